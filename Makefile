@@ -1,0 +1,27 @@
+# Front door: `make play` builds and runs the game, `make test` builds and runs every test.
+.PHONY: play test deps release testbuild clean
+
+HEADLESS_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+          UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+          LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+
+deps:
+	@scripts/install-deps
+
+release: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCX_BUILD_TESTS=OFF
+	cmake --build build/release
+
+play: release
+	-build/release/runner
+
+testbuild: deps
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCX_SANITIZE=ON
+	cmake --build build/test
+
+test: testbuild
+	cd build/test && $(HEADLESS_ENV) $(SAN_ENV) ctest --output-on-failure -j $$(nproc)
+
+clean:
+	rm -rf build

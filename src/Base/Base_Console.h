@@ -1,0 +1,23 @@
+// The console interface through which every diagnostic line of the engine goes, and the two
+// process-wide consoles: DebugConsole ("-debugoutput") and OutputConsole ("-output").
+#pragma once
+
+struct tagIConsole {
+    virtual ~tagIConsole();
+    virtual bool Status();
+    virtual void Output(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
+};
+
+class TConsole : public tagIConsole {
+public:
+    explicit TConsole(int logSelector);
+    bool Status() override;
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+
+private:
+    int m_reserved = 0;
+    int m_logSelector;  // 1: the "-debugoutput" file, 0: the "-output" file
+};
+
+extern TConsole DebugConsole;
+extern TConsole OutputConsole;

@@ -1,0 +1,6 @@
+#include "Corvantix/Corvantix_Main.h"
+
+int Corvantix_Main(int, char**)
+{
+    return 0;
+}

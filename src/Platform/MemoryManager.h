@@ -1,0 +1,43 @@
+// The engine's one allocator. Every block carries a 16-byte header (payload size, two tags, 0)
+// directly before the pointer handed out, so the manager can recognise its own blocks, answer
+// their size and keep an exact count of the bytes in use. Running out of memory ends the process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class MemoryManager {
+public:
+    // A block of `size` payload bytes (zero-filled when `clear`); size 0 gives nullptr.
+    static void* Alloc(size_t size, const char* file, int line, bool clear = false);
+    // A block whose pointer is a multiple of `alignment` (a power of two); size 0 gives nullptr.
+    static void* AllocAligned(size_t size, size_t alignment, const char* file, int line, bool clear = false);
+    // Gives a block back; nullptr is ignored.
+    static void Free(void* p);
+    // Grows a block (never shrinks it); nullptr behaves as a cleared Alloc.
+    static void* ReAlloc(void* p, size_t size, const char* file, int line);
+    // ReAlloc of *pp, storing the result back.
+    static void SetLength(void** pp, size_t size, const char* file, int line);
+    // Payload size recorded in the header; 0 for nullptr.
+    static size_t GetSize(const void* p);
+    // True when p carries the manager's header directly or through an aligned block.
+    static bool IsOurs(const void* p);
+    // Bytes currently handed out (sum of header sizes).
+    static int64_t TotalUsed();
+    // Prints the bytes-in-use counter on the debug console.
+    static void PrintTotalUsed();
+    static void NextFrame();
+    static void Checkpoint();
+    // One large raw block from the C runtime (64 MiB, halving on failure, none below 1 MiB).
+    static void* AllocBigBlock();
+};
+
+// Allocation with the caller's source position.
+#define MEM_ALLOC(size) MemoryManager::Alloc((size), __FILE__, __LINE__, false)
+#define MEM_ALLOC_CLEAR(size) MemoryManager::Alloc((size), __FILE__, __LINE__, true)
+#define MEM_REALLOC(p, size) MemoryManager::ReAlloc((p), (size), __FILE__, __LINE__)
+#define MEM_FREE(p) MemoryManager::Free(p)
+
+// Copies a zero-terminated text into a new block of the manager; nullptr gives nullptr.
+char* Mem_StrDup(const char* text, const char* file, int line);
+#define MEM_STRDUP(text) Mem_StrDup((text), __FILE__, __LINE__)
