@@ -10,7 +10,9 @@ struct tagIConsole {
 
 class TConsole : public tagIConsole {
 public:
-    explicit TConsole(int logSelector);
+    // constexpr so the two static consoles are constant-initialised: usable from any static
+    // initialiser, whatever the order of the translation units.
+    explicit constexpr TConsole(int logSelector) : m_logSelector(logSelector) {}
     bool Status() override;
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
 

@@ -1,6 +1,62 @@
 #include "Corvantix/Corvantix_Main.h"
 
-int Corvantix_Main(int, char**)
+#include <cstdio>
+#include <string>
+
+#include "Corvantix/Corvantix_AtFiles.h"
+#include "Corvantix/Corvantix_CommandLine.h"
+#include "Corvantix/Corvantix_CrashDump.h"
+#include "Corvantix/Corvantix_Folders.h"
+#include "Corvantix/Corvantix_Options.h"
+#include "Corvantix/Corvantix_Pump.h"
+#include "Run/Run_State.h"
+#include "Runner/Runner_Start.h"
+#include "Support/Support_MessagePump.h"
+
+namespace {
+
+// "data.win" beside the program becomes the game file when it can be opened.
+void TakeDefaultGameFile()
 {
-    return 0;
+    const std::string path = Win32_GetProgramDirectory() + "data.win";
+    if (FILE* file = fopen(path.c_str(), "rb")) {
+        fclose(file);
+        Runner_SetGameFilePath(path.c_str());
+    }
+}
+
+}  // namespace
+
+int Corvantix_Main(int argc, char** argv)
+{
+    Win32_InstallCrashHandler();
+    Support_SetMessagePump(Win32_ProcessMessages);
+    CommandLine_SetFromArgs(argc, argv);
+    Win32_MoveAtFiles(Win32_GetProgramDirectory());
+
+    int exitCode = 0;
+    do {
+        Runner_ClearRestartFlag();
+        TakeDefaultGameFile();
+        ParseCommandLine(CommandLine_Buffer());
+        if (g_GameFilePath != nullptr && g_GameFilePath[0] != '\0')
+            Runner_SetGameFilePath(Folder_FullPath(g_GameFilePath).c_str());
+
+        if (!InitRunner())
+            return 0;
+        exitCode = StartRunner() ? 0 : 1;
+
+        while (g_Run.runFlag == 1) {
+            Run_Frame();
+            Win32_ProcessMessages();
+        }
+        if (g_Run.runFlag == 0)
+            Run_EndGame();
+        Runner_EndGameCleanup();
+        Win32_PostQuit();
+        ShutdownRunner();
+        Runner_BuildRestartCommandLine();
+        Run_FreeGlobals();
+    } while (Runner_RestartRequested());
+    return exitCode;
 }

@@ -30,3 +30,8 @@ struct CommandLineOptions {
 };
 
 extern CommandLineOptions g_Options;
+
+// Full path of the game data file (memory manager), or nullptr.
+extern char* g_GameFilePath;
+// Replaces the game file path by a copy of `path` (nullptr clears it).
+void Runner_SetGameFilePath(const char* path);

@@ -18,7 +18,8 @@ public:
     static void* ReAlloc(void* p, size_t size, const char* file, int line);
     // ReAlloc of *pp, storing the result back.
     static void SetLength(void** pp, size_t size, const char* file, int line);
-    // Payload size recorded in the header; 0 for nullptr.
+    // Payload size recorded in the header (for an aligned pointer: the bytes from it to the block's
+    // end); 0 for nullptr and for a pointer that is not the manager's.
     static size_t GetSize(const void* p);
     // True when p carries the manager's header directly or through an aligned block.
     static bool IsOurs(const void* p);
@@ -28,7 +29,8 @@ public:
     static void PrintTotalUsed();
     static void NextFrame();
     static void Checkpoint();
-    // One large raw block from the C runtime (64 MiB, halving on failure, none below 1 MiB).
+    // One large raw block from the C runtime (64 MiB, halving on failure, none below 1 MiB). Its first
+    // 16 bytes are {0, 0, 0, size - 16}; it is not counted and goes back with free(), not Free.
     static void* AllocBigBlock();
 };
 

@@ -1,0 +1,3 @@
+#include "Corvantix/Corvantix_Options.h"
+
+CommandLineOptions g_Options;

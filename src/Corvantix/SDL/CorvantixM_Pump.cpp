@@ -1,0 +1,28 @@
+#include <SDL2/SDL.h>
+
+#include "Corvantix/Corvantix_Pump.h"
+#include "Corvantix/SDL/CorvantixM_Window.h"
+#include "Run/Run_State.h"
+
+void Win32_ProcessMessages()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            g_Run.runFlag = 0;
+            return;
+        }
+        Window_Proc(event);
+    }
+}
+
+void Win32_PostQuit()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}

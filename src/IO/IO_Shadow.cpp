@@ -1,0 +1,98 @@
+#include "IO/IO_Shadow.h"
+
+IO_ShadowState g_IOShadow;
+
+namespace {
+
+bool ValidKey(int key)
+{
+    return key >= 0 && key < IO_KEY_COUNT;
+}
+
+bool ValidButton(int button)
+{
+    return button >= 1 && button < IO_MOUSE_BUTTONS;
+}
+
+}  // namespace
+
+void IO_OnKeyDown(int key, bool repeat)
+{
+    if (!ValidKey(key))
+        return;
+    IO_ShadowState& s = g_IOShadow;
+    s.lastKey = key;
+    s.currentKey = key;
+    if (!s.keyDown[key] && !repeat)
+        s.keyPressed[key] = 1;
+    s.keyDown[key] = 1;
+}
+
+void IO_OnKeyUp(int key)
+{
+    if (!ValidKey(key))
+        return;
+    IO_ShadowState& s = g_IOShadow;
+    if (s.currentKey == key)
+        s.currentKey = 0;
+    s.keyDown[key] = 0;
+    s.keyPressed[key] = 0;
+    s.keyReleased[key] = 1;
+}
+
+void IO_OnChar(int unit)
+{
+    IO_ShadowState& s = g_IOShadow;
+    s.lastChar = unit;
+    constexpr int capacity = static_cast<int>(sizeof s.text / sizeof s.text[0]);
+    if (s.textCount >= capacity - 1) {
+        s.text[0] = s.text[s.textCount - 1];
+        s.textCount = 1;
+    }
+    if (unit == 8) {
+        if (s.textCount > 0)
+            --s.textCount;
+    } else if (unit >= 32) {
+        s.text[s.textCount++] = static_cast<char16_t>(unit);
+    }
+    s.text[s.textCount] = 0;
+}
+
+void IO_OnWheelUp()
+{
+    g_IOShadow.wheelUp = 1;
+}
+
+void IO_OnWheelDown()
+{
+    g_IOShadow.wheelDown = 1;
+}
+
+void IO_OnMouseButton(int button, bool down)
+{
+    if (!ValidButton(button))
+        return;
+    IO_ShadowState& s = g_IOShadow;
+    if (down) {
+        s.lastButton = button;
+        if (!s.buttonDown[button])
+            s.buttonPressed[button] = 1;
+        s.buttonDown[button] = 1;
+    } else {
+        s.lastButton = 0;
+        s.buttonDown[button] = 0;
+        s.buttonPressed[button] = 0;
+        s.buttonReleased[button] = 1;
+    }
+}
+
+void IO_OnMouseMove(int x, int y)
+{
+    g_IOShadow.mouseX = x;
+    g_IOShadow.mouseY = y;
+}
+
+void IO_ClearShadow()
+{
+    g_IOShadow = IO_ShadowState{};
+}

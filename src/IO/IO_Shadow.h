@@ -1,0 +1,42 @@
+// The shadow input state: window messages write it, and once a step the input module latches it
+// into the live state that scripts read.
+#pragma once
+
+#include <cstdint>
+
+constexpr int IO_KEY_COUNT = 256;
+constexpr int IO_MOUSE_BUTTONS = 4;  // index 1 left, 2 right, 3 middle
+
+struct IO_ShadowState {
+    int32_t lastChar = 0;
+    char16_t text[1024] = {};
+    int32_t textCount = 0;
+    int32_t lastKey = 0;
+    int32_t currentKey = 0;
+    uint8_t keyDown[IO_KEY_COUNT] = {};
+    uint8_t keyPressed[IO_KEY_COUNT] = {};
+    uint8_t keyReleased[IO_KEY_COUNT] = {};
+    int32_t lastButton = 0;
+    uint8_t buttonDown[IO_MOUSE_BUTTONS] = {};
+    uint8_t buttonPressed[IO_MOUSE_BUTTONS] = {};
+    uint8_t buttonReleased[IO_MOUSE_BUTTONS] = {};
+    uint8_t wheelUp = 0;
+    uint8_t wheelDown = 0;
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+};
+
+extern IO_ShadowState g_IOShadow;
+
+// A key went down (repeat: the key was held and the system repeats it).
+void IO_OnKeyDown(int key, bool repeat);
+void IO_OnKeyUp(int key);
+// One UTF-16 code unit typed; 8 removes the last character, other codes below 32 are ignored.
+void IO_OnChar(int unit);
+void IO_OnWheelUp();
+void IO_OnWheelDown();
+// Button 1 left, 2 right, 3 middle.
+void IO_OnMouseButton(int button, bool down);
+void IO_OnMouseMove(int x, int y);
+// Empties the shadow state.
+void IO_ClearShadow();

@@ -1,0 +1,12 @@
+// The game's global options. Defaults hold until the data file's options are read.
+#pragma once
+
+#include <cstdint>
+
+struct GameOptions {
+    uint8_t startFullscreen = 0;
+    uint8_t showCursor = 1;
+    uint8_t altEnterToggles = 1;  // Alt+Enter switches between window and full screen
+};
+
+extern GameOptions g_GameOptions;

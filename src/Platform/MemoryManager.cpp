@@ -1,0 +1,282 @@
+#include "Platform/MemoryManager.h"
+
+#include "Base/Base_Console.h"
+#include "Platform/Platform_NewHandler.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kHeaderSize = 16;
+constexpr uint32_t kTagA = 0xDEADC0DE;
+constexpr uint32_t kTagB = 0xBAADB00B;
+constexpr uint32_t kDistanceFlag = 0x80000000u;
+constexpr uint32_t kMaxDistance = 8192;        // an aligned pointer is always closer than this
+constexpr size_t kMaxAlignment = kMaxDistance;  // larger alignments could not be found again
+constexpr size_t kMaxBlockSize = 0x7FFFFFFF;   // sizes live in 31 bits of the header
+constexpr size_t kBigBlockFirstSize = 0x4000000;
+constexpr size_t kBigBlockMinSize = 0x100000;
+
+static_assert(alignof(std::max_align_t) >= kHeaderSize, "payloads must stay 16-byte aligned");
+
+std::atomic<int64_t> s_bytesInUse{0};
+std::atomic<size_t> s_bigBlockSize{kBigBlockFirstSize};
+std::atomic<bool> s_foreignFreeReported{false};
+
+// The header words are read and written bytewise: probed pointers need not be aligned.
+uint32_t ReadWord(const uint8_t* at)
+{
+    uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+void WriteWord(uint8_t* at, uint32_t word)
+{
+    std::memcpy(at, &word, sizeof word);
+}
+
+void WriteHeader(uint8_t* start, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3)
+{
+    WriteWord(start, w0);
+    WriteWord(start + 4, w1);
+    WriteWord(start + 8, w2);
+    WriteWord(start + 12, w3);
+}
+
+// A header is the full signature {size, tag, tag, 0}. Requiring the zero word means stale tags
+// left in the padding of an aligned block can never be taken for its header.
+bool IsHeaderAt(const uint8_t* start)
+{
+    return ReadWord(start + 4) == kTagA && ReadWord(start + 8) == kTagB && ReadWord(start + 12) == 0;
+}
+
+struct BlockInfo {
+    uint8_t* start;     // what the C runtime handed out
+    uint32_t recorded;  // the size word of the header
+    uint32_t distance;  // from the block's payload to the pointer handed out (0 unless aligned)
+};
+
+// Finds the block that `p` was handed out from. Probes at most the 16 bytes before `p` and, for an
+// aligned pointer, the 16 bytes of the header it names.
+bool LocateBlock(const void* p, BlockInfo& info)
+{
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    if (address < kHeaderSize)
+        return false;
+    const auto* bytes = static_cast<const uint8_t*>(p);
+    if (IsHeaderAt(bytes - kHeaderSize)) {
+        info = {const_cast<uint8_t*>(bytes - kHeaderSize), ReadWord(bytes - kHeaderSize) & ~kDistanceFlag, 0};
+        return true;
+    }
+    const uint32_t word = ReadWord(bytes - 4);
+    if ((word & kDistanceFlag) == 0)
+        return false;
+    const uint32_t distance = word & ~kDistanceFlag;
+    if (distance == 0 || distance >= kMaxDistance || address < distance + kHeaderSize)
+        return false;
+    const uint8_t* start = bytes - distance - kHeaderSize;
+    if (!IsHeaderAt(start))
+        return false;
+    const uint32_t recorded = ReadWord(start) & ~kDistanceFlag;
+    if (distance >= recorded)
+        return false;
+    info = {const_cast<uint8_t*>(start), recorded, distance};
+    return true;
+}
+
+[[noreturn]] void FatalProgrammingError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void FatalProgrammingError(const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fflush(stderr);
+    std::abort();
+}
+
+const char* FileName(const char* file)
+{
+    return file != nullptr ? file : "?";
+}
+
+// A request the 31-bit size word cannot hold is an out-of-memory failure, never a truncated block.
+[[noreturn]] void FailTooLarge(size_t size, const char* file, int line)
+{
+    std::fprintf(stderr, "MemoryManager: request of %zu bytes from %s:%d is too large\n", size, FileName(file), line);
+    OutOfMemoryHandler();
+}
+
+// Takes `total` bytes from the C runtime; never returns none.
+uint8_t* TakeRaw(size_t total)
+{
+    void* raw = std::malloc(total);
+    if (raw == nullptr)
+        OutOfMemoryHandler();
+    return static_cast<uint8_t*>(raw);
+}
+
+// The bytes usable from a pointer handed out to the end of its block.
+size_t UsableSize(const BlockInfo& info)
+{
+    return info.recorded - info.distance;
+}
+
+// The largest alignment the pointer satisfies, within what AllocAligned accepts.
+size_t AlignmentOf(const void* p)
+{
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    const size_t lowest = address & (~address + 1);
+    return lowest < kMaxAlignment ? lowest : kMaxAlignment;
+}
+
+void Release(const BlockInfo& info)
+{
+    s_bytesInUse.fetch_sub(info.recorded, std::memory_order_relaxed);
+    WriteWord(info.start + 4, 0);  // a stale copy of this header must not look alive
+    std::free(info.start);
+}
+
+}  // namespace
+
+void* MemoryManager::Alloc(size_t size, const char* file, int line, bool clear)
+{
+    if (size == 0)
+        return nullptr;
+    if (size > kMaxBlockSize)
+        FailTooLarge(size, file, line);
+    uint8_t* start = TakeRaw(size + kHeaderSize);
+    WriteHeader(start, static_cast<uint32_t>(size), kTagA, kTagB, 0);
+    s_bytesInUse.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
+    uint8_t* payload = start + kHeaderSize;
+    if (clear)
+        std::memset(payload, 0, size);
+    return payload;
+}
+
+void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* file, int line, bool clear)
+{
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment > kMaxAlignment)
+        FatalProgrammingError("MemoryManager::AllocAligned: alignment %zu is not a power of two from 1 to %zu (%s:%d)\n",
+                              alignment, kMaxAlignment, FileName(file), line);
+    if (size == 0)
+        return nullptr;
+    if (size > kMaxBlockSize - (alignment - 1))
+        FailTooLarge(size, file, line);
+    const size_t padded = size + alignment - 1;
+    uint8_t* start = TakeRaw(padded + kHeaderSize);
+    WriteHeader(start, static_cast<uint32_t>(padded), kTagA, kTagB, 0);
+    s_bytesInUse.fetch_add(static_cast<int64_t>(padded), std::memory_order_relaxed);
+
+    uint8_t* payload = start + kHeaderSize;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(payload);
+    const uintptr_t alignedAddress = (base + alignment - 1) & ~(static_cast<uintptr_t>(alignment) - 1);
+    uint8_t* aligned = payload + (alignedAddress - base);
+    if (aligned != payload)
+        WriteWord(aligned - 4, kDistanceFlag + static_cast<uint32_t>(aligned - payload));
+    if (clear)
+        std::memset(aligned, 0, size);
+    return aligned;
+}
+
+void MemoryManager::Free(void* p)
+{
+    if (p == nullptr)
+        return;
+    BlockInfo info;
+    if (LocateBlock(p, info)) {
+        Release(info);
+        return;
+    }
+    // Not ours: it may point into the game data image or a literal, so the C runtime must not see it.
+    if (!s_foreignFreeReported.exchange(true))
+        DebugConsole.Output("MemoryManager::Free: %p is not a block of the memory manager; left alone\n", p);
+}
+
+void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line)
+{
+    if (p == nullptr)
+        return size == 0 ? nullptr : Alloc(size, file, line, true);
+    BlockInfo info;
+    if (!LocateBlock(p, info))
+        FatalProgrammingError("MemoryManager::ReAlloc: %p is not a block of the memory manager (%s:%d)\n", p,
+                              FileName(file), line);
+    const size_t oldSize = UsableSize(info);
+    if (size <= oldSize)
+        return p;  // blocks never shrink
+    // An aligned block keeps (at least) its alignment when it moves.
+    auto* grown = static_cast<uint8_t*>(info.distance == 0 ? Alloc(size, file, line, false)
+                                                           : AllocAligned(size, AlignmentOf(p), file, line, false));
+    std::memcpy(grown, p, oldSize);
+    std::memset(grown + oldSize, 0, size - oldSize);
+    Release(info);
+    return grown;
+}
+
+void MemoryManager::SetLength(void** pp, size_t size, const char* file, int line)
+{
+    if (pp == nullptr)
+        FatalProgrammingError("MemoryManager::SetLength: no pointer to resize (%s:%d)\n", FileName(file), line);
+    *pp = ReAlloc(*pp, size, file, line);
+}
+
+size_t MemoryManager::GetSize(const void* p)
+{
+    BlockInfo info;
+    return LocateBlock(p, info) ? UsableSize(info) : 0;
+}
+
+bool MemoryManager::IsOurs(const void* p)
+{
+    BlockInfo info;
+    return LocateBlock(p, info);
+}
+
+int64_t MemoryManager::TotalUsed()
+{
+    return s_bytesInUse.load(std::memory_order_relaxed);
+}
+
+void MemoryManager::PrintTotalUsed()
+{
+    const int64_t total = TotalUsed();
+    DebugConsole.Output("Total memory used = %d(0x%08lx) bytes\n", static_cast<int>(total),
+                        static_cast<unsigned long>(total));
+}
+
+void MemoryManager::NextFrame()
+{
+}
+
+void MemoryManager::Checkpoint()
+{
+}
+
+void* MemoryManager::AllocBigBlock()
+{
+    for (size_t size = s_bigBlockSize.load(std::memory_order_relaxed); size >= kBigBlockMinSize; size /= 2) {
+        auto* block = static_cast<uint8_t*>(std::malloc(size));
+        if (block != nullptr) {
+            s_bigBlockSize.store(size, std::memory_order_relaxed);
+            WriteHeader(block, 0, 0, 0, static_cast<uint32_t>(size - kHeaderSize));
+            return block;
+        }
+    }
+    return nullptr;
+}
+
+char* Mem_StrDup(const char* text, const char* file, int line)
+{
+    if (text == nullptr)
+        return nullptr;
+    const size_t length = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(MemoryManager::Alloc(length, file, line, false));
+    std::memcpy(copy, text, length);
+    return copy;
+}

@@ -1,0 +1,3 @@
+#include "Runner/Runner_GameInfo.h"
+
+GameInfo g_GameInfo;

@@ -1,0 +1,39 @@
+// What the rest of the engine uses of the audio subsystem: driver start and stop, the per-frame
+// tick, the sound chunks of the game data and name lookups. The audio subsystem owns all of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+void SoundDriver_Startup();
+// Creates and starts the sound hardware object and the audio engine; the answer is not used.
+bool SoundDriver_Init();
+// Once a frame, also while paused; nothing while audio is off.
+void SoundDriver_Tick();
+// Stops what SoundDriver_Init started; true.
+bool SoundDriver_Quit();
+
+// Prepares every legacy sound; true.
+bool Sound_Prepare();
+// Prepares every audio asset of the audio engine; the answer is not used.
+bool Audio_Prepare();
+// Deletes every legacy sound.
+void Sound_Free();
+// Empties the legacy sound list (before the chunks are read).
+void Sound_Clear();
+void Sound_GameLoadHook();
+
+// Chunk readers: the chunk payload, its size and the whole data image the payload lies in.
+// "SOND" goes to Audio_Load with the new-audio option, else to Sound_Init; "AUDO" to Audio_WAVs
+// with the option, else to Wave_Init.
+bool Audio_Load(uint8_t* payload, size_t size, uint8_t* image);
+bool Sound_Init(uint8_t* payload, size_t size, uint8_t* image);
+bool Audio_WAVs(uint8_t* payload, size_t size, uint8_t* image);
+bool Wave_Init(uint8_t* payload, size_t size, uint8_t* image);
+
+// Set by "-noaudio"; the audio engine and its builtins do nothing while it is set.
+extern uint8_t Audio_NoAudio;
+
+// Index of the legacy sound / audio asset with exactly that name, or -1.
+int32_t Sound_Find(const char* name);
+int32_t Audio_FindByName(const char* name);

@@ -1,0 +1,40 @@
+// What the rest of the engine uses of the builtin library of media, resource and platform
+// functions: the platform step and shutdown, queued script callbacks, the registration of its
+// builtin families and OS variables and constants, and the pixel helper of screenshots.
+#pragma once
+
+#include <cstdint>
+
+// Once a step after input: the platform hook, queued achievement requests and the report of a
+// pending OS pause event.
+void Zuka_Step();
+// Writes the achievement cache file; the first step of the shutdown.
+void Zuka_Shutdown();
+// The window lost the foreground: prints "OS has raised a pause event\n" and marks the event.
+void Zuka_OnOsPause();
+// Runs the script calls other components queued, under their lock.
+void Zuka_RunQueuedCallbacks();
+
+// Swaps bytes 0 and 2 of every 4-byte pixel in place; nothing for nullptr or a size <= 0.
+void SwapRedBlue(void* pixels, int32_t width, int32_t height);
+
+// Builtin families, registered in this order during the builtin table's start-up;
+// InitZukaFunctions also creates the service layer's two named locks.
+void InitGraphicFunctions();
+void InitResourceFunctions();
+void InitInteractionFunctions();
+void InitD3DFunctions();
+void InitSoundFunctions();
+void InitGamepadFunctions();
+void InitZukaFunctions();
+
+// Registers the read-only builtin variables os_type, os_device, os_version, os_browser,
+// browser_width and browser_height.
+void Zuka_RegisterOsVariables();
+// Defines the OS, device, browser, leaderboard, achievement, asset and ds_type constants.
+void Zuka_RegisterOsConstants();
+
+// Whether the user picked exactly this path in an open / save file dialog (case ignored); the
+// file layer lets reads / writes reach such paths.
+bool FileDialog_IsPickedOpenPath(const char* path);
+bool FileDialog_IsPickedSavePath(const char* path);

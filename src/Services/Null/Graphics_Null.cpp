@@ -1,0 +1,232 @@
+// Stand-ins for the graphics subsystem until it exists; each definition moves to the graphics
+// component when that is built. There is no device: frame calls succeed with nothing to draw,
+// lookups find nothing and creators fail.
+#include "Services/Graphics.h"
+
+#include "Base/Base_Console.h"
+
+#include <initializer_list>
+
+uint8_t GR_DisplayResetRequest = 0;
+uint8_t GR_MainWindowDestroyed = 0;
+int32_t GR_WindowWidth = 0;
+int32_t GR_WindowHeight = 0;
+int32_t GR_StartupOptions = 0;
+GR_ApplicationSurfaceState GR_ApplicationSurface;
+int32_t GR_SurfaceStackDepth = 0;
+uint8_t GR_3DMode = 0;
+uint8_t GR_HiddenSurface = 0;
+
+// Device, frame and display.
+bool GR_D3D_Init(SDL_Window*, int32_t, int32_t, uint32_t) { return true; }
+bool GR_D3D_Start_Frame() { return true; }
+bool GR_D3D_Finish_Frame(bool) { return true; }
+bool GR_ResetDisplay() { return true; }
+bool Display_SetAll(int32_t, int32_t, int32_t, int32_t) { return false; }
+void Display_ReportFrameRates() {}
+void Sprite_ClassShutdown() {}
+void Sprite_Shutdown() {}
+void Background_Shutdown() {}
+void GR_Texture_Shutdown() {}
+void Font_Shutdown() {}
+void GR_Text_FreeDefaultFont() {}
+void GR_Shutdown() {}
+void GR_InitPrimitives() {}
+void GR_Window_ResetViewMappings() {}
+void Background_InitTextures() {}
+void Sprite_InitTextures() {}
+void Font_InitTextures() {}
+void InitShaderFunctions() {}
+int32_t GR_GetRenderWidth() { return 0; }
+int32_t GR_GetRenderHeight() { return 0; }
+
+// Mouse views.
+int32_t GR_Window_ViewsMouseGetX(int32_t) { return 0; }
+int32_t GR_Window_ViewsMouseGetY(int32_t) { return 0; }
+void GR_Window_GetApplicationSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom)
+{
+    for (int32_t* out : {left, top, right, bottom}) {
+        if (out != nullptr)
+            *out = 0;
+    }
+}
+void GR_Window_SetViewMapping(int32_t, int32_t, int32_t, int32_t, int32_t, float, float, float, float,
+                              float, int32_t)
+{
+}
+void GR_Window_ClearViewMapping(int32_t) {}
+
+// Particles and effects.
+void Particle_Init() {}
+void Particle_CreateTextures() {}
+void Particle_UpdateAll() {}
+void Particle_Shutdown() {}
+void Effect_Clear() {}
+float ParticleSystem_MaxDepth() { return -1000000000.0f; }
+float ParticleSystem_NextDepthBelow(float) { return -1000000000.0f; }
+void ParticleSystem_DrawAtDepth(float) {}
+
+// Textures, surfaces and images.
+int32_t GR_Texture_CreateFromPage(const void*, size_t, int32_t, uint32_t) { return -1; }
+bool GR_Texture_Exists(int32_t) { return false; }
+D3DTexture* GR_Texture_GetDeviceTexture(int32_t) { return nullptr; }
+int32_t GR_Surface_Create(int32_t, int32_t, int32_t) { return -1; }
+bool GR_Surface_Exists(int32_t) { return false; }
+void GR_Surface_Resize(int32_t, int32_t, int32_t) {}
+int32_t GR_Surface_GetTexture(int32_t) { return -1; }
+bool GR_Surface_SetTargetExt(int32_t, int32_t) { return false; }
+void GR_Surface_ResetTarget() {}
+void GR_Surface_DrawStretched(int32_t, float, float, float, float, uint32_t, float) {}
+
+bool write_png_file(const char* fileName, const void*, int32_t, int32_t)
+{
+    DebugConsole.Output("write_png_file: no image writer in this build, %s not written\n",
+                        fileName != nullptr ? fileName : "(no name)");
+    return false;
+}
+
+// Drawing state and primitives.
+void GR_SetViewport(int32_t, int32_t, int32_t, int32_t) {}
+void GR_SetViewProjection(float, float, float, float, float) {}
+void GR_SetScreenSize(int32_t, int32_t) {}
+void GR_DrawClear(uint32_t) {}
+bool GR_3D_SetMode(bool on)
+{
+    GR_3DMode = on ? 1 : 0;
+    GR_HiddenSurface = GR_3DMode;
+    return true;
+}
+void GR_3D_SetDepth(float) {}
+void GR_SetTextureInterpolationExt(int32_t, bool) {}
+void GR_DrawRectangleColour(float, float, float, float, uint32_t, uint32_t, uint32_t, uint32_t, bool) {}
+void GR_PrimitiveBegin(int32_t, intptr_t) {}
+void GR_Vertex(float, float) {}
+void GR_PrimitiveEnd() {}
+
+namespace Graphics {
+bool CreateDevice(SDL_Window*, int32_t, int32_t) { return true; }
+int32_t GetSupportedAntialiasing() { return 0; }
+uint32_t* GrabScreenRect(int32_t, int32_t, int32_t, int32_t, int32_t* width, int32_t* height)
+{
+    if (width != nullptr)
+        *width = 0;
+    if (height != nullptr)
+        *height = 0;
+    return nullptr;
+}
+int32_t CreateTextureFromMemory(const void*, size_t, int32_t, bool) { return -1; }
+void LeaveFullscreenForDialog() {}
+void* AllocVerts(int32_t, D3DTexture*, int32_t, int32_t) { return nullptr; }
+void UnallocVerts(int32_t) {}
+void GetMatrix(int32_t, float out[16])
+{
+    if (out == nullptr)
+        return;
+    for (int i = 0; i < 16; ++i)
+        out[i] = (i % 5 == 0) ? 1.0f : 0.0f;  // identity
+}
+void SetMatrix(int32_t, const float[16]) {}
+void ResetRenderStateCache() {}
+void SetRenderState(int32_t, uint32_t) {}
+void SetTexture(int32_t, D3DTexture*) {}
+void Flush() {}
+void Clear(uint32_t, float, uint32_t, uint32_t) {}
+bool CompileShader(CShader*) { return false; }
+void SetShader(CShader*) {}
+const char* GetErrorShaderName() { return nullptr; }
+bool IsErrorShaderFragment() { return false; }
+bool CreateVertexDeclaration(VertexFormat*) { return true; }
+bool CreateVertexBuffer(D3DVertexBuffer** buffer, int32_t, int32_t, uint32_t)
+{
+    if (buffer != nullptr)
+        *buffer = nullptr;
+    DebugConsole.Output("Graphics::CreateVertexBuffer: no graphics device in this build\n");
+    return false;
+}
+bool VertexBuffersSupported() { return true; }
+void DrawVertexBuffer(int32_t, int32_t, int32_t, int32_t, D3DTexture*, D3DVertexBuffer*) {}
+}  // namespace Graphics
+
+void RenderStateCache::ApplyAll() {}
+bool D3DVertexBuffer::Update(D3DVertexBuffer*, const void*, size_t) { return false; }
+void D3DVertexBuffer::Release(D3DVertexBuffer*) {}
+
+// Resource chunks: accepted, nothing kept.
+bool Sprite_Load(uint8_t*, size_t, uint8_t*) { return true; }
+bool Background_Load(uint8_t*, size_t, uint8_t*) { return true; }
+bool Font_Load(uint8_t*, size_t, uint8_t*) { return true; }
+bool Shader_Load(uint8_t*, size_t, uint8_t*) { return true; }
+void Sprite_Init() {}
+void Background_Init() {}
+void Font_Init() {}
+
+// Sprites: none exist.
+bool Sprite_Exists(int32_t) { return false; }
+CSprite* Sprite_Get(int32_t) { return nullptr; }
+int32_t Sprite_Find(const char*) { return -1; }
+// Without masks every test answers true.
+bool CSprite::CollisionPoint(int32_t, const IntRect*, int32_t, int32_t, float, float, float, int32_t, int32_t)
+{
+    return true;
+}
+bool CSprite::CollisionRectangle(int32_t, const IntRect*, int32_t, int32_t, float, float, float, const IntRect*)
+{
+    return true;
+}
+bool CSprite::CollisionEllipse(int32_t, const IntRect*, int32_t, int32_t, float, float, float, const IntRect*)
+{
+    return true;
+}
+bool CSprite::CollisionLine(int32_t, const IntRect*, int32_t, int32_t, float, float, float, int32_t, int32_t,
+                            int32_t, int32_t)
+{
+    return true;
+}
+bool CSprite::CollisionSprite(int32_t, const IntRect*, int32_t, int32_t, float, float, float, CSprite*, int32_t,
+                              const IntRect*, int32_t, int32_t, float, float, float)
+{
+    return true;
+}
+void CSprite::Draw(int32_t, float, float) {}
+void CSprite::DrawExt(int32_t, float, float, float, float, float, uint32_t, float) {}
+
+// Skeletons: no skeleton data, no bounds, no hits.
+CSkeletonInstance::CSkeletonInstance(CSkeletonSprite*) {}
+CSkeletonInstance::CSkeletonInstance(const CSkeletonInstance&) {}
+CSkeletonInstance::~CSkeletonInstance() {}
+void CSkeletonInstance::Free() {}
+float CSkeletonInstance::GetAnimationDuration() const { return 0.0f; }
+bool CSkeletonInstance::GetBoundingBox(IntRect*, float, float, float, float, float, float) { return false; }
+bool CSkeletonInstance::CollisionPoint(float, float, float, float, float, float, float, float) { return false; }
+bool CSkeletonInstance::CollisionRectangle(float, float, float, float, float, float, float, float, float, float)
+{
+    return false;
+}
+bool CSkeletonInstance::CollisionEllipse(float, float, float, float, float, float, const IntRect*) { return false; }
+bool CSkeletonInstance::CollisionLine(float, float, float, float, float, float, float, float, float, float)
+{
+    return false;
+}
+bool CSkeletonInstance::CollisionSkeleton(float, float, float, float, float, float, CSkeletonInstance*, float,
+                                          float, float, float, float, float)
+{
+    return false;
+}
+bool CSkeletonInstance::CollisionSprite(float, float, float, float, float, float, CSprite*, const IntRect*,
+                                        int32_t, float, float, float, float, float)
+{
+    return false;
+}
+
+// Backgrounds and fonts: none exist.
+bool Background_Exists(int32_t) { return false; }
+CBackgroundImage* Background_Get(int32_t) { return nullptr; }
+int32_t Background_Find(const char*) { return -1; }
+int32_t Font_Find(const char*) { return -1; }
+int32_t CBackgroundImage::GetWidth() const { return 0; }
+int32_t CBackgroundImage::GetHeight() const { return 0; }
+void CBackgroundImage::DrawTiled(float, float, float, float, bool, bool, float, float, float, float, uint32_t,
+                                 float)
+{
+}
+void CBackgroundImage::DrawPart(float, float, float, float, float, float, float, float, uint32_t, float) {}

@@ -1,0 +1,28 @@
+// Stand-ins for the builtin library of media, resource and platform functions until it exists;
+// each definition moves to that library when it is built. The registrars register nothing.
+#include "Services/Media.h"
+
+#include "Base/Base_Console.h"
+
+void Zuka_Step() {}
+void Zuka_Shutdown() {}
+void Zuka_OnOsPause()
+{
+    DebugConsole.Output("OS has raised a pause event\n");
+}
+void Zuka_RunQueuedCallbacks() {}
+
+void InitGraphicFunctions() {}
+void InitResourceFunctions() {}
+void InitInteractionFunctions() {}
+void InitD3DFunctions() {}
+void InitSoundFunctions() {}
+void InitGamepadFunctions() {}
+void InitZukaFunctions() {}
+
+void Zuka_RegisterOsVariables() {}
+void Zuka_RegisterOsConstants() {}
+
+// This platform has no file dialogs, so no path is ever picked.
+bool FileDialog_IsPickedOpenPath(const char*) { return false; }
+bool FileDialog_IsPickedSavePath(const char*) { return false; }

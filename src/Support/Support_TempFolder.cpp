@@ -1,0 +1,84 @@
+#include "Support/Support_TempFolder.h"
+
+#include "Platform/MemoryManager.h"
+#include "Support/Support_Files.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct STempFolder {
+    std::string path;
+    std::string base;
+    bool set = false;
+    bool made = false;  // only a folder made here is ever deleted
+};
+
+STempFolder g_temp;
+
+std::string BaseFolder()
+{
+    const char* base = getenv("TMPDIR");
+    return base && *base ? base : "/tmp";
+}
+
+// The base folder, created when missing, as an absolute canonical path (so a later change of the
+// current folder cannot redirect the removal).
+bool PrepareBase(std::string& base)
+{
+    std::vector<char> text(base.begin(), base.end());
+    text.push_back('\0');
+    if (!Support_ForceDirectories(text.data()))
+        return false;
+    char* full = realpath(base.c_str(), nullptr);
+    if (!full)
+        return false;
+    base = full;
+    free(full);
+    return true;
+}
+
+char* CopyOrNull(const std::string& text, bool set)
+{
+    return set ? MEM_STRDUP(text.c_str()) : nullptr;
+}
+
+}  // namespace
+
+bool Support_CreateTempFolder()
+{
+    Support_DeleteTempFolder();
+    g_temp.base = BaseFolder();
+    g_temp.set = true;
+    const bool baseReady = PrepareBase(g_temp.base);
+    g_temp.path = g_temp.base + (g_temp.base.back() == '/' ? "" : "/") + "cx_ttt_XXXXXX";
+    if (!baseReady)
+        return false;
+    std::vector<char> name(g_temp.path.begin(), g_temp.path.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data()))
+        return false;
+    g_temp.path = name.data();
+    g_temp.made = true;
+    return true;
+}
+
+char* Support_GetTempFolder()
+{
+    return CopyOrNull(g_temp.path, g_temp.set);
+}
+
+char* Support_GetTempBaseFolder()
+{
+    return CopyOrNull(g_temp.base, g_temp.set);
+}
+
+void Support_DeleteTempFolder()
+{
+    if (g_temp.made)
+        Support_DeleteFolderTree(g_temp.path.c_str());
+    g_temp = STempFolder{};
+}

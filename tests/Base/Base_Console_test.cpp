@@ -1,0 +1,106 @@
+#include "Base/Base_Console.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Corvantix/Corvantix_Options.h"
+
+namespace {
+
+std::string MakeTempPath() {
+    char path[] = "/tmp/cx_console_XXXXXX";
+    int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) close(fd);
+    std::remove(path);  // the console creates it
+    return path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Points both log options at fresh files and restores the options afterwards.
+class ConsoleLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = g_Options;
+        m_debugPath = MakeTempPath();
+        m_outputPath = MakeTempPath();
+        g_Options.debugOutputLog = 1;
+        g_Options.debugOutputLogPath = m_debugPath.data();
+        g_Options.outputLog = 1;
+        g_Options.outputLogPath = m_outputPath.data();
+    }
+    void TearDown() override {
+        g_Options = m_saved;
+        std::remove(m_debugPath.c_str());
+        std::remove(m_outputPath.c_str());
+    }
+
+    CommandLineOptions m_saved;
+    std::string m_debugPath;
+    std::string m_outputPath;
+};
+
+TEST_F(ConsoleLogTest, PercentInDataReachesLogUnchangedAndLinesAppend) {
+    testing::internal::CaptureStdout();
+    DebugConsole.Output("Process Chunk: %s   %d\n", "100%s_%d.dat", 7);
+    DebugConsole.Output("second %%\n");
+    std::string printed = testing::internal::GetCapturedStdout();
+
+    const std::string expected = "Process Chunk: 100%s_%d.dat   7\nsecond %\n";
+    EXPECT_EQ(ReadFile(m_debugPath), expected);
+    EXPECT_EQ(printed, expected);
+}
+
+TEST_F(ConsoleLogTest, EachConsoleWritesOnlyItsOwnFile) {
+    testing::internal::CaptureStdout();
+    DebugConsole.Output("to debug\n");
+    OutputConsole.Output("to output\n");
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(ReadFile(m_debugPath), "to debug\n");
+    EXPECT_EQ(ReadFile(m_outputPath), "to output\n");
+}
+
+TEST_F(ConsoleLogTest, NoFileWithoutOptionAndUnopenableFileIsSkipped) {
+    g_Options.outputLog = 0;
+    std::string missingDir = "/nonexistent_cx_dir/log.txt";
+    g_Options.debugOutputLogPath = missingDir.data();
+
+    testing::internal::CaptureStdout();
+    OutputConsole.Output("not logged\n");
+    DebugConsole.Output("not openable\n");
+    DebugConsole.Output(nullptr);
+    std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(printed, "not logged\nnot openable\n");
+    EXPECT_FALSE(std::ifstream(m_outputPath).good());
+}
+
+TEST_F(ConsoleLogTest, LongLineIsCutInFileButPrintedWhole) {
+    std::string longLine(5000, 'x');
+    testing::internal::CaptureStdout();
+    DebugConsole.Output("%s", longLine.c_str());
+    std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(printed, longLine);
+    EXPECT_EQ(ReadFile(m_debugPath), longLine.substr(0, 4095));
+}
+
+TEST(Console, StaticConsolesAnswerStatusTrue) {
+    EXPECT_TRUE(DebugConsole.Status());
+    EXPECT_TRUE(OutputConsole.Status());
+}
+
+}  // namespace

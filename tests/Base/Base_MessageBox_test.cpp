@@ -1,0 +1,33 @@
+#include "Base/Base_MessageBox.h"
+#include "Services/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(MessageBox, WithoutDisplayWritesToStderrAndAnswersOk) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const char* text = "Unable to find game data: \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80";
+
+    testing::internal::CaptureStderr();
+    int result = VCL_ShowMessage(text);
+    std::string written = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(result, kMessageBoxOk);
+    EXPECT_EQ(written, std::string(text) + "\n");  // no window yet: no caption
+}
+
+TEST(MessageBox, CaptionOfTheWindowLeadsTheText) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GR_Window_SetCaption("My Game", true);
+    testing::internal::CaptureStderr();
+    VCL_ShowMessage("Out of lives");
+    const std::string written = testing::internal::GetCapturedStderr();
+    GR_Window_SetCaption(nullptr, true);
+    EXPECT_EQ(written, "My Game: Out of lives\n");
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Corvantix/Corvantix_CommandLine.h"
+#include "Corvantix/Corvantix_Options.h"
+
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    static void Reset()
+    {
+        Runner_SetGameFilePath(nullptr);
+        Runner_ClearRestartFlag();
+        CommandLine_FreeOptions();
+    }
+
+    static std::vector<std::string> Tokens(const std::string& line)
+    {
+        std::vector<std::string> tokens;
+        const char* position = line.c_str();
+        while (*position != '\0') {
+            position = CommandLine_NextToken(position);
+            if (CommandLine_Token()[0] != '\0')
+                tokens.emplace_back(CommandLine_Token());
+        }
+        return tokens;
+    }
+};
+
+TEST_F(CommandLineTest, TokenizerSplitsOnBlanksAndControlBytesAndHonoursQuotes)
+{
+    struct Case {
+        std::string line;
+        std::vector<std::string> tokens;
+    };
+    const Case cases[] = {
+        {"-game data.win", {"-game", "data.win"}},
+        {"  \t-a\n-b  ", {"-a", "-b"}},
+        {"-game \"/my games/a b.win\"", {"-game", "/my games/a b.win"}},
+        {"ab\"cd\"ef", {"abcdef"}},
+        {"a\"b c\"d e", {"ab cd", "e"}},
+        // Bytes from 0x80 up belong to tokens: UTF-8 paths stay whole.
+        {"-game /home/j\xC3\xBCrgen/sp\xC3\xA9l.win", {"-game", "/home/j\xC3\xBCrgen/sp\xC3\xA9l.win"}},
+        {"", {}},
+        {"\"\"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tokens(c.line), c.tokens) << c.line;
+}
+
+TEST_F(CommandLineTest, TokenLongerThanTheTokenBufferIsRefusedAndParsingGoesOn)
+{
+    const std::string longToken(COMMAND_TOKEN_SIZE, 'x');
+    EXPECT_EQ(Tokens("-a " + longToken + " -b"), (std::vector<std::string>{"-a", "-b"}));
+
+    const std::string fits(COMMAND_TOKEN_SIZE - 1, 'y');
+    EXPECT_EQ(Tokens(fits), std::vector<std::string>{fits});
+}
+
+TEST_F(CommandLineTest, BufferKeepsAtMost8191BytesAndTheFullCopy)
+{
+    const std::string line(COMMAND_LINE_SIZE + 100, 'z');
+    CommandLine_Set(line.c_str());
+    const std::string kept = CommandLine_Buffer();
+    EXPECT_EQ(kept.size(), COMMAND_LINE_SIZE - 1);
+    EXPECT_EQ(CommandLine_Buffer()[COMMAND_LINE_SIZE - 1], '\0');
+}
+
+TEST_F(CommandLineTest, ArgumentsWithBlanksAreQuotedWhenJoined)
+{
+    char program[] = "runner";
+    char game[] = "-game";
+    char path[] = "/tmp/my game.win";
+    char empty[] = "";
+    char* argv[] = {program, game, path, empty};
+    CommandLine_SetFromArgs(4, argv);
+    EXPECT_STREQ(CommandLine_Buffer(), "-game \"/tmp/my game.win\" \"\"");
+    ParseCommandLine(CommandLine_Buffer());
+    ASSERT_NE(g_GameFilePath, nullptr);
+    EXPECT_STREQ(g_GameFilePath, "/tmp/my game.win");
+}
+
+TEST_F(CommandLineTest, OptionsSetTheirSettings)
+{
+    ParseCommandLine("-trace -ext -noerrors -oldexec -noaudio -inawindow -steam -software -intel "
+                     "-audiodebug -vanillaGFX -exit e.win -dir /d -output out.log -debugoutput dbg.log");
+    const CommandLineOptions& o = g_Options;
+    EXPECT_EQ(o.trace, 1);
+    EXPECT_EQ(o.extensionsOff, 1);
+    EXPECT_EQ(o.showErrors, 0);
+    EXPECT_EQ(o.useBytecode, 0);
+    EXPECT_EQ(o.audioOff, 1);
+    EXPECT_EQ(o.forceWindowed, 1);
+    EXPECT_EQ(o.restrictedExternals, 1);
+    EXPECT_EQ(o.softwareVertexProcessing, 1);
+    EXPECT_EQ(o.intelClearWorkaround, 1);
+    EXPECT_EQ(o.intelBufferWorkaround, 1);
+    EXPECT_EQ(o.debugDisplayFlags, 16u);
+    EXPECT_EQ(o.vanillaGraphics, 1);
+    EXPECT_STREQ(o.exitGamePath, "e.win");
+    EXPECT_STREQ(o.folderPath, "/d");
+    EXPECT_EQ(o.outputLog, 1);
+    EXPECT_STREQ(o.outputLogPath, "out.log");
+    EXPECT_EQ(o.debugOutputLog, 1);
+    EXPECT_STREQ(o.debugOutputLogPath, "dbg.log");
+}
+
+TEST_F(CommandLineTest, OptionsAreCaseSensitiveAndUnknownTokensIgnored)
+{
+    ParseCommandLine("-TRACE -Game x.win stray -trace");
+    EXPECT_EQ(g_Options.trace, 1);
+    EXPECT_EQ(g_GameFilePath, nullptr);
+}
+
+TEST_F(CommandLineTest, DebugCountsOnlyBeforeAGameIsNamed)
+{
+    ParseCommandLine("-debug -game a.win");
+    EXPECT_EQ(g_Options.debugMode, 1);
+    EXPECT_EQ(g_Options.debugDisplayFlags, 2u);
+
+    Reset();
+    ParseCommandLine("-game a.win -debug");
+    EXPECT_EQ(g_Options.debugMode, 0);
+    EXPECT_EQ(g_Options.debugDisplayFlags, 0u);
+}
+
+TEST_F(CommandLineTest, RecordThenPlaybackKeepsBothFlagsAndThePlaybackFile)
+{
+    ParseCommandLine("-record rec.bin -playback play.bin");
+    EXPECT_EQ(g_Options.record, 1);
+    EXPECT_EQ(g_Options.playback, 1);
+    EXPECT_STREQ(g_Options.recordPath, "play.bin");
+}
+
+TEST_F(CommandLineTest, OptionWithoutValueAtTheEndTakesAnEmptyValue)
+{
+    ParseCommandLine("-game");
+    ASSERT_NE(g_GameFilePath, nullptr);
+    EXPECT_STREQ(g_GameFilePath, "");
+}
+
+TEST_F(CommandLineTest, ParseResetsOnlyTheSettingsItOwns)
+{
+    ParseCommandLine("-trace -noaudio -oldexec -record r.bin");
+    ParseCommandLine("");
+    EXPECT_EQ(g_Options.trace, 1);  // not reset
+    EXPECT_EQ(g_Options.audioOff, 0);
+    EXPECT_EQ(g_Options.useBytecode, 1);
+    EXPECT_EQ(g_Options.record, 0);
+}
+
+TEST_F(CommandLineTest, GameChangeBecomesTheNextCommandLine)
+{
+    ParseCommandLine("-noaudio -trace");
+    Runner_RequestGameChange("/games/second game.win", nullptr);
+    Runner_BuildRestartCommandLine();
+    EXPECT_TRUE(Runner_RestartRequested());
+    EXPECT_FALSE(Runner_RestartHadExitGame());
+    EXPECT_FALSE(Runner_GameChangeRequested());
+    EXPECT_STREQ(CommandLine_Buffer(), "-game \"/games/second game.win\"");
+
+    Runner_SetGameFilePath(nullptr);
+    ParseCommandLine(CommandLine_Buffer());
+    EXPECT_STREQ(g_GameFilePath, "/games/second game.win");
+    EXPECT_EQ(g_Options.audioOff, 0);  // options of the first line do not carry over...
+    EXPECT_EQ(g_Options.trace, 1);     // ...except what the parser does not reset
+}
+
+TEST_F(CommandLineTest, GameChangeWithExitGameCarriesBothPaths)
+{
+    Runner_RequestGameChange("/g/b.win", "/g/a b.win");
+    testing::internal::CaptureStdout();
+    Runner_BuildRestartCommandLine();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(CommandLine_Buffer(), "-game \"/g/b.win\" -exit \"/g/a b.win\"");
+    EXPECT_NE(printed.find("-game \"/g/b.win\" -exit \"/g/a b.win\""), std::string::npos);
+    EXPECT_TRUE(Runner_RestartHadExitGame());
+
+    ParseCommandLine(CommandLine_Buffer());
+    EXPECT_STREQ(g_Options.exitGamePath, "/g/a b.win");
+}
+
+TEST_F(CommandLineTest, NoRequestNoRestart)
+{
+    CommandLine_Set("-game keep.win");
+    Runner_BuildRestartCommandLine();
+    EXPECT_FALSE(Runner_RestartRequested());
+    EXPECT_STREQ(CommandLine_Buffer(), "-game keep.win");
+}
+
+TEST_F(CommandLineTest, GameChangeThatCannotBeWrittenSafelyIsRefused)
+{
+    CommandLine_Set("-game keep.win");
+    const std::string huge = "/" + std::string(COMMAND_LINE_SIZE, 'p') + ".win";
+    Runner_RequestGameChange(huge.c_str(), nullptr);
+    Runner_BuildRestartCommandLine();
+    EXPECT_FALSE(Runner_RestartRequested());
+    EXPECT_STREQ(CommandLine_Buffer(), "-game keep.win");
+
+    Runner_RequestGameChange("/a\"b.win", nullptr);
+    Runner_BuildRestartCommandLine();
+    EXPECT_FALSE(Runner_RestartRequested());
+    EXPECT_FALSE(Runner_GameChangeRequested());
+}
+
+}  // namespace

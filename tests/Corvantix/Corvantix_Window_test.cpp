@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "Corvantix/Corvantix_Pump.h"
+#include "Corvantix/Corvantix_Window.h"
+#include "IO/IO_Shadow.h"
+#include "Run/Run_State.h"
+#include "Services/Graphics.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        IO_ClearShadow();
+        ASSERT_TRUE(Window_Create(320, 200));
+        Win32_ProcessMessages();  // drain what creating the window queued
+        IO_ClearShadow();
+    }
+    void TearDown() override
+    {
+        Window_Destroy();
+        g_Run = RunState{};
+    }
+
+    static void PushKey(SDL_Keycode key, bool down, bool repeat = false)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(WindowTest, OpensWithTheEngineCaptionAndCloses)
+{
+    EXPECT_TRUE(Window_Exists());
+    EXPECT_STREQ(GR_Window_GetCaption(), "Corvantix");
+    EXPECT_STREQ(SDL_GetWindowTitle(Window_Handle()), "Corvantix");
+    EXPECT_GT(g_Window.clientWidth, 0);
+    Window_Destroy();
+    EXPECT_FALSE(Window_Exists());
+    EXPECT_EQ(Window_Handle(), nullptr);
+}
+
+TEST_F(WindowTest, RequestedSizeIsCutToTheScreen)
+{
+    Window_Destroy();
+    ASSERT_TRUE(Window_Create(100000, 100000));
+    SDL_DisplayMode screen{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &screen), 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Window_Handle(), &w, &h);
+    EXPECT_LE(w, screen.w);
+    EXPECT_LE(h, screen.h);
+}
+
+TEST_F(WindowTest, KeysReachTheShadowStateWithSidedModifiers)
+{
+    PushKey(SDLK_a, true);
+    PushKey(SDLK_RSHIFT, true);
+    Win32_ProcessMessages();
+    EXPECT_TRUE(g_IOShadow.keyDown['A']);
+    EXPECT_TRUE(g_IOShadow.keyPressed['A']);
+    EXPECT_TRUE(g_IOShadow.keyDown[16]);
+    EXPECT_TRUE(g_IOShadow.keyDown[161]);
+    EXPECT_FALSE(g_IOShadow.keyDown[160]);
+
+    PushKey(SDLK_RSHIFT, false);
+    Win32_ProcessMessages();
+    EXPECT_FALSE(g_IOShadow.keyDown[16]);
+    EXPECT_FALSE(g_IOShadow.keyDown[161]);
+    EXPECT_TRUE(g_IOShadow.keyReleased[161]);
+}
+
+TEST_F(WindowTest, RepeatedKeyDownDoesNotPressAgain)
+{
+    PushKey(SDLK_LEFT, true);
+    Win32_ProcessMessages();
+    g_IOShadow.keyPressed[37] = 0;  // as after a latch
+    PushKey(SDLK_LEFT, true, true);
+    Win32_ProcessMessages();
+    EXPECT_TRUE(g_IOShadow.keyDown[37]);
+    EXPECT_FALSE(g_IOShadow.keyPressed[37]);
+}
+
+TEST_F(WindowTest, TypedTextAndMouseReachTheShadowState)
+{
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "h\xC3\xA9", sizeof text.text.text);
+    SDL_PushEvent(&text);
+
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 12;
+    move.motion.y = 34;
+    SDL_PushEvent(&move);
+
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&button);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    SDL_PushEvent(&wheel);
+
+    Win32_ProcessMessages();
+    ASSERT_EQ(g_IOShadow.textCount, 2);
+    EXPECT_EQ(g_IOShadow.text[0], u'h');
+    EXPECT_EQ(g_IOShadow.text[1], u'\u00e9');
+    EXPECT_EQ(g_IOShadow.mouseX, 12);
+    EXPECT_EQ(g_IOShadow.mouseY, 34);
+    EXPECT_TRUE(g_IOShadow.buttonDown[2]);
+    EXPECT_EQ(g_IOShadow.lastButton, 2);
+    EXPECT_TRUE(g_IOShadow.wheelDown);
+    EXPECT_FALSE(g_IOShadow.wheelUp);
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheRunAtTheNextPump)
+{
+    g_Run.runFlag = 1;
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(Window_Handle());
+    SDL_PushEvent(&close);
+    Win32_ProcessMessages();  // the close request queues the quit
+    Win32_ProcessMessages();
+    EXPECT_EQ(g_Run.runFlag, 0);
+    EXPECT_TRUE(Window_Exists());  // the window itself goes at shutdown
+}
+
+TEST_F(WindowTest, SizeChangeRequestsADisplayReset)
+{
+    GR_DisplayResetRequest = 0;
+    SDL_Event size{};
+    size.type = SDL_WINDOWEVENT;
+    size.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    size.window.windowID = SDL_GetWindowID(Window_Handle());
+    SDL_PushEvent(&size);
+    Win32_ProcessMessages();
+    EXPECT_EQ(GR_DisplayResetRequest, 1);
+    EXPECT_EQ(g_Window.sizeChanged, 1);
+}
+
+}  // namespace

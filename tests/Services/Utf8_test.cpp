@@ -1,0 +1,118 @@
+#include "Services/DataWorld.h"
+#include "Services/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A heap copy of exactly the text and its terminating zero, so a read past the zero is caught.
+std::unique_ptr<char[]> ExactCopy(const std::string& bytes)
+{
+    auto copy = std::make_unique<char[]>(bytes.size() + 1);
+    std::memcpy(copy.get(), bytes.c_str(), bytes.size() + 1);
+    return copy;
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::vector<uint32_t> codepoints;
+    std::vector<int> steps;  // bytes consumed by each decode
+};
+
+constexpr uint32_t R = kUtf8Replacement;
+
+const DecodeCase kDecodeCases[] = {
+    {"ascii", "Ab", {'A', 'b'}, {1, 1}},
+    {"two bytes", "\xC3\xA9", {0xE9}, {2}},
+    {"three bytes", "\xE2\x82\xAC!", {0x20AC, '!'}, {3, 1}},
+    {"largest 16-bit", "\xEF\xBF\xBF", {0xFFFF}, {3}},
+    {"four bytes above U+FFFF", "\xF0\x9F\x98\x80x", {R, 'x'}, {4, 1}},
+    {"two-byte lead at the end", "\xC3", {R}, {1}},
+    {"three-byte cut by the end", "\xE2\x82", {R}, {2}},
+    {"four-byte cut by the end", "\xF0\x9F\x98", {R}, {3}},
+    {"three-byte cut by ascii", "\xE2" "A", {R, 'A'}, {1, 1}},
+    {"stray continuation", "\x80" "a", {R, 'a'}, {1, 1}},
+    {"byte 0xFF", "\xFF" "a", {R, 'a'}, {1, 1}},
+    {"overlong two bytes", "\xC0\x80" "a", {R, 'a'}, {2, 1}},
+    {"overlong three bytes", "\xE0\x80\xAF", {R}, {3}},
+};
+
+}  // namespace
+
+TEST(Utf8, DecodesStepsAndCountsEveryCase)
+{
+    for (const DecodeCase& c : kDecodeCases) {
+        SCOPED_TRACE(c.name);
+        auto text = ExactCopy(c.bytes);
+        const char* cursor = text.get();
+        for (size_t i = 0; i < c.codepoints.size(); ++i) {
+            const char* before = cursor;
+            EXPECT_EQ(Utf8NextCodepoint(&cursor), c.codepoints[i]) << "code point " << i;
+            EXPECT_EQ(cursor - before, c.steps[i]) << "code point " << i;
+        }
+        EXPECT_EQ(*cursor, 0);
+        EXPECT_EQ(Utf8Length(text.get()), static_cast<int32_t>(c.codepoints.size()));
+    }
+}
+
+TEST(Utf8, StaysAtTheTerminatingZero)
+{
+    auto text = ExactCopy("");
+    const char* cursor = text.get();
+    EXPECT_EQ(Utf8NextCodepoint(&cursor), 0u);
+    EXPECT_EQ(Utf8NextCodepoint(&cursor), 0u);
+    EXPECT_EQ(cursor, text.get());
+    EXPECT_EQ(Utf8Length(nullptr), 0);
+    const char* none = nullptr;
+    EXPECT_EQ(Utf8NextCodepoint(&none), 0u);
+}
+
+TEST(Utf8, PutWritesTheLow16BitsInOneToThreeBytes)
+{
+    struct PutCase {
+        uint32_t codepoint;
+        std::string bytes;
+    };
+    const PutCase cases[] = {
+        {'A', "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0xE9, "\xC3\xA9"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0x1F600, "\xEF\x98\x80"},  // only U+F600 survives
+    };
+    for (const PutCase& c : cases) {
+        char buffer[8] = {};
+        char* cursor = buffer;
+        Utf8PutCodepoint(&cursor, c.codepoint);
+        EXPECT_EQ(std::string(buffer, cursor), c.bytes) << std::hex << c.codepoint;
+    }
+}
+
+TEST(Utf8, EveryNonZero16BitCodePointRoundTrips)
+{
+    for (uint32_t c = 1; c <= 0xFFFF; ++c) {
+        char buffer[kUtf8MaxPutBytes + 1] = {};
+        char* end = buffer;
+        Utf8PutCodepoint(&end, c);
+        const char* cursor = buffer;
+        ASSERT_EQ(Utf8NextCodepoint(&cursor), c);
+        ASSERT_EQ(cursor, end);
+    }
+}
+
+TEST(Utf16, LengthCountsUnitsUpToTheZero)
+{
+    EXPECT_EQ(Utf16Length(u"abc"), 3u);
+    EXPECT_EQ(Utf16Length(u"\U0001F600"), 2u);  // a surrogate pair is two units
+    EXPECT_EQ(Utf16Length(u""), 0u);
+    EXPECT_EQ(Utf16Length(nullptr), 0u);
+}
