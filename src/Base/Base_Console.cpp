@@ -9,9 +9,15 @@
 
 tagIConsole::~tagIConsole() = default;
 
-bool tagIConsole::Status() { return false; }
+bool tagIConsole::Status()
+{
+    return false;
+}
 
-bool TConsole::Status() { return true; }
+bool TConsole::Status()
+{
+    return true;
+}
 
 namespace {
 
@@ -19,31 +25,42 @@ namespace {
 constexpr size_t kConsoleLineSize = 4096;
 
 // The log file of a selector, or nullptr when its option was not given.
-const char* ConsoleLogPath(int logSelector) {
-    if (logSelector == 1) return g_Options.debugOutputLog ? g_Options.debugOutputLogPath : nullptr;
-    if (logSelector == 0) return g_Options.outputLog ? g_Options.outputLogPath : nullptr;
+const char* ConsoleLogPath(int logSelector)
+{
+    if (logSelector == 1)
+        return g_Options.debugOutputLog ? g_Options.debugOutputLogPath : nullptr;
+    if (logSelector == 0)
+        return g_Options.outputLog ? g_Options.outputLogPath : nullptr;
     return nullptr;
 }
 
 // Appends the line as plain bytes; a file that cannot be opened skips this line only.
-void ConsoleAppendToLog(const char* path, const char* line, size_t length) {
-    if (path == nullptr || path[0] == '\0') return;
+void ConsoleAppendToLog(const char* path, const char* line, size_t length)
+{
+    if (path == nullptr || path[0] == '\0')
+        return;
     FILE* file = std::fopen(path, "a");
-    if (file == nullptr) return;
+    if (file == nullptr)
+        return;
     std::fwrite(line, 1, length, file);
     std::fclose(file);
 }
 
 // Hands the line to the local debug form and the remote debugger's output when they exist.
-void ConsoleEchoToDebugger(const char* line) {
-    if (DebugForm_Exists()) Debug_EchoToForm(line);
-    if (DebugServer_IsPresent()) Debug_AppendOutput(line);
+void ConsoleEchoToDebugger(const char* line)
+{
+    if (DebugForm_Exists())
+        Debug_EchoToForm(line);
+    if (DebugServer_IsPresent())
+        Debug_AppendOutput(line);
 }
 
 }  // namespace
 
-void TConsole::Output(const char* format, ...) {
-    if (format == nullptr) return;
+void TConsole::Output(const char* format, ...)
+{
+    if (format == nullptr)
+        return;
 
     va_list args;
     va_start(args, format);
@@ -57,7 +74,8 @@ void TConsole::Output(const char* format, ...) {
     va_end(argsForBuffer);
     va_end(args);
 
-    if (written < 0) line[0] = '\0';
+    if (written < 0)
+        line[0] = '\0';
     size_t length = std::strlen(line);
 
     ConsoleEchoToDebugger(line);

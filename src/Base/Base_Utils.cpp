@@ -6,36 +6,49 @@
 
 #include "Platform/MemoryManager.h"
 
-StringHolder::~StringHolder() { MEM_FREE(m_text); }
+StringHolder::~StringHolder()
+{
+    MEM_FREE(m_text);
+}
 
 StringHolder::StringHolder(StringHolder&& other) noexcept : m_text(std::exchange(other.m_text, nullptr)) {}
 
-StringHolder& StringHolder::operator=(StringHolder&& other) noexcept {
-    if (this != &other) Adopt(std::exchange(other.m_text, nullptr));
+StringHolder& StringHolder::operator=(StringHolder&& other) noexcept
+{
+    if (this != &other)
+        Adopt(std::exchange(other.m_text, nullptr));
     return *this;
 }
 
-void StringHolder::Adopt(char* block) {
-    if (block == m_text) return;
+void StringHolder::Adopt(char* block)
+{
+    if (block == m_text)
+        return;
     MEM_FREE(m_text);
     m_text = block;
 }
 
 namespace {
 
-bool IsTrimmedByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool IsTrimmedByte(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 }  // namespace
 
-const char* VCL_Trim(StringHolder& holder, const char* text) {
+const char* VCL_Trim(StringHolder& holder, const char* text)
+{
     if (text == nullptr) {
         holder.Clear();
         return nullptr;
     }
     const char* begin = text;
     const char* end = text + std::strlen(text);
-    while (begin < end && IsTrimmedByte(*begin)) ++begin;
-    while (end > begin && IsTrimmedByte(end[-1])) --end;
+    while (begin < end && IsTrimmedByte(*begin))
+        ++begin;
+    while (end > begin && IsTrimmedByte(end[-1]))
+        --end;
     size_t length = static_cast<size_t>(end - begin);
 
     char* block = holder.Block();
@@ -52,16 +65,20 @@ const char* VCL_Trim(StringHolder& holder, const char* text) {
     return holder.Get();
 }
 
-int VCL_Pos(const char* sub, const char* text) {
-    if (sub == nullptr || text == nullptr || sub[0] == '\0') return 0;
+int VCL_Pos(const char* sub, const char* text)
+{
+    if (sub == nullptr || text == nullptr || sub[0] == '\0')
+        return 0;
     const char* found = std::strstr(text, sub);
     return found == nullptr ? 0 : static_cast<int>(found - text) + 1;
 }
 
 void VCL_Shutdown() {}
 
-int32_t VCL_Truncate(double x) {
+int32_t VCL_Truncate(double x)
+{
     // Every double strictly between these bounds truncates into the int32 range.
-    if (!(x > -2147483649.0 && x < 2147483648.0)) return INT32_MIN;
+    if (!(x > -2147483649.0 && x < 2147483648.0))
+        return INT32_MIN;
     return static_cast<int32_t>(x);
 }

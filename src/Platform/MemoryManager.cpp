@@ -15,9 +15,9 @@ constexpr size_t kHeaderSize = 16;
 constexpr uint32_t kTagA = 0xDEADC0DE;
 constexpr uint32_t kTagB = 0xBAADB00B;
 constexpr uint32_t kDistanceFlag = 0x80000000u;
-constexpr uint32_t kMaxDistance = 8192;        // an aligned pointer is always closer than this
+constexpr uint32_t kMaxDistance = 8192;         // an aligned pointer is always closer than this
 constexpr size_t kMaxAlignment = kMaxDistance;  // larger alignments could not be found again
-constexpr size_t kMaxBlockSize = 0x7FFFFFFF;   // sizes live in 31 bits of the header
+constexpr size_t kMaxBlockSize = 0x7FFFFFFF;    // sizes live in 31 bits of the header
 constexpr size_t kBigBlockFirstSize = 0x4000000;
 constexpr size_t kBigBlockMinSize = 0x100000;
 
@@ -163,8 +163,9 @@ void* MemoryManager::Alloc(size_t size, const char* file, int line, bool clear)
 void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* file, int line, bool clear)
 {
     if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment > kMaxAlignment)
-        FatalProgrammingError("MemoryManager::AllocAligned: alignment %zu is not a power of two from 1 to %zu (%s:%d)\n",
-                              alignment, kMaxAlignment, FileName(file), line);
+        FatalProgrammingError(
+            "MemoryManager::AllocAligned: alignment %zu is not a power of two from 1 to %zu (%s:%d)\n", alignment,
+            kMaxAlignment, FileName(file), line);
     if (size == 0)
         return nullptr;
     if (size > kMaxBlockSize - (alignment - 1))
@@ -250,13 +251,9 @@ void MemoryManager::PrintTotalUsed()
                         static_cast<unsigned long>(total));
 }
 
-void MemoryManager::NextFrame()
-{
-}
+void MemoryManager::NextFrame() {}
 
-void MemoryManager::Checkpoint()
-{
-}
+void MemoryManager::Checkpoint() {}
 
 void* MemoryManager::AllocBigBlock()
 {

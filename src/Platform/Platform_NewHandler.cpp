@@ -1,4 +1,5 @@
 #include "Platform/Platform_NewHandler.h"
+#include "Platform/Platform_SafeWrite.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -11,18 +12,6 @@ namespace {
 constexpr char kOutOfMemoryText[] = "Out of Memory!";
 constexpr char kOutOfMemoryCaption[] = "Fatal Memory Error";
 
-void WriteStderr(const char* text, size_t length)
-{
-    // write(2) needs no heap, which is gone by the time we get here.
-    while (length > 0) {
-        const ssize_t written = write(STDERR_FILENO, text, length);
-        if (written <= 0)
-            return;
-        text += written;
-        length -= static_cast<size_t>(written);
-    }
-}
-
 // The new-handler must be in place before any static initialiser of the engine allocates.
 [[maybe_unused]] const bool s_newHandlerInstalled = (Platform_InstallNewHandler(), true);
 
@@ -31,7 +20,7 @@ void WriteStderr(const char* text, size_t length)
 void OutOfMemoryHandler()
 {
     constexpr char line[] = "Fatal Memory Error: Out of Memory!\n";
-    WriteStderr(line, sizeof line - 1);
+    Platform_WriteAll(STDERR_FILENO, line, sizeof line - 1);
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kOutOfMemoryCaption, kOutOfMemoryText, nullptr);
     // No destructors or atexit handlers: they may allocate again.

@@ -118,9 +118,9 @@ int32_t GR_Window_ViewsMouseGetY(int32_t device);
 // The application surface's area in the window.
 void GR_Window_GetApplicationSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 // One of the 32 view mappings that turn window coordinates into room coordinates.
-void GR_Window_SetViewMapping(int32_t index, int32_t portX, int32_t portY, int32_t portWidth,
-                              int32_t portHeight, float viewX, float viewY, float viewWidth,
-                              float viewHeight, float angle, int32_t surface);
+void GR_Window_SetViewMapping(int32_t index, int32_t portX, int32_t portY, int32_t portWidth, int32_t portHeight,
+                              float viewX, float viewY, float viewWidth, float viewHeight, float angle,
+                              int32_t surface);
 void GR_Window_ClearViewMapping(int32_t index);
 
 // ---------------------------------------------------------------------------------------------
@@ -154,8 +154,7 @@ int32_t GR_Surface_GetTexture(int32_t id);
 // Makes a surface the target of target index 0..3; false when missing or the stack is full.
 bool GR_Surface_SetTargetExt(int32_t index, int32_t id);
 void GR_Surface_ResetTarget();
-void GR_Surface_DrawStretched(int32_t id, float x, float y, float width, float height,
-                              uint32_t colour, float alpha);
+void GR_Surface_DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour, float alpha);
 // Entries on the surface stack; 0 when every set target was reset.
 extern int32_t GR_SurfaceStackDepth;
 
@@ -176,8 +175,8 @@ void GR_3D_SetDepth(float depth);
 extern uint8_t GR_3DMode;
 extern uint8_t GR_HiddenSurface;
 void GR_SetTextureInterpolationExt(int32_t stage, bool on);
-void GR_DrawRectangleColour(float x1, float y1, float x2, float y2, uint32_t colour1,
-                            uint32_t colour2, uint32_t colour3, uint32_t colour4, bool outline);
+void GR_DrawRectangleColour(float x1, float y1, float x2, float y2, uint32_t colour1, uint32_t colour2,
+                            uint32_t colour3, uint32_t colour4, bool outline);
 // Collects a primitive (kind 1..6); the texture is a texture id, -1 for none, or a
 // TexturePageEntry address.
 void GR_PrimitiveBegin(int32_t kind, intptr_t texture);
@@ -192,8 +191,8 @@ int32_t GetSupportedAntialiasing();
 // Reads a rectangle clipped to the full size and the back buffer (or current surface target);
 // writes the clipped size back. A new block of 32-bit pixels freed by the caller with
 // MemoryManager::Free, or nullptr.
-uint32_t* GrabScreenRect(int32_t fullWidth, int32_t fullHeight, int32_t left, int32_t top,
-                         int32_t* width, int32_t* height);
+uint32_t* GrabScreenRect(int32_t fullWidth, int32_t fullHeight, int32_t left, int32_t top, int32_t* width,
+                         int32_t* height);
 // Texture from an encoded image or a "RAW " record in memory; -1 on failure.
 int32_t CreateTextureFromMemory(const void* data, size_t size, int32_t formatCode, bool flag);
 // In full screen, switches to windowed mode so a dialog can be seen; otherwise nothing.
@@ -239,8 +238,8 @@ namespace Graphics {
 bool CreateVertexBuffer(D3DVertexBuffer** buffer, int32_t formatId, int32_t vertexCount, uint32_t flags);
 bool VertexBuffersSupported();
 // Draws a device buffer as primitive kind 1..6; nothing for a missing buffer or count <= 0.
-void DrawVertexBuffer(int32_t kind, int32_t vertexCount, int32_t reserved, int32_t formatId,
-                      D3DTexture* texture, D3DVertexBuffer* buffer);
+void DrawVertexBuffer(int32_t kind, int32_t vertexCount, int32_t reserved, int32_t formatId, D3DTexture* texture,
+                      D3DVertexBuffer* buffer);
 }  // namespace Graphics
 
 // ---------------------------------------------------------------------------------------------
@@ -282,22 +281,21 @@ public:
     CSkeletonSprite* skeleton = nullptr;
 
     // Precise tests against the frame's collision mask; true when the sprite has no masks.
-    bool CollisionPoint(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale,
-                        float yscale, float angle, int32_t px, int32_t py);
-    bool CollisionRectangle(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale,
-                            float yscale, float angle, const IntRect* rectangle);
-    bool CollisionEllipse(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale,
-                          float yscale, float angle, const IntRect* rectangle);
-    bool CollisionLine(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale,
-                       float yscale, float angle, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    bool CollisionSprite(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale,
-                         float yscale, float angle, CSprite* other, int32_t otherFrame,
-                         const IntRect* otherBox, int32_t otherX, int32_t otherY, float otherXscale,
-                         float otherYscale, float otherAngle);
+    bool CollisionPoint(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
+                        float angle, int32_t px, int32_t py);
+    bool CollisionRectangle(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
+                            float angle, const IntRect* rectangle);
+    bool CollisionEllipse(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
+                          float angle, const IntRect* rectangle);
+    bool CollisionLine(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale, float angle,
+                       int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    bool CollisionSprite(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
+                         float angle, CSprite* other, int32_t otherFrame, const IntRect* otherBox, int32_t otherX,
+                         int32_t otherY, float otherXscale, float otherYscale, float otherAngle);
     // Draws a frame, skipped when wholly outside the view.
     void Draw(int32_t frame, float x, float y);
-    void DrawExt(int32_t frame, float x, float y, float xscale, float yscale, float angle,
-                 uint32_t colour, float alpha);
+    void DrawExt(int32_t frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                 float alpha);
 };
 
 // An instance's skeleton state; its data belongs to the skeleton component.
@@ -314,22 +312,20 @@ public:
     // Duration of the current animation in seconds.
     float GetAnimationDuration() const;
     // Bounds of the posed skeleton, rounded; false (box untouched) without bounding boxes.
-    bool GetBoundingBox(IntRect* box, float frame, float x, float y, float xscale, float yscale,
-                        float angle);
-    bool CollisionPoint(float frame, float x, float y, float xscale, float yscale, float angle,
-                        float px, float py);
-    bool CollisionRectangle(float frame, float x, float y, float xscale, float yscale, float angle,
-                            float x1, float y1, float x2, float y2);
+    bool GetBoundingBox(IntRect* box, float frame, float x, float y, float xscale, float yscale, float angle);
+    bool CollisionPoint(float frame, float x, float y, float xscale, float yscale, float angle, float px, float py);
+    bool CollisionRectangle(float frame, float x, float y, float xscale, float yscale, float angle, float x1, float y1,
+                            float x2, float y2);
     bool CollisionEllipse(float frame, float x, float y, float xscale, float yscale, float angle,
                           const IntRect* rectangle);
-    bool CollisionLine(float frame, float x, float y, float xscale, float yscale, float angle,
-                       float x1, float y1, float x2, float y2);
+    bool CollisionLine(float frame, float x, float y, float xscale, float yscale, float angle, float x1, float y1,
+                       float x2, float y2);
     bool CollisionSkeleton(float frame, float x, float y, float xscale, float yscale, float angle,
-                           CSkeletonInstance* other, float otherFrame, float otherX, float otherY,
-                           float otherXscale, float otherYscale, float otherAngle);
-    bool CollisionSprite(float frame, float x, float y, float xscale, float yscale, float angle,
-                         CSprite* other, const IntRect* otherBox, int32_t otherFrame, float otherX,
-                         float otherY, float otherXscale, float otherYscale, float otherAngle);
+                           CSkeletonInstance* other, float otherFrame, float otherX, float otherY, float otherXscale,
+                           float otherYscale, float otherAngle);
+    bool CollisionSprite(float frame, float x, float y, float xscale, float yscale, float angle, CSprite* other,
+                         const IntRect* otherBox, int32_t otherFrame, float otherX, float otherY, float otherXscale,
+                         float otherYscale, float otherAngle);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -346,11 +342,10 @@ class CBackgroundImage {
 public:
     int32_t GetWidth() const;
     int32_t GetHeight() const;
-    void DrawTiled(float x, float y, float xscale, float yscale, bool tileHorizontally,
-                   bool tileVertically, float areaLeft, float areaTop, float areaWidth,
-                   float areaHeight, uint32_t blend, float alpha);
-    void DrawPart(float left, float top, float width, float height, float x, float y,
-                  float xscale, float yscale, uint32_t blend, float alpha);
+    void DrawTiled(float x, float y, float xscale, float yscale, bool tileHorizontally, bool tileVertically,
+                   float areaLeft, float areaTop, float areaWidth, float areaHeight, uint32_t blend, float alpha);
+    void DrawPart(float left, float top, float width, float height, float x, float y, float xscale, float yscale,
+                  uint32_t blend, float alpha);
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -39,8 +39,7 @@ long LastSeparator(const char* path)
 
 bool IsDrive(const char* path, size_t length)
 {
-    return length == 2 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-           path[1] == ':';
+    return length == 2 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':';
 }
 
 // mkdir that also accepts a folder made meanwhile by someone else.
@@ -104,8 +103,7 @@ bool RemoveEntry(int parent, dev_t device, const char* name)
     if (fd < 0 && errno == EACCES) {
         // A folder without read permission: give its owner access, then try again.
         struct stat info {};
-        if (fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode) &&
-            info.st_dev == device) {
+        if (fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode) && info.st_dev == device) {
             fchmodat(parent, name, (info.st_mode & 07777) | S_IRWXU, 0);
             fd = OpenFolderNoFollow(parent, name);
         }
@@ -234,8 +232,7 @@ bool Support_DeleteFolderTree(const char* path)
         return false;
     struct stat info {};
     struct stat root {};
-    if (fstat(fd, &info) != 0 || stat("/", &root) != 0 ||
-        (info.st_dev == root.st_dev && info.st_ino == root.st_ino)) {
+    if (fstat(fd, &info) != 0 || stat("/", &root) != 0 || (info.st_dev == root.st_dev && info.st_ino == root.st_ino)) {
         close(fd);
         return false;
     }

@@ -12,7 +12,8 @@ struct RandomState {
     int32_t seed = 0;
 };
 
-constexpr RandomState RandomStateFromSeed(int32_t seed) {
+constexpr RandomState RandomStateFromSeed(int32_t seed)
+{
     RandomState state;
     state.seed = seed;
     uint32_t x = static_cast<uint32_t>(seed);
@@ -29,14 +30,19 @@ RandomState g_Random = RandomStateFromSeed(0);
 
 }  // namespace
 
-int32_t Random_Seed(int32_t seed) {
+int32_t Random_Seed(int32_t seed)
+{
     g_Random = RandomStateFromSeed(seed);
     return seed;
 }
 
-int32_t Random_GetSeed() { return g_Random.seed; }
+int32_t Random_GetSeed()
+{
+    return g_Random.seed;
+}
 
-uint32_t Random_Next() {
+uint32_t Random_Next()
+{
     auto& s = g_Random.words;
     uint32_t& index = g_Random.index;
 
@@ -53,16 +59,22 @@ uint32_t Random_Next() {
     return s[index];
 }
 
-uint32_t Random_Next31() { return Random_Next() & 0x7FFFFFFFu; }
+uint32_t Random_Next31()
+{
+    return Random_Next() & 0x7FFFFFFFu;
+}
 
-long double Random_Real(long double x) {
+long double Random_Real(long double x)
+{
     // 2^-32 is exact in every floating type, so the unit draw is exact and below 1.
     long double unit = static_cast<long double>(Random_Next()) * 0x1p-32L;
     return x == 1.0L ? unit : x * unit;
 }
 
-int32_t Random_Int(int32_t n) {
-    if (n == 0) return 0;
+int32_t Random_Int(int32_t n)
+{
+    if (n == 0)
+        return 0;
     // |n| computed in unsigned arithmetic: defined for INT32_MIN as well (2^31).
     uint32_t bound = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
     return static_cast<int32_t>(Random_Next() % bound);

@@ -11,8 +11,8 @@ namespace {
 
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
 constexpr int64_t kMicrosecondsPerSecond = 1000000;
-constexpr int64_t kLongestSleep = 3000000;      // 3 seconds
-constexpr int64_t kSpinThreshold = 2000;        // shorter waits only spin
+constexpr int64_t kLongestSleep = 3000000;  // 3 seconds
+constexpr int64_t kSpinThreshold = 2000;    // shorter waits only spin
 
 // Set at Timing_Init, read from any thread.
 std::atomic<int64_t> g_clockStart{0};

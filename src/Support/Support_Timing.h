@@ -30,9 +30,9 @@ void Timing_Wait(int64_t microseconds);
 
 // What Timing_Sleep runs on; replaceable so the wait's logic can be checked against a fake clock.
 struct STimingSleepServices {
-    std::function<int64_t()> now;          // the clock in microseconds
-    std::function<void(int)> sleepMs;      // a coarse sleep of whole milliseconds
-    std::function<void()> pump;            // one round of window messages
+    std::function<int64_t()> now;      // the clock in microseconds
+    std::function<void(int)> sleepMs;  // a coarse sleep of whole milliseconds
+    std::function<void()> pump;        // one round of window messages
 };
 
 // Timing_Sleep's logic on the given services.

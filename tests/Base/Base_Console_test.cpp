@@ -13,16 +13,19 @@
 
 namespace {
 
-std::string MakeTempPath() {
+std::string MakeTempPath()
+{
     char path[] = "/tmp/cx_console_XXXXXX";
     int fd = mkstemp(path);
     EXPECT_GE(fd, 0);
-    if (fd >= 0) close(fd);
+    if (fd >= 0)
+        close(fd);
     std::remove(path);  // the console creates it
     return path;
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
@@ -32,7 +35,8 @@ std::string ReadFile(const std::string& path) {
 // Points both log options at fresh files and restores the options afterwards.
 class ConsoleLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_saved = g_Options;
         m_debugPath = MakeTempPath();
         m_outputPath = MakeTempPath();
@@ -41,7 +45,8 @@ protected:
         g_Options.outputLog = 1;
         g_Options.outputLogPath = m_outputPath.data();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         g_Options = m_saved;
         std::remove(m_debugPath.c_str());
         std::remove(m_outputPath.c_str());
@@ -52,7 +57,8 @@ protected:
     std::string m_outputPath;
 };
 
-TEST_F(ConsoleLogTest, PercentInDataReachesLogUnchangedAndLinesAppend) {
+TEST_F(ConsoleLogTest, PercentInDataReachesLogUnchangedAndLinesAppend)
+{
     testing::internal::CaptureStdout();
     DebugConsole.Output("Process Chunk: %s   %d\n", "100%s_%d.dat", 7);
     DebugConsole.Output("second %%\n");
@@ -63,7 +69,8 @@ TEST_F(ConsoleLogTest, PercentInDataReachesLogUnchangedAndLinesAppend) {
     EXPECT_EQ(printed, expected);
 }
 
-TEST_F(ConsoleLogTest, EachConsoleWritesOnlyItsOwnFile) {
+TEST_F(ConsoleLogTest, EachConsoleWritesOnlyItsOwnFile)
+{
     testing::internal::CaptureStdout();
     DebugConsole.Output("to debug\n");
     OutputConsole.Output("to output\n");
@@ -73,7 +80,8 @@ TEST_F(ConsoleLogTest, EachConsoleWritesOnlyItsOwnFile) {
     EXPECT_EQ(ReadFile(m_outputPath), "to output\n");
 }
 
-TEST_F(ConsoleLogTest, NoFileWithoutOptionAndUnopenableFileIsSkipped) {
+TEST_F(ConsoleLogTest, NoFileWithoutOptionAndUnopenableFileIsSkipped)
+{
     g_Options.outputLog = 0;
     std::string missingDir = "/nonexistent_cx_dir/log.txt";
     g_Options.debugOutputLogPath = missingDir.data();
@@ -88,7 +96,8 @@ TEST_F(ConsoleLogTest, NoFileWithoutOptionAndUnopenableFileIsSkipped) {
     EXPECT_FALSE(std::ifstream(m_outputPath).good());
 }
 
-TEST_F(ConsoleLogTest, LongLineIsCutInFileButPrintedWhole) {
+TEST_F(ConsoleLogTest, LongLineIsCutInFileButPrintedWhole)
+{
     std::string longLine(5000, 'x');
     testing::internal::CaptureStdout();
     DebugConsole.Output("%s", longLine.c_str());
@@ -98,7 +107,8 @@ TEST_F(ConsoleLogTest, LongLineIsCutInFileButPrintedWhole) {
     EXPECT_EQ(ReadFile(m_debugPath), longLine.substr(0, 4095));
 }
 
-TEST(Console, StaticConsolesAnswerStatusTrue) {
+TEST(Console, StaticConsolesAnswerStatusTrue)
+{
     EXPECT_TRUE(DebugConsole.Status());
     EXPECT_TRUE(OutputConsole.Status());
 }

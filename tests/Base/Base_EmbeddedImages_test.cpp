@@ -6,33 +6,39 @@
 
 namespace {
 
-void PutU32(std::vector<uint8_t>& table, size_t at, uint32_t value) {
-    for (int k = 0; k < 4; ++k) table[at + k] = static_cast<uint8_t>(value >> (8 * k));
+void PutU32(std::vector<uint8_t>& table, size_t at, uint32_t value)
+{
+    for (int k = 0; k < 4; ++k)
+        table[at + k] = static_cast<uint8_t>(value >> (8 * k));
 }
 
 // A table of three entries: a good image, an empty one, and one that claims bytes past the end.
-std::vector<uint8_t> MakeTable() {
+std::vector<uint8_t> MakeTable()
+{
     std::vector<uint8_t> table(4 + 3 * 8 + 5);
     PutU32(table, 0, 3);
-    PutU32(table, 4, 5);   // image 0: 5 bytes at 28
+    PutU32(table, 4, 5);  // image 0: 5 bytes at 28
     PutU32(table, 8, 28);
     PutU32(table, 12, 0);  // image 1: empty
     PutU32(table, 16, 33);
     PutU32(table, 20, 6);  // image 2: 6 bytes at 28 run one byte past the end
     PutU32(table, 24, 28);
-    for (uint8_t k = 0; k < 5; ++k) table[28 + k] = static_cast<uint8_t>('A' + k);
+    for (uint8_t k = 0; k < 5; ++k)
+        table[28 + k] = static_cast<uint8_t>('A' + k);
     return table;
 }
 
 class EmbeddedImagesTest : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         EmbeddedImageTable runner = EmbeddedImages_RunnerTable();
         EmbeddedImages_SetTable(runner.data, runner.size);
     }
 };
 
-TEST_F(EmbeddedImagesTest, ImagesInsideTheTableAreAnswered) {
+TEST_F(EmbeddedImagesTest, ImagesInsideTheTableAreAnswered)
+{
     std::vector<uint8_t> table = MakeTable();
     ASSERT_TRUE(EmbeddedImages_SetTable(table.data(), table.size()));
     EXPECT_EQ(EmbeddedImages_GetCount(), 3u);
@@ -41,7 +47,8 @@ TEST_F(EmbeddedImagesTest, ImagesInsideTheTableAreAnswered) {
     EXPECT_EQ(EmbeddedImages_GetSize(1), 0u);
 }
 
-TEST_F(EmbeddedImagesTest, OutOfRangeIndexOrImageGivesNothing) {
+TEST_F(EmbeddedImagesTest, OutOfRangeIndexOrImageGivesNothing)
+{
     std::vector<uint8_t> table = MakeTable();
     ASSERT_TRUE(EmbeddedImages_SetTable(table.data(), table.size()));
     for (int i : {2, 3, 17, -1}) {
@@ -50,7 +57,8 @@ TEST_F(EmbeddedImagesTest, OutOfRangeIndexOrImageGivesNothing) {
     }
 }
 
-TEST_F(EmbeddedImagesTest, DirectoryLargerThanTableIsRefused) {
+TEST_F(EmbeddedImagesTest, DirectoryLargerThanTableIsRefused)
+{
     std::vector<uint8_t> table = MakeTable();
     PutU32(table, 0, 0xFFFFFFFFu);
     EXPECT_FALSE(EmbeddedImages_SetTable(table.data(), table.size()));
@@ -60,7 +68,8 @@ TEST_F(EmbeddedImagesTest, DirectoryLargerThanTableIsRefused) {
     EXPECT_EQ(EmbeddedImages_GetCount(), 0u);
 }
 
-TEST_F(EmbeddedImagesTest, RunnerTableIsValid) {
+TEST_F(EmbeddedImagesTest, RunnerTableIsValid)
+{
     EmbeddedImageTable runner = EmbeddedImages_RunnerTable();
     ASSERT_TRUE(EmbeddedImages_SetTable(runner.data, runner.size));
     EXPECT_EQ(EmbeddedImages_GetImage(17), nullptr);

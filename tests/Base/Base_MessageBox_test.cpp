@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(MessageBox, WithoutDisplayWritesToStderrAndAnswersOk) {
+TEST(MessageBox, WithoutDisplayWritesToStderrAndAnswersOk)
+{
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const char* text = "Unable to find game data: \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80";
 
@@ -20,7 +21,8 @@ TEST(MessageBox, WithoutDisplayWritesToStderrAndAnswersOk) {
     EXPECT_EQ(written, std::string(text) + "\n");  // no window yet: no caption
 }
 
-TEST(MessageBox, CaptionOfTheWindowLeadsTheText) {
+TEST(MessageBox, CaptionOfTheWindowLeadsTheText)
+{
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     GR_Window_SetCaption("My Game", true);
     testing::internal::CaptureStderr();

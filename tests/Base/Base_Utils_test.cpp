@@ -15,16 +15,19 @@ struct TrimCase {
     const char* expected;
 };
 
-TEST(VCLTrim, StripsBlanksAndControlBytesButKeepsUtf8) {
+TEST(VCLTrim, StripsBlanksAndControlBytesButKeepsUtf8)
+{
     const TrimCase cases[] = {
         {"  abc  ", "abc"},
-        {"\t\r\n\x01" "abc\x1f ", "abc"},
+        {"\t\r\n\x01"
+         "abc\x1f ",
+         "abc"},
         {" a b ", "a b"},
         {"", ""},
         {" \t\n ", ""},
-        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},        // starts and ends with a 2-byte character
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},  // starts and ends with a 2-byte character
         {" \xE2\x82\xAC 5 \xE2\x82\xAC ", "\xE2\x82\xAC 5 \xE2\x82\xAC"},
-        {"\xA0x\xA0", "\xA0x\xA0"},                        // stray high bytes are not blanks either
+        {"\xA0x\xA0", "\xA0x\xA0"},  // stray high bytes are not blanks either
     };
     for (const TrimCase& c : cases) {
         StringHolder holder;
@@ -35,14 +38,16 @@ TEST(VCLTrim, StripsBlanksAndControlBytesButKeepsUtf8) {
     }
 }
 
-TEST(VCLTrim, NullTextClearsHolder) {
+TEST(VCLTrim, NullTextClearsHolder)
+{
     StringHolder holder;
     VCL_Trim(holder, "x");
     EXPECT_EQ(VCL_Trim(holder, nullptr), nullptr);
     EXPECT_EQ(holder.Get(), nullptr);
 }
 
-TEST(VCLTrim, ReusesLargeBlockAndAcceptsItsOwnText) {
+TEST(VCLTrim, ReusesLargeBlockAndAcceptsItsOwnText)
+{
     StringHolder holder;
     VCL_Trim(holder, "    a long enough text    ");
     const char* block = holder.Get();
@@ -59,7 +64,8 @@ TEST(VCLTrim, ReusesLargeBlockAndAcceptsItsOwnText) {
     EXPECT_GE(MemoryManager::GetSize(holder.Get()), longer.size() + 1);
 }
 
-TEST(VCLTrim, MovedHolderOwnsTheBlock) {
+TEST(VCLTrim, MovedHolderOwnsTheBlock)
+{
     StringHolder first;
     VCL_Trim(first, " moved ");
     StringHolder second(std::move(first));
@@ -71,15 +77,15 @@ TEST(VCLTrim, MovedHolderOwnsTheBlock) {
     EXPECT_STREQ(third.Get(), "moved");
 }
 
-TEST(VCLPos, FindsFirstOccurrence) {
+TEST(VCLPos, FindsFirstOccurrence)
+{
     struct {
         const char* sub;
         const char* text;
         int expected;
     } const cases[] = {
-        {"b", "abc", 2},   {"x", "abc", 0},     {"a", "abc", 1},  {"c", "abc", 3},
-        {"bc", "abcbc", 2}, {"abcd", "abc", 0}, {"", "abc", 0},   {"a", "", 0},
-        {nullptr, "abc", 0}, {"a", nullptr, 0},
+        {"b", "abc", 2},    {"x", "abc", 0}, {"a", "abc", 1}, {"c", "abc", 3},     {"bc", "abcbc", 2},
+        {"abcd", "abc", 0}, {"", "abc", 0},  {"a", "", 0},    {nullptr, "abc", 0}, {"a", nullptr, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VCL_Pos(c.sub, c.text), c.expected)
@@ -87,7 +93,8 @@ TEST(VCLPos, FindsFirstOccurrence) {
     }
 }
 
-TEST(VCLTruncate, TowardZeroAndDefinedOutsideRange) {
+TEST(VCLTruncate, TowardZeroAndDefinedOutsideRange)
+{
     struct {
         double x;
         int32_t expected;
@@ -103,7 +110,8 @@ TEST(VCLTruncate, TowardZeroAndDefinedOutsideRange) {
         {INFINITY, INT32_MIN},
         {NAN, INT32_MIN},
     };
-    for (const auto& c : cases) EXPECT_EQ(VCL_Truncate(c.x), c.expected) << c.x;
+    for (const auto& c : cases)
+        EXPECT_EQ(VCL_Truncate(c.x), c.expected) << c.x;
 }
 
 }  // namespace

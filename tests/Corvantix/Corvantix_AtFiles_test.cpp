@@ -22,10 +22,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    void Make(const std::string& name, const std::string& text = "x")
-    {
-        std::ofstream(m_dir + name) << text;
-    }
+    void Make(const std::string& name, const std::string& text = "x") { std::ofstream(m_dir + name) << text; }
     bool Exists(const std::string& relative) const { return fs::exists(m_dir + relative); }
 
     std::string m_dir;

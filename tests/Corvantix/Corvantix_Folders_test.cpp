@@ -58,14 +58,8 @@ TEST_F(FoldersTest, SanitisedNamesNeverLeaveTheirFolder)
         const char* safe;
     };
     const Case cases[] = {
-        {"Game", "Game"},
-        {"a/b\\c", "a_b_c"},
-        {"..", "__"},
-        {".", "_"},
-        {"", "_"},
-        {"tab\there", "tab_here"},
-        {"v1.0", "v1.0"},
-        {"J\xC3\xBCrgen", "J\xC3\xBCrgen"},
+        {"Game", "Game"}, {"a/b\\c", "a_b_c"},       {"..", "__"},     {".", "_"},
+        {"", "_"},        {"tab\there", "tab_here"}, {"v1.0", "v1.0"}, {"J\xC3\xBCrgen", "J\xC3\xBCrgen"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Folder_SanitiseName(c.name), c.safe) << c.name;

@@ -197,8 +197,9 @@ TEST_F(MemoryManagerTest, CounterStaysExactAcrossThreads)
         for (int round = 0; round < 2000; ++round) {
             seed = seed * 1103515245u + 12345u;
             const size_t size = 1 + (seed >> 16) % 700;
-            blocks.push_back(seed & 1 ? MEM_ALLOC(size)
-                                      : MemoryManager::AllocAligned(size, size_t{1} << ((seed >> 8) % 8), __FILE__, __LINE__));
+            blocks.push_back(
+                seed & 1 ? MEM_ALLOC(size)
+                         : MemoryManager::AllocAligned(size, size_t{1} << ((seed >> 8) % 8), __FILE__, __LINE__));
             if (round % 3 == 2) {
                 MEM_FREE(blocks.front());
                 blocks.erase(blocks.begin());

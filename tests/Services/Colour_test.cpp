@@ -16,16 +16,13 @@ TEST(ColourToARGB, SwapsRedAndBlueAndLimitsAlpha)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {0x0000FF, 1.0, 0xFFFF0000},   // red
-        {0xFF0000, 1.0, 0xFF0000FF},   // blue
-        {0x00FF00, 0.0, 0x0000FF00},   // green, transparent
-        {0x123456, 0.5, 0x7F563412},   // 127.5 truncates
-        {0xAB123456, 1.0, 0xFF563412}, // top byte ignored
-        {0xFFFFFF, 2.0, 0xFFFFFFFF},
-        {0xFFFFFF, -0.5, 0x00FFFFFF},
-        {0xFFFFFF, nan, 0x00FFFFFF},
-        {0xFFFFFF, 1e300, 0xFFFFFFFF},
-        {0x000000, 0.999, 0xFE000000},
+        {0x0000FF, 1.0, 0xFFFF0000},    // red
+        {0xFF0000, 1.0, 0xFF0000FF},    // blue
+        {0x00FF00, 0.0, 0x0000FF00},    // green, transparent
+        {0x123456, 0.5, 0x7F563412},    // 127.5 truncates
+        {0xAB123456, 1.0, 0xFF563412},  // top byte ignored
+        {0xFFFFFF, 2.0, 0xFFFFFFFF},   {0xFFFFFF, -0.5, 0x00FFFFFF},  {0xFFFFFF, nan, 0x00FFFFFF},
+        {0xFFFFFF, 1e300, 0xFFFFFFFF}, {0x000000, 0.999, 0xFE000000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColourToARGB(c.colour, c.alpha), c.argb) << std::hex << c.colour << " alpha " << c.alpha;

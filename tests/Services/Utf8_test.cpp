@@ -36,10 +36,26 @@ const DecodeCase kDecodeCases[] = {
     {"two-byte lead at the end", "\xC3", {R}, {1}},
     {"three-byte cut by the end", "\xE2\x82", {R}, {2}},
     {"four-byte cut by the end", "\xF0\x9F\x98", {R}, {3}},
-    {"three-byte cut by ascii", "\xE2" "A", {R, 'A'}, {1, 1}},
-    {"stray continuation", "\x80" "a", {R, 'a'}, {1, 1}},
-    {"byte 0xFF", "\xFF" "a", {R, 'a'}, {1, 1}},
-    {"overlong two bytes", "\xC0\x80" "a", {R, 'a'}, {2, 1}},
+    {"three-byte cut by ascii",
+     "\xE2"
+     "A",
+     {R, 'A'},
+     {1, 1}},
+    {"stray continuation",
+     "\x80"
+     "a",
+     {R, 'a'},
+     {1, 1}},
+    {"byte 0xFF",
+     "\xFF"
+     "a",
+     {R, 'a'},
+     {1, 1}},
+    {"overlong two bytes",
+     "\xC0\x80"
+     "a",
+     {R, 'a'},
+     {2, 1}},
     {"overlong three bytes", "\xE0\x80\xAF", {R}, {3}},
 };
 

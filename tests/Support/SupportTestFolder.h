@@ -24,8 +24,8 @@ public:
         if (m_path.empty())
             return;
         std::error_code error;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, error);
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     error);
         for (auto it = std::filesystem::recursive_directory_iterator(m_path, error);
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
             if (!it->is_symlink())
@@ -40,10 +40,7 @@ public:
     const std::string& Path() const { return m_path; }
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
 
-    static void WriteFile(const std::string& path, const std::string& text = "x")
-    {
-        std::ofstream(path) << text;
-    }
+    static void WriteFile(const std::string& path, const std::string& text = "x") { std::ofstream(path) << text; }
 
 private:
     std::string m_path;

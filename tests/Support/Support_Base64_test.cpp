@@ -9,15 +9,20 @@
 
 namespace {
 
-const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
+const uint8_t* Bytes(const char* text)
+{
+    return reinterpret_cast<const uint8_t*>(text);
+}
 
 constexpr uint8_t kCanary = 0xAA;
 
 // Decodes into a buffer of `size` bytes followed by canaries, and checks the canaries survive.
-std::string DecodeChecked(const char* text, size_t size, bool terminate, size_t* decoded) {
+std::string DecodeChecked(const char* text, size_t size, bool terminate, size_t* decoded)
+{
     std::vector<uint8_t> buffer(size + 16, kCanary);
     *decoded = Base64_Decode(text, size, buffer.data(), terminate);
-    for (size_t k = size; k < buffer.size(); ++k) EXPECT_EQ(buffer[k], kCanary) << "overrun at " << k;
+    for (size_t k = size; k < buffer.size(); ++k)
+        EXPECT_EQ(buffer[k], kCanary) << "overrun at " << k;
     if (size == 0) {
         EXPECT_EQ(*decoded, 0u);
     } else {
@@ -29,13 +34,21 @@ std::string DecodeChecked(const char* text, size_t size, bool terminate, size_t*
     return std::string(buffer.begin(), buffer.begin() + static_cast<long>(*decoded));
 }
 
-TEST(Base64, EncodesStandardVectors) {
+TEST(Base64, EncodesStandardVectors)
+{
     struct {
         const char* data;
         const char* encoded;
-    } const cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},    {"foo", "Zm9v"},
-                       {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-                       {"abc", "YWJj"},  {"ab", "YWI="},        {"\xFF\xFE", "//4="}};
+    } const cases[] = {{"", ""},
+                       {"f", "Zg=="},
+                       {"fo", "Zm8="},
+                       {"foo", "Zm9v"},
+                       {"foob", "Zm9vYg=="},
+                       {"fooba", "Zm9vYmE="},
+                       {"foobar", "Zm9vYmFy"},
+                       {"abc", "YWJj"},
+                       {"ab", "YWI="},
+                       {"\xFF\xFE", "//4="}};
     for (const auto& c : cases) {
         size_t length = std::strlen(c.data);
         std::vector<char> out(Base64_EncodedSize(length), 'X');
@@ -45,7 +58,8 @@ TEST(Base64, EncodesStandardVectors) {
     }
 }
 
-TEST(Base64, DecodeRespectsSize) {
+TEST(Base64, DecodeRespectsSize)
+{
     struct {
         const char* text;
         size_t size;
@@ -60,10 +74,10 @@ TEST(Base64, DecodeRespectsSize) {
         {"Zm9vYmFy", 100, true, "foobar"},
         {"Zm9vYg==", 100, true, "foob"},
         {"Zm9vYmE=", 100, true, "fooba"},
-        {"YWI", 100, true, "ab"},       // padding may be missing
-        {"Y", 100, true, ""},           // a lone character carries no byte
+        {"YWI", 100, true, "ab"},  // padding may be missing
+        {"Y", 100, true, ""},      // a lone character carries no byte
         {"====", 100, true, ""},
-        {"YW!j", 100, true, "a"},       // stops at a foreign character
+        {"YW!j", 100, true, "a"},  // stops at a foreign character
         {"YW Jj", 100, true, "a"},
         {"\xC3\xA9YWJj", 100, true, ""},
         {"", 100, true, ""},
@@ -76,11 +90,13 @@ TEST(Base64, DecodeRespectsSize) {
     }
 }
 
-TEST(Base64, RandomBytesRoundTrip) {
+TEST(Base64, RandomBytesRoundTrip)
+{
     std::mt19937 engine(20240607);
     for (size_t length = 0; length < 70; ++length) {
         std::vector<uint8_t> data(length);
-        for (uint8_t& byte : data) byte = static_cast<uint8_t>(engine());
+        for (uint8_t& byte : data)
+            byte = static_cast<uint8_t>(engine());
         std::vector<char> text(Base64_EncodedSize(length));
         size_t chars = Base64_Encode(data.data(), length, text.data());
         ASSERT_EQ(chars + 1, text.size());
@@ -92,7 +108,8 @@ TEST(Base64, RandomBytesRoundTrip) {
     }
 }
 
-TEST(Base64, AlphabetMembership) {
+TEST(Base64, AlphabetMembership)
+{
     const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     for (int value = -128; value < 128; ++value) {
         char c = static_cast<char>(value);

@@ -97,10 +97,10 @@ TEST_F(SupportCDAudio, PlayCommandsFollowTheTrackRange)
         const char* play;  // the final command, or none
     };
     const Case cases[] = {
-        {3, 2, nullptr},                           // last before first: no play
-        {0, 5, "play cdaudio from 1"},             // up to the final track: to the end
+        {3, 2, nullptr},                // last before first: no play
+        {0, 5, "play cdaudio from 1"},  // up to the final track: to the end
         {2, 9, "play cdaudio from 2"},
-        {2, 3, "play cdaudio from 2 to 4"},        // stops at the start of the next track
+        {2, 3, "play cdaudio from 2 to 4"},  // stops at the start of the next track
     };
     for (const Case& c : cases) {
         device.commands.clear();
@@ -157,8 +157,7 @@ TEST_F(SupportCDAudio, TrackLengthOnlyForTracksOnTheDisc)
 
     // Outside the disc nothing follows "open cdaudio" and the track count.
     const std::vector<std::string> countAsked = {"open cdaudio", "open cdaudio", "open cdaudio",
-                                                 "status cdaudio media present",
-                                                 "status cdaudio number of tracks"};
+                                                 "status cdaudio media present", "status cdaudio number of tracks"};
     const std::pair<int, std::vector<std::string>> cases[] = {
         {0, {"open cdaudio"}}, {-1, {"open cdaudio"}}, {6, countAsked}};
     for (const auto& [track, expected] : cases) {

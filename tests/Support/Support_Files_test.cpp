@@ -39,11 +39,11 @@ TEST(SupportFiles, PathPartsSplitAtEitherSeparator)
     };
     const Case cases[] = {
         {"a/b\\c", "a/b", "c", "", ""},
-        {"a\\b/c", "a\\b", "c", "", ""},        // the last separator of either kind
+        {"a\\b/c", "a\\b", "c", "", ""},  // the last separator of either kind
         {"name", "", "name", "", ""},
-        {"/top", "", "top", "", ""},             // nothing stands before the separator
+        {"/top", "", "top", "", ""},  // nothing stands before the separator
         {"C:\\games\\save.ini", "C:\\games", "save.ini", ".ini", "C:"},
-        {"dir.d/file", "dir.d", "file", "", ""}, // a dot in a folder is no extension
+        {"dir.d/file", "dir.d", "file", "", ""},  // a dot in a folder is no extension
         {"a/.hidden", "a", ".hidden", ".hidden", ""},
         {"x.tar.gz", "", "x.tar.gz", ".gz", ""},
         {"folder/", "folder", "", "", ""},
@@ -157,7 +157,7 @@ TEST_F(SupportFilesOnDisk, DeleteFolderTreeRemovesEverythingButFollowsNoLink)
     CScratchFolder::WriteFile(tree + "/locked/inner/x.txt");
     ASSERT_EQ(chmod((tree + "/a/readonly.txt").c_str(), 0400), 0);
     ASSERT_EQ(chmod((tree + "/locked/inner").c_str(), 0500), 0);  // no write: entries cannot go
-    ASSERT_EQ(chmod((tree + "/locked").c_str(), 0), 0);            // not even readable
+    ASSERT_EQ(chmod((tree + "/locked").c_str(), 0), 0);           // not even readable
     ASSERT_EQ(symlink(outside.Path().c_str(), (tree + "/a/link").c_str()), 0);
     ASSERT_EQ(symlink((outside / "keep.txt").c_str(), (tree + "/filelink").c_str()), 0);
 

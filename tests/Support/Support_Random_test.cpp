@@ -11,7 +11,8 @@ namespace {
 // engine seeds its generator.
 class ReferenceWell512 {
 public:
-    explicit ReferenceWell512(int32_t seed) {
+    explicit ReferenceWell512(int32_t seed)
+    {
         uint32_t x = static_cast<uint32_t>(seed);
         for (uint32_t& word : m_state) {
             uint64_t product = static_cast<uint64_t>(x) * 214013u + 2531011u;
@@ -19,7 +20,8 @@ public:
             word = x;
         }
     }
-    uint32_t Next() {
+    uint32_t Next()
+    {
         uint32_t a = m_state[m_index];
         uint32_t c = m_state[(m_index + 13) & 15];
         uint32_t b = a ^ c ^ (a << 16) ^ (c << 15);
@@ -38,7 +40,8 @@ private:
     unsigned m_index = 0;
 };
 
-TEST(Random, FirstValuesOfKnownSeeds) {
+TEST(Random, FirstValuesOfKnownSeeds)
+{
     // Worked out from the algorithm separately; the same on every machine.
     struct {
         int32_t seed;
@@ -51,11 +54,13 @@ TEST(Random, FirstValuesOfKnownSeeds) {
     for (const auto& c : cases) {
         EXPECT_EQ(Random_Seed(c.seed), c.seed);
         EXPECT_EQ(Random_GetSeed(), c.seed);
-        for (uint32_t expected : c.first) EXPECT_EQ(Random_Next(), expected) << "seed " << c.seed;
+        for (uint32_t expected : c.first)
+            EXPECT_EQ(Random_Next(), expected) << "seed " << c.seed;
     }
 }
 
-TEST(Random, LongSequencesMatchReference) {
+TEST(Random, LongSequencesMatchReference)
+{
     for (int32_t seed : {0, 1, 12345, -1, INT32_MIN, INT32_MAX, 2101988}) {
         Random_Seed(seed);
         ReferenceWell512 reference(seed);
@@ -66,7 +71,8 @@ TEST(Random, LongSequencesMatchReference) {
     }
 }
 
-TEST(Random, DerivedDrawsUseOneNextEach) {
+TEST(Random, DerivedDrawsUseOneNextEach)
+{
     Random_Seed(777);
     ReferenceWell512 reference(777);
     for (int k = 0; k < 200; ++k) {
@@ -79,7 +85,8 @@ TEST(Random, DerivedDrawsUseOneNextEach) {
     }
 }
 
-TEST(Random, IntStaysWithinBound) {
+TEST(Random, IntStaysWithinBound)
+{
     struct {
         int32_t n;
         uint32_t magnitude;
@@ -95,7 +102,8 @@ TEST(Random, IntStaysWithinBound) {
     }
 }
 
-TEST(Random, IntOfZeroIsZeroAndDrawsNothing) {
+TEST(Random, IntOfZeroIsZeroAndDrawsNothing)
+{
     Random_Seed(5);
     ReferenceWell512 reference(5);
     EXPECT_EQ(Random_Int(0), 0);

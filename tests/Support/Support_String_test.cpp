@@ -15,7 +15,8 @@ struct BlockGuard {
     ~BlockGuard() { MEM_FREE(block); }
 };
 
-TEST(StringConcat, SkipsNullAndEmptyTexts) {
+TEST(StringConcat, SkipsNullAndEmptyTexts)
+{
     BlockGuard g;
     g.block = String_Concat(nullptr, "ab", nullptr, "", "cd");
     EXPECT_STREQ(g.block, "abcd");
@@ -25,7 +26,8 @@ TEST(StringConcat, SkipsNullAndEmptyTexts) {
     EXPECT_STREQ(g.block, "12345678910");
 }
 
-TEST(StringConcat, NothingToJoinLeavesBlockAlone) {
+TEST(StringConcat, NothingToJoinLeavesBlockAlone)
+{
     BlockGuard g;
     g.block = String_Concat(nullptr, "keep");
     EXPECT_EQ(String_Concat(g.block, nullptr, "", nullptr), nullptr);
@@ -33,7 +35,8 @@ TEST(StringConcat, NothingToJoinLeavesBlockAlone) {
     EXPECT_EQ(String_Concat(nullptr, ""), nullptr);
 }
 
-TEST(StringConcat, TextsMayBeTheBlockWhileItMoves) {
+TEST(StringConcat, TextsMayBeTheBlockWhileItMoves)
+{
     BlockGuard g;
     g.block = String_Concat(nullptr, "hello");
     // The block grows (and may move) while it is both the destination and two of the sources.
@@ -45,7 +48,8 @@ TEST(StringConcat, TextsMayBeTheBlockWhileItMoves) {
     EXPECT_EQ(std::string(g.block), "<hello" + std::string(100, '!') + ">");
 }
 
-TEST(StringConcat, BlockNeverShrinks) {
+TEST(StringConcat, BlockNeverShrinks)
+{
     BlockGuard g;
     g.block = String_Concat(nullptr, std::string(64, 'x').c_str());
     size_t size = MemoryManager::GetSize(g.block);
@@ -56,7 +60,8 @@ TEST(StringConcat, BlockNeverShrinks) {
     EXPECT_EQ(MemoryManager::GetSize(g.block), size);
 }
 
-TEST(StringHashToNewline, RewritesInPlace) {
+TEST(StringHashToNewline, RewritesInPlace)
+{
     struct {
         const char* text;
         const char* expected;
@@ -81,7 +86,8 @@ TEST(StringHashToNewline, RewritesInPlace) {
     EXPECT_EQ(String_HashToNewline(nullptr), 0);
 }
 
-TEST(StringWide, ConvertsUtf8AndSurrogatePairs) {
+TEST(StringWide, ConvertsUtf8AndSurrogatePairs)
+{
     const char* text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E\xF4\x8F\xBF\xBF";  // a é € U+1D11E U+10FFFF
     std::u16string expected = {u'a', 0x00E9, 0x20AC, 0xD834, 0xDD1E, 0xDBFF, 0xDFFF};
     EXPECT_EQ(String_ToWide(text), expected);
@@ -90,11 +96,13 @@ TEST(StringWide, ConvertsUtf8AndSurrogatePairs) {
     EXPECT_EQ(String_FromWide(static_cast<const char16_t*>(nullptr)), "");
 }
 
-TEST(StringWide, EveryScalarValueRoundTrips) {
+TEST(StringWide, EveryScalarValueRoundTrips)
+{
     std::u16string wide;
     size_t utf8Length = 0;
     for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
-        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
         if (cp < 0x10000) {
             wide += static_cast<char16_t>(cp);
         } else {
@@ -108,40 +116,47 @@ TEST(StringWide, EveryScalarValueRoundTrips) {
     EXPECT_EQ(String_ToWide(utf8), wide);
 }
 
-TEST(StringWide, IllFormedUtf8BecomesReplacementCharacters) {
+TEST(StringWide, IllFormedUtf8BecomesReplacementCharacters)
+{
     const std::u16string R(1, 0xFFFD);
     struct {
         const char* text;
         std::u16string expected;
     } const cases[] = {
         {"\xFF", R},
-        {"a\x80" "b", u"a" + R + u"b"},
-        {"\xC3", R},                                // cut two-byte character
-        {"\xE2\x82", R},                            // cut three-byte character: one replacement
+        {"a\x80"
+         "b",
+         u"a" + R + u"b"},
+        {"\xC3", R},      // cut two-byte character
+        {"\xE2\x82", R},  // cut three-byte character: one replacement
         {"\xE2\x82x", R + u"x"},
-        {"\xC0\xAF", R + R},                        // overlong "/"
-        {"\xE0\x80\xAF", R + R + R},                // overlong
-        {"\xED\xA0\x80", R + R + R},                // encoded surrogate
-        {"\xF4\x90\x80\x80", R + R + R + R},        // above U+10FFFF
-        {"\xF0\x9F\x98", R},                        // cut four-byte character
+        {"\xC0\xAF", R + R},                  // overlong "/"
+        {"\xE0\x80\xAF", R + R + R},          // overlong
+        {"\xED\xA0\x80", R + R + R},          // encoded surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},  // above U+10FFFF
+        {"\xF0\x9F\x98", R},                  // cut four-byte character
     };
-    for (const auto& c : cases) EXPECT_EQ(String_ToWide(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(String_ToWide(c.text), c.expected) << c.text;
 }
 
-TEST(StringWide, UnpairedSurrogatesBecomeReplacementCharacters) {
+TEST(StringWide, UnpairedSurrogatesBecomeReplacementCharacters)
+{
     const std::string R = "\xEF\xBF\xBD";
     EXPECT_EQ(String_FromWide(std::u16string{0xD800, u'a'}), R + "a");
     EXPECT_EQ(String_FromWide(std::u16string{0xDC00, 0xD800}), R + R);
     EXPECT_EQ(String_FromWide(std::u16string{u'x', 0xDBFF}), "x" + R);
 }
 
-TEST(UtilIsPowerOfTwo, SingleBitOnly) {
+TEST(UtilIsPowerOfTwo, SingleBitOnly)
+{
     struct {
         uint32_t n;
         bool expected;
-    } const cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {6, false}, {64, true},
-                       {0x80000000u, true}, {0xFFFFFFFFu, false}};
-    for (const auto& c : cases) EXPECT_EQ(Util_IsPowerOfTwo(c.n), c.expected) << c.n;
+    } const cases[] = {{0, false}, {1, true},  {2, true},           {3, false},
+                       {6, false}, {64, true}, {0x80000000u, true}, {0xFFFFFFFFu, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Util_IsPowerOfTwo(c.n), c.expected) << c.n;
 }
 
 }  // namespace

@@ -33,14 +33,14 @@ TEST(SupportTiming, TickConversionDoesNotOverflow)
         int64_t expected;
     };
     const Case cases[] = {
-        {INT64_MAX, 1000000000, 9223372036854775LL},          // nanoseconds, end of the range
-        {INT64_MAX, 3579545, 2576688388288113658LL},          // an old counter frequency
-        {INT64_C(1) << 62, 10000000, 461168601842738790LL},   // 10 MHz counter
-        {INT64_MAX, 1, INT64_MAX},                            // result out of range: saturates
+        {INT64_MAX, 1000000000, 9223372036854775LL},         // nanoseconds, end of the range
+        {INT64_MAX, 3579545, 2576688388288113658LL},         // an old counter frequency
+        {INT64_C(1) << 62, 10000000, 461168601842738790LL},  // 10 MHz counter
+        {INT64_MAX, 1, INT64_MAX},                           // result out of range: saturates
         {INT64_MIN, 1, INT64_MIN},
-        {-1500, 1000, -1500000},                              // negative spans truncate toward zero
+        {-1500, 1000, -1500000},  // negative spans truncate toward zero
         {1, 3, 333333},
-        {12345, 0, 0},                                        // no frequency
+        {12345, 0, 0},  // no frequency
         {12345, -5, 0},
     };
     for (const Case& c : cases)
@@ -72,12 +72,12 @@ TEST_F(SupportTimingFakeClock, SleepsAllButTheLastMillisecondsThenSpins)
     struct Case {
         int64_t span;
         std::vector<int> sleeps;
-        int64_t waited;   // the span actually waited out
+        int64_t waited;  // the span actually waited out
     };
     const Case cases[] = {
-        {1500, {}, 1500},              // short: spins only
-        {2500, {1}, 2500},             // sleeps 1 ms, spins the rest
-        {10000000, {2999}, 3000000},   // cut to 3 seconds
+        {1500, {}, 1500},             // short: spins only
+        {2500, {1}, 2500},            // sleeps 1 ms, spins the rest
+        {10000000, {2999}, 3000000},  // cut to 3 seconds
     };
     for (const Case& c : cases) {
         sleeps.clear();

@@ -10,22 +10,28 @@
 namespace {
 
 // Drivers that have no screen to show a box on.
-bool IsHeadlessVideoDriver(const char* name) {
+bool IsHeadlessVideoDriver(const char* name)
+{
     return name != nullptr && (strcasecmp(name, "offscreen") == 0 || strcasecmp(name, "dummy") == 0);
 }
 
 // Makes sure SDL video is up on a real display. `initialisedHere` tells the caller to shut the
 // video subsystem down again after the box.
-bool MessageBoxPrepareDisplay(bool& initialisedHere) {
+bool MessageBoxPrepareDisplay(bool& initialisedHere)
+{
     initialisedHere = false;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
-    if (IsHeadlessVideoDriver(SDL_GetHint(SDL_HINT_VIDEODRIVER))) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
+    if (IsHeadlessVideoDriver(SDL_GetHint(SDL_HINT_VIDEODRIVER)))
+        return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
     initialisedHere = true;
     return !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
 }
 
-bool MessageBoxShowOnDisplay(const char* caption, const char* text) {
+bool MessageBoxShowOnDisplay(const char* caption, const char* text)
+{
     bool initialisedHere = false;
     bool shown = false;
     if (MessageBoxPrepareDisplay(initialisedHere)) {
@@ -45,17 +51,21 @@ bool MessageBoxShowOnDisplay(const char* caption, const char* text) {
         int pressed = 0;
         shown = SDL_ShowMessageBox(&box, &pressed) == 0;
     }
-    if (initialisedHere) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (initialisedHere)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return shown;
 }
 
 }  // namespace
 
-int VCL_ShowMessage(const char* text) {
-    if (text == nullptr) text = "";
+int VCL_ShowMessage(const char* text)
+{
+    if (text == nullptr)
+        text = "";
     Graphics::LeaveFullscreenForDialog();
     const char* caption = GR_Window_GetCaption();
-    if (caption == nullptr) caption = "";
+    if (caption == nullptr)
+        caption = "";
 
     // An OK-only box has one answer, also when it is closed another way.
     if (!MessageBoxShowOnDisplay(caption, text)) {

@@ -1,5 +1,7 @@
 #include "Corvantix/Corvantix_CrashDump.h"
 
+#include "Platform/Platform_SafeWrite.h"
+
 #include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,17 +12,9 @@
 
 namespace {
 
-// Only async-signal-safe calls below: write, open, close, backtrace (preloaded at install).
 void WriteText(int fd, const char* text)
 {
-    size_t left = strlen(text);
-    while (left > 0) {
-        const ssize_t n = write(fd, text, left);
-        if (n <= 0)
-            return;
-        text += n;
-        left -= static_cast<size_t>(n);
-    }
+    Platform_WriteText(fd, text);
 }
 
 void WriteNumber(int fd, unsigned value)
@@ -79,7 +73,7 @@ void Win32_InstallCrashHandler()
     void* warmUp[1];
     backtrace(warmUp, 1);  // loads the unwinder now, not inside the handler
     for (const int sig : kFatalSignals) {
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = OnFatalSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;

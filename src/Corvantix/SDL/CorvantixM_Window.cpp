@@ -23,13 +23,20 @@ SDL_Window* s_window = nullptr;
 SDL_Cursor* s_cursors[WINDOW_CURSOR_COUNT] = {};
 
 constexpr SDL_SystemCursor kCursorKinds[WINDOW_CURSOR_COUNT] = {
-    SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_ARROW /* none: never shown */,
-    SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_IBEAM,
-    SDL_SYSTEM_CURSOR_SIZENESW,  SDL_SYSTEM_CURSOR_SIZENS,
-    SDL_SYSTEM_CURSOR_SIZENWSE,  SDL_SYSTEM_CURSOR_SIZEWE,
-    SDL_SYSTEM_CURSOR_ARROW /* up arrow */, SDL_SYSTEM_CURSOR_WAIT,
-    SDL_SYSTEM_CURSOR_HAND,      SDL_SYSTEM_CURSOR_NO,
-    SDL_SYSTEM_CURSOR_WAITARROW, SDL_SYSTEM_CURSOR_ARROW /* help */,
+    SDL_SYSTEM_CURSOR_ARROW,
+    SDL_SYSTEM_CURSOR_ARROW /* none: never shown */,
+    SDL_SYSTEM_CURSOR_CROSSHAIR,
+    SDL_SYSTEM_CURSOR_IBEAM,
+    SDL_SYSTEM_CURSOR_SIZENESW,
+    SDL_SYSTEM_CURSOR_SIZENS,
+    SDL_SYSTEM_CURSOR_SIZENWSE,
+    SDL_SYSTEM_CURSOR_SIZEWE,
+    SDL_SYSTEM_CURSOR_ARROW /* up arrow */,
+    SDL_SYSTEM_CURSOR_WAIT,
+    SDL_SYSTEM_CURSOR_HAND,
+    SDL_SYSTEM_CURSOR_NO,
+    SDL_SYSTEM_CURSOR_WAITARROW,
+    SDL_SYSTEM_CURSOR_ARROW /* help */,
     SDL_SYSTEM_CURSOR_SIZEALL,
 };
 
@@ -166,8 +173,8 @@ bool Window_Create(int width, int height)
     DebugConsole.Output("AdjustWindowRectEx\n");
     DebugConsole.Output("RegisterClassEx\n");
     DebugConsole.Output("CreateWindowEx\n");
-    s_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                style | SDL_WINDOW_OPENGL);
+    s_window =
+        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, style | SDL_WINDOW_OPENGL);
     if (s_window == nullptr) {
         DebugConsole.Output("Cannot create an OpenGL window (%s); trying a plain one\n", SDL_GetError());
         s_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, style);

@@ -5,17 +5,47 @@
 uint8_t Audio_NoAudio = 0;
 
 void SoundDriver_Startup() {}
-bool SoundDriver_Init() { return true; }
+bool SoundDriver_Init()
+{
+    return true;
+}
 void SoundDriver_Tick() {}
-bool SoundDriver_Quit() { return true; }
-bool Sound_Prepare() { return true; }
-bool Audio_Prepare() { return true; }
+bool SoundDriver_Quit()
+{
+    return true;
+}
+bool Sound_Prepare()
+{
+    return true;
+}
+bool Audio_Prepare()
+{
+    return true;
+}
 void Sound_Free() {}
 void Sound_Clear() {}
 void Sound_GameLoadHook() {}
-bool Audio_Load(uint8_t*, size_t, uint8_t*) { return true; }
-bool Sound_Init(uint8_t*, size_t, uint8_t*) { return true; }
-bool Audio_WAVs(uint8_t*, size_t, uint8_t*) { return true; }
-bool Wave_Init(uint8_t*, size_t, uint8_t*) { return true; }
-int32_t Sound_Find(const char*) { return -1; }
-int32_t Audio_FindByName(const char*) { return -1; }
+bool Audio_Load(uint8_t*, size_t, uint8_t*)
+{
+    return true;
+}
+bool Sound_Init(uint8_t*, size_t, uint8_t*)
+{
+    return true;
+}
+bool Audio_WAVs(uint8_t*, size_t, uint8_t*)
+{
+    return true;
+}
+bool Wave_Init(uint8_t*, size_t, uint8_t*)
+{
+    return true;
+}
+int32_t Sound_Find(const char*)
+{
+    return -1;
+}
+int32_t Audio_FindByName(const char*)
+{
+    return -1;
+}

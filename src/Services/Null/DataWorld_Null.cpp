@@ -29,8 +29,7 @@ void InitDataStructureFunctions() {}
 void InitPhysicsFunctions() {}
 
 namespace {
-template <typename T>
-T** EmptyPool(int32_t* count)
+template <typename T> T** EmptyPool(int32_t* count)
 {
     if (count != nullptr)
         *count = 0;
@@ -38,7 +37,19 @@ T** EmptyPool(int32_t* count)
 }
 }  // namespace
 
-CDS_Stack** Ds_StackPool(int32_t* count) { return EmptyPool<CDS_Stack>(count); }
-CDS_Queue** Ds_QueuePool(int32_t* count) { return EmptyPool<CDS_Queue>(count); }
-CDS_Priority** Ds_PriorityPool(int32_t* count) { return EmptyPool<CDS_Priority>(count); }
-CDS_Grid** Ds_GridPool(int32_t* count) { return EmptyPool<CDS_Grid>(count); }
+CDS_Stack** Ds_StackPool(int32_t* count)
+{
+    return EmptyPool<CDS_Stack>(count);
+}
+CDS_Queue** Ds_QueuePool(int32_t* count)
+{
+    return EmptyPool<CDS_Queue>(count);
+}
+CDS_Priority** Ds_PriorityPool(int32_t* count)
+{
+    return EmptyPool<CDS_Priority>(count);
+}
+CDS_Grid** Ds_GridPool(int32_t* count)
+{
+    return EmptyPool<CDS_Grid>(count);
+}

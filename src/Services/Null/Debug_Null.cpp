@@ -4,14 +4,26 @@
 #include "Services/Debug.h"
 
 void DebugServer::Create() {}
-bool DebugServer::Open() { return false; }
+bool DebugServer::Open()
+{
+    return false;
+}
 void DebugServer::Destroy() {}
-bool DebugServer_IsPresent() { return false; }
+bool DebugServer_IsPresent()
+{
+    return false;
+}
 
 void Debug_CreatePingSocket() {}
 void Debug_Tick() {}
-bool Debug_IsConnected() { return false; }
-int32_t Debug_PausedLoop() { return 0; }
+bool Debug_IsConnected()
+{
+    return false;
+}
+int32_t Debug_PausedLoop()
+{
+    return 0;
+}
 void Debug_WriteString(IBuffer*, const char*) {}
 void Debug_WriteFunctions(IBuffer*) {}
 void Debug_StepCommand(int32_t) {}
@@ -26,14 +38,20 @@ void DebugForm::Update() {}
 void DebugForm::Close() {}
 void DebugForm::UpdateWatches() {}
 void DebugForm::FilterMessage(const SDL_Event*) {}
-bool DebugForm_Exists() { return false; }
+bool DebugForm_Exists()
+{
+    return false;
+}
 void Debug_EchoToForm(const char*) {}
 
 void Profiler::Init() {}
 void Profiler::Free() {}
 void Profiler::BeginFrame() {}
 void Profiler::EndFrame() {}
-bool Profiler::IsEnabled() { return false; }
+bool Profiler::IsEnabled()
+{
+    return false;
+}
 void Profiler::Enter(int32_t, int32_t) {}
 void Profiler::Leave() {}
 void Profiler::SetPaused(bool) {}

@@ -18,11 +18,26 @@ uint8_t GR_3DMode = 0;
 uint8_t GR_HiddenSurface = 0;
 
 // Device, frame and display.
-bool GR_D3D_Init(SDL_Window*, int32_t, int32_t, uint32_t) { return true; }
-bool GR_D3D_Start_Frame() { return true; }
-bool GR_D3D_Finish_Frame(bool) { return true; }
-bool GR_ResetDisplay() { return true; }
-bool Display_SetAll(int32_t, int32_t, int32_t, int32_t) { return false; }
+bool GR_D3D_Init(SDL_Window*, int32_t, int32_t, uint32_t)
+{
+    return true;
+}
+bool GR_D3D_Start_Frame()
+{
+    return true;
+}
+bool GR_D3D_Finish_Frame(bool)
+{
+    return true;
+}
+bool GR_ResetDisplay()
+{
+    return true;
+}
+bool Display_SetAll(int32_t, int32_t, int32_t, int32_t)
+{
+    return false;
+}
 void Display_ReportFrameRates() {}
 void Sprite_ClassShutdown() {}
 void Sprite_Shutdown() {}
@@ -37,12 +52,24 @@ void Background_InitTextures() {}
 void Sprite_InitTextures() {}
 void Font_InitTextures() {}
 void InitShaderFunctions() {}
-int32_t GR_GetRenderWidth() { return 0; }
-int32_t GR_GetRenderHeight() { return 0; }
+int32_t GR_GetRenderWidth()
+{
+    return 0;
+}
+int32_t GR_GetRenderHeight()
+{
+    return 0;
+}
 
 // Mouse views.
-int32_t GR_Window_ViewsMouseGetX(int32_t) { return 0; }
-int32_t GR_Window_ViewsMouseGetY(int32_t) { return 0; }
+int32_t GR_Window_ViewsMouseGetX(int32_t)
+{
+    return 0;
+}
+int32_t GR_Window_ViewsMouseGetY(int32_t)
+{
+    return 0;
+}
 void GR_Window_GetApplicationSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom)
 {
     for (int32_t* out : {left, top, right, bottom}) {
@@ -50,8 +77,7 @@ void GR_Window_GetApplicationSurfaceRect(int32_t* left, int32_t* top, int32_t* r
             *out = 0;
     }
 }
-void GR_Window_SetViewMapping(int32_t, int32_t, int32_t, int32_t, int32_t, float, float, float, float,
-                              float, int32_t)
+void GR_Window_SetViewMapping(int32_t, int32_t, int32_t, int32_t, int32_t, float, float, float, float, float, int32_t)
 {
 }
 void GR_Window_ClearViewMapping(int32_t) {}
@@ -62,19 +88,46 @@ void Particle_CreateTextures() {}
 void Particle_UpdateAll() {}
 void Particle_Shutdown() {}
 void Effect_Clear() {}
-float ParticleSystem_MaxDepth() { return -1000000000.0f; }
-float ParticleSystem_NextDepthBelow(float) { return -1000000000.0f; }
+float ParticleSystem_MaxDepth()
+{
+    return -1000000000.0f;
+}
+float ParticleSystem_NextDepthBelow(float)
+{
+    return -1000000000.0f;
+}
 void ParticleSystem_DrawAtDepth(float) {}
 
 // Textures, surfaces and images.
-int32_t GR_Texture_CreateFromPage(const void*, size_t, int32_t, uint32_t) { return -1; }
-bool GR_Texture_Exists(int32_t) { return false; }
-D3DTexture* GR_Texture_GetDeviceTexture(int32_t) { return nullptr; }
-int32_t GR_Surface_Create(int32_t, int32_t, int32_t) { return -1; }
-bool GR_Surface_Exists(int32_t) { return false; }
+int32_t GR_Texture_CreateFromPage(const void*, size_t, int32_t, uint32_t)
+{
+    return -1;
+}
+bool GR_Texture_Exists(int32_t)
+{
+    return false;
+}
+D3DTexture* GR_Texture_GetDeviceTexture(int32_t)
+{
+    return nullptr;
+}
+int32_t GR_Surface_Create(int32_t, int32_t, int32_t)
+{
+    return -1;
+}
+bool GR_Surface_Exists(int32_t)
+{
+    return false;
+}
 void GR_Surface_Resize(int32_t, int32_t, int32_t) {}
-int32_t GR_Surface_GetTexture(int32_t) { return -1; }
-bool GR_Surface_SetTargetExt(int32_t, int32_t) { return false; }
+int32_t GR_Surface_GetTexture(int32_t)
+{
+    return -1;
+}
+bool GR_Surface_SetTargetExt(int32_t, int32_t)
+{
+    return false;
+}
 void GR_Surface_ResetTarget() {}
 void GR_Surface_DrawStretched(int32_t, float, float, float, float, uint32_t, float) {}
 
@@ -104,8 +157,14 @@ void GR_Vertex(float, float) {}
 void GR_PrimitiveEnd() {}
 
 namespace Graphics {
-bool CreateDevice(SDL_Window*, int32_t, int32_t) { return true; }
-int32_t GetSupportedAntialiasing() { return 0; }
+bool CreateDevice(SDL_Window*, int32_t, int32_t)
+{
+    return true;
+}
+int32_t GetSupportedAntialiasing()
+{
+    return 0;
+}
 uint32_t* GrabScreenRect(int32_t, int32_t, int32_t, int32_t, int32_t* width, int32_t* height)
 {
     if (width != nullptr)
@@ -114,9 +173,15 @@ uint32_t* GrabScreenRect(int32_t, int32_t, int32_t, int32_t, int32_t* width, int
         *height = 0;
     return nullptr;
 }
-int32_t CreateTextureFromMemory(const void*, size_t, int32_t, bool) { return -1; }
+int32_t CreateTextureFromMemory(const void*, size_t, int32_t, bool)
+{
+    return -1;
+}
 void LeaveFullscreenForDialog() {}
-void* AllocVerts(int32_t, D3DTexture*, int32_t, int32_t) { return nullptr; }
+void* AllocVerts(int32_t, D3DTexture*, int32_t, int32_t)
+{
+    return nullptr;
+}
 void UnallocVerts(int32_t) {}
 void GetMatrix(int32_t, float out[16])
 {
@@ -131,11 +196,23 @@ void SetRenderState(int32_t, uint32_t) {}
 void SetTexture(int32_t, D3DTexture*) {}
 void Flush() {}
 void Clear(uint32_t, float, uint32_t, uint32_t) {}
-bool CompileShader(CShader*) { return false; }
+bool CompileShader(CShader*)
+{
+    return false;
+}
 void SetShader(CShader*) {}
-const char* GetErrorShaderName() { return nullptr; }
-bool IsErrorShaderFragment() { return false; }
-bool CreateVertexDeclaration(VertexFormat*) { return true; }
+const char* GetErrorShaderName()
+{
+    return nullptr;
+}
+bool IsErrorShaderFragment()
+{
+    return false;
+}
+bool CreateVertexDeclaration(VertexFormat*)
+{
+    return true;
+}
 bool CreateVertexBuffer(D3DVertexBuffer** buffer, int32_t, int32_t, uint32_t)
 {
     if (buffer != nullptr)
@@ -143,27 +220,54 @@ bool CreateVertexBuffer(D3DVertexBuffer** buffer, int32_t, int32_t, uint32_t)
     DebugConsole.Output("Graphics::CreateVertexBuffer: no graphics device in this build\n");
     return false;
 }
-bool VertexBuffersSupported() { return true; }
+bool VertexBuffersSupported()
+{
+    return true;
+}
 void DrawVertexBuffer(int32_t, int32_t, int32_t, int32_t, D3DTexture*, D3DVertexBuffer*) {}
 }  // namespace Graphics
 
 void RenderStateCache::ApplyAll() {}
-bool D3DVertexBuffer::Update(D3DVertexBuffer*, const void*, size_t) { return false; }
+bool D3DVertexBuffer::Update(D3DVertexBuffer*, const void*, size_t)
+{
+    return false;
+}
 void D3DVertexBuffer::Release(D3DVertexBuffer*) {}
 
 // Resource chunks: accepted, nothing kept.
-bool Sprite_Load(uint8_t*, size_t, uint8_t*) { return true; }
-bool Background_Load(uint8_t*, size_t, uint8_t*) { return true; }
-bool Font_Load(uint8_t*, size_t, uint8_t*) { return true; }
-bool Shader_Load(uint8_t*, size_t, uint8_t*) { return true; }
+bool Sprite_Load(uint8_t*, size_t, uint8_t*)
+{
+    return true;
+}
+bool Background_Load(uint8_t*, size_t, uint8_t*)
+{
+    return true;
+}
+bool Font_Load(uint8_t*, size_t, uint8_t*)
+{
+    return true;
+}
+bool Shader_Load(uint8_t*, size_t, uint8_t*)
+{
+    return true;
+}
 void Sprite_Init() {}
 void Background_Init() {}
 void Font_Init() {}
 
 // Sprites: none exist.
-bool Sprite_Exists(int32_t) { return false; }
-CSprite* Sprite_Get(int32_t) { return nullptr; }
-int32_t Sprite_Find(const char*) { return -1; }
+bool Sprite_Exists(int32_t)
+{
+    return false;
+}
+CSprite* Sprite_Get(int32_t)
+{
+    return nullptr;
+}
+int32_t Sprite_Find(const char*)
+{
+    return -1;
+}
 // Without masks every test answers true.
 bool CSprite::CollisionPoint(int32_t, const IntRect*, int32_t, int32_t, float, float, float, int32_t, int32_t)
 {
@@ -177,8 +281,8 @@ bool CSprite::CollisionEllipse(int32_t, const IntRect*, int32_t, int32_t, float,
 {
     return true;
 }
-bool CSprite::CollisionLine(int32_t, const IntRect*, int32_t, int32_t, float, float, float, int32_t, int32_t,
-                            int32_t, int32_t)
+bool CSprite::CollisionLine(int32_t, const IntRect*, int32_t, int32_t, float, float, float, int32_t, int32_t, int32_t,
+                            int32_t)
 {
     return true;
 }
@@ -195,38 +299,65 @@ CSkeletonInstance::CSkeletonInstance(CSkeletonSprite*) {}
 CSkeletonInstance::CSkeletonInstance(const CSkeletonInstance&) {}
 CSkeletonInstance::~CSkeletonInstance() {}
 void CSkeletonInstance::Free() {}
-float CSkeletonInstance::GetAnimationDuration() const { return 0.0f; }
-bool CSkeletonInstance::GetBoundingBox(IntRect*, float, float, float, float, float, float) { return false; }
-bool CSkeletonInstance::CollisionPoint(float, float, float, float, float, float, float, float) { return false; }
+float CSkeletonInstance::GetAnimationDuration() const
+{
+    return 0.0f;
+}
+bool CSkeletonInstance::GetBoundingBox(IntRect*, float, float, float, float, float, float)
+{
+    return false;
+}
+bool CSkeletonInstance::CollisionPoint(float, float, float, float, float, float, float, float)
+{
+    return false;
+}
 bool CSkeletonInstance::CollisionRectangle(float, float, float, float, float, float, float, float, float, float)
 {
     return false;
 }
-bool CSkeletonInstance::CollisionEllipse(float, float, float, float, float, float, const IntRect*) { return false; }
+bool CSkeletonInstance::CollisionEllipse(float, float, float, float, float, float, const IntRect*)
+{
+    return false;
+}
 bool CSkeletonInstance::CollisionLine(float, float, float, float, float, float, float, float, float, float)
 {
     return false;
 }
-bool CSkeletonInstance::CollisionSkeleton(float, float, float, float, float, float, CSkeletonInstance*, float,
-                                          float, float, float, float, float)
+bool CSkeletonInstance::CollisionSkeleton(float, float, float, float, float, float, CSkeletonInstance*, float, float,
+                                          float, float, float, float)
 {
     return false;
 }
-bool CSkeletonInstance::CollisionSprite(float, float, float, float, float, float, CSprite*, const IntRect*,
-                                        int32_t, float, float, float, float, float)
+bool CSkeletonInstance::CollisionSprite(float, float, float, float, float, float, CSprite*, const IntRect*, int32_t,
+                                        float, float, float, float, float)
 {
     return false;
 }
 
 // Backgrounds and fonts: none exist.
-bool Background_Exists(int32_t) { return false; }
-CBackgroundImage* Background_Get(int32_t) { return nullptr; }
-int32_t Background_Find(const char*) { return -1; }
-int32_t Font_Find(const char*) { return -1; }
-int32_t CBackgroundImage::GetWidth() const { return 0; }
-int32_t CBackgroundImage::GetHeight() const { return 0; }
-void CBackgroundImage::DrawTiled(float, float, float, float, bool, bool, float, float, float, float, uint32_t,
-                                 float)
+bool Background_Exists(int32_t)
 {
+    return false;
 }
+CBackgroundImage* Background_Get(int32_t)
+{
+    return nullptr;
+}
+int32_t Background_Find(const char*)
+{
+    return -1;
+}
+int32_t Font_Find(const char*)
+{
+    return -1;
+}
+int32_t CBackgroundImage::GetWidth() const
+{
+    return 0;
+}
+int32_t CBackgroundImage::GetHeight() const
+{
+    return 0;
+}
+void CBackgroundImage::DrawTiled(float, float, float, float, bool, bool, float, float, float, float, uint32_t, float) {}
 void CBackgroundImage::DrawPart(float, float, float, float, float, float, float, float, uint32_t, float) {}

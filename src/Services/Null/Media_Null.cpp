@@ -24,5 +24,11 @@ void Zuka_RegisterOsVariables() {}
 void Zuka_RegisterOsConstants() {}
 
 // This platform has no file dialogs, so no path is ever picked.
-bool FileDialog_IsPickedOpenPath(const char*) { return false; }
-bool FileDialog_IsPickedSavePath(const char*) { return false; }
+bool FileDialog_IsPickedOpenPath(const char*)
+{
+    return false;
+}
+bool FileDialog_IsPickedSavePath(const char*)
+{
+    return false;
+}

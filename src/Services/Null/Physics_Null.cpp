@@ -39,13 +39,28 @@ CPhysicsWorld* CPhysicsWorld::CopyFrom(const CPhysicsWorld* source)
     return new CPhysicsWorld(source->pixelToMetreScale, source->updateSpeed);
 }
 
-int32_t CPhysicsWorld::Step(int32_t, bool) { return 0; }
+int32_t CPhysicsWorld::Step(int32_t, bool)
+{
+    return 0;
+}
 void CPhysicsWorld::SetGravity(float, float) {}
-bool CPhysicsWorld::BindFixture(CPhysicsFixture*, CGameInstance*, float, float) { return false; }
+bool CPhysicsWorld::BindFixture(CPhysicsFixture*, CGameInstance*, float, float)
+{
+    return false;
+}
 void CPhysicsWorld::DestroyBody(CPhysicsObject*) {}
-int32_t CPhysicsWorld::GetCollisionPointCount(CGameInstance*) { return 0; }
-bool CPhysicsWorld::GetCollisionPoint(CGameInstance*, int32_t, float*, float*) { return false; }
-bool CPhysicsWorld::GetCollisionNormal(CGameInstance*, int32_t, float*, float*) { return false; }
+int32_t CPhysicsWorld::GetCollisionPointCount(CGameInstance*)
+{
+    return 0;
+}
+bool CPhysicsWorld::GetCollisionPoint(CGameInstance*, int32_t, float*, float*)
+{
+    return false;
+}
+bool CPhysicsWorld::GetCollisionNormal(CGameInstance*, int32_t, float*, float*)
+{
+    return false;
+}
 
 void CPhysicsObject::Destroy() {}
 void CPhysicsObject::SetPosition(float, float) {}

@@ -30,8 +30,7 @@ std::string ReadFile(const std::string& path)
 }
 
 // Polls (bounded) until the condition holds; for effects of programs that are not waited for.
-template <typename Condition>
-bool Eventually(Condition condition)
+template <typename Condition> bool Eventually(Condition condition)
 {
     for (int i = 0; i < 500; ++i) {
         if (condition())
