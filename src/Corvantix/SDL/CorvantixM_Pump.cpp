@@ -2,7 +2,9 @@
 
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/SDL/CorvantixM_Window.h"
+#include "Corvantix/Corvantix_Options.h"
 #include "Run/Run_State.h"
+#include "Services/Debug.h"
 
 void Win32_ProcessMessages()
 {
@@ -14,6 +16,8 @@ void Win32_ProcessMessages()
             g_Run.runFlag = 0;
             return;
         }
+        if (g_Options.debugMode && DebugForm_Exists())
+            DebugForm::FilterMessage(&event);
         Window_Proc(event);
     }
 }
