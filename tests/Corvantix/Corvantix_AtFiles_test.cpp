@@ -47,8 +47,9 @@ TEST_F(AtFilesTest, ReadOnlyHiddenAndFolderEntriesStay)
     Make(".h@idden.txt");
     fs::create_directory(m_dir + "d@ir");
     Win32_MoveAtFiles(m_dir);
-    if (geteuid() != 0)  // root may write anything, so read-only means nothing to it
+    if (geteuid() != 0) {  // root may write anything, so read-only means nothing to it
         EXPECT_TRUE(Exists("r@o.txt"));
+    }
     EXPECT_TRUE(Exists(".h@idden.txt"));
     EXPECT_TRUE(Exists("d@ir"));
     EXPECT_FALSE(Exists("d"));
