@@ -10,10 +10,12 @@
 #include "Base/Base_EmbeddedImages.h"
 #include "Base/Base_MessageBox.h"
 #include "Base/Base_Utils.h"
+#include "Buffer/Buffer_Table.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "IO/IO_Shadow.h"
+#include "IO/LoadSave_Http.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_State.h"
 #include "Runner/Runner_GameInfo.h"
@@ -22,6 +24,8 @@
 #include "Services/Debug.h"
 #include "Services/Graphics.h"
 #include "Services/Media.h"
+#include "Variable/Variable_Main.h"
+#include "Support/Support_CRC32.h"
 #include "Support/Support_TempFolder.h"
 #include "Support/Support_Timing.h"
 
@@ -73,6 +77,7 @@ bool InitRunner()
     const EmbeddedImageTable images = EmbeddedImages_RunnerTable();
     EmbeddedImages_SetTable(images.data, images.size);
     Timing_Init();
+    CRC32_InitTable();
     Support_CreateTempFolder();
     GR_InitPrimitives();
     GR_Window_ResetViewMappings();
@@ -191,6 +196,7 @@ void ShutdownRunner()
     Zuka_Shutdown();
     Network_Shutdown();
     Steam_Shutdown();
+    LoadSave_HttpShutdown();
     Particle_Shutdown();
     Sprite_ClassShutdown();
     Sprite_Shutdown();
@@ -198,11 +204,13 @@ void ShutdownRunner()
     Display_ReportFrameRates();
     Background_Shutdown();
     GR_Texture_Shutdown();
+    Variable_Free();
     Font_Shutdown();
     GR_Text_FreeDefaultFont();
     File_CloseAll();
     Runner_FreeGameData();
     Sound_Free();
+    Buffer_DeleteAll();
     VCL_Shutdown();
     Profiler::Free();
     GR_Shutdown();

@@ -1,0 +1,72 @@
+#include "Code/Code_Variable.h"
+
+#include <cstring>
+
+#include "Platform/MemoryManager.h"
+#include "Variable/Variable_BuiltIn.h"
+
+namespace {
+
+char** s_names = nullptr;
+int32_t s_count = 0;
+int32_t s_capacity = 0;
+
+constexpr const char* kUnknownName = "<unknown variable>";
+
+int32_t Append(const char* name)
+{
+    if (s_count == s_capacity) {
+        const int32_t capacity = s_capacity == 0 ? 64 : s_capacity * 2;
+        s_names = static_cast<char**>(MEM_REALLOC(s_names, sizeof(char*) * static_cast<size_t>(capacity)));
+        s_capacity = capacity;
+    }
+    s_names[s_count] = MEM_STRDUP(name);
+    return USER_VARIABLE_FIRST_ID + s_count++;
+}
+
+}  // namespace
+
+int32_t Code_Variable_Find(const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    for (int32_t i = 0; i < s_count; ++i) {
+        if (s_names[i] != nullptr && strcmp(s_names[i], name) == 0)
+            return USER_VARIABLE_FIRST_ID + i;
+    }
+    return -1;
+}
+
+int32_t Code_Variable_FindOrAdd(const char* name)
+{
+    const int32_t id = Code_Variable_Find(name);
+    return id >= 0 ? id : Append(name);
+}
+
+int32_t Code_Variable_GetId(const char* name)
+{
+    const int32_t builtin = Variable_FindBuiltIn(name);
+    return builtin >= 0 ? builtin : Code_Variable_FindOrAdd(name);
+}
+
+const char* Code_Variable_GetUserName(int32_t id)
+{
+    if (id < USER_VARIABLE_FIRST_ID || id - USER_VARIABLE_FIRST_ID >= s_count)
+        return kUnknownName;
+    const char* name = s_names[id - USER_VARIABLE_FIRST_ID];
+    return name != nullptr ? name : "";
+}
+
+const char* Code_Variable_GetName(int32_t id)
+{
+    if (id < USER_VARIABLE_FIRST_ID)
+        return Variable_GetBuiltInName(id);
+    return Code_Variable_GetUserName(id);
+}
+
+int32_t Code_Variable_Count()
+{
+    return s_count;
+}
+
+void Code_Variable_Free() {}

@@ -1,0 +1,118 @@
+// The script map (ds_map): key/value pairs of script values addressed by an integer id. Keys are
+// reals or strings, hashed by CRC-32 (a string over its text, anything else over its 8 payload
+// bytes) into a CHash. Two keys are the same when their hashes match and they are equal as values,
+// so reals are found only by their exact bits. Iteration runs in ascending bucket order and, within
+// a bucket, oldest entry first: neither insertion nor key order.
+//
+// A value may be a real tagged as owning a ds_map or a ds_list (Support_DSOwnership.h): clearing,
+// destroying, overwriting or deleting that entry destroys the owned container, and copies handed
+// out never carry the tag. Main thread only, except that a worker thread may build a map of its own
+// before handing it over.
+#pragma once
+
+#include "Code/Code_Value.h"
+#include "Support/Support_Hash.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// One key/value pair; the entry owns both values.
+struct CDS_MapEntry {
+    // Copies of key (without tags) and value (tags included).
+    CDS_MapEntry(const ScriptValue* key, const ScriptValue* value);
+    // Releases key and value (the owner destroys owned containers first).
+    ~CDS_MapEntry();
+    CDS_MapEntry(const CDS_MapEntry&) = delete;
+    CDS_MapEntry& operator=(const CDS_MapEntry&) = delete;
+
+    // Entries are blocks of the memory manager.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    ScriptValue key;
+    ScriptValue value;
+};
+
+class CDS_Map {
+public:
+    static constexpr int32_t kDefaultBuckets = 4096;
+
+    CDS_Map() : CDS_Map(kDefaultBuckets) {}
+    // A map of `buckets` buckets, rounded up to a power of two (at least 1).
+    explicit CDS_Map(int32_t buckets);
+    // Clear (destroying owned containers), then the buckets are freed.
+    ~CDS_Map();
+    CDS_Map(const CDS_Map&) = delete;
+    CDS_Map& operator=(const CDS_Map&) = delete;
+
+    // The CHash key of a map key.
+    static uint32_t KeyHash(const ScriptValue* key);
+
+    // The entry whose key is the same as `key`, else nullptr.
+    CDS_MapEntry* Find(const ScriptValue* key) const;
+    bool Exists(const ScriptValue* key) const { return Find(key) != nullptr; }
+    // Adds the pair when the key is absent (true); an existing key keeps its value (false).
+    bool Add(const ScriptValue* key, const ScriptValue* value);
+    // Stores the value under the key, adding the pair when absent. `previous`, when given (a valid
+    // value, released first), receives an untagged copy of the old value, or of the new one when the
+    // key was absent.
+    void Set(const ScriptValue* key, const ScriptValue* value, ScriptValue* previous = nullptr);
+    // Overwrites the value of an existing key (true); an absent key is added (false).
+    bool Replace(const ScriptValue* key, const ScriptValue* value);
+    // Removes the entry of the key; false when there is none.
+    bool Delete(const ScriptValue* key);
+    int32_t Size() const { return m_table.Count(); }
+    bool Empty() const { return m_table.Count() == 0; }
+
+    // Walking the keys in iteration order; nullptr past either end. FindNext and FindPrevious look
+    // for the stored key of the same kind and the same text or payload bits; an absent key gives
+    // nullptr.
+    const ScriptValue* FindFirst() const;
+    const ScriptValue* FindLast() const;
+    const ScriptValue* FindNext(const ScriptValue* key) const;
+    const ScriptValue* FindPrevious(const ScriptValue* key) const;
+
+    // Releases every entry, destroying the containers tagged values own.
+    void Clear();
+    // Becomes a copy of `other` in its iteration order, with the tags dropped (a copy does not own).
+    // What this map owned is destroyed first. nullptr clears.
+    void CopyFrom(const CDS_Map* other);
+
+    // Adds a string key whose value is a copy of `text` when given, else `real` (by Add).
+    void AddKeyValue(const char* key, double real, const char* text);
+    // Inserts the pair at the end of its bucket without looking for an equal key (the text reader's
+    // insert: a duplicate is then found after the older entry).
+    void AppendEntry(const ScriptValue* key, const ScriptValue* value);
+
+    // The table, for walks with CHashIterator (the text form).
+    const CHash<CDS_MapEntry>& Table() const { return m_table; }
+    // True while an operation of this map is running (ownership cycles leave it alone then).
+    bool IsBusy() const { return m_busy != 0; }
+
+private:
+    using Node = CHash<CDS_MapEntry>::Node;
+
+    // The oldest node whose key is the same as `key` by value equality, else nullptr.
+    Node* FindNode(const ScriptValue* key) const;
+    // The node whose stored key is identical to `key` (FindNext, FindPrevious), else nullptr.
+    Node* FindIdenticalNode(const ScriptValue* key) const;
+
+    CHash<CDS_MapEntry> m_table;
+    mutable int32_t m_busy = 0;
+};
+
+// A key text, a real and an optional value text: one pair of DS_MapCreateFromPairs.
+struct DsMapPair {
+    const char* key;
+    double real;
+    const char* text;  // nullptr: the value is the real
+};
+
+// Builds a map from the pairs (as AddKeyValue does), stores it in the ds_map table and answers its
+// id; -1 (nothing kept) when the table is full.
+int32_t DS_MapCreateFromPairs(const DsMapPair* pairs, int32_t count);
+// Enters a new map in the ds_map id table and answers its id; on failure the map is deleted and
+// the answer is -1.
+int32_t DS_MapRegister(CDS_Map* map);
+// Destroys the map of that id and empties its entry; false when there is no map of that id.
+bool DS_MapDestroy(int32_t id);

@@ -1,0 +1,273 @@
+// A chained hash table keyed by a 32-bit integer (object index, instance id, fixture id, or the
+// hash of a ds_map key). The bucket count is a power of two and a key picks bucket key & mask; each
+// bucket is a doubly linked chain kept in insertion order, so iteration runs bucket by bucket and,
+// within a bucket, oldest first. The same key may be inserted more than once: lookups find the
+// oldest. Buckets and nodes come from the memory manager. Main thread only.
+#pragma once
+
+#include "Platform/MemoryManager.h"
+
+#include <cstdint>
+#include <type_traits>
+
+// What happens to a node's value when the node leaves the table.
+enum HashRelease : int32_t {
+    HASH_RELEASE_NONE = 0,    // the value is left alone
+    HASH_RELEASE_DELETE = 1,  // the value is an object the table owns: destroyed and deleted
+    HASH_RELEASE_FREE = 2,    // the value is a memory block: freed through the memory manager
+};
+
+// Releases a value that leaves a table or list by the given mode.
+template <typename T> void HashReleaseValue(T* value, HashRelease release)
+{
+    if (value == nullptr)
+        return;
+    if (release == HASH_RELEASE_DELETE) {
+        if constexpr (!std::is_void_v<T>)
+            delete value;
+    } else if (release == HASH_RELEASE_FREE) {
+        MEM_FREE(value);
+    }
+}
+
+template <typename T> struct SHashNode {
+    SHashNode* prev;  // older neighbour in the bucket
+    SHashNode* next;  // newer neighbour
+    int32_t key;
+    T* value;
+};
+
+template <typename T> struct SHashBucket {
+    SHashNode<T>* first;  // oldest
+    SHashNode<T>* last;   // newest
+};
+
+template <typename T> class CHashIterator;
+
+template <typename T> class CHash {
+public:
+    using Node = SHashNode<T>;
+    using Bucket = SHashBucket<T>;
+
+    // Bucket counts are clamped to this many (1 Mi buckets, 16 MiB of bucket array).
+    static constexpr int32_t kMaxBuckets = 1 << 20;
+
+    // A table of `bucketCount` buckets, rounded up to a power of two (at least 1). Values left in
+    // the table when it is destroyed are released by `releaseOnDestroy`.
+    explicit CHash(int32_t bucketCount, HashRelease releaseOnDestroy = HASH_RELEASE_NONE)
+        : m_releaseOnDestroy(releaseOnDestroy)
+    {
+        const int32_t buckets = RoundBucketCount(bucketCount);
+        m_buckets = static_cast<Bucket*>(MEM_ALLOC_CLEAR(static_cast<size_t>(buckets) * sizeof(Bucket)));
+        m_mask = buckets - 1;
+    }
+    ~CHash()
+    {
+        Clear(m_releaseOnDestroy);
+        MEM_FREE(m_buckets);
+    }
+    CHash(const CHash&) = delete;
+    CHash& operator=(const CHash&) = delete;
+
+    // The power of two a requested bucket count becomes: at least 1, at most kMaxBuckets.
+    static int32_t RoundBucketCount(int32_t requested)
+    {
+        int32_t buckets = 1;
+        while (buckets < requested && buckets < kMaxBuckets)
+            buckets <<= 1;
+        return buckets;
+    }
+
+    int32_t Count() const { return m_count; }
+    int32_t Mask() const { return m_mask; }
+    int32_t BucketCount() const { return m_mask + 1; }
+
+    // Appends a node at the end of the key's bucket; no duplicate test.
+    Node* Insert(int32_t key, T* value)
+    {
+        Node* node = static_cast<Node*>(MEM_ALLOC(sizeof(Node)));
+        node->key = key;
+        node->value = value;
+        node->next = nullptr;
+        Bucket& bucket = BucketOf(key);
+        node->prev = bucket.last;
+        if (bucket.last != nullptr)
+            bucket.last->next = node;
+        else
+            bucket.first = node;
+        bucket.last = node;
+        ++m_count;
+        return node;
+    }
+
+    // The value of the oldest node with this key, else nullptr.
+    T* Find(int32_t key) const
+    {
+        Node* node = FindNode(key);
+        return node != nullptr ? node->value : nullptr;
+    }
+
+    // The oldest node with this key, else nullptr.
+    Node* FindNode(int32_t key) const { return NextWithKey(BucketOf(key).first, key); }
+
+    // From `node` on along its chain, the first node with this key (for keys that collide).
+    static Node* NextWithKey(Node* node, int32_t key)
+    {
+        while (node != nullptr && node->key != key)
+            node = node->next;
+        return node;
+    }
+
+    // The bucket a key falls into, and the oldest and newest nodes of a bucket (nullptr when empty
+    // or outside the table). Chains are walked with node->next and node->prev.
+    int32_t BucketIndexOf(int32_t key) const
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(key) & static_cast<uint32_t>(m_mask));
+    }
+    Node* BucketFirst(int32_t index) const { return index >= 0 && index <= m_mask ? m_buckets[index].first : nullptr; }
+    Node* BucketLast(int32_t index) const { return index >= 0 && index <= m_mask ? m_buckets[index].last : nullptr; }
+
+    // Removes the oldest node with this key, releasing its value; false when none matched.
+    bool Delete(int32_t key, HashRelease release)
+    {
+        Node* node = FindNode(key);
+        if (node == nullptr)
+            return false;
+        DeleteNode(node, release);
+        return true;
+    }
+
+    // Unlinks a node of this table, releases its value and frees it.
+    void DeleteNode(Node* node, HashRelease release)
+    {
+        Unlink(node);
+        T* value = node->value;
+        MEM_FREE(node);
+        HashReleaseValue(value, release);
+    }
+
+    // Removes the current node of a walk over this table (releasing its value); the walk's Next
+    // then answers the value that followed it. False when the walk has no current node.
+    bool DeleteCurrent(CHashIterator<T>& walk, HashRelease release)
+    {
+        Node* node = walk.m_node;
+        if (node == nullptr || walk.m_table != this)
+            return false;
+        walk.m_pending = node->next;
+        walk.m_removedCurrent = true;
+        walk.m_node = nullptr;
+        DeleteNode(node, release);
+        return true;
+    }
+
+    // Empties every bucket, last bucket first, releasing the values; the bucket array stays.
+    void Clear(HashRelease release)
+    {
+        for (int32_t b = m_mask; b >= 0; --b) {
+            Bucket& bucket = m_buckets[b];
+            Node* node = bucket.first;
+            bucket.first = nullptr;
+            bucket.last = nullptr;
+            while (node != nullptr) {
+                Node* next = node->next;
+                T* value = node->value;
+                MEM_FREE(node);
+                --m_count;
+                HashReleaseValue(value, release);
+                node = next;
+            }
+        }
+    }
+
+private:
+    friend class CHashIterator<T>;
+
+    Bucket& BucketOf(int32_t key) const { return m_buckets[BucketIndexOf(key)]; }
+
+    void Unlink(Node* node)
+    {
+        Bucket& bucket = BucketOf(node->key);
+        if (node->prev != nullptr)
+            node->prev->next = node->next;
+        else
+            bucket.first = node->next;
+        if (node->next != nullptr)
+            node->next->prev = node->prev;
+        else
+            bucket.last = node->prev;
+        --m_count;
+    }
+
+    Bucket* m_buckets = nullptr;
+    int32_t m_mask = 0;
+    int32_t m_count = 0;
+    HashRelease m_releaseOnDestroy;
+};
+
+// Walks a table in ascending bucket order and, within a bucket, oldest node first. The current
+// node may be removed through CHash::DeleteCurrent without disturbing the walk; other changes to
+// the table during a walk are not allowed.
+template <typename T> class CHashIterator {
+    friend class CHash<T>;
+
+public:
+    using Node = SHashNode<T>;
+
+    // Starts at bucket 0 and answers the first value (nullptr for an empty table).
+    T* Begin(const CHash<T>* table)
+    {
+        m_table = table;
+        m_index = 0;
+        return Advance();
+    }
+
+    // From the current bucket index upwards, the first bucket that holds a node; its oldest node
+    // becomes current. Past the last bucket the index becomes -1 and the answer nullptr.
+    T* Advance()
+    {
+        m_node = nullptr;
+        m_pending = nullptr;
+        m_removedCurrent = false;
+        if (m_table == nullptr || m_index < 0)
+            return nullptr;
+        for (; m_index <= m_table->m_mask; ++m_index) {
+            Node* first = m_table->m_buckets[m_index].first;
+            if (first != nullptr) {
+                m_node = first;
+                return first->value;
+            }
+        }
+        m_index = -1;
+        return nullptr;
+    }
+
+    // The value after the current one; nullptr at the end or when there is no current node.
+    T* Next()
+    {
+        Node* next;
+        if (m_node != nullptr) {
+            next = m_node->next;
+        } else if (m_removedCurrent) {
+            next = m_pending;
+        } else {
+            return nullptr;
+        }
+        m_removedCurrent = false;
+        if (next != nullptr) {
+            m_node = next;
+            return next->value;
+        }
+        ++m_index;
+        return Advance();
+    }
+
+    Node* Current() const { return m_node; }
+    int32_t BucketIndex() const { return m_index; }
+
+private:
+    int32_t m_index = -1;
+    Node* m_node = nullptr;
+    const CHash<T>* m_table = nullptr;
+    Node* m_pending = nullptr;  // the node after one removed by DeleteCurrent
+    bool m_removedCurrent = false;
+};

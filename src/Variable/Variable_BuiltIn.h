@@ -1,0 +1,42 @@
+// The table of builtin variables (x, speed, room and the rest). The row index is the variable's
+// id; ids below 10000 are builtin variables. Rows are filled in registration order and stay until
+// the table is cleared at shutdown.
+#pragma once
+
+#include <cstdint>
+
+class CGameInstance;
+struct ScriptValue;
+
+constexpr int32_t BUILTIN_VARIABLE_MAX = 500;
+
+// Reads the variable into `out`, which the caller has released; the index is the packed array
+// index (-1 when the script wrote none).
+using BuiltinGetter = bool (*)(CGameInstance* instance, int32_t index, ScriptValue* out);
+// Writes the variable from `value`.
+using BuiltinSetter = bool (*)(CGameInstance* instance, int32_t index, const ScriptValue* value);
+
+struct BuiltinVariable {
+    char* name;  // owned copy; nullptr when registered without a name
+    BuiltinGetter getter;
+    BuiltinSetter setter;  // nullptr for a read-only variable
+    uint8_t canSet;        // 1 when there is a setter
+};
+
+// Registers the next row and answers its id; when all rows are in use nothing is added, a
+// console line says so and the answer is -1. Duplicate names are not checked.
+int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter);
+// The id of the first row whose name equals `name` exactly; -1 when none (or for nullptr).
+int32_t Variable_FindBuiltIn(const char* name);
+// The row's name; "<unknown built-in variable>" for an id outside the rows in use or a row
+// without a name.
+const char* Variable_GetBuiltInName(int32_t id);
+// The row of an id in use; nullptr otherwise.
+const BuiltinVariable* Variable_GetBuiltIn(int32_t id);
+// Rows in use.
+int32_t Variable_BuiltInCount();
+// Frees every row's name and empties the table.
+void Variable_ClearBuiltIns();
+// Writes the names to a text file, one line per row in table order, read-only rows marked with a
+// trailing "*". False when the file cannot be written.
+bool Variable_DumpNames(const char* path = "vnames.txt");

@@ -1,0 +1,98 @@
+#include "Variable/Variable_Main.h"
+
+#include "Option/Option_Main.h"
+#include "Variable/Variable_NodePool.h"
+
+namespace {
+
+inline int32_t BucketOf(int32_t id)
+{
+    return id & (CVariableList::BUCKETS - 1);
+}
+
+}  // namespace
+
+bool Variable_ReadUnset(ScriptValue* out)
+{
+    if (g_GameOptions.reportUnsetVariables) {
+        *out = ScriptValue::Real(VARIABLE_UNSET_VALUE);
+        return false;
+    }
+    *out = ScriptValue::Real(0.0);
+    return true;
+}
+
+CVariableList::CVariableList() : m_buckets{}, m_all(nullptr), m_count(0) {}
+
+CVariableList::~CVariableList()
+{
+    Clear();
+}
+
+VariableNode* CVariableList::Find(int32_t id) const
+{
+    for (VariableNode* node = m_buckets[BucketOf(id)]; node != nullptr; node = node->bucketNext) {
+        if (node->id == id)
+            return node;
+    }
+    return nullptr;
+}
+
+VariableNode* CVariableList::AddNode(int32_t id)
+{
+    VariableNode* node = VariableNode_Take(id);
+    VariableNode*& head = m_buckets[BucketOf(id)];
+    node->bucketNext = head;
+    head = node;
+    node->allNext = m_all;
+    m_all = node;
+    ++m_count;
+    return node;
+}
+
+VariableNode* CVariableList::FindOrAdd(int32_t id)
+{
+    VariableNode* node = Find(id);
+    return node != nullptr ? node : AddNode(id);
+}
+
+bool CVariableList::GetVar(int32_t id, int32_t index, ScriptValue* out)
+{
+    g_ArrayBoundsError.flag = false;
+    VariableNode* node = Find(id);
+    if (node == nullptr)
+        return Variable_ReadUnset(out);
+    return ScriptValue::GetElement(out, &node->value, index);
+}
+
+void CVariableList::SetVar(int32_t id, int32_t index, const ScriptValue* value)
+{
+    g_ArrayBoundsError.flag = false;
+    ScriptValue::SetElement(&FindOrAdd(id)->value, value, index);
+}
+
+void CVariableList::Clear()
+{
+    VariableNode* node = m_all;
+    while (node != nullptr) {
+        VariableNode* next = node->allNext;
+        ScriptValue::Free(&node->value);
+        VariableNode_Give(node);
+        node = next;
+    }
+    for (VariableNode*& head : m_buckets)
+        head = nullptr;
+    m_all = nullptr;
+    m_count = 0;
+}
+
+void CVariableList::CopyFrom(const CVariableList& source)
+{
+    if (&source == this)
+        return;
+    Clear();
+    for (VariableNode* head : source.m_buckets) {
+        for (const VariableNode* from = head; from != nullptr; from = from->bucketNext)
+            ScriptValue::Assign(&AddNode(from->id)->value, &from->value);
+    }
+}

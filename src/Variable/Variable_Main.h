@@ -1,0 +1,110 @@
+// Script variables by id: the variable list (one per instance, one for the globals, one per
+// script frame for locals), the reads and writes that the interpreters and builtins make, the
+// flags of the ids that a globalvar declaration named, and the saved records of the lists.
+//
+// Ids below 10000 are rows of the builtin-variable table; 10000 and above are user variables,
+// given out from 100000 by the variable-name table. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Code/Code_Value.h"
+
+class CGameInstance;
+class IBuffer;
+struct tagIConsole;
+
+// One variable of a list. Nodes come from a shared free list and never move while in a list, so
+// an array record may name a node's value as its owner.
+struct VariableNode {
+    VariableNode* bucketNext;  // next node of the same bucket
+    VariableNode* allNext;     // next node of the list, most recently added first
+    ScriptValue value;
+    int32_t id;
+};
+
+class CVariableList {
+public:
+    static constexpr int32_t BUCKETS = 64;
+
+    CVariableList();
+    virtual ~CVariableList();
+    CVariableList(const CVariableList&) = delete;
+    CVariableList& operator=(const CVariableList&) = delete;
+
+    // Reads the variable (index -1: the whole value) into the released `out`. An id never set
+    // answers as Variable_ReadUnset does.
+    bool GetVar(int32_t id, int32_t index, ScriptValue* out);
+    // Stores the value (index -1) or an element with copy-on-write, creating the variable.
+    void SetVar(int32_t id, int32_t index, const ScriptValue* value);
+    // The node of the id, created holding real 0 when absent.
+    VariableNode* FindOrAdd(int32_t id);
+    // The node of the id, or nullptr.
+    VariableNode* Find(int32_t id) const;
+    bool Exists(int32_t id) const { return Find(id) != nullptr; }
+    // Releases every value and gives the nodes back to the free list.
+    void Clear();
+    // Clear, then a deep copy of every variable of `source` (arrays become private copies).
+    void CopyFrom(const CVariableList& source);
+    // One line per variable, "name(id) = value", buckets in order.
+    void Print(tagIConsole* console) const;
+    // The saved record: the count, then per variable its name and value record.
+    void Save(IBuffer* buffer) const;
+    // Clears the list and reads a saved record. Names the game does not know are skipped with a
+    // warning. False for a damaged or truncated record; the list then keeps what was read.
+    bool Load(IBuffer* buffer);
+
+    int32_t Count() const { return m_count; }
+    // Every node, most recently added first.
+    VariableNode* First() const { return m_all; }
+    VariableNode* BucketHead(int32_t bucket) const { return m_buckets[bucket]; }
+
+private:
+    // A node from the free list, linked at the front of its bucket and of the list.
+    VariableNode* AddNode(int32_t id);
+
+    VariableNode* m_buckets[BUCKETS];
+    VariableNode* m_all;
+    int32_t m_count;
+};
+
+// The answer for a variable that was never set: real 0 and true; with the game option that
+// reports such reads, real 12345678.9 and false.
+bool Variable_ReadUnset(ScriptValue* out);
+constexpr double VARIABLE_UNSET_VALUE = 12345678.9;
+
+// Prints a value as dumps and trace lines show it.
+void Variable_PrintValue(tagIConsole* console, const ScriptValue* value);
+
+// Spare nodes kept for reuse by every list.
+int32_t Variable_NodePoolCount();
+// Gives the spare nodes back to the heap (also done at process end).
+void Variable_FreeNodePool();
+
+// Access by id: user ids through the instance's variable list, builtin ids through the table's
+// getter and setter. A builtin id outside the table or without getter reads real 0 and answers
+// false; a write without setter answers false and changes nothing.
+bool Variable_GetValue(CGameInstance* instance, int32_t id, int32_t index, ScriptValue* out);
+bool Variable_SetValue(CGameInstance* instance, int32_t id, int32_t index, const ScriptValue* value);
+
+// The global variables.
+CVariableList* Variable_Globals();
+bool Variable_GetGlobal(int32_t id, int32_t index, ScriptValue* out);
+void Variable_SetGlobal(int32_t id, int32_t index, const ScriptValue* value);
+// For a globalvar declaration: flags the id as a declared global and answers its node in the
+// global list; nullptr for an id that is not a user variable of the name table.
+VariableNode* Variable_AddGlobal(int32_t id);
+// True when a globalvar declaration named the id.
+bool Variable_GlobalExists(int32_t id);
+// Entries of the global-assigned flags.
+int32_t Variable_GlobalFlagCount();
+
+// Game preparation: a new empty global list and 10000 cleared flags.
+void Variable_CreateGlobals();
+// Shutdown: the builtin table, the global list and the flags.
+void Variable_Free();
+
+// The globals' saved record: the global list, then the flags.
+void Variable_SaveGlobals(IBuffer* buffer);
+// False for a damaged record; flags whose count cannot be in the record are left as they were.
+bool Variable_LoadGlobals(IBuffer* buffer);

@@ -1,0 +1,121 @@
+// The saved records of a variable list and of the globals. Every count read is checked against
+// the bytes left in the buffer, so a damaged record cannot make a load allocate or loop beyond
+// what the buffer could hold.
+#include <vector>
+
+#include "Base/Base_Console.h"
+#include "Buffer/Buffer_Interface.h"
+#include "Code/Code_Variable.h"
+#include "Platform/MemoryManager.h"
+#include "Variable/Variable_Globals.h"
+#include "Variable/Variable_Main.h"
+
+namespace {
+
+// Fewest bytes a variable's record can take: an empty name (its terminator) and a value's kind.
+constexpr int64_t kMinVariableBytes = 5;
+// Bytes of one global-assigned flag.
+constexpr int64_t kFlagBytes = 4;
+
+void WriteInt32(IBuffer* buffer, int32_t number)
+{
+    const ScriptValue value = ScriptValue::Real(number);
+    buffer->Write(BUFFER_S32, &value);
+}
+
+int64_t BytesLeft(const IBuffer* buffer)
+{
+    // Reads in a wrap buffer go round its end: one lap at most.
+    const int64_t left = buffer->kind == BUFFER_WRAP ? buffer->size : int64_t{buffer->size} - buffer->position;
+    return left > 0 ? left : 0;
+}
+
+// A count of records of at least `bytesEach` bytes that the rest of the buffer can hold.
+bool ReadCount(IBuffer* buffer, int64_t bytesEach, int32_t* count)
+{
+    ScriptValue number = ScriptValue::Undefined();
+    if (buffer->Read(BUFFER_S32, &number) != kBufferOk)
+        return false;
+    *count = static_cast<int32_t>(number.real);
+    return *count >= 0 && *count * bytesEach <= BytesLeft(buffer);
+}
+
+// Reads and drops a value record.
+bool SkipValue(IBuffer* buffer)
+{
+    ScriptValue discarded = ScriptValue::Undefined();
+    const bool ok = ScriptValue::Deserialise(&discarded, buffer);
+    ScriptValue::Free(&discarded);
+    return ok;
+}
+
+}  // namespace
+
+void CVariableList::Save(IBuffer* buffer) const
+{
+    if (buffer == nullptr)
+        return;
+    WriteInt32(buffer, m_count);
+    for (VariableNode* head : m_buckets) {
+        for (const VariableNode* node = head; node != nullptr; node = node->bucketNext) {
+            buffer->WriteString(Code_Variable_GetName(node->id));
+            ScriptValue::Serialise(&node->value, buffer);
+        }
+    }
+}
+
+bool CVariableList::Load(IBuffer* buffer)
+{
+    Clear();
+    int32_t count = 0;
+    if (buffer == nullptr || !ReadCount(buffer, kMinVariableBytes, &count))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        bool ok = false;
+        char* name = buffer->ReadString(&ok);
+        const int32_t id = ok ? Code_Variable_Find(name) : -1;
+        if (ok && id < 0)
+            DebugConsole.Output("WARNING: Load game failed to find variable \"%s\"\n", name != nullptr ? name : "");
+        MEM_FREE(name);
+        if (!ok)
+            return false;
+        if (id < 0) {
+            if (!SkipValue(buffer))
+                return false;
+            continue;
+        }
+        // A name met twice keeps one variable: the later value.
+        if (!ScriptValue::Deserialise(&FindOrAdd(id)->value, buffer))
+            return false;
+    }
+    return true;
+}
+
+void Variable_SaveGlobals(IBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    Variable_Globals()->Save(buffer);
+    const std::vector<uint8_t>& flags = Variable_GlobalFlags();
+    WriteInt32(buffer, static_cast<int32_t>(flags.size()));
+    for (uint8_t flag : flags)
+        WriteInt32(buffer, flag != 0 ? 1 : 0);
+}
+
+bool Variable_LoadGlobals(IBuffer* buffer)
+{
+    if (buffer == nullptr || !Variable_Globals()->Load(buffer))
+        return false;
+    int32_t count = 0;
+    if (!ReadCount(buffer, kFlagBytes, &count))
+        return false;
+    std::vector<uint8_t> flags(static_cast<size_t>(count), 0);
+    for (uint8_t& flag : flags) {
+        ScriptValue number = ScriptValue::Undefined();
+        if (buffer->Read(BUFFER_S32, &number) != kBufferOk)
+            return false;
+        flag = number.real != 0 ? 1 : 0;
+    }
+    Variable_GlobalFlags().swap(flags);
+    return true;
+}

@@ -1,0 +1,227 @@
+#include "Support/Support_DSMap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/MemoryManager.h"
+#include "Services/DsMapTable.h"
+#include "Support/DSTestValue.h"
+
+namespace {
+
+class DSMapTest : public testing::Test {
+protected:
+    void SetUp() override { m_baseline = MemoryManager::TotalUsed(); }
+    // Every entry (and every text or array it held) is a block of the memory manager.
+    void TearDown() override
+    {
+        map.Clear();
+        small.Clear();
+        EXPECT_EQ(MemoryManager::TotalUsed(), m_baseline);
+    }
+
+    static std::string Text(const ScriptValue* value) { return DescribeValue(value); }
+    std::string ValueOf(const CDS_Map& in, const CTestValue& key) const
+    {
+        const CDS_MapEntry* entry = in.Find(key.Get());
+        return entry != nullptr ? DescribeValue(&entry->value) : "absent";
+    }
+    // The keys as FindFirst / FindNext give them.
+    static std::vector<std::string> KeysForward(const CDS_Map& in)
+    {
+        std::vector<std::string> keys;
+        for (const ScriptValue* key = in.FindFirst(); key != nullptr; key = in.FindNext(key))
+            keys.push_back(DescribeValue(key));
+        return keys;
+    }
+    static std::vector<std::string> KeysBackward(const CDS_Map& in)
+    {
+        std::vector<std::string> keys;
+        for (const ScriptValue* key = in.FindLast(); key != nullptr; key = in.FindPrevious(key))
+            keys.push_back(DescribeValue(key));
+        return keys;
+    }
+
+    CDS_Map map;        // 4096 buckets
+    CDS_Map small{16};  // 16 buckets
+    int64_t m_baseline = 0;
+};
+
+TEST_F(DSMapTest, AddKeepsTheFirstValueSetAndReplaceOverwrite)
+{
+    CTestValue a("a"), one(1.0), two("two"), three(3.0);
+    EXPECT_TRUE(map.Add(a.Get(), one.Get()));
+    EXPECT_FALSE(map.Add(a.Get(), two.Get()));
+    EXPECT_EQ(map.Size(), 1);
+    EXPECT_EQ(ValueOf(map, a), "r:1");
+
+    CTestValue previous(-7.0);
+    map.Set(a.Get(), two.Get(), previous.Ptr());
+    EXPECT_EQ(Text(previous.Get()), "r:1");  // the value it had
+    EXPECT_EQ(ValueOf(map, a), "s:two");
+
+    CTestValue b("b");
+    map.Set(b.Get(), three.Get(), previous.Ptr());
+    EXPECT_EQ(Text(previous.Get()), "r:3");  // absent: the new value
+    EXPECT_EQ(map.Size(), 2);
+
+    EXPECT_TRUE(map.Replace(b.Get(), a.Get()));
+    EXPECT_EQ(ValueOf(map, b), "s:a");
+    CTestValue c("c");
+    EXPECT_FALSE(map.Replace(c.Get(), one.Get()));
+    EXPECT_EQ(ValueOf(map, c), "r:1");
+
+    EXPECT_TRUE(map.Delete(b.Get()));
+    EXPECT_FALSE(map.Delete(b.Get()));
+    EXPECT_FALSE(map.Exists(b.Get()));
+    EXPECT_TRUE(map.Exists(c.Get()));
+    EXPECT_EQ(map.Size(), 2);
+}
+
+TEST_F(DSMapTest, KeysHashByCrc32WithoutTheFinalInversion)
+{
+    CTestValue abc("abc"), empty(""), zero(0.0);
+    ScriptValue nullText = ScriptValue::String(nullptr);
+    EXPECT_EQ(CDS_Map::KeyHash(abc.Get()), 0xCADBBE3Du);
+    EXPECT_EQ(CDS_Map::KeyHash(empty.Get()), 0xFFFFFFFFu);
+    EXPECT_EQ(CDS_Map::KeyHash(&nullText), 0xFFFFFFFFu);
+    EXPECT_EQ(CDS_Map::KeyHash(zero.Get()), 0x9ADD2096u);  // over the 8 bytes of the double
+}
+
+TEST_F(DSMapTest, KeysAreTheSameOnlyWithTheSameKindAndBits)
+{
+    CTestValue one(1.0), nextAfterOne(1.0000000000000002), textOne("1"), v1("one"), v2("next"), v3("text");
+    EXPECT_TRUE(map.Add(one.Get(), v1.Get()));
+    EXPECT_TRUE(map.Add(nextAfterOne.Get(), v2.Get()));
+    EXPECT_TRUE(map.Add(textOne.Get(), v3.Get()));
+    EXPECT_EQ(map.Size(), 3);
+    EXPECT_EQ(ValueOf(map, one), "s:one");
+    EXPECT_EQ(ValueOf(map, nextAfterOne), "s:next");
+    EXPECT_EQ(ValueOf(map, textOne), "s:text");
+    CTestValue absent(2.0);
+    EXPECT_EQ(map.Find(absent.Get()), nullptr);
+}
+
+TEST_F(DSMapTest, WalkingVisitsEveryKeyOnceInBucketOrder)
+{
+    std::vector<std::pair<uint32_t, std::string>> inserted;  // (bucket, key) in insertion order
+    for (int i = 0; i < 300; ++i) {
+        const std::string key = "key" + std::to_string(i * 7919);
+        CTestValue k(key), v(static_cast<double>(i));
+        ASSERT_TRUE(small.Add(k.Get(), v.Get()));
+        inserted.emplace_back(CDS_Map::KeyHash(k.Get()) & 15u, "s:" + key);
+    }
+    // Ascending bucket, and insertion order (oldest first) within a bucket.
+    std::stable_sort(inserted.begin(), inserted.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::string> expected;
+    for (const auto& item : inserted)
+        expected.push_back(item.second);
+
+    const std::vector<std::string> forward = KeysForward(small);
+    EXPECT_EQ(forward, expected);
+    std::vector<std::string> backward = KeysBackward(small);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, expected);
+}
+
+TEST_F(DSMapTest, ADeletedAndReaddedKeyMovesToTheEndOfItsBucket)
+{
+    CDS_Map one(1);  // a single bucket: the walk is insertion order
+    CTestValue a("a"), b("b"), c(3.0), v(0.0);
+    one.Add(a.Get(), v.Get());
+    one.Add(b.Get(), v.Get());
+    one.Add(c.Get(), v.Get());
+    one.Delete(a.Get());
+    one.Add(a.Get(), v.Get());
+    EXPECT_EQ(KeysForward(one), (std::vector<std::string>{"s:b", "r:3", "s:a"}));
+}
+
+TEST_F(DSMapTest, WalkingEndsAndMissesGiveNull)
+{
+    CTestValue a("a"), b("b"), absent("zz"), v(0.0);
+    EXPECT_EQ(map.FindFirst(), nullptr);
+    EXPECT_EQ(map.FindLast(), nullptr);
+    EXPECT_EQ(map.FindNext(a.Get()), nullptr);
+    EXPECT_EQ(map.FindPrevious(a.Get()), nullptr);
+    map.Add(a.Get(), v.Get());
+    map.Add(b.Get(), v.Get());
+    const ScriptValue* first = map.FindFirst();
+    const ScriptValue* last = map.FindLast();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(Text(first), Text(last));
+    EXPECT_EQ(map.FindNext(last), nullptr);
+    EXPECT_EQ(map.FindPrevious(first), nullptr);
+    EXPECT_EQ(map.FindNext(absent.Get()), nullptr);
+    EXPECT_EQ(map.FindPrevious(absent.Get()), nullptr);
+    EXPECT_EQ(Text(map.FindNext(first)), Text(last));
+    EXPECT_EQ(Text(map.FindPrevious(last)), Text(first));
+}
+
+TEST_F(DSMapTest, ASmallMapHoldsTheSameEntriesAsADefaultOne)
+{
+    std::set<std::string> inDefault, inSmall;
+    for (int i = 0; i < 100; ++i) {
+        CTestValue k(i * 0.25), v(std::to_string(i));
+        map.Add(k.Get(), v.Get());
+        small.Add(k.Get(), v.Get());
+    }
+    for (int i = 0; i < 100; ++i) {
+        CTestValue k(i * 0.25);
+        EXPECT_EQ(ValueOf(map, k), ValueOf(small, k));
+    }
+    for (const std::string& key : KeysForward(map))
+        inDefault.insert(key);
+    for (const std::string& key : KeysForward(small))
+        inSmall.insert(key);
+    EXPECT_EQ(inDefault.size(), 100u);
+    EXPECT_EQ(inDefault, inSmall);
+}
+
+TEST_F(DSMapTest, ValuesOfEveryKindAndCopies)
+{
+    CTestValue array;
+    CTestValue::MakeArray(&array, {1, 2});
+    CTestValue kText("text"), kArray("array"), kUndefined("undefined"), text("hello"), undefined;
+    map.Set(kText.Get(), text.Get());
+    map.Set(kArray.Get(), array.Get());
+    map.Set(kUndefined.Get(), undefined.Get());
+    map.Set(kText.Get(), kText.Get());  // a shorter text over a longer one
+    EXPECT_EQ(ValueOf(map, kText), "s:text");
+
+    CDS_Map copy(1);
+    copy.CopyFrom(&map);
+    map.Clear();  // the copy owns its own texts and array references
+    EXPECT_EQ(copy.Size(), 3);
+    EXPECT_EQ(ValueOf(copy, kText), "s:text");
+    EXPECT_EQ(copy.Find(kArray.Get())->value.array, array.Get()->array);
+    EXPECT_EQ(ValueOf(copy, kUndefined), "k5");
+    copy.CopyFrom(&copy);
+    EXPECT_EQ(copy.Size(), 3);
+    copy.CopyFrom(nullptr);
+    EXPECT_TRUE(copy.Empty());
+}
+
+TEST_F(DSMapTest, MapsFromPairsTakeAnIdOfTheMapTable)
+{
+    const DsMapPair pairs[] = {{"status", 200, nullptr}, {"url", 0, "http://x"}, {"status", 404, nullptr}};
+    const int32_t id = DS_MapCreateFromPairs(pairs, 3);
+    ASSERT_GE(id, 0);
+    CDS_Map* created = Ds_MapTable().Get(id);
+    ASSERT_NE(created, nullptr);
+    CTestValue status("status"), url("url");
+    EXPECT_EQ(created->Size(), 2);
+    EXPECT_EQ(ValueOf(*created, status), "r:200");  // a repeated key keeps the first value
+    EXPECT_EQ(ValueOf(*created, url), "s:http://x");
+    EXPECT_TRUE(DS_MapDestroy(id));
+    EXPECT_EQ(Ds_MapTable().Get(id), nullptr);
+    EXPECT_FALSE(DS_MapDestroy(id));
+    EXPECT_FALSE(DS_MapDestroy(-1));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Support/Support_CRC32.h"
+#include "Support/Support_MD5.h"
+#include "Support/Support_SHA1.h"
+#include "SupportTestFolder.h"
+
+namespace {
+
+std::string Md5Hex(const std::string& message)
+{
+    MD5_Context context;
+    MD5_Init(&context);
+    MD5_Update(&context, message.data(), message.size());
+    MD5_Final(&context);
+    char hex[33];
+    MD5_ToHex(&context, hex);
+    return hex;
+}
+
+std::string Sha1Hex(const std::string& message)
+{
+    SHA1_Context context;
+    SHA1_Init(&context);
+    SHA1_Update(&context, message.data(), message.size());
+    EXPECT_TRUE(SHA1_Final(&context));
+    char hex[41];
+    SHA1_ToHex(&context, hex);
+    return hex;
+}
+
+// Feeds the message in pieces of the given sizes, cycling, then finishes.
+template <typename Context>
+void FeedInPieces(Context* context, void (*update)(Context*, const void*, size_t), const std::string& message,
+                  const std::vector<size_t>& pieces)
+{
+    size_t at = 0;
+    for (size_t k = 0; at < message.size(); ++k) {
+        const size_t n = std::min(pieces[k % pieces.size()], message.size() - at);
+        update(context, message.data() + at, n);
+        at += n;
+    }
+}
+
+std::string LongMessage()
+{
+    std::string message;
+    for (int i = 0; i < 1000; ++i)
+        message += static_cast<char>('a' + i % 26);
+    return message;
+}
+
+TEST(DigestMD5, Rfc1321Vectors)
+{
+    struct {
+        const char* message;
+        const char* digest;
+    } const cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Md5Hex(c.message), c.digest) << '"' << c.message << '"';
+}
+
+TEST(DigestSHA1, Rfc3174Vectors)
+{
+    struct {
+        std::string message;
+        const char* digest;
+    } const cases[] = {
+        {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+        {[] {
+             std::string m;
+             for (int i = 0; i < 10; ++i)
+                 m += "0123456701234567012345670123456701234567012345670123456701234567";
+             return m;
+         }(),
+         "dea356a2cddd90c7a7ecedc5ebb563934f460452"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Sha1Hex(c.message), c.digest) << c.message.size() << " bytes";
+}
+
+TEST(Digest, PiecesGiveTheWholeMessagesDigest)
+{
+    const std::string message = LongMessage();
+    const std::vector<std::vector<size_t>> splits = {{1}, {63}, {64}, {1, 63, 64}, {65, 7}};
+    for (const auto& split : splits) {
+        MD5_Context md5;
+        MD5_Init(&md5);
+        FeedInPieces(&md5, MD5_Update, message, split);
+        MD5_Final(&md5);
+        char md5Hex[33];
+        MD5_ToHex(&md5, md5Hex);
+        EXPECT_EQ(md5Hex, Md5Hex(message)) << split[0];
+
+        SHA1_Context sha1;
+        SHA1_Init(&sha1);
+        FeedInPieces(&sha1, SHA1_Update, message, split);
+        ASSERT_TRUE(SHA1_Final(&sha1));
+        char sha1Hex[41];
+        SHA1_ToHex(&sha1, sha1Hex);
+        EXPECT_EQ(sha1Hex, Sha1Hex(message)) << split[0];
+    }
+}
+
+TEST(DigestSHA1, AddingAfterTheFinalStepCorruptsTheContext)
+{
+    SHA1_Context context;
+    SHA1_Init(&context);
+    SHA1_Update(&context, "abc", 3);
+    ASSERT_TRUE(SHA1_Final(&context));
+    EXPECT_TRUE(SHA1_Final(&context));  // a second final step changes nothing
+    char hex[41];
+    SHA1_ToHex(&context, hex);
+    EXPECT_STREQ(hex, "a9993e364706816aba3e25717850c26c9cd0d89d");
+
+    SHA1_Update(&context, "d", 0);  // nothing to add: still fine
+    EXPECT_TRUE(SHA1_Final(&context));
+    SHA1_Update(&context, "d", 1);
+    EXPECT_TRUE(context.corrupted);
+    EXPECT_FALSE(SHA1_Final(&context));
+}
+
+TEST(DigestFile, FileDigestsEqualTheMemoryDigests)
+{
+    CScratchFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    std::string content;
+    for (int i = 0; i < 200001; ++i)  // several read chunks and a ragged end
+        content += static_cast<char>((i * 131) & 0xFF);
+    for (const std::string& c : {std::string(), std::string("abc"), content}) {
+        const std::string path = folder / ("data" + std::to_string(c.size()));
+        CScratchFolder::WriteFile(path, c);
+        MD5_Context md5;
+        ASSERT_TRUE(MD5_File(path.c_str(), &md5));
+        char md5Hex[33];
+        MD5_ToHex(&md5, md5Hex);
+        EXPECT_EQ(md5Hex, Md5Hex(c)) << c.size();
+        SHA1_Context sha1;
+        ASSERT_TRUE(SHA1_File(path.c_str(), &sha1));
+        char sha1Hex[41];
+        SHA1_ToHex(&sha1, sha1Hex);
+        EXPECT_EQ(sha1Hex, Sha1Hex(c)) << c.size();
+    }
+    MD5_Context md5;
+    SHA1_Context sha1;
+    EXPECT_FALSE(MD5_File((folder / "absent").c_str(), &md5));
+    EXPECT_FALSE(SHA1_File(folder.Path().c_str(), &sha1));  // a folder is not a readable file
+    EXPECT_FALSE(MD5_File(nullptr, &md5));
+}
+
+// The engine's CRC-32 starts from 0xFFFFFFFF and skips the final inversion, so it is the
+// complement of the standard CRC-32 (values computed independently with zlib.crc32 ^ 0xFFFFFFFF).
+TEST(DigestCRC32, ComplementOfTheStandardCrc)
+{
+    CRC32_InitTable();
+    EXPECT_TRUE(CRC32_CheckTable());
+    struct {
+        const char* text;
+        uint32_t crc;
+    } const cases[] = {
+        {"", 0xFFFFFFFF},
+        {"abc", 0xCADBBE3D},
+        {"123456789", 0x340BC6D9},
+        {"The quick brown fox jumps over the lazy dog", 0xBEB05CC6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CRC32_String(c.text), c.crc) << c.text;
+        EXPECT_EQ(CRC32_Buffer(c.text, std::strlen(c.text)), c.crc) << c.text;
+    }
+    const double zero = 0.0;
+    const double one = 1.0;
+    EXPECT_EQ(CRC32_Buffer(&zero, sizeof zero), 0x9ADD2096u);
+    EXPECT_EQ(CRC32_Buffer(&one, sizeof one), 0x3807EC16u);
+    EXPECT_EQ(CRC32_UpdateString("world", CRC32_String("hello ")), 0xF2B5EE7Au);
+    EXPECT_EQ(CRC32_UpdateBuffer("world", 5, 0x127E0609), 0xF2B5EE7Au);
+    EXPECT_EQ(CRC32_UpdateString(nullptr, 0x1234), 0x1234u);
+    EXPECT_EQ(CRC32_UpdateBuffer(nullptr, 8, 0x1234), 0x1234u);
+    EXPECT_EQ(CRC32_String("\xFF\x80"), CRC32_Buffer("\xFF\x80", 2));  // bytes above 127 are unsigned
+}
+
+}  // namespace
