@@ -1,5 +1,5 @@
 # Front door: `make play` builds and runs the game, `make test` builds and runs every test.
-.PHONY: play test deps release testbuild clean
+.PHONY: play test deps release testbuild fuzz clean
 
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
@@ -22,6 +22,17 @@ testbuild: deps
 
 test: testbuild
 	cd build/test && $(HEADLESS_ENV) $(SAN_ENV) ctest --output-on-failure -j $$(nproc)
+
+# Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCX_FUZZ=ON \
+	  -DCX_BUILD_TESTS=OFF -DCX_BUILD_BENCH=OFF
+	cmake --build build/fuzz
+	for target in build/fuzz/*_fuzz; do \
+	  mkdir -p build/fuzz/corpus/$$(basename $$target); \
+	  $(HEADLESS_ENV) $$target -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$(basename $$target) || exit 1; \
+	done
 
 clean:
 	rm -rf build
