@@ -1,33 +1,74 @@
 #include "Code/Code_Error.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "Base/Base_Console.h"
-#include "Base/Base_MessageBox.h"
+#include "Code/Code_ErrorDialog.h"
+#include "Code/Code_ErrorText.h"
+#include "Corvantix/Corvantix_Options.h"
+#include "Corvantix/Corvantix_Pump.h"
+#include "Option/Option_Main.h"
+#include "Run/Run_State.h"
+#include "Runner/Runner_Start.h"
+#include "Services/Debug.h"
+#include "Services/GameWorld.h"
+#include "Services/Graphics.h"
 
 bool g_WatchEvaluating = false;
 bool g_WatchError = false;
 
 namespace {
 
-std::string FormatMessage(const char* format, std::va_list args)
+struct ShownErrorState {
+    std::string lastShown;
+    bool occurred = false;
+    bool quitting = false;
+};
+
+ShownErrorState g_shown;
+
+// Asks the user when errors are displayed; answers whether the error ends the game.
+bool ErrorEndsGame(const char* text, bool fatal)
 {
-    std::va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length <= 0)
-        return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.resize(static_cast<size_t>(length));
-    return text;
+    if (!g_Options.showErrors)
+        return fatal;
+    if (fatal) {
+        Error_ShowDialog(text, false);
+        return true;
+    }
+    return Error_ShowDialog(text, true);
 }
 
 }  // namespace
+
+void Error_Show(const char* shownText, bool fatal)
+{
+    if (g_shown.quitting)
+        return;
+    // A copy: the caller may hand in a text that this call replaces (error_last).
+    const std::string copy = shownText != nullptr ? shownText : "";
+    const char* text = shownText != nullptr ? copy.c_str() : nullptr;
+    if (g_GameOptions.abortOnAllErrors)
+        fatal = true;
+
+    Graphics::LeaveFullscreenForDialog();
+    if (DebugForm_Exists())
+        DebugForm::Update();
+    fatal = ErrorEndsGame(text, fatal);
+    IO_Clear();
+
+    Error_SetLastShown(text);
+    if (!g_WatchEvaluating)
+        OutputConsole.Output("ERROR!!! :: %s\n", copy.c_str());
+    g_shown.occurred = true;
+
+    if (fatal) {
+        g_shown.quitting = true;
+        g_Run.pendingRoom = ROOM_END_RUN;
+        Win32_PostQuit();
+    }
+}
 
 void Error_RuntimeFatal(const char* format, ...)
 {
@@ -37,9 +78,45 @@ void Error_RuntimeFatal(const char* format, ...)
     }
     std::va_list args;
     va_start(args, format);
-    const std::string text = FormatMessage(format != nullptr ? format : "", args);
+    const std::string text = Error_FormatTextV(format, args);
     va_end(args);
-    DebugConsole.Output("%s\n", text.c_str());
-    VCL_ShowMessage(text.c_str());
-    std::exit(1);
+    Error_ShowAction(text.c_str(), true);
+    Runner_Exit(1);
+}
+
+bool Error_Occurred()
+{
+    return g_shown.occurred;
+}
+
+void Error_SetOccurred(bool occurred)
+{
+    g_shown.occurred = occurred;
+}
+
+const char* Error_GetLastShown()
+{
+    return g_shown.lastShown.c_str();
+}
+
+void Error_SetLastShown(const char* text)
+{
+    if (text != nullptr)
+        g_shown.lastShown = text;
+    else
+        g_shown.lastShown.clear();
+}
+
+bool Error_IsQuitting()
+{
+    return g_shown.quitting;
+}
+
+void Error_ResetState()
+{
+    g_shown = ShownErrorState();
+    Error_ClearFlag();
+    Error_SetLastText(nullptr);
+    g_WatchEvaluating = false;
+    g_WatchError = false;
 }

@@ -44,7 +44,8 @@ bool ScriptValue::Equals(const ScriptValue* a, const ScriptValue* b)
         return false;
     switch (a->Kind()) {
     case VALUE_REAL:
-        return std::fabs(a->real - b->real) < Math_GetEpsilon();
+        // Equal infinities differ by NaN, so they are tested first.
+        return a->real == b->real || std::fabs(a->real - b->real) < Math_GetEpsilon();
     case VALUE_STRING:
         if (a->text == nullptr || b->text == nullptr)
             return a->text == b->text;

@@ -118,7 +118,8 @@ bool CValueReader::ReadArray(ScriptValue* value, int32_t depth)
     value->kind = VALUE_ARRAY;
     value->array = nullptr;
     int32_t rowCount;
-    if (depth >= kValueMaxNesting || !ReadCount(&rowCount))
+    // The writer puts an array nested too deep as an empty one, so only that may appear there.
+    if (depth > kValueMaxNesting || !ReadCount(&rowCount) || (depth == kValueMaxNesting && rowCount != 0))
         return false;
     ScriptArray* record = ScriptArray::Create(value);
     value->array = record;

@@ -16,10 +16,15 @@ struct RunState {
     uint8_t paused = 0;
     uint8_t drawEnable = 1;
     int32_t pendingRoom = ROOM_NONE;
+    // Set when the debugger server started: the first room waits for the debugger.
+    uint8_t waitingForDebugger = 0;
 };
 
 extern RunState g_Run;
 
+// Starts the game (first call) or resumes it: sets the run flag, clears paused and the pending
+// room, and pauses while the debugger is awaited.
+void Run_Start();
 // One game frame: waits out the rest of the frame budget. The game's own passes join here.
 void Run_Frame();
 // Ends the running game.

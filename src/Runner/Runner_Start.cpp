@@ -1,46 +1,157 @@
 #include "Runner/Runner_Start.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "Base/Base_Console.h"
 #include "Base/Base_EmbeddedImages.h"
 #include "Base/Base_MessageBox.h"
 #include "Base/Base_Utils.h"
 #include "Buffer/Buffer_Table.h"
+#include "Code/Code_Arguments.h"
+#include "Code/Code_Constant.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Variable.h"
+#include "Code/VM_Exec.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "IO/IO_Shadow.h"
 #include "IO/LoadSave_Http.h"
-#include "Platform/MemoryManager.h"
+#include "Option/Option_Main.h"
 #include "Run/Run_State.h"
 #include "Runner/Runner_GameInfo.h"
+#include "Runner/Runner_Load.h"
+#include "Runner/Runner_OptionsIni.h"
+#include "Script/Script_Main.h"
 #include "Services/Audio.h"
 #include "Services/DataWorld.h"
 #include "Services/Debug.h"
 #include "Services/Graphics.h"
 #include "Services/Media.h"
-#include "Variable/Variable_Main.h"
 #include "Support/Support_CRC32.h"
 #include "Support/Support_TempFolder.h"
 #include "Support/Support_Timing.h"
-
-GameDataImage g_GameData;
+#include "Variable/Variable_Main.h"
 
 namespace {
 
-constexpr size_t kImagePadding = 16;
-constexpr uint32_t kFormWord = 0x4D524F46;         // "FORM" read little-endian
-constexpr uint32_t kFormWordSwapped = 0x464F524D;  // the same letters in the other byte order
+constexpr unsigned kCRandomSeed = 2101988;
 
 bool s_soundDriverStarted = false;
 
+// The server starts only when the general information's debugger byte is 0.
+void StartDebugServer()
+{
+    if (g_GameInfo.debugger != 0)
+        return;
+    if (!g_Options.debugMode)
+        g_OptionsIni.newDebugger = 1;
+    else if (!g_OptionsIni.newDebugger)
+        return;  // the local debug form serves instead
+    if (DebugServer_IsPresent())
+        return;
+    OutputConsole.Output("Start debug server\n");
+    DebugServer::Create();
+    if (DebugServer::Open()) {
+        Debug_CreatePingSocket();
+        g_Run.waitingForDebugger = 1;
+    } else {
+        OutputConsole.Output("Failed to create debug server\n");
+        DebugServer::Destroy();
+    }
+}
+
+// Preparation steps of resource kinds that are not part of this runner yet: nothing to prepare.
+bool NotYetPrepared(const char* what)
+{
+    DebugConsole.Output("%s: none in this runner yet\n", what);
+    return true;
+}
+bool PrepareExtensions()
+{
+    return NotYetPrepared("extension packages");
+}
+// The game's own constants of its options become constants of the script engine.
+bool PrepareConstants()
+{
+    const int32_t count = Option_ConstantCount();
+    std::vector<const char*> names(static_cast<size_t>(count));
+    std::vector<const char*> values(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        names[static_cast<size_t>(i)] = Option_ConstantName(i);
+        values[static_cast<size_t>(i)] = Option_ConstantValue(i);
+    }
+    return Code_Constant_Prepare(names.data(), values.data(), count);
+}
+bool PrepareTimelines()
+{
+    return NotYetPrepared("time lines");
+}
+bool PrepareObjects()
+{
+    return NotYetPrepared("objects");
+}
+bool PrepareRooms()
+{
+    return NotYetPrepared("rooms");
+}
+bool PrepareSounds()
+{
+    SoundDriver_Init();
+    s_soundDriverStarted = true;
+    return Sound_Prepare();
+}
+
+struct PrepareStep {
+    const char* text;
+    bool (*run)();
+    const char* failure;
+};
+
+constexpr PrepareStep kPrepareSteps[] = {
+    {"Extension_Prepare() \n", PrepareExtensions, "Failed to prepare extension packages."},
+    {"Code_Constant_Prepare() \n", PrepareConstants, "Failed to define the constants."},
+    {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
+    {"TimeLine_Prepare() \n", PrepareTimelines, "Failed to compile the actions in the time lines."},
+    {"Object_Prepare() \n", PrepareObjects, "Failed to compile the actions in the objects."},
+    {"Room_Prepare() \n", PrepareRooms, "Failed to compile the actions in the rooms."},
+    {"Sound_Prepare() \n", PrepareSounds, "Failed to prepare the sounds."},
+};
+
+}  // namespace
+
+DisplayModeRequest Runner_DisplayModeFromCodes(int32_t resolutionCode, int32_t frequencyCode, int32_t depthCode)
+{
+    struct Size {
+        int32_t width;
+        int32_t height;
+    };
+    constexpr Size kSizes[] = {{320, 240}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+    constexpr int32_t kFrequencies[] = {60, 70, 85, 100, 120};
+    constexpr int32_t kDepths[] = {16, 32};
+
+    DisplayModeRequest mode;
+    if (resolutionCode >= 1 && resolutionCode <= static_cast<int32_t>(std::size(kSizes))) {
+        mode.width = kSizes[resolutionCode - 1].width;
+        mode.height = kSizes[resolutionCode - 1].height;
+    }
+    if (frequencyCode >= 1 && frequencyCode <= static_cast<int32_t>(std::size(kFrequencies)))
+        mode.frequency = kFrequencies[frequencyCode - 1];
+    if (depthCode >= 1 && depthCode <= static_cast<int32_t>(std::size(kDepths)))
+        mode.colourDepth = kDepths[depthCode - 1];
+    return mode;
+}
+
 bool Runner_InitGraphics()
 {
+    if (g_GameOptions.setDisplayMode) {
+        const DisplayModeRequest mode = Runner_DisplayModeFromCodes(
+            g_GameOptions.resolutionCode, g_GameOptions.frequencyCode, g_GameOptions.colourDepthCode);
+        Display_SetAll(mode.width, mode.height, mode.frequency, mode.colourDepth);
+    }
     DebugConsole.Output("GR_D3D_Init()\n");
     if (!GR_D3D_Init(Window_Handle(), g_GameInfo.windowWidth, g_GameInfo.windowHeight, g_GameInfo.flags))
         return false;
@@ -56,21 +167,39 @@ bool Runner_InitGraphics()
 bool LoadGameData()
 {
     DebugConsole.Output("LoadGameData()\n");
-    DebugConsole.Output("This runner cannot read game data files yet\n");
-    return false;
+    return Runner_ProcessChunks(g_GameData.data, g_GameData.size);
+}
+
+bool PrepareGame()
+{
+    for (const PrepareStep& step : kPrepareSteps) {
+        DebugConsole.Output("%s", step.text);
+        if (!step.run()) {
+            VCL_ShowMessage(step.failure);
+            return false;
+        }
+    }
+    Audio_Prepare();
+    DebugConsole.Output("InitGraphics() \n");
+    DebugConsole.Output("Finished PrepareGame() \n");
+    return true;
 }
 
 bool LoadAndStartGame()
 {
-    srand(2101988);
+    srand(kCRandomSeed);
     if (!LoadGameData()) {
         DebugConsole.Output("Failed to load the game\n");
         return false;
     }
-    return false;
+    Variable_CreateGlobals();
+    DebugConsole.Output("PrepareGame()\n");
+    if (!PrepareGame())
+        return false;
+    DebugConsole.Output("Run_Start\n");
+    Run_Start();
+    return true;
 }
-
-}  // namespace
 
 bool InitRunner()
 {
@@ -80,6 +209,7 @@ bool InitRunner()
     CRC32_InitTable();
     Support_CreateTempFolder();
     GR_InitPrimitives();
+    Code_Constant_Init();
     GR_Window_ResetViewMappings();
     Particle_Init();
     g_Run = RunState{};
@@ -88,81 +218,15 @@ bool InitRunner()
     return true;
 }
 
-const char* Runner_ChooseGameFile()
-{
-    // There is no portable file dialog: report that nothing was chosen.
-    DebugConsole.Output("No file dialog on this platform: no game file chosen\n");
-    return nullptr;
-}
-
-bool Runner_ReadGameFile(const char* path)
-{
-    Runner_FreeGameData();
-    struct stat st;
-    if (path == nullptr || stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        static_cast<uint64_t>(st.st_size) > 0x7FFFFFFFu - kImagePadding)
-        return false;
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr)
-        return false;
-    const size_t size = static_cast<size_t>(st.st_size);
-    auto* block = static_cast<uint8_t*>(MEM_ALLOC_CLEAR(size + kImagePadding));
-    const bool complete = fread(block + kImagePadding, 1, size, file) == size;
-    fclose(file);
-    if (!complete) {
-        MEM_FREE(block);
-        return false;
-    }
-    g_GameData.data = block + kImagePadding;
-    g_GameData.size = size;
-    return true;
-}
-
-void Runner_FreeGameData()
-{
-    if (g_GameData.data != nullptr)
-        MEM_FREE(g_GameData.data - kImagePadding);
-    g_GameData = GameDataImage{};
-}
-
-void RunnerLoadGame()
-{
-    DebugConsole.Output("RunnerLoadGame: %s\n", g_GameFilePath != nullptr ? g_GameFilePath : "");
-    if (g_GameFilePath != nullptr && g_GameFilePath[0] != '\0') {
-        DebugConsole.Output("RunnerLoadGame() - %s\n", g_GameFilePath);
-    } else {
-        const char* chosen = Runner_ChooseGameFile();
-        if (chosen == nullptr) {
-            VCL_ShowMessage("Unable to find game!!");
-            Runner_Exit(1);
-        }
-        DebugConsole.Output("RunnerLoadGame() - %s\n", chosen);
-        Runner_SetGameFilePath(chosen);
-    }
-
-    DebugConsole.Output("Reading File %s\n", g_GameFilePath);
-    if (Runner_ReadGameFile(g_GameFilePath)) {
-        DebugConsole.Output("Loaded File %s(%d)\n", g_GameFilePath, static_cast<int>(g_GameData.size));
-    } else {
-        DebugConsole.Output("FAILED to load File %s\n", g_GameFilePath);
-        VCL_ShowMessage("Unable to find game!!");
-        Runner_Exit(1);
-    }
-
-    if (g_GameData.size >= 4) {
-        uint32_t word;
-        memcpy(&word, g_GameData.data, 4);
-        if (word == kFormWord || word == kFormWordSwapped)
-            DebugConsole.Output("IFF wad found\n");
-    }
-}
-
 bool StartRunner()
 {
     RunnerLoadGame();
     DebugConsole.Output("Get Resolution\n");
+    Runner_ReadHeader(g_GameData.data, g_GameData.size);
     DebugConsole.Output("Create Window\n");
-    Window_Create(g_GameInfo.windowWidth, g_GameInfo.windowHeight);
+    // The window layer says why it could not make the window; without one nothing can be shown.
+    if (!Window_Create(g_GameInfo.windowWidth, g_GameInfo.windowHeight))
+        return false;
     DebugConsole.Output("Init Graphics\n");
     if (!Runner_InitGraphics())
         return false;
@@ -176,6 +240,8 @@ bool StartRunner()
     Particle_CreateTextures();
     DebugConsole.Output("Debug Init Remote Interface\n");
     DebugConsole.Output("VM Init\n");
+    VM_Init();
+    StartDebugServer();
     DebugConsole.Output("Create Score Form\n");
     DebugConsole.Output("Create Load Form\n");
     DebugConsole.Output("Create Error Form\n");
@@ -197,6 +263,12 @@ void ShutdownRunner()
     Network_Shutdown();
     Steam_Shutdown();
     LoadSave_HttpShutdown();
+
+    Code_Constant_Free();
+    Code_Function_Free();
+    Code_ClearArguments();
+    Code_Variable_Free();
+
     Particle_Shutdown();
     Sprite_ClassShutdown();
     Sprite_Shutdown();
@@ -204,20 +276,28 @@ void ShutdownRunner()
     Display_ReportFrameRates();
     Background_Shutdown();
     GR_Texture_Shutdown();
+
+    Script_Free();
     Variable_Free();
     Font_Shutdown();
     GR_Text_FreeDefaultFont();
     File_CloseAll();
-    Runner_FreeGameData();
-    Sound_Free();
     Buffer_DeleteAll();
+    // Voices and streams may play from the game data: every one stops before the data goes.
+    Runner_EndGameCleanup();
+    Sound_Free();
+    Runner_ClearImage();
+    Runner_FreeGameData();
+    Option_ClearConstantTables();
     VCL_Shutdown();
+
     Profiler::Free();
     GR_Shutdown();
     if (Window_Exists()) {
         Window_Destroy();
         GR_MainWindowDestroyed = 1;
     }
+    VM_Free();
 }
 
 void Runner_Exit(int code)
@@ -226,4 +306,19 @@ void Runner_Exit(int code)
     Window_Destroy();
     fflush(stdout);
     exit(code);
+}
+
+bool Splash_ShowVideo(const char*, bool)
+{
+    return true;
+}
+
+bool Splash_ShowImage(const char*, int32_t, uint32_t)
+{
+    return true;
+}
+
+bool Splash_ShowText(const char*, int32_t, uint32_t, const char*)
+{
+    return true;
 }

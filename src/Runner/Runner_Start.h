@@ -1,31 +1,46 @@
 // The runner's start sequence and shutdown, called once per cycle of the program entry's restart
-// loop: InitRunner, then StartRunner, then (after the frame loop) ShutdownRunner.
+// loop: InitRunner, then StartRunner, then (after the frame loop) ShutdownRunner. Each step's
+// name goes to the debug console before it runs; a failing step ends the start sequence.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-// The game data file, read whole; the image is kept for the whole run.
-struct GameDataImage {
-    uint8_t* data = nullptr;  // 16 bytes into its block, so nothing before it reads as a header
-    size_t size = 0;
-};
-
-extern GameDataImage g_GameData;
+#include "Runner/Runner_GameFile.h"
 
 // Initialises what needs no game data. Answers true.
 bool InitRunner();
-// Finds, reads and prepares the game and starts it; false when a step failed.
+// Finds, reads and prepares the game and starts it; false when a step failed (the frame loop is
+// then skipped).
 bool StartRunner();
-// Locates and reads the game data file. Ends the process when there is no game.
-void RunnerLoadGame();
-// Asks the user for a game file; nullptr when none was chosen.
-const char* Runner_ChooseGameFile();
-// Reads a whole file into the game data image; false when it cannot be read.
-bool Runner_ReadGameFile(const char* path);
-void Runner_FreeGameData();
-// Closes input files and stops the sound layer after a cycle.
+// Seeds the C random generator, reads every chunk, makes the globals, prepares the game and
+// starts it; true when the game started.
+bool LoadAndStartGame();
+// The main chunk pass over the game data image; true when every chunk was read.
+bool LoadGameData();
+// Prepares every resource kind in order; the first failure shows its text in a message box and
+// answers false.
+bool PrepareGame();
+// Sets the display mode the game options ask for and opens the graphics device; false when the
+// device cannot be opened.
+bool Runner_InitGraphics();
+
+// What the display-mode option codes ask for; -1 (size) or 255 (frequency, depth) is "unchanged".
+struct DisplayModeRequest {
+    int32_t width = -1;
+    int32_t height = -1;
+    int32_t frequency = 255;
+    int32_t colourDepth = 255;
+};
+DisplayModeRequest Runner_DisplayModeFromCodes(int32_t resolutionCode, int32_t frequencyCode, int32_t depthCode);
+
+// Stops the sound layer after a cycle (also part of the shutdown); may be called twice.
 void Runner_EndGameCleanup();
+// Frees every subsystem, in the order that keeps what one frees from being used by another.
 void ShutdownRunner();
 // Ends the process at once with `code`, removing what the runner made on disk first.
 [[noreturn]] void Runner_Exit(int code);
+
+// Splash screens: this runner shows none; the calls accept their arguments and answer true.
+bool Splash_ShowVideo(const char* file, bool loop);
+bool Splash_ShowImage(const char* file, int32_t timeMs, uint32_t colour);
+bool Splash_ShowText(const char* file, int32_t timeMs, uint32_t colour, const char* font);

@@ -49,6 +49,12 @@ public:
     // Releases every cell and the block; 0 x 0.
     void Free();
 
+    // The text form (Support_DSText.h): a new hexadecimal text (MEM_FREE); nullptr when too large.
+    char* WriteToText() const;
+    // Replaces the whole content with that of a text of WriteToText, sized as SetSize does.
+    // False, with the grid unchanged, for the text of another container or a damaged one.
+    bool ReadFromText(const char* text);
+
     // The cell (x, y) becomes a copy of the value; false, and nothing stored, outside the grid.
     bool Set(int32_t x, int32_t y, const ScriptValue* value);
     // The cell (x, y), nullptr outside the grid.

@@ -56,6 +56,12 @@ public:
     // The slots, for the text form: Size() values in list order.
     int32_t Capacity() const { return m_slots.Capacity(); }
     const ScriptValue* Slots() const { return m_slots.Items(); }
+    // The text form (Support_DSText.h): a new hexadecimal text (MEM_FREE); nullptr when too large.
+    char* WriteToText() const;
+    // Replaces the whole content with that of a text of WriteToText, the block sized exactly to it;
+    // the old values are released as Clear does (destroying what tagged values own). False, with
+    // the list unchanged, for the text of another container or a damaged one.
+    bool ReadFromText(const char* text);
     // True while an operation of this list is running (ownership cycles leave it alone then).
     bool IsBusy() const { return m_busy != 0; }
 

@@ -84,6 +84,12 @@ public:
     // insert: a duplicate is then found after the older entry).
     void AppendEntry(const ScriptValue* key, const ScriptValue* value);
 
+    // The map text form (Support_DSMapText.cpp): a new text (MEM_FREE), "" for an empty map.
+    char* WriteToText() const;
+    // Clears the map (destroying owned containers, as Clear) and adds every entry of the text at the
+    // end of its bucket, duplicates included. Any text is accepted.
+    bool ReadFromText(const char* text);
+
     // The table, for walks with CHashIterator (the text form).
     const CHash<CDS_MapEntry>& Table() const { return m_table; }
     // True while an operation of this map is running (ownership cycles leave it alone then).

@@ -44,6 +44,12 @@ public:
     const ScriptValue* ValueAt(int32_t index) const;
     const ScriptValue* PriorityAt(int32_t index) const;
 
+    // The text form (Support_DSText.h): a new hexadecimal text (MEM_FREE); nullptr when too large.
+    char* WriteToText() const;
+    // Replaces the whole content with that of a text of WriteToText, both blocks sized exactly to it.
+    // False, with the queue unchanged, for the text of another container or a damaged one.
+    bool ReadFromText(const char* text);
+
 private:
     static constexpr int32_t kGrowth = 16;
 

@@ -39,6 +39,13 @@ public:
     int32_t Capacity() const { return m_slots.Capacity(); }
     const ScriptValue* Slots() const { return m_slots.Items(); }
 
+    // The text form (Support_DSText.h): a new hexadecimal text (MEM_FREE); nullptr when too large.
+    char* WriteToText() const;
+    // Replaces the whole content with that of a text of WriteToText: its head, tail and capacity,
+    // every slot outside head .. tail - 1 the real 0. False, with the queue unchanged, for the text
+    // of another container or a damaged one.
+    bool ReadFromText(const char* text);
+
 private:
     static constexpr int32_t kGrowth = 16;
     // Compaction starts once head is above this and above half of tail.

@@ -7,6 +7,7 @@
 #include "Code/Code_Value.h"
 
 #include <cstdint>
+#include <utility>
 
 class CDsSlots {
 public:
@@ -38,6 +39,12 @@ public:
     // Sets slots [from, to) to the real 0 without releasing them (their values moved elsewhere).
     void Zero(int32_t from, int32_t to);
     void Swap(int32_t a, int32_t b);
+    // Exchanges the whole block (and its capacity) with `other`'s.
+    void SwapBlocks(CDsSlots& other)
+    {
+        std::swap(m_items, other.m_items);
+        std::swap(m_capacity, other.m_capacity);
+    }
     // True when `value` points into the block.
     bool Holds(const ScriptValue* value) const { return value >= m_items && value < m_items + m_capacity; }
 

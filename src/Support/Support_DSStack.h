@@ -32,6 +32,12 @@ public:
     int32_t Capacity() const { return m_slots.Capacity(); }
     const ScriptValue* Slots() const { return m_slots.Items(); }
 
+    // The text form (Support_DSText.h): a new hexadecimal text (MEM_FREE); nullptr when too large.
+    char* WriteToText() const;
+    // Replaces the whole content with that of a text of WriteToText, the block sized exactly to it.
+    // False, with the stack unchanged, for the text of another container or a damaged one.
+    bool ReadFromText(const char* text);
+
 private:
     static constexpr int32_t kGrowth = 16;
 

@@ -1,29 +1,395 @@
 #include "Code/Code_Error.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
+#include "Code/Code_ErrorDialog.h"
+#include "Code/Code_ErrorStack.h"
 #include "Code/ValueTestSupport.h"
+#include "Corvantix/Corvantix_Options.h"
+#include "Option/Option_Main.h"
+#include "Run/Run_State.h"
+#include "Services/GameWorld.h"
+#include "Support/Support_TempFolder.h"
+#include "Variable/Variable_Main.h"
 
 namespace {
 
-TEST(RuntimeErrorDeathTest, IndexingANonArrayEndsTheProcessWithTheMessage)
+const std::string kHashRule = std::string(92, '#') + "\n";
+const std::string kDashRule = std::string(92, '-') + "\n";
+const std::string kDialogRule = "\r\n" + std::string(43, '_') + "\r\n";
+
+// Every error state back to a fresh process, headless, errors displayed.
+void ResetErrorWorld()
 {
+    Error_ResetState();
+    Error_SetVMStateProvider(nullptr);
+    g_Options.showErrors = 1;
+    g_GameOptions.abortOnAllErrors = 0;
+    g_Run.pendingRoom = ROOM_NONE;
+    g_CurrentEvent = CurrentEventState();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    EXPECT_EXIT(
-        {
-            ScriptValue text = ScriptValue::String("abc");
-            ScriptValue out = ScriptValue::Undefined();
-            ScriptValue::GetElement(&out, &text, 3);
-        },
-        ::testing::ExitedWithCode(1), "trying to index variable that is not an array");
 }
 
-TEST(RuntimeError, DuringAWatchEvaluationOnlyTheWatchErrorIsRaised)
+class ErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetErrorWorld(); }
+    void TearDown() override { ResetErrorWorld(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Compile errors
+
+using CompileError = ErrorTest;
+
+struct CompileCase {
+    const char* what;
+    const char* source;
+    int32_t kind;
+    int32_t position;
+    const char* expected;
+};
+
+TEST_F(CompileError, RecordNamesLineLineTextAndPosition)
+{
+    const CompileCase cases[] = {
+        {"offset 0", "x = ;", ERROR_UNIT_PROGRAM, 0, "Error in code at line 1:\n   x = ;\n\nat position 1: Oops"},
+        {"second line after CR LF, fifth character", "a = 1;\r\nbb = cc;", ERROR_UNIT_PROGRAM, 12,
+         "Error in code at line 2:\n   bb = cc;\n\nat position 5: Oops"},
+        {"a CR ending the line stays in the line text", "ab\r\ncd", ERROR_UNIT_PROGRAM, 1,
+         "Error in code at line 1:\n   ab\r\n\nat position 2: Oops"},
+        {"position past the end is clamped", "abc", ERROR_UNIT_PROGRAM, 999,
+         "Error in code at line 1:\n   abc\n\nat position 4: Oops"},
+        {"negative position is clamped", "abc", ERROR_UNIT_PROGRAM, -5,
+         "Error in code at line 1:\n   abc\n\nat position 1: Oops"},
+        {"position on a line feed belongs to the line it ends", "ab\ncd", ERROR_UNIT_PROGRAM, 2,
+         "Error in code at line 1:\n   ab\n\nat position 3: Oops"},
+        {"no source", nullptr, ERROR_UNIT_PROGRAM, 3, "Error in code at line 1:\n   \n\nat position 1: Oops"},
+        {"expression shows the whole text", "1 +\n* 2", 2, 4, "Error in expression: 1 +\n* 2\n position 1: Oops"},
+    };
+    for (const CompileCase& c : cases) {
+        Error_ClearFlag();
+        Error_CompileError(c.source, c.kind, c.position, "Oops");
+        EXPECT_TRUE(Error_FlagIsSet()) << c.what;
+        EXPECT_STREQ(Error_GetLastText(), c.expected) << c.what;
+    }
+}
+
+TEST_F(CompileError, FirstErrorSinceTheFlagWasClearedWins)
+{
+    Error_CompileError("a b", ERROR_UNIT_PROGRAM, 2, "Unexpected symbol.");
+    Error_CompileError("a b", ERROR_UNIT_PROGRAM, 0, "Symbol ( expected.");
+    EXPECT_STREQ(Error_GetLastText(), "Error in code at line 1:\n   a b\n\nat position 3: Unexpected symbol.");
+
+    Error_ClearFlag();
+    EXPECT_FALSE(Error_FlagIsSet());
+    EXPECT_STREQ(Error_GetLastText(), "Error in code at line 1:\n   a b\n\nat position 3: Unexpected symbol.");
+    Error_CompileError("a b", ERROR_UNIT_PROGRAM, 0, "Symbol ( expected.");
+    EXPECT_STREQ(Error_GetLastText(), "Error in code at line 1:\n   a b\n\nat position 1: Symbol ( expected.");
+
+    // The message may be the last text itself (a caller wrapping the previous error).
+    Error_ClearFlag();
+    Error_CompileError("q", 2, 0, Error_GetLastText());
+    EXPECT_STREQ(Error_GetLastText(),
+                 "Error in expression: q\n position 1: Error in code at line 1:\n   a b\n\nat position 1: Symbol ( "
+                 "expected.");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Run-time error reports
+
+ErrorVMState g_fakeVM;
+
+bool FakeVMRunning(ErrorVMState* state)
+{
+    *state = g_fakeVM;
+    return true;
+}
+
+ErrorCodePlace Place(const char* name, int32_t line, const char* text)
+{
+    ErrorCodePlace place;
+    place.hasLineTable = true;
+    place.name = name;
+    place.line = line;
+    place.lineText = text;
+    return place;
+}
+
+ErrorCodePlace PlaceWithoutLines(const char* name, bool hasCode = true)
+{
+    ErrorCodePlace place;
+    place.hasCode = hasCode;
+    place.name = name;
+    return place;
+}
+
+class ErrorReport : public ErrorTest {
+protected:
+    void SetUp() override
+    {
+        ErrorTest::SetUp();
+        g_Options.showErrors = 0;  // the report is read back from error_last
+        g_fakeVM = ErrorVMState();
+    }
+};
+
+TEST_F(ErrorReport, CarriesTheScriptPositionAndTheCallStack)
+{
+    g_CurrentEvent = {3, 0, 0, 0};
+    g_fakeVM.current = Place("cvl_Script_scr_hit", 3, "x = y / 0;");
+    g_fakeVM.callDepth = 4;
+    g_fakeVM.frames = {Place("cvl_Object_obj_player_Step_2", 7, "scr_hit();"), PlaceWithoutLines("Extension.pkg.fn"),
+                       PlaceWithoutLines("no code", false), Place("never reached", 1, "")};
+    Error_SetVMStateProvider(FakeVMRunning);
+
+    Error_ShowAction("Division by zero", false);
+
+    // The object code's name in the stack gives the action number (2); the walk ends at the
+    // frame without code.
+    EXPECT_EQ(std::string(Error_GetLastShown()),
+              kHashRule + "ERROR in\naction number 2\nof <Unknown Event>\nfor object <undefined>:\n\n\n" +
+                  "Division by zero\n at cvl_Script_scr_hit (line 3) - x = y / 0;\n" + kHashRule + kDashRule +
+                  "stack frame is\ncvl_Script_scr_hit (line 3)\n" +
+                  "called from - cvl_Object_obj_player_Step_2 (line 7) - scr_hit();\n" + "Extension.pkg.fn\n");
+    EXPECT_TRUE(Error_Occurred());
+    EXPECT_FALSE(Error_IsQuitting());
+}
+
+TEST_F(ErrorReport, CallDepthLimitsTheFramesAndZeroDepthHasNoStack)
+{
+    g_fakeVM.current = PlaceWithoutLines("Room.rm_start");
+    g_fakeVM.frames = {PlaceWithoutLines("outer")};
+    Error_SetVMStateProvider(FakeVMRunning);
+
+    Error_ShowAction("boom", false);
+    EXPECT_EQ(std::string(Error_GetLastShown()),
+              kHashRule + "ERROR in\naction number 1\nof <Unknown Event>\nfor object <undefined>:\n\n\nboom\n" +
+                  "at Room.rm_start\n" + kHashRule);
+}
+
+struct HeaderCase {
+    const char* what;
+    CurrentEventState event;
+    bool fatal;
+    const char* message;
+    const char* header;
+};
+
+TEST_F(ErrorReport, HeaderFollowsTheCurrentEvent)
+{
+    const HeaderCase cases[] = {
+        {"object event",
+         {0, 0, 4, 0},
+         false,
+         "bad",
+         "ERROR in\naction number 1\nof <Unknown Event>\nfor object "
+         "<undefined>:\n\n\nbad"},
+        {"fatal prefix, action index 2",
+         {8, 0, 0, 2},
+         true,
+         "bad",
+         "FATAL ERROR in\naction number 3\nof <Unknown "
+         "Event>\nfor object <undefined>:\n\n\nbad"},
+        {"time line moment",
+         {EVENT_TYPE_TIMELINE, 30, 2, 0},
+         false,
+         "bad",
+         "ERROR in\naction number 1\nat time step30\nof time line <undefined>:\n\n\nbad"},
+        {"shader",
+         {EVENT_TYPE_SHADER, 0, 0, 0},
+         false,
+         "bad",
+         "FATAL ERROR in Vertex Shader compilation\n\nShaderName: \n\n\nbad\n"},
+        {"null message",
+         {0, 0, 0, 0},
+         false,
+         nullptr,
+         "ERROR in\naction number 1\nof <Unknown Event>\nfor object "
+         "<undefined>:\n\n\n"},
+    };
+    g_Options.showErrors = 0;
+    for (const HeaderCase& c : cases) {
+        Error_ResetState();
+        g_CurrentEvent = c.event;
+        testing::internal::CaptureStdout();
+        Error_ShowAction(c.message, c.fatal);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::string(Error_GetLastShown()), kHashRule + c.header + "\n" + kHashRule) << c.what;
+    }
+}
+
+TEST_F(ErrorReport, LongReportIsCutAtACharacterBoundary)
+{
+    std::string message;
+    for (int i = 0; i < 20000; ++i)
+        message += "\xC3\xA9";  // two bytes each
+    testing::internal::CaptureStdout();
+    Error_ShowAction(message.c_str(), false);
+    testing::internal::GetCapturedStdout();
+    const std::string report = Error_GetLastShown();
+    EXPECT_LE(report.size(), 32u * 1024u - 1u);
+    EXPECT_GT(report.size(), 32u * 1024u - 3u);
+    const unsigned char last = static_cast<unsigned char>(report.back());
+    EXPECT_EQ(last, 0xA9);  // ends on a whole character
+}
+
+TEST_F(ErrorReport, VariablesAreDumpedOnTheOutputConsole)
+{
+    CVariableList locals;
+    CValueHolder seven(ScriptValue::Real(7));
+    locals.SetVar(100001, -1, seven.get());
+    g_fakeVM.current = PlaceWithoutLines("code");
+    g_fakeVM.locals = &locals;
+    Error_SetVMStateProvider(FakeVMRunning);
+
+    testing::internal::CaptureStdout();
+    Error_ShowAction("oops", false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const size_t error = out.find("ERROR!!! :: " + kHashRule);
+    const size_t dump = out.find(kDashRule + "Local Variables : \n");
+    EXPECT_NE(error, std::string::npos);
+    ASSERT_NE(dump, std::string::npos);
+    EXPECT_LT(error, dump);
+    EXPECT_NE(out.find("(100001) = 7", dump), std::string::npos);
+    EXPECT_EQ(out.find("Self Variables"), std::string::npos);
+    locals.Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialog
+
+using ErrorDialog = ErrorTest;
+
+TEST_F(ErrorDialog, TextJoinsLinesWithCrLfAndExpandsTabs)
+{
+    const struct {
+        const char* text;
+        std::string shown;
+    } cases[] = {
+        {"one line", "one line"},
+        {"a\nb", "a\r\nb"},
+        {"a\r\nb", "a\r\nb"},
+        {"a\n\nb", "a\r\nb"},  // a blank line is not shown
+        {"a\r\n\r\nb", "a\r\n\r\nb"},
+        {"end\n", "end\r\n"},
+        {"\tx\t", "       x       "},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Error_DialogText(c.text), kDialogRule + c.shown) << (c.text != nullptr ? c.text : "(null)");
+}
+
+TEST_F(ErrorDialog, TextOfManyTabsIsNotCut)
+{
+    const std::string tabs(5000, '\t');
+    const std::string shown = Error_DialogText((tabs + "end").c_str());
+    EXPECT_EQ(shown.size(), kDialogRule.size() + 5000u * 7u + 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "end");
+}
+
+TEST_F(ErrorDialog, HeadlessAnswersAbortAndWritesTheTextToStandardError)
+{
+    testing::internal::CaptureStderr();
+    const bool abort = Error_ShowDialog("Bad thing\r\nhappened\there", true);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(abort);
+    EXPECT_EQ(written, "\n" + std::string(43, '_') + "\nBad thing\nhappened       here\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing errors
+
+using ErrorShow = ErrorTest;
+
+TEST_F(ErrorShow, AbortInTheDialogEndsTheRunAndLaterErrorsAreDropped)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    SDL_FlushEvent(SDL_QUIT);
+
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    Error_Show("first", false);  // headless: the dialog answers Abort
+    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string dialog = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(dialog.find("first"), std::string::npos);
+    EXPECT_NE(console.find("ERROR!!! :: first\n"), std::string::npos);
+    EXPECT_EQ(g_Run.pendingRoom, ROOM_END_RUN);
+    EXPECT_TRUE(Error_IsQuitting());
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1);
+    SDL_FlushEvent(SDL_QUIT);
+
+    g_Run.pendingRoom = ROOM_NONE;
+    Error_SetOccurred(false);
+    Error_Show("second", true);
+    EXPECT_STREQ(Error_GetLastShown(), "first");
+    EXPECT_FALSE(Error_Occurred());
+    EXPECT_EQ(g_Run.pendingRoom, ROOM_NONE);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+struct ShowCase {
+    const char* what;
+    bool fatal;
+    bool abortOnAll;
+    bool endsRun;
+};
+
+TEST_F(ErrorShow, WithoutDisplayingErrorsOnlyFatalOnesEndTheRun)
+{
+    const ShowCase cases[] = {
+        {"ignorable error", false, false, false},
+        {"fatal error", true, false, true},
+        {"abort on all errors", false, true, true},
+    };
+    for (const ShowCase& c : cases) {
+        ResetErrorWorld();
+        g_Options.showErrors = 0;
+        g_GameOptions.abortOnAllErrors = c.abortOnAll;
+        testing::internal::CaptureStderr();
+        Error_Show("text", c.fatal);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;  // no dialog
+        EXPECT_STREQ(Error_GetLastShown(), "text") << c.what;
+        EXPECT_TRUE(Error_Occurred()) << c.what;
+        EXPECT_EQ(Error_IsQuitting(), c.endsRun) << c.what;
+        EXPECT_EQ(g_Run.pendingRoom, c.endsRun ? ROOM_END_RUN : ROOM_NONE) << c.what;
+    }
+}
+
+TEST_F(ErrorShow, ErrorLastMayBeShownAgainAndAWatchWritesNoConsoleLine)
+{
+    g_Options.showErrors = 0;
+    Error_Show("kept", false);
+    testing::internal::CaptureStdout();
+    Error_Show(Error_GetLastShown(), false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR!!! :: kept\n");
+    EXPECT_STREQ(Error_GetLastShown(), "kept");
+
+    g_WatchEvaluating = true;
+    testing::internal::CaptureStdout();
+    Error_Show("quiet", false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_STREQ(Error_GetLastShown(), "quiet");
+    g_WatchEvaluating = false;
+
+    Error_Show(nullptr, false);
+    EXPECT_STREQ(Error_GetLastShown(), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fatal run-time errors
+
+using RuntimeError = ErrorTest;
+
+TEST_F(RuntimeError, DuringAWatchEvaluationOnlyTheWatchErrorIsRaised)
 {
     g_WatchEvaluating = true;
-    g_WatchError = false;
     CValueHolder real(ScriptValue::Real(4));
     CValueHolder out;
     EXPECT_TRUE(ScriptValue::GetElement(out.get(), real.get(), 7));
@@ -31,20 +397,54 @@ TEST(RuntimeError, DuringAWatchEvaluationOnlyTheWatchErrorIsRaised)
     EXPECT_EQ(out->real, 4.0);  // the value itself, as for index -1
 
     g_WatchError = false;
+    testing::internal::CaptureStdout();
     Error_RuntimeFatal("any %d", 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(g_WatchError);
-    g_WatchEvaluating = false;
-    g_WatchError = false;
+    EXPECT_FALSE(Error_Occurred());
 }
 
-TEST(RuntimeError, IndexMinusOneOfANonArrayIsNoError)
+TEST_F(RuntimeError, IndexMinusOneOfANonArrayIsNoError)
 {
-    g_WatchError = false;
     CValueHolder text(ScriptValue::String("whole"));
     CValueHolder out;
     EXPECT_TRUE(ScriptValue::GetElement(out.get(), text.get(), -1));
     EXPECT_STREQ(out->text, "whole");
     EXPECT_FALSE(g_WatchError);
+}
+
+using RuntimeErrorDeathTest = ErrorTest;
+
+TEST_F(RuntimeErrorDeathTest, IndexingANonArrayEndsTheProcessWithTheMessage)
+{
+    EXPECT_EXIT(
+        {
+            ScriptValue text = ScriptValue::String("abc");
+            ScriptValue out = ScriptValue::Undefined();
+            ScriptValue::GetElement(&out, &text, 3);
+        },
+        ::testing::ExitedWithCode(1), "FATAL ERROR in.*trying to index variable that is not an array");
+}
+
+TEST_F(RuntimeErrorDeathTest, FatalErrorExitsNonZeroAndRemovesTheTemporaryFolder)
+{
+    // A base folder of this run's own (the current folder is the build folder), so the check
+    // below sees only the folder the dying process made.
+    const std::filesystem::path base = std::filesystem::absolute("error_exit_temp_base");
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+
+    EXPECT_EXIT(
+        {
+            setenv("TMPDIR", base.c_str(), 1);
+            if (!Support_CreateTempFolder() || std::filesystem::is_empty(base))
+                std::_Exit(3);
+            Error_RuntimeFatal("Variable %s not set", "score");
+        },
+        ::testing::ExitedWithCode(1), "Variable score not set");
+
+    EXPECT_TRUE(std::filesystem::is_empty(base));
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -98,6 +100,9 @@ TEST(ValueCompare, EqualsComparesWithinAKind)
         {OfKind(VALUE_INT32, 0xFFFF000000000005ull), OfKind(VALUE_INT32, 5), true},
         {OfKind(VALUE_PTR, 0x100000000ull), OfKind(VALUE_PTR, 0), false},  // whole 64-bit pointers
         {ScriptValue::Undefined(), ScriptValue::Undefined(), true},
+        {ScriptValue::Real(INFINITY), ScriptValue::Real(INFINITY), true},  // inf - inf is NaN
+        {ScriptValue::Real(INFINITY), ScriptValue::Real(-INFINITY), false},
+        {ScriptValue::Real(NAN), ScriptValue::Real(NAN), false},
         {array.value, array.value, false},  // not even to itself
         {OfKind(9, 0), OfKind(9, 0), false},
     };

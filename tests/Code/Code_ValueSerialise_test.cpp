@@ -204,6 +204,24 @@ TEST_F(ValueSerialiseTest, NestingTooDeepIsRefusedWithoutExhaustingTheStack)
     }
 }
 
+TEST_F(ValueSerialiseTest, AnArrayNestedPastTheLimitStillReadsBack)
+{
+    // The writer cuts the nesting at the limit with an empty array; the reader must take that.
+    ScriptValue value = ScriptValue::Undefined();
+    for (int k = 0; k < 1100; ++k) {
+        ScriptValue outer = ScriptValue::Undefined();
+        ScriptValue::SetElement(&outer, &value, 0);
+        ScriptValue::Free(&value);
+        value = outer;
+    }
+    Buffer_Standard buffer(0, BUFFER_GROW, 1);
+    ScriptValue::Serialise(&value, &buffer);
+    buffer.Seek(0, 0);
+    CValueHolder back;
+    EXPECT_TRUE(ScriptValue::Deserialise(back.get(), &buffer));
+    ScriptValue::Free(&value);
+}
+
 TEST_F(ValueSerialiseTest, AnArrayHoldingItselfIsWrittenOnce)
 {
     ScriptValue self = ScriptValue::Undefined();

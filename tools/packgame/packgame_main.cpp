@@ -1,10 +1,9 @@
 // packgame GAMEDIR -o FILE: builds a game data file from a game folder.
 #include <cstdio>
 
+#include "packgame/Pack_Game.h"
+
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::fprintf(stderr, "usage: packgame GAMEDIR -o FILE\n");
-    return 2;
+    return packgame::Pack_Main(argc, argv, stderr);
 }

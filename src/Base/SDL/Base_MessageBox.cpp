@@ -1,59 +1,35 @@
 #include "Base/Base_MessageBox.h"
 
 #include <SDL.h>
-#include <strings.h>
 
 #include <cstdio>
 
+#include "Base/SDL/Base_MessageBoxDisplay.h"
 #include "Services/Graphics.h"
 
 namespace {
 
-// Drivers that have no screen to show a box on.
-bool IsHeadlessVideoDriver(const char* name)
-{
-    return name != nullptr && (strcasecmp(name, "offscreen") == 0 || strcasecmp(name, "dummy") == 0);
-}
-
-// Makes sure SDL video is up on a real display. `initialisedHere` tells the caller to shut the
-// video subsystem down again after the box.
-bool MessageBoxPrepareDisplay(bool& initialisedHere)
-{
-    initialisedHere = false;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        return !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
-    if (IsHeadlessVideoDriver(SDL_GetHint(SDL_HINT_VIDEODRIVER)))
-        return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
-    initialisedHere = true;
-    return !IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
-}
-
 bool MessageBoxShowOnDisplay(const char* caption, const char* text)
 {
-    bool initialisedHere = false;
-    bool shown = false;
-    if (MessageBoxPrepareDisplay(initialisedHere)) {
-        SDL_MessageBoxButtonData button{};
-        button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        button.buttonid = kMessageBoxOk;
-        button.text = "OK";
+    const CMessageBoxDisplay display;
+    if (!display.CanShow())
+        return false;
 
-        SDL_MessageBoxData box{};
-        box.flags = SDL_MESSAGEBOX_INFORMATION;
-        box.window = nullptr;
-        box.title = caption;
-        box.message = text;
-        box.numbuttons = 1;
-        box.buttons = &button;
+    SDL_MessageBoxButtonData button{};
+    button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    button.buttonid = kMessageBoxOk;
+    button.text = "OK";
 
-        int pressed = 0;
-        shown = SDL_ShowMessageBox(&box, &pressed) == 0;
-    }
-    if (initialisedHere)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return shown;
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = nullptr;
+    box.title = caption;
+    box.message = text;
+    box.numbuttons = 1;
+    box.buttons = &button;
+
+    int pressed = 0;
+    return SDL_ShowMessageBox(&box, &pressed) == 0;
 }
 
 }  // namespace

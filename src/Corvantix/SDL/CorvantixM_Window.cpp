@@ -7,6 +7,7 @@
 
 #include "Base/Base_Console.h"
 #include "Corvantix/Corvantix_Window.h"
+#include "Corvantix/SDL/CorvantixM_GLDriver.h"
 #include "Corvantix/SDL/CorvantixM_KeyMap.h"
 #include "IO/IO_Shadow.h"
 #include "Option/Option_Main.h"
@@ -150,6 +151,7 @@ bool Window_Create(int width, int height)
 {
     if (s_window != nullptr)
         return true;
+    Window_KeepGLDriverLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         DebugConsole.Output("Cannot start the video system: %s\n", SDL_GetError());
         return false;

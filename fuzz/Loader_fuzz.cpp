@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the data-file loader: as a game data image through the header pass and
+// the main pass, and as a debug-information file. Every run starts from a clean state.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "Code/Code_Function.h"
+#include "Runner/Runner_GameInfo.h"
+#include "Runner/Runner_Load.h"
+#include "Runner/Runner_LoadCode.h"
+
+namespace {
+
+// An exactly sized heap copy, so a read past the end is caught.
+std::unique_ptr<uint8_t[]> CopyInput(const uint8_t* data, size_t size)
+{
+    std::unique_ptr<uint8_t[]> copy(new uint8_t[size > 0 ? size : 1]);
+    if (size > 0)
+        std::memcpy(copy.get(), data, size);
+    return copy;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::unique_ptr<uint8_t[]> debug = CopyInput(data, size);
+    Runner_LoadDebugInfo(debug.get(), size);
+    Runner_ClearDebugInfo();
+
+    const std::unique_ptr<uint8_t[]> image = CopyInput(data, size);
+    Runner_ReadHeader(image.get(), size);
+    Runner_ProcessChunks(image.get(), size);
+
+    Runner_ClearImage();
+    Code_Function_Free();
+    g_GameInfo = GameInfo{};
+    return 0;
+}

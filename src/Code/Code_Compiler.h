@@ -1,0 +1,18 @@
+// What code units need of the compiler and of the tree interpreter. Until those are built the
+// definitions in Code_CompilerHooks.cpp stand in for them: nothing compiles, and the failure is
+// said on the console and recorded as the compile error.
+#pragma once
+
+#include "Code/Code_Main.h"
+
+// Whether source text can be compiled at all.
+bool Code_CompilerAvailable();
+// Compiles the unit's source: tokens, statement tree (an expression whose root is a constant
+// becomes a constant unit holding the value) and, unless the tree interpreter was chosen, the
+// bytecode and line table. False with the compile error recorded; the unit is left uncompiled.
+bool Code_CompileUnit(CCode* code);
+// Frees a statement tree; nullptr is ignored.
+void Code_FreeTree(CodeNode* tree);
+// Runs a compiled program or expression on the tree interpreter (releasing `result` first for an
+// expression). False when the run failed; the compile error record then describes it.
+bool Code_RunTree(CGameInstance* self, CGameInstance* other, CCode* code, ScriptValue* result);

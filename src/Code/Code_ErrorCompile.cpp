@@ -1,0 +1,90 @@
+#include "Code/Code_Error.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "Code/Code_ErrorText.h"
+#include "Services/Graphics.h"
+
+namespace {
+
+struct CompileErrorState {
+    bool flag = false;
+    std::string lastText;
+};
+
+CompileErrorState g_compile;
+
+struct SourcePlace {
+    int32_t line = 1;
+    int32_t column = 0;
+    std::string_view lineText;
+};
+
+// Line and column of a byte offset (already within the text), and the text of its line.
+SourcePlace LocateInSource(std::string_view source, size_t position)
+{
+    SourcePlace place;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < position; ++i) {
+        if (source[i] == '\n') {
+            ++place.line;
+            place.column = 0;
+            lineStart = i + 1;
+        } else if (source[i] != '\r') {
+            ++place.column;
+        }
+    }
+    size_t lineEnd = source.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos)
+        lineEnd = source.size();
+    place.lineText = source.substr(lineStart, lineEnd - lineStart);
+    return place;
+}
+
+}  // namespace
+
+void Error_CompileError(const char* source, int32_t unitKind, int32_t position, const char* message)
+{
+    Graphics::LeaveFullscreenForDialog();
+    if (g_compile.flag)
+        return;
+    g_compile.flag = true;
+
+    const std::string_view text = source != nullptr ? std::string_view(source) : std::string_view();
+    const size_t clamped = position < 0 ? 0 : std::min(static_cast<size_t>(position), text.size());
+    const SourcePlace place = LocateInSource(text, clamped);
+    if (message == nullptr)
+        message = "";
+    const std::string lineText(place.lineText);
+    if (unitKind == ERROR_UNIT_PROGRAM)
+        g_compile.lastText = Error_FormatText("Error in code at line %d:\n   %s\n\nat position %d: %s", place.line,
+                                              lineText.c_str(), place.column + 1, message);
+    else
+        g_compile.lastText = Error_FormatText("Error in expression: %s\n position %d: %s", std::string(text).c_str(),
+                                              place.column + 1, message);
+}
+
+bool Error_FlagIsSet()
+{
+    return g_compile.flag;
+}
+
+void Error_ClearFlag()
+{
+    g_compile.flag = false;
+}
+
+const char* Error_GetLastText()
+{
+    return g_compile.lastText.c_str();
+}
+
+void Error_SetLastText(const char* text)
+{
+    if (text != nullptr)
+        g_compile.lastText = text;
+    else
+        g_compile.lastText.clear();
+}

@@ -1,0 +1,116 @@
+#include "Code/Code_Function.h"
+
+#include <cstring>
+
+#include "Base/Base_Console.h"
+#include "Platform/MemoryManager.h"
+#include "Script/Script_Main.h"
+#include "Services/Extension.h"
+
+BuiltinEntry* g_CurrentBuiltin = nullptr;
+
+namespace {
+
+constexpr int32_t kGrowth = 500;
+
+BuiltinEntry* s_rows = nullptr;
+int32_t s_count = 0;
+int32_t s_capacity = 0;
+
+// The first row named exactly `name`, or -1.
+int32_t FindRow(const char* name)
+{
+    for (int32_t i = 0; i < s_count; ++i) {
+        if (std::strcmp(s_rows[i].name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argCount)
+{
+    if (name == nullptr) {
+        DebugConsole.Output("Code_Function_Add: a builtin without a name is not registered\n");
+        return s_count;
+    }
+    const size_t length = std::strlen(name);
+    if (length >= static_cast<size_t>(BUILTIN_NAME_SIZE)) {
+        DebugConsole.Output("Code_Function_Add: the builtin name \"%.*s...\" is longer than %d characters and is not "
+                            "registered\n",
+                            BUILTIN_NAME_SIZE - 1, name, BUILTIN_NAME_SIZE - 1);
+        return s_count;
+    }
+    if (s_count == s_capacity) {
+        s_capacity += kGrowth;
+        s_rows =
+            static_cast<BuiltinEntry*>(MEM_REALLOC(s_rows, sizeof(BuiltinEntry) * static_cast<size_t>(s_capacity)));
+    }
+    BuiltinEntry& row = s_rows[s_count];
+    std::memset(row.name, 0, sizeof(row.name));
+    std::memcpy(row.name, name, length);
+    row.handler = handler;
+    row.argCount = argCount;
+    row.callCount = -1;
+    return ++s_count;
+}
+
+bool Code_Function_Replace(const char* name, BuiltinHandler handler)
+{
+    if (name == nullptr)
+        return false;
+    const int32_t row = FindRow(name);
+    if (row < 0)
+        return false;
+    s_rows[row].handler = handler;
+    return true;
+}
+
+bool Code_Function_Find(const char* name, int32_t* id)
+{
+    int32_t found = -1;
+    if (name != nullptr && name[0] != '\0') {
+        int32_t index = Script_Find(name);
+        if (index >= 0) {
+            found = index + FUNCTION_SCRIPT_BASE;
+        } else if ((index = Extension_FindFunction(name)) >= 0) {
+            found = index + FUNCTION_EXTENSION_BASE;
+        } else {
+            found = FindRow(name);
+        }
+    }
+    if (id != nullptr)
+        *id = found;
+    return found >= 0;
+}
+
+int32_t Code_Function_ArgCount(int32_t id)
+{
+    if (id >= FUNCTION_EXTENSION_BASE)
+        return Extension_GetArgCount(id - FUNCTION_EXTENSION_BASE);
+    if (id >= FUNCTION_SCRIPT_BASE)
+        return -1;
+    if (id >= 0 && id < s_count)
+        return s_rows[id].argCount;
+    return FUNCTION_NO_SUCH_ID;
+}
+
+BuiltinEntry* Code_Function_Get(int32_t index)
+{
+    return index >= 0 && index < s_count ? &s_rows[index] : nullptr;
+}
+
+int32_t Code_Function_Count()
+{
+    return s_count;
+}
+
+void Code_Function_Free()
+{
+    MEM_FREE(s_rows);
+    s_rows = nullptr;
+    s_count = 0;
+    s_capacity = 0;
+    g_CurrentBuiltin = nullptr;
+}

@@ -1,0 +1,67 @@
+// The builtin-function table: one row per builtin, registered by name once at start-up and then
+// addressed by its row index. Also the numbering of function ids shared by the compiler, the
+// bytecode and the interpreters, and the typed argument getters of the builtin handlers.
+#pragma once
+
+#include <cstdint>
+
+#include "Code/Code_Value.h"
+
+class CGameInstance;
+
+// Function ids: a builtin's row index, a script's index + 100000 or an extension function's
+// index + 500000.
+constexpr int32_t FUNCTION_SCRIPT_BASE = 100000;
+constexpr int32_t FUNCTION_EXTENSION_BASE = 500000;
+// Answer of Code_Function_ArgCount for an id that names nothing.
+constexpr int32_t FUNCTION_NO_SUCH_ID = -100;
+// The name field holds at most 63 characters and the terminating zero.
+constexpr int32_t BUILTIN_NAME_SIZE = 64;
+
+// A builtin: writes its result into `result` (which the caller set to real 0). The caller owns
+// the arguments and releases them after the call.
+using BuiltinHandler = void (*)(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc,
+                                ScriptValue* args);
+
+struct BuiltinEntry {
+    char name[BUILTIN_NAME_SIZE];
+    BuiltinHandler handler;
+    int32_t argCount;   // -1: any number, the handler checks
+    int32_t callCount;  // -1 at registration; the tree interpreter counts its calls
+};
+
+// Appends a row and answers the row count. Duplicates are kept (lookups find the first). A null
+// name or one of 64 characters or more is refused with a console line: no row is added.
+int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argCount);
+// Gives the first row named exactly `name` the new handler; false when no row has the name.
+bool Code_Function_Replace(const char* name, BuiltinHandler handler);
+// Resolves a name to a function id: a script first, then an extension function, then the first
+// builtin row of that exact name. False with id -1 for a null, empty or unknown name.
+bool Code_Function_Find(const char* name, int32_t* id);
+// The argument count a call is checked against: an extension function's, -1 for a script, a
+// builtin's row count, FUNCTION_NO_SUCH_ID for anything else.
+int32_t Code_Function_ArgCount(int32_t id);
+// The row of a builtin index, or nullptr.
+BuiltinEntry* Code_Function_Get(int32_t index);
+int32_t Code_Function_Count();
+// Frees the table (shutdown).
+void Code_Function_Free();
+
+// The row of the builtin the virtual machine called last (its call handler sets it before every
+// builtin call); the argument getters name it in their errors. nullptr before any call.
+extern BuiltinEntry* g_CurrentBuiltin;
+
+// Argument getters of the builtin handlers: they read `arg` by its kind. A kind the getter does
+// not accept is the fatal run-time error "%s argument %d incorrect type expecting a Number or
+// Pointer" (the current builtin's name, `argNumber`), and then the value in brackets is answered.
+intptr_t Arg_GetPointerInt(const ScriptValue* arg, int32_t argNumber);  // (-1)
+int32_t Arg_GetInt32(const ScriptValue* arg, int32_t argNumber);        // (0)
+int64_t Arg_GetInt64(const ScriptValue* arg, int32_t argNumber);        // (0)
+double Arg_GetReal(const ScriptValue* arg, int32_t argNumber);          // (0.0)
+float Arg_GetFloat(const ScriptValue* arg, int32_t argNumber);          // (0.0f)
+void* Arg_GetPointer(const ScriptValue* arg, int32_t argNumber);        // (nullptr)
+// The text of a string argument ("" for the empty string); any other kind is the fatal error
+// "%s argument %d incorrect type expecting a String" and nullptr.
+const char* Arg_GetString(const ScriptValue* arg, int32_t argNumber);
+// The kind (low 24 bits of the kind word); never fails.
+uint32_t Arg_GetKind(const ScriptValue* arg);

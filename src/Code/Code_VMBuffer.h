@@ -1,0 +1,19 @@
+// A block of code bytes: a unit's bytecode or its line table of 8-byte records {code offset,
+// text position}. A buffer either owns its block (made by the bytecode generator) or is a view
+// into memory it must never free (the game data image or the debug-information file).
+#pragma once
+
+#include <cstdint>
+
+struct VMBuffer {
+    // A view over `size` bytes at `data`; the block is freed with the buffer only when `ownsData`
+    // (it must then come from the memory manager). A negative size counts as 0.
+    VMBuffer(uint8_t* data, int32_t size, bool ownsData);
+    virtual ~VMBuffer();
+    VMBuffer(const VMBuffer&) = delete;
+    VMBuffer& operator=(const VMBuffer&) = delete;
+
+    int32_t size;   // bytes
+    uint8_t* data;  // writable: breakpoints patch instruction words in place
+    bool ownsData;
+};

@@ -1,0 +1,87 @@
+#include "Code/Code_ErrorDialog.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "Base/SDL/Base_MessageBoxDisplay.h"
+#include "Corvantix/Corvantix_Pump.h"
+
+namespace {
+
+constexpr int kButtonIgnore = 0;
+constexpr int kButtonAbort = 1;
+constexpr int kButtonCopy = 2;
+constexpr int kButtonClosed = -1;  // the box was closed without a button
+
+constexpr Uint32 kSettleMilliseconds = 100;
+constexpr int kSettlePauses = 2;
+
+// The dialog text keeps the "\r\n" line breaks the debugger expects; a box, the clipboard and a
+// terminal here want plain line feeds.
+std::string WithLineFeeds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+// Lets the window finish what it was doing (a switch out of full screen) before the box opens.
+void SettleWindow()
+{
+    for (int i = 0; i < kSettlePauses; ++i) {
+        SDL_Delay(kSettleMilliseconds);
+        Win32_ProcessMessages();
+    }
+}
+
+// Shows the box once; false when it could not be shown.
+bool ShowErrorBox(const std::string& text, bool ignorable, int* pressed)
+{
+    SDL_MessageBoxButtonData buttons[3]{};
+    int count = 0;
+    buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                            (ignorable ? 0u : static_cast<Uint32>(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT)),
+                        kButtonAbort, "Abort"};
+    if (ignorable)
+        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kButtonIgnore, "Ignore"};
+    buttons[count++] = {0, kButtonCopy, "Copy"};
+
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.window = nullptr;
+    box.title = "Code Error...";
+    box.message = text.c_str();
+    box.numbuttons = count;
+    box.buttons = buttons;
+    *pressed = kButtonClosed;
+    return SDL_ShowMessageBox(&box, pressed) == 0;
+}
+
+}  // namespace
+
+bool ErrorDialog_Run(const ErrorFormRecord& form)
+{
+    const std::string text = WithLineFeeds(form.text);
+    {
+        const CMessageBoxDisplay display;
+        if (display.CanShow()) {
+            SettleWindow();
+            int pressed = kButtonClosed;
+            while (ShowErrorBox(text, form.ignorable, &pressed)) {
+                if (pressed != kButtonCopy)
+                    return pressed == kButtonAbort || (pressed == kButtonClosed && !form.ignorable);
+                if (!text.empty())
+                    SDL_SetClipboardText(text.c_str());
+            }
+        }
+    }
+    // No screen to ask on: the text is kept on the standard error and the game ends.
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    return true;
+}

@@ -1,0 +1,369 @@
+// The arithmetic operators (mul, div, rem, mod, add, sub) and the bitwise ones (and, or, xor,
+// shl, shr). Both operands leave the stack and the result takes their place: a variable item when
+// either operand was written as one, otherwise a plain item.
+#include <cmath>
+#include <cstring>
+
+#include "Code/VM_Error.h"
+#include "Code/VM_Handlers.h"
+#include "Code/VM_Operand.h"
+#include "Code/VM_Stack.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+// Smallest divisor magnitude of a real division or remainder.
+constexpr double kDivideEpsilon = 1e-10;
+// Longest text that mul may build.
+constexpr uint64_t kMaxRepeatedLength = 0x7FFFFFFE;
+
+struct OperatorTexts {
+    const char* executionError;
+    const char* stringError;  // nullptr: a text operand is an execution error
+    const char* divideByZero;
+};
+
+const OperatorTexts& ArithmeticTexts(uint8_t opcode)
+{
+    static const OperatorTexts kMul = {"DoMul :: Execution Error", nullptr, nullptr};
+    static const OperatorTexts kDiv = {"DoDiv :: Execution Error",
+                                       "DoDiv :: Execution Engine - Cannot operate on string type",
+                                       "DoDiv :: Divide by zero"};
+    static const OperatorTexts kRem = {"DoRem :: Execution Error",
+                                       "DoRem :: Execution Engine - Cannot operate on string type",
+                                       "DoRem :: Divide by zero"};
+    static const OperatorTexts kMod = {"DoMod :: Execution Error",
+                                       "DoMod :: Execution Engine - Cannot operate on string type",
+                                       "DoMod :: Divide by zero"};
+    static const OperatorTexts kAdd = {"DoAdd :: Execution Error", nullptr, nullptr};
+    static const OperatorTexts kSub = {"DoSub:: Execution Error",
+                                       "DoSub :: Execution Engine - Cannot operate on string type", nullptr};
+    switch (opcode) {
+    case VM_OP_MUL:
+        return kMul;
+    case VM_OP_DIV:
+        return kDiv;
+    case VM_OP_REM:
+        return kRem;
+    case VM_OP_MOD:
+        return kMod;
+    case VM_OP_ADD:
+        return kAdd;
+    default:
+        return kSub;
+    }
+}
+
+const OperatorTexts& BitwiseTexts(uint8_t opcode)
+{
+    static const OperatorTexts kAnd = {"DoAnd :: Execution Error",
+                                       "DoAnd :: Execution Engine - Cannot operate on string type", nullptr};
+    static const OperatorTexts kOr = {"DoOr :: Execution Error",
+                                      "DoOr :: Execution Engine - Cannot operate on string type", nullptr};
+    static const OperatorTexts kXor = {"DoXor :: Execution Error",
+                                       "DoXor :: Execution Engine - Cannot operate on string type", nullptr};
+    static const OperatorTexts kShl = {"DoShl :: Execution Error",
+                                       "DoShl :: Execution Engine - Cannot operate on string type", nullptr};
+    static const OperatorTexts kShr = {"DoShr :: Execution Error",
+                                       "DoShr :: Execution Engine - Cannot operate on string type", nullptr};
+    switch (opcode) {
+    case VM_OP_AND:
+        return kAnd;
+    case VM_OP_OR:
+        return kOr;
+    case VM_OP_XOR:
+        return kXor;
+    case VM_OP_SHL:
+        return kShl;
+    default:
+        return kShr;
+    }
+}
+
+bool IsNumber(const VMOperand& operand)
+{
+    return operand.type == VM_TYPE_DOUBLE || operand.type == VM_TYPE_INT || operand.type == VM_TYPE_LONG;
+}
+
+double AsDouble(const VMOperand& operand)
+{
+    switch (operand.type) {
+    case VM_TYPE_DOUBLE:
+        return operand.d;
+    case VM_TYPE_INT:
+        return operand.i;
+    default:
+        return static_cast<double>(operand.l);
+    }
+}
+
+int64_t AsLong(const VMOperand& operand)
+{
+    switch (operand.type) {
+    case VM_TYPE_DOUBLE:
+        return VM_TruncateToLong(operand.d);
+    case VM_TYPE_INT:
+        return operand.i;
+    default:
+        return operand.l;
+    }
+}
+
+// Integer quotient and remainder that never trap: the lowest value divided by -1 wraps to
+// itself, and its remainder is 0.
+int64_t Quotient64(int64_t a, int64_t b)
+{
+    return b == -1 ? static_cast<int64_t>(0 - static_cast<uint64_t>(a)) : a / b;
+}
+int64_t Remainder64(int64_t a, int64_t b)
+{
+    return b == -1 ? 0 : a % b;
+}
+
+// Reports and answers the position the handler returns: both operands gone, nothing pushed.
+uint8_t* Fail(VMContext* ctx, const VMOperandPair& pair, VMOperand* right, VMOperand* left, const char* text)
+{
+    VM_ReleaseOperand(right);
+    VM_ReleaseOperand(left);
+    VM_RuntimeError(ctx, "%s", text);
+    return pair.end;
+}
+
+uint8_t* ArithmeticOnNumbers(VMContext* ctx, uint8_t opcode, const OperatorTexts& texts, const VMOperandPair& pair,
+                             VMOperand* right, VMOperand* left)
+{
+    uint8_t* out = pair.end - VM_ResultSize(pair.asVar);
+    if (opcode == VM_OP_DIV) {
+        // Division always gives a real quotient.
+        const double divisor = AsDouble(*right);
+        if (std::fabs(divisor) < kDivideEpsilon)
+            return Fail(ctx, pair, right, left, texts.divideByZero);
+        VM_PutDouble(out, pair.asVar, AsDouble(*left) / divisor);
+        return out;
+    }
+    if (left->type == VM_TYPE_DOUBLE || right->type == VM_TYPE_DOUBLE) {
+        const double a = AsDouble(*left);
+        const double b = AsDouble(*right);
+        double value = 0.0;
+        switch (opcode) {
+        case VM_OP_ADD:
+            value = a + b;
+            break;
+        case VM_OP_SUB:
+            value = a - b;
+            break;
+        case VM_OP_MUL:
+            value = a * b;
+            break;
+        case VM_OP_REM: {
+            const int64_t divisor = VM_TruncateToLong(b);
+            if (divisor == 0)
+                return Fail(ctx, pair, right, left, texts.divideByZero);
+            value = static_cast<double>(Quotient64(VM_TruncateToLong(a), divisor));
+            break;
+        }
+        default:  // mod
+            if (std::fabs(b) < kDivideEpsilon)
+                return Fail(ctx, pair, right, left, texts.divideByZero);
+            value = std::fmod(a, b);
+            break;
+        }
+        VM_PutDouble(out, pair.asVar, value);
+        return out;
+    }
+    if (left->type == VM_TYPE_INT && right->type == VM_TYPE_INT) {
+        const int32_t a = left->i;
+        const int32_t b = right->i;
+        const auto ua = static_cast<uint32_t>(a);
+        const auto ub = static_cast<uint32_t>(b);
+        int32_t value = 0;
+        switch (opcode) {
+        case VM_OP_ADD:
+            value = static_cast<int32_t>(ua + ub);
+            break;
+        case VM_OP_SUB:
+            value = static_cast<int32_t>(ua - ub);
+            break;
+        case VM_OP_MUL:
+            value = static_cast<int32_t>(ua * ub);
+            break;
+        case VM_OP_REM:
+            if (b == 0)
+                return Fail(ctx, pair, right, left, texts.divideByZero);
+            value = static_cast<int32_t>(static_cast<int64_t>(a) / b);
+            break;
+        default:  // mod
+            if (b == 0)
+                return Fail(ctx, pair, right, left, texts.divideByZero);
+            value = b == -1 ? 0 : a % b;
+            break;
+        }
+        VM_PutInt(out, pair.asVar, value);
+        return out;
+    }
+    const int64_t a = AsLong(*left);
+    const int64_t b = AsLong(*right);
+    const auto ua = static_cast<uint64_t>(a);
+    const auto ub = static_cast<uint64_t>(b);
+    int64_t value = 0;
+    switch (opcode) {
+    case VM_OP_ADD:
+        value = static_cast<int64_t>(ua + ub);
+        break;
+    case VM_OP_SUB:
+        value = static_cast<int64_t>(ua - ub);
+        break;
+    case VM_OP_MUL:
+        value = static_cast<int64_t>(ua * ub);
+        break;
+    case VM_OP_REM:
+        if (b == 0)
+            return Fail(ctx, pair, right, left, texts.divideByZero);
+        value = Quotient64(a, b);
+        break;
+    default:  // mod
+        if (b == 0)
+            return Fail(ctx, pair, right, left, texts.divideByZero);
+        value = Remainder64(a, b);
+        break;
+    }
+    VM_PutLong(out, pair.asVar, value);
+    return out;
+}
+
+char* Concatenate(const char* left, const char* right)
+{
+    const size_t leftLength = left != nullptr ? strlen(left) : 0;
+    const size_t rightLength = right != nullptr ? strlen(right) : 0;
+    auto* text = static_cast<char*>(MEM_ALLOC(leftLength + rightLength + 1));
+    if (leftLength != 0)
+        memcpy(text, left, leftLength);
+    if (rightLength != 0)
+        memcpy(text + leftLength, right, rightLength);
+    text[leftLength + rightLength] = '\0';
+    return text;
+}
+
+// The text repeated `count` times; nullptr when the result would be too long.
+char* Repeat(const char* text, int64_t count)
+{
+    const uint64_t length = text != nullptr ? strlen(text) : 0;
+    if (count <= 0 || length == 0)
+        return MEM_STRDUP("");
+    if (static_cast<uint64_t>(count) > kMaxRepeatedLength / length)
+        return nullptr;
+    const uint64_t total = length * static_cast<uint64_t>(count);
+    auto* result = static_cast<char*>(MEM_ALLOC(total + 1));
+    for (uint64_t at = 0; at < total; at += length)
+        memcpy(result + at, text, length);
+    result[total] = '\0';
+    return result;
+}
+
+uint8_t* ArithmeticOnTexts(VMContext* ctx, uint8_t opcode, const OperatorTexts& texts, const VMOperandPair& pair,
+                           VMOperand* right, VMOperand* left)
+{
+    uint8_t* out = pair.end - VM_ResultSize(pair.asVar);
+    if (texts.stringError != nullptr)
+        return Fail(ctx, pair, right, left, texts.stringError);
+    if (opcode == VM_OP_ADD && left->type == VM_TYPE_STRING && right->type == VM_TYPE_STRING) {
+        char* text = Concatenate(left->s, right->s);
+        VM_ReleaseOperand(right);
+        VM_ReleaseOperand(left);
+        VM_PutText(out, pair.asVar, text);
+        return out;
+    }
+    if (opcode == VM_OP_MUL && right->type == VM_TYPE_STRING &&
+        (left->type == VM_TYPE_DOUBLE || left->type == VM_TYPE_INT)) {
+        const int64_t count = left->type == VM_TYPE_DOUBLE ? VM_TruncateToLong(left->d) : left->i;
+        char* text = Repeat(right->s, count);
+        if (text == nullptr)
+            return Fail(ctx, pair, right, left, "DoMul :: Execution Error - the repeated string would be too long");
+        VM_ReleaseOperand(right);
+        VM_PutText(out, pair.asVar, text);
+        return out;
+    }
+    return Fail(ctx, pair, right, left, texts.executionError);
+}
+
+int64_t BitwiseLong(uint8_t opcode, int64_t a, int64_t b)
+{
+    switch (opcode) {
+    case VM_OP_AND:
+        return a & b;
+    case VM_OP_OR:
+        return a | b;
+    case VM_OP_XOR:
+        return a ^ b;
+    case VM_OP_SHL:
+        return static_cast<int64_t>(static_cast<uint64_t>(a) << (b & 63));
+    default:  // shr, arithmetic
+        return a >> (b & 63);
+    }
+}
+
+int32_t BitwiseInt(uint8_t opcode, int32_t a, int32_t b)
+{
+    switch (opcode) {
+    case VM_OP_AND:
+        return a & b;
+    case VM_OP_OR:
+        return a | b;
+    case VM_OP_XOR:
+        return a ^ b;
+    case VM_OP_SHL:
+        return static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31));
+    default:  // shr, arithmetic
+        return a >> (b & 31);
+    }
+}
+
+}  // namespace
+
+uint8_t* VM_OpArithmetic(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
+{
+    const uint8_t opcode = VM_WordOpcode(word);
+    const OperatorTexts& texts = ArithmeticTexts(opcode);
+    VMOperandPair pair;
+    VMOperand right;
+    VMOperand left;
+    if (!VM_TakeOperands(ctx, word, sp, &pair, &right, &left,
+                         opcode == VM_OP_MUL ? "Variable is malformed" : "Malformed variable"))
+        return pair.end;
+    if (IsNumber(left) && IsNumber(right))
+        return ArithmeticOnNumbers(ctx, opcode, texts, pair, &right, &left);
+    if (left.type == VM_TYPE_STRING || right.type == VM_TYPE_STRING)
+        return ArithmeticOnTexts(ctx, opcode, texts, pair, &right, &left);
+    return Fail(ctx, pair, &right, &left, texts.executionError);
+}
+
+uint8_t* VM_OpBitwise(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
+{
+    const uint8_t opcode = VM_WordOpcode(word);
+    const OperatorTexts& texts = BitwiseTexts(opcode);
+    VMOperandPair pair;
+    VMOperand right;
+    VMOperand left;
+    if (!VM_TakeOperands(ctx, word, sp, &pair, &right, &left, "Malformed variable"))
+        return pair.end;
+    if (left.type == VM_TYPE_STRING || right.type == VM_TYPE_STRING)
+        return Fail(ctx, pair, &right, &left, texts.stringError);
+    uint8_t* out = pair.end - VM_ResultSize(pair.asVar);
+    if (IsNumber(left) && IsNumber(right)) {
+        if (left.type == VM_TYPE_DOUBLE || right.type == VM_TYPE_DOUBLE)
+            VM_PutDouble(out, pair.asVar, static_cast<double>(BitwiseLong(opcode, AsLong(left), AsLong(right))));
+        else if (left.type == VM_TYPE_INT && right.type == VM_TYPE_INT)
+            VM_PutInt(out, pair.asVar, BitwiseInt(opcode, left.i, right.i));
+        else
+            VM_PutLong(out, pair.asVar, BitwiseLong(opcode, AsLong(left), AsLong(right)));
+        return out;
+    }
+    if (left.type == VM_TYPE_BOOL && right.type == VM_TYPE_BOOL && opcode != VM_OP_SHL && opcode != VM_OP_SHR) {
+        const bool a = left.i == 1;
+        const bool b = right.i == 1;
+        const bool value = opcode == VM_OP_AND ? (a && b) : opcode == VM_OP_OR ? (a || b) : (a != b);
+        VM_StoreInt(out, value ? 1 : 0);
+        return out;
+    }
+    return Fail(ctx, pair, &right, &left, texts.executionError);
+}

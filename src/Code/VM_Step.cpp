@@ -1,0 +1,132 @@
+#include <cstring>
+
+#include "Code/Code_DataFile.h"
+#include "Code/VM_Debug.h"
+#include "Code/VM_Exec.h"
+#include "Services/Debug.h"
+
+bool g_VMDebugActive = false;
+
+namespace {
+
+struct StepState {
+    bool breakNow = false;
+    int32_t mode = VM_STEP_OFF;
+    const char* text = nullptr;  // source text at the step's start
+    int32_t line = -1;
+    int32_t depth = 0;
+};
+
+StepState s_step;
+VMStopHandler s_stopHandler = nullptr;
+
+void UpdateActive()
+{
+    g_VMDebugActive = s_step.breakNow || s_step.mode != VM_STEP_OFF;
+}
+
+void DebuggerPause(VMContext*)
+{
+    if (DebugServer_IsPresent())
+        Debug_PausedLoop();
+}
+
+// The text position of the last line record whose code offset is not above `offset`; -1 when
+// there is none.
+int32_t TextPositionAt(const VMBuffer* table, uint32_t offset)
+{
+    if (table == nullptr || table->data == nullptr || table->size < 8)
+        return -1;
+    const int32_t count = table->size / 8;
+    int32_t low = 0;
+    int32_t high = count - 1;
+    int32_t found = -1;
+    while (low <= high) {
+        const int32_t middle = low + (high - low) / 2;
+        if (Code_ReadU32(table->data + middle * 8) <= offset) {
+            found = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return found < 0 ? -1 : static_cast<int32_t>(Code_ReadU32(table->data + found * 8 + 4));
+}
+
+}  // namespace
+
+int32_t VM_SourceLineAt(const VMContext* ctx, uint32_t offset)
+{
+    if (ctx->sourceText == nullptr)
+        return -1;
+    const int32_t position = TextPositionAt(ctx->lineTable, offset);
+    if (position < 0)
+        return -1;
+    const size_t length = strlen(ctx->sourceText);
+    const size_t end = static_cast<size_t>(position) < length ? static_cast<size_t>(position) : length;
+    int32_t line = 1;
+    for (size_t i = 0; i < end; ++i) {
+        if (ctx->sourceText[i] == '\n')
+            ++line;
+    }
+    return line;
+}
+
+void VM_RequestBreak()
+{
+    s_step.breakNow = true;
+    UpdateActive();
+}
+
+void VM_SetStepMode(int32_t mode)
+{
+    s_step.mode = mode < VM_STEP_OFF || mode > VM_STEP_OUT ? VM_STEP_OFF : mode;
+    const VMContext* ctx = VM_CurrentContext();
+    s_step.text = ctx != nullptr ? ctx->sourceText : nullptr;
+    // The instruction the run goes on with: the one a stop waits before, or the one after the
+    // builtin that asked.
+    s_step.line = ctx != nullptr ? VM_SourceLineAt(ctx, ctx->pc) : -1;
+    s_step.depth = ctx != nullptr ? ctx->callDepth : 0;
+    UpdateActive();
+}
+
+int32_t VM_GetStepMode()
+{
+    return s_step.mode;
+}
+
+void VM_SetStopHandler(VMStopHandler handler)
+{
+    s_stopHandler = handler;
+}
+
+void VM_DebugCheck(VMContext* ctx)
+{
+    if (s_step.mode != VM_STEP_OFF && ctx->sourceText != nullptr) {
+        // The instruction about to run: the pc has not moved past it yet.
+        const int32_t line = VM_SourceLineAt(ctx, ctx->pc);
+        const bool moved = ctx->sourceText != s_step.text || line != s_step.line;
+        if (moved) {
+            const bool notDeeper = ctx->callDepth <= s_step.depth;
+            switch (s_step.mode) {
+            case VM_STEP_INTO:
+                s_step.breakNow = true;
+                break;
+            case VM_STEP_OVER:
+                s_step.breakNow = s_step.breakNow || notDeeper;
+                break;
+            case VM_STEP_OUT:
+                s_step.breakNow = s_step.breakNow || (notDeeper && ctx->sourceText != s_step.text);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (!s_step.breakNow)
+        return;
+    s_step.breakNow = false;
+    s_step.mode = VM_STEP_OFF;
+    UpdateActive();
+    (s_stopHandler != nullptr ? s_stopHandler : DebuggerPause)(ctx);
+}

@@ -1,0 +1,87 @@
+#include "Runner/Runner_ChunkTable.h"
+
+#include "Option/Option_Main.h"
+#include "Runner/Runner_ImageReader.h"
+#include "Runner/Runner_Load.h"
+#include "Runner/Runner_LoadCode.h"
+#include "Script/Script_Main.h"
+#include "Services/Audio.h"
+#include "Services/Graphics.h"
+
+namespace {
+
+// Chunks whose content the header pass took, or that the runner has no use for.
+bool SkipChunk(uint8_t*, size_t, uint8_t*)
+{
+    return true;
+}
+
+bool ReadOldGeneralChunk(uint8_t* payload, size_t size, uint8_t* image)
+{
+    g_RunnerImage.formatGeneration = RUNNER_FORMAT_700;
+    return Runner_ReadGeneralChunk(payload, size, image);
+}
+
+bool ReadSounds(uint8_t* payload, size_t size, uint8_t* image)
+{
+    return g_GameOptions.newAudio ? Audio_Load(payload, size, image) : Sound_Init(payload, size, image);
+}
+
+bool ReadWaves(uint8_t* payload, size_t size, uint8_t* image)
+{
+    return g_GameOptions.newAudio ? Audio_WAVs(payload, size, image) : Wave_Init(payload, size, image);
+}
+
+// Extensions, paths, timelines, objects and rooms get their readers here as they are
+// built; until then their chunks are accepted and nothing of them is kept.
+constexpr ChunkHandler kHandlers[] = {
+    {ChunkId("GEN8"), Runner_ReadGeneralChunk},
+    {ChunkId("GEN7"), ReadOldGeneralChunk},
+    {ChunkId("GENL"), ReadOldGeneralChunk},
+    {ChunkId("OPTN"), Option_Load},
+    {ChunkId("EXTN"), nullptr},
+    {ChunkId("SOND"), ReadSounds},
+    {ChunkId("AUDO"), ReadWaves},
+    {ChunkId("SPRT"), Sprite_Load},
+    {ChunkId("BGND"), Background_Load},
+    {ChunkId("PATH"), nullptr},
+    {ChunkId("SCPT"), Script_Load},
+    {ChunkId("SHDR"), Shader_Load},
+    {ChunkId("FONT"), Font_Load},
+    {ChunkId("TMLN"), nullptr},
+    {ChunkId("OBJT"), nullptr},
+    {ChunkId("ROOM"), nullptr},
+    {ChunkId("CODE"), Runner_LoadCode},
+    {ChunkId("FUNC"), Runner_ResolveFunctions},
+    {ChunkId("TPAG"), Runner_ReadTexturePages},
+    {ChunkId("TXTR"), Runner_LoadTextures},
+    {ChunkId("STRG"), SkipChunk},
+    {ChunkId("VARI"), SkipChunk},
+    {ChunkId("DAFL"), SkipChunk},
+    {ChunkId("HELP"), SkipChunk},
+};
+
+using TableReset = void (*)();
+
+// In this order: sounds, sprites, backgrounds, (paths), scripts, fonts, (timelines), (objects),
+// (rooms), options. The bracketed tables join as they are built.
+constexpr TableReset kResets[] = {
+    Sound_Clear, Sprite_Init, Background_Init, Script_FreeAll, Font_Init, Option_SetDefaults,
+};
+
+}  // namespace
+
+const ChunkHandler* Runner_FindChunkHandler(uint32_t id)
+{
+    for (const ChunkHandler& handler : kHandlers) {
+        if (handler.id == id)
+            return &handler;
+    }
+    return nullptr;
+}
+
+void Runner_ResetResourceTables()
+{
+    for (TableReset reset : kResets)
+        reset();
+}

@@ -1,0 +1,50 @@
+// The game data file and its side files: where they are looked for, reading them into memory and
+// freeing them. The image of the game data file stays in place for the whole run; chunk readers
+// keep pointers into it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class IniFile;
+
+// The game data file, read whole.
+struct GameDataImage {
+    uint8_t* data = nullptr;  // 16 bytes into its block, so nothing before it reads as a header
+    size_t size = 0;
+    bool embedded = false;  // built into the program: never freed
+};
+
+// The debug-information file beside the game, read whole when it exists.
+struct DebugInfoImage {
+    uint8_t* data = nullptr;  // a memory-manager block
+    size_t size = 0;
+    std::string path;
+};
+
+extern GameDataImage g_GameData;
+extern DebugInfoImage g_DebugInfo;
+
+// Locates the game data file, reads "options.ini" and the debug-information file beside it and
+// reads the game data image. Ends the process (exit code 1) when there is no game.
+void RunnerLoadGame();
+// Asks the user for a game file; nullptr when none was chosen (always, on this platform).
+const char* Runner_ChooseGameFile();
+
+// Reads a whole file into the game data image; false when it cannot be read or is empty.
+bool Runner_ReadGameFile(const char* path);
+// A game data image built into the program: used instead of a file, never freed.
+void Runner_SetEmbeddedGameData(uint8_t* data, size_t size);
+// Frees the game data image and the debug-information image and forgets both.
+void Runner_FreeGameData();
+
+// "options.ini" beside the game file: the path from its last "/" (or, without one, its last "\")
+// replaced by "/options.ini". "" for a path with neither separator.
+std::string Runner_OptionsIniPath(const char* gamePath);
+// The game file path with the extension of its file name replaced by ".zkdebug". "" when the
+// file name (the part after the last separator) has no extension.
+std::string Runner_DebugInfoPath(const char* gamePath);
+// The "options.ini" of the game being loaded; nullptr when there was none. It is kept until the
+// next game load or the end of the process.
+IniFile* Runner_OptionsIni();

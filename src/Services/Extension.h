@@ -1,0 +1,17 @@
+// What the builtin table and the virtual machine use of the extension packages: the lookups of
+// extension functions and their calls.
+#pragma once
+
+#include <cstdint>
+
+struct ScriptValue;
+
+// The id of the first extension function named exactly `name`, or -1.
+int32_t Extension_FindFunction(const char* name);
+// The argument count of extension function `id`: 0 or more, -1 for any number, -100 when no
+// package has the id.
+int32_t Extension_GetArgCount(int32_t id);
+// Calls extension function `id` (an index, not a function id) with `argc` arguments (at most 16)
+// into `result`, which the caller set to real 0. False for an id that names no function or whose
+// kind runs only through the tree interpreter; the result is then left as it was.
+bool CallExtensionFunction(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result);

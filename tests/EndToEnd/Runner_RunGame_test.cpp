@@ -1,0 +1,277 @@
+// Starts the built runner on a small hand-made game data file, lets it reach its frame loop and
+// ends it as the system would (SIGTERM), expecting an orderly shutdown.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A little-endian image built chunk by chunk; strings go to a "STRG" chunk at the end.
+class GameFileBuilder {
+public:
+    void BeginChunk(const char* id)
+    {
+        m_bytes.insert(m_bytes.end(), id, id + 4);
+        m_sizeAt = m_bytes.size();
+        Word(0);
+    }
+    void EndChunk()
+    {
+        const auto size = static_cast<uint32_t>(m_bytes.size() - m_sizeAt - 4);
+        std::memcpy(m_bytes.data() + m_sizeAt, &size, 4);
+    }
+    void Word(uint32_t value)
+    {
+        const size_t at = m_bytes.size();
+        m_bytes.resize(at + 4);
+        std::memcpy(m_bytes.data() + at, &value, 4);
+    }
+    void Byte(uint8_t value) { m_bytes.push_back(value); }
+    void Zeros(size_t count) { m_bytes.resize(m_bytes.size() + count, 0); }
+    // A word that will hold the image offset of `text` once the strings are written.
+    void StringRef(const std::string& text)
+    {
+        m_fixups.push_back({m_bytes.size(), text});
+        Word(0);
+    }
+    // Writes "STRG" and the container header; answers the whole file.
+    std::string Finish()
+    {
+        BeginChunk("STRG");
+        Word(static_cast<uint32_t>(m_fixups.size()));
+        const size_t table = m_bytes.size();
+        Zeros(4 * m_fixups.size());
+        for (size_t i = 0; i < m_fixups.size(); ++i) {
+            // The table names the length word; references name the text after it.
+            const std::string& text = m_fixups[i].text;
+            const auto entry = static_cast<uint32_t>(m_bytes.size() + 8);  // counted from "FORM"
+            const uint32_t offset = entry + 4;
+            Word(static_cast<uint32_t>(text.size()));
+            m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+            Byte(0);
+            std::memcpy(m_bytes.data() + table + 4 * i, &entry, 4);
+            std::memcpy(m_bytes.data() + m_fixups[i].at, &offset, 4);
+        }
+        EndChunk();
+        std::string file = "FORM";
+        const auto size = static_cast<uint32_t>(m_bytes.size());
+        file.append(reinterpret_cast<const char*>(&size), 4);
+        file.append(m_bytes.begin(), m_bytes.end());
+        return file;
+    }
+
+private:
+    struct Fixup {
+        size_t at;  // in m_bytes, which start 8 bytes into the file
+        std::string text;
+    };
+    std::vector<uint8_t> m_bytes;
+    std::vector<Fixup> m_fixups;
+    size_t m_sizeAt = 0;
+};
+
+// General information of version 13 (the room order at 124, empty), then the options with one
+// constant.
+std::string MinimalGame()
+{
+    GameFileBuilder b;
+    b.BeginChunk("GEN8");
+    b.Byte(1);   // no debugger server
+    b.Byte(13);  // layout version
+    b.Zeros(2);
+    b.StringRef("Smoke Test");  // display name
+    b.StringRef("Default");     // configuration
+    b.Word(100000);             // next instance id
+    b.Word(10000000);           // next tile id
+    b.Word(42);                 // game id
+    b.Zeros(16);
+    b.StringRef("SmokeTest");  // game name
+    b.Zeros(16);
+    b.Word(320);  // window
+    b.Word(240);
+    b.Word(0);  // flags
+    b.Zeros(32);
+    b.Zeros(8);  // 64-bit value
+    b.Zeros(8);  // option bits
+    b.Word(0);   // Steam application id
+    b.Word(0);   // room order: no rooms
+    b.EndChunk();
+
+    b.BeginChunk("OPTN");
+    for (uint32_t offset = 0; offset < 140; offset += 4)
+        b.Word(offset == 16 || offset == 60 ? 1 : 0);
+    b.Word(1);
+    b.StringRef("VersionMajor");
+    b.StringRef("3");
+    b.EndChunk();
+    return b.Finish();
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class RunnerRunGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/runner_run_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    // Starts the runner with its output in a file; the debug console's log shows progress line by
+    // line.
+    pid_t Start(const std::string& game)
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(m_dir.c_str()) != 0)
+                _exit(120);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
+            setenv("TMPDIR", m_dir.c_str(), 1);
+            FILE* out = freopen((m_dir + "/out.txt").c_str(), "w", stdout);
+            if (out == nullptr || dup2(fileno(stdout), STDERR_FILENO) < 0)
+                _exit(121);
+            execl(CX_RUNNER_PATH, CX_RUNNER_PATH, "-debugoutput", "debug.log", "-game", game.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(122);
+        }
+        return pid;
+    }
+
+    // Waits until the debug log holds `text` while the runner lives; false when it ended first
+    // or never wrote it.
+    bool WaitForLine(pid_t pid, const std::string& text, int* status)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (ReadWhole(m_dir + "/debug.log").find(text) != std::string::npos)
+                return true;
+            if (waitpid(pid, status, WNOHANG) == pid)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Waits for the end of the runner; kills it when it does not end.
+    int WaitForExit(pid_t pid)
+    {
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(RunnerRunGameTest, LoadedGameRunsUntilTerminatedAndShutsDown)
+{
+    const std::string game = m_dir + "/game.win";
+    std::ofstream(game, std::ios::binary) << MinimalGame();
+
+    const pid_t pid = Start(game);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const bool running = WaitForLine(pid, "Run_Start\n", &status);
+    if (running)
+        kill(pid, SIGTERM);
+    const int exitCode = running ? WaitForExit(pid) : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    ASSERT_TRUE(running) << out;
+
+    EXPECT_EQ(exitCode, 0) << out;
+    EXPECT_NE(out.find("IFF wad found\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Process Chunk: GEN8   128\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Process Chunk: OPTN   152\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Process Chunk: STRG"), std::string::npos) << out;
+    EXPECT_NE(out.find("StartGame()\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Failed to load the game"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+    EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
+}
+
+// A fixture game folder packed by packgame runs through the whole start sequence in order and
+// ends cleanly when the system asks it to close.
+TEST_F(RunnerRunGameTest, PackedFixtureStartsInOrderAndEndsCleanly)
+{
+    const std::string game = m_dir + "/minimal.win";
+    const std::string pack =
+        std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/minimal' -o '" + game + "'";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+
+    const pid_t pid = Start(game);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const bool running = WaitForLine(pid, "StartGame() - DONE\n", &status);
+    if (running)
+        kill(pid, SIGTERM);
+    const int exitCode = running ? WaitForExit(pid) : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    ASSERT_TRUE(running) << out;
+    EXPECT_EQ(exitCode, 0) << out;
+
+    const char* inOrder[] = {"IFF wad found\n",     "Get Resolution\n",    "Create Window\n",     "Init Graphics\n",
+                             "Do The Work\n",       "Process Chunk: GEN8", "Process Chunk: OPTN", "Process Chunk: OBJT",
+                             "Process Chunk: ROOM", "Process Chunk: STRG", "PrepareGame()\n",     "Run_Start\n",
+                             "StartGame()\n"};
+    size_t at = 0;
+    for (const char* line : inOrder) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+        at = found;
+    }
+    EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+    EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
+}
+
+// A damaged container is refused: the game does not start and the runner ends with a failure.
+TEST_F(RunnerRunGameTest, DamagedContainerDoesNotStart)
+{
+    std::string bytes = MinimalGame();
+    bytes[4] = static_cast<char>(bytes[4] + 1);  // the size field no longer matches
+    const std::string game = m_dir + "/game.win";
+    std::ofstream(game, std::ios::binary) << bytes;
+
+    const pid_t pid = Start(game);
+    ASSERT_GT(pid, 0);
+    const int exitCode = WaitForExit(pid);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    EXPECT_EQ(exitCode, 1) << out;
+    EXPECT_NE(out.find("IFF wad found\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Failed to load the game\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Run_Start\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,523 @@
+// packgame end to end: game folders in, data files out, read back with a test-side walker.
+#include "packgame/Pack_Game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "Support/SupportTestFolder.h"
+#include "Tools/PackMediaWalker.h"
+
+namespace {
+
+using namespace packgame;
+
+struct SRun {
+    int exitCode = -1;
+    std::string message;
+};
+
+SRun RunPackgame(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "packgame");
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::FILE* err = std::tmpfile();
+    SRun run;
+    if (err == nullptr)
+        return run;
+    run.exitCode = Pack_Main(static_cast<int>(argv.size()), argv.data(), err);
+    std::rewind(err);
+    char buffer[512];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), err)) > 0)
+        run.message.append(buffer, got);
+    std::fclose(err);
+    return run;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Fixture(const std::string& name)
+{
+    return std::string(CX_FIXTURES_DIR) + "/" + name;
+}
+
+std::vector<std::string> FolderEntries(const std::string& path)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The data file's chunk ids in file order; every chunk must lie inside the file.
+std::vector<std::string> ChunkIds(const std::vector<uint8_t>& image)
+{
+    std::vector<std::string> ids;
+    CPackWalker walker(image);
+    for (uint64_t pos = 8; pos + 8 <= image.size();) {
+        const uint32_t size = walker.U32(static_cast<uint32_t>(pos + 4));
+        ids.emplace_back(reinterpret_cast<const char*>(image.data() + pos), 4);
+        EXPECT_EQ(0u, size % 4) << ids.back();
+        pos += 8 + static_cast<uint64_t>(size);
+        EXPECT_LE(pos, image.size()) << ids.back();
+    }
+    return ids;
+}
+
+// Reads a packed file back; string references are checked to point into the string chunk.
+class CGameFile {
+public:
+    explicit CGameFile(const std::string& path) : m_image(ReadBytes(path)), m_walker(m_image)
+    {
+        const SWalkChunk strg = m_walker.Chunk("STRG");
+        for (uint32_t entry : m_walker.List(strg))
+            m_strings.insert(m_walker.String(entry + 4));
+    }
+    const std::vector<uint8_t>& Image() const { return m_image; }
+    const CPackWalker& W() const { return m_walker; }
+    SWalkChunk Chunk(const char* id) const { return m_walker.Chunk(id); }
+    std::vector<uint32_t> List(const char* id) const { return m_walker.List(Chunk(id)); }
+    std::vector<uint32_t> ListAt(uint32_t at) const { return m_walker.List(SWalkChunk{at, 0}); }
+    uint32_t U32(uint32_t at) const { return m_walker.U32(at); }
+    int32_t I32(uint32_t at) const { return m_walker.I32(at); }
+    float F32(uint32_t at) const { return m_walker.F32(at); }
+    // The text a string field refers to.
+    std::string Str(uint32_t fieldAt) const
+    {
+        const uint32_t at = U32(fieldAt);
+        const SWalkChunk strg = Chunk("STRG");
+        EXPECT_TRUE(at > strg.payload && at < strg.payload + strg.size) << "string at " << at << " not in STRG";
+        return m_walker.String(at);
+    }
+    bool HasString(const std::string& text) const { return m_strings.count(text) != 0; }
+    // The source text of the action list at `list`: {1, offset of the record}.
+    std::string ActionSource(uint32_t list) const
+    {
+        EXPECT_EQ(1u, U32(list));
+        const uint32_t record = U32(list + 4);
+        EXPECT_EQ(-1, I32(record + 32));
+        return Str(record + 60);
+    }
+
+private:
+    std::vector<uint8_t> m_image;
+    CPackWalker m_walker;
+    std::set<std::string> m_strings;
+};
+
+class PackgameTest : public ::testing::Test {
+protected:
+    std::string Pack(const std::string& gameDir, std::vector<std::string> extra = {})
+    {
+        const std::string out = m_out / "data.win";
+        std::vector<std::string> args = {gameDir, "-o", out};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const SRun run = RunPackgame(args);
+        EXPECT_EQ(0, run.exitCode) << run.message;
+        EXPECT_EQ("", run.message);
+        EXPECT_EQ(std::vector<std::string>{"data.win"}, FolderEntries(m_out.Path()));
+        return out;
+    }
+    CScratchFolder m_out;
+};
+
+TEST_F(PackgameTest, MinimalGameChunksAndHeader)
+{
+    const CGameFile file(Pack(Fixture("minimal")));
+    EXPECT_EQ((std::vector<std::string>{"GEN8", "OPTN", "OBJT", "ROOM", "STRG"}), ChunkIds(file.Image()));
+
+    const uint32_t gen = file.Chunk("GEN8").payload;
+    EXPECT_EQ(128u + 4u, file.Chunk("GEN8").size);
+    EXPECT_NE(0, file.Image()[gen]) << "no debugger server unless asked for";
+    EXPECT_EQ(13, file.Image()[gen + 1]);
+    EXPECT_EQ("minimal", file.Str(gen + 4));
+    EXPECT_EQ("Default", file.Str(gen + 8));
+    EXPECT_EQ(100001, file.I32(gen + 12)) << "last instance id handed out";
+    EXPECT_EQ(10000000, file.I32(gen + 16)) << "no tiles";
+    EXPECT_EQ("minimal", file.Str(gen + 40));
+    EXPECT_EQ(320, file.I32(gen + 60)) << "window defaults to the first room";
+    EXPECT_EQ(240, file.I32(gen + 64));
+    EXPECT_EQ(0x22u, file.U32(gen + 68));
+    EXPECT_EQ(0xFFFFFFFFu, file.U32(gen + 112));
+    EXPECT_EQ(0xFFFFFFFFu, file.U32(gen + 116));
+    EXPECT_EQ(1u, file.U32(gen + 124)) << "room order";
+    EXPECT_EQ(0u, file.U32(gen + 128));
+
+    const uint32_t optn = file.Chunk("OPTN").payload;
+    EXPECT_EQ(144u, file.Chunk("OPTN").size);
+    EXPECT_EQ(1u, file.U32(optn + 16)) << "cursor shown";
+    EXPECT_EQ(0xFFFFFFu, file.U32(optn + 32)) << "window colour";
+    EXPECT_EQ(1u, file.U32(optn + 60)) << "Alt+Enter";
+    EXPECT_EQ(0u, file.U32(optn + 140)) << "no constants";
+
+    for (const char* name : {"minimal", "obj_main", "room0", "x = 1;"})
+        EXPECT_TRUE(file.HasString(name)) << name;
+}
+
+TEST_F(PackgameTest, MinimalGameObjectFieldByField)
+{
+    const CGameFile file(Pack(Fixture("minimal")));
+    const std::vector<uint32_t> objects = file.List("OBJT");
+    ASSERT_EQ(1u, objects.size());
+    const uint32_t obj = objects[0];
+    EXPECT_EQ("obj_main", file.Str(obj));
+    const int32_t fields[] = {-1, 1, 0, 0, 0, -1, -1};  // sprite, visible, solid, depth, persistent, parent, mask
+    for (size_t i = 0; i < std::size(fields); ++i)
+        EXPECT_EQ(fields[i], file.I32(obj + 4 + 4 * static_cast<uint32_t>(i))) << "word " << i + 1;
+    EXPECT_EQ(0u, file.U32(obj + 32)) << "no physics";
+    EXPECT_EQ(0u, file.U32(obj + 64)) << "no shape points";
+    EXPECT_FLOAT_EQ(0.2f, file.F32(obj + 68)) << "friction";
+    EXPECT_EQ(1u, file.U32(obj + 72)) << "awake";
+    EXPECT_EQ(0u, file.U32(obj + 76)) << "kinematic";
+
+    const std::vector<uint32_t> types = file.ListAt(obj + 80);
+    ASSERT_EQ(12u, types.size());
+    for (uint32_t type = 0; type < 12; ++type) {
+        const std::vector<uint32_t> events = file.ListAt(types[type]);
+        ASSERT_EQ(type == 0 ? 1u : 0u, events.size()) << "type " << type;
+        if (type == 0) {
+            EXPECT_EQ(0u, file.U32(events[0])) << "subtype";
+            EXPECT_EQ("x = 1;", file.ActionSource(events[0] + 4));
+        }
+    }
+}
+
+TEST_F(PackgameTest, MinimalGameRoomFieldByField)
+{
+    const CGameFile file(Pack(Fixture("minimal")));
+    const std::vector<uint32_t> rooms = file.List("ROOM");
+    ASSERT_EQ(1u, rooms.size());
+    const uint32_t room = rooms[0];
+    EXPECT_EQ("room0", file.Str(room));
+    EXPECT_EQ("", file.Str(room + 4));
+    const uint32_t fields[] = {320, 240, 30, 0, 0xC0C0C0, 1, 0, 0};
+    for (size_t i = 0; i < std::size(fields); ++i)
+        EXPECT_EQ(fields[i], file.U32(room + 8 + 4 * static_cast<uint32_t>(i))) << "byte " << 8 + 4 * i;
+    EXPECT_TRUE(file.ListAt(file.U32(room + 40)).empty()) << "backgrounds";
+    EXPECT_TRUE(file.ListAt(file.U32(room + 44)).empty()) << "views";
+    EXPECT_TRUE(file.ListAt(file.U32(room + 52)).empty()) << "tiles";
+    EXPECT_EQ(0u, file.U32(room + 56)) << "no physics world";
+    EXPECT_FLOAT_EQ(10.0f, file.F32(room + 80));
+    EXPECT_FLOAT_EQ(0.1f, file.F32(room + 84));
+
+    const std::vector<uint32_t> instances = file.ListAt(file.U32(room + 48));
+    ASSERT_EQ(1u, instances.size());
+    const uint32_t inst = instances[0];
+    EXPECT_EQ(32, file.I32(inst));
+    EXPECT_EQ(48, file.I32(inst + 4));
+    EXPECT_EQ(0, file.I32(inst + 8)) << "object index";
+    EXPECT_EQ(100001, file.I32(inst + 12)) << "instance id";
+    EXPECT_EQ(0, file.I32(inst + 16)) << "no creation code";
+    EXPECT_FLOAT_EQ(1.0f, file.F32(inst + 20));
+    EXPECT_FLOAT_EQ(1.0f, file.F32(inst + 24));
+    EXPECT_EQ(0xFFFFFFFFu, file.U32(inst + 28));
+    EXPECT_FLOAT_EQ(0.0f, file.F32(inst + 32));
+}
+
+TEST_F(PackgameTest, FullGameEveryChunkAndName)
+{
+    const CGameFile file(Pack(Fixture("full"), {"--source"}));
+    EXPECT_EQ((std::vector<std::string>{"GEN8", "OPTN", "PATH", "SCPT", "TMLN", "OBJT", "ROOM", "STRG"}),
+              ChunkIds(file.Image()))
+        << "source text needs no code chunks";
+    for (const char* name : {"full", "pth_square", "pth_empty", "scr_add", "scr_long", "tl_intro", "obj_base",
+                             "obj_wall", "obj_player", "rm_start", "rm_second", "Start", "VersionMajor", "GREETING"})
+        EXPECT_TRUE(file.HasString(name)) << name;
+
+    const uint32_t gen = file.Chunk("GEN8").payload;
+    EXPECT_EQ(0, file.Image()[gen]) << "debugger asked for";
+    EXPECT_EQ(4242, file.I32(gen + 20));
+    EXPECT_EQ(800, file.I32(gen + 60));
+    EXPECT_EQ(600, file.I32(gen + 64));
+    EXPECT_EQ(0x42u, file.U32(gen + 68)) << "resizable, cursor hidden";
+    EXPECT_EQ(100002, file.I32(gen + 12));
+    EXPECT_EQ(2u, file.U32(gen + 124));
+    EXPECT_EQ(1u, file.U32(gen + 132));
+
+    const uint32_t optn = file.Chunk("OPTN").payload;
+    EXPECT_EQ(0u, file.U32(optn + 16));
+    EXPECT_EQ(3355443u, file.U32(optn + 32));
+    EXPECT_EQ(0u, file.U32(optn + 60));
+    EXPECT_EQ(1u, file.U32(optn + 88));
+    EXPECT_EQ(1u, file.U32(optn + 128));
+    ASSERT_EQ(3u, file.U32(optn + 140));
+    EXPECT_EQ("VersionMinor", file.Str(optn + 152));
+    EXPECT_EQ("5", file.Str(optn + 156));
+}
+
+TEST_F(PackgameTest, FullGameCodeCarriesSourceText)
+{
+    const CGameFile file(Pack(Fixture("full")));
+    const std::vector<uint32_t> scripts = file.List("SCPT");
+    ASSERT_EQ(2u, scripts.size());
+    EXPECT_EQ("scr_add", file.Str(scripts[0]));
+    EXPECT_EQ("return argument0 + argument1;", file.Str(scripts[0] + 4));
+    EXPECT_EQ("scr_long", file.Str(scripts[1]));
+    EXPECT_EQ(0u, file.Str(scripts[1] + 4).find("var total = 0;\nfor"));
+
+    const std::vector<uint32_t> timelines = file.List("TMLN");
+    ASSERT_EQ(1u, timelines.size());
+    const uint32_t tl = timelines[0];
+    ASSERT_EQ(2u, file.U32(tl + 4));
+    EXPECT_EQ(0u, file.U32(tl + 8)) << "moments in step order";
+    EXPECT_EQ("show_debug_message(\"start\");", file.ActionSource(file.U32(tl + 12)));
+    EXPECT_EQ(30u, file.U32(tl + 16));
+    EXPECT_EQ("show_debug_message(\"thirty\");\n", file.ActionSource(file.U32(tl + 20)));
+
+    const uint32_t room = file.List("ROOM")[0];
+    EXPECT_EQ("global.level = 1;", file.Str(room + 32));
+    const uint32_t inst = file.ListAt(file.U32(room + 48))[0];
+    EXPECT_EQ("hp = 5;\n", file.Str(inst + 16));
+}
+
+TEST_F(PackgameTest, FullGameEventTypesAndSubtypes)
+{
+    const CGameFile file(Pack(Fixture("full")));
+    const std::vector<uint32_t> objects = file.List("OBJT");
+    ASSERT_EQ(3u, objects.size());
+    EXPECT_EQ(0, file.I32(objects[1] + 24)) << "obj_wall's parent";
+    EXPECT_EQ(0u, file.U32(objects[1] + 8)) << "invisible";
+    EXPECT_EQ(1u, file.U32(objects[1] + 12)) << "solid";
+
+    const uint32_t player = objects[2];
+    EXPECT_EQ(-5, file.I32(player + 16));
+    EXPECT_EQ(1u, file.U32(player + 20)) << "persistent";
+    EXPECT_EQ(1u, file.U32(player + 32)) << "physics";
+    EXPECT_EQ(2, file.I32(player + 40)) << "shape";
+    EXPECT_FLOAT_EQ(0.8f, file.F32(player + 44));
+    EXPECT_EQ(3u, file.U32(player + 64)) << "shape points";
+    EXPECT_FLOAT_EQ(0.5f, file.F32(player + 68));
+    EXPECT_EQ(0u, file.U32(player + 72));
+    EXPECT_EQ(1u, file.U32(player + 76));
+    EXPECT_FLOAT_EQ(16.0f, file.F32(player + 88));
+    const uint32_t eventBlock = player + 80 + 3 * 8;
+
+    std::set<std::pair<uint32_t, uint32_t>> found;
+    std::vector<uint32_t> types = file.ListAt(eventBlock);
+    ASSERT_EQ(12u, types.size());
+    for (uint32_t type = 0; type < types.size(); ++type) {
+        for (uint32_t event : file.ListAt(types[type])) {
+            found.emplace(type, file.U32(event));
+            EXPECT_FALSE(file.ActionSource(event + 4).empty());
+        }
+    }
+    const std::set<std::pair<uint32_t, uint32_t>> expected = {{0, 0}, {3, 0},  {3, 1},  {3, 2},  {2, 0},
+                                                              {4, 1}, {5, 37}, {6, 4},  {7, 10}, {7, 62},
+                                                              {8, 0}, {8, 64}, {9, 27}, {10, 32}};
+    EXPECT_EQ(expected, found);
+}
+
+TEST_F(PackgameTest, FullGameRoomViewsBackgroundsInstances)
+{
+    const CGameFile file(Pack(Fixture("full")));
+    const std::vector<uint32_t> rooms = file.List("ROOM");
+    ASSERT_EQ(2u, rooms.size());
+    const uint32_t room = rooms[0];
+    EXPECT_EQ(7u, file.U32(room + 36)) << "views on, clear view areas, keep the display";
+    EXPECT_EQ(1u, file.U32(room + 56));
+    EXPECT_FLOAT_EQ(1.5f, file.F32(room + 76));
+    EXPECT_FLOAT_EQ(0.05f, file.F32(room + 84));
+
+    const std::vector<uint32_t> views = file.ListAt(file.U32(room + 44));
+    ASSERT_EQ(1u, views.size());
+    const int32_t view[] = {1, 0, 0, 400, 300, 0, 0, 800, 600, 64, 48, 8, -1, 2};
+    for (size_t i = 0; i < std::size(view); ++i)
+        EXPECT_EQ(view[i], file.I32(views[0] + 4 * static_cast<uint32_t>(i))) << "view word " << i;
+
+    const std::vector<uint32_t> backgrounds = file.ListAt(file.U32(room + 40));
+    ASSERT_EQ(1u, backgrounds.size());
+    const int32_t background[] = {1, 0, -1, 0, 0, 0, 1, 1, 0, 0};
+    for (size_t i = 0; i < std::size(background); ++i)
+        EXPECT_EQ(background[i], file.I32(backgrounds[0] + 4 * static_cast<uint32_t>(i))) << "word " << i;
+
+    const std::vector<uint32_t> instances = file.ListAt(file.U32(room + 48));
+    ASSERT_EQ(2u, instances.size());
+    EXPECT_EQ(100001, file.I32(instances[0] + 12));
+    EXPECT_EQ(100002, file.I32(instances[1] + 12));
+    EXPECT_FLOAT_EQ(2.0f, file.F32(instances[0] + 20));
+    EXPECT_EQ(0x8000FF00u, file.U32(instances[0] + 28)) << "alpha in the top byte";
+    EXPECT_FLOAT_EQ(90.0f, file.F32(instances[0] + 32));
+
+    EXPECT_EQ("rm_second", file.Str(rooms[1]));
+    EXPECT_EQ(640u, file.U32(rooms[1] + 8));
+    EXPECT_EQ(0u, file.U32(rooms[1] + 32)) << "no creation code";
+}
+
+TEST_F(PackgameTest, OlderVersionMovesRoomOrderAndDropsObjectFields)
+{
+    const CGameFile file(Pack(Fixture("minimal"), {"--version", "9"}));
+    const uint32_t gen = file.Chunk("GEN8").payload;
+    EXPECT_EQ(9, file.Image()[gen + 1]);
+    EXPECT_EQ(108u, file.Chunk("GEN8").size);
+    EXPECT_EQ(1u, file.U32(gen + 100));
+    const SRun run = RunPackgame({Fixture("minimal"), "-o", m_out / "v8.win", "--version", "8"});
+    ASSERT_EQ(0, run.exitCode) << run.message;
+    const CGameFile v8(m_out / "v8.win");
+    const uint32_t obj = v8.List("OBJT")[0];
+    EXPECT_EQ(12u, v8.U32(obj + 68)) << "no friction block below version 9: events at 68";
+}
+
+TEST_F(PackgameTest, ExampleDemoPacks)
+{
+    const CGameFile file(Pack(std::string(CX_FIXTURES_DIR) + "/../../examples/demo"));
+    EXPECT_GE(file.List("OBJT").size(), 2u);
+    EXPECT_EQ(1u, file.List("ROOM").size());
+}
+
+TEST_F(PackgameTest, ProgramExitCodes)
+{
+    const std::string out = m_out / "data.win";
+    const std::string ok = std::string(CX_PACKGAME_PATH) + " '" + Fixture("minimal") + "' -o '" + out + "' 2>&1";
+    const int status = std::system(ok.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_TRUE(std::filesystem::exists(out));
+    const int usage = std::system((std::string(CX_PACKGAME_PATH) + " >/dev/null 2>&1").c_str());
+    EXPECT_EQ(2, WEXITSTATUS(usage));
+    const int error = std::system(
+        (std::string(CX_PACKGAME_PATH) + " '" + m_out.Path() + "' -o '" + m_out.Path() + "/x.win' >/dev/null 2>&1")
+            .c_str());
+    EXPECT_EQ(1, WEXITSTATUS(error));
+}
+
+TEST(PackgameUsage, BadCommandLinesExitTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"game"},
+        {"-o", "out.win"},
+        {"game", "-o"},
+        {"game", "other", "-o", "out.win"},
+        {"game", "-o", "a.win", "-o", "b.win"},
+        {"game", "-o", "out.win", "--bytecode"},
+        {"game", "-o", "out.win", "--version", "14"},
+        {"game", "-o", "out.win", "--version", "x"},
+    };
+    for (const auto& args : cases) {
+        const SRun run = RunPackgame(args);
+        EXPECT_EQ(2, run.exitCode) << testing::PrintToString(args);
+        EXPECT_NE(std::string::npos, run.message.find("usage: packgame")) << run.message;
+    }
+}
+
+struct SErrorCase {
+    const char* label;
+    const char* gameJson;
+    const char* expected;  // part of the message
+};
+
+const char* const kRoom = R"("rooms": [{"name": "r0"}])";
+
+TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
+{
+    const std::string room = kRoom;
+    const std::vector<SErrorCase> cases = {
+        {"missing rooms", R"({"objects": []})", "game.json: rooms: missing"},
+        {"no room", R"({"rooms": []})", "game.json: rooms: at least one room"},
+        {"unknown top key", R"({"colour": 1, "rooms": [{"name": "r0"}]})", "game.json: unknown key 'colour'"},
+        {"unknown object key", R"({"objects": [{"name": "o", "sprit": "s"}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0]: unknown key 'sprit'"},
+        {"bad instance object", R"({"rooms": [{"name": "r0", "instances": [{"object": "obj_none"}]}]})",
+         "game.json: rooms[0].instances[0].object: unknown object 'obj_none'"},
+        {"bad sprite", R"({"objects": [{"name": "o", "sprite": "spr"}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].sprite: unknown sprite 'spr'"},
+        {"bad view object", R"({"rooms": [{"name": "r0", "views": [{"object": "x"}]}]})",
+         "game.json: rooms[0].views[0].object: unknown object 'x'"},
+        {"bad collision", R"({"objects": [{"name": "o", "events": {"collision:x": ""}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].events: event 'collision:x': unknown object 'x'"},
+        {"unreadable script", R"({"scripts": [{"name": "s", "file": "nope.txt"}], "rooms": [{"name": "r0"}]})",
+         "game.json: scripts[0].file: cannot read 'nope.txt'"},
+        {"unreadable event file",
+         R"({"objects": [{"name": "o", "events": {"step": {"file": "gone.txt"}}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].events.step.file: cannot read 'gone.txt'"},
+        {"bad event name", R"({"objects": [{"name": "o", "events": {"stepp": ""}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].events: unknown event type 'stepp'"},
+        {"bad alarm", R"({"objects": [{"name": "o", "events": {"alarm:12": ""}}], "rooms": [{"name": "r0"}]})",
+         "bad subtype '12'"},
+        {"draw subtype", R"({"objects": [{"name": "o", "events": {"draw:5": ""}}], "rooms": [{"name": "r0"}]})",
+         "bad subtype '5'"},
+        {"subtype on create", R"({"objects": [{"name": "o", "events": {"create:1": ""}}], "rooms": [{"name": "r0"}]})",
+         "'create' takes no subtype"},
+        {"no subtype", R"({"objects": [{"name": "o", "events": {"keypress": ""}}], "rooms": [{"name": "r0"}]})",
+         "event 'keypress': missing subtype"},
+        {"event twice",
+         R"({"objects": [{"name": "o", "events": {"step": "", "step:0": ""}}], "rooms": [{"name": "r0"}]})",
+         "is given twice"},
+        {"same name", R"({"rooms": [{"name": "r0"}, {"name": "r0"}]})",
+         "rooms[1].name: 'r0' is also the name of rooms[0]"},
+        {"parent loop",
+         R"({"objects": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}], "rooms": [{"name": "r0"}]})",
+         "objects[0].parent: parent chain of 'a' loops back"},
+        {"self parent", R"({"objects": [{"name": "a", "parent": "a"}], "rooms": [{"name": "r0"}]})", "loops back"},
+        {"moments at one step",
+         R"({"timelines": [{"name": "t", "moments": [{"step": 1, "source": ""}, {"step": 1, "source": ""}]}], "rooms": [{"name": "r0"}]})",
+         "timelines[0].moments[1].step: two moments at step 1"},
+        {"nine views", R"({"rooms": [{"name": "r0", "views": [{}, {}, {}, {}, {}, {}, {}, {}, {}]}]})",
+         "rooms[0].views: at most 8"},
+        {"wrong type", R"({"rooms": [{"name": "r0", "width": "big"}]})", "rooms[0].width: expected an integer"},
+        {"zero speed", R"({"rooms": [{"name": "r0", "speed": 0}]})", "rooms[0].speed: expected an integer from 1"},
+        {"path precision", R"({"paths": [{"name": "p", "precision": 9}], "rooms": [{"name": "r0"}]})",
+         "paths[0].precision"},
+        {"script without code", R"({"scripts": [{"name": "s"}], "rooms": [{"name": "r0"}]})",
+         "scripts[0]: missing 'source' or 'file'"},
+        {"missing name", R"({"objects": [{}], "rooms": [{"name": "r0"}]})", "objects[0].name: missing"},
+        {"syntax", "{\n\"rooms\": [,]}", "game.json: line 2"},
+        {"trailing text", R"({"rooms": [{"name": "r0"}]} x)", "text after the end"},
+        {"zero byte file", R"({"scripts": [{"name": "s", "file": "nul.txt"}], "rooms": [{"name": "r0"}]})",
+         "scripts[0].file: 'nul.txt' holds a zero byte"},
+    };
+    for (const SErrorCase& c : cases) {
+        CScratchFolder game;
+        CScratchFolder::WriteFile(game / "game.json", c.gameJson);
+        std::ofstream(game / "nul.txt", std::ios::binary).write("a\0b", 3);
+        const std::vector<std::string> before = FolderEntries(game.Path());
+        const SRun run = RunPackgame({game.Path(), "-o", game / "out.win"});
+        EXPECT_EQ(1, run.exitCode) << c.label;
+        EXPECT_NE(std::string::npos, run.message.find(c.expected)) << c.label << ": " << run.message;
+        EXPECT_EQ(before, FolderEntries(game.Path())) << c.label << ": no output and no temporary file";
+    }
+}
+
+TEST(PackgameErrors, MissingGameJsonAndUnwritableOutput)
+{
+    CScratchFolder game;
+    SRun run = RunPackgame({game.Path(), "-o", game / "out.win"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_NE(std::string::npos, run.message.find("cannot read 'game.json'")) << run.message;
+
+    CScratchFolder::WriteFile(game / "game.json", R"({"rooms": [{"name": "r0"}]})");
+    run = RunPackgame({game.Path(), "-o", game / "no/such/folder/out.win"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_NE(std::string::npos, run.message.find("cannot write")) << run.message;
+}
+
+TEST(PackgameErrors, FailedPackKeepsTheOldFile)
+{
+    CScratchFolder game;
+    CScratchFolder::WriteFile(game / "game.json", R"({"rooms": [{"name": "r0", "instances": [{"object": "o"}]}]})");
+    CScratchFolder::WriteFile(game / "out.win", "old contents");
+    const SRun run = RunPackgame({game.Path(), "-o", game / "out.win"});
+    EXPECT_EQ(1, run.exitCode);
+    const std::vector<uint8_t> kept = ReadBytes(game / "out.win");
+    EXPECT_EQ("old contents", std::string(kept.begin(), kept.end()));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The command line of packgame.
+#include <cstring>
+#include <string>
+
+#include "packgame/Pack_Game.h"
+
+namespace packgame {
+
+namespace {
+
+const char* const s_usage = "usage: packgame GAMEDIR -o FILE [--source] [--version N]\n"
+                            "  GAMEDIR       folder holding game.json and the files it names\n"
+                            "  -o FILE       the data file to write\n"
+                            "  --source      store script code as source text (the only form for now)\n"
+                            "  --version N   data-file version, 8 to 13 (default 13)\n";
+
+bool ParseVersion(const char* text, int& out)
+{
+    if (text == nullptr || *text == '\0' || std::strlen(text) > 3)
+        return false;
+    int value = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        value = value * 10 + (*c - '0');
+    }
+    out = value;
+    return true;
+}
+
+int Usage(std::FILE* err, const std::string& problem)
+{
+    if (!problem.empty())
+        std::fprintf(err, "packgame: %s\n", problem.c_str());
+    std::fputs(s_usage, err);
+    return 2;
+}
+
+}  // namespace
+
+int Pack_Main(int argc, const char* const* argv, std::FILE* err)
+{
+    SPackRequest request;
+    bool haveDir = false;
+    bool haveOut = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-o" || arg == "--version") {
+            if (i + 1 >= argc)
+                return Usage(err, "'" + arg + "' needs a value");
+            const char* value = argv[++i];
+            if (arg == "-o") {
+                if (haveOut || *value == '\0')
+                    return Usage(err, haveOut ? "more than one '-o'" : "empty output file name");
+                request.outFile = value;
+                haveOut = true;
+            } else if (!ParseVersion(value, request.version) || request.version < kPackMinVersion ||
+                       request.version > kPackMaxVersion) {
+                return Usage(err, std::string("bad version '") + value + "'");
+            }
+        } else if (arg == "--source") {
+            request.sourceText = true;
+        } else if (arg == "-h" || arg == "--help") {
+            Usage(err, "");
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage(err, "unknown option '" + arg + "'");
+        } else if (haveDir) {
+            return Usage(err, "more than one game folder");
+        } else {
+            request.gameDir = arg;
+            haveDir = true;
+        }
+    }
+    if (!haveDir || !haveOut)
+        return Usage(err, haveDir ? "missing '-o FILE'" : "missing GAMEDIR");
+    std::string error;
+    if (!Pack_Game(request, error)) {
+        std::fprintf(err, "packgame: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace packgame

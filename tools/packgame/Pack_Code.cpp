@@ -1,0 +1,69 @@
+#include "packgame/Pack_Code.h"
+
+#include <json-c/json.h>
+
+#include "packgame/Pack_Context.h"
+#include "packgame/Pack_Json.h"
+
+namespace packgame {
+
+namespace {
+
+constexpr uint32_t kActionRecordWords = 16;
+constexpr uint32_t kActionCodeIdWord = 8;   // byte 32
+constexpr uint32_t kActionSourceWord = 15;  // byte 60
+
+}  // namespace
+
+bool Pack_ReadCode(CPackContext& ctx, json_object* value, const std::string& key, std::string& source)
+{
+    if (json_object_is_type(value, json_type_string))
+        return Pack_JsonText(ctx, value, key, source);
+    if (json_object_is_type(value, json_type_object)) {
+        CPackObject obj(ctx, value, key);
+        std::string file;
+        if (!obj.CheckKeys({"file"}) || !obj.String("file", file, true))
+            return false;
+        return ctx.ReadTextFile(obj.Key("file"), file, source);
+    }
+    return ctx.Fail(key, "expected code text or {\"file\": name}");
+}
+
+bool Pack_ReadSourceKeys(CPackContext& ctx, CPackObject& obj, std::string& source)
+{
+    const bool hasSource = obj.Has("source");
+    const bool hasFile = obj.Has("file");
+    if (hasSource && hasFile)
+        return ctx.Fail(obj.Where(), "give either 'source' or 'file', not both");
+    if (hasSource)
+        return obj.String("source", source, true);
+    if (!hasFile)
+        return ctx.Fail(obj.Where(), "missing 'source' or 'file'");
+    std::string file;
+    return obj.String("file", file, true) && ctx.ReadTextFile(obj.Key("file"), file, source);
+}
+
+void Pack_WriteActionList(CPackChunk& chunk, const std::string& source)
+{
+    chunk.U32(1);
+    const uint32_t slot = chunk.Reserve32();
+    chunk.SetOffset(slot, chunk.Here());
+    for (uint32_t word = 0; word < kActionRecordWords; ++word) {
+        if (word == kActionCodeIdWord)
+            chunk.I32(-1);
+        else if (word == kActionSourceWord)
+            chunk.String(source);
+        else
+            chunk.U32(0);
+    }
+}
+
+void Pack_WriteCodeRef(CPackChunk& chunk, const std::string& source)
+{
+    if (source.empty())
+        chunk.U32(0);
+    else
+        chunk.String(source);
+}
+
+}  // namespace packgame

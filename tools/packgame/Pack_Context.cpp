@@ -1,0 +1,122 @@
+#include "packgame/Pack_Context.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include <sys/stat.h>
+
+namespace packgame {
+
+namespace {
+
+// The order in which chunks stand in the file. The runner reads "TPAG" before "TXTR", and "SOND"
+// before the "AUDO" entries it points at.
+const char* const s_chunkOrder[] = {"GEN8", "OPTN", "EXTN", "SOND", "SPRT", "BGND", "PATH",
+                                    "SCPT", "SHDR", "FONT", "TMLN", "OBJT", "ROOM", "DAFL",
+                                    "TPAG", "CODE", "VARI", "FUNC", "STRG", "TXTR", "AUDO"};
+
+size_t ChunkRank(const char* id)
+{
+    for (size_t i = 0; i < std::size(s_chunkOrder); ++i) {
+        if (std::strncmp(s_chunkOrder[i], id, 4) == 0)
+            return i;
+    }
+    return std::size(s_chunkOrder);
+}
+
+// Largest file that a game folder may name; the whole data file must stay below 4 GiB anyway.
+constexpr long kMaxInputFile = 1L << 30;
+
+}  // namespace
+
+CPackContext::CPackContext(std::string gameDir) : m_gameDir(std::move(gameDir)) {}
+
+CPackChunk& CPackContext::Chunk(const char* id)
+{
+    for (auto& chunk : m_chunks) {
+        if (std::strncmp(chunk->Id(), id, 4) == 0)
+            return *chunk;
+    }
+    if (ChunkRank(id) == std::size(s_chunkOrder))
+        FailText(std::string("internal error: no place in the file for chunk '") + id + "'");
+    m_chunks.push_back(std::make_unique<CPackChunk>(id));
+    return *m_chunks.back();
+}
+
+std::vector<const CPackChunk*> CPackContext::OrderedChunks() const
+{
+    std::vector<const CPackChunk*> ordered;
+    for (size_t rank = 0; rank < std::size(s_chunkOrder); ++rank) {
+        for (const auto& chunk : m_chunks) {
+            if (ChunkRank(chunk->Id()) == rank)
+                ordered.push_back(chunk.get());
+        }
+    }
+    return ordered;
+}
+
+int CPackContext::Find(EPackKind kind, const std::string& name) const
+{
+    const auto& names = Names(kind);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool CPackContext::Fail(const std::string& key, const std::string& message)
+{
+    return FailText(key.empty() ? "game.json: " + message : "game.json: " + key + ": " + message);
+}
+
+bool CPackContext::FailText(const std::string& text)
+{
+    if (m_error.empty())
+        m_error = text.empty() ? std::string("unknown error") : text;
+    return false;
+}
+
+bool CPackContext::ReadFile(const std::string& key, const std::string& name, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (name.empty())
+        return Fail(key, "empty file name");
+    const std::string path = name[0] == '/' ? name : m_gameDir + "/" + name;
+    auto failRead = [&](const char* reason) { return Fail(key, "cannot read '" + name + "': " + reason); };
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return failRead(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return failRead("not a regular file");
+    if (info.st_size > kMaxInputFile)
+        return failRead("file too large");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return failRead(std::strerror(errno));
+    const long size = static_cast<long>(info.st_size);
+    out.resize(static_cast<size_t>(size));
+    const size_t got = size > 0 ? std::fread(out.data(), 1, out.size(), file) : 0;
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError || got != out.size()) {
+        out.clear();
+        return failRead(readError ? "read error" : "file changed while reading");
+    }
+    return true;
+}
+
+bool CPackContext::ReadTextFile(const std::string& key, const std::string& name, std::string& out)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(key, name, bytes))
+        return false;
+    if (!bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr)
+        return Fail(key, "'" + name + "' holds a zero byte; text files only");
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+}  // namespace packgame

@@ -1,0 +1,71 @@
+// The state of one packing run: the game folder, the chunks being built, the string pool, the
+// resource names of every kind (so any chunk can refer to any resource by index) and the first
+// error met.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "packgame/Pack_Chunk.h"
+
+struct json_object;
+
+namespace packgame {
+
+// Resource kinds that game.json names; an entry's index is its position in its array.
+enum class EPackKind { Sprite, Background, Font, Sound, Path, Script, Timeline, Object, Room, Count };
+
+class CPackContext {
+public:
+    explicit CPackContext(std::string gameDir);
+
+    const std::string& GameDir() const { return m_gameDir; }
+    // The data-file version written in the general-information chunk (13 unless told otherwise).
+    int Version() const { return m_version; }
+    void SetVersion(int version) { m_version = version; }
+
+    // The options chunk's new-audio flag: "SOND" and "AUDO" are read by the new audio engine's
+    // readers when set. The sound writer sets it to the form it writes.
+    bool newAudio = true;
+
+    // The chunk with this id, made on first use. Chunks are written in the file's fixed chunk
+    // order whatever order they were made in; a chunk never asked for is not written. Every
+    // payload starts at a multiple of 4 in the file and is padded to a multiple of 4.
+    CPackChunk& Chunk(const char* id);
+    // The chunks that were made, in file order.
+    std::vector<const CPackChunk*> OrderedChunks() const;
+
+    // Resource names, filled before any chunk is written. Find returns -1 for an unknown name.
+    void AddName(EPackKind kind, const std::string& name) { m_names[static_cast<int>(kind)].push_back(name); }
+    int Find(EPackKind kind, const std::string& name) const;
+    const std::vector<std::string>& Names(EPackKind kind) const { return m_names[static_cast<int>(kind)]; }
+
+    // Records an error as "game.json: <key>: <message>" ("game.json: <message>" for an empty key);
+    // the first one wins. Returns false.
+    bool Fail(const std::string& key, const std::string& message);
+    // Records an error text as it is.
+    bool FailText(const std::string& text);
+    bool Failed() const { return !m_error.empty(); }
+    const std::string& Error() const { return m_error; }
+
+    // Reads a file named in game.json (relative to the game folder). On failure records
+    // "game.json: <key>: cannot read '<name>': <reason>" and returns false.
+    bool ReadFile(const std::string& key, const std::string& name, std::vector<uint8_t>& out);
+    bool ReadTextFile(const std::string& key, const std::string& name, std::string& out);
+
+    // Free slot for the media writers to keep state between their calls (sprites, backgrounds and
+    // fonts share the texture pages written last).
+    std::shared_ptr<void> mediaState;
+
+private:
+    std::string m_gameDir;
+    int m_version = 13;
+    std::vector<std::unique_ptr<CPackChunk>> m_chunks;
+    std::vector<std::string> m_names[static_cast<int>(EPackKind::Count)];
+    std::string m_error;
+};
+
+}  // namespace packgame

@@ -1,0 +1,104 @@
+// "GEN8": the general information of the game and the room order.
+#include "packgame/Pack_Writers.h"
+
+namespace packgame {
+
+namespace {
+
+constexpr uint32_t kFlagBorderless = 0x01;
+constexpr uint32_t kFlagDefault = 0x02;  // set in the runner's default flags word
+constexpr uint32_t kFlagCursorShown = 0x20;
+constexpr uint32_t kFlagResizable = 0x40;
+
+// The last folder name of a path, for a game without "name".
+std::string FolderName(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.empty() || name == "." || name == ".." || name == "/" ? std::string("game") : name;
+}
+
+// Where the room order starts in the payload for each version (fields of later versions come
+// before it).
+uint32_t RoomOrderPlace(int version)
+{
+    switch (version) {
+    case 10:
+        return 104;
+    case 11:
+        return 112;
+    case 12:
+        return 120;
+    case 13:
+        return 124;
+    default:
+        return 100;
+    }
+}
+
+}  // namespace
+
+bool Pack_ReadGeneral(CPackContext& ctx, CPackObject& top, const SPackGameOptions& options, SPackGeneral& general)
+{
+    general.name = FolderName(ctx.GameDir());
+    if (!top.String("name", general.name))
+        return false;
+    if (general.name.empty())
+        return ctx.Fail("name", "empty name");
+    if (!top.Bool("debugger", general.debugger) || !top.Int32("game_id", general.gameId))
+        return false;
+    bool resizable = false;
+    bool borderless = false;
+    if (top.Has("window")) {
+        CPackObject window(ctx, top.Get("window"), "window");
+        int64_t width = general.windowWidth;
+        int64_t height = general.windowHeight;
+        if (!window.CheckKeys({"width", "height", "resizable", "borderless"}) ||
+            !window.Int("width", width, 1, 16384) || !window.Int("height", height, 1, 16384) ||
+            !window.Bool("resizable", resizable) || !window.Bool("borderless", borderless))
+            return false;
+        general.windowWidth = static_cast<int32_t>(width);
+        general.windowHeight = static_cast<int32_t>(height);
+    }
+    general.windowFlags = kFlagDefault | (borderless ? kFlagBorderless : 0) | (resizable ? kFlagResizable : 0) |
+                          (options.showCursor ? kFlagCursorShown : 0);
+    return true;
+}
+
+bool Pack_WriteGeneral(CPackContext& ctx, const SPackGeneral& general)
+{
+    const int version = ctx.Version();
+    CPackChunk& chunk = ctx.Chunk("GEN8");
+    chunk.U8(general.debugger ? 0 : 1);  // non-zero: no debugger server
+    chunk.U8(static_cast<uint8_t>(version));
+    chunk.U16(0);
+    chunk.String(general.name);  // 4: shown by the debug overlay
+    chunk.String("Default");     // 8: configuration
+    chunk.I32(general.lastInstanceId);
+    chunk.I32(general.lastTileId);
+    chunk.I32(general.gameId);
+    for (int i = 0; i < 4; ++i)  // 24
+        chunk.U32(0);
+    chunk.String(general.name);  // 40: names the save folder
+    for (int i = 0; i < 4; ++i)  // 44
+        chunk.U32(0);
+    chunk.I32(general.windowWidth);   // 60
+    chunk.I32(general.windowHeight);  // 64
+    chunk.U32(general.windowFlags);   // 68
+    const uint32_t orderPlace = RoomOrderPlace(version);
+    while (chunk.Size() < orderPlace) {
+        const uint32_t at = chunk.Size();
+        if (version >= 12 && at == 112)
+            chunk.U64(~0ull);  // gamepad support and the other option bits: all on
+        else
+            chunk.U32(0);
+    }
+    chunk.U32(general.roomCount);
+    for (uint32_t room = 0; room < general.roomCount; ++room)
+        chunk.U32(room);
+    return !ctx.Failed();
+}
+
+}  // namespace packgame

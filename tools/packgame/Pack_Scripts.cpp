@@ -1,0 +1,29 @@
+// "SCPT": every script's name and its source text.
+#include <json-c/json.h>
+
+#include "packgame/Pack_Code.h"
+#include "packgame/Pack_Writers.h"
+
+namespace packgame {
+
+bool Pack_WriteScripts(CPackContext& ctx, json_object* scripts)
+{
+    CPackChunk& chunk = ctx.Chunk("SCPT");
+    const size_t count = scripts != nullptr ? json_object_array_length(scripts) : 0;
+    const uint32_t first = chunk.BeginList(static_cast<uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        CPackObject script(ctx, json_object_array_get_idx(scripts, i), Pack_ElementKey("scripts", i));
+        std::string name;
+        std::string source;
+        if (!script.CheckKeys({"name", "source", "file"}) || !script.String("name", name, true) ||
+            !Pack_ReadSourceKeys(ctx, script, source))
+            return false;
+        chunk.SetListEntry(first, static_cast<uint32_t>(i));
+        chunk.String(name);
+        // Always a text, even an empty one: 0 would leave the script without code.
+        chunk.String(source);
+    }
+    return true;
+}
+
+}  // namespace packgame
