@@ -28,7 +28,7 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCX_FUZZ=ON \
 	  -DCX_BUILD_TESTS=OFF -DCX_BUILD_BENCH=OFF
-	cmake --build build/fuzz
+	cmake --build build/fuzz --target fuzz_targets
 	for target in build/fuzz/*_fuzz; do \
 	  mkdir -p build/fuzz/corpus/$$(basename $$target); \
 	  $(HEADLESS_ENV) $$target -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$(basename $$target) || exit 1; \

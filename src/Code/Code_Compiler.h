@@ -1,6 +1,6 @@
-// What code units need of the compiler and of the tree interpreter. Until those are built the
-// definitions in Code_CompilerHooks.cpp stand in for them: nothing compiles, and the failure is
-// said on the console and recorded as the compile error.
+// What code units need of the compiler and of the tree interpreter. The compiler's phases are
+// Code_Phase1 (lexer) to Code_Phase4 (post-pass) over the statement tree of Code_Tree.h; the
+// tree interpreter's entry stands in (Code_CompilerHooks.cpp) until it is built.
 #pragma once
 
 #include "Code/Code_Main.h"
@@ -16,3 +16,5 @@ void Code_FreeTree(CodeNode* tree);
 // Runs a compiled program or expression on the tree interpreter (releasing `result` first for an
 // expression). False when the run failed; the compile error record then describes it.
 bool Code_RunTree(CGameInstance* self, CGameInstance* other, CCode* code, ScriptValue* result);
+// Shutdown hook of the compiler; it holds nothing between compiles.
+void Code_Compiler_Free();

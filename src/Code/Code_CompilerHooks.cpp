@@ -1,31 +1,10 @@
-// Stand-ins for the compiler and the tree interpreter until they exist; the definitions move to
-// them when they are built. Without a compiler no source text becomes code.
-#include "Base/Base_Console.h"
+// Stand-in for the tree interpreter until it exists; the definition moves to it when it is
+// built. Until then no statement tree runs.
 #include "Code/Code_Compiler.h"
 #include "Code/Code_Error.h"
 
-namespace {
-
-constexpr const char* kNoCompiler = "The script compiler is not available in this build.";
-
-}  // namespace
-
-bool Code_CompilerAvailable()
-{
-    return false;
-}
-
-bool Code_CompileUnit(CCode* code)
-{
-    DebugConsole.Output("%s Cannot compile %s\n", kNoCompiler, code->name != nullptr ? code->name : "<unnamed code>");
-    Error_CompileError(code->source, code->kind, 0, kNoCompiler);
-    return false;
-}
-
-void Code_FreeTree(CodeNode*) {}
-
 bool Code_RunTree(CGameInstance*, CGameInstance*, CCode* code, ScriptValue*)
 {
-    Error_CompileError(code->source, code->kind, 0, kNoCompiler);
+    Error_CompileError(code->source, code->kind, 0, "The tree interpreter is not available in this build.");
     return false;
 }

@@ -82,7 +82,8 @@ int Compare(const ScriptValue* left, const ScriptValue* right)
         return difference > 0 ? 1 : (difference < 0 ? -1 : 0);
     }
     case VALUE_STRING: {
-        const int order = std::strcmp(left->text != nullptr ? left->text : "", right->text != nullptr ? right->text : "");
+        const int order =
+            std::strcmp(left->text != nullptr ? left->text : "", right->text != nullptr ? right->text : "");
         return order > 0 ? 1 : (order < 0 ? -1 : 0);
     }
     case VALUE_INT32:

@@ -20,32 +20,31 @@ struct Spelling {
 };
 
 constexpr Spelling kKeywords[] = {
-    {"begin", TOKEN_BEGIN},   {"end", TOKEN_END_BLOCK},  {"if", TOKEN_IF},
-    {"then", TOKEN_THEN},     {"else", TOKEN_ELSE},      {"while", TOKEN_WHILE},
-    {"do", TOKEN_DO},         {"for", TOKEN_FOR},        {"until", TOKEN_UNTIL},
-    {"repeat", TOKEN_REPEAT}, {"exit", TOKEN_EXIT},      {"break", TOKEN_BREAK},
-    {"continue", TOKEN_CONTINUE}, {"with", TOKEN_WITH},  {"return", TOKEN_RETURN},
-    {"switch", TOKEN_SWITCH}, {"case", TOKEN_CASE},      {"default", TOKEN_DEFAULT},
-    {"var", TOKEN_VAR},       {"globalvar", TOKEN_GLOBALVAR}, {"and", TOKEN_AND},
-    {"or", TOKEN_OR},         {"not", TOKEN_NOT},        {"div", TOKEN_DIV},
-    {"mod", TOKEN_MOD},       {"xor", TOKEN_XOR},
+    {"begin", TOKEN_BEGIN},       {"end", TOKEN_END_BLOCK},   {"if", TOKEN_IF},         {"then", TOKEN_THEN},
+    {"else", TOKEN_ELSE},         {"while", TOKEN_WHILE},     {"do", TOKEN_DO},         {"for", TOKEN_FOR},
+    {"until", TOKEN_UNTIL},       {"repeat", TOKEN_REPEAT},   {"exit", TOKEN_EXIT},     {"break", TOKEN_BREAK},
+    {"continue", TOKEN_CONTINUE}, {"with", TOKEN_WITH},       {"return", TOKEN_RETURN}, {"switch", TOKEN_SWITCH},
+    {"case", TOKEN_CASE},         {"default", TOKEN_DEFAULT}, {"var", TOKEN_VAR},       {"globalvar", TOKEN_GLOBALVAR},
+    {"and", TOKEN_AND},           {"or", TOKEN_OR},           {"not", TOKEN_NOT},       {"div", TOKEN_DIV},
+    {"mod", TOKEN_MOD},           {"xor", TOKEN_XOR},
 };
 
 constexpr Spelling kTwoCharacterOperators[] = {
-    {"!=", TOKEN_NOT_EQUAL},  {"&&", TOKEN_AND},        {"&=", TOKEN_AND_ASSIGN},  {"*=", TOKEN_MUL_ASSIGN},
-    {"+=", TOKEN_ADD_ASSIGN}, {"-=", TOKEN_SUB_ASSIGN}, {"/=", TOKEN_DIV_ASSIGN},  {":=", TOKEN_ASSIGN},
-    {"<=", TOKEN_LESS_EQUAL}, {"<>", TOKEN_NOT_EQUAL},  {"<<", TOKEN_SHIFT_LEFT},  {"==", TOKEN_EQUAL},
-    {">=", TOKEN_GREATER_EQUAL}, {">>", TOKEN_SHIFT_RIGHT}, {"^=", TOKEN_XOR_ASSIGN}, {"^^", TOKEN_XOR},
-    {"||", TOKEN_OR},         {"|=", TOKEN_OR_ASSIGN},
+    {"!=", TOKEN_NOT_EQUAL},     {"&&", TOKEN_AND},         {"&=", TOKEN_AND_ASSIGN},
+    {"*=", TOKEN_MUL_ASSIGN},    {"+=", TOKEN_ADD_ASSIGN},  {"-=", TOKEN_SUB_ASSIGN},
+    {"/=", TOKEN_DIV_ASSIGN},    {":=", TOKEN_ASSIGN},      {"<=", TOKEN_LESS_EQUAL},
+    {"<>", TOKEN_NOT_EQUAL},     {"<<", TOKEN_SHIFT_LEFT},  {"==", TOKEN_EQUAL},
+    {">=", TOKEN_GREATER_EQUAL}, {">>", TOKEN_SHIFT_RIGHT}, {"^=", TOKEN_XOR_ASSIGN},
+    {"^^", TOKEN_XOR},           {"||", TOKEN_OR},          {"|=", TOKEN_OR_ASSIGN},
 };
 
 constexpr Spelling kOneCharacterTokens[] = {
-    {"!", TOKEN_NOT},       {"%", TOKEN_MOD},     {"&", TOKEN_BIT_AND},       {"(", TOKEN_OPEN},
-    {")", TOKEN_CLOSE},     {"*", TOKEN_TIMES},   {"+", TOKEN_PLUS},          {",", TOKEN_COMMA},
-    {"-", TOKEN_MINUS},     {".", TOKEN_DOT},     {"/", TOKEN_DIVIDE},        {":", TOKEN_COLON},
-    {";", TOKEN_SEMICOLON}, {"<", TOKEN_LESS},    {"=", TOKEN_ASSIGN},        {">", TOKEN_GREATER},
+    {"!", TOKEN_NOT},          {"%", TOKEN_MOD},           {"&", TOKEN_BIT_AND}, {"(", TOKEN_OPEN},
+    {")", TOKEN_CLOSE},        {"*", TOKEN_TIMES},         {"+", TOKEN_PLUS},    {",", TOKEN_COMMA},
+    {"-", TOKEN_MINUS},        {".", TOKEN_DOT},           {"/", TOKEN_DIVIDE},  {":", TOKEN_COLON},
+    {";", TOKEN_SEMICOLON},    {"<", TOKEN_LESS},          {"=", TOKEN_ASSIGN},  {">", TOKEN_GREATER},
     {"[", TOKEN_OPEN_BRACKET}, {"]", TOKEN_CLOSE_BRACKET}, {"^", TOKEN_BIT_XOR}, {"{", TOKEN_BEGIN},
-    {"|", TOKEN_BIT_OR},    {"}", TOKEN_END_BLOCK}, {"~", TOKEN_BIT_NOT},
+    {"|", TOKEN_BIT_OR},       {"}", TOKEN_END_BLOCK},     {"~", TOKEN_BIT_NOT},
 };
 
 constexpr size_t kShortestKeyword = 2;
@@ -92,9 +91,7 @@ int32_t KeywordCode(std::string_view word)
 // Reads tokens from a text followed by three blanks. Positions stay within int32.
 class CLexer {
 public:
-    explicit CLexer(std::string_view text) : m_text(text), m_end(static_cast<int32_t>(text.size()) + kTrailingBlanks)
-    {
-    }
+    explicit CLexer(std::string_view text) : m_text(text), m_end(static_cast<int32_t>(text.size()) + kTrailingBlanks) {}
 
     CodeToken Next()
     {

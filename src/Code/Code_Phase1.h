@@ -14,9 +14,9 @@ enum CodeTokenCode : int32_t {
     TOKEN_END = -2,      // end of the text
     TOKEN_UNKNOWN = -1,  // a character no token starts with
     TOKEN_IDENTIFIER = 0,
-    TOKEN_NUMBER = 1,  // decimal, or "$" and hexadecimal digits
-    TOKEN_STRING = 2,  // between two apostrophes or two double quotes; no escapes
-    TOKEN_BEGIN = 11,  // { begin
+    TOKEN_NUMBER = 1,      // decimal, or "$" and hexadecimal digits
+    TOKEN_STRING = 2,      // between two apostrophes or two double quotes; no escapes
+    TOKEN_BEGIN = 11,      // { begin
     TOKEN_END_BLOCK = 12,  // } end
     TOKEN_IF = 13,
     TOKEN_THEN = 14,
@@ -78,7 +78,7 @@ enum CodeTokenCode : int32_t {
 
 struct CodeToken {
     int32_t code = TOKEN_END;
-    std::string text;  // identifiers, numbers (with a leading "$" for hexadecimal) and strings
+    std::string text;      // identifiers, numbers (with a leading "$" for hexadecimal) and strings
     int32_t position = 0;  // byte offset of the token; for a string, just after its opening quote
 };
 

@@ -19,7 +19,7 @@ enum CodeResolvedKind : int32_t {
 
 struct CodeResolvedToken {
     int32_t kind = TOKEN_END;
-    int32_t id = 0;  // the function id (RESOLVED_FUNCTION) or variable id (RESOLVED_VARIABLE)
+    int32_t id = 0;                            // the function id (RESOLVED_FUNCTION) or variable id (RESOLVED_VARIABLE)
     ScriptValue value = ScriptValue::Real(0);  // RESOLVED_CONSTANT: the value, owned
     int32_t position = 0;
 

@@ -10,6 +10,11 @@
 
 namespace {
 
+bool IsOneOf(int32_t kind, std::initializer_list<int32_t> set)
+{
+    return std::find(set.begin(), set.end(), kind) != set.end();
+}
+
 // The binary levels, loosest first.
 const std::initializer_list<int32_t> kBinaryLevels[] = {
     {TOKEN_AND, TOKEN_OR, TOKEN_XOR},
@@ -19,11 +24,17 @@ const std::initializer_list<int32_t> kBinaryLevels[] = {
     {TOKEN_PLUS, TOKEN_MINUS},
     {TOKEN_TIMES, TOKEN_DIVIDE, TOKEN_DIV, TOKEN_MOD},
 };
-constexpr size_t kBinaryLevelCount = sizeof(kBinaryLevels) / sizeof(kBinaryLevels[0]);
 
-bool IsOneOf(int32_t kind, std::initializer_list<int32_t> set)
+// The level of a binary operator (0 loosest), or -1.
+int32_t BinaryLevel(int32_t kind)
 {
-    return std::find(set.begin(), set.end(), kind) != set.end();
+    int32_t level = 0;
+    for (const std::initializer_list<int32_t>& operators : kBinaryLevels) {
+        if (IsOneOf(kind, operators))
+            return level;
+        ++level;
+    }
+    return -1;
 }
 
 bool IsPrefixOperator(int32_t kind)
@@ -78,17 +89,17 @@ public:
 private:
     using Rule = int32_t (CParser::*)(CodeNode*);
 
-    // Counts one level of nesting for as long as it lives.
+    // Counts one level of nesting (of statements or of sub-expressions) for as long as it lives.
     class CNesting {
     public:
-        explicit CNesting(CParser& parser) : m_parser(parser) { ++m_parser.m_nesting; }
-        ~CNesting() { --m_parser.m_nesting; }
+        explicit CNesting(int32_t& depth) : m_depth(depth) { ++m_depth; }
+        ~CNesting() { --m_depth; }
         CNesting(const CNesting&) = delete;
         CNesting& operator=(const CNesting&) = delete;
-        bool TooDeep() const { return m_parser.m_nesting > CODE_PARSE_MAX_NESTING; }
+        bool TooDeep() const { return m_depth > CODE_PARSE_MAX_NESTING; }
 
     private:
-        CParser& m_parser;
+        int32_t& m_depth;
     };
 
     const CodeResolvedToken& Peek() const { return m_at < m_tokens.size() ? m_tokens[m_at] : m_endToken; }
@@ -107,9 +118,10 @@ private:
         return true;
     }
 
-    int32_t Fail(const char* message)
+    int32_t Fail(const char* message) { return FailAt(Position(), message); }
+    int32_t FailAt(int32_t position, const char* message)
     {
-        Error_CompileError(m_unit->source, m_unit->kind, Position(), message);
+        Error_CompileError(m_unit->source, m_unit->kind, position, message);
         return 0;
     }
 
@@ -142,7 +154,7 @@ private:
 
     int32_t Statement(CodeNode* out)
     {
-        const CNesting nesting(*this);
+        const CNesting nesting(m_statementDepth);
         if (nesting.TooDeep())
             return Fail("Statements nested too deeply.");
         const int32_t height = StatementBody(out);
@@ -336,12 +348,12 @@ private:
 
     int32_t Expression(CodeNode* out) { return Binary(0, out); }
 
-    int32_t Binary(size_t level, CodeNode* out)
+    // Operators of `minLevel` and tighter over prefix operands (precedence climbing: one frame
+    // per operator rather than one per level).
+    int32_t Binary(int32_t minLevel, CodeNode* out)
     {
-        if (level == kBinaryLevelCount)
-            return Unary(out);
-        int32_t height = Binary(level + 1, out);
-        while (height != 0 && IsOneOf(Kind(), kBinaryLevels[level])) {
+        int32_t height = Unary(out);
+        for (int32_t level = BinaryLevel(Kind()); height != 0 && level >= minLevel; level = BinaryLevel(Kind())) {
             CodeNode node(NODE_BINARY, Position(), Kind());
             Advance();
             node.children.reserve(2);
@@ -361,7 +373,7 @@ private:
     {
         if (!IsPrefixOperator(Kind()))
             return Postfix(out);
-        const CNesting nesting(*this);
+        const CNesting nesting(m_expressionDepth);
         if (nesting.TooDeep())
             return Fail("Expression too complex.");
         *out = CodeNode(NODE_UNARY, Position(), Kind());
@@ -390,7 +402,7 @@ private:
 
     int32_t Primary(CodeNode* out)
     {
-        const CNesting nesting(*this);
+        const CNesting nesting(m_expressionDepth);
         if (nesting.TooDeep())
             return Fail("Expression too complex.");
         switch (Kind()) {
@@ -450,7 +462,7 @@ private:
             return 0;
         const int32_t expected = Code_Function_ArgCount(out->id);
         if (expected >= 0 && expected != out->ChildCount())
-            return Fail(kWrongCount);
+            return FailAt(m_tokens[m_at - 1].position, kWrongCount);  // at the ")"
         return height;
     }
 
@@ -472,7 +484,8 @@ private:
     const CodeResolvedList& m_tokens;
     CodeResolvedToken m_endToken;
     size_t m_at = 0;
-    int32_t m_nesting = 0;
+    int32_t m_statementDepth = 0;
+    int32_t m_expressionDepth = 0;
 };
 
 }  // namespace

@@ -31,8 +31,8 @@ CodeNode& CodeNode::operator=(const CodeNode& other)
 }
 
 CodeNode::CodeNode(CodeNode&& other) noexcept
-    : kind(other.kind), id(other.id), instance(other.instance), value(other.value),
-      children(std::move(other.children)), position(other.position)
+    : kind(other.kind), id(other.id), instance(other.instance), value(other.value), children(std::move(other.children)),
+      position(other.position)
 {
     other.value = ScriptValue::Real(0);
 }

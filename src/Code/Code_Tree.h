@@ -98,8 +98,8 @@ constexpr int32_t CODE_TREE_MAX_HEIGHT = 2048;
 
 struct CodeNode {
     int32_t kind = NODE_EMPTY_PROGRAM;
-    int32_t id = 0;        // function id, variable id or operator token; see the table above
-    int32_t instance = 0;  // NODE_PLAIN_VARIABLE only
+    int32_t id = 0;                            // function id, variable id or operator token; see the table above
+    int32_t instance = 0;                      // NODE_PLAIN_VARIABLE only
     ScriptValue value = ScriptValue::Real(0);  // NODE_CONSTANT only; owned (a string's text)
     std::vector<CodeNode> children;            // owned, held by value
     int32_t position = 0;

@@ -36,3 +36,24 @@ void VM_DebugCheck(VMContext* ctx);
 // The source line (1 for the first) of the instruction at a code offset, by the line table and
 // the line feeds of the source text; -1 without a table, a record or a text.
 int32_t VM_SourceLineAt(const VMContext* ctx, uint32_t offset);
+
+// The breakpoint table: at most VM_MAX_BREAKPOINTS instruction addresses, each with the word it
+// covers. The debugger sets and clears entries while the game is paused and applies them (the
+// break word over each instruction) before it goes on; a breakpoint's stop removes them while it
+// waits and applies them again after running the covered instruction. Addresses lie in code that
+// lives as long as the game (the data file's bytecode).
+constexpr int32_t VM_BREAKPOINT_SLOTS = 256;
+constexpr int32_t VM_MAX_BREAKPOINTS = VM_BREAKPOINT_SLOTS - 1;
+
+// Takes a free slot for the instruction word at `address` (nothing when the address is in the
+// table already or no slot is left).
+void VM_SetBreakpoint(uint8_t* address);
+// Frees the slot of the address; an applied break word there gets its instruction back.
+void VM_ClearBreakpoint(uint8_t* address);
+// Writes the break word over every instruction of the table / writes the instructions back.
+void VM_ApplyBreakpoints();
+void VM_RemoveBreakpoints();
+// Entries in use.
+int32_t VM_BreakpointCount();
+// Forgets every entry without touching the code, which may be gone (a new game, shutdown).
+void VM_ClearBreakpoints();

@@ -10,8 +10,11 @@
 #include "Code/VM_Debug.h"
 #include "Code/VM_Error.h"
 #include "Code/VM_Format.h"
+#include "Code/VM_Frame.h"
 #include "Code/VM_Handlers.h"
+#include "Code/VM_Lines.h"
 #include "Code/VM_Locals.h"
+#include "Code/VM_Shuffle.h"
 #include "Code/VM_Stack.h"
 #include "Corvantix/Corvantix_Options.h"
 
@@ -87,10 +90,11 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
     }
 }
 
-// The item left on top becomes the result when it is a whole variable.
+// The item left on top becomes the result when it is a whole variable of the run's own items
+// (above the state of a with block that exit left open).
 void DeliverResult(VMContext* ctx, uint8_t* sp, ScriptValue* result)
 {
-    if (VM_StackTop(ctx) - sp < static_cast<ptrdiff_t>(VM_VAR_ITEM_SIZE))
+    if (ctx->frame - sp < static_cast<ptrdiff_t>(VM_VAR_ITEM_SIZE))
         return;
     const ScriptValue* item = VM_Var(sp);
     if (item->Kind() > VALUE_PTR)
@@ -98,17 +102,39 @@ void DeliverResult(VMContext* ctx, uint8_t* sp, ScriptValue* result)
     memcpy(static_cast<void*>(result), item, sizeof(ScriptValue));
 }
 
+// A position in code for the error report: the line and its text by the line table.
+ErrorCodePlace PlaceOf(const char* name, const VMBuffer* lineTable, const char* source, uint32_t offset)
+{
+    ErrorCodePlace place;
+    place.name = name != nullptr ? name : "";
+    place.hasLineTable = lineTable != nullptr && lineTable->data != nullptr && lineTable->size >= 8;
+    if (!place.hasLineTable)
+        return place;
+    VMLineRecord record;
+    const VMLineRecord* found = VMBuffer_FindLine(lineTable, offset, &record) ? &record : nullptr;
+    place.line = VM_GetSourceLine(found, source, &place.name);
+    place.lineText = VM_GetSourceLineText(found, source);
+    return place;
+}
+
 bool FillErrorState(ErrorVMState* state)
 {
     const VMContext* ctx = s_current;
     if (ctx == nullptr)
         return false;
-    state->current.hasCode = true;
-    state->current.hasLineTable = false;
-    state->current.name = ctx->name != nullptr ? ctx->name : "";
+    // The instruction being executed: the pc has moved past it.
+    const uint32_t executing = ctx->pc >= 4 + ctx->operandSize ? ctx->pc - 4 - ctx->operandSize : 0;
+    state->current = PlaceOf(ctx->name, ctx->lineTable, ctx->sourceText, executing);
     state->callDepth = ctx->callDepth;
     state->locals = ctx->locals;
     state->self = ctx->self;
+    state->frames.clear();
+    CVMFrameWalk walk(ctx);
+    for (const VMCallFrame* frame = walk.Next(); frame != nullptr; frame = walk.Next()) {
+        // The frame's pc follows the call instruction (a word and its 4-byte operand).
+        const uint32_t call = frame->pc >= 8 ? frame->pc - 8 : 0;
+        state->frames.push_back(PlaceOf(frame->name, frame->lineTable, frame->sourceText, call));
+    }
     return true;
 }
 
@@ -116,6 +142,7 @@ bool FillErrorState(ErrorVMState* state)
 
 void VM_Init()
 {
+    VM_ClearBreakpoints();
     Error_SetVMStateProvider(FillErrorState);
 }
 
@@ -123,6 +150,8 @@ void VM_Free()
 {
     VM_StackFreeAll();
     VM_FreeLocalsPool();
+    VM_ForgetShuffles();
+    VM_ClearBreakpoints();
 }
 
 VMContext* VM_CurrentContext()
@@ -172,11 +201,13 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     uint8_t* sp = RunLoop(&ctx, ctx.frame);
     --s_runLevel;
 
-    if (ctx.failed && ctx.callDepth > 0)
+    // Only a run-time error leaves script calls open.
+    if (ctx.callDepth > 0)
         VM_UnwindCalls(&ctx, sp);
-    g_ArgumentCount = argumentCount;
     if (result != nullptr && !ctx.failed)
         DeliverResult(&ctx, sp, result);
+    VM_CloseWithBlocks(&ctx);
+    g_ArgumentCount = argumentCount;
     VM_ReleaseLocals();
     // A nested run gives the machine back to the run it was started from.
     s_current = outer;

@@ -1,8 +1,6 @@
-#include <cstring>
-
-#include "Code/Code_DataFile.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Exec.h"
+#include "Code/VM_Lines.h"
 #include "Services/Debug.h"
 
 bool g_VMDebugActive = false;
@@ -31,45 +29,14 @@ void DebuggerPause(VMContext*)
         Debug_PausedLoop();
 }
 
-// The text position of the last line record whose code offset is not above `offset`; -1 when
-// there is none.
-int32_t TextPositionAt(const VMBuffer* table, uint32_t offset)
-{
-    if (table == nullptr || table->data == nullptr || table->size < 8)
-        return -1;
-    const int32_t count = table->size / 8;
-    int32_t low = 0;
-    int32_t high = count - 1;
-    int32_t found = -1;
-    while (low <= high) {
-        const int32_t middle = low + (high - low) / 2;
-        if (Code_ReadU32(table->data + middle * 8) <= offset) {
-            found = middle;
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-        }
-    }
-    return found < 0 ? -1 : static_cast<int32_t>(Code_ReadU32(table->data + found * 8 + 4));
-}
-
 }  // namespace
 
 int32_t VM_SourceLineAt(const VMContext* ctx, uint32_t offset)
 {
-    if (ctx->sourceText == nullptr)
+    VMLineRecord record;
+    if (ctx->sourceText == nullptr || !VMBuffer_FindLine(ctx->lineTable, offset, &record))
         return -1;
-    const int32_t position = TextPositionAt(ctx->lineTable, offset);
-    if (position < 0)
-        return -1;
-    const size_t length = strlen(ctx->sourceText);
-    const size_t end = static_cast<size_t>(position) < length ? static_cast<size_t>(position) : length;
-    int32_t line = 1;
-    for (size_t i = 0; i < end; ++i) {
-        if (ctx->sourceText[i] == '\n')
-            ++line;
-    }
-    return line;
+    return VM_GetSourceLine(&record, ctx->sourceText);
 }
 
 void VM_RequestBreak()

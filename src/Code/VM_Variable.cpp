@@ -5,10 +5,12 @@
 #include "Code/Code_Variable.h"
 #include "Code/VM_Error.h"
 #include "Code/VM_Handlers.h"
+#include "Code/VM_Shuffle.h"
 #include "Code/VM_Stack.h"
 #include "Code/VM_Variable.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_Load.h"
+#include "Services/GameWorld.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -23,15 +25,52 @@ struct VariableAccess {
     int32_t instance;  // instance code
 };
 
-// Variables of the instances named by an object index, an instance id or all: reached through
-// the instance layer, which does not exist yet; every such access fails.
-bool ReadOnTarget(const VariableAccess&, ScriptValue*)
+// Variables of the instances a target names: -3 all, an object index, an instance id.
+
+bool TakeFirst(CGameInstance* instance, void* user)
 {
+    *static_cast<CGameInstance**>(user) = instance;
     return false;
 }
-bool WriteOnTarget(const VariableAccess&, const ScriptValue*)
+
+// The first live instance of all or of the object (those that changed to it or were activated
+// during the pass when it has none of its own), or the instance of the id.
+bool ReadOnTarget(const VariableAccess& access, ScriptValue* out)
 {
-    return false;
+    CGameInstance* instance = nullptr;
+    if (access.instance >= VM_INSTANCE_ID_BASE)
+        instance = World_FindInstance(access.instance);
+    else if (access.instance == VM_INSTANCE_ALL || access.instance >= 0)
+        World_ForEachTarget(access.instance, WORLD_LISTS_CHANGED | WORLD_LISTS_ACTIVATED, TakeFirst, &instance);
+    if (instance == nullptr)
+        return false;
+    return Variable_GetValue(instance, access.id, access.index, out);
+}
+
+struct TargetWrite {
+    const VariableAccess* access;
+    const ScriptValue* value;
+    bool result;
+};
+
+bool WriteOne(CGameInstance* instance, void* user)
+{
+    auto* write = static_cast<TargetWrite*>(user);
+    write->result = Variable_SetValue(instance, write->access->id, write->access->index, write->value);
+    return true;
+}
+
+// Every live instance of the object (and those that changed to it during the pass), or the
+// instance of the id. The last write's result; true when nothing was written.
+bool WriteOnTarget(const VariableAccess& access, const ScriptValue* value)
+{
+    if (access.instance >= VM_INSTANCE_ID_BASE) {
+        CGameInstance* instance = World_FindInstance(access.instance);
+        return instance == nullptr || Variable_SetValue(instance, access.id, access.index, value);
+    }
+    TargetWrite write{&access, value, true};
+    World_ForEachTarget(access.instance, WORLD_LISTS_CHANGED, WriteOne, &write);
+    return write.result;
 }
 
 bool ReadVariable(VMContext* ctx, const VariableAccess& access, ScriptValue* out)
@@ -179,29 +218,54 @@ bool MakeStoredValue(uint8_t type, uint8_t* p, ScriptValue* value)
     }
 }
 
-// pop with first type 15: moves the top item down the stack. Distances count 4-byte words of
-// the data file's stack layout, where the integers, booleans and texts that such code moves past
-// took one word each; here each of them takes one 8-byte slot.
+struct ShuffleAt {
+    uint32_t offset;
+    VMShuffle* shuffle;
+    bool found;
+};
+
+void TakeShuffleAt(uint32_t offset, const VMShuffle& shuffle, void* user)
+{
+    auto* wanted = static_cast<ShuffleAt*>(user);
+    if (offset == wanted->offset) {
+        *wanted->shuffle = shuffle;
+        wanted->found = true;
+    }
+}
+
+// The shuffle in this machine's layout: recorded when its code was verified, else resolved from
+// the running code.
+bool FindShuffle(uint32_t word, VMContext* ctx, VMShuffle* shuffle)
+{
+    const uint32_t offset = ctx->pc - 4;  // the word carries no operand
+    if (VM_FindShuffle(ctx->code + offset, word, shuffle))
+        return true;
+    ShuffleAt wanted{offset, shuffle, false};
+    VM_ResolveShuffles(ctx->code, static_cast<int32_t>(ctx->codeLength), TakeShuffleAt, &wanted, nullptr, 0);
+    return wanted.found;
+}
+
+// pop with first type 15: moves the top item down past other items, then drops items from the
+// top (VM_Shuffle.h). It never reaches below the running call's floor.
 uint8_t* Shuffle(uint32_t word, uint8_t* sp, VMContext* ctx)
 {
-    const uint32_t size = g_VMStackItemSize[VM_WordSecondType(word)];
-    const int32_t below = static_cast<int8_t>(word & 0xFF);
-    const int32_t raise = static_cast<int8_t>((word >> 8) & 0xFF);
-    if (below < 0 || raise < 0) {
+    VMShuffle shuffle;
+    if (!FindShuffle(word, ctx, &shuffle)) {
         VM_RuntimeError(ctx, "Pop :: Execution Error - Instruction malformed");
         return sp;
     }
-    const uint32_t distance = static_cast<uint32_t>(below) * VM_SLOT_SIZE;
-    const uint32_t lift = static_cast<uint32_t>(raise) * VM_SLOT_SIZE;
-    if (!VM_StackHolds(ctx, sp, size + distance) || !VM_StackHolds(ctx, sp, lift))
+    const uint32_t size = g_VMStackItemSize[VM_WordSecondType(word)];
+    if (!VM_StackHolds(ctx, sp, size + shuffle.distance))
         return VM_StackUnderflow(ctx, sp);
-    if (size != 0 && distance != 0) {
+    if (size != 0 && shuffle.distance != 0) {
         uint8_t item[VM_VAR_ITEM_SIZE];
         memcpy(item, sp, size);
-        memmove(sp, sp + size, distance);
-        memcpy(sp + distance, item, size);
+        memmove(sp, sp + size, shuffle.distance);
+        memcpy(sp + shuffle.distance, item, size);
     }
-    return sp + lift;
+    if (!VM_StackHolds(ctx, sp, shuffle.lift))
+        return VM_StackUnderflow(ctx, sp);
+    return sp + shuffle.lift;
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Code/VM_Format.h"
+#include "Code/VM_Shuffle.h"
 
 namespace {
 
@@ -180,6 +182,11 @@ bool CVerifier::Run()
     return CheckBranchTargets();
 }
 
+void CollectShuffle(uint32_t offset, const VMShuffle& shuffle, void* user)
+{
+    static_cast<std::vector<std::pair<uint32_t, VMShuffle>>*>(user)->push_back({offset, shuffle});
+}
+
 }  // namespace
 
 bool VM_VerifyCode(const uint8_t* code, int32_t length, const VMVerifyLimits& limits, char* error, size_t errorSize)
@@ -187,5 +194,15 @@ bool VM_VerifyCode(const uint8_t* code, int32_t length, const VMVerifyLimits& li
     if (error != nullptr && errorSize > 0)
         error[0] = '\0';
     CVerifier verifier(code, length, limits, error, errorSize);
-    return verifier.Run();
+    if (!verifier.Run())
+        return false;
+    std::vector<std::pair<uint32_t, VMShuffle>> shuffles;
+    if (!VM_ResolveShuffles(code, length, CollectShuffle, &shuffles, error, errorSize))
+        return false;
+    for (const auto& [offset, shuffle] : shuffles) {
+        uint32_t word;
+        memcpy(&word, code + offset, 4);
+        VM_RecordShuffle(code + offset, word, shuffle);
+    }
+    return true;
 }

@@ -1,8 +1,9 @@
 // The load-time check of bytecode from the game data file: every word is a known instruction,
 // every operand lies inside the code, every branch lands on an instruction of the same code, and
-// every string, variable and function operand names something that exists. The machine trusts
-// checked code for these properties; what depends on the stack at run time (underflow, the
-// distances of stack shuffles) it checks itself.
+// every string, variable and function operand names something that exists, and every stack shuffle
+// that a path reaches resolves to whole items of known kind inside its with block or code
+// (VM_Shuffle.h). The machine trusts checked code for these properties; what depends on the stack
+// at run time (underflow) it checks itself.
 #pragma once
 
 #include <cstddef>
@@ -26,5 +27,6 @@ constexpr int32_t VM_MAX_CALL_ARGUMENTS = 16;
 constexpr int32_t VM_MAX_DUP_COUNT = 256;
 
 // True when the code passes; otherwise false with a description (offset and fault) in `error`
-// (cut to errorSize; error may be null).
+// (cut to errorSize; error may be null). Code that passes has its shuffles recorded for the
+// machine, by address: it must stay where it is while it may run.
 bool VM_VerifyCode(const uint8_t* code, int32_t length, const VMVerifyLimits& limits, char* error, size_t errorSize);

@@ -61,6 +61,9 @@ CImageReader Runner_ImageReader();
 // "GEN8" (and "GEN7"/"GENL" after the generation is set to 700): the general information of the
 // main pass and the room order.
 bool Runner_ReadGeneralChunk(uint8_t* payload, size_t size, uint8_t* image);
+// Where the general information's room order (its count, then the indices) lies for a layout
+// version.
+uint32_t Runner_RoomOrderOffset(uint8_t version);
 // "TPAG": keeps the texture-page entries for the texture chunk that follows.
 bool Runner_ReadTexturePages(uint8_t* payload, size_t size, uint8_t* image);
 // "TXTR": one texture per entry, then every texture-page entry gets the id of its texture.

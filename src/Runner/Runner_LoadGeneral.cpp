@@ -40,8 +40,9 @@ uint32_t FixedFieldsEnd(uint8_t version)
     return kFlags + 4;
 }
 
-// Where the room order's count lies; its indices follow it.
-uint32_t RoomOrderOffset(uint8_t version)
+}  // namespace
+
+uint32_t Runner_RoomOrderOffset(uint8_t version)
 {
     switch (version) {
     case 10:
@@ -56,6 +57,8 @@ uint32_t RoomOrderOffset(uint8_t version)
         return version < 8 ? 36 : 100;
     }
 }
+
+namespace {
 
 struct GeneralChunk {
     uint8_t debugger = 0;
@@ -102,7 +105,7 @@ bool ParseGeneral(uint32_t id, uint8_t* payloadAddress, size_t size, GeneralChun
     if (stored != out->version)
         DebugConsole.Output("General information version %d is read as version %d\n", stored, out->version);
 
-    const uint32_t roomOrder = RoomOrderOffset(out->version);
+    const uint32_t roomOrder = Runner_RoomOrderOffset(out->version);
     const uint32_t needed = std::max(FixedFieldsEnd(out->version), roomOrder + 4);
     if (size < needed)
         return reader.Fail("%zu bytes are too few for version %d, which needs %u", size, stored, needed);

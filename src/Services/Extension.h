@@ -15,3 +15,8 @@ int32_t Extension_GetArgCount(int32_t id);
 // into `result`, which the caller set to real 0. False for an id that names no function or whose
 // kind runs only through the tree interpreter; the result is then left as it was.
 bool CallExtensionFunction(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result);
+
+// The stand-in has no packages and calls nothing. A test answers the calls through this hook
+// instead (nullptr removes it).
+using ExtensionCallHook = bool (*)(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result);
+void Extension_SetCallHook(ExtensionCallHook hook);

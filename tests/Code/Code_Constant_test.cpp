@@ -127,13 +127,12 @@ TEST_F(ConstantTest, FindIgnoresCaseResolveDoesNot)
 
 TEST_F(ConstantTest, AGameConstantShadowsTheBuiltinOne)
 {
-    if (Code_CompilerAvailable())
-        GTEST_SKIP() << "with a compiler the value text is evaluated";
+    // The value text is evaluated as an expression.
     ASSERT_TRUE(Code_Constant_Define("c_red", "12"));
-    EXPECT_EQ(Value("c_red"), 0.0);
+    EXPECT_EQ(Value("c_red"), 12.0);
     CValueHolder out;
     ASSERT_TRUE(Code_Constant_Resolve("c_red", out.get()));
-    EXPECT_EQ(out->real, 0.0);
+    EXPECT_EQ(out->real, 12.0);
 }
 
 TEST_F(ConstantTest, AScriptNameResolvesToItsIndexBeforeAnyConstant)

@@ -248,18 +248,6 @@ TEST_F(CodeUnitTest, CompilingAUnitTwiceIsAnError)
     EXPECT_THAT(Error_GetLastText(), HasSubstr("Internal Error: Recompiling compiled code."));
 }
 
-TEST(CodeUnit, WithoutACompilerSourceTextStaysUncompiled)
-{
-    if (Code_CompilerAvailable())
-        GTEST_SKIP() << "a compiler is linked in";
-    Error_ResetState();
-    CCode unit("x = 1;", false);
-    EXPECT_FALSE(unit.Compile("Script.first"));
-    EXPECT_EQ(unit.compiled, 0);
-    EXPECT_THAT(Error_GetLastText(), HasSubstr("not available"));
-    Error_ResetState();
-}
-
 class CodeExecuteTest : public ::testing::TestWithParam<uint8_t> {
 protected:
     void SetUp() override

@@ -284,7 +284,8 @@ TEST_F(VMStopTest, ABreakpointWordStops)
     CVMAssembler code;
     code.Add("push.e 1\nbreak 0\npopz.i");
     EXPECT_TRUE(Run(code)) << VM_LastErrorText();
-    EXPECT_EQ(s_stops.pcs, (std::vector<uint32_t>{8}));
+    // The stop sees the break word's own address: the pc steps back onto it.
+    EXPECT_EQ(s_stops.pcs, (std::vector<uint32_t>{4}));
 }
 
 // A stop handler that starts a nested run, as a builtin that runs other code does.

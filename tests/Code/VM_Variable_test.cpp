@@ -8,7 +8,11 @@
 #include "Code/Code_Variable.h"
 #include "Code/VMTestSupport.h"
 #include "Code/ValueTestSupport.h"
+#include "Code/VM_Shuffle.h"
 #include "Code/VM_Variable.h"
+#include "Code/VM_Verify.h"
+#include "Code/VMCallSupport.h"
+#include "Option/Option_Main.h"
 #include "Runner/Runner_Load.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
@@ -213,25 +217,172 @@ TEST_F(VMVariableTest, PopzOfAnArrayGivesUpItsReference)
     EXPECT_EQ(value->array->refCount, 2);  // the global's and this copy's
 }
 
-TEST_F(VMVariableTest, AShuffleMovesTheTopItemDown)
+// An item of a shuffle case: its type letter and the number it holds (booleans hold 0 or 1).
+struct ShuffleItem {
+    char type;
+    int value;
+};
+
+std::string PushItem(const ShuffleItem& item)
 {
-    const int32_t ids[] = {Var(0), Var(1), Var(2), Var(3)};
-    // 1, then 2 3 on top of a real: the real goes below the two integers.
-    CVMAssembler code;
-    code.Add("push.e 1\npush.e 2\npush.e 3\npush.d 9.5\npop.e.d 2 0");
-    code.Add("pop.v.i global %d\npop.v.i global %d\npop.v.d global %d\npop.v.i global %d", ids[0], ids[1], ids[2],
-             ids[3]);
-    EXPECT_TRUE(Run(code)) << VM_LastErrorText();
-    const double expected[] = {3, 2, 9.5, 1};
-    for (int k = 0; k < 4; ++k) {
-        CValueHolder value(Global(ids[k]));
-        EXPECT_EQ(value->real, expected[k]) << k;
+    switch (item.type) {
+    case 'd':
+        return "push.d " + std::to_string(item.value) + ".5\n";
+    case 's':
+        return "push.i " + std::to_string(item.value) + "\nconv.i.s\n";
+    case 'v':
+        return "push.i " + std::to_string(item.value) + "\nconv.i.v\n";
+    default:
+        return std::string("push.") + item.type + " " + std::to_string(item.value) + "\n";
     }
-    // A shuffle past the stack's items is refused.
-    CVMAssembler past;
-    past.Add("push.e 1\npush.d 2\npop.e.d 3 0");
-    EXPECT_FALSE(Run(past));
-    EXPECT_NE(ErrorText().find("Stack underflow"), std::string::npos);
+}
+
+// 4-byte units an item takes in the data file's layout.
+int FileUnits(char type)
+{
+    return type == 'v' ? 4 : (type == 'd' || type == 'l') ? 2 : 1;
+}
+
+// The value an item leaves in a variable: its number (reals with their half), or its text.
+std::string Stored(const ShuffleItem& item)
+{
+    return item.type == 'd' ? std::to_string(item.value) + ".5" : std::to_string(item.value);
+}
+
+std::string ValueText(const ScriptValue& value)
+{
+    if (value.Kind() == VALUE_STRING)
+        return std::string("'") + (value.text != nullptr ? value.text : "") + "'";
+    char text[64];
+    snprintf(text, sizeof(text), "%g", value.real);
+    return text;
+}
+
+std::string ExpectedText(const ShuffleItem& item)
+{
+    return item.type == 's' ? "'" + Stored(item) + "'" : Stored(item);
+}
+
+struct ShuffleCase {
+    std::vector<ShuffleItem> below;  // bottom to top
+    ShuffleItem moved;
+    int units;  // passed
+    int drop;   // dropped afterwards
+};
+
+// What the stack holds after the shuffle, bottom to top, by the data file's layout.
+std::vector<ShuffleItem> Shuffled(const ShuffleCase& c)
+{
+    std::vector<ShuffleItem> items = c.below;
+    size_t at = items.size();
+    for (int units = 0; units < c.units;)
+        units += FileUnits(items[--at].type);
+    items.insert(items.begin() + static_cast<ptrdiff_t>(at), c.moved);
+    for (int units = 0; units < c.drop; items.pop_back())
+        units += FileUnits(items.back().type);
+    return items;
+}
+
+const ShuffleCase kShuffles[] = {
+    {{{'i', 1}, {'i', 2}}, {'v', 3}, 2, 0},  // a value below an instance and an index
+    {{{'i', 1}, {'i', 2}}, {'d', 3}, 2, 0},
+    {{{'i', 1}, {'d', 2}}, {'i', 3}, 2, 0},  // past a real: two units, one slot here
+    {{{'i', 1}, {'v', 2}}, {'i', 3}, 4, 0},  // past a variable: four units, two slots here
+    {{{'v', 1}, {'v', 2}}, {'v', 3}, 4, 0},
+    {{{'i', 9}, {'l', 1}, {'b', 1}}, {'s', 3}, 3, 0},
+    {{{'d', 1}, {'i', 2}, {'v', 4}}, {'v', 5}, 7, 0},
+    {{{'i', 1}, {'v', 2}}, {'d', 3}, 4, 4},  // then the variable on top is dropped
+    {{{'i', 1}, {'i', 2}, {'d', 6}}, {'i', 3}, 2, 3},
+    {{{'i', 1}}, {'v', 3}, 0, 0},  // passes nothing
+};
+
+class VMShuffleTest : public VMVariableTest {
+protected:
+    // Runs the case (verified first when asked) and answers what each remaining item holds,
+    // top first.
+    std::vector<std::string> RunShuffle(const ShuffleCase& c, bool verified)
+    {
+        std::string code;
+        for (const ShuffleItem& item : c.below)
+            code += PushItem(item);
+        code += PushItem(c.moved);
+        code +=
+            std::string("pop.e.") + c.moved.type + " " + std::to_string(c.units) + " " + std::to_string(c.drop) + "\n";
+        const size_t left = Shuffled(c).size();
+        for (size_t k = 0; k < left; ++k) {
+            // Each item is stored as a variable of its own type: booleans and integers as reals.
+            code += std::string("pop.v.") + "dfilbvs"[std::string("dfilbvs").find(Shuffled(c)[left - 1 - k].type)] +
+                    " global " + std::to_string(Var(static_cast<int>(k))) + "\n";
+        }
+        CVMAssembler assembler;
+        assembler.Add("%s", code.c_str());
+        std::unique_ptr<VMBuffer> buffer(assembler.MakeBuffer());
+        EXPECT_TRUE(assembler.Ok()) << assembler.Error();
+        if (verified) {
+            char error[256];
+            EXPECT_TRUE(VM_VerifyCode(buffer->data, buffer->size, VMVerifyLimits{}, error, sizeof(error))) << error;
+        }
+        EXPECT_TRUE(VM_Execute("shuffle", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr))
+            << VM_LastErrorText();
+        std::vector<std::string> values;
+        for (size_t k = 0; k < left; ++k) {
+            CValueHolder value(Global(Var(static_cast<int>(k))));
+            values.push_back(ValueText(value.value));
+        }
+        return values;
+    }
+};
+
+TEST_F(VMShuffleTest, AShuffleMovesPastWholeItemsOfEveryKind)
+{
+    for (bool verified : {false, true}) {
+        for (const ShuffleCase& c : kShuffles) {
+            const std::vector<ShuffleItem> items = Shuffled(c);
+            std::vector<std::string> expected;
+            for (size_t k = items.size(); k-- > 0;)
+                expected.push_back(ExpectedText(items[k]));
+            std::string label = std::string(verified ? "verified " : "") + c.moved.type + " past";
+            for (const ShuffleItem& item : c.below)
+                label += std::string(" ") + item.type;
+            EXPECT_EQ(RunShuffle(c, verified), expected) << label;
+        }
+    }
+}
+
+TEST_F(VMShuffleTest, VerifiedCodeKeepsItsShufflesResolved)
+{
+    CVMAssembler code;
+    code.Add("push.e 1\npush.e 2\npush.e 3\nconv.i.v\npop.e.v 2 0\npop.v.v global %d\npopz.i\npopz.i", Var(0));
+    std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+    uint32_t word;
+    memcpy(&word, buffer->data + 16, 4);
+    VMShuffle shuffle{};
+    EXPECT_FALSE(VM_FindShuffle(buffer->data + 16, word, &shuffle));
+    char error[256];
+    ASSERT_TRUE(VM_VerifyCode(buffer->data, buffer->size, VMVerifyLimits{}, error, sizeof(error))) << error;
+    ASSERT_TRUE(VM_FindShuffle(buffer->data + 16, word, &shuffle));
+    EXPECT_EQ(shuffle.distance, 16u);  // two integers: two slots
+    EXPECT_EQ(shuffle.lift, 0u);
+    // An entry holds only for the word it was made for.
+    EXPECT_FALSE(VM_FindShuffle(buffer->data + 16, word + 1, &shuffle));
+}
+
+TEST_F(VMShuffleTest, AShuffleThatCannotBeResolvedIsRefused)
+{
+    const char* programs[] = {
+        "push.e 1\npush.d 2\npop.e.d 3 0",   // past the code's items
+        "push.d 1\npush.d 2\npop.e.d 1 0",   // ends inside the real
+        "push.e 1\npush.d 2\npop.e.v 1 0",   // the top item is no variable
+        "push.e 1\npush.e 2\npop.e.i 1 3",   // drops below the code's floor
+        "push.e 1\npush.e 2\npop.e.i -1 0",  // a negative distance
+    };
+    for (const char* program : programs) {
+        CVMAssembler code;
+        code.Add("%s", program);
+        EXPECT_FALSE(Run(code)) << program;
+        EXPECT_EQ(ErrorText(), "Pop :: Execution Error - Instruction malformed") << program;
+        g_WatchError = false;
+    }
 }
 
 TEST_F(VMVariableTest, TheArrayIndexCheckWord)

@@ -277,8 +277,6 @@ TEST(ScriptDeathTest, TooManyArgumentsIsARuntimeError)
 
 TEST(ScriptDeathTest, AScriptThatDoesNotCompileStopsThePreparation)
 {
-    if (Code_CompilerAvailable())
-        GTEST_SKIP() << "a compiler is linked in";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // In a child process: a fatal error ends the game's run state.
     EXPECT_EXIT(PrepareAScriptThatDoesNotCompile(), ::testing::ExitedWithCode(0), "");

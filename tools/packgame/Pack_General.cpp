@@ -1,4 +1,5 @@
 // "GEN8": the general information of the game and the room order.
+#include "Runner/Runner_Load.h"
 #include "packgame/Pack_Writers.h"
 
 namespace packgame {
@@ -18,24 +19,6 @@ std::string FolderName(std::string path)
     const size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return name.empty() || name == "." || name == ".." || name == "/" ? std::string("game") : name;
-}
-
-// Where the room order starts in the payload for each version (fields of later versions come
-// before it).
-uint32_t RoomOrderPlace(int version)
-{
-    switch (version) {
-    case 10:
-        return 104;
-    case 11:
-        return 112;
-    case 12:
-        return 120;
-    case 13:
-        return 124;
-    default:
-        return 100;
-    }
 }
 
 }  // namespace
@@ -87,7 +70,7 @@ bool Pack_WriteGeneral(CPackContext& ctx, const SPackGeneral& general)
     chunk.I32(general.windowWidth);   // 60
     chunk.I32(general.windowHeight);  // 64
     chunk.U32(general.windowFlags);   // 68
-    const uint32_t orderPlace = RoomOrderPlace(version);
+    const uint32_t orderPlace = Runner_RoomOrderOffset(static_cast<uint8_t>(version));
     while (chunk.Size() < orderPlace) {
         const uint32_t at = chunk.Size();
         if (version >= 12 && at == 112)

@@ -10,7 +10,19 @@ int32_t Extension_GetArgCount(int32_t)
 {
     return -100;
 }
-bool CallExtensionFunction(int32_t, int32_t, ScriptValue*, ScriptValue*)
+
+namespace {
+
+ExtensionCallHook s_callHook = nullptr;
+
+}  // namespace
+
+bool CallExtensionFunction(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result)
 {
-    return false;
+    return s_callHook != nullptr && s_callHook(id, argc, args, result);
+}
+
+void Extension_SetCallHook(ExtensionCallHook hook)
+{
+    s_callHook = hook;
 }
