@@ -13,8 +13,10 @@ release: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCX_BUILD_TESTS=OFF
 	cmake --build build/release
 
+# The demo game folder, packed into a data file and run.
 play: release
-	-build/release/runner
+	build/release/packgame examples/demo -o build/release/demo.win
+	-build/release/runner -game build/release/demo.win
 
 testbuild: deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCX_SANITIZE=ON

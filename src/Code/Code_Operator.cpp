@@ -162,6 +162,15 @@ const char* RealOperandsError(int32_t op)
     }
 }
 
+// Integer quotient rounded toward zero; the one quotient beyond the range (the lowest value
+// divided by -1) saturates instead of trapping.
+int64_t Quotient64(int64_t a, int64_t b)
+{
+    if (b == -1)
+        return a == INT64_MIN ? INT64_MAX : -a;
+    return a / b;
+}
+
 // An operator of two reals; false with `error` set when it fails.
 bool OnReals(int32_t op, double a, double b, double* result, const char** error)
 {
@@ -185,12 +194,12 @@ bool OnReals(int32_t op, double a, double b, double* result, const char** error)
         *result = a / b;
         return true;
     case TOKEN_DIV: {
-        const int64_t divisor = Code_TruncateToInt32(b);
+        const int64_t divisor = Code_TruncateToInt64(b);
         if (divisor == 0) {
             *error = "Division by 0.";
             return false;
         }
-        *result = static_cast<double>(Code_TruncateToInt32(a) / divisor);
+        *result = static_cast<double>(Quotient64(Code_TruncateToInt64(a), divisor));
         return true;
     }
     case TOKEN_MOD:
@@ -198,7 +207,8 @@ bool OnReals(int32_t op, double a, double b, double* result, const char** error)
             *error = "Modulo by 0.";
             return false;
         }
-        *result = a - b * Code_TruncateToInt32(a / b);
+        // The real remainder, with the sign of the dividend, exact for any magnitude.
+        *result = std::fmod(a, b);
         return true;
     case TOKEN_AND:
         *result = IsTrue(a) && IsTrue(b) ? 1 : 0;
@@ -253,6 +263,18 @@ int32_t Code_TruncateToInt32(double value)
     if (value <= -2147483648.0)
         return INT32_MIN;
     return static_cast<int32_t>(value);
+}
+
+int64_t Code_TruncateToInt64(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is the first double past the range; -2^63 is the lowest value itself.
+    if (value >= 9223372036854775808.0)
+        return INT64_MAX;
+    if (value <= -9223372036854775808.0)
+        return INT64_MIN;
+    return static_cast<int64_t>(value);
 }
 
 int64_t Code_OperationTextLength(int32_t op, const ScriptValue* left, const ScriptValue* right)

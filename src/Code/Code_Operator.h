@@ -16,6 +16,8 @@ constexpr uint64_t CODE_MAX_TEXT_LENGTH = 0x7FFFFFFE;
 
 // left = left <op> right for the binary operator tokens: + - * / div mod (and %), the
 // comparisons (= and == alike, < <= != >= >) giving 1 or 0, && || ^^ (operands true from 0.5),
+// div on both operands truncated to 64-bit integers (Code_TruncateToInt64) with a quotient
+// rounded toward zero, mod the real remainder (fmod: the sign of the dividend),
 // | & ^ << >> (on operands rounded to 32-bit integers, ties to even; shift counts modulo 32, ">>"
 // arithmetic). "+" also joins two strings, "*" repeats a string (right) the rounded real (left)
 // number of times. Comparisons need two values of one kind: strings compare as unsigned bytes.
@@ -32,3 +34,5 @@ int64_t Code_OperationTextLength(int32_t op, const ScriptValue* left, const Scri
 int32_t Code_RoundToInt32(double value);
 // A real truncated toward zero, saturated to the int32 range (NaN gives 0).
 int32_t Code_TruncateToInt32(double value);
+// A real truncated toward zero, saturated to the int64 range (NaN gives 0).
+int64_t Code_TruncateToInt64(double value);

@@ -99,6 +99,17 @@ bool Variable_GlobalExists(int32_t id);
 // Entries of the global-assigned flags.
 int32_t Variable_GlobalFlagCount();
 
+// Access on a target that names instances: -3 all, 0 to 99999 an object index, 100000 and above
+// an instance id (live instances only: neither marked for destruction nor deactivated; an
+// instance named by its id is found while deactivated). A read takes the first such instance of
+// all or of the object (then those that changed to the object or were activated during the
+// current pass), or the instance of the id; false when there is none or for any other target. A
+// write goes to every such instance of all or of the object (and those that changed to it during
+// the pass), or to the instance of the id; the last write's result, true when nothing was
+// written, false for any other negative target.
+bool Variable_GetOnTarget(int32_t target, int32_t id, int32_t index, ScriptValue* out);
+bool Variable_SetOnTarget(int32_t target, int32_t id, int32_t index, const ScriptValue* value);
+
 // Game preparation: a new empty global list and 10000 cleared flags.
 void Variable_CreateGlobals();
 // Shutdown: the builtin table, the global list and the flags.
