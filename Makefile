@@ -30,10 +30,17 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCX_FUZZ=ON \
 	  -DCX_BUILD_TESTS=OFF -DCX_BUILD_BENCH=OFF
-	cmake --build build/fuzz --target fuzz_targets
+	cmake --build build/fuzz --target fuzz_targets packgame
+	# The loader starts from real data files: the fixture games and the demo, packed.
+	mkdir -p build/fuzz/corpus/Loader_fuzz
+	for game in tests/fixtures/* examples/*; do \
+	  if [ -f $$game/game.json ]; then \
+	    build/fuzz/packgame $$game -o build/fuzz/corpus/Loader_fuzz/seed_$$(basename $$game).win || exit 1; \
+	  fi; \
+	done
 	for target in build/fuzz/*_fuzz; do \
 	  mkdir -p build/fuzz/corpus/$$(basename $$target); \
-	  $(HEADLESS_ENV) $$target -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$(basename $$target) || exit 1; \
+	  $(HEADLESS_ENV) $$target -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 -close_fd_mask=1 build/fuzz/corpus/$$(basename $$target) || exit 1; \
 	done
 
 clean:
