@@ -1,9 +1,11 @@
-// Compile speed of the script compiler's front end on a large generated script: the lexer alone,
-// and the lexer, resolver, parser and post-pass together. Reported in source lines per second.
+// Compile speed of the script compiler on a large generated script: the lexer alone; the lexer,
+// resolver, parser and post-pass together; the bytecode generator alone on the finished tree; and
+// the whole compile of a code unit to bytecode. Reported in source lines per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "Code/Code_Compiler.h"
 #include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
@@ -12,6 +14,8 @@
 #include "Code/Code_Phase2.h"
 #include "Code/Code_Phase3.h"
 #include "Code/Code_Phase4.h"
+#include "Code/VM_Gen.h"
+#include "Corvantix/Corvantix_Options.h"
 
 namespace {
 
@@ -93,5 +97,42 @@ void BM_Compiler_FrontEnd(benchmark::State& state)
     SetLineRate(state);
 }
 BENCHMARK(BM_Compiler_FrontEnd)->Unit(benchmark::kMillisecond);
+
+void BM_Compiler_Generator(benchmark::State& state)
+{
+    PrepareNames();
+    CCode unit(LargeScript().c_str(), false);
+    if (!Code_CompileTree(&unit)) {
+        state.SkipWithError(Error_GetLastText());
+        return;
+    }
+    for (auto _ : state) {
+        VMGen gen(&unit);
+        if (!VMGen_Program(&gen, *unit.tree)) {
+            state.SkipWithError(Error_GetLastText());
+            return;
+        }
+        benchmark::DoNotOptimize(gen.code->data);
+    }
+    SetLineRate(state);
+}
+BENCHMARK(BM_Compiler_Generator)->Unit(benchmark::kMillisecond);
+
+// A code unit from source text to bytecode and line table, as the runner compiles one.
+void BM_Compiler_ToBytecode(benchmark::State& state)
+{
+    PrepareNames();
+    g_Options.useBytecode = 1;
+    for (auto _ : state) {
+        CCode unit(LargeScript().c_str(), false);
+        if (!Code_CompileUnit(&unit) || unit.bytecode == nullptr) {
+            state.SkipWithError(Error_GetLastText());
+            return;
+        }
+        benchmark::DoNotOptimize(unit.bytecode->data);
+    }
+    SetLineRate(state);
+}
+BENCHMARK(BM_Compiler_ToBytecode)->Unit(benchmark::kMillisecond);
 
 }  // namespace

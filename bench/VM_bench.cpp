@@ -1,14 +1,22 @@
 // The virtual machine on typical script loops, written with the tests' bytecode assembler: a
-// numeric loop over locals, string concatenation and a two-dimensional array fill.
+// recursive script, a numeric loop over locals, string concatenation and a two-dimensional array
+// fill.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "Code/VMAssembler.h"
+#include "Code/Code_Arguments.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
 #include "Code/Code_VMBuffer.h"
 #include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
+#include "Code/VMAssembler.h"
 #include "Code/VM_Exec.h"
+#include "Platform/MemoryManager.h"
+#include "Script/Script_Main.h"
+#include "Script/Script_Table.h"
+#include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -33,6 +41,46 @@ void RunCode(benchmark::State& state, CVMAssembler& code, int32_t result)
     state.counters["result"] = value.Kind() == VALUE_REAL ? value.real : -1;
     ScriptValue::Free(&value);
 }
+
+// The first argument of the running script call, read as a builtin variable (as argument0 is).
+bool ReadArgument0(CGameInstance*, int32_t, ScriptValue* out)
+{
+    ScriptValue::Copy(out, &g_ArgumentSlots[0]);
+    return true;
+}
+
+// fib(n) = n < 2 ? n : fib(n - 1) + fib(n - 2), a script calling itself through the machine's
+// call instruction: fib(25) makes 242785 calls.
+void BM_VM_RecursiveFib(benchmark::State& state)
+{
+    static const int32_t argument0 = Variable_AddBuiltIn("__bench_argument0", ReadArgument0, nullptr);
+    const int32_t n = Var("__bench_fib_n");
+    const int32_t result = Var("__bench_fib");
+    const int32_t self = FUNCTION_SCRIPT_BASE;  // script 0
+    CVMAssembler fib;
+    fib.Add("push.v self %d\npop.v.v local %d", argument0, n);
+    fib.Add("push.v local %d\npush.e 2\nslt.i.v\nbf recurse\npush.v local %d\nret.v", n, n);
+    fib.Add("recurse:\npush.v local %d\npush.e 1\nsub.i.v\ncall.i %d 1", n, self);
+    fib.Add("push.v local %d\npush.e 2\nsub.i.v\ncall.i %d 1\nadd.v.v\nret.v", n, self);
+    auto* script = new CScript();
+    script->code = new CCode(static_cast<const char*>(nullptr), false);
+    script->code->SetName("fib");
+    script->code->bytecode = fib.MakeBuffer();
+    if (!fib.Ok()) {
+        delete script;
+        state.SkipWithError(fib.Error().c_str());
+        return;
+    }
+    char* name = MEM_STRDUP("fib");
+    script->name = name;
+    Script_ReplaceTable(&script, &name, 1);
+
+    CVMAssembler code;
+    code.Add("push.e 25\nconv.i.v\ncall.i %d 1\npop.v.v global %d", self, result);
+    RunCode(state, code, result);
+    Script_FreeAll();
+}
+BENCHMARK(BM_VM_RecursiveFib)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // for (i = 0; i < 10000000; i += 1) sum += i;
 void BM_VM_NumericLoop(benchmark::State& state)
@@ -105,4 +153,3 @@ void BM_VM_ArrayFill2D(benchmark::State& state)
 BENCHMARK(BM_VM_ArrayFill2D)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-

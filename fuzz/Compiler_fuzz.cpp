@@ -1,7 +1,10 @@
-// Feeds arbitrary text to the script compiler's front end: lexer, resolver, parser and post-pass,
-// as a program and as an expression. Every phase must end with a tree or a compile error.
+// Feeds arbitrary text to the script compiler: lexer, resolver, parser and post-pass, as a program
+// and as an expression. Every phase must end with a tree or a compile error, and the bytecode
+// generated from a tree must pass the virtual machine's load-time check.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Code/Code_Constant.h"
@@ -12,6 +15,12 @@
 #include "Code/Code_Phase2.h"
 #include "Code/Code_Phase3.h"
 #include "Code/Code_Phase4.h"
+#include "Code/Code_Variable.h"
+#include "Code/VM_Gen.h"
+#include "Code/VM_GenStrings.h"
+#include "Code/VM_Verify.h"
+#include "Script/Script_Main.h"
+#include "Variable/Variable_BuiltIn.h"
 
 namespace {
 
@@ -31,6 +40,26 @@ void PrepareCompilerNames()
         Code_Constant_Init();
 }
 
+// The generated code of a tree must pass the check that data-file bytecode passes.
+void GenerateAndVerify(CCode* unit, const CodeNode& root, bool isExpression)
+{
+    VMGen gen(unit);
+    const bool made = isExpression ? VMGen_Expression(&gen, root) : VMGen_Program(&gen, root);
+    if (!made)
+        return;
+    VMVerifyLimits limits;
+    limits.stringCount = VMGen_RuntimeStringEnd();
+    limits.builtinVariableCount = Variable_BuiltInCount();
+    limits.userVariableCount = Code_Variable_Count();
+    limits.builtinCount = Code_Function_Count();
+    limits.scriptCount = Script_Count();
+    char error[256] = "";
+    if (!VM_VerifyCode(gen.code->data, gen.code->Written(), limits, error, sizeof error)) {
+        std::fprintf(stderr, "generated code fails its check: %s\n", error);
+        std::abort();
+    }
+}
+
 void CompileFrontEnd(const char* text, bool isExpression)
 {
     CCode unit(text, isExpression);
@@ -41,8 +70,8 @@ void CompileFrontEnd(const char* text, bool isExpression)
         return;
     const bool parsed =
         isExpression ? Code_ParseExpression(&unit, resolved, &root) : Code_ParseProgram(&unit, resolved, &root);
-    if (parsed)
-        Code_PostPass(&unit, &root);
+    if (parsed && Code_PostPass(&unit, &root))
+        GenerateAndVerify(&unit, root, isExpression);
 }
 
 }  // namespace

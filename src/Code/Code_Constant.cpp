@@ -1,6 +1,7 @@
 #include "Code/Code_Constant.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ char** s_names = nullptr;
 ScriptValue* s_values = nullptr;
 int32_t s_count = 0;
 int32_t s_capacity = 0;
+CodeResourceLookup s_resourceLookup = nullptr;
 
 bool IsAsciiLetter(unsigned char c)
 {
@@ -182,7 +184,16 @@ bool Code_Constant_Resolve(const char* name, ScriptValue* out)
     *out = ScriptValue::Real(0);
     if (name == nullptr)
         return false;
-    for (const Lookup lookup : kResources) {
+    if (s_resourceLookup != nullptr) {
+        const int32_t index = s_resourceLookup(name);
+        if (index >= 0) {
+            out->real = index;
+            return true;
+        }
+    }
+    const std::span<const Lookup> tables =
+        s_resourceLookup == nullptr ? std::span<const Lookup>(kResources) : std::span<const Lookup>();
+    for (const Lookup lookup : tables) {
         const int32_t index = lookup(name);
         if (index >= 0) {
             out->real = index;
@@ -196,6 +207,23 @@ bool Code_Constant_Resolve(const char* name, ScriptValue* out)
         }
     }
     return false;
+}
+
+void Code_Constant_SetResourceLookup(CodeResourceLookup lookup)
+{
+    s_resourceLookup = lookup;
+}
+
+void Code_Constant_Truncate(int32_t count)
+{
+    if (count <= 0) {
+        Code_Constant_Free();
+        return;
+    }
+    for (; s_count > count; --s_count) {
+        MEM_FREE(s_names[s_count - 1]);
+        ScriptValue::Free(&s_values[s_count - 1]);
+    }
 }
 
 void Code_Constant_Free()

@@ -36,3 +36,13 @@ const ScriptValue* Code_Constant_Find(const char* name);
 bool Code_Constant_Resolve(const char* name, ScriptValue* out);
 // Frees every entry (shutdown).
 void Code_Constant_Free();
+// Frees the entries past the first `count` (constants defined for a while, such as a game's own
+// while a tool compiles its code).
+void Code_Constant_Truncate(int32_t count);
+
+// Where resource names come from for Code_Constant_Resolve: by default the game's loaded tables.
+// A tool that compiles a game without loading it answers the same names itself (nullptr restores
+// the tables): the index of the first kind, in the order above, that has a resource of that name,
+// or -1.
+using CodeResourceLookup = int32_t (*)(const char* name);
+void Code_Constant_SetResourceLookup(CodeResourceLookup lookup);

@@ -17,7 +17,9 @@
 #include "Code/Code_Phase2.h"
 #include "Code/Code_Tree.h"
 
-// Deepest nesting of statements and sub-expressions the parser follows.
+// Deepest nesting of statements and sub-expressions the parser follows. Statements and
+// expressions count apart; a source nested just inside both (calls in calls in if statements)
+// takes about 1.5 MB of stack in a sanitised debug build, well within the main thread's.
 constexpr int32_t CODE_PARSE_MAX_NESTING = 512;
 // Most arguments a call takes.
 constexpr int32_t CODE_MAX_ARGUMENTS = 16;

@@ -268,15 +268,24 @@ uint8_t* VM_OpExit(uint32_t, uint8_t* sp, const uint8_t*, VMContext* ctx)
 
 uint8_t* VM_OpRet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
 {
-    if (ctx->callDepth <= 0) {
-        // The return item stays on the stack for the result.
-        ctx->pc = ctx->codeLength;
-        return sp;
-    }
     const uint8_t type = VM_WordFirstType(word);
-    if (!VM_StackHolds(ctx, sp, g_VMStackItemSize[type]))
-        return VM_StackUnderflow(ctx, sp);
-    return VM_ReturnFromCall(ctx, ReturnValue(type, sp));
+    const uint32_t size = g_VMStackItemSize[type];
+    const bool holds = VM_StackHolds(ctx, sp, size);
+    if (ctx->callDepth > 0)
+        return holds ? VM_ReturnFromCall(ctx, ReturnValue(type, sp)) : VM_StackUnderflow(ctx, sp);
+    // At depth 0 the code ends and the return item stays on the stack for the result, which is
+    // taken as a variable: an item of another type becomes one in its place.
+    ctx->pc = ctx->codeLength;
+    if (!holds || type == VM_TYPE_VAR || size == 0)
+        return sp;
+    ScriptValue value = ReturnValue(type, sp);
+    uint8_t* moved = VM_StackReserve(ctx, sp + size, VM_VAR_ITEM_SIZE);
+    if (moved == nullptr) {
+        ScriptValue::Free(&value);
+        return sp + size;
+    }
+    memcpy(static_cast<void*>(moved - VM_VAR_ITEM_SIZE), &value, sizeof(ScriptValue));
+    return moved - VM_VAR_ITEM_SIZE;
 }
 
 uint8_t* VM_OpCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)

@@ -1,6 +1,7 @@
 #include "Runner/Runner_Functions.h"
 
 #include "Base/Base_Console.h"
+#include "Buffer/Buffer_Functions.h"
 #include "Services/DataWorld.h"
 #include "Services/Debug.h"
 #include "Services/Graphics.h"
@@ -16,8 +17,7 @@ struct FunctionFamily {
     Registrar registrars[4];
 };
 
-// The high-score table, the buffer and vertex builtins and the vertex formats register here once
-// they exist.
+// The high-score table, the vertex builtins and the vertex formats register here once they exist.
 constexpr FunctionFamily kFamilies[] = {
     {"HighScore..", {}},
     {"Game..", {InitGameFunctions}},
@@ -34,7 +34,7 @@ constexpr FunctionFamily kFamilies[] = {
     {"Sound..", {InitSoundFunctions}},
     {"Physics..", {InitPhysicsFunctions}},
     {"Gamepad..", {InitGamepadFunctions}},
-    {"Buffers..", {}},
+    {"Buffers..", {Buffer_RegisterFunctions}},
     {"Networking..", {InitNetworkFunctions}},
     {"Shaders..", {InitShaderFunctions, InitSteamFunctions, InitPushFunctions}},
     {"Zuka..", {InitZukaFunctions, InitWin8Functions}},

@@ -85,7 +85,8 @@ inline uint8_t* Runner_FixOffset(uint32_t offset, uint8_t* base)
     return offset == 0 ? nullptr : base + offset;
 }
 
-// String `index` of the "STRG" table; nullptr outside the table or for an absent entry.
+// String `index` of the "STRG" table; nullptr outside the table or for an absent entry. Indexes
+// from VMGEN_RUNTIME_STRING_BASE name the texts of code compiled at run time (VM_GenStrings.h).
 const char* Runner_GetString(int32_t index);
 // Texture id made for "TXTR" entry `index`; -1 outside the table.
 int32_t Runner_GetTextureId(int32_t index);

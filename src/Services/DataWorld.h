@@ -54,6 +54,11 @@ inline uint32_t Utf8NextCodepoint(char** cursor)
 }
 // Writes the low 16 bits of the code point as 1 to 3 bytes (no terminating zero) and advances.
 void Utf8PutCodepoint(char** cursor, uint32_t codepoint);
+// Compares two texts code point by code point: at the first difference, or at the end of either,
+// the code point of a minus that of b (0 when equal). nullptr counts as the empty text.
+int32_t Utf8Compare(const char* a, const char* b);
+// The same over at most n code points: 0 when the first n code points are equal.
+int32_t Utf8CompareN(const char* a, const char* b, int32_t n);
 
 // The comparison epsilon of real comparisons, 0.00001 at start.
 double Math_GetEpsilon();

@@ -1,5 +1,7 @@
 // UTF-8 helpers of the engine's text handling (code points up to U+FFFF) and the length of
 // zero-terminated 16-bit texts.
+#include <cstdint>
+
 #include "Services/DataWorld.h"
 #include "Services/Graphics.h"
 
@@ -93,6 +95,26 @@ void Utf8PutCodepoint(char** cursor, uint32_t codepoint)
         written = 3;
     }
     *cursor += written;
+}
+
+int32_t Utf8CompareN(const char* a, const char* b, int32_t n)
+{
+    const char* left = a != nullptr ? a : "";
+    const char* right = b != nullptr ? b : "";
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t ca = Utf8NextCodepoint(&left);
+        const uint32_t cb = Utf8NextCodepoint(&right);
+        if (ca != cb)
+            return static_cast<int32_t>(ca) - static_cast<int32_t>(cb);
+        if (ca == 0)
+            break;
+    }
+    return 0;
+}
+
+int32_t Utf8Compare(const char* a, const char* b)
+{
+    return Utf8CompareN(a, b, INT32_MAX);
 }
 
 size_t Utf16Length(const char16_t* text)

@@ -51,6 +51,8 @@ bool CDS_List::Set(int32_t index, const ScriptValue* value, ScriptValue* previou
     if (index >= m_count) {
         if (index >= m_slots.Capacity() && !m_slots.Reserve(std::min(index + 1 + kGrowth, CDsSlots::kMaxSlots)))
             return false;
+        // The slots the list grows by hold the real 0, also where a Clear left undefined values.
+        m_slots.Release(m_count, index + 1);
         m_count = index + 1;
     }
     ScriptValue& slot = m_slots[index];

@@ -24,7 +24,7 @@ public:
     // another index.
     bool Insert(int32_t index, const ScriptValue* value);
     // Stores a copy at `index`. An index at or past the end extends the list to index + 1 values;
-    // the slots in between join holding what they hold (the real 0, or undefined after a Clear).
+    // the slots in between join holding the real 0.
     // `previous`, when given (a valid value, released first), receives an untagged copy of the
     // slot's old value. False (nothing stored) for a negative index or one the list cannot reach.
     bool Set(int32_t index, const ScriptValue* value, ScriptValue* previous = nullptr);

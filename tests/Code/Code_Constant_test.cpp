@@ -8,6 +8,7 @@
 #include "Code/Code_Compiler.h"
 #include "Code/Code_ConstantTable.h"
 #include "Code/Code_DataFile.h"
+#include "Code/Code_Error.h"
 #include "Code/ValueTestSupport.h"
 #include "Script/ScriptTestSupport.h"
 #include "Script/Script_Main.h"
@@ -133,6 +134,39 @@ TEST_F(ConstantTest, AGameConstantShadowsTheBuiltinOne)
     CValueHolder out;
     ASSERT_TRUE(Code_Constant_Resolve("c_red", out.get()));
     EXPECT_EQ(out->real, 12.0);
+}
+
+TEST_F(ConstantTest, AGameConstantHoldsItsValueTextAsAConstantExpression)
+{
+    struct Case {
+        const char* name;
+        const char* valueText;
+        const char* value;  // the text form of the value defined
+    };
+    // Later value texts may use the constants defined before them; anything that is no constant
+    // expression (a variable, a call, a compile error, a folding error) holds 0.
+    const Case cases[] = {
+        {"g_plain", "12", "12"},
+        {"g_hex", "$10 + 1", "17"},
+        {"g_builtin", "c_red | $FF00", "65535"},
+        {"g_nested", "-(2 * (3 + .5))", "-7"},
+        {"g_text", "'ab' + \"cd\"", "abcd"},
+        {"g_earlier", "g_hex * 2 + g_plain", "46"},
+        {"g_compare", "g_plain > 3 && g_text == 'abcd'", "1"},
+        {"g_empty", "", "0"},
+        {"g_null", nullptr, "0"},
+        {"g_variable", "not_a_constant + 1", "0"},
+        {"g_call", "tfn_undefined(1)", "0"},
+        {"g_broken", "(1 +", "0"},
+        {"g_division", "1 / 0", "0"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Code_Constant_Define(c.name, c.valueText)) << c.name;
+        const ScriptValue* value = Code_Constant_Find(c.name);
+        ASSERT_NE(value, nullptr) << c.name;
+        EXPECT_EQ(TextOf(value), c.value) << c.name;
+        EXPECT_FALSE(Error_FlagIsSet()) << c.name;
+    }
 }
 
 TEST_F(ConstantTest, AScriptNameResolvesToItsIndexBeforeAnyConstant)

@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <string>
 
 #include "Code/CompilerTestSupport.h"
@@ -10,6 +12,7 @@
 #include "Code/Code_Phase2.h"
 #include "Code/Code_Phase4.h"
 #include "Code/Code_Variable.h"
+#include "Corvantix/Corvantix_Options.h"
 
 namespace {
 
@@ -183,6 +186,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error in code at line 2:\n   b = 2 # 3\n\nat position 7: Unexpected symbol."},
         ErrorCase{"a = 1;\nif (b\n  c = 2", false,
                   "Error in code at line 3:\n     c = 2\n\nat position 3: Symbol ) expected."},
+        // Columns count bytes (a tab or each byte of a multi-byte character is one); a carriage
+        // return takes none and stays at the end of the line text; the end of the text is the
+        // place after its last byte.
+        ErrorCase{"a = 1;\n\tb = 2 # 3", false,
+                  "Error in code at line 2:\n   \tb = 2 # 3\n\nat position 8: Unexpected symbol."},
+        ErrorCase{"s = '\xC3\xA9' # 1", false,
+                  "Error in code at line 1:\n   s = '\xC3\xA9' # 1\n\nat position 10: Unexpected symbol."},
+        ErrorCase{"a = 1 #\r\nb = 2", false,
+                  "Error in code at line 1:\n   a = 1 #\r\n\nat position 7: Unexpected symbol."},
+        ErrorCase{"a = 1;\nif a", false,
+                  "Error in code at line 2:\n   if a\n\nat position 5: Unexpected end of code reached."},
+        ErrorCase{"a = 1;\nif a\n", false,
+                  "Error in code at line 3:\n   \n\nat position 1: Unexpected end of code reached."},
+        ErrorCase{"1 +\n(", true, "Error in expression: 1 +\n(\n position 2: Unexpected symbol in expression."},
         ErrorCase{"1 +", true, "Error in expression: 1 +\n position 4: Unexpected symbol in expression."},
         ErrorCase{"(1", true, "Error in expression: (1\n position 3: Symbol ) expected."}));
 
@@ -204,6 +221,48 @@ TEST_F(ParserLimitTest, DeepNestingIsACompileErrorNotACrash)
     // Well inside the limit is fine.
     EXPECT_EQ(Tree("a = " + Repeated("(", 200) + "1" + Repeated(")", 200)), "{(:= a@-6 1)}");
     EXPECT_EQ(Tree(Repeated("{", 200) + Repeated("}", 200)), Repeated("{", 200) + Repeated("}", 200));
+}
+
+// Runs `body` on a thread of its own whose stack holds `bytes`.
+void RunOnStack(size_t bytes, const std::function<void()>& body)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+    pthread_t thread;
+    const auto run = [](void* function) -> void* {
+        (*static_cast<const std::function<void()>*>(function))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST_F(ParserLimitTest, TheDeepestSourcesFitInAFewMegabytesOfStack)
+{
+    // The heaviest frames per level: calls and indices inside statements nested just inside both
+    // limits, and the tallest tree the post-pass and the freeing walk take (the
+    // three compile fully).
+    const int inside = CODE_PARSE_MAX_NESTING - 2;
+    const std::string statements = Repeated("if a ", inside) + "b = ";
+    const std::string calls = statements + Repeated("tfn_any(", inside) + "1" + Repeated(")", inside);
+    const std::string indices = statements + Repeated("c[", inside) + "1" + Repeated("]", inside);
+    const std::string chain = "a = b" + Repeated(" + b", CODE_TREE_MAX_HEIGHT - 4);
+    // The front end alone: the bytecode generator has limits of its own.
+    const uint8_t useBytecode = g_Options.useBytecode;
+    g_Options.useBytecode = 0;
+    // A sanitised debug build needs about 1.5 MB for these; the main thread has 8 MB.
+    RunOnStack(4 * 1024 * 1024, [&] {
+        EXPECT_EQ(ErrorOf(calls), "");
+        EXPECT_EQ(ErrorOf(indices), "");
+        EXPECT_EQ(ErrorOf(chain), "");
+        EXPECT_THAT(ErrorOf(chain + " + b"), EndsWith(": Expression too complex."));
+        EXPECT_THAT(ErrorOf(Repeated("if a ", 3000) + "b = " + Repeated("tfn_any(", 3000)),
+                    EndsWith(": Statements nested too deeply."));
+        EXPECT_THAT(ErrorOf("b = " + Repeated("tfn_any(c[", 3000)), EndsWith(": Expression too complex."));
+    });
+    g_Options.useBytecode = useBytecode;
 }
 
 TEST_F(ParserLimitTest, LongChainsAreBoundedByTheTreeHeight)

@@ -11,6 +11,9 @@
 
 #include "Code/VMTestSupport.h"
 
+// In a namespace of their own: the short names (S, I, Item ...) would clash with other tests' helpers.
+namespace vm_cases {
+
 // An item to push: a written type with a number or a text; a variable of a given kind.
 struct Item {
     uint8_t type;
@@ -184,11 +187,16 @@ inline Expect Err(const char* text)
     return e;
 }
 
-// Checks the top item against the expectation and drops it. `what` names the case.
-inline void CheckTop(CVMHarness& h, const Expect& expect, const std::string& what)
+// Checks the top item against the expectation and drops it. `what` names the case. Unless
+// `below` is set, the item must be the only one on the stack.
+inline void CheckTop(CVMHarness& h, const Expect& expect, const std::string& what, bool below = false)
 {
     SCOPED_TRACE(what);
-    ASSERT_EQ(h.Depth(), g_VMStackItemSize[expect.type]);
+    if (below) {
+        ASSERT_GE(h.Depth(), g_VMStackItemSize[expect.type]);
+    } else {
+        ASSERT_EQ(h.Depth(), g_VMStackItemSize[expect.type]);
+    }
     switch (expect.type) {
     case VM_TYPE_DOUBLE:
         if (std::isnan(expect.number)) {
@@ -240,3 +248,5 @@ inline void CheckError(CVMHarness& h, const Expect& expect, const std::string& w
     g_WatchError = false;
     VM_ClearLastError();
 }
+
+}  // namespace vm_cases

@@ -13,7 +13,9 @@
 #include "Code/VMCallSupport.h"
 #include "Code/VMTestSupport.h"
 #include "Code/ValueTestSupport.h"
+#include "Code/VM_Compiled.h"
 #include "Code/VM_Locals.h"
+#include "Code/VM_Variable.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Services/Extension.h"
 
@@ -178,11 +180,18 @@ TEST_F(VMCallTest, WhatAScriptReturns)
         {"scr_ret_s", "push.e 4\nconv.i.s\nret.s"},      //
         {"scr_empty", ""},                               // no bytecode at all
         {"scr_nested", Call(kScript + 2, 0) + "ret.v"},  // returns what scr_ret_v returns
+        {"scr_ret_l", "push.l 9000000000\nret.l"},       //
+        {"scr_ret_b", "push.b 1\nret.b"},                //
+        {"scr_ret_f", "push.f 2.5\nret.f"},              //
+        {"scr_ret_e", "ret.e"},                          // no item: a real 0
+        {"scr_exit_v", "push.e 3\nconv.i.v\nexit.v"},    // exit's type changes nothing
+        {"scr_ret_7", "push.7 0\nret.7"},                // a watch text, as a text
     });
     const struct {
         int32_t script;
         double expected;
-    } cases[] = {{0, 0}, {1, 0}, {2, 6}, {3, 9}, {4, 2.5}, {6, 0}, {7, 6}};
+    } cases[] = {{0, 0}, {1, 0},   {2, 6}, {3, 9},    {4, 2.5}, {6, 0},
+                 {7, 6}, {8, 9e9}, {9, 1}, {10, 2.5}, {11, 0},  {12, 0}};
     for (const auto& c : cases) {
         // A marker below the call shows that the result took exactly the arguments' place.
         const std::string code = "push.e 77\n" + PushText(1) + PushReal(2) + Call(kScript + c.script, 2) +
@@ -197,6 +206,16 @@ TEST_F(VMCallTest, WhatAScriptReturns)
     EXPECT_TRUE(Run(text, result.get()));
     ASSERT_EQ(result->Kind(), VALUE_STRING);
     EXPECT_STREQ(result->text, "4");
+
+    const char* watch[1] = {"w"};
+    VM_SetWatchStrings(watch, 1);
+    CVMAssembler watchText;
+    watchText.Add("%s", Call(kScript + 13, 0).c_str());
+    CValueHolder watchResult;
+    EXPECT_TRUE(Run(watchText, watchResult.get()));
+    VM_SetWatchStrings(nullptr, 0);
+    ASSERT_EQ(watchResult->Kind(), VALUE_STRING);
+    EXPECT_STREQ(watchResult->text, "w");
 }
 
 // fib(n) = n < 2 ? n : fib(n - 1) + fib(n - 2), with n in a local of each call.
@@ -309,6 +328,29 @@ TEST_F(VMCallTest, FunctionIdsFrom500000CallExtensionFunctions)
     s_extension.answer = false;
     EXPECT_EQ(RunReal(Call(500000, 0)), 0);
     EXPECT_EQ(s_extension.id, 0);
+}
+
+TEST_F(VMCallTest, CompiledCodeCallsExtensionFunctionsByTheirFunctionId)
+{
+    Extension_SetCallHook(ExtensionHook);
+    s_extension = ExtensionCallLog();
+    CValueHolder text(ScriptValue::String("arg"));
+    ScriptValue* args[1] = {text.get()};
+    CValueHolder result(ScriptValue::Real(0));
+    VM_CallExtension(500003, 1, args, result.get());
+    EXPECT_EQ(s_extension.id, 3);
+    EXPECT_EQ(s_extension.argc, 1);
+    EXPECT_EQ(s_extension.first, "arg");
+    EXPECT_EQ(result->real, 10);
+    EXPECT_STREQ(text->text, "arg");  // the function saw a copy (the memory count finds it released)
+
+    // More arguments than the slots hold: refused before the call.
+    s_extension = ExtensionCallLog();
+    ScriptValue* many[17] = {};
+    VM_CallExtension(500000, 17, many, result.get());
+    EXPECT_TRUE(g_WatchError);
+    EXPECT_EQ(s_extension.id, -1);
+    g_WatchError = false;
 }
 
 TEST_F(VMCallTest, ExitAtDepthZeroEndsTheCodeAndRetLeavesItsItem)

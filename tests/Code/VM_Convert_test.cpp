@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace vm_cases;
+
 struct UnaryCase {
     Item source;
     uint8_t target;  // conv's target type; ignored by neg and not
@@ -84,6 +86,7 @@ TEST_F(VMConvertTest, Conversions)
         {L(9000000000LL), VM_TYPE_STRING, RS("9000000000")},
         {L(9000000000LL), VM_TYPE_VAR, RV(9000000000.0)},
         {L(-3), VM_TYPE_DOUBLE, RD(-3)},
+        {L(-3), VM_TYPE_FLOAT, RF(-3)},
         {L(3), VM_TYPE_LONG, Err("DoConv :: Execution Error")},
         // from b
         {B(true), VM_TYPE_DOUBLE, RD(1)},
@@ -92,6 +95,7 @@ TEST_F(VMConvertTest, Conversions)
         {B(true), VM_TYPE_STRING, RS("true")},
         {B(false), VM_TYPE_STRING, RS("false")},
         {B(true), VM_TYPE_VAR, RV(1)},
+        {B(true), VM_TYPE_FLOAT, RF(1)},
         {B(true), VM_TYPE_BOOL, Err("DoConv :: Execution Error")},
         // from s: the text is read and released
         {S("2.5abc"), VM_TYPE_DOUBLE, RD(2.5)},
@@ -105,6 +109,7 @@ TEST_F(VMConvertTest, Conversions)
         {S("x"), VM_TYPE_STRING, Err("DoConv :: Execution Error")},
         // from v: by the kind it holds
         {V(2.5), VM_TYPE_DOUBLE, RD(2.5)},
+        {V(2.5), VM_TYPE_FLOAT, RF(2.5)},
         {VS("abc"), VM_TYPE_STRING, RS("abc")},
         {VS("abc"), VM_TYPE_VAR, RVS("abc")},
         {VI(7), VM_TYPE_INT, RI(7)},
@@ -156,6 +161,7 @@ TEST_F(VMConvertTest, LogicalAndBitwiseNot)
         {I(5), 0, RI(-6)},
         {L(0), 0, RL(-1)},
         {D(5.7), 0, RD(-6)},
+        {F(5.7), 0, RF(-6)},
         {V(5.7), 0, RV(-6)},
         {VI(0), 0, RVI(-1)},
         {VL(-1), 0, RVL(0)},
@@ -178,6 +184,12 @@ TEST_F(VMConvertTest, TypesWithoutDataAreLeftAlone)
         EXPECT_FALSE(g_WatchError);
         EXPECT_EQ(h.TopInt(), 42);
         h.Drop(VM_TYPE_INT);
+        // A watch text (type 7) is no operand of either: the item stays as it was.
+        h.PushText("w");
+        h.Exec(VM_MakeWord(opcode, VM_TYPE_WATCH));
+        EXPECT_FALSE(g_WatchError);
+        EXPECT_STREQ(h.TopText(), "w");
+        h.Drop(VM_TYPE_WATCH);
     }
 }
 

@@ -122,6 +122,36 @@ TEST_F(VMExecTest, RetAndExitEndTheCode)
     EXPECT_TRUE(Run(ret, result.get()));
     EXPECT_EQ(result->real, 4);
 
+    // Outside a script call the returned item of any type is delivered as a variable.
+    const struct {
+        const char* code;
+        double real;
+        const char* text;
+    } returns[] = {
+        {"push.e 9\nret.i", 9, nullptr},       {"push.l 5000000000\nret.l", 5e9, nullptr},
+        {"push.d 0.25\nret.d", 0.25, nullptr}, {"push.b 1\nret.b", 1, nullptr},
+        {"push.e 3\nconv.i.s\nret.s", 0, "3"}, {"push.e 1\npush.e 2\nret.i", 2, nullptr},
+    };
+    for (const auto& r : returns) {
+        CVMAssembler code;
+        code.Add("%s", r.code);
+        CValueHolder value(ScriptValue::Real(-1));
+        EXPECT_TRUE(Run(code, value.get())) << r.code;
+        if (r.text != nullptr) {
+            ASSERT_EQ(value->Kind(), VALUE_STRING) << r.code;
+            EXPECT_STREQ(value->text, r.text) << r.code;
+        } else {
+            ASSERT_EQ(value->Kind(), VALUE_REAL) << r.code;
+            EXPECT_EQ(value->real, r.real) << r.code;
+        }
+    }
+    // ret with nothing on the stack just ends the code.
+    CVMAssembler empty;
+    empty.Add("ret.v");
+    CValueHolder untouched(ScriptValue::Real(-1));
+    EXPECT_TRUE(Run(empty, untouched.get()));
+    EXPECT_EQ(untouched->real, -1);
+
     const int32_t g = Var(2);
     CVMAssembler exit;
     exit.Add("push.e 1\npop.v.i global %d\nexit.i\npush.e 2\npop.v.i global %d", g, g);

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace vm_cases;
+
 struct BinaryCase {
     uint8_t opcode;
     Item left;

@@ -294,6 +294,9 @@ const ShuffleCase kShuffles[] = {
     {{{'i', 1}, {'v', 2}}, {'d', 3}, 4, 4},  // then the variable on top is dropped
     {{{'i', 1}, {'i', 2}, {'d', 6}}, {'i', 3}, 2, 3},
     {{{'i', 1}}, {'v', 3}, 0, 0},  // passes nothing
+    {{{'v', 1}, {'i', 2}}, {'f', 3}, 1, 0},
+    {{{'i', 1}, {'s', 2}}, {'l', 3}, 2, 0},
+    {{{'d', 1}, {'f', 2}}, {'b', 1}, 3, 1},  // then the float on top is dropped
 };
 
 class VMShuffleTest : public VMVariableTest {
@@ -310,9 +313,11 @@ protected:
             std::string("pop.e.") + c.moved.type + " " + std::to_string(c.units) + " " + std::to_string(c.drop) + "\n";
         const size_t left = Shuffled(c).size();
         for (size_t k = 0; k < left; ++k) {
-            // Each item is stored as a variable of its own type: booleans and integers as reals.
-            code += std::string("pop.v.") + "dfilbvs"[std::string("dfilbvs").find(Shuffled(c)[left - 1 - k].type)] +
-                    " global " + std::to_string(Var(static_cast<int>(k))) + "\n";
+            // Each item is stored as a variable of its own type: booleans and integers as reals;
+            // a float, which no variable holds, as the real it widens to.
+            const char type = Shuffled(c)[left - 1 - k].type;
+            code += std::string(type == 'f' ? "conv.f.d\npop.v.d" : std::string("pop.v.") + type) + " global " +
+                    std::to_string(Var(static_cast<int>(k))) + "\n";
         }
         CVMAssembler assembler;
         assembler.Add("%s", code.c_str());

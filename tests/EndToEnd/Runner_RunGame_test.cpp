@@ -255,6 +255,40 @@ TEST_F(RunnerRunGameTest, PackedFixtureStartsInOrderAndEndsCleanly)
     EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
 }
 
+// A game with scripts, packed with its code compiled to bytecode and packed as source text: the
+// runner loads either (name fix-ups and code checks, or compiling at load), prepares the scripts
+// and starts the game the same way.
+TEST_F(RunnerRunGameTest, ScriptedGameStartsFromBytecodeAndFromSource)
+{
+    for (const bool sourceText : {false, true}) {
+        SCOPED_TRACE(sourceText ? "source text" : "bytecode");
+        const std::string game = m_dir + (sourceText ? "/source.win" : "/bytecode.win");
+        const std::string pack = std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/scripted' -o '" +
+                                 game + "'" + (sourceText ? " --source" : "");
+        ASSERT_EQ(std::system(pack.c_str()), 0);
+        // Each run starts with logs of its own.
+        std::filesystem::remove(m_dir + "/debug.log");
+        std::filesystem::remove(m_dir + "/out.txt");
+
+        const pid_t pid = Start(game);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        const bool running = WaitForLine(pid, "StartGame() - DONE\n", &status);
+        if (running)
+            kill(pid, SIGTERM);
+        const int exitCode = running ? WaitForExit(pid) : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        ASSERT_TRUE(running) << out;
+        EXPECT_EQ(exitCode, 0) << out;
+        EXPECT_EQ(out.find("Process Chunk: CODE") != std::string::npos, !sourceText) << out;
+        EXPECT_EQ(out.find("Process Chunk: VARI") != std::string::npos, !sourceText) << out;
+        EXPECT_NE(out.find("Script_Prepare() \n"), std::string::npos) << out;
+        for (const char* failure :
+             {"COMPILATION ERROR", "Unable to find", "fails its check", "Failed", "Sanitizer", "runtime error"})
+            EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+    }
+}
+
 // A damaged container is refused: the game does not start and the runner ends with a failure.
 TEST_F(RunnerRunGameTest, DamagedContainerDoesNotStart)
 {

@@ -1,5 +1,6 @@
 // The two folders of the file layer for one test: a data home (the save folder lies in it) and a
-// game folder with its game file path, each a scratch folder. Restores the environment, the game
+// game folder with its game file path. The game folder sits alone in a scratch folder of its own, so
+// that its parent is private too (tests check that nothing lands beside it). Restores the environment, the game
 // file path, the game's name and the current folder afterwards.
 #pragma once
 
@@ -27,10 +28,11 @@ public:
         char* cwd = getcwd(nullptr, 0);
         m_oldCurrent = cwd != nullptr ? cwd : "/";
         free(cwd);
+        std::filesystem::create_directory(m_gamePath);
         setenv("XDG_DATA_HOME", m_dataHome.Path().c_str(), 1);
         // A new name each time: the save folder is cached per game name.
         g_GameInfo.name = "LoadSaveGame" + std::to_string(++s_serial);
-        Runner_SetGameFilePath((m_game.Path() + "/data.win").c_str());
+        Runner_SetGameFilePath((m_gamePath + "/data.win").c_str());
     }
     ~CLoadSaveTestAreas()
     {
@@ -49,7 +51,7 @@ public:
 
     const std::string& DataHome() const { return m_dataHome.Path(); }
     // Without a trailing separator.
-    const std::string& Game() const { return m_game.Path(); }
+    const std::string& Game() const { return m_gamePath; }
     std::string Save() const { return m_dataHome.Path() + "/" + g_GameInfo.name; }
 
     // Writes a file, making its folders.
@@ -69,7 +71,8 @@ public:
 
 private:
     CScratchFolder m_dataHome;
-    CScratchFolder m_game;
+    CScratchFolder m_gameParent;
+    std::string m_gamePath = m_gameParent.Path() + "/game";
     std::optional<std::string> m_oldDataHome;
     std::string m_oldCurrent;
 };

@@ -125,6 +125,43 @@ TEST(Utf8, EveryNonZero16BitCodePointRoundTrips)
     }
 }
 
+TEST(Utf8, CompareAnswersTheFirstCodePointDifference)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int32_t n;  // -1: Utf8Compare, else Utf8CompareN
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"abc", "abc", -1, 0},
+        {"abc", "abd", -1, 'c' - 'd'},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA0", -1, 0xE9 - 0xE0},  // compared as code points, not bytes
+        {"ab", "abc", -1, -'c'},                                      // the end of a is code point 0
+        {"abc", "ab", -1, 'c'},
+        {nullptr, "", -1, 0},
+        {"", nullptr, -1, 0},
+        {nullptr, "a", -1, -'a'},
+        {"abX", "abY", 2, 0},  // only the first two code points
+        {"abX", "abY", 3, 'X' - 'Y'},
+        {"\xE2\x82\xACx", "\xE2\x82\xACy", 1, 0},
+        {"a", "a", 5, 0},  // n beyond both ends
+        {"a", "b", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a != nullptr ? c.a : "(null)") + " vs " + (c.b != nullptr ? c.b : "(null)"));
+        EXPECT_EQ(c.n < 0 ? Utf8Compare(c.a, c.b) : Utf8CompareN(c.a, c.b, c.n), c.expected);
+    }
+}
+
+TEST(Utf8, CompareNeverReadsPastTheZero)
+{
+    auto a = ExactCopy("ab\xE2\x82");  // a cut sequence at the very end
+    auto b = ExactCopy("ab");
+    EXPECT_GT(Utf8Compare(a.get(), b.get()), 0);
+    EXPECT_EQ(Utf8CompareN(a.get(), b.get(), 2), 0);
+}
+
 TEST(Utf16, LengthCountsUnitsUpToTheZero)
 {
     EXPECT_EQ(Utf16Length(u"abc"), 3u);

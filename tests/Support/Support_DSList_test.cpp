@@ -92,10 +92,10 @@ TEST_F(DSListTest, SetPastTheEndExtendsTheList)
     EXPECT_EQ(DescribeValue(previous.Get()), "s:five");
     EXPECT_EQ(DescribeValue(list.Get(5)), "s:new");
 
-    // Slots emptied by Clear join an extension as undefined values.
+    // Slots emptied by Clear join an extension as the real 0 too.
     list.Clear();
     EXPECT_TRUE(list.Set(2, v.Get()));
-    EXPECT_EQ(Describe(), "k5 k5 s:five");
+    EXPECT_EQ(Describe(), "r:0 r:0 s:five");
 
     // A value of the list itself may be stored into another slot, even while the block grows.
     EXPECT_TRUE(list.Set(40, list.Get(2)));

@@ -141,7 +141,7 @@ protected:
 
 TEST_F(PackgameTest, MinimalGameChunksAndHeader)
 {
-    const CGameFile file(Pack(Fixture("minimal")));
+    const CGameFile file(Pack(Fixture("minimal"), {"--source"}));
     EXPECT_EQ((std::vector<std::string>{"GEN8", "OPTN", "OBJT", "ROOM", "STRG"}), ChunkIds(file.Image()));
 
     const uint32_t gen = file.Chunk("GEN8").payload;
@@ -174,7 +174,7 @@ TEST_F(PackgameTest, MinimalGameChunksAndHeader)
 
 TEST_F(PackgameTest, MinimalGameObjectFieldByField)
 {
-    const CGameFile file(Pack(Fixture("minimal")));
+    const CGameFile file(Pack(Fixture("minimal"), {"--source"}));
     const std::vector<uint32_t> objects = file.List("OBJT");
     ASSERT_EQ(1u, objects.size());
     const uint32_t obj = objects[0];
@@ -202,7 +202,7 @@ TEST_F(PackgameTest, MinimalGameObjectFieldByField)
 
 TEST_F(PackgameTest, MinimalGameRoomFieldByField)
 {
-    const CGameFile file(Pack(Fixture("minimal")));
+    const CGameFile file(Pack(Fixture("minimal"), {"--source"}));
     const std::vector<uint32_t> rooms = file.List("ROOM");
     ASSERT_EQ(1u, rooms.size());
     const uint32_t room = rooms[0];
@@ -265,13 +265,13 @@ TEST_F(PackgameTest, FullGameEveryChunkAndName)
 
 TEST_F(PackgameTest, FullGameCodeCarriesSourceText)
 {
-    const CGameFile file(Pack(Fixture("full")));
+    const CGameFile file(Pack(Fixture("full"), {"--source"}));
     const std::vector<uint32_t> scripts = file.List("SCPT");
     ASSERT_EQ(2u, scripts.size());
     EXPECT_EQ("scr_add", file.Str(scripts[0]));
     EXPECT_EQ("return argument0 + argument1;", file.Str(scripts[0] + 4));
     EXPECT_EQ("scr_long", file.Str(scripts[1]));
-    EXPECT_EQ(0u, file.Str(scripts[1] + 4).find("var total = 0;\nfor"));
+    EXPECT_EQ(0u, file.Str(scripts[1] + 4).find("var total, i;\ntotal = 0;\nfor"));
 
     const std::vector<uint32_t> timelines = file.List("TMLN");
     ASSERT_EQ(1u, timelines.size());
@@ -290,7 +290,7 @@ TEST_F(PackgameTest, FullGameCodeCarriesSourceText)
 
 TEST_F(PackgameTest, FullGameEventTypesAndSubtypes)
 {
-    const CGameFile file(Pack(Fixture("full")));
+    const CGameFile file(Pack(Fixture("full"), {"--source"}));
     const std::vector<uint32_t> objects = file.List("OBJT");
     ASSERT_EQ(3u, objects.size());
     EXPECT_EQ(0, file.I32(objects[1] + 24)) << "obj_wall's parent";
@@ -327,7 +327,7 @@ TEST_F(PackgameTest, FullGameEventTypesAndSubtypes)
 
 TEST_F(PackgameTest, FullGameRoomViewsBackgroundsInstances)
 {
-    const CGameFile file(Pack(Fixture("full")));
+    const CGameFile file(Pack(Fixture("full"), {"--source"}));
     const std::vector<uint32_t> rooms = file.List("ROOM");
     ASSERT_EQ(2u, rooms.size());
     const uint32_t room = rooms[0];
@@ -375,9 +375,11 @@ TEST_F(PackgameTest, OlderVersionMovesRoomOrderAndDropsObjectFields)
     EXPECT_EQ(12u, v8.U32(obj + 68)) << "no friction block below version 9: events at 68";
 }
 
+// The demo draws with builtins that the runner's library does not register yet, so its code can
+// only go as source text for now.
 TEST_F(PackgameTest, ExampleDemoPacks)
 {
-    const CGameFile file(Pack(std::string(CX_FIXTURES_DIR) + "/../../examples/demo"));
+    const CGameFile file(Pack(std::string(CX_FIXTURES_DIR) + "/../../examples/demo", {"--source"}));
     EXPECT_GE(file.List("OBJT").size(), 2u);
     EXPECT_EQ(1u, file.List("ROOM").size());
 }
@@ -481,6 +483,11 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
         {"missing name", R"({"objects": [{}], "rooms": [{"name": "r0"}]})", "objects[0].name: missing"},
         {"syntax", "{\n\"rooms\": [,]}", "game.json: line 2"},
         {"trailing text", R"({"rooms": [{"name": "r0"}]} x)", "text after the end"},
+        {"compile error", R"({"scripts": [{"name": "s", "source": "a = 1;\nx++;"}], "rooms": [{"name": "r0"}]})",
+         "game.json: scripts[0]: Error in code at line 2:\n   x++;\n\nat position 2: Assignment operator expected."},
+        {"unknown function",
+         R"({"objects": [{"name": "o", "events": {"step": "no_such_call();"}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].events.step: Error in code at line 1"},
         {"zero byte file", R"({"scripts": [{"name": "s", "file": "nul.txt"}], "rooms": [{"name": "r0"}]})",
          "scripts[0].file: 'nul.txt' holds a zero byte"},
     };

@@ -11,7 +11,8 @@ namespace {
 const char* const s_usage = "usage: packgame GAMEDIR -o FILE [--source] [--version N]\n"
                             "  GAMEDIR       folder holding game.json and the files it names\n"
                             "  -o FILE       the data file to write\n"
-                            "  --source      store script code as source text (the only form for now)\n"
+                            "  --source      store script code as source text for the runner to compile\n"
+                            "                (default: compiled to bytecode)\n"
                             "  --version N   data-file version, 8 to 13 (default 13)\n";
 
 bool ParseVersion(const char* text, int& out)

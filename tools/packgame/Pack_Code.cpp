@@ -43,27 +43,37 @@ bool Pack_ReadSourceKeys(CPackContext& ctx, CPackObject& obj, std::string& sourc
     return obj.String("file", file, true) && ctx.ReadTextFile(obj.Key("file"), file, source);
 }
 
-void Pack_WriteActionList(CPackChunk& chunk, const std::string& source)
+void Pack_WriteActionList(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText& code)
 {
     chunk.U32(1);
     const uint32_t slot = chunk.Reserve32();
     chunk.SetOffset(slot, chunk.Here());
     for (uint32_t word = 0; word < kActionRecordWords; ++word) {
         if (word == kActionCodeIdWord)
-            chunk.I32(-1);
-        else if (word == kActionSourceWord)
-            chunk.String(source);
+            chunk.I32(ctx.bytecode ? ctx.AddCode(code.name, code.source, code.key) : -1);
+        else if (word == kActionSourceWord && !ctx.bytecode)
+            chunk.String(code.source);
         else
             chunk.U32(0);
     }
 }
 
-void Pack_WriteCodeRef(CPackChunk& chunk, const std::string& source)
+void Pack_WriteCodeRef(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText& code)
 {
-    if (source.empty())
+    if (ctx.bytecode)
+        chunk.I32(code.source.empty() ? -1 : ctx.AddCode(code.name, code.source, code.key));
+    else if (code.source.empty())
         chunk.U32(0);
     else
-        chunk.String(source);
+        chunk.String(code.source);
+}
+
+void Pack_WriteScriptCode(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText& code)
+{
+    if (ctx.bytecode)
+        chunk.I32(ctx.AddCode(code.name, code.source, code.key));
+    else
+        chunk.String(code.source);  // even an empty one: 0 would leave the script without code
 }
 
 }  // namespace packgame

@@ -67,6 +67,23 @@ int CPackContext::Find(EPackKind kind, const std::string& name) const
     return -1;
 }
 
+int32_t CPackContext::AddCode(const std::string& name, const std::string& source, const std::string& key)
+{
+    m_code.push_back({name, source, key});
+    return static_cast<int32_t>(m_code.size()) - 1;
+}
+
+int32_t CPackContext::CodeString(const std::string& text)
+{
+    const auto found = m_codeStringIndex.find(text);
+    if (found != m_codeStringIndex.end())
+        return found->second;
+    const auto index = static_cast<int32_t>(m_codeStrings.size());
+    m_codeStrings.push_back(text);
+    m_codeStringIndex.emplace(text, index);
+    return index;
+}
+
 bool CPackContext::Fail(const std::string& key, const std::string& message)
 {
     return FailText(key.empty() ? "game.json: " + message : "game.json: " + key + ": " + message);

@@ -56,6 +56,24 @@ public:
     bool ReadFile(const std::string& key, const std::string& name, std::vector<uint8_t>& out);
     bool ReadTextFile(const std::string& key, const std::string& name, std::string& out);
 
+    // Script code. With bytecode (the default) every piece is registered here while its chunk is
+    // written, the chunk holds its code id, and the pieces are compiled into the "CODE" chunk once
+    // every chunk that names code is written (Pack_CodeChunks.h). With source text the chunks hold
+    // the text itself.
+    bool bytecode = true;
+    struct SCodePiece {
+        std::string name;    // the code unit's name ("Script.scr_move", ...)
+        std::string source;  // the text
+        std::string key;     // where game.json gives it, for errors
+    };
+    // Registers a piece and answers its code id.
+    int32_t AddCode(const std::string& name, const std::string& source, const std::string& key);
+    const std::vector<SCodePiece>& CodePieces() const { return m_code; }
+    // The texts that compiled code pushes: they take the first entries of the string chunk, in
+    // this order, so that a text's index here is its index there. Answers the index.
+    int32_t CodeString(const std::string& text);
+    const std::vector<std::string>& CodeStrings() const { return m_codeStrings; }
+
     // Free slot for the media writers to keep state between their calls (sprites, backgrounds and
     // fonts share the texture pages written last).
     std::shared_ptr<void> mediaState;
@@ -66,6 +84,9 @@ private:
     std::vector<std::unique_ptr<CPackChunk>> m_chunks;
     std::vector<std::string> m_names[static_cast<int>(EPackKind::Count)];
     std::string m_error;
+    std::vector<SCodePiece> m_code;
+    std::vector<std::string> m_codeStrings;
+    std::map<std::string, int32_t> m_codeStringIndex;
 };
 
 }  // namespace packgame

@@ -6,6 +6,7 @@
 
 #include <json-c/json.h>
 
+#include "packgame/Pack_Compile.h"
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_Json.h"
 #include "packgame/Pack_Layout.h"
@@ -144,6 +145,9 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
     if (!Pack_ReadGameOptions(ctx, top, options) || !Pack_ReadGeneral(ctx, top, options, general) ||
         !WriteMedia(ctx, top) || !WriteGameChunks(ctx, top, general))
         return false;
+    // Every chunk that names code is written: the code ids are handed out.
+    if (ctx.bytecode && !Pack_WriteCode(ctx, options))
+        return false;
     // Written last: the options take the audio form the sound writer chose, the general chunk the
     // instance and tile ids the rooms handed out. Their place in the file is fixed all the same.
     if (!Pack_WriteOptions(ctx, options) || !Pack_WriteGeneral(ctx, general))
@@ -162,6 +166,7 @@ bool Pack_Game(const SPackRequest& request, std::string& error)
     }
     CPackContext ctx(request.gameDir.empty() ? std::string(".") : request.gameDir);
     ctx.SetVersion(request.version);
+    ctx.bytecode = !request.sourceText;
     std::vector<uint8_t> image;
     if (!BuildGame(ctx, image) || ctx.Failed()) {
         error = ctx.Failed() ? ctx.Error() : std::string("game.json: could not be packed");

@@ -14,8 +14,8 @@ struct SPackRequest {
     std::string gameDir;
     std::string outFile;
     int version = 13;
-    // Code goes into the file as source text for the runner to compile (the only form so far).
-    bool sourceText = true;
+    // Code goes into the file as source text for the runner to compile, instead of as bytecode.
+    bool sourceText = false;
 };
 
 // Builds the data file for request.gameDir and writes request.outFile. On any error nothing is

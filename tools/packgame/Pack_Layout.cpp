@@ -12,10 +12,15 @@ namespace {
 
 constexpr uint32_t kChunkHeader = 8;
 
-// "STRG": a resource list of entries {u32 length, text, 0}; references point at the text.
+// "STRG": a resource list of entries {u32 length, text, 0}; references point at the text. The
+// texts of compiled code come first, in their own order: push.s names them by index.
 void BuildStringChunk(CPackContext& ctx, std::map<std::string, uint32_t>& textPos)
 {
     std::vector<const std::string*> texts;
+    for (const std::string& text : ctx.CodeStrings()) {
+        if (textPos.emplace(text, 0).second)
+            texts.push_back(&textPos.find(text)->first);
+    }
     for (const CPackChunk* chunk : ctx.OrderedChunks()) {
         for (const auto& ref : chunk->StringRefs()) {
             if (textPos.emplace(ref.text, 0).second)

@@ -36,8 +36,8 @@ struct SObject {
     bool persistent = false;
     int32_t depth = 0;
     SPhysics physics;
-    // Ordered by (type, subtype), as they are written.
-    std::map<std::pair<int, int>, std::string> events;
+    // Ordered by (type, subtype), as they are written: the code and its game.json key.
+    std::map<std::pair<int, int>, std::pair<std::string, std::string>> events;
 };
 
 // An optional resource reference: the index of the named resource, -1 when the key is absent.
@@ -121,7 +121,7 @@ bool ReadEvents(CPackContext& ctx, CPackObject& object, SObject& out)
         std::string source;
         if (!Pack_ReadCode(ctx, value, where + "." + key, source))
             return false;
-        if (!out.events.emplace(std::make_pair(id.type, id.subtype), source).second)
+        if (!out.events.emplace(std::make_pair(id.type, id.subtype), std::make_pair(source, std::string(key))).second)
             return ctx.Fail(where, std::string("event '") + key + "' is given twice");
     }
     return true;
@@ -177,27 +177,31 @@ void WritePhysics(CPackChunk& chunk, const SPhysics& physics, int version)
     }
 }
 
-// Twelve event-type lists, each {count, offsets of entries {subtype, action list}}.
-void WriteEvents(CPackChunk& chunk, const SObject& object)
+// Twelve event-type lists, each {count, offsets of entries {subtype, action list}}. The code unit
+// of an event is named after the object and the event's key.
+void WriteEvents(CPackContext& ctx, CPackChunk& chunk, const SObject& object, const std::string& where)
 {
+    using Event = std::pair<std::string, std::string>;  // the code and its key
     const uint32_t typeSlots = chunk.BeginList(kPackEventTypes);
     for (int type = 0; type < kPackEventTypes; ++type) {
         chunk.SetListEntry(typeSlots, static_cast<uint32_t>(type));
-        std::vector<std::pair<int, const std::string*>> ofType;
-        for (const auto& [id, source] : object.events) {
+        std::vector<std::pair<int, const Event*>> ofType;
+        for (const auto& [id, event] : object.events) {
             if (id.first == type)
-                ofType.emplace_back(id.second, &source);
+                ofType.emplace_back(id.second, &event);
         }
         const uint32_t entrySlots = chunk.BeginList(static_cast<uint32_t>(ofType.size()));
         for (size_t i = 0; i < ofType.size(); ++i) {
             chunk.SetListEntry(entrySlots, static_cast<uint32_t>(i));
             chunk.U32(static_cast<uint32_t>(ofType[i].first));
-            Pack_WriteActionList(chunk, *ofType[i].second);
+            const std::string& source = ofType[i].second->first;
+            const std::string& key = ofType[i].second->second;
+            Pack_WriteActionList(ctx, chunk, {source, "Object." + object.name + "." + key + ".0", where + "." + key});
         }
     }
 }
 
-void WriteObject(CPackChunk& chunk, const SObject& object, int version)
+void WriteObject(CPackContext& ctx, CPackChunk& chunk, const SObject& object, const std::string& where)
 {
     chunk.String(object.name);
     chunk.I32(object.sprite);
@@ -207,8 +211,8 @@ void WriteObject(CPackChunk& chunk, const SObject& object, int version)
     chunk.U32(object.persistent ? 1 : 0);
     chunk.I32(object.parent);
     chunk.I32(object.mask);
-    WritePhysics(chunk, object.physics, version);
-    WriteEvents(chunk, object);
+    WritePhysics(chunk, object.physics, ctx.Version());
+    WriteEvents(ctx, chunk, object, where + ".events");
 }
 
 }  // namespace
@@ -228,7 +232,7 @@ bool Pack_WriteObjects(CPackContext& ctx, json_object* objects)
     const uint32_t first = chunk.BeginList(static_cast<uint32_t>(count));
     for (size_t i = 0; i < count; ++i) {
         chunk.SetListEntry(first, static_cast<uint32_t>(i));
-        WriteObject(chunk, read[i], ctx.Version());
+        WriteObject(ctx, chunk, read[i], Pack_ElementKey("objects", i));
     }
     return true;
 }

@@ -143,7 +143,7 @@ bool WriteInstance(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPac
     chunk.I32(y);
     chunk.I32(object);
     chunk.I32(++general.lastInstanceId);
-    Pack_WriteCodeRef(chunk, code);
+    Pack_WriteCodeRef(ctx, chunk, {code, "Instance." + item.Where(), item.Key("creation_code")});
     chunk.F32(static_cast<float>(scaleX));
     chunk.F32(static_cast<float>(scaleY));
     chunk.U32(colour);
@@ -220,7 +220,7 @@ bool WriteRoom(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, SPackGen
     chunk.U32(persistent);
     chunk.U32(static_cast<uint32_t>(colour));
     chunk.U32(showColour);
-    Pack_WriteCodeRef(chunk, code);
+    Pack_WriteCodeRef(ctx, chunk, {code, "Room." + name, room.Key("creation_code")});
     chunk.U32((viewsEnabled ? kFlagViewsEnabled : 0) | (clearViewAreas ? kFlagClearViewAreas : 0) |
               (clearDisplay ? 0 : kFlagKeepDisplay));
     const uint32_t backgroundSlot = chunk.Reserve32();

@@ -1,4 +1,4 @@
-// "SCPT": every script's name and its source text.
+// "SCPT": every script's name and its code.
 #include <json-c/json.h>
 
 #include "packgame/Pack_Code.h"
@@ -20,8 +20,7 @@ bool Pack_WriteScripts(CPackContext& ctx, json_object* scripts)
             return false;
         chunk.SetListEntry(first, static_cast<uint32_t>(i));
         chunk.String(name);
-        // Always a text, even an empty one: 0 would leave the script without code.
-        chunk.String(source);
+        Pack_WriteScriptCode(ctx, chunk, {source, "Script." + name, script.Where()});
     }
     return true;
 }

@@ -1,4 +1,4 @@
-// "TMLN": timelines and their moments, each moment an action list with its source text.
+// "TMLN": timelines and their moments, each moment an action list with its code.
 #include <algorithm>
 
 #include <json-c/json.h>
@@ -13,6 +13,7 @@ namespace {
 struct SMoment {
     int32_t step;
     std::string source;
+    std::string key;
 };
 
 // The runner searches the moments as sorted by step, so they are written in step order; two
@@ -31,6 +32,7 @@ bool ReadMoments(CPackContext& ctx, CPackObject& timeline, std::vector<SMoment>&
             !Pack_ReadSourceKeys(ctx, moment, read.source))
             return false;
         read.step = static_cast<int32_t>(step);
+        read.key = moment.Where();
         for (const SMoment& other : moments) {
             if (other.step == read.step)
                 return ctx.Fail(moment.Key("step"), "two moments at step " + std::to_string(step));
@@ -66,7 +68,9 @@ bool Pack_WriteTimelines(CPackContext& ctx, json_object* timelines)
         }
         for (size_t m = 0; m < moments.size(); ++m) {
             chunk.SetOffset(listSlots[m], chunk.Here());
-            Pack_WriteActionList(chunk, moments[m].source);
+            Pack_WriteActionList(
+                ctx, chunk,
+                {moments[m].source, "Timeline." + name + "." + std::to_string(moments[m].step), moments[m].key});
         }
     }
     return true;

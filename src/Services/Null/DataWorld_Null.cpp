@@ -20,12 +20,10 @@ bool GridAccessChecked()
 void File_CloseAll() {}
 
 void InitGameFunctions() {}
-void InitMathFunctions() {}
 void InitActionFunctions() {}
 void InitFileFunctions() {}
 void InitParticleFunctions() {}
 void InitMiscFunctions() {}
-void InitDataStructureFunctions() {}
 void InitPhysicsFunctions() {}
 
 namespace {

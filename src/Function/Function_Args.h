@@ -1,0 +1,61 @@
+// Argument checks and result helpers shared by the builtin handlers of the maths, string, type,
+// array and random families.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "Code/Code_Function.h"
+#include "Code/Code_Value.h"
+
+class CGameInstance;
+
+// Declares a builtin handler (the BuiltinHandler signature).
+#define FUNCTION_BUILTIN(name)                                                                                         \
+    void name(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args)
+
+// The name of the builtin being called, for error texts ("<unknown builtin>" before any call).
+const char* Function_Name();
+
+// True when the call passed `expected` arguments. Otherwise reports "<name> :: Illegal argument
+// count" as a run-time error (not fatal) and answers false: the handler then reads no argument
+// and leaves its result as it is.
+bool Function_ArgCountIs(int32_t argc, int32_t expected);
+
+// Rounds to the nearest integer, halves to even (the processor's default rounding). NaN and
+// values outside the int32 range give INT32_MIN, as the processor's conversion does.
+int32_t Function_RoundInt32(double x);
+
+// The text of a string value ("" for a string without text); nullptr for any other kind, which
+// the string builtins treat as a missing text.
+const char* Function_TextOf(const ScriptValue* value);
+
+// Makes the result a string holding a copy of the bytes (a result without text when empty).
+// The result must hold no text or array of its own (the fresh real 0 of a call).
+void Function_SetText(ScriptValue* result, std::string_view text);
+
+// Argument i (from 0) read as a real or as a single-precision real through the argument getters:
+// an int32 or int64 is converted, any other kind is their fatal type error (then 0).
+inline double Function_Real(const ScriptValue* args, int32_t i)
+{
+    return Arg_GetReal(&args[i], i + 1);
+}
+inline float Function_Float(const ScriptValue* args, int32_t i)
+{
+    return Arg_GetFloat(&args[i], i + 1);
+}
+
+// True for the kinds the real getters accept: real, int32 and int64.
+inline bool Function_IsNumber(const ScriptValue* value)
+{
+    const uint32_t kind = value->Kind();
+    return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64;
+}
+
+// Sets the result to a real.
+inline void Function_SetReal(ScriptValue* result, double x)
+{
+    result->real = x;
+    result->kind = VALUE_REAL;
+}

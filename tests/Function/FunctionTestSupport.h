@@ -1,0 +1,125 @@
+// Helpers of the builtin family tests: builtins called by name through the builtin table the way
+// the virtual machine calls them, argument makers, and a fixture that catches run-time errors
+// (fatal ones through the watch flag, the others through error_last) and checks that every test
+// gives back the memory it took.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Value.h"
+#include "Code/ValueTestSupport.h"
+#include "Corvantix/Corvantix_Options.h"
+#include "Services/DataWorld.h"
+
+// Argument makers: the values a script would pass.
+static inline ScriptValue R(double x)
+{
+    return ScriptValue::Real(x);
+}
+static inline ScriptValue S(const char* text)
+{
+    return ScriptValue::String(text);
+}
+static inline ScriptValue OfKind(uint32_t kind, uint64_t bits = 0)
+{
+    ScriptValue v = ScriptValue::Real(0);
+    v.bits = bits;
+    v.kind = kind;
+    return v;
+}
+// A copy of a value sharing its array record, as a pushed argument does.
+static inline ScriptValue Shared(const ScriptValue& value)
+{
+    ScriptValue copy = ScriptValue::Undefined();
+    ScriptValue::Copy(&copy, &value);
+    return copy;
+}
+
+class FunctionTest : public ValueMemoryTest {
+protected:
+    void SetUp() override
+    {
+        // The table may have been emptied by another test; the family registers once per table.
+        int32_t id = -1;
+        if (!Code_Function_Find("string_repeat", &id))
+            InitMathFunctions();
+        m_showErrors = g_Options.showErrors;
+        g_Options.showErrors = 0;  // no dialog: the report is read back from error_last
+        Error_ResetState();
+        g_WatchEvaluating = true;  // a fatal error raises the watch flag instead of ending the run
+        g_WatchError = false;
+        g_ArrayBoundsError = ArrayBoundsError();
+        Math_SetEpsilon(0.00001);
+        ValueMemoryTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ValueMemoryTest::TearDown();
+        g_WatchEvaluating = false;
+        g_WatchError = false;
+        Error_ResetState();
+        g_Options.showErrors = m_showErrors;
+        Math_SetEpsilon(0.00001);
+    }
+
+    // Calls a builtin as the virtual machine does: the row becomes the current builtin, the result
+    // starts as real 0 and the arguments are released after the call. The caller owns the result.
+    static ScriptValue Call(const char* name, std::vector<ScriptValue> args = {})
+    {
+        int32_t id = -1;
+        EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
+        ScriptValue result = ScriptValue::Real(0);
+        if (BuiltinEntry* entry = Code_Function_Get(id)) {
+            g_CurrentBuiltin = entry;
+            entry->handler(&result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
+        }
+        for (ScriptValue& arg : args)
+            ScriptValue::Free(&arg);
+        return result;
+    }
+
+    // A call whose result must be a real; NaN (with a failure) otherwise.
+    static double Real(const char* name, std::vector<ScriptValue> args = {})
+    {
+        CValueHolder result(Call(name, std::move(args)));
+        EXPECT_EQ(result->kind, VALUE_REAL) << name;
+        return result->kind == VALUE_REAL ? result->real : std::nan("");
+    }
+
+    // A call whose result must be a string; its bytes.
+    static std::string Text(const char* name, std::vector<ScriptValue> args = {})
+    {
+        CValueHolder result(Call(name, std::move(args)));
+        EXPECT_EQ(result->kind, VALUE_STRING) << name;
+        if (result->kind != VALUE_STRING || result->text == nullptr)
+            return "";
+        return result->text;
+    }
+
+    // The report of the last non-fatal run-time error ("" when none), and whether a fatal one
+    // was raised; both are cleared by reading them.
+    static std::string TakeError()
+    {
+        std::string text = Error_Occurred() ? Error_GetLastShown() : "";
+        const bool fatal = g_WatchError;
+        Error_ResetState();  // which also clears the watch flags: set them again
+        g_WatchEvaluating = true;
+        g_WatchError = fatal;
+        return text;
+    }
+    static bool TakeFatal()
+    {
+        const bool raised = g_WatchError;
+        g_WatchError = false;
+        return raised;
+    }
+
+private:
+    uint8_t m_showErrors = 0;
+};
