@@ -1,5 +1,6 @@
 #include "Runner/Runner_ChunkTable.h"
 
+#include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
@@ -32,8 +33,8 @@ bool ReadWaves(uint8_t* payload, size_t size, uint8_t* image)
     return g_GameOptions.newAudio ? Audio_WAVs(payload, size, image) : Wave_Init(payload, size, image);
 }
 
-// Extensions, paths, timelines, objects and rooms get their readers here as they are
-// built; until then their chunks are accepted and nothing of them is kept.
+// Extensions, paths, timelines and rooms get their readers here as they are built; until then
+// their chunks are accepted and nothing of them is kept.
 constexpr ChunkHandler kHandlers[] = {
     {ChunkId("GEN8"), Runner_ReadGeneralChunk},
     {ChunkId("GEN7"), ReadOldGeneralChunk},
@@ -49,7 +50,7 @@ constexpr ChunkHandler kHandlers[] = {
     {ChunkId("SHDR"), Shader_Load},
     {ChunkId("FONT"), Font_Load},
     {ChunkId("TMLN"), nullptr},
-    {ChunkId("OBJT"), nullptr},
+    {ChunkId("OBJT"), Object_Load},
     {ChunkId("ROOM"), nullptr},
     {ChunkId("CODE"), Runner_LoadCode},
     {ChunkId("FUNC"), Runner_ResolveFunctions},
@@ -63,10 +64,10 @@ constexpr ChunkHandler kHandlers[] = {
 
 using TableReset = void (*)();
 
-// In this order: sounds, sprites, backgrounds, (paths), scripts, fonts, (timelines), (objects),
+// In this order: sounds, sprites, backgrounds, (paths), scripts, fonts, (timelines), objects,
 // (rooms), options. The bracketed tables join as they are built.
 constexpr TableReset kResets[] = {
-    Sound_Clear, Sprite_Init, Background_Init, Script_FreeAll, Font_Init, Option_SetDefaults,
+    Sound_Clear, Sprite_Init, Background_Init, Script_FreeAll, Font_Init, Object_InitTable, Option_SetDefaults,
 };
 
 }  // namespace

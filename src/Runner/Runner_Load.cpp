@@ -3,6 +3,7 @@
 #include "Base/Base_Console.h"
 #include "Code/Code_DataFile.h"
 #include "Code/VM_GenStrings.h"
+#include "Object/Object_Main.h"
 #include "Runner/Runner_ChunkTable.h"
 #include "Runner/Runner_Container.h"
 #include "Runner/Runner_Functions.h"
@@ -152,6 +153,8 @@ CImageReader Runner_ImageReader()
 void Runner_ClearImage()
 {
     g_RunnerImage = RunnerImage{};
+    // The objects' code and texts point into the image.
+    Object_FreeAll();
     Code_ResetDataFile();
     // The debug-information file is read before the game data and outlives this reset.
     Runner_ReapplyDebugInfo();

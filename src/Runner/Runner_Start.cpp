@@ -20,6 +20,8 @@
 #include "Corvantix/Corvantix_Window.h"
 #include "IO/IO_Shadow.h"
 #include "IO/LoadSave_Http.h"
+#include "Object/Event_Main.h"
+#include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_State.h"
 #include "Runner/Runner_GameInfo.h"
@@ -90,10 +92,6 @@ bool PrepareTimelines()
 {
     return NotYetPrepared("time lines");
 }
-bool PrepareObjects()
-{
-    return NotYetPrepared("objects");
-}
 bool PrepareRooms()
 {
     return NotYetPrepared("rooms");
@@ -116,7 +114,7 @@ constexpr PrepareStep kPrepareSteps[] = {
     {"Code_Constant_Prepare() \n", PrepareConstants, "Failed to define the constants."},
     {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
     {"TimeLine_Prepare() \n", PrepareTimelines, "Failed to compile the actions in the time lines."},
-    {"Object_Prepare() \n", PrepareObjects, "Failed to compile the actions in the objects."},
+    {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
     {"Room_Prepare() \n", PrepareRooms, "Failed to compile the actions in the rooms."},
     {"Sound_Prepare() \n", PrepareSounds, "Failed to prepare the sounds."},
 };
@@ -278,6 +276,8 @@ void ShutdownRunner()
     GR_Texture_Shutdown();
 
     Script_Free();
+    Object_FreeAll();
+    Run_FreeLibraryInitCode();
     Variable_Free();
     Font_Shutdown();
     GR_Text_FreeDefaultFont();

@@ -60,8 +60,9 @@ int32_t World_ForEachTarget(int32_t target, uint32_t lists, WorldInstanceVisitor
 // instance is found); nullptr otherwise.
 CGameInstance* World_FindInstance(int32_t id);
 
-// The stand-in world has no instances. A test installs a world of its own through this hook
-// (nullptr restores the empty one); Instance_GetVariables answers through it as well.
+// The targets are answered from the current room and the object lists. A test may install a world
+// of its own through this hook (nullptr restores the real one); Instance_GetVariables answers
+// through it as well.
 struct WorldInstanceProvider {
     int32_t (*forEachTarget)(int32_t target, uint32_t lists, WorldInstanceVisitor visit, void* user);
     CGameInstance* (*findInstance)(int32_t id);

@@ -1,5 +1,5 @@
-// What the variable access needs of the instances until they exist: the instance is opaque and
-// yields its own variable list.
+// What the variable access needs of an instance: its own variable list (the instances themselves
+// are in Object/Instance_Main.h).
 #pragma once
 
 class CGameInstance;

@@ -152,7 +152,7 @@ TEST_F(ErrorReport, CarriesTheScriptPositionAndTheCallStack)
     // The object code's name in the stack gives the action number (2); the walk ends at the
     // frame without code.
     EXPECT_EQ(std::string(Error_GetLastShown()),
-              kHashRule + "ERROR in\naction number 2\nof <Unknown Event>\nfor object <undefined>:\n\n\n" +
+              kHashRule + "ERROR in\naction number 2\nof  Step Event0\nfor object <undefined>:\n\n\n" +
                   "Division by zero\n at cvl_Script_scr_hit (line 3) - x = y / 0;\n" + kHashRule + kDashRule +
                   "stack frame is\ncvl_Script_scr_hit (line 3)\n" +
                   "called from - cvl_Object_obj_player_Step_2 (line 7) - scr_hit();\n" + "Extension.pkg.fn\n");
@@ -168,7 +168,7 @@ TEST_F(ErrorReport, CallDepthLimitsTheFramesAndZeroDepthHasNoStack)
 
     Error_ShowAction("boom", false);
     EXPECT_EQ(std::string(Error_GetLastShown()),
-              kHashRule + "ERROR in\naction number 1\nof <Unknown Event>\nfor object <undefined>:\n\n\nboom\n" +
+              kHashRule + "ERROR in\naction number 1\nof Create Event\nfor object <undefined>:\n\n\nboom\n" +
                   "at Room.rm_start\n" + kHashRule);
 }
 
@@ -187,14 +187,14 @@ TEST_F(ErrorReport, HeaderFollowsTheCurrentEvent)
          {0, 0, 4, 0},
          false,
          "bad",
-         "ERROR in\naction number 1\nof <Unknown Event>\nfor object "
+         "ERROR in\naction number 1\nof Create Event\nfor object "
          "<undefined>:\n\n\nbad"},
         {"fatal prefix, action index 2",
          {8, 0, 0, 2},
          true,
          "bad",
-         "FATAL ERROR in\naction number 3\nof <Unknown "
-         "Event>\nfor object <undefined>:\n\n\nbad"},
+         "FATAL ERROR in\naction number 3\nof Draw "
+         "Event\nfor object <undefined>:\n\n\nbad"},
         {"time line moment",
          {EVENT_TYPE_TIMELINE, 30, 2, 0},
          false,
@@ -209,7 +209,7 @@ TEST_F(ErrorReport, HeaderFollowsTheCurrentEvent)
          {0, 0, 0, 0},
          false,
          nullptr,
-         "ERROR in\naction number 1\nof <Unknown Event>\nfor object "
+         "ERROR in\naction number 1\nof Create Event\nfor object "
          "<undefined>:\n\n\n"},
     };
     g_Options.showErrors = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Object/Instance_Main.h"
 #include "Variable/VariableTestSupport.h"
 #include "Variable/Variable_BuiltIn.h"
 
@@ -89,15 +90,17 @@ TEST_F(VariableAccessTest, BuiltinWritesNeedASetter)
 
 TEST_F(VariableAccessTest, UserIdsOfAnInstanceWithoutVariables)
 {
-    // Until instances exist no instance has a variable list: reads answer as unset, writes go
+    // A destroyed instance has no variable list any more: reads answer as unset, writes go
     // nowhere and succeed.
+    CGameInstance instance(0, 0, 100000, -1, false);
+    instance.Destroy();
     const ScriptValue value = ScriptValue::Real(4);
-    EXPECT_TRUE(Variable_SetValue(kInstance, 100000, -1, &value));
+    EXPECT_TRUE(Variable_SetValue(&instance, 100000, -1, &value));
     ScriptValue out = ScriptValue::Undefined();
-    EXPECT_TRUE(Variable_GetValue(kInstance, 100000, -1, &out));
+    EXPECT_TRUE(Variable_GetValue(&instance, 100000, -1, &out));
     EXPECT_EQ(out.real, 0.0);
     g_GameOptions.reportUnsetVariables = 1;
-    EXPECT_FALSE(Variable_GetValue(kInstance, 10000, -1, &out));
+    EXPECT_FALSE(Variable_GetValue(&instance, 10000, -1, &out));
     EXPECT_EQ(out.real, VARIABLE_UNSET_VALUE);
 }
 

@@ -2,10 +2,6 @@
 // its table's code when that is built. No resource exists yet, so no name is found.
 #include "Services/World.h"
 
-int32_t Object_Find(const char*)
-{
-    return -1;
-}
 int32_t Path_Find(const char*)
 {
     return -1;

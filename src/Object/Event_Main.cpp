@@ -1,0 +1,172 @@
+// Event records and PerformEvent.
+#include "Object/Event_Main.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Code/Code_Error.h"
+#include "Code/Code_Main.h"
+#include "Object/Instance_Main.h"
+#include "Object/Instance_Room.h"
+#include "Object/Object_Main.h"
+#include "Run/Run_State.h"
+#include "Services/GameWorld.h"
+
+CurrentEventState g_CurrentEvent;
+int32_t g_ActionRelative = 0;
+
+namespace {
+
+int32_t s_depth = 0;
+
+constexpr const char* kEmptySource = "";
+
+bool RoomChangePending()
+{
+    return g_Run.pendingRoom != ROOM_NONE;
+}
+
+// The walk of one chain: this object's present event, else its ancestors'. The walk is bounded by
+// the table size so that a loop made at run time cannot hang it.
+CEvent* FindAlongChain(int32_t objectIndex, int32_t type, int32_t subtype, int32_t* foundIn)
+{
+    int32_t at = objectIndex;
+    for (int32_t steps = 0; at >= 0 && steps <= Object_Count(); ++steps) {
+        const CObjectType* object = Object_FindByIndex(at);
+        if (object == nullptr)
+            return nullptr;
+        CEvent* event = object->FindEvent(type, subtype);
+        if (event != nullptr && event->IsPresent()) {
+            if (foundIn != nullptr)
+                *foundIn = at;
+            return event;
+        }
+        at = object->parentIndex;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CEvent::~CEvent()
+{
+    delete code;
+}
+
+void CEvent::Load(bool byCodeId, int32_t codeId, const char* text)
+{
+    delete code;
+    m_fromFile = byCodeId;
+    if (byCodeId) {
+        source = kEmptySource;
+        code = new CCode(codeId, false);
+    } else {
+        source = text;
+        code = new CCode(text, false);
+    }
+}
+
+bool CEvent::Compile()
+{
+    if (m_fromFile || code == nullptr || code->compiled)
+        return true;
+    char name[512];
+    std::snprintf(name, sizeof name, "Object.%s.%s.%d", Object_GetName(g_CurrentEvent.object),
+                  Event_GetShortName(g_CurrentEvent.type, g_CurrentEvent.number), g_CurrentEvent.action);
+    if (code->Compile(name))
+        return true;
+    const std::string message = std::string("COMPILATION ERROR in code action\n") + Error_GetLastText();
+    Error_ShowAction(message.c_str(), true);
+    return false;
+}
+
+void CEvent::Execute(CGameInstance* self, CGameInstance* other)
+{
+    const int32_t relative = g_ActionRelative;
+    g_ActionRelative = 0;
+    ScriptValue result = ScriptValue::Real(0);
+    Code_ExecuteReportError(self, other, code, &result);
+    ScriptValue::Free(&result);
+    g_ActionRelative = relative;
+}
+
+int32_t Event_Depth()
+{
+    return s_depth;
+}
+
+CEvent* Event_FindHandler(int32_t objectIndex, int32_t type, int32_t subtype, int32_t* foundIn)
+{
+    CEvent* event = FindAlongChain(objectIndex, type, subtype, foundIn);
+    if (event != nullptr || type != EVENT_COLLISION)
+        return event;
+    // A collision event with an ancestor of the other object answers for the other object too.
+    const CObjectType* other = Object_FindByIndex(subtype);
+    for (int32_t steps = 0; other != nullptr && other->parentIndex >= 0 && steps <= Object_Count(); ++steps) {
+        event = FindAlongChain(objectIndex, type, other->parentIndex, foundIn);
+        if (event != nullptr)
+            return event;
+        other = Object_FindByIndex(other->parentIndex);
+    }
+    return nullptr;
+}
+
+void PerformEvent(CGameInstance* self, CGameInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
+{
+    if (RoomChangePending() && !(type == EVENT_CREATE && self != nullptr && self->i_persistent))
+        return;
+    int32_t foundIn = -1;
+    CEvent* event = Event_FindHandler(objectIndex, type, subtype, &foundIn);
+    if (event == nullptr)
+        return;
+    if (++s_depth > EVENT_MAX_DEPTH) {
+        Error_ShowAction("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
+                         true);
+        --s_depth;
+        return;
+    }
+    const CurrentEventState saved = g_CurrentEvent;
+    g_CurrentEvent.object = foundIn;
+    g_CurrentEvent.number = subtype;
+    g_CurrentEvent.type = type;
+    event->Execute(self, other);
+    --s_depth;
+    g_CurrentEvent.object = saved.object;
+    g_CurrentEvent.number = saved.number;
+    g_CurrentEvent.type = saved.type;
+}
+
+void Event_Perform(CGameInstance* instance, CGameInstance* other, int32_t type, int32_t subtype)
+{
+    if (instance != nullptr)
+        PerformEvent(instance, other, instance->i_objindex, type, subtype);
+}
+
+void Event_PerformAll(int32_t type, int32_t subtype)
+{
+    CRoomInstances* room = Instance_CurrentRoom();
+    if (room == nullptr || RoomChangePending())
+        return;
+    // Ids, not pointers: whatever the events do to the lists, each is looked up again.
+    std::vector<int32_t> ids;
+    ids.reserve(static_cast<size_t>(room->active.count));
+    for (CGameInstance* at = room->active.first; at != nullptr; at = at->next)
+        ids.push_back(at->i_id);
+    for (int32_t id : ids) {
+        if (Instance_CurrentRoom() != room || RoomChangePending())
+            return;
+        CGameInstance* instance = Instance_FindById(id);
+        if (instance == nullptr || instance->i_marked || instance->i_deactivated)
+            continue;
+        PerformEvent(instance, instance, instance->i_objindex, type, subtype);
+    }
+}
+
+void Event_PerformInherited(CGameInstance* self, CGameInstance* other)
+{
+    const CObjectType* object = Object_FindByIndex(g_CurrentEvent.object);
+    if (object == nullptr || !Object_Exists(object->parentIndex))
+        return;
+    PerformEvent(self, other, object->parentIndex, g_CurrentEvent.type, g_CurrentEvent.number);
+}

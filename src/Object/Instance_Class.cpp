@@ -1,0 +1,126 @@
+// The instance record: construction, object binding and destruction.
+#include <algorithm>
+#include <cmath>
+
+#include "Object/Instance_Main.h"
+#include "Object/Instance_Room.h"
+#include "Object/Object_Main.h"
+#include "Services/Graphics.h"
+#include "Variable/Variable_Main.h"
+
+uint64_t g_StepSerial = 0;
+
+namespace {
+
+// The frame count of a sprite index; 0 without a sprite.
+int32_t FrameCount(int32_t sprite)
+{
+    const CSprite* data = Sprite_Get(sprite);
+    return data != nullptr ? data->frameCount : 0;
+}
+
+}  // namespace
+
+CGameInstance::CGameInstance(float x, float y, int32_t id, int32_t objectIndex, bool join)
+    : creationSerial(g_StepSerial), i_id(id)
+{
+    std::fill(std::begin(i_timer), std::end(i_timer), -1);
+    m_variables = new CVariableList();
+    SetObject(objectIndex, join);
+    i_x = x;
+    i_y = y;
+    i_xstart = x;
+    i_ystart = y;
+    i_xprevious = x;
+    i_yprevious = y;
+}
+
+CGameInstance::~CGameInstance()
+{
+    Destroy();
+    Instance_ForgetDeferred(this);
+}
+
+void CGameInstance::Destroy()
+{
+    LeaveObjectLists();
+    m_previousObject = nullptr;
+    delete m_variables;
+    m_variables = nullptr;
+}
+
+void CGameInstance::LeaveObjectLists()
+{
+    if (m_listedIn != nullptr || !m_joined.empty())
+        CObjectType::RemoveInstance(this);
+}
+
+void CGameInstance::ForgetObject(const CObjectType* object)
+{
+    if (m_object == object)
+        m_object = nullptr;
+    if (m_previousObject == object)
+        m_previousObject = nullptr;
+}
+
+void CGameInstance::TakeObjectValues()
+{
+    i_maskindex = m_object->maskIndex;
+    i_depth = static_cast<float>(m_object->depth);
+    i_solid = m_object->IsSolid() ? 1 : 0;
+    i_visible = m_object->IsVisible() ? 1 : 0;
+    i_persistent = m_object->IsPersistent() ? 1 : 0;
+    i_spriteindex = m_object->spriteIndex;
+    if (std::floor(i_imageindex) >= static_cast<float>(FrameCount(i_spriteindex)))
+        i_imageindex = 0;
+    bboxDirty = 1;
+}
+
+void CGameInstance::SetObject(int32_t objectIndex, bool join)
+{
+    LeaveObjectLists();
+    i_objindex = objectIndex == -1 ? 0 : objectIndex;
+    m_object = Object_FindByIndex(objectIndex);
+    if (m_object == nullptr)
+        return;
+    if (join)
+        m_object->AddInstance(this);
+    TakeObjectValues();
+}
+
+void CGameInstance::ChangeObject(int32_t objectIndex)
+{
+    Instance_AddObjectChange(this);
+    // The lists still hold the instance under the object it had before the first change.
+    if (m_previousObject == nullptr)
+        m_previousObject = m_listedIn != nullptr ? m_listedIn : m_object;
+    i_objindex = objectIndex;
+    m_object = Object_FindByIndex(objectIndex);
+    if (m_object == nullptr)
+        return;
+    TakeObjectValues();
+    Instance_AddDepthChange(this);
+}
+
+void CGameInstance::RelinkChangedObject()
+{
+    m_previousObject = nullptr;
+    if (i_deactivated) {
+        LeaveObjectLists();  // a deactivated instance joins its lists when it is activated again
+        return;
+    }
+    if (m_object != nullptr)
+        m_object->AddInstance(this);
+    else
+        LeaveObjectLists();
+    CRoomInstances* room = Instance_CurrentRoom();
+    if (room == nullptr)
+        return;
+    if (InstanceList_Remove(&room->active, this))
+        InstanceList_InsertByDepth(&room->active, this);
+}
+
+int32_t CGameInstance::GetImageNumber() const
+{
+    return FrameCount(i_spriteindex);
+}

@@ -1,0 +1,216 @@
+// Room instance lists, the id table and the id counter.
+#include <memory>
+
+#include "Object/Event_Main.h"
+#include "Object/Instance_Main.h"
+#include "Object/Instance_Room.h"
+#include "Object/Object_Main.h"
+
+namespace {
+
+constexpr int32_t kIdBuckets = 512;
+
+// Made at program start, like the bucket array it holds.
+CHash<CGameInstance> s_ids(kIdBuckets);
+
+CHash<CGameInstance>& IdTable()
+{
+    return s_ids;
+}
+
+int32_t s_lastId = INSTANCE_ID_FIRST - 1;
+CRoomInstances* s_currentRoom = nullptr;
+
+void LinkBefore(InstanceList* list, CGameInstance* instance, CGameInstance* before)
+{
+    instance->next = before;
+    instance->prev = before != nullptr ? before->prev : list->last;
+    if (instance->prev != nullptr)
+        instance->prev->next = instance;
+    else
+        list->first = instance;
+    if (before != nullptr)
+        before->prev = instance;
+    else
+        list->last = instance;
+    ++list->count;
+}
+
+}  // namespace
+
+void InstanceList_InsertByDepth(InstanceList* list, CGameInstance* instance)
+{
+    CGameInstance* before = list->first;
+    while (before != nullptr && before->sortDepth <= instance->i_depth)
+        before = before->next;
+    instance->sortDepth = instance->i_depth;
+    LinkBefore(list, instance, before);
+}
+
+void InstanceList_Append(InstanceList* list, CGameInstance* instance)
+{
+    LinkBefore(list, instance, nullptr);
+}
+
+bool InstanceList_Remove(InstanceList* list, CGameInstance* instance)
+{
+    // An instance of another list (or of none) is left alone: unlinking it here would corrupt both.
+    const bool linked = instance->prev != nullptr ? instance->prev->next == instance : list->first == instance;
+    if (!linked || (instance->next == nullptr && list->last != instance))
+        return false;
+    if (instance->prev != nullptr)
+        instance->prev->next = instance->next;
+    else
+        list->first = instance->next;
+    if (instance->next != nullptr)
+        instance->next->prev = instance->prev;
+    else
+        list->last = instance->prev;
+    instance->next = nullptr;
+    instance->prev = nullptr;
+    --list->count;
+    return true;
+}
+
+void InstanceHash_Insert(int32_t id, CGameInstance* instance)
+{
+    IdTable().Insert(id, instance);
+}
+
+bool InstanceHash_Delete(int32_t id, HashRelease mode)
+{
+    return IdTable().Delete(id, mode);
+}
+
+bool InstanceHash_Remove(CGameInstance* instance)
+{
+    CHash<CGameInstance>& table = IdTable();
+    for (auto* node = table.FindNode(instance->i_id); node != nullptr;
+         node = CHash<CGameInstance>::NextWithKey(node->next, instance->i_id)) {
+        if (node->value == instance) {
+            table.DeleteNode(node, HASH_RELEASE_NONE);
+            return true;
+        }
+    }
+    return false;
+}
+
+void InstanceHash_Clear(HashRelease mode)
+{
+    IdTable().Clear(mode);
+}
+
+void InstanceHash_FreeAll()
+{
+    IdTable().Clear(HASH_RELEASE_DELETE);
+}
+
+CGameInstance* Instance_FindById(int32_t id)
+{
+    return IdTable().Find(id);
+}
+
+void Instance_SetId(CGameInstance* instance, int32_t id, bool rehash)
+{
+    if (rehash && InstanceHash_Remove(instance))
+        InstanceHash_Insert(id, instance);
+    instance->i_id = id;
+}
+
+int32_t Instance_GetLastId()
+{
+    return s_lastId;
+}
+
+void Instance_SetLastId(int32_t id)
+{
+    s_lastId = id;
+}
+
+void Instance_SetCurrentRoom(CRoomInstances* room)
+{
+    s_currentRoom = room;
+}
+
+CRoomInstances* Instance_CurrentRoom()
+{
+    return s_currentRoom;
+}
+
+CRoomInstances::~CRoomInstances()
+{
+    FreeActiveInstances();
+    FreeDeactivatedInstances();
+    if (s_currentRoom == this)
+        s_currentRoom = nullptr;
+}
+
+CGameInstance* CRoomInstances::AddInstance(float x, float y, int32_t objectIndex)
+{
+    auto* instance = new CGameInstance(x, y, ++s_lastId, objectIndex, true);
+    InstanceList_InsertByDepth(&active, instance);
+    InstanceHash_Insert(instance->i_id, instance);
+    return instance;
+}
+
+void CRoomInstances::DeleteInstance(CGameInstance* instance)
+{
+    InstanceHash_Remove(instance);
+    InstanceList_Remove(instance->i_deactivated ? &deactivated : &active, instance);
+    delete instance;
+}
+
+void CRoomInstances::PurgeDeleted()
+{
+    if (Event_Depth() > 0)
+        return;
+    for (CGameInstance* at = active.first; at != nullptr;) {
+        CGameInstance* next = at->next;
+        if (at->i_marked)
+            DeleteInstance(at);
+        at = next;
+    }
+}
+
+void CRoomInstances::ApplyActivation()
+{
+    for (CGameInstance* at = deactivated.first; at != nullptr;) {
+        CGameInstance* next = at->next;
+        if (!at->i_deactivated) {
+            InstanceList_Remove(&deactivated, at);
+            InstanceList_InsertByDepth(&active, at);
+            if (at->GetObject() != nullptr)
+                at->GetObject()->AddInstance(at);
+        }
+        at = next;
+    }
+    for (CGameInstance* at = active.first; at != nullptr;) {
+        CGameInstance* next = at->next;
+        if (at->i_deactivated) {
+            InstanceList_Remove(&active, at);
+            InstanceList_Append(&deactivated, at);
+            CObjectType::RemoveInstance(at);
+        }
+        at = next;
+    }
+}
+
+void CRoomInstances::FreeList(InstanceList* list)
+{
+    while (list->first != nullptr) {
+        CGameInstance* instance = list->first;
+        InstanceList_Remove(list, instance);
+        InstanceHash_Remove(instance);
+        delete instance;
+    }
+}
+
+void CRoomInstances::FreeActiveInstances()
+{
+    FreeList(&active);
+}
+
+void CRoomInstances::FreeDeactivatedInstances()
+{
+    FreeList(&deactivated);
+}

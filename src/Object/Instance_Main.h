@@ -1,0 +1,157 @@
+// Instances: one live copy of an object in the running game. An instance is linked into the
+// instance lists of its object and the object's ancestors, findable by id through the id table,
+// and held by a room's depth-sorted active list or its deactivated list (Instance_Room.h). Changes
+// of object, depth and activation made during a pass are deferred and applied after it
+// (Instance_Deferred.h). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CCode;
+class CObjectType;
+class IBuffer;
+struct tagIConsole;
+class CVariableList;
+
+// The step serial: every pass that visits instances takes it and then increases it; an instance
+// records it at creation, so a pass passes over the instances created during it.
+extern uint64_t g_StepSerial;
+
+constexpr int32_t INSTANCE_ALARMS = 12;
+constexpr int32_t INSTANCE_ID_FIRST = 100000;
+
+class CGameInstance {
+public:
+    // An instance of `objectIndex` at (x, y); joins the object's lists when `join` is set.
+    CGameInstance(float x, float y, int32_t id, int32_t objectIndex, bool join);
+    // Leaves the object lists and the deferred lists and frees the variables.
+    ~CGameInstance();
+    CGameInstance(const CGameInstance&) = delete;
+    CGameInstance& operator=(const CGameInstance&) = delete;
+
+    // Leaves the old object's lists, binds to `objectIndex` (-1 is stored as 0; an index naming no
+    // object leaves the instance without one) and takes mask, depth, flags and sprite from it.
+    void SetObject(int32_t objectIndex, bool join);
+    // instance_change: takes the new object's values now; the lists follow at the relink.
+    void ChangeObject(int32_t objectIndex);
+    // Leaves the remembered previous object's lists, joins the current one's and sorts the
+    // instance into the room again by depth.
+    void RelinkChangedObject();
+    // Leaves the object lists and frees the variables (the destructor does it too).
+    void Destroy();
+    // Takes every value of `source` but its creation serial, physics object, room links and the
+    // created and destroyed flags; joins the object's lists when `join` is set.
+    void CopyFrom(const CGameInstance& source, bool join);
+    // The saved-game record (the bounding box as it stands).
+    void Save(IBuffer* buffer) const;
+    // Reads a record: the object is bound with joining when `join` is set and the record is not
+    // deactivated. False for a truncated or damaged record.
+    bool Restore(IBuffer* buffer, bool join);
+    // Every field as a "name = value" line, then the variables.
+    void Dump(tagIConsole* console) const;
+    // The object is being deleted: the instance keeps its index but no longer reaches it.
+    void ForgetObject(const CObjectType* object);
+
+    void SetPosition(float x, float y);
+    void SetXScale(float value);
+    void SetYScale(float value);
+    void SetAngle(float value);
+    void SetMaskIndex(int32_t index);
+    void SetSpriteIndex(int32_t index);
+    void SetSpeed(float value);
+    void SetDirection(float value);
+    void SetHSpeed(float value);
+    void SetVSpeed(float value);
+    void AddMotion(float direction, float speed);
+    // The depth setter: the instance is sorted into the room again after the pass.
+    void SetDepth(float value);
+    int32_t GetAlarm(int32_t i) const;
+    void SetAlarm(int32_t i, int32_t value);
+    void SetPathPosition(float value);
+    void SetPathPositionPrevious(float value);
+    int32_t GetImageNumber() const;
+    void ComputeSpeedDirection();
+    void ComputeHVSpeed();
+    void ApplyFrictionGravity();
+
+    CObjectType* GetObject() const { return m_object; }
+    CVariableList* GetVariables() const { return m_variables; }
+    // The objects whose lists hold the instance (its object first, then its ancestors).
+    const std::vector<CObjectType*>& JoinedObjects() const { return m_joined; }
+
+    uint8_t bboxDirty = 1;
+    uint8_t i_visible = 1;
+    uint8_t i_solid = 0;
+    uint8_t i_persistent = 0;
+    uint8_t i_marked = 0;
+    uint8_t i_deactivated = 0;
+    uint8_t destroyed = 0;
+    uint8_t carriedOver = 0;
+    uint8_t created = 0;
+    uint64_t creationSerial = 0;
+    int32_t i_id = 0;
+    int32_t i_objindex = 0;
+    void* physicsObject = nullptr;
+    void* skeleton = nullptr;
+    int32_t i_spriteindex = -1;
+    float i_imageindex = 0;
+    float i_imagespeed = 1;
+    float i_imagescalex = 1;
+    float i_imagescaley = 1;
+    float i_imageangle = 0;
+    float i_imagealpha = 1;
+    int32_t i_imageblend = 0xFFFFFF;
+    int32_t i_maskindex = -1;
+    uint8_t i_precise = 0;
+    float i_x = 0;
+    float i_y = 0;
+    float i_xstart = 0;
+    float i_ystart = 0;
+    float i_xprevious = 0;
+    float i_yprevious = 0;
+    float i_direction = 0;
+    float i_speed = 0;
+    float i_friction = 0;
+    float i_gravitydir = 270;
+    float i_gravity = 0;
+    float i_hspeed = 0;
+    float i_vspeed = 0;
+    int32_t i_bbox[4] = {};  // left, top, right, bottom
+    int32_t i_timer[INSTANCE_ALARMS];
+    int32_t i_pathindex = -1;
+    float i_pathposition = 0;
+    float i_pathpositionprevious = 0;
+    float i_pathspeed = 0;
+    float i_pathscale = 1;
+    float i_pathorientation = 0;
+    int32_t i_pathend = 0;
+    float i_pathxstart = 0;
+    float i_pathystart = 0;
+    int32_t i_timelineindex = -1;
+    float i_timelineposition = 0;
+    float i_timelinespeed = 1;
+    uint8_t i_timelinerunning = 0;
+    uint8_t i_timelineloop = 0;
+    uint8_t outsideRoom = 0;
+    CCode* creationCode = nullptr;
+    CGameInstance* next = nullptr;  // the room list holding the instance
+    CGameInstance* prev = nullptr;
+    float i_depth = 0;
+    float sortDepth = 0;
+
+private:
+    friend class CObjectType;
+    // Mask, depth, flags and sprite from the bound object.
+    void TakeObjectValues();
+    void LeaveObjectLists();
+
+    CObjectType* m_object = nullptr;
+    CObjectType* m_previousObject = nullptr;  // whose lists hold the instance until the relink
+    CObjectType* m_listedIn = nullptr;        // whose own-instances list holds it
+    CVariableList* m_variables = nullptr;
+    std::vector<CObjectType*> m_joined;
+};
+
+// A value within 0.0001 of an integer becomes that integer.
+float Instance_Snap(float value);

@@ -1,0 +1,89 @@
+// Where instances live: a room's depth-sorted active list and its deactivated list, the run-wide
+// id table, and the deferred changes of a pass (object changes, depth changes, activation) that
+// are applied after it. The room code owns a CRoomInstances per room state and names the one being
+// run through Instance_SetCurrentRoom. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Support/Support_Hash.h"
+
+class CGameInstance;
+
+struct InstanceList {
+    CGameInstance* first = nullptr;
+    CGameInstance* last = nullptr;
+    int32_t count = 0;
+};
+
+// Inserts before the first instance of greater sort depth (equal depths keep insertion order);
+// the sort depth becomes the instance's depth.
+void InstanceList_InsertByDepth(InstanceList* list, CGameInstance* instance);
+void InstanceList_Append(InstanceList* list, CGameInstance* instance);
+// Unlinks the instance; false (and nothing changed) when it is not linked into this list.
+bool InstanceList_Remove(InstanceList* list, CGameInstance* instance);
+
+// The id table.
+void InstanceHash_Insert(int32_t id, CGameInstance* instance);
+// Removes the id's entry (mode HASH_RELEASE_DELETE also deletes the instance); false when absent.
+bool InstanceHash_Delete(int32_t id, HashRelease mode);
+// Removes the entry that holds exactly this instance; false when it is not in the table.
+bool InstanceHash_Remove(CGameInstance* instance);
+void InstanceHash_Clear(HashRelease mode);
+// Deletes every instance left in the table, then empties it (shutdown).
+void InstanceHash_FreeAll();
+CGameInstance* Instance_FindById(int32_t id);
+// Stores a new id, moving the table entry when `rehash` is set.
+void Instance_SetId(CGameInstance* instance, int32_t id, bool rehash);
+
+// The last instance id handed out; a new room instance takes the next.
+int32_t Instance_GetLastId();
+void Instance_SetLastId(int32_t id);
+
+// The instances of one room state.
+class CRoomInstances {
+public:
+    CRoomInstances() = default;
+    // Frees every instance of both lists.
+    ~CRoomInstances();
+    CRoomInstances(const CRoomInstances&) = delete;
+    CRoomInstances& operator=(const CRoomInstances&) = delete;
+
+    // A new instance with the next id, joined to its object's lists, inserted by depth and
+    // entered in the id table.
+    CGameInstance* AddInstance(float x, float y, int32_t objectIndex);
+    // Takes the instance out of the id table and its list, and deletes it.
+    void DeleteInstance(CGameInstance* instance);
+    // Deletes every active instance marked for deletion. While an event runs nothing is deleted
+    // (a running event may still hold any instance); the next purge after it catches up.
+    void PurgeDeleted();
+    // Moves instances whose deactivated flag changed between the two lists.
+    void ApplyActivation();
+    void FreeActiveInstances();
+    void FreeDeactivatedInstances();
+
+    InstanceList active;
+    InstanceList deactivated;
+
+private:
+    void FreeList(InstanceList* list);
+};
+
+// The room state being run (nullptr: none). The room code sets it.
+void Instance_SetCurrentRoom(CRoomInstances* room);
+CRoomInstances* Instance_CurrentRoom();
+
+// Deferred lists: an instance is listed once; adding a listed one answers its position.
+int32_t Instance_AddObjectChange(CGameInstance* instance);
+int32_t Instance_AddDepthChange(CGameInstance* instance);
+void Instance_SetActivationChanged();
+const std::vector<CGameInstance*>& Instance_ObjectChanges();
+const std::vector<CGameInstance*>& Instance_DepthChanges();
+bool Instance_ActivationChanged();
+// Drops the instance from every deferred list (it is being deleted).
+void Instance_ForgetDeferred(CGameInstance* instance);
+// After a pass: relinks changed objects, sorts changed depths in again and applies activation
+// changes to the current room, in that order; each list is emptied.
+void Instance_ApplyDeferredChanges();
+void Instance_ClearDeferred();

@@ -1,0 +1,173 @@
+// The object record: its events by type and subtype, its inheritance and its instance lists.
+#include <algorithm>
+
+#include "Object/Event_Main.h"
+#include "Object/Instance_Main.h"
+#include "Object/Object_Main.h"
+#include "Platform/MemoryManager.h"
+#include "Services/GameWorld.h"
+
+namespace {
+
+// Event subtypes beyond this are refused: collisions name an object, every other type a code
+// below 256.
+constexpr int32_t kSubtypeLimit = OBJECT_INDEX_LIMIT;
+
+}  // namespace
+
+CObjectType::CObjectType(int32_t objectIndex) : index(objectIndex)
+{
+    Reset();
+}
+
+CObjectType::~CObjectType()
+{
+    Reset();
+}
+
+void CObjectType::Reset()
+{
+    spriteIndex = -1;
+    parentIndex = -1;
+    maskIndex = -1;
+    depth = 0;
+    flags = OBJECT_FLAG_VISIBLE;
+    parent = nullptr;
+    MEM_FREE(m_name);
+    m_name = nullptr;
+    FreeEvents();
+    ClearInstanceLists();
+}
+
+void CObjectType::FreeEvents()
+{
+    for (EventTable& table : m_events) {
+        for (int32_t i = 0; i < table.count; ++i)
+            delete table.events[i];
+        MEM_FREE(table.events);
+        table = EventTable{};
+    }
+}
+
+void CObjectType::SetName(const char* text)
+{
+    TakeName(text != nullptr && text[0] != '\0' ? MEM_STRDUP(text) : nullptr);
+}
+
+void CObjectType::TakeName(char* text)
+{
+    MEM_FREE(m_name);
+    m_name = text;
+}
+
+int32_t CObjectType::SubtypeCount(int32_t type) const
+{
+    return type >= 0 && type < OBJECT_EVENT_TYPES ? m_events[type].count : 0;
+}
+
+CEvent* CObjectType::FindEvent(int32_t type, int32_t subtype) const
+{
+    if (type < 0 || type >= OBJECT_EVENT_TYPES || subtype < 0 || subtype >= m_events[type].count)
+        return nullptr;
+    return m_events[type].events[subtype];
+}
+
+CEvent** CObjectType::EventSlot(int32_t type, int32_t subtype)
+{
+    if (type < 0 || type >= OBJECT_EVENT_TYPES || subtype < 0 || subtype >= kSubtypeLimit)
+        return nullptr;
+    EventTable& table = m_events[type];
+    if (subtype >= table.count) {
+        const int32_t grown = subtype + 1;
+        table.events = static_cast<CEvent**>(MEM_REALLOC(table.events, sizeof(CEvent*) * static_cast<size_t>(grown)));
+        std::fill(table.events + table.count, table.events + grown, nullptr);
+        table.count = grown;
+    }
+    return &table.events[subtype];
+}
+
+CEvent* CObjectType::GetOrCreateEvent(int32_t type, int32_t subtype)
+{
+    if (type < 0 || type >= OBJECT_EVENT_TYPES || subtype < 0 || subtype >= kSubtypeLimit)
+        return nullptr;
+    const int32_t before = m_events[type].count;
+    CEvent** slot = EventSlot(type, subtype);
+    for (int32_t i = before; i < m_events[type].count; ++i)
+        m_events[type].events[i] = new CEvent();
+    return *slot;
+}
+
+CEvent* CObjectType::FindEventInherited(int32_t type, int32_t subtype, int32_t* foundIn) const
+{
+    return Event_FindHandler(index, type, subtype, foundIn);
+}
+
+bool CObjectType::HasAncestor(int32_t ancestor) const
+{
+    // Bounded by the table size, so a loop made at run time cannot hang the walk.
+    int32_t at = parentIndex;
+    for (int32_t steps = 0; steps <= Object_Count() && at >= 0; ++steps) {
+        if (at == ancestor)
+            return true;
+        const CObjectType* object = Object_FindByIndex(at);
+        if (object == nullptr)
+            return false;
+        at = object->parentIndex;
+    }
+    return false;
+}
+
+bool CObjectType::CompileEvents()
+{
+    for (int32_t type = 0; type < OBJECT_EVENT_TYPES; ++type) {
+        for (int32_t subtype = 0; subtype < m_events[type].count; ++subtype) {
+            CEvent* event = m_events[type].events[subtype];
+            if (event == nullptr || !event->IsPresent())
+                continue;
+            g_CurrentEvent.type = type;
+            g_CurrentEvent.number = subtype;
+            if (!event->Compile())
+                return false;
+        }
+    }
+    return true;
+}
+
+void CObjectType::AddInstance(CGameInstance* instance)
+{
+    RemoveInstance(instance);
+    m_own.Add(instance);
+    instance->m_listedIn = this;
+    // This object and its ancestors, each once even if the chain was made to loop at run time.
+    for (CObjectType* at = this; at != nullptr;) {
+        if (std::find(instance->m_joined.begin(), instance->m_joined.end(), at) != instance->m_joined.end())
+            break;
+        at->m_all.Add(instance);
+        instance->m_joined.push_back(at);
+        at = at->parentIndex >= 0 ? Object_FindByIndex(at->parentIndex) : nullptr;
+    }
+}
+
+void CObjectType::RemoveInstance(CGameInstance* instance)
+{
+    if (instance->m_listedIn != nullptr)
+        instance->m_listedIn->m_own.Remove(instance);
+    instance->m_listedIn = nullptr;
+    // Every list the instance joined, even when a parent changed since.
+    for (CObjectType* object : instance->m_joined)
+        object->m_all.Remove(instance);
+    instance->m_joined.clear();
+}
+
+void CObjectType::ClearInstanceLists()
+{
+    for (auto* node = m_all.Head(); node != nullptr; node = node->next) {
+        CGameInstance* instance = node->data;
+        auto& joined = instance->m_joined;
+        joined.erase(std::remove(joined.begin(), joined.end(), this), joined.end());
+        if (instance->m_listedIn == this)
+            instance->m_listedIn = nullptr;
+    }
+    m_own.Clear(HASH_RELEASE_NONE);
+    m_all.Clear(HASH_RELEASE_NONE);
+}
