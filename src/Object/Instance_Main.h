@@ -71,6 +71,8 @@ public:
     void SetPathPosition(float value);
     void SetPathPositionPrevious(float value);
     int32_t GetImageNumber() const;
+    // Recomputes i_bbox and i_precise from the mask sprite and clears bboxDirty.
+    void ComputeBoundingBox();
     void ComputeSpeedDirection();
     void ComputeHVSpeed();
     void ApplyFrictionGravity();

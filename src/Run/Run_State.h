@@ -1,8 +1,13 @@
 // The run state shared by the program entry, the frame loop and the window: the run flag, the
-// paused and draw-enable bytes and the pending room.
+// paused and draw-enable bytes, the pending room, and the frame loop's entries (start, one frame,
+// one step, room entry and exit, the end of the game). Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+class CGameRoom;
+class CGameInstance;
 
 // Pending-room values.
 constexpr int32_t ROOM_NONE = -1;
@@ -18,16 +23,72 @@ struct RunState {
     int32_t pendingRoom = ROOM_NONE;
     // Set when the debugger server started: the first room waits for the debugger.
     uint8_t waitingForDebugger = 0;
+    int32_t stepCount = 0;
+    int32_t fps = 0;
+    int64_t deltaTime = 0;  // microseconds between the last two steps
+    int32_t score = 0;
+    int32_t lives = -1;
+    int32_t cursorSprite = -1;
+    int32_t transitionKind = 0;
 };
 
 extern RunState g_Run;
 
+// The clock the frame loop paces on: the time in microseconds and the wait. Tests install a fake;
+// nullptr restores the platform clock (Timing_Time, Timing_Wait).
+struct RunClock {
+    std::function<int64_t()> now;
+    std::function<void(int64_t)> wait;
+};
+void Run_SetClock(const RunClock* clock);
+
 // Starts the game (first call) or resumes it: sets the run flag, clears paused and the pending
 // room, and pauses while the debugger is awaited.
 void Run_Start();
-// One game frame: waits out the rest of the frame budget. The game's own passes join here.
-void Run_Frame();
-// Ends the running game.
+// Starts (or restarts) the game: event lists, library code, the first room with Game Start.
+bool Run_StartGame();
+// Resets the frame timers before the first frame.
+void Run_EnterMainLoop();
+// One frame: waits out the rest of the frame budget of the room speed, runs a step unless paused
+// and acts on the pending room. Answers the room speed (60 without a room).
+int32_t Run_Frame();
+// One game step: animation, the event passes in their order, the purge, drawing, scrolling.
+void Run_StepFrame();
+// Ends the game once: Room End and Game End, every room state freed. A second call does nothing.
 void Run_EndGame();
 // Frees the run strings of a cycle, the game file path among them.
 void Run_FreeGlobals();
+
+// Room entry and exit.
+void Run_RoomStart(int32_t index, bool starting);
+void Run_RoomEnd(bool ending);
+void Run_ChangeRoom(int32_t index);
+// The room state being run (nullptr: none) and its index (-1: none).
+CGameRoom* Run_CurrentRoom();
+int32_t Run_CurrentRoomIndex();
+// The kept state of a room (nullptr when none is kept).
+CGameRoom* Run_RoomState(int32_t index);
+// Frees every room state (the current one included).
+void Run_FreeRoomStates();
+// Deletes every carried copy of persistent instances.
+void Run_FreePersistentCopies();
+
+// Applies the changes deferred by a pass (object, depth, activation).
+void Run_ApplyDeferredChanges();
+// The per-instance animation step: image_index advances and wraps with Animation End.
+void Run_AnimateInstance(CGameInstance* instance);
+
+// The event passes.
+void Run_StepEvents(int32_t subtype);
+void Run_AlarmEvents();
+// Advances every running timeline of the current room and runs the moments it passed.
+void Run_TimelineStep();
+void Run_KeyboardEvents();
+void Run_MouseEvents();
+// Friction, gravity and speed move every instance; a room with a physics world steps the world
+// instead and the answer is true (the collision pass is then skipped).
+bool Run_MotionStep();
+void Run_OtherEvents();
+void Run_CollisionEvents();
+// Draws the room: the Draw event of every visible instance, highest depth first.
+void Run_DrawRoom();

@@ -2,12 +2,15 @@
 
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
+#include "Path/Path_Main.h"
+#include "Room/Room_Main.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
 #include "Runner/Runner_LoadCode.h"
 #include "Script/Script_Main.h"
 #include "Services/Audio.h"
 #include "Services/Graphics.h"
+#include "Timeline/Timeline_Main.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ bool ReadWaves(uint8_t* payload, size_t size, uint8_t* image)
     return g_GameOptions.newAudio ? Audio_WAVs(payload, size, image) : Wave_Init(payload, size, image);
 }
 
-// Extensions, paths, timelines and rooms get their readers here as they are built; until then
+// Extensions and rooms get their readers here as they are built; until then
 // their chunks are accepted and nothing of them is kept.
 constexpr ChunkHandler kHandlers[] = {
     {ChunkId("GEN8"), Runner_ReadGeneralChunk},
@@ -45,13 +48,13 @@ constexpr ChunkHandler kHandlers[] = {
     {ChunkId("AUDO"), ReadWaves},
     {ChunkId("SPRT"), Sprite_Load},
     {ChunkId("BGND"), Background_Load},
-    {ChunkId("PATH"), nullptr},
+    {ChunkId("PATH"), Path_Load},
     {ChunkId("SCPT"), Script_Load},
     {ChunkId("SHDR"), Shader_Load},
     {ChunkId("FONT"), Font_Load},
-    {ChunkId("TMLN"), nullptr},
+    {ChunkId("TMLN"), ReadTimelineChunk},
     {ChunkId("OBJT"), Object_Load},
-    {ChunkId("ROOM"), nullptr},
+    {ChunkId("ROOM"), Room_Load},
     {ChunkId("CODE"), Runner_LoadCode},
     {ChunkId("FUNC"), Runner_ResolveFunctions},
     {ChunkId("TPAG"), Runner_ReadTexturePages},
@@ -64,10 +67,11 @@ constexpr ChunkHandler kHandlers[] = {
 
 using TableReset = void (*)();
 
-// In this order: sounds, sprites, backgrounds, (paths), scripts, fonts, (timelines), objects,
+// In this order: sounds, sprites, backgrounds, paths, scripts, fonts, timelines, objects,
 // (rooms), options. The bracketed tables join as they are built.
 constexpr TableReset kResets[] = {
-    Sound_Clear, Sprite_Init, Background_Init, Script_FreeAll, Font_Init, Object_InitTable, Option_SetDefaults,
+    Sound_Clear, Sprite_Init,        Background_Init,  Path_FreeAll,    Script_FreeAll,
+    Font_Init,   TimeLine_InitTable, Object_InitTable, Room_InitTables, Option_SetDefaults,
 };
 
 }  // namespace

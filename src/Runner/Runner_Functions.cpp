@@ -2,6 +2,7 @@
 
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Functions.h"
+#include "Run/Score_Main.h"
 #include "Services/DataWorld.h"
 #include "Services/Debug.h"
 #include "Services/Graphics.h"
@@ -17,9 +18,9 @@ struct FunctionFamily {
     Registrar registrars[4];
 };
 
-// The high-score table, the vertex builtins and the vertex formats register here once they exist.
+// The vertex builtins and the vertex formats register here once they exist.
 constexpr FunctionFamily kFamilies[] = {
-    {"HighScore..", {}},
+    {"HighScore..", {Score_Load}},
     {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions}},
     {"Graphic..", {InitGraphicFunctions}},

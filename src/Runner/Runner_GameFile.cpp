@@ -18,6 +18,7 @@
 #include "Runner/Runner_Start.h"
 #include "Services/Audio.h"
 #include "Support/Support_Files.h"
+#include "Variable/Variable_RunGlobals.h"
 
 GameDataImage g_GameData;
 DebugInfoImage g_DebugInfo;
@@ -191,6 +192,7 @@ void RunnerLoadGame()
     if (s_embedded.data != nullptr) {
         Runner_SetGameFilePath(Win32_GetExecutablePath());
     } else if (g_GameFilePath != nullptr && g_GameFilePath[0] != '\0') {
+        Variable_InitWorkingDirectory(g_GameFilePath);
         const std::string resolved = ResolveGamePath(g_GameFilePath);
         DebugConsole.Output("RunnerLoadGame() - %s\n", resolved.c_str());
         Runner_SetGameFilePath(resolved.c_str());

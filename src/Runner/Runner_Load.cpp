@@ -9,6 +9,7 @@
 #include "Runner/Runner_Functions.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_LoadCode.h"
+#include "Timeline/Timeline_Main.h"
 
 RunnerImage g_RunnerImage;
 
@@ -153,8 +154,9 @@ CImageReader Runner_ImageReader()
 void Runner_ClearImage()
 {
     g_RunnerImage = RunnerImage{};
-    // The objects' code and texts point into the image.
+    // The objects' and timelines' code and texts point into the image.
     Object_FreeAll();
+    TimeLine_FreeAll();
     Code_ResetDataFile();
     // The debug-information file is read before the game data and outlives this reset.
     Runner_ReapplyDebugInfo();

@@ -23,7 +23,10 @@
 #include "Object/Event_Main.h"
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
+#include "Path/Path_Main.h"
+#include "Room/Room_Main.h"
 #include "Run/Run_State.h"
+#include "Run/Score_Main.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
 #include "Runner/Runner_OptionsIni.h"
@@ -36,6 +39,8 @@
 #include "Support/Support_CRC32.h"
 #include "Support/Support_TempFolder.h"
 #include "Support/Support_Timing.h"
+#include "Timeline/Timeline_Main.h"
+#include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -88,14 +93,6 @@ bool PrepareConstants()
     }
     return Code_Constant_Prepare(names.data(), values.data(), count);
 }
-bool PrepareTimelines()
-{
-    return NotYetPrepared("time lines");
-}
-bool PrepareRooms()
-{
-    return NotYetPrepared("rooms");
-}
 bool PrepareSounds()
 {
     SoundDriver_Init();
@@ -113,9 +110,9 @@ constexpr PrepareStep kPrepareSteps[] = {
     {"Extension_Prepare() \n", PrepareExtensions, "Failed to prepare extension packages."},
     {"Code_Constant_Prepare() \n", PrepareConstants, "Failed to define the constants."},
     {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
-    {"TimeLine_Prepare() \n", PrepareTimelines, "Failed to compile the actions in the time lines."},
+    {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
     {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
-    {"Room_Prepare() \n", PrepareRooms, "Failed to compile the actions in the rooms."},
+    {"Room_Prepare() \n", Room_Prepare, "Failed to compile the actions in the rooms."},
     {"Sound_Prepare() \n", PrepareSounds, "Failed to prepare the sounds."},
 };
 
@@ -212,6 +209,9 @@ bool InitRunner()
     Particle_Init();
     g_Run = RunState{};
     SoundDriver_Startup();
+    Variable_Init();
+    Path_Init();
+    Score_Init();
     Win32_ProcessMessages();
     return true;
 }
@@ -261,6 +261,7 @@ void ShutdownRunner()
     Network_Shutdown();
     Steam_Shutdown();
     LoadSave_HttpShutdown();
+    Score_Save();
 
     Code_Constant_Free();
     Code_Function_Free();
@@ -276,12 +277,17 @@ void ShutdownRunner()
     GR_Texture_Shutdown();
 
     Script_Free();
+    Run_FreeRoomStates();
+    Run_FreePersistentCopies();
+    Room_FreeAll();
     Object_FreeAll();
+    Path_FreeAll();
     Run_FreeLibraryInitCode();
     Variable_Free();
     Font_Shutdown();
     GR_Text_FreeDefaultFont();
     File_CloseAll();
+    TimeLine_FreeAll();
     Buffer_DeleteAll();
     // Voices and streams may play from the game data: every one stops before the data goes.
     Runner_EndGameCleanup();

@@ -23,6 +23,14 @@ struct BuiltinVariable {
     uint8_t canSet;        // 1 when there is a setter
 };
 
+// Empties the table, resets the run state the variables keep, and registers every builtin
+// variable in its fixed order: the instance variables from id 0, then the variables of the game,
+// ending with the operating-system variables. Once per program cycle, before the data file is read.
+void Variable_Init();
+// The two halves of that registration.
+void Variable_InitInstanceBuiltins();
+void Variable_InitGlobalBuiltins();
+
 // Registers the next row and answers its id; when all rows are in use nothing is added, a
 // console line says so and the answer is -1. Duplicate names are not checked.
 int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter);

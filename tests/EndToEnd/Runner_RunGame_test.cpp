@@ -138,10 +138,16 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
-    // Starts the runner with its output in a file; the debug console's log shows progress line by
-    // line.
-    pid_t Start(const std::string& game)
+    // Starts the runner with its output in a file, and any extra switches; the debug console's log
+    // shows progress line by line.
+    pid_t Start(const std::string& game, const std::vector<std::string>& extra = {})
     {
+        std::vector<std::string> words = {CX_RUNNER_PATH, "-debugoutput", "debug.log", "-game", game};
+        words.insert(words.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
         const pid_t pid = fork();
         if (pid == 0) {
             if (chdir(m_dir.c_str()) != 0)
@@ -154,8 +160,7 @@ protected:
             FILE* out = freopen((m_dir + "/out.txt").c_str(), "w", stdout);
             if (out == nullptr || dup2(fileno(stdout), STDERR_FILENO) < 0)
                 _exit(121);
-            execl(CX_RUNNER_PATH, CX_RUNNER_PATH, "-debugoutput", "debug.log", "-game", game.c_str(),
-                  static_cast<char*>(nullptr));
+            execv(CX_RUNNER_PATH, argv.data());
             _exit(122);
         }
         return pid;
@@ -287,6 +292,30 @@ TEST_F(RunnerRunGameTest, ScriptedGameStartsFromBytecodeAndFromSource)
              {"COMPILATION ERROR", "Unable to find", "fails its check", "Failed", "Sanitizer", "runtime error"})
             EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
     }
+}
+
+// Game code that writes debug messages, from the instance's events, a script and the room's
+// creation code: with "-output" the output console's lines land in that file in order.
+TEST_F(RunnerRunGameTest, DebugMessagesOfGameCodeReachTheOutputFile)
+{
+    const std::string game = m_dir + "/debugmessage.win";
+    const std::string pack =
+        std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/debugmessage' -o '" + game + "'";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+
+    const pid_t pid = Start(game, {"-output", "messages.txt"});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const bool running = WaitForLine(pid, "StartGame() - DONE\n", &status);
+    if (running)
+        kill(pid, SIGTERM);
+    const int exitCode = running ? WaitForExit(pid) : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    ASSERT_TRUE(running) << out;
+    EXPECT_EQ(exitCode, 0) << out;
+    EXPECT_EQ(ReadWhole(m_dir + "/messages.txt"), "create\n2.50\nuser 0\n7\nroom 3\n") << out;
+    for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
+        EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
 }
 
 // A damaged container is refused: the game does not start and the runner ends with a failure.

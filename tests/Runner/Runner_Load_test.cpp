@@ -132,10 +132,10 @@ TEST_F(LoaderTest, ChunksWithoutAReaderYetAreAcceptedAndSaidSo)
 {
     ImageBuilder b;
     WriteGeneral(b, GeneralSpec{});
-    b.Chunk("ROOM", {0, 0, 0, 0});
+    b.Chunk("EXTN", {0, 0, 0, 0});
     b.Strings();
     EXPECT_TRUE(Load(b.Finish())) << m_output;
-    EXPECT_TRUE(Printed("Chunk ROOM is not read yet")) << m_output;
+    EXPECT_TRUE(Printed("Chunk EXTN is not read yet")) << m_output;
 }
 
 // Damaged images: each is refused with a line naming what is wrong.

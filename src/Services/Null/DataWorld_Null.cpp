@@ -23,7 +23,6 @@ void InitGameFunctions() {}
 void InitActionFunctions() {}
 void InitFileFunctions() {}
 void InitParticleFunctions() {}
-void InitMiscFunctions() {}
 void InitPhysicsFunctions() {}
 
 namespace {

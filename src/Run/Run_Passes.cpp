@@ -1,0 +1,340 @@
+// The event passes of a step: step, alarms, keyboard, mouse, other (room boundaries), collisions
+// and drawing. Every pass walks a snapshot taken before its first event and passes over instances
+// marked for deletion, deactivated meanwhile or created during the pass (step serial).
+#include <vector>
+
+#include "IO/IO_Shadow.h"
+#include "Object/Event_Main.h"
+#include "Object/Instance_Main.h"
+#include "Object/Object_Main.h"
+#include "Room/Room_Main.h"
+#include "Run/Run_State.h"
+#include "Services/Physics.h"
+#include "Services/Graphics.h"
+#include "Timeline/Timeline_Main.h"
+
+namespace {
+
+// The input of this step, latched from the shadow state once a step (the keyboard pass).
+IO_ShadowState s_input;
+
+bool Qualifies(const CGameInstance* instance, uint64_t snapshot)
+{
+    return !instance->i_marked && !instance->i_deactivated && instance->creationSerial <= snapshot;
+}
+
+uint64_t TakeSnapshot()
+{
+    return g_StepSerial++;
+}
+
+// The object's own instances as they stand now.
+std::vector<CGameInstance*> OwnInstances(const CObjectType* object)
+{
+    std::vector<CGameInstance*> out;
+    out.reserve(static_cast<size_t>(object->OwnInstances().Count()));
+    for (auto* node = object->OwnInstances().Head(); node != nullptr; node = node->next)
+        out.push_back(node->data);
+    return out;
+}
+
+// The common walk over the objects listed for (type, subtype) and their own instances.
+void WalkEventList(int32_t type, int32_t subtype)
+{
+    const uint64_t snapshot = TakeSnapshot();
+    int32_t count = 0;
+    const int32_t* list = Object_EventList(type, subtype, &count);
+    for (int32_t i = 0; i < count; ++i) {
+        const CObjectType* object = Object_FindByIndex(list[i]);
+        if (object == nullptr)
+            continue;
+        for (CGameInstance* instance : OwnInstances(object)) {
+            if (Qualifies(instance, snapshot))
+                Event_Perform(instance, instance, type, subtype);
+        }
+    }
+}
+
+// The live instances of the current room's active list, qualifying for a new snapshot.
+std::vector<CGameInstance*> ActiveInstances(uint64_t* snapshot)
+{
+    *snapshot = TakeSnapshot();
+    std::vector<CGameInstance*> out;
+    if (CGameRoom* room = Run_CurrentRoom()) {
+        for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
+            out.push_back(at);
+    }
+    return out;
+}
+
+// An instance has a shape when its mask or sprite names a sprite; its box is brought up to date
+// first when marked dirty.
+bool HasShape(CGameInstance* instance)
+{
+    if (Sprite_Get(instance->i_maskindex >= 0 ? instance->i_maskindex : instance->i_spriteindex) == nullptr)
+        return false;
+    if (instance->bboxDirty)
+        instance->ComputeBoundingBox();
+    return true;
+}
+
+struct Box {
+    float left, top, right, bottom;
+};
+
+Box BoxOf(CGameInstance* instance)
+{
+    if (HasShape(instance))
+        return {static_cast<float>(instance->i_bbox[0]), static_cast<float>(instance->i_bbox[1]),
+                static_cast<float>(instance->i_bbox[2]), static_cast<float>(instance->i_bbox[3])};
+    return {instance->i_x, instance->i_y, instance->i_x, instance->i_y};
+}
+
+bool Overlaps(const Box& a, const Box& b)
+{
+    return a.right >= b.left && a.left <= b.right && a.bottom >= b.top && a.top <= b.bottom;
+}
+
+bool Inside(const Box& inner, const Box& outer)
+{
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+// Bounding boxes only: precise masks are tested by the collision module when it exists. An
+// instance without a sprite or mask collides with nothing.
+bool Collide(CGameInstance* a, CGameInstance* b)
+{
+    return a != b && HasShape(a) && HasShape(b) && Overlaps(BoxOf(a), BoxOf(b));
+}
+
+void MoveBack(CGameInstance* instance)
+{
+    instance->SetPosition(instance->i_xprevious, instance->i_yprevious);
+    instance->SetPathPosition(instance->i_pathpositionprevious);
+}
+
+void MoveOn(CGameInstance* instance)
+{
+    instance->SetPosition(static_cast<float>(static_cast<double>(instance->i_x) + instance->i_hspeed),
+                          static_cast<float>(static_cast<double>(instance->i_y) + instance->i_vspeed));
+}
+
+}  // namespace
+
+void Run_StepEvents(int32_t subtype)
+{
+    WalkEventList(EVENT_STEP, subtype);
+}
+
+void Run_TimelineStep()
+{
+    uint64_t snapshot = 0;
+    for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+        const int32_t index = instance->i_timelineindex;
+        const float speed = instance->i_timelinespeed;
+        if (!Qualifies(instance, snapshot) || !instance->i_timelinerunning || speed == 0 || index < 0 ||
+            TimeLine_Get(index) == nullptr)
+            continue;
+        const int32_t direction = speed > 0 ? 1 : -1;
+        const double from = instance->i_timelineposition;
+        const double to = from + speed;
+        instance->i_timelineposition = static_cast<float>(to);
+        const TimeLineMomentRange range = TimeLine_MomentsToRun(index, from, to, direction);
+        for (int32_t k = 0; k < range.count; ++k)
+            Event_PerformTimelineMoment(instance, instance, index, range.Moment(k));
+        if (instance->i_timelineloop)
+            instance->i_timelineposition =
+                static_cast<float>(TimeLine_LoopPosition(index, instance->i_timelineposition, direction));
+    }
+}
+
+void Run_AlarmEvents()
+{
+    const uint64_t snapshot = TakeSnapshot();
+    for (int32_t alarm = 0; alarm < INSTANCE_ALARMS; ++alarm) {
+        int32_t count = 0;
+        const int32_t* list = Object_EventList(EVENT_ALARM, alarm, &count);
+        for (int32_t i = 0; i < count; ++i) {
+            const CObjectType* object = Object_FindByIndex(list[i]);
+            if (object == nullptr)
+                continue;
+            for (CGameInstance* instance : OwnInstances(object)) {
+                if (!Qualifies(instance, snapshot))
+                    continue;
+                const int32_t value = instance->GetAlarm(alarm);
+                if (value >= 0)
+                    instance->SetAlarm(alarm, value - 1);
+                if (instance->GetAlarm(alarm) == 0)
+                    Event_Perform(instance, instance, EVENT_ALARM, alarm);
+            }
+        }
+    }
+}
+
+void Run_KeyboardEvents()
+{
+    // The shadow state's presses and releases of this step are taken, and the shadow starts over.
+    s_input = g_IOShadow;
+    for (int32_t key = 0; key < IO_KEY_COUNT; ++key) {
+        g_IOShadow.keyPressed[key] = 0;
+        g_IOShadow.keyReleased[key] = 0;
+    }
+    bool anyHeld = false, anyPressed = false, anyReleased = false;
+    for (int32_t key = 8; key < IO_KEY_COUNT; ++key) {
+        const bool pressed = s_input.keyPressed[key] != 0;
+        if (s_input.keyDown[key] != 0 || pressed) {
+            anyHeld = true;
+            WalkEventList(EVENT_KEYBOARD, key);
+        }
+        if (pressed) {
+            anyPressed = true;
+            WalkEventList(EVENT_KEYPRESS, key);
+        }
+        if (s_input.keyReleased[key] != 0) {
+            anyReleased = true;
+            WalkEventList(EVENT_KEYRELEASE, key);
+        }
+    }
+    WalkEventList(EVENT_KEYBOARD, anyHeld ? 1 : 0);
+    WalkEventList(EVENT_KEYPRESS, anyPressed ? 1 : 0);
+    WalkEventList(EVENT_KEYRELEASE, anyReleased ? 1 : 0);
+}
+
+void Run_MouseEvents()
+{
+    const IO_ShadowState mouse = g_IOShadow;
+    for (int32_t b = 1; b < IO_MOUSE_BUTTONS; ++b) {
+        g_IOShadow.buttonPressed[b] = 0;
+        g_IOShadow.buttonReleased[b] = 0;
+    }
+    g_IOShadow.wheelUp = 0;
+    g_IOShadow.wheelDown = 0;
+    // The global events; the instance events need the point tests of the collision module.
+    for (int32_t b = 1; b < IO_MOUSE_BUTTONS; ++b) {
+        if (mouse.buttonDown[b] != 0 || mouse.buttonPressed[b] != 0)
+            WalkEventList(EVENT_MOUSE, 49 + b);
+    }
+    for (int32_t b = 1; b < IO_MOUSE_BUTTONS; ++b) {
+        if (mouse.buttonPressed[b] != 0) {
+            WalkEventList(EVENT_MOUSE, 12);
+            WalkEventList(EVENT_MOUSE, 52 + b);
+        }
+    }
+    for (int32_t b = 1; b < IO_MOUSE_BUTTONS; ++b) {
+        if (mouse.buttonReleased[b] != 0) {
+            WalkEventList(EVENT_MOUSE, 13);
+            WalkEventList(EVENT_MOUSE, 55 + b);
+        }
+    }
+    if (mouse.wheelUp != 0)
+        WalkEventList(EVENT_MOUSE, 60);
+    if (mouse.wheelDown != 0)
+        WalkEventList(EVENT_MOUSE, 61);
+}
+
+bool Run_MotionStep()
+{
+    CGameRoom* room = Run_CurrentRoom();
+    if (room != nullptr && room->PhysicsWorld() != nullptr) {
+        room->PhysicsWorld()->Step(room->speed > 0 ? room->speed : 1, false);
+        return true;
+    }
+    uint64_t snapshot = 0;
+    for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+        if (instance->i_marked || instance->i_deactivated)
+            continue;
+        instance->ApplyFrictionGravity();
+        MoveOn(instance);
+    }
+    return false;
+}
+
+void Run_OtherEvents()
+{
+    CGameRoom* room = Run_CurrentRoom();
+    if (room == nullptr)
+        return;
+    const Box roomBox{0, 0, static_cast<float>(room->width), static_cast<float>(room->height)};
+    uint64_t snapshot = 0;
+    // Outside room: once per exit.
+    for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+        if (!Qualifies(instance, snapshot))
+            continue;
+        if (Overlaps(BoxOf(instance), roomBox)) {
+            instance->outsideRoom = 0;
+        } else if (!instance->outsideRoom) {
+            Event_Perform(instance, instance, EVENT_OTHER, 0);
+            instance->outsideRoom = 1;
+        }
+    }
+    // Intersect boundary: every step the instance is not wholly inside.
+    for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+        if (!Qualifies(instance, snapshot))
+            continue;
+        const Box box = BoxOf(instance);
+        const bool outside = HasShape(instance) ? !Inside(box, roomBox) : !Overlaps(box, roomBox);
+        if (outside)
+            Event_Perform(instance, instance, EVENT_OTHER, 1);
+    }
+    if (!room->viewsEnabled)
+        return;
+    for (const int32_t base : {40, 50}) {
+        for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+            for (int32_t v = 0; v < ROOM_SLOTS; ++v) {
+                const RoomView& view = room->views[v];
+                if (!view.visible || !Qualifies(instance, snapshot) || instance->i_marked != 0)
+                    continue;
+                const Box area{static_cast<float>(view.viewX), static_cast<float>(view.viewY),
+                               static_cast<float>(view.viewX + view.viewWidth),
+                               static_cast<float>(view.viewY + view.viewHeight)};
+                const Box box = BoxOf(instance);
+                const bool fires = (base == 40 || !HasShape(instance)) ? !Overlaps(box, area) : !Inside(box, area);
+                if (fires)
+                    Event_Perform(instance, instance, EVENT_OTHER, base + v);
+            }
+        }
+    }
+}
+
+void Run_CollisionEvents()
+{
+    for (const ObjectCollisionPair& pair : Object_CollisionPairs()) {
+        if (pair.objectA == nullptr || pair.objectB == nullptr || pair.objectA->OwnInstances().Count() == 0)
+            continue;
+        const uint64_t snapshot = TakeSnapshot();
+        for (CGameInstance* a : OwnInstances(pair.objectA)) {
+            for (CGameInstance* b : OwnInstances(pair.objectB)) {
+                if (!Qualifies(a, snapshot) || !Qualifies(b, snapshot) || !Collide(a, b))
+                    continue;
+                if (a->i_solid || b->i_solid) {
+                    MoveBack(a);
+                    MoveBack(b);
+                }
+                Event_Perform(a, b, EVENT_COLLISION, b->i_objindex);
+                Event_Perform(b, a, EVENT_COLLISION, a->i_objindex);
+                if (a->i_solid || b->i_solid) {
+                    MoveOn(a);
+                    MoveOn(b);
+                    if (Collide(a, b)) {
+                        MoveBack(a);
+                        MoveBack(b);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void Run_DrawRoom()
+{
+    // The graphics module draws the room itself; here the instances' Draw events run, highest
+    // depth first, as drawing does.
+    uint64_t snapshot = 0;
+    std::vector<CGameInstance*> instances = ActiveInstances(&snapshot);
+    for (auto at = instances.rbegin(); at != instances.rend(); ++at) {
+        CGameInstance* instance = *at;
+        if (Qualifies(instance, snapshot) && instance->i_visible)
+            Event_Perform(instance, instance, EVENT_DRAW, 0);
+    }
+}

@@ -1,0 +1,219 @@
+// Entering and leaving rooms: the room-state table, creation of a room's instances with their
+// Create events and creation codes, and the carrying of persistent instances from room to room.
+#include <memory>
+#include <vector>
+
+#include "Code/Code_Main.h"
+#include "Object/Event_Main.h"
+#include "Object/Instance_Main.h"
+#include "Object/Object_Main.h"
+#include "Room/Room_Main.h"
+#include "Run/Run_State.h"
+#include "Services/GameWorld.h"
+#include "Services/Graphics.h"
+
+namespace {
+
+std::vector<std::unique_ptr<CGameRoom>> s_states;
+CGameRoom* s_current = nullptr;
+int32_t s_currentIndex = -1;
+std::vector<std::unique_ptr<CGameInstance>> s_carried;
+
+void SetCurrent(CGameRoom* room, int32_t index)
+{
+    s_current = room;
+    s_currentIndex = index;
+    Instance_SetCurrentRoom(room != nullptr ? &room->instances : nullptr);
+}
+
+// The instances of a kept room join their object lists and the id table again.
+void Rejoin(CGameRoom& room)
+{
+    for (CGameInstance* at = room.instances.active.first; at != nullptr; at = at->next) {
+        if (at->GetObject() != nullptr)
+            at->GetObject()->AddInstance(at);
+        InstanceHash_Insert(at->i_id, at);
+    }
+}
+
+// Each carried copy lands in the room: on the instance of the same id, or as a new instance.
+void LandCarried(CGameRoom& room)
+{
+    for (std::unique_ptr<CGameInstance>& copy : s_carried) {
+        CGameInstance* target = nullptr;
+        for (CGameInstance* at = room.instances.active.first; at != nullptr; at = at->next) {
+            if (at->i_id == copy->i_id) {
+                target = at;
+                break;
+            }
+        }
+        if (target != nullptr) {
+            target->CopyFrom(*copy, true);
+        } else {
+            target = new CGameInstance(copy->i_x, copy->i_y, copy->i_id, copy->i_objindex, false);
+            target->CopyFrom(*copy, true);
+            InstanceList_InsertByDepth(&room.instances.active, target);
+            InstanceHash_Insert(target->i_id, target);
+        }
+        target->carriedOver = 1;
+    }
+    s_carried.clear();
+}
+
+// Create events and instance creation codes of the instances the room placed.
+void CreatePlaced(CGameRoom& room)
+{
+    const std::vector<int32_t> ids = std::move(room.pendingCreationIds);
+    room.pendingCreationIds.clear();
+    for (int32_t id : ids) {
+        CGameInstance* instance = Instance_FindById(id);
+        if (instance == nullptr)
+            continue;
+        if (instance->carriedOver) {
+            instance->carriedOver = 0;
+            continue;
+        }
+        if (instance->i_marked)
+            continue;
+        Event_Perform(instance, instance, EVENT_CREATE, 0);
+        if (instance->creationCode != nullptr && !instance->i_marked) {
+            ScriptValue result = ScriptValue::Real(0);
+            Code_ExecuteReportError(instance, instance, instance->creationCode, &result);
+            ScriptValue::Free(&result);
+        }
+        instance->created = 1;
+    }
+}
+
+void RunRoomCreationCode(CGameRoom& room)
+{
+    CCode* code = Code_GetCode(room.creationCode);
+    if (!room.hasCreationText || code == nullptr)
+        return;
+    CGameInstance temporary(0, 0, 0, 0, false);
+    ScriptValue result = ScriptValue::Real(0);
+    Code_ExecuteReportError(&temporary, &temporary, code, &result);
+    ScriptValue::Free(&result);
+}
+
+void Purge()
+{
+    if (s_current != nullptr)
+        s_current->PurgeDeleted();
+}
+
+void PerformAllAndPurge(int32_t subtype)
+{
+    Event_PerformAll(EVENT_OTHER, subtype);
+    Purge();
+}
+
+}  // namespace
+
+CGameRoom* Run_CurrentRoom()
+{
+    return s_current;
+}
+
+int32_t Run_CurrentRoomIndex()
+{
+    return s_currentIndex;
+}
+
+CGameRoom* Run_RoomState(int32_t index)
+{
+    return index >= 0 && static_cast<size_t>(index) < s_states.size() ? s_states[static_cast<size_t>(index)].get()
+                                                                      : nullptr;
+}
+
+void Run_RoomStart(int32_t index, bool starting)
+{
+    g_Run.pendingRoom = ROOM_NONE;
+    if (index < 0)
+        return;
+    if (starting)
+        IO_Clear();
+    Effect_Clear();
+    if (s_states.size() <= static_cast<size_t>(index))
+        s_states.resize(static_cast<size_t>(index) + 1);
+    std::unique_ptr<CGameRoom>& slot = s_states[static_cast<size_t>(index)];
+    const bool fresh = !slot;
+    if (fresh) {
+        // A room index without a template gives a cleared room rather than no room at all.
+        slot = std::make_unique<CGameRoom>();
+        SetCurrent(slot.get(), index);
+        slot->Assign(Room_Get(index), true);
+    } else {
+        SetCurrent(slot.get(), index);
+        Rejoin(*slot);
+    }
+    CGameRoom& room = *slot;
+    LandCarried(room);
+    if (fresh)
+        CreatePlaced(room);
+    Purge();
+    if (starting)
+        PerformAllAndPurge(2);  // Game Start
+    if (fresh && s_current == &room)
+        RunRoomCreationCode(room);
+    PerformAllAndPurge(4);  // Room Start
+}
+
+void Run_RoomEnd(bool ending)
+{
+    if (s_current == nullptr)
+        return;
+    Purge();
+    const int32_t pending = g_Run.pendingRoom;
+    g_Run.pendingRoom = ROOM_NONE;
+    PerformAllAndPurge(5);  // Room End
+    if (ending)
+        PerformAllAndPurge(3);  // Game End
+    g_Run.pendingRoom = pending;
+
+    CGameRoom& room = *s_current;
+    s_carried.clear();
+    s_carried.reserve(10);
+    for (CGameInstance* at = room.instances.active.first; at != nullptr; at = at->next) {
+        if (at->i_marked || at->i_deactivated || !at->i_persistent)
+            continue;
+        auto copy = std::make_unique<CGameInstance>(at->i_x, at->i_y, at->i_id, at->i_objindex, false);
+        copy->CopyFrom(*at, false);
+        s_carried.push_back(std::move(copy));
+        at->i_marked = 1;
+    }
+    Purge();
+
+    const int32_t index = s_currentIndex;
+    SetCurrent(nullptr, -1);
+    if (room.persistent) {
+        for (CGameInstance* at = room.instances.active.first; at != nullptr; at = at->next) {
+            if (at->i_marked || at->i_deactivated || at->i_persistent)
+                continue;
+            CObjectType::RemoveInstance(at);
+            InstanceHash_Remove(at);
+        }
+        return;
+    }
+    if (index >= 0 && static_cast<size_t>(index) < s_states.size())
+        s_states[static_cast<size_t>(index)].reset();
+}
+
+void Run_ChangeRoom(int32_t index)
+{
+    Run_RoomEnd(false);
+    Run_RoomStart(index, false);
+}
+
+void Run_FreeRoomStates()
+{
+    SetCurrent(nullptr, -1);
+    // Kept rooms' instances left the id table; the room frees them either way.
+    s_states.clear();
+    Instance_ClearDeferred();
+}
+
+void Run_FreePersistentCopies()
+{
+    s_carried.clear();
+}

@@ -1,0 +1,317 @@
+// The builtin variables of the game as a whole: folders and identity, score, lives and health
+// with the caption settings, input, time and date, the current event and the last error.
+#include <ctime>
+#include <string>
+
+#include "Base/Base_Console.h"
+#include "Code/Code_Error.h"
+#include "Corvantix/Corvantix_Folders.h"
+#include "Object/Event_Main.h"
+#include "Platform/MemoryManager.h"
+#include "Run/Run_State.h"
+#include "Runner/Runner_GameInfo.h"
+#include "Services/DataWorld.h"
+#include "Services/GameWorld.h"
+#include "Services/Graphics.h"
+#include "Support/Support_TempFolder.h"
+#include "Support/Support_Timing.h"
+#include "Variable/Variable_BuiltInRows.h"
+#include "Variable/Variable_RunGlobals.h"
+
+namespace {
+
+constexpr int32_t kOtherNoMoreLives = 6;
+constexpr int32_t kOtherNoMoreHealth = 9;
+// What application_surface reads before the surface exists: the bit pattern 0xFEEEDEAD.
+constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEADu);
+
+using G = CGameInstance;
+
+// Game-wide fields read as a real and written rounded / on-off by rounding / as a text copy.
+template <typename T, T* Field> bool GetGlobal(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, static_cast<double>(*Field));
+}
+
+template <typename T, T VariableRunGlobals::*Field> bool GetRun(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, static_cast<double>(g_VariableRun.*Field));
+}
+
+template <int32_t VariableRunGlobals::*Field> bool SetRunRounded(G*, int32_t, const ScriptValue* value)
+{
+    g_VariableRun.*Field = BuiltIn_Round(value);
+    return true;
+}
+
+template <uint8_t VariableRunGlobals::*Field> bool SetRunFlag(G*, int32_t, const ScriptValue* value)
+{
+    g_VariableRun.*Field = BuiltIn_ByRounding(value) ? 1 : 0;
+    return true;
+}
+
+template <std::string VariableRunGlobals::*Field> bool GetRunText(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_ResultText(out, (g_VariableRun.*Field).c_str());
+}
+
+template <std::string VariableRunGlobals::*Field> bool SetRunText(G*, int32_t, const ScriptValue* value)
+{
+    const char* text = BuiltIn_Text(value);
+    (g_VariableRun.*Field).assign(text != nullptr ? text : "");
+    return true;
+}
+
+// --- Game and folders
+
+bool GetDebugMode(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, (g_GameInfo.debugger & 1) == 0 ? 1.0 : 0.0);
+}
+
+bool GetGameId(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, g_GameInfo.gameId);
+}
+
+bool GetEmptyText(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_ResultText(out, "");
+}
+
+bool GetWorkingDirectory(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_ResultText(out, Variable_GetWorkingDirectory());
+}
+
+bool GetTempDirectory(G*, int32_t, ScriptValue* out)
+{
+    char* folder = Support_GetTempFolder();
+    BuiltIn_ResultText(out, folder);
+    MEM_FREE(folder);
+    return true;
+}
+
+bool GetProgramDirectory(G*, int32_t, ScriptValue* out)
+{
+    std::string folder = Win32_GetProgramDirectory();
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    return BuiltIn_ResultText(out, folder.c_str());
+}
+
+bool GetZero(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, 0.0);
+}
+
+bool GetApplicationSurface(G*, int32_t, ScriptValue* out)
+{
+    const int32_t id = GR_ApplicationSurface.id;
+    return BuiltIn_Result(out, id >= 0 ? id : kNoApplicationSurface);
+}
+
+// --- Score, lives, health and captions
+
+bool SetScore(G*, int32_t, const ScriptValue* value)
+{
+    g_Run.score = BuiltIn_Round(value);
+    return true;
+}
+
+bool SetLives(G*, int32_t, const ScriptValue* value)
+{
+    const int32_t old = g_Run.lives;
+    g_Run.lives = BuiltIn_Round(value);
+    if (old > 0 && g_Run.lives < 1)
+        Event_PerformAll(EVENT_OTHER, kOtherNoMoreLives);
+    return true;
+}
+
+bool SetHealth(G*, int32_t, const ScriptValue* value)
+{
+    const double old = g_VariableRun.health;
+    g_VariableRun.health = BuiltIn_Real(value);
+    if (old > 0 && g_VariableRun.health <= 0)
+        Event_PerformAll(EVENT_OTHER, kOtherNoMoreHealth);
+    return true;
+}
+
+bool SetShowScore(G* self, int32_t index, const ScriptValue* value)
+{
+    g_VariableRun.scoreDisplayAssigned = 1;
+    return SetRunFlag<&VariableRunGlobals::showScore>(self, index, value);
+}
+
+bool SetTransitionKind(G*, int32_t, const ScriptValue*)
+{
+    DebugConsole.Output(
+        "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn SV_TransitionKind() .\n");
+    g_Run.transitionKind = 0;
+    return true;
+}
+
+bool SetCursorSprite(G*, int32_t, const ScriptValue* value)
+{
+    g_Run.cursorSprite = BuiltIn_Round(value);
+    return true;
+}
+
+// --- Input
+
+bool GetMouseX(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, GR_Window_ViewsMouseGetX(0));
+}
+
+bool GetMouseY(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, GR_Window_ViewsMouseGetY(0));
+}
+
+bool GetLastChar(G*, int32_t, ScriptValue* out)
+{
+    char text[kUtf8MaxPutBytes + 1] = {};
+    char* cursor = text;
+    Utf8PutCodepoint(&cursor, static_cast<uint32_t>(g_VariableRun.keyboardLastChar));
+    *cursor = '\0';
+    return BuiltIn_ResultText(out, text);
+}
+
+bool SetLastChar(G*, int32_t, const ScriptValue* value)
+{
+    const char* text = BuiltIn_Text(value);
+    if (text != nullptr)
+        g_VariableRun.keyboardLastChar = static_cast<uint8_t>(text[0]);
+    return true;
+}
+
+bool SetKeyboardString(G*, int32_t, const ScriptValue* value)
+{
+    IO_SetKeyboardString(BuiltIn_Text(value));
+    return true;
+}
+
+// --- Time
+
+bool GetCurrentTime(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, static_cast<double>(Timing_Time() / 1000));
+}
+
+// A field of the local time; `Offset` is added (years count from 1900, months from 0).
+template <int tm::*Field, int Offset> bool GetDate(G*, int32_t, ScriptValue* out)
+{
+    const time_t now = time(nullptr);
+    tm local{};
+    if (localtime_r(&now, &local) == nullptr)
+        return BuiltIn_Result(out, 0.0);
+    return BuiltIn_Result(out, local.*Field + Offset);
+}
+
+// --- Events and errors
+
+bool GetErrorOccurred(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, Error_Occurred() ? 1.0 : 0.0);
+}
+
+bool SetErrorOccurred(G*, int32_t, const ScriptValue* value)
+{
+    Error_SetOccurred(BuiltIn_Real(value) >= 0.5);
+    return true;
+}
+
+bool GetErrorLast(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_ResultText(out, Error_GetLastShown());
+}
+
+bool SetErrorLast(G*, int32_t, const ScriptValue* value)
+{
+    Error_SetLastShown(BuiltIn_Text(value));
+    return true;
+}
+
+// --- Game state registered with the instance rows
+
+bool GetNoMap(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, -1.0);  // no asynchronous event or purchase data in this build
+}
+
+bool GetDisplayAa(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, Graphics::GetSupportedAntialiasing());
+}
+
+bool GetDeltaTime(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, static_cast<double>(g_Run.deltaTime));
+}
+
+bool GetOne(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, 1.0);
+}
+
+using V = VariableRunGlobals;
+
+const BuiltinRow kRows[] = {
+    {"debug_mode", GetDebugMode, nullptr},
+    {"transition_kind", GetGlobal<int32_t, &g_Run.transitionKind>, SetTransitionKind},
+    {"transition_steps", GetRun<int32_t, &V::transitionSteps>, SetRunRounded<&V::transitionSteps>},
+    {"score", GetGlobal<int32_t, &g_Run.score>, SetScore},
+    {"lives", GetGlobal<int32_t, &g_Run.lives>, SetLives},
+    {"health", GetRun<double, &V::health>, SetHealth},
+    {"game_id", GetGameId, nullptr},
+    {"game_guid", GetEmptyText, nullptr},
+    {"working_directory", GetWorkingDirectory, nullptr},
+    {"temp_directory", GetTempDirectory, nullptr},
+    {"program_directory", GetProgramDirectory, nullptr},
+    {"mouse_x", GetMouseX, nullptr},
+    {"mouse_y", GetMouseY, nullptr},
+    {"mouse_button", GetRun<int32_t, &V::mouseButton>, SetRunRounded<&V::mouseButton>},
+    {"mouse_lastbutton", GetRun<int32_t, &V::mouseLastButton>, SetRunRounded<&V::mouseLastButton>},
+    {"keyboard_key", GetRun<int32_t, &V::keyboardKey>, SetRunRounded<&V::keyboardKey>},
+    {"keyboard_lastkey", GetRun<int32_t, &V::keyboardLastKey>, SetRunRounded<&V::keyboardLastKey>},
+    {"keyboard_lastchar", GetLastChar, SetLastChar},
+    {"keyboard_string", GetRunText<&V::keyboardString>, SetKeyboardString},
+    {"cursor_sprite", GetGlobal<int32_t, &g_Run.cursorSprite>, SetCursorSprite},
+    {"show_score", GetRun<uint8_t, &V::showScore>, SetShowScore},
+    {"show_lives", GetRun<uint8_t, &V::showLives>, SetRunFlag<&V::showLives>},
+    {"show_health", GetRun<uint8_t, &V::showHealth>, SetRunFlag<&V::showHealth>},
+    {"caption_score", GetRunText<&V::captionScore>, SetRunText<&V::captionScore>},
+    {"caption_lives", GetRunText<&V::captionLives>, SetRunText<&V::captionLives>},
+    {"caption_health", GetRunText<&V::captionHealth>, SetRunText<&V::captionHealth>},
+    {"fps", GetGlobal<int32_t, &g_Run.fps>, nullptr},
+    {"fps_real", GetRun<double, &V::fpsReal>, nullptr},
+    {"current_time", GetCurrentTime, nullptr},
+    {"current_year", GetDate<&tm::tm_year, 1900>, nullptr},
+    {"current_month", GetDate<&tm::tm_mon, 1>, nullptr},
+    {"current_day", GetDate<&tm::tm_mday, 0>, nullptr},
+    {"current_weekday", GetDate<&tm::tm_wday, 0>, nullptr},
+    {"current_hour", GetDate<&tm::tm_hour, 0>, nullptr},
+    {"current_minute", GetDate<&tm::tm_min, 0>, nullptr},
+    {"current_second", GetDate<&tm::tm_sec, 0>, nullptr},
+    {"event_type", GetGlobal<int32_t, &g_CurrentEvent.type>, nullptr},
+    {"event_number", GetGlobal<int32_t, &g_CurrentEvent.number>, nullptr},
+    {"event_object", GetGlobal<int32_t, &g_CurrentEvent.object>, nullptr},
+    {"event_action", GetGlobal<int32_t, &g_CurrentEvent.action>, nullptr},
+    {"secure_mode", GetZero, nullptr},
+    {"error_occurred", GetErrorOccurred, SetErrorOccurred},
+    {"error_last", GetErrorLast, SetErrorLast},
+    {"application_surface", GetApplicationSurface, nullptr},
+    {"async_load", GetNoMap, nullptr},
+    {"iap_data", GetNoMap, nullptr},
+    {"display_aa", GetDisplayAa, nullptr},
+    {"delta_time", GetDeltaTime, nullptr},
+    {"webgl_enabled", GetOne, nullptr},
+};
+
+}  // namespace
+
+BuiltinRowSpan VariableRows_Game()
+{
+    return BuiltinRows(kRows);
+}

@@ -1,0 +1,100 @@
+// The builtin variables of an instance's position and motion, identity, alarms, flags, depth and
+// bounding box.
+#include "Object/Instance_Room.h"
+#include "Variable/Variable_BuiltInRows.h"
+
+namespace {
+
+using I = CGameInstance;
+
+bool SetX(I* self, int32_t, const ScriptValue* value)
+{
+    if (self == nullptr)
+        return false;
+    self->SetPosition(BuiltIn_Float(value), self->i_y);
+    return true;
+}
+
+bool SetY(I* self, int32_t, const ScriptValue* value)
+{
+    if (self == nullptr)
+        return false;
+    self->SetPosition(self->i_x, BuiltIn_Float(value));
+    return true;
+}
+
+bool GetAlarm(I* self, int32_t index, ScriptValue* out)
+{
+    if (self == nullptr)
+        return BuiltIn_NoInstance(out);
+    return BuiltIn_Result(out, self->GetAlarm(BuiltIn_Slot(index, INSTANCE_ALARMS)));
+}
+
+bool SetAlarm(I* self, int32_t index, const ScriptValue* value)
+{
+    if (self == nullptr)
+        return false;
+    self->SetAlarm(BuiltIn_Slot(index, INSTANCE_ALARMS), BuiltIn_RoundFloat(value));
+    return true;
+}
+
+template <uint8_t I::*Flag> bool SetFlag(I* self, int32_t, const ScriptValue* value)
+{
+    if (self == nullptr)
+        return false;
+    self->*Flag = BuiltIn_NonZero(value) ? 1 : 0;
+    return true;
+}
+
+bool SetDepth(I* self, int32_t, const ScriptValue* value)
+{
+    if (self == nullptr)
+        return false;
+    const float depth = BuiltIn_Float(value);
+    if (depth != self->i_depth)
+        self->SetDepth(depth);
+    return true;
+}
+
+template <int32_t Edge> bool GetBox(I* self, int32_t, ScriptValue* out)
+{
+    if (self == nullptr)
+        return BuiltIn_NoInstance(out);
+    if (self->bboxDirty)
+        self->ComputeBoundingBox();
+    return BuiltIn_Result(out, self->i_bbox[Edge]);
+}
+
+const BuiltinRow kRows[] = {
+    {"x", BuiltIn_GetField<float, &I::i_x>, SetX},
+    {"y", BuiltIn_GetField<float, &I::i_y>, SetY},
+    {"xprevious", BuiltIn_GetField<float, &I::i_xprevious>, BuiltIn_SetFloatField<&I::i_xprevious>},
+    {"yprevious", BuiltIn_GetField<float, &I::i_yprevious>, BuiltIn_SetFloatField<&I::i_yprevious>},
+    {"xstart", BuiltIn_GetField<float, &I::i_xstart>, BuiltIn_SetFloatField<&I::i_xstart>},
+    {"ystart", BuiltIn_GetField<float, &I::i_ystart>, BuiltIn_SetFloatField<&I::i_ystart>},
+    {"hspeed", BuiltIn_GetField<float, &I::i_hspeed>, BuiltIn_CallFloatSetter<&I::SetHSpeed>},
+    {"vspeed", BuiltIn_GetField<float, &I::i_vspeed>, BuiltIn_CallFloatSetter<&I::SetVSpeed>},
+    {"direction", BuiltIn_GetField<float, &I::i_direction>, BuiltIn_CallFloatSetter<&I::SetDirection>},
+    {"speed", BuiltIn_GetField<float, &I::i_speed>, BuiltIn_CallFloatSetter<&I::SetSpeed>},
+    {"friction", BuiltIn_GetField<float, &I::i_friction>, BuiltIn_SetFloatField<&I::i_friction>},
+    {"gravity", BuiltIn_GetField<float, &I::i_gravity>, BuiltIn_SetFloatField<&I::i_gravity>},
+    {"gravity_direction", BuiltIn_GetField<float, &I::i_gravitydir>, BuiltIn_SetFloatField<&I::i_gravitydir>},
+    {"object_index", BuiltIn_GetField<int32_t, &I::i_objindex>, nullptr},
+    {"id", BuiltIn_GetField<int32_t, &I::i_id>, nullptr},
+    {"alarm", GetAlarm, SetAlarm},
+    {"solid", BuiltIn_GetField<uint8_t, &I::i_solid>, SetFlag<&I::i_solid>},
+    {"visible", BuiltIn_GetField<uint8_t, &I::i_visible>, SetFlag<&I::i_visible>},
+    {"persistent", BuiltIn_GetField<uint8_t, &I::i_persistent>, SetFlag<&I::i_persistent>},
+    {"depth", BuiltIn_GetField<float, &I::i_depth>, SetDepth},
+    {"bbox_left", GetBox<0>, nullptr},
+    {"bbox_right", GetBox<2>, nullptr},
+    {"bbox_top", GetBox<1>, nullptr},
+    {"bbox_bottom", GetBox<3>, nullptr},
+};
+
+}  // namespace
+
+BuiltinRowSpan VariableRows_InstanceMotion()
+{
+    return BuiltinRows(kRows);
+}

@@ -1,0 +1,73 @@
+#include "Variable/Variable_BuiltInValue.h"
+
+#include "Code/Code_Operator.h"
+
+double BuiltIn_Real(const ScriptValue* value)
+{
+    if (value == nullptr)
+        return 0.0;
+    switch (value->Kind()) {
+    case VALUE_REAL:
+        return value->real;
+    case VALUE_INT32:
+        return value->i32;
+    case VALUE_INT64:
+        return static_cast<double>(value->i64);
+    default:
+        return 0.0;
+    }
+}
+
+float BuiltIn_Float(const ScriptValue* value)
+{
+    return static_cast<float>(BuiltIn_Real(value));
+}
+
+int32_t BuiltIn_Round(const ScriptValue* value)
+{
+    return Code_RoundToInt32(BuiltIn_Real(value));
+}
+
+int32_t BuiltIn_RoundFloat(const ScriptValue* value)
+{
+    return Code_RoundToInt32(BuiltIn_Float(value));
+}
+
+bool BuiltIn_NonZero(const ScriptValue* value)
+{
+    return BuiltIn_RoundFloat(value) != 0;
+}
+
+bool BuiltIn_ByRounding(const ScriptValue* value)
+{
+    return BuiltIn_Round(value) >= 1;
+}
+
+bool BuiltIn_ByHalf(const ScriptValue* value)
+{
+    return BuiltIn_Real(value) > 0.5;
+}
+
+const char* BuiltIn_Text(const ScriptValue* value)
+{
+    if (value == nullptr || value->Kind() != VALUE_STRING)
+        return nullptr;
+    return value->text != nullptr ? value->text : "";
+}
+
+int32_t BuiltIn_Slot(int32_t index, int32_t count)
+{
+    return index >= 0 && index < count ? index : 0;
+}
+
+bool BuiltIn_Result(ScriptValue* out, double real)
+{
+    *out = ScriptValue::Real(real);
+    return true;
+}
+
+bool BuiltIn_ResultText(ScriptValue* out, const char* text)
+{
+    *out = ScriptValue::String(text);
+    return true;
+}

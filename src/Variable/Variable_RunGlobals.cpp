@@ -1,0 +1,60 @@
+#include "Variable/Variable_RunGlobals.h"
+
+#include <cstring>
+
+#include "Base/Base_Console.h"
+#include "Services/DataWorld.h"
+
+VariableRunGlobals g_VariableRun;
+
+namespace {
+
+std::string s_workingDirectory;
+bool s_workingDirectoryKnown = false;
+
+constexpr const char* kHashLine = "#########################################################################\n";
+
+}  // namespace
+
+void Variable_ResetRunGlobals()
+{
+    g_VariableRun = VariableRunGlobals{};
+}
+
+void IO_SetKeyboardString(const char* text)
+{
+    if (text == nullptr) {
+        g_VariableRun.keyboardString.clear();
+        return;
+    }
+    const char* end = text;
+    for (int32_t n = 0; n < VARIABLE_KEYBOARD_STRING_MAX && *end != '\0'; ++n)
+        Utf8NextCodepoint(&end);
+    g_VariableRun.keyboardString.assign(text, static_cast<size_t>(end - text));
+}
+
+void Variable_InitWorkingDirectory(const char* gameFilePath)
+{
+    if (s_workingDirectoryKnown)
+        return;
+    s_workingDirectoryKnown = true;
+    const char* path = gameFilePath != nullptr ? gameFilePath : "";
+    const char* last = strrchr(path, '/');
+    if (last == nullptr)
+        last = strrchr(path, '\\');
+    s_workingDirectory = last != nullptr ? std::string(path, static_cast<size_t>(last - path) + 1) : std::string();
+    DebugConsole.Output("%s", kHashLine);
+    DebugConsole.Output("####!!!!$$$$$$ pwd - %s\n", s_workingDirectory.c_str());
+    DebugConsole.Output("%s", kHashLine);
+}
+
+const char* Variable_GetWorkingDirectory()
+{
+    return s_workingDirectory.c_str();
+}
+
+void Variable_FreeWorkingDirectory()
+{
+    s_workingDirectory.clear();
+    s_workingDirectoryKnown = false;
+}

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Variable/BuiltinVariableSupport.h"
+
+namespace {
+
+// Every row in registration order; "*" marks a read-only row, as the names dump writes them.
+const char* const kInstanceRows[] = {
+    "x",
+    "y",
+    "xprevious",
+    "yprevious",
+    "xstart",
+    "ystart",
+    "hspeed",
+    "vspeed",
+    "direction",
+    "speed",
+    "friction",
+    "gravity",
+    "gravity_direction",
+    "object_index*",
+    "id*",
+    "alarm",
+    "solid",
+    "visible",
+    "persistent",
+    "depth",
+    "bbox_left*",
+    "bbox_right*",
+    "bbox_top*",
+    "bbox_bottom*",
+    "sprite_index",
+    "image_index",
+    "image_single",
+    "image_number*",
+    "sprite_width*",
+    "sprite_height*",
+    "sprite_xoffset*",
+    "sprite_yoffset*",
+    "image_xscale",
+    "image_yscale",
+    "image_angle",
+    "image_alpha",
+    "image_blend",
+    "image_speed",
+    "mask_index",
+    "path_index*",
+    "path_position",
+    "path_positionprevious",
+    "path_speed",
+    "path_scale",
+    "path_orientation",
+    "path_endaction",
+    "timeline_index",
+    "timeline_position",
+    "timeline_speed",
+    "timeline_running",
+    "timeline_loop",
+    "async_load*",
+    "iap_data*",
+    "phy_rotation",
+    "phy_position_x",
+    "phy_position_y",
+    "phy_angular_velocity",
+    "phy_linear_velocity_x",
+    "phy_linear_velocity_y",
+    "phy_speed_x",
+    "phy_speed_y",
+    "phy_angular_damping",
+    "phy_linear_damping",
+    "phy_bullet",
+    "phy_fixed_rotation",
+    "phy_active",
+    "phy_mass*",
+    "phy_inertia*",
+    "phy_com_x*",
+    "phy_com_y*",
+    "phy_speed*",
+    "phy_dynamic*",
+    "phy_kinematic*",
+    "phy_sleeping*",
+    "phy_position_xprevious*",
+    "phy_position_yprevious*",
+    "phy_collision_points*",
+    "phy_collision_x*",
+    "phy_collision_y*",
+    "phy_col_normal_x*",
+    "phy_col_normal_y*",
+    "display_aa*",
+    "delta_time*",
+    "webgl_enabled*",
+};
+
+const char* const kGameRows[] = {
+    "argument_relative*",
+    "argument",
+    "argument0",
+    "argument1",
+    "argument2",
+    "argument3",
+    "argument4",
+    "argument5",
+    "argument6",
+    "argument7",
+    "argument8",
+    "argument9",
+    "argument10",
+    "argument11",
+    "argument12",
+    "argument13",
+    "argument14",
+    "argument15",
+    "argument_count*",
+    "debug_mode*",
+    "room",
+    "room_first*",
+    "room_last*",
+    "transition_kind",
+    "transition_steps",
+    "score",
+    "lives",
+    "health",
+    "game_id*",
+    "game_guid*",
+    "working_directory*",
+    "temp_directory*",
+    "program_directory*",
+    "instance_count*",
+    "instance_id*",
+    "room_width*",
+    "room_height*",
+    "room_caption",
+    "room_speed",
+    "room_persistent",
+    "background_color",
+    "background_showcolor",
+    "background_colour",
+    "background_showcolour",
+    "background_visible",
+    "background_foreground",
+    "background_index",
+    "background_x",
+    "background_y",
+    "background_width*",
+    "background_height*",
+    "background_htiled",
+    "background_vtiled",
+    "background_xscale",
+    "background_yscale",
+    "background_hspeed",
+    "background_vspeed",
+    "background_blend",
+    "background_alpha",
+    "view_enabled",
+    "view_current*",
+    "view_visible",
+    "view_xview",
+    "view_yview",
+    "view_wview",
+    "view_hview",
+    "view_xport",
+    "view_yport",
+    "view_wport",
+    "view_hport",
+    "view_angle",
+    "view_hborder",
+    "view_vborder",
+    "view_hspeed",
+    "view_vspeed",
+    "view_object",
+    "view_surface_id",
+    "mouse_x*",
+    "mouse_y*",
+    "mouse_button",
+    "mouse_lastbutton",
+    "keyboard_key",
+    "keyboard_lastkey",
+    "keyboard_lastchar",
+    "keyboard_string",
+    "cursor_sprite",
+    "show_score",
+    "show_lives",
+    "show_health",
+    "caption_score",
+    "caption_lives",
+    "caption_health",
+    "fps*",
+    "fps_real*",
+    "current_time*",
+    "current_year*",
+    "current_month*",
+    "current_day*",
+    "current_weekday*",
+    "current_hour*",
+    "current_minute*",
+    "current_second*",
+    "event_type*",
+    "event_number*",
+    "event_object*",
+    "event_action*",
+    "secure_mode*",
+    "error_occurred",
+    "error_last",
+    "application_surface*",
+};
+
+TEST(BuiltinVariableTable, HoldsEveryRowInRegistrationOrderWithItsReadOnlyFlag)
+{
+    CBuiltinTable table;
+    ASSERT_EQ(std::size(kInstanceRows), 84u);
+    std::string expected;
+    for (const char* row : kInstanceRows)
+        expected += std::string(row) + "\n";
+    for (const char* row : kGameRows)
+        expected += std::string(row) + "\n";
+    EXPECT_EQ(Variable_BuiltInCount(), static_cast<int32_t>(std::size(kInstanceRows) + std::size(kGameRows)));
+
+    const std::string path = "/tmp/cx_vnames_" + std::to_string(getpid()) + ".txt";
+    ASSERT_TRUE(Variable_DumpNames(path.c_str()));
+    std::ifstream file(path);
+    std::stringstream dumped;
+    dumped << file.rdbuf();
+    unlink(path.c_str());
+    EXPECT_EQ(dumped.str(), expected);
+
+    // Every row reads; the two spellings of the background colour share getter and setter.
+    for (int32_t id = 0; id < Variable_BuiltInCount(); ++id)
+        EXPECT_NE(Variable_GetBuiltIn(id)->getter, nullptr) << Variable_GetBuiltInName(id);
+    const BuiltinVariable* color = Variable_GetBuiltIn(Variable_FindBuiltIn("background_color"));
+    const BuiltinVariable* colour = Variable_GetBuiltIn(Variable_FindBuiltIn("background_colour"));
+    EXPECT_EQ(color->getter, colour->getter);
+    EXPECT_EQ(color->setter, colour->setter);
+    EXPECT_EQ(Variable_FindBuiltIn("x"), 0);
+    EXPECT_EQ(Variable_FindBuiltIn("X"), -1);
+}
+
+TEST(BuiltinVariableTable, InitAgainStartsFromAnEmptyTable)
+{
+    CBuiltinTable table;
+    const int32_t count = Variable_BuiltInCount();
+    Variable_Init();
+    EXPECT_EQ(Variable_BuiltInCount(), count);
+    EXPECT_EQ(Variable_FindBuiltIn("webgl_enabled"), 83);
+}
+
+}  // namespace
