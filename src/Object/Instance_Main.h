@@ -77,6 +77,21 @@ public:
     void ComputeHVSpeed();
     void ApplyFrictionGravity();
 
+    // Shape tests on the bounding box (brought up to date first); precise mask tests belong to
+    // the sprite and run only when `precise` is 1 and the mask is precise. A marked instance
+    // meets nothing.
+    bool ContainsPoint(float px, float py, uint8_t precise);
+    bool IntersectsRectangle(float x1, float y1, float x2, float y2, uint8_t precise);
+    bool IntersectsEllipse(float x1, float y1, float x2, float y2, uint8_t precise);
+    bool IntersectsLine(float x1, float y1, float x2, float y2, uint8_t precise);
+    bool Collides(CGameInstance* other, uint8_t precise);
+
+    // Starts following path `index` (below 0: stops following); `scale` below 0 leaves the
+    // orientation and end action as they were.
+    void StartPath(int32_t index, float speed, float scale, float orientation, bool relative, int32_t endAction);
+    // One step along the path; true when an end was reached or crossed with a non-zero speed.
+    bool AdvancePath();
+
     CObjectType* GetObject() const { return m_object; }
     CVariableList* GetVariables() const { return m_variables; }
     // The objects whose lists hold the instance (its object first, then its ancestors).
@@ -157,3 +172,6 @@ private:
 
 // A value within 0.0001 of an integer becomes that integer.
 float Instance_Snap(float value);
+
+// Whether (px, py) lies in the ellipse inscribed in the rectangle (l, t, r, b).
+bool Geometry_PointInEllipse(int32_t l, int32_t t, int32_t r, int32_t b, float px, float py);

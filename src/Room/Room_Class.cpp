@@ -41,6 +41,13 @@ void Room_SetLastTileId(int32_t id)
     s_lastTileId = id;
 }
 
+int32_t Room_NextTileId()
+{
+    if (s_lastTileId == INT32_MAX)
+        return -1;
+    return ++s_lastTileId;
+}
+
 CGameRoom::CGameRoom()
 {
     Clear();
@@ -197,7 +204,9 @@ int32_t CGameRoom::AddTileEntry(int32_t background, int32_t left, int32_t top, i
     if (!m_entry)
         CreateEmptyEntry();
     RoomEntryTile tile;
-    tile.id = ++s_lastTileId;
+    tile.id = Room_NextTileId();
+    if (tile.id < 0)
+        return -1;
     tile.background = background;
     tile.left = left;
     tile.top = top;

@@ -104,7 +104,7 @@ public:
     void CreateEmptyEntry();
     // Appends a placed instance (next instance id) to the entry; answers the id.
     int32_t AddInstanceEntry(float x, float y, int32_t object);
-    // Appends a tile (next tile id) to the entry; answers the id.
+    // Appends a tile (next tile id) to the entry; answers the id, -1 when the ids are used up.
     int32_t AddTileEntry(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, float x, float y,
                          int32_t depth, float xscale, float yscale, uint32_t colour);
     void SetCaption(const char* text);
@@ -119,6 +119,41 @@ public:
     const std::shared_ptr<RoomEntry>& Entry() const { return m_entry; }
     CPhysicsWorld* PhysicsWorld() const { return m_physicsWorld.get(); }
     void SetPhysicsWorld(CPhysicsWorld* world);
+
+    // Once a step: every background, shown or not, moves by its speed.
+    void ScrollBackgrounds();
+
+    // Tiles (Room_Tiles.cpp). Indices change as tiles are added, removed and sorted; ids do not.
+    // A tile covers x..x + width * xscale and y..y + height * yscale, whichever way round
+    // (a mirrored tile covers the same area as its unmirrored form).
+    // Appends a copy with a new id; answers its index, -1 when the ids are used up.
+    int32_t AddTile(const RoomTile& tile);
+    // The index of the tile with `id`, -1 when none; the tile found last is tried first.
+    int32_t FindTile(int32_t id);
+    // The first tile holding the point (right and bottom edges excluded) whose depth is negative
+    // (`foreground`) or 0 or more (otherwise); -1 when none. Visibility does not matter.
+    int32_t FindTileAt(int32_t x, int32_t y, bool foreground) const;
+    // Of the tiles of exactly `depth` holding the point (right and bottom edges excluded), the
+    // one whose centre is nearest; the first of equal distances; -1 when none.
+    int32_t FindTileInLayer(float depth, float x, float y) const;
+    // Removes the tile at `index` (nothing out of range); later tiles move down one.
+    void DeleteTile(int32_t index);
+    // Removes every tile holding the point with all edges included whose depth is 0 or less
+    // (`foreground`) or 0 or more (otherwise).
+    void DeleteTilesAt(int32_t x, int32_t y, bool foreground);
+    void HideTileLayer(float depth);
+    void ShowTileLayer(float depth);
+    void ShiftTileLayer(float depth, float dx, float dy);
+    void SetTileLayerDepth(float depth, float newDepth);
+    void DeleteTileLayer(float depth);
+    // Removes every tile of `depth` holding the point (right and bottom edges excluded).
+    void DeleteTileLayerAt(float depth, float x, float y);
+    void ClearTiles();
+    // Puts the tiles in order of descending depth, equal depths keeping their order; an array
+    // already in order is left untouched.
+    void SortTiles();
+    RoomTile* GetTile(int32_t index);
+    int32_t TileCount() const { return static_cast<int32_t>(tiles.size()); }
 
     std::string caption;
     bool hasCaption = false;
@@ -155,7 +190,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The room table and the room order
 
-// Empties the room table (before the chunks are read).
+// Empties the room table (before the chunks are read) and resets the port scales to 1.
 void Room_InitTables();
 // Reads a "ROOM" payload lying in an image of `imageSize` bytes, for a data file of layout
 // `version`. Every entry is checked first: one that reaches outside the image, names a text that
@@ -188,3 +223,5 @@ int32_t Room_Next(int32_t room);
 
 int32_t Room_GetLastTileId();
 void Room_SetLastTileId(int32_t id);
+// The next tile id (the last one plus 1); -1 when the ids are used up.
+int32_t Room_NextTileId();

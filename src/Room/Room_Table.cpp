@@ -8,6 +8,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Room/Room_Table.h"
+#include "Room/Room_Views.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Services/World.h"
 
@@ -56,6 +57,7 @@ void Room_SetTable(std::vector<std::unique_ptr<CGameRoom>> rooms)
 void Room_InitTables()
 {
     s_rooms.clear();
+    Room_SetPortScale(1, 1);
 }
 
 void Room_FreeAll()

@@ -245,6 +245,8 @@ bool Run_MotionStep()
         if (instance->i_marked || instance->i_deactivated)
             continue;
         instance->ApplyFrictionGravity();
+        if (instance->AdvancePath() && instance->creationSerial <= snapshot)
+            Event_Perform(instance, instance, EVENT_OTHER, 8);
         MoveOn(instance);
     }
     return false;
@@ -314,6 +316,8 @@ void Run_CollisionEvents()
                 Event_Perform(a, b, EVENT_COLLISION, b->i_objindex);
                 Event_Perform(b, a, EVENT_COLLISION, a->i_objindex);
                 if (a->i_solid || b->i_solid) {
+                    a->AdvancePath();
+                    b->AdvancePath();
                     MoveOn(a);
                     MoveOn(b);
                     if (Collide(a, b)) {

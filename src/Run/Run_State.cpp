@@ -11,6 +11,7 @@
 #include "Option/Option_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Main.h"
+#include "Room/Room_Views.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Services/Audio.h"
 #include "Services/Debug.h"
@@ -250,10 +251,13 @@ void Run_StepFrame()
     if (room != nullptr)
         room->PurgeDeleted();
     if (g_Run.drawEnable != 0) {
+        Room_UpdateViews();
         Run_DrawRoom();
         Run_ApplyDeferredChanges();
     }
-    // The backgrounds scroll here once the room's background module exists.
+    room = Run_CurrentRoom();
+    if (room != nullptr)
+        room->ScrollBackgrounds();
     Run_ApplyDeferredChanges();
     ++g_Run.stepCount;
 }

@@ -4,8 +4,10 @@
 #include "Services/Graphics.h"
 
 #include "Base/Base_Console.h"
+#include "Services/Null/Graphics_NullTest.h"
 
 #include <initializer_list>
+#include <vector>
 
 uint8_t GR_DisplayResetRequest = 0;
 uint8_t GR_MainWindowDestroyed = 0;
@@ -255,14 +257,34 @@ void Sprite_Init() {}
 void Background_Init() {}
 void Font_Init() {}
 
-// Sprites: none exist.
-bool Sprite_Exists(int32_t)
-{
-    return false;
+// Sprites: none exist unless a test installs one (Graphics_NullTest.h).
+namespace {
+std::vector<CSprite*> s_nullSprites;
 }
-CSprite* Sprite_Get(int32_t)
+
+void Sprite_NullInstall(int32_t index, CSprite* sprite)
 {
-    return nullptr;
+    if (index < 0)
+        return;
+    if (static_cast<size_t>(index) >= s_nullSprites.size())
+        s_nullSprites.resize(static_cast<size_t>(index) + 1, nullptr);
+    s_nullSprites[static_cast<size_t>(index)] = sprite;
+}
+
+void Sprite_NullClear()
+{
+    s_nullSprites.clear();
+}
+
+bool Sprite_Exists(int32_t index)
+{
+    return Sprite_Get(index) != nullptr;
+}
+CSprite* Sprite_Get(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= s_nullSprites.size())
+        return nullptr;
+    return s_nullSprites[static_cast<size_t>(index)];
 }
 int32_t Sprite_Find(const char*)
 {

@@ -1,0 +1,186 @@
+// The instance's shape tests: a cheap test against the bounding box, then, only when precise
+// checking is asked for and the mask is precise, the mask sprite's own test.
+#include <algorithm>
+#include <utility>
+
+#include "Code/Code_Operator.h"
+#include "Object/Instance_Main.h"
+#include "Services/Graphics.h"
+
+namespace {
+
+int32_t Nearest(float value)
+{
+    return Code_RoundToInt32(value);
+}
+
+// The mask sprite when it exists and has frames.
+CSprite* MaskSprite(const CGameInstance* instance)
+{
+    CSprite* sprite = Sprite_Get(instance->i_maskindex >= 0 ? instance->i_maskindex : instance->i_spriteindex);
+    return sprite != nullptr && sprite->frameCount > 0 ? sprite : nullptr;
+}
+
+IntRect BoxOf(CGameInstance* instance)
+{
+    if (instance->bboxDirty)
+        instance->ComputeBoundingBox();
+    IntRect box;
+    box.left = instance->i_bbox[0];
+    box.top = instance->i_bbox[1];
+    box.right = instance->i_bbox[2];
+    box.bottom = instance->i_bbox[3];
+    return box;
+}
+
+int32_t Frame(const CGameInstance* instance)
+{
+    return Code_TruncateToInt32(instance->i_imageindex);
+}
+
+// The box misses the rectangle (or the instance is marked).
+bool Rejects(CGameInstance* instance, float x1, float y1, float x2, float y2)
+{
+    const IntRect box = BoxOf(instance);
+    const float xmin = std::min(x1, x2), xmax = std::max(x1, x2);
+    const float ymin = std::min(y1, y2), ymax = std::max(y1, y2);
+    return static_cast<float>(box.right) + 1 <= xmin || static_cast<float>(box.left) > xmax ||
+           static_cast<float>(box.bottom) + 1 <= ymin || static_cast<float>(box.top) > ymax || instance->i_marked;
+}
+
+IntRect RoundedRect(float x1, float y1, float x2, float y2)
+{
+    IntRect rect;
+    rect.left = Nearest(std::min(x1, x2));
+    rect.top = Nearest(std::min(y1, y2));
+    rect.right = Nearest(std::max(x1, x2));
+    rect.bottom = Nearest(std::max(y1, y2));
+    return rect;
+}
+
+}  // namespace
+
+bool Geometry_PointInEllipse(int32_t l, int32_t t, int32_t r, int32_t b, float px, float py)
+{
+    const float hw = static_cast<float>((r - l) / 2);
+    const float hh = static_cast<float>((b - t) / 2);
+    // A flat ellipse holds no point off its centre line; avoid the division by zero.
+    if (hw == 0 || hh == 0)
+        return false;
+    const float u = (px - static_cast<float>((l + r) / 2)) / hw;
+    const float v = (py - static_cast<float>((t + b) / 2)) / hh;
+    return u * u + v * v <= 1;
+}
+
+bool CGameInstance::ContainsPoint(float px, float py, uint8_t precise)
+{
+    const IntRect box = BoxOf(this);
+    if (!(static_cast<float>(box.left) <= px && px < static_cast<float>(box.right) + 1 &&
+          static_cast<float>(box.top) <= py && py < static_cast<float>(box.bottom) + 1) ||
+        i_marked)
+        return false;
+    CSprite* sprite = MaskSprite(this);
+    if (sprite == nullptr)
+        return false;
+    if (precise != 1 || !sprite->precise)
+        return true;
+    return sprite->CollisionPoint(Frame(this), &box, Nearest(i_x), Nearest(i_y), i_imagescalex, i_imagescaley,
+                                  i_imageangle, Nearest(px), Nearest(py));
+}
+
+bool CGameInstance::IntersectsRectangle(float x1, float y1, float x2, float y2, uint8_t precise)
+{
+    if (Rejects(this, x1, y1, x2, y2))
+        return false;
+    if (precise != 1 || i_precise != 1)
+        return true;
+    CSprite* sprite = MaskSprite(this);
+    if (sprite == nullptr)
+        return false;
+    const IntRect box = BoxOf(this);
+    const IntRect rect = RoundedRect(x1, y1, x2, y2);
+    return sprite->CollisionRectangle(Frame(this), &box, Nearest(i_x), Nearest(i_y), i_imagescalex, i_imagescaley,
+                                      i_imageangle, &rect);
+}
+
+bool CGameInstance::IntersectsEllipse(float x1, float y1, float x2, float y2, uint8_t precise)
+{
+    if (Rejects(this, x1, y1, x2, y2))
+        return false;
+    if (Nearest(x1) == Nearest(x2) || Nearest(y1) == Nearest(y2))
+        return IntersectsRectangle(x1, y1, x2, y2, precise);
+    const IntRect e = RoundedRect(x1, y1, x2, y2);
+    const IntRect box = BoxOf(this);
+    const float cx = (x1 + x2) / 2;
+    const float cy = (y1 + y2) / 2;
+    const auto corner = [&](int32_t x, int32_t y) {
+        return Geometry_PointInEllipse(e.left, e.top, e.right, e.bottom, static_cast<float>(x), static_cast<float>(y));
+    };
+    const bool meets = (cx >= static_cast<float>(box.left) && cx <= static_cast<float>(box.right)) ||
+                       (cy >= static_cast<float>(box.top) && cy <= static_cast<float>(box.bottom)) ||
+                       corner(box.left, box.top) || corner(box.left, box.bottom) || corner(box.right, box.top) ||
+                       corner(box.right, box.bottom);
+    if (!meets)
+        return false;
+    if (precise != 1 || i_precise != 1)
+        return true;
+    CSprite* sprite = MaskSprite(this);
+    if (sprite == nullptr)
+        return false;
+    return sprite->CollisionEllipse(Frame(this), &box, Nearest(i_x), Nearest(i_y), i_imagescalex, i_imagescaley,
+                                    i_imageangle, &e);
+}
+
+bool CGameInstance::IntersectsLine(float x1, float y1, float x2, float y2, uint8_t precise)
+{
+    if (Rejects(this, x1, y1, x2, y2))
+        return false;
+    if (x2 < x1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const IntRect box = BoxOf(this);
+    const float left = static_cast<float>(box.left);
+    const float right1 = static_cast<float>(box.right) + 1;
+    // A vertical line passed the box test and needs no clipping (and no division by zero).
+    if (x2 != x1) {
+        if (x1 < left) {
+            y1 += (left - x1) * (y2 - y1) / (x2 - x1);
+            x1 = left;
+        }
+        if (x2 > right1) {
+            y2 += (right1 - x2) * (y2 - y1) / (x2 - x1);
+            x2 = right1;
+        }
+    }
+    const float top = static_cast<float>(box.top);
+    const float bottom1 = static_cast<float>(box.bottom) + 1;
+    if ((y1 < top && y2 < top) || (y1 >= bottom1 && y2 >= bottom1))
+        return false;
+    if (precise != 1 || i_precise != 1)
+        return true;
+    CSprite* sprite = MaskSprite(this);
+    if (sprite == nullptr)
+        return false;
+    return sprite->CollisionLine(Frame(this), &box, Nearest(i_x), Nearest(i_y), i_imagescalex, i_imagescaley,
+                                 i_imageangle, Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
+}
+
+bool CGameInstance::Collides(CGameInstance* other, uint8_t precise)
+{
+    if (other == nullptr || other == this || i_marked || other->i_marked)
+        return false;
+    const IntRect a = BoxOf(this);
+    const IntRect b = BoxOf(other);
+    if (!(b.left < a.right + 1 && a.left < b.right + 1 && b.top < a.bottom + 1 && a.top < b.bottom + 1))
+        return false;
+    CSprite* mine = MaskSprite(this);
+    CSprite* theirs = MaskSprite(other);
+    if (mine == nullptr || theirs == nullptr)
+        return false;
+    if (precise != 1 || (!mine->precise && !theirs->precise))
+        return true;
+    return mine->CollisionSprite(Frame(this), &a, Nearest(i_x), Nearest(i_y), i_imagescalex, i_imagescaley,
+                                 i_imageangle, theirs, Frame(other), &b, Nearest(other->i_x), Nearest(other->i_y),
+                                 other->i_imagescalex, other->i_imagescaley, other->i_imageangle);
+}

@@ -1,0 +1,63 @@
+// The instance, motion and room commands the builtin functions act through: create, destroy and
+// change instances; room change, restart and end requests; queries of instances by point, shape,
+// distance and placement; moves to contact, out of contact, by a bounce, on a grid and around the
+// room; the screenshot. Errors go to the run-time error reporter. Main thread only.
+//
+// Object target of the queries: TARGET_ALL (-3) is every instance of the current room's active
+// list (depth order); a value above 99999 is an instance id; any other value is an object index
+// whose instances, its descendants' included, are searched. Marked or deactivated instances never
+// match.
+#pragma once
+
+#include <cstdint>
+
+class CGameInstance;
+
+constexpr int32_t TARGET_ALL = -3;
+
+// Instances.
+CGameInstance* Run_CreateInstance(int32_t object, float x, float y);
+void Run_DestroyInstance(CGameInstance* instance);
+void Run_ChangeInstance(CGameInstance* instance, int32_t object, bool performEvents);
+void Run_SetInstanceSprite(CGameInstance* instance, int32_t sprite);
+void Run_DestroyAtPosition(float x, float y);
+void Run_ChangeAtPosition(float x, float y, int32_t object, bool performEvents);
+
+// Room requests (acted on at the end of the frame).
+void Run_RoomGoto(int32_t room);
+void Run_RoomGotoPrevious();
+void Run_RoomGotoNext();
+void Run_RoomRestart();
+void Run_GameEnd();
+void Run_GameRestart();
+
+// Writes the back buffer at the window size as a PNG file in the save folder.
+void Run_SaveScreenshot(const char* fileName);
+
+// Queries.
+CGameInstance* Run_CollisionPoint(CGameInstance* self, float x, float y, int32_t target, bool precise,
+                                  bool excludeSelf);
+CGameInstance* Run_CollisionRectangle(CGameInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                      bool precise, bool excludeSelf);
+CGameInstance* Run_CollisionEllipse(CGameInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                    bool precise, bool excludeSelf);
+CGameInstance* Run_CollisionLine(CGameInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                 bool precise, bool excludeSelf);
+CGameInstance* Run_InstancePosition(float x, float y, int32_t target);
+bool Run_PositionMeeting(float x, float y, int32_t target);
+int32_t Run_InstanceNumber(int32_t target);
+CGameInstance* Run_InstanceNearest(float x, float y, int32_t target);
+CGameInstance* Run_InstanceFurthest(float x, float y, int32_t target);
+CGameInstance* Run_InstancePlace(CGameInstance* self, float x, float y, int32_t target);
+bool Run_PlaceMeeting(CGameInstance* self, int32_t target, float x, float y);
+bool Run_PlaceEmpty(CGameInstance* self, float x, float y);
+bool Run_PlaceFree(CGameInstance* self, float x, float y);
+bool Run_PlaceTest(CGameInstance* self, float x, float y, bool againstAll);
+
+// Moves.
+void Run_MoveContact(CGameInstance* self, float direction, float maximum, bool againstAll);
+bool Run_MoveOutside(CGameInstance* self, float direction, float maximum, bool againstAll);
+void Run_Bounce(CGameInstance* self, bool advanced, bool againstAll);
+void Run_SnapInstance(CGameInstance* self, float cellWidth, float cellHeight);
+void Run_WrapInstance(CGameInstance* self, bool horizontal, bool vertical);
+void Run_MoveTowardsPoint(CGameInstance* self, float x, float y, float speed);

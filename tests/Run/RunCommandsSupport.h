@@ -1,0 +1,72 @@
+// The world of the instance-command tests: the small world of the object tests with a lent 16 x 16
+// sprite (index 0, origin 0, not precise) so that instances have shapes, and builtins through
+// which events call the commands: cmd_create(object), cmd_destroy() (self), cmd_destroy_other().
+#pragma once
+
+#include <memory>
+
+#include "Object/WorldTestSupport.h"
+#include "Run/Run_Commands.h"
+#include "Services/Graphics.h"
+#include "Services/Null/Graphics_NullTest.h"
+
+inline void RunCommandBuiltins()
+{
+    struct Builtin {
+        const char* name;
+        BuiltinHandler handler;
+        int32_t argCount;
+    };
+    static const Builtin kBuiltins[] = {
+        {"cmd_create",
+         [](ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args) {
+             CGameInstance* made = Run_CreateInstance(Arg_GetInt32(&args[0], 1), 0, 0);
+             *result = ScriptValue::Real(made != nullptr ? made->i_id : -4);
+         },
+         1},
+        {"cmd_destroy",
+         [](ScriptValue*, CGameInstance* self, CGameInstance*, int32_t, ScriptValue*) { Run_DestroyInstance(self); },
+         0},
+        {"cmd_destroy_other",
+         [](ScriptValue*, CGameInstance*, CGameInstance* other, int32_t, ScriptValue*) { Run_DestroyInstance(other); },
+         0},
+    };
+    for (const Builtin& builtin : kBuiltins) {
+        int32_t id = -1;
+        if (!Code_Function_Find(builtin.name, &id))
+            Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+    }
+}
+
+class CommandsWorldTest : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        RunCommandBuiltins();
+        WorldTest::SetUp();
+        m_sprite = std::make_unique<CSprite>();
+        m_sprite->frameCount = 1;
+        m_sprite->width = 16;
+        m_sprite->height = 16;
+        m_sprite->bboxRight = 15;
+        m_sprite->bboxBottom = 15;
+        Sprite_NullInstall(0, m_sprite.get());
+    }
+    void TearDown() override
+    {
+        WorldTest::TearDown();
+        Sprite_NullClear();
+        m_sprite.reset();
+    }
+
+    // An object whose instances have the 16 x 16 shape.
+    int32_t MakeShaped(const char* name, bool solid = false, std::initializer_list<WorldEventSource> events = {})
+    {
+        const int32_t index = MakeObject(name, -1, events);
+        Object_FindByIndex(index)->spriteIndex = 0;
+        Object_FindByIndex(index)->SetSolid(solid);
+        return index;
+    }
+
+    std::unique_ptr<CSprite> m_sprite;
+};

@@ -1,0 +1,130 @@
+// Room requests and wrapping in a packed game.
+#include "Corvantix/Corvantix_Options.h"
+#include "Run/RunTestSupport.h"
+#include "Path/Path_Main.h"
+#include "Run/Run_Commands.h"
+
+namespace {
+
+class RunCommandsRoomTest : public PackedGameTest {
+protected:
+    void SetUp() override
+    {
+        PackedGameTest::SetUp();
+        m_savedShowErrors = g_Options.showErrors;
+        g_Options.showErrors = 0;
+    }
+    void TearDown() override
+    {
+        g_Options.showErrors = m_savedShowErrors;
+        PackedGameTest::TearDown();
+    }
+
+    // Runs a request from a clean error and pending state; answers the pending room.
+    static int32_t Request(const std::function<void()>& request)
+    {
+        Error_ResetState();
+        g_Run.pendingRoom = ROOM_NONE;
+        testing::internal::CaptureStdout();
+        request();
+        testing::internal::GetCapturedStdout();
+        return g_Run.pendingRoom;
+    }
+
+    uint8_t m_savedShowErrors = 1;
+};
+
+TEST_F(RunCommandsRoomTest, RequestsSetThePendingRoomAndBadOnesEndTheRun)
+{
+    StartGame(false);
+    const int32_t first = Run_CurrentRoomIndex();
+    ASSERT_EQ(first, Room_First());
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+        int32_t pending;
+        const char* report;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"previous before the first", Run_RoomGotoPrevious, ROOM_END_RUN,
+         "Moving to previous room before the first room."},
+        {"next", Run_RoomGotoNext, Room_Next(first), nullptr},
+        {"restart", Run_RoomRestart, first, nullptr},
+        {"missing room", [] { Run_RoomGoto(99); }, ROOM_END_RUN, "Unexisting room number: 99"},
+        {"negative room", [] { Run_RoomGoto(-7); }, ROOM_END_RUN, "Unexisting room number: -7"},
+        {"end", Run_GameEnd, ROOM_END_GAME, nullptr},
+        {"restart game", Run_GameRestart, ROOM_RESTART_GAME, nullptr},
+    };
+    for (const Case& c : cases) {
+        g_Run.transitionKind = 3;
+        EXPECT_EQ(Request(c.request), c.pending) << c.name;
+        if (c.report != nullptr) {
+            EXPECT_NE(std::string(Error_GetLastShown()).find(c.report), std::string::npos) << c.name;
+            EXPECT_TRUE(Error_IsQuitting()) << c.name;
+        } else {
+            EXPECT_FALSE(Error_Occurred()) << c.name;
+        }
+    }
+    EXPECT_EQ(Request([] { Run_RoomGoto(Room_Last()); }), Room_Last());
+    EXPECT_EQ(g_Run.transitionKind, 0);
+    Error_ResetState();
+    Frame();
+    ASSERT_EQ(Run_CurrentRoomIndex(), Room_Last());
+    EXPECT_EQ(Request(Run_RoomGotoNext), ROOM_END_RUN);
+    EXPECT_NE(std::string(Error_GetLastShown()).find("Moving to next room after the last room."), std::string::npos);
+}
+
+TEST_F(RunCommandsRoomTest, WrappingMovesAnInstanceLeavingTheRoomToTheOtherSide)
+{
+    StartGame(false);
+    CGameRoom* room = Run_CurrentRoom();
+    ASSERT_NE(room, nullptr);
+    const float w = static_cast<float>(room->width);
+    const float h = static_cast<float>(room->height);
+    CGameInstance* instance = room->AddInstance(0, 0, 0);
+    struct Case {
+        float x, y, hspeed, vspeed;
+        bool horizontal, vertical;
+        float expectedX, expectedY;
+    };
+    const Case cases[] = {
+        {-3, 5, -1, 0, true, true, w - 3, 5},    {w + 2, 5, 1, 0, true, true, 2, 5},
+        {w + 2, 5, -1, 0, true, true, w + 2, 5},  // moving back in: stays
+        {5, h, 0, 2, true, true, 5, 0},          {5, -1, 0, -2, false, true, 5, h - 1},
+        {-3, -1, -1, -2, false, false, -3, -1},
+    };
+    for (const Case& c : cases) {
+        instance->SetPosition(c.x, c.y);
+        instance->SetHSpeed(c.hspeed);
+        instance->SetVSpeed(c.vspeed);
+        Run_WrapInstance(instance, c.horizontal, c.vertical);
+        EXPECT_FLOAT_EQ(instance->i_x, c.expectedX) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(instance->i_y, c.expectedY) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(RunCommandsRoomTest, TheMotionPassFollowsPathsAndRaisesEndOfPathOnce)
+{
+    StartGame(false);
+    g_Run.pendingRoom = Room_Find("room_kept");
+    Frame();
+    CGameRoom* room = Run_CurrentRoom();
+    ASSERT_EQ(Run_CurrentRoomIndex(), Room_Find("room_kept"));
+    const int32_t path = Path_Add();
+    Path_Get(path)->SetClosed(false);
+    Path_Get(path)->AddPoint(0, 0, 100);
+    Path_Get(path)->AddPoint(100, 0, 100);
+    Path_Get(path)->AddPoint(100, 100, 100);
+    CGameInstance* instance = room->AddInstance(0, 0, 5) /* obj_note */;
+    instance->StartPath(path, 25, 1, 0, false, 0);
+    RunLog().clear();
+    for (int32_t i = 0; i < 10; ++i)
+        EXPECT_FALSE(Run_MotionStep());
+    EXPECT_EQ(RunLog(), "Pn;");
+    EXPECT_EQ(instance->i_pathindex, -1);
+    EXPECT_FLOAT_EQ(instance->i_x, 100);
+    EXPECT_FLOAT_EQ(instance->i_y, 100);
+    Path_FreeAll();
+}
+
+}  // namespace
