@@ -402,7 +402,7 @@ protected:
     // 1500 nodes high around the call (it takes a while to compile).
     void LoadScripts(bool withChain = false)
     {
-        std::vector<ScriptSpec> scripts = {
+        std::vector<ScriptDesc> scripts = {
             {true, "scr_add", "return __tree_argument(0) + __tree_argument(1);"},
             {true, "scr_fact", "var n; n = __tree_argument(0); if (n <= 1) return 1; return n * scr_fact(n - 1);"},
             {true, "scr_exit", "global.r = 3; while (1) { exit; } global.r = 4;"},

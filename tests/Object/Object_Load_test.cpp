@@ -182,13 +182,13 @@ struct ObjtImage {
     }
 };
 
-struct ObjtEntrySpec {
+struct ObjtEntryDesc {
     uint32_t sprite = 0xFFFFFFFFu;
     int32_t parent = -1;
 };
 
 // Entries with a step event each ("x = 1;"), written for data-file layout `version`.
-ObjtImage MakeObjt(uint8_t version, std::vector<ObjtEntrySpec> entries = {ObjtEntrySpec{}})
+ObjtImage MakeObjt(uint8_t version, std::vector<ObjtEntryDesc> entries = {ObjtEntryDesc{}})
 {
     ObjtImage image;
     image.Word(0);
@@ -353,7 +353,7 @@ TEST_F(ObjtChunkTest, ADamagedEntryIsRefusedAndTheTableKept)
 
 TEST_F(ObjtChunkTest, AParentLoopIsRefused)
 {
-    const std::vector<ObjtEntrySpec> loops[] = {
+    const std::vector<ObjtEntryDesc> loops[] = {
         {{0xFFFFFFFFu, 1}, {0xFFFFFFFFu, 2}, {0xFFFFFFFFu, 0}},
         {{0xFFFFFFFFu, 0}},
         {{0xFFFFFFFFu, -1}, {0xFFFFFFFFu, 2}, {0xFFFFFFFFu, 1}},

@@ -29,7 +29,7 @@ protected:
     void TearDown() override { Path_FreeAll(); }
 };
 
-struct PathSpec {
+struct PathDesc {
     std::string name;
     uint32_t kind = 0;
     uint32_t closed = 1;
@@ -39,11 +39,11 @@ struct PathSpec {
 
 // A "PATH" chunk of the given entries (nullptr: an empty index); `damage` may change the bytes
 // after the chunk is written, given the offsets of the entries.
-std::vector<uint8_t> PathImage(const std::vector<const PathSpec*>& paths,
+std::vector<uint8_t> PathImage(const std::vector<const PathDesc*>& paths,
                                void (*damage)(ImageBuilder&, const std::vector<uint32_t>&) = nullptr)
 {
     ImageBuilder b;
-    WriteGeneral(b, GeneralSpec{});
+    WriteGeneral(b, GeneralDesc{});
     b.Chunk("OPTN", std::vector<uint8_t>(16, 0));
     b.Begin("PATH");
     b.U32(static_cast<uint32_t>(paths.size()));
@@ -55,7 +55,7 @@ std::vector<uint8_t> PathImage(const std::vector<const PathSpec*>& paths,
             entries.push_back(0);
             continue;
         }
-        const PathSpec& p = *paths[i];
+        const PathDesc& p = *paths[i];
         entries.push_back(b.Here());
         b.Patch32(list + 4 * static_cast<uint32_t>(i), b.Here());
         b.Str(p.name);
@@ -76,8 +76,8 @@ std::vector<uint8_t> PathImage(const std::vector<const PathSpec*>& paths,
     return b.Finish();
 }
 
-const PathSpec kLine = {"pth_line", 0, 0, 4, {{0, 0, 100}, {30, 40, 50}}};
-const PathSpec kCurve = {"pth_curve", 1, 7, 3, {{0, 0, 100}, {100, 0, 100}, {100, 100, 100}}};
+const PathDesc kLine = {"pth_line", 0, 0, 4, {{0, 0, 100}, {30, 40, 50}}};
+const PathDesc kCurve = {"pth_curve", 1, 7, 3, {{0, 0, 100}, {100, 0, 100}, {100, 100, 100}}};
 
 // Loads the "PATH" chunk of an image directly; the printed lines land in *output.
 bool LoadPaths(const std::vector<uint8_t>& bytes, std::string* output)

@@ -122,7 +122,7 @@ private:
 };
 
 // The general-information chunk as tests describe it.
-struct GeneralSpec {
+struct GeneralDesc {
     uint8_t version = 13;
     uint8_t debugger = 0;
     std::string displayName = "Shown Name";
@@ -158,7 +158,7 @@ inline uint32_t GeneralRoomOrderOffset(uint8_t version)
 }
 
 // Writes the chunk with every field of the table at its offset; strings go to Strings().
-inline void WriteGeneral(ImageBuilder& b, const GeneralSpec& g, const char* id = "GEN8")
+inline void WriteGeneral(ImageBuilder& b, const GeneralDesc& g, const char* id = "GEN8")
 {
     b.Begin(id);
     const uint32_t p = b.Here();

@@ -53,7 +53,7 @@ protected:
 };
 
 // GEN8 (version 13), OPTN and STRG: the smallest image the loader accepts as a game.
-inline std::vector<uint8_t> SmallImage(const GeneralSpec& general = {})
+inline std::vector<uint8_t> SmallImage(const GeneralDesc& general = {})
 {
     ImageBuilder b;
     WriteGeneral(b, general);

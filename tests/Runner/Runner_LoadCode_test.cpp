@@ -12,7 +12,7 @@ struct NameRecord {
     uint32_t firstUse;  // byte offset in the test bytecode
 };
 
-struct CodeImageSpec {
+struct CodeImageDesc {
     std::vector<uint32_t> words;
     const char* recordsChunk = "VARI";
     std::vector<NameRecord> records;
@@ -22,14 +22,14 @@ struct CodeImageSpec {
 };
 
 // GEN8, one code entry "gml_Test" over the words and a chunk of name records.
-std::vector<uint8_t> CodeImage(const CodeImageSpec& spec)
+std::vector<uint8_t> CodeImage(const CodeImageDesc& desc)
 {
     ImageBuilder b;
-    WriteGeneral(b, GeneralSpec{});
+    WriteGeneral(b, GeneralDesc{});
     std::vector<uint32_t> firstSlots;
     auto writeRecords = [&] {
-        b.Begin(spec.recordsChunk);
-        for (const NameRecord& r : spec.records) {
+        b.Begin(desc.recordsChunk);
+        for (const NameRecord& r : desc.records) {
             if (r.name.empty())
                 b.U32(0);
             else
@@ -37,29 +37,29 @@ std::vector<uint8_t> CodeImage(const CodeImageSpec& spec)
             b.U32(r.uses);
             firstSlots.push_back(b.Reserve32());
         }
-        b.Zeros(spec.extraRecordBytes);
+        b.Zeros(desc.extraRecordBytes);
         b.End();
     };
-    if (spec.recordsFirst)
+    if (desc.recordsFirst)
         writeRecords();
     uint32_t code = 0;
-    if (spec.withCode) {
+    if (desc.withCode) {
         b.Begin("CODE");
         b.U32(1);
         const uint32_t slot = b.Reserve32();
         b.Align(4);
         b.Patch32(slot, b.Here());
         b.Str("gml_Test");
-        b.U32(static_cast<uint32_t>(spec.words.size() * 4));
+        b.U32(static_cast<uint32_t>(desc.words.size() * 4));
         code = b.Here();
-        for (uint32_t w : spec.words)
+        for (uint32_t w : desc.words)
             b.U32(w);
         b.End();
     }
-    if (!spec.recordsFirst)
+    if (!desc.recordsFirst)
         writeRecords();
     for (size_t i = 0; i < firstSlots.size(); ++i)
-        b.Patch32(firstSlots[i], code + spec.records[i].firstUse);
+        b.Patch32(firstSlots[i], code + desc.records[i].firstUse);
     b.Strings();
     return b.Finish();
 }
@@ -100,9 +100,9 @@ protected:
         std::memcpy(&word, m_image->Data() + entry + 8 + 4 * index, 4);
         return word;
     }
-    bool LoadSpec(const CodeImageSpec& spec)
+    bool LoadDesc(const CodeImageDesc& desc)
     {
-        m_bytes = CodeImage(spec);
+        m_bytes = CodeImage(desc);
         return Load(m_bytes);
     }
     std::vector<uint8_t> m_bytes;
@@ -122,11 +122,11 @@ TEST_F(CodeLoadTest, VariableChainsForwardAndBackwardGetTheIdAndKeepTheirFlags)
         {"records before code", 0xA0000000u | 40, 0x40000000u | 12345, 0, true},
     };
     for (const Case& c : cases) {
-        CodeImageSpec spec;
-        spec.words = TwoVariableUses(c.push, c.pop);
-        spec.records = {{"loader_score", 2, c.first}};
-        spec.recordsFirst = c.recordsFirst;
-        ASSERT_TRUE(LoadSpec(spec)) << c.name << "\n" << m_output;
+        CodeImageDesc desc;
+        desc.words = TwoVariableUses(c.push, c.pop);
+        desc.records = {{"loader_score", 2, c.first}};
+        desc.recordsFirst = c.recordsFirst;
+        ASSERT_TRUE(LoadDesc(desc)) << c.name << "\n" << m_output;
         EXPECT_EQ(CodeWord(1), 0xA0000000u | id) << c.name;
         EXPECT_EQ(CodeWord(11), 0x40000000u | id) << c.name;
         EXPECT_TRUE(Printed("VARI_Load()\n")) << c.name;
@@ -140,21 +140,21 @@ TEST_F(CodeLoadTest, FunctionChainGetsTheFunctionIndex)
 {
     Code_Function_Add("loader_pad_fn", AddTestFunction, 0);
     const int32_t index = Code_Function_Add("loader_test_fn", AddTestFunction, 0) - 1;
-    CodeImageSpec spec;
-    spec.words = {kCall, 12, kPopzV, kCall, 999, kPopzV};
-    spec.recordsChunk = "FUNC";
-    spec.records = {{"loader_test_fn", 2, 0}};
-    ASSERT_TRUE(LoadSpec(spec)) << m_output;
+    CodeImageDesc desc;
+    desc.words = {kCall, 12, kPopzV, kCall, 999, kPopzV};
+    desc.recordsChunk = "FUNC";
+    desc.records = {{"loader_test_fn", 2, 0}};
+    ASSERT_TRUE(LoadDesc(desc)) << m_output;
     EXPECT_EQ(CodeWord(1), static_cast<uint32_t>(index));
     EXPECT_EQ(CodeWord(4), static_cast<uint32_t>(index));
 }
 
 TEST_F(CodeLoadTest, CodeUnitsSeeTheCheckedEntry)
 {
-    CodeImageSpec spec;
-    spec.words = TwoVariableUses(0xA0000000u | 40, 0x40000000u);
-    spec.records = {{"loader_score", 2, 0}};
-    ASSERT_TRUE(LoadSpec(spec)) << m_output;
+    CodeImageDesc desc;
+    desc.words = TwoVariableUses(0xA0000000u | 40, 0x40000000u);
+    desc.records = {{"loader_score", 2, 0}};
+    ASSERT_TRUE(LoadDesc(desc)) << m_output;
     EXPECT_TRUE(Printed("Code_Load()\n"));
     EXPECT_EQ(g_RunnerImage.bytecodePresent, 1);
     EXPECT_EQ(g_RunnerImage.codeCount, 1u);
@@ -167,53 +167,53 @@ TEST_F(CodeLoadTest, CodeUnitsSeeTheCheckedEntry)
 
 struct FixUpDamage {
     const char* name;
-    CodeImageSpec spec;
+    CodeImageDesc desc;
     const char* message;
 };
 
-CodeImageSpec VariableSpec(std::vector<NameRecord> records)
+CodeImageDesc VariableDesc(std::vector<NameRecord> records)
 {
-    CodeImageSpec spec;
-    spec.words = TwoVariableUses(0xA0000000u | 40, 0x40000000u);
-    spec.records = std::move(records);
-    return spec;
+    CodeImageDesc desc;
+    desc.words = TwoVariableUses(0xA0000000u | 40, 0x40000000u);
+    desc.records = std::move(records);
+    return desc;
 }
 
-CodeImageSpec Modified(CodeImageSpec spec, void (*change)(CodeImageSpec&))
+CodeImageDesc Modified(CodeImageDesc desc, void (*change)(CodeImageDesc&))
 {
-    change(spec);
-    return spec;
+    change(desc);
+    return desc;
 }
 
 class FixUpDamageTest : public CodeLoadTest, public ::testing::WithParamInterface<FixUpDamage> {};
 
 TEST_P(FixUpDamageTest, IsRefused)
 {
-    EXPECT_FALSE(LoadSpec(GetParam().spec));
+    EXPECT_FALSE(LoadDesc(GetParam().desc));
     EXPECT_TRUE(Printed(GetParam().message)) << m_output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FixUpDamageTest,
     ::testing::Values(
-        FixUpDamage{"UseOutsideTheCode", VariableSpec({{"a", 1, 4096}}), "in chunk VARI, entry 0: use of the name"},
-        FixUpDamage{"UseOffAWordBoundary", VariableSpec({{"a", 1, 2}}), "not on a 4-byte boundary"},
-        FixUpDamage{"UseOnAnotherInstruction", VariableSpec({{"a", 1, 8}}), "not an instruction that names a variable"},
+        FixUpDamage{"UseOutsideTheCode", VariableDesc({{"a", 1, 4096}}), "in chunk VARI, entry 0: use of the name"},
+        FixUpDamage{"UseOffAWordBoundary", VariableDesc({{"a", 1, 2}}), "not on a 4-byte boundary"},
+        FixUpDamage{"UseOnAnotherInstruction", VariableDesc({{"a", 1, 8}}), "not an instruction that names a variable"},
         FixUpDamage{"ChainLeavesTheCode",
-                    Modified(VariableSpec({{"a", 3, 0}}), [](CodeImageSpec& s) { s.words[11] = 0x40000000u | 4096; }),
+                    Modified(VariableDesc({{"a", 3, 0}}), [](CodeImageDesc& s) { s.words[11] = 0x40000000u | 4096; }),
                     "use of the name in the code"},
-        FixUpDamage{"HugeUseCount", VariableSpec({{"a", 0x7FFFFFFF, 0}}), "more than the code chunk can hold"},
-        FixUpDamage{"UsesAddUpPastTheCode", VariableSpec({{"a", 2, 0}, {"b", 7, 0}}), "9 uses are more than"},
-        FixUpDamage{"RecordWithoutName", VariableSpec({{"", 0, 0}}), "the record has no name"},
+        FixUpDamage{"HugeUseCount", VariableDesc({{"a", 0x7FFFFFFF, 0}}), "more than the code chunk can hold"},
+        FixUpDamage{"UsesAddUpPastTheCode", VariableDesc({{"a", 2, 0}, {"b", 7, 0}}), "9 uses are more than"},
+        FixUpDamage{"RecordWithoutName", VariableDesc({{"", 0, 0}}), "the record has no name"},
         FixUpDamage{"PartialRecord",
-                    Modified(VariableSpec({{"a", 0, 0}}), [](CodeImageSpec& s) { s.extraRecordBytes = 4; }),
+                    Modified(VariableDesc({{"a", 0, 0}}), [](CodeImageDesc& s) { s.extraRecordBytes = 4; }),
                     "a size of 16 is not a whole number of 12-byte records"},
         FixUpDamage{"UsesWithoutCode",
-                    Modified(VariableSpec({{"a", 1, 0}}), [](CodeImageSpec& s) { s.withCode = false; }),
+                    Modified(VariableDesc({{"a", 1, 0}}), [](CodeImageDesc& s) { s.withCode = false; }),
                     "more than the code chunk can hold (0)"},
         FixUpDamage{
             "UnknownFunction",
-            Modified(VariableSpec({{"loader_no_such_fn", 0, 0}}), [](CodeImageSpec& s) { s.recordsChunk = "FUNC"; }),
+            Modified(VariableDesc({{"loader_no_such_fn", 0, 0}}), [](CodeImageDesc& s) { s.recordsChunk = "FUNC"; }),
             "Error on load\nUnable to find function loader_no_such_fn\n"}),
     [](const ::testing::TestParamInfo<FixUpDamage>& info) { return std::string(info.param.name); });
 
@@ -230,7 +230,7 @@ class CodeDamageTest : public CodeLoadTest, public ::testing::WithParamInterface
 TEST_P(CodeDamageTest, IsRefused)
 {
     const CodeDamage& d = GetParam();
-    m_bytes = CodeImage(VariableSpec({{"loader_score", 2, 0}}));
+    m_bytes = CodeImage(VariableDesc({{"loader_score", 2, 0}}));
     const size_t code = PayloadOf(m_bytes, "CODE");
     uint32_t entry;
     std::memcpy(&entry, &m_bytes[code + 4], 4);
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CodeLoadTest, SecondCodeChunkIsRefused)
 {
     ImageBuilder b;
-    WriteGeneral(b, GeneralSpec{});
+    WriteGeneral(b, GeneralDesc{});
     b.Chunk("CODE", Words({0}));
     b.Chunk("CODE", Words({0}));
     b.Strings();
@@ -294,7 +294,7 @@ TEST_F(CodeLoadTest, DebugInformationGivesLineTablesSourcesAndInstances)
     EXPECT_NE(printed.find("Process Chunk: DBGI   20\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Process Chunk: INST   12\n"), std::string::npos) << printed;
 
-    ASSERT_TRUE(LoadSpec(VariableSpec({{"loader_score", 2, 0}}))) << m_output;
+    ASSERT_TRUE(LoadDesc(VariableDesc({{"loader_score", 2, 0}}))) << m_output;
     CodeEntryView view;
     ASSERT_TRUE(Code_GetEntry(0, &view));
     EXPECT_EQ(view.lineTableSize, 8);
@@ -320,7 +320,7 @@ TEST_F(CodeLoadTest, DamagedDebugInformationIsIgnoredWhole)
         EXPECT_FALSE(Runner_LoadDebugInfo(debugImage.Data(), debugImage.Size()));
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_NE(printed.find("Bad debug information"), std::string::npos) << printed;
-        ASSERT_TRUE(LoadSpec(VariableSpec({{"loader_score", 2, 0}}))) << m_output;
+        ASSERT_TRUE(LoadDesc(VariableDesc({{"loader_score", 2, 0}}))) << m_output;
         CodeEntryView view;
         ASSERT_TRUE(Code_GetEntry(0, &view));
         EXPECT_EQ(view.lineTable, nullptr);

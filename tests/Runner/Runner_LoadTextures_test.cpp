@@ -44,7 +44,7 @@ TextureImage MakeTextureImage()
 {
     TextureImage t{};
     ImageBuilder b;
-    WriteGeneral(b, GeneralSpec{});
+    WriteGeneral(b, GeneralDesc{});
     b.Strings();
 
     b.Begin("TPAG");

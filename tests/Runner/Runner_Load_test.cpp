@@ -39,7 +39,7 @@ TEST_F(LoaderTest, ValidImageDispatchesEveryChunkInFileOrder)
 TEST_F(LoaderTest, OldGeneralChunkSetsGeneration700InTheMainPass)
 {
     ImageBuilder b;
-    WriteGeneral(b, GeneralSpec{}, "GEN7");
+    WriteGeneral(b, GeneralDesc{}, "GEN7");
     b.Strings();
     ASSERT_TRUE(Load(b.Finish())) << m_output;
     EXPECT_EQ(g_RunnerImage.formatGeneration, RUNNER_FORMAT_700);
@@ -61,7 +61,7 @@ class GeneralVersionTest : public LoaderTest, public ::testing::WithParamInterfa
 TEST_P(GeneralVersionTest, FieldsPresentOrDefaulted)
 {
     const VersionCase c = GetParam();
-    GeneralSpec g;
+    GeneralDesc g;
     g.version = c.version;
     g.flags = 0x2042;
     if (c.version < 8)
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoaderTest, RestrictedExternalsFlagSetsTheOption)
 {
     g_Options.restrictedExternals = 0;
-    GeneralSpec g;
+    GeneralDesc g;
     g.flags = 0x1000;
     ASSERT_TRUE(Load(SmallImage(g))) << m_output;
     EXPECT_EQ(g_Options.restrictedExternals, 1);
@@ -107,7 +107,7 @@ TEST_F(LoaderTest, RestrictedExternalsFlagSetsTheOption)
 TEST_F(LoaderTest, UnknownChunkFailsTheLoadAfterTheOtherChunksAreRead)
 {
     ImageBuilder b;
-    WriteGeneral(b, GeneralSpec{});
+    WriteGeneral(b, GeneralDesc{});
     b.Chunk("ABCD", {1, 2, 3, 4});
     b.Chunk("OPTN", std::vector<uint8_t>(16, 0));
     b.Strings();
@@ -119,7 +119,7 @@ TEST_F(LoaderTest, UnknownChunkFailsTheLoadAfterTheOtherChunksAreRead)
 TEST_F(LoaderTest, EmptyChunksAreSkippedSilently)
 {
     ImageBuilder b;
-    WriteGeneral(b, GeneralSpec{});
+    WriteGeneral(b, GeneralDesc{});
     b.Chunk("ABCD");
     b.Chunk("TXTR");
     b.Strings();
@@ -131,7 +131,7 @@ TEST_F(LoaderTest, EmptyChunksAreSkippedSilently)
 TEST_F(LoaderTest, ChunksWithoutAReaderYetAreAcceptedAndSaidSo)
 {
     ImageBuilder b;
-    WriteGeneral(b, GeneralSpec{});
+    WriteGeneral(b, GeneralDesc{});
     b.Chunk("EXTN", {0, 0, 0, 0});
     b.Strings();
     EXPECT_TRUE(Load(b.Finish())) << m_output;
@@ -158,7 +158,7 @@ std::vector<uint8_t> SwappedImage()
 std::vector<uint8_t> UnterminatedName()
 {
     ImageBuilder b;
-    WriteGeneral(b, GeneralSpec{});
+    WriteGeneral(b, GeneralDesc{});
     b.Strings();
     b.Chunk("DAFL", {'a', 'b', 'c'});
     std::vector<uint8_t> bytes = b.Finish();
@@ -168,7 +168,7 @@ std::vector<uint8_t> UnterminatedName()
 std::vector<uint8_t> ImageWithChunk(const char* id, const std::vector<uint8_t>& payload)
 {
     ImageBuilder b;
-    WriteGeneral(b, GeneralSpec{});
+    WriteGeneral(b, GeneralDesc{});
     b.Strings();
     b.Chunk(id, payload);
     return b.Finish();
@@ -243,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"SecondGeneralChunk",
                    [] {
                        ImageBuilder b;
-                       WriteGeneral(b, GeneralSpec{});
-                       WriteGeneral(b, GeneralSpec{}, "GEN7");
+                       WriteGeneral(b, GeneralDesc{});
+                       WriteGeneral(b, GeneralDesc{}, "GEN7");
                        b.Strings();
                        return b.Finish();
                    },

@@ -7,7 +7,7 @@
 
 #include "Code/CodeImageBuilder.h"
 
-struct ScriptSpec {
+struct ScriptDesc {
     bool present;
     std::string name;
     std::string text;     // the source, for a game without bytecode
@@ -16,10 +16,10 @@ struct ScriptSpec {
 
 // Appends the scripts' names, texts and entries and then the chunk; answers the payload's offset
 // (its size is 4 + 4 * count).
-inline uint32_t AddScriptChunk(CImageBuilder& image, const std::vector<ScriptSpec>& scripts, bool byCodeId)
+inline uint32_t AddScriptChunk(CImageBuilder& image, const std::vector<ScriptDesc>& scripts, bool byCodeId)
 {
     std::vector<uint32_t> entries;
-    for (const ScriptSpec& s : scripts) {
+    for (const ScriptDesc& s : scripts) {
         if (!s.present) {
             entries.push_back(0);
             continue;

@@ -172,13 +172,13 @@ struct TmlnImage {
     }
 };
 
-struct MomentSpec {
+struct MomentDesc {
     uint32_t step;
     const char* source;
 };
 
 // Timeline "tl_a" at index 1 (index 0 empty) with the moments in the order given.
-TmlnImage MakeTmln(std::initializer_list<MomentSpec> moments = {{0, "a = 1;"}, {5, "b = 2;"}})
+TmlnImage MakeTmln(std::initializer_list<MomentDesc> moments = {{0, "a = 1;"}, {5, "b = 2;"}})
 {
     TmlnImage image;
     image.Word(0);
@@ -193,7 +193,7 @@ TmlnImage MakeTmln(std::initializer_list<MomentSpec> moments = {{0, "a = 1;"}, {
     image.momentCount = image.Word(static_cast<uint32_t>(moments.size()));
     std::vector<size_t> lists;
     size_t m = 0;
-    for (const MomentSpec& moment : moments) {
+    for (const MomentDesc& moment : moments) {
         const size_t step = image.Word(moment.step);
         if (m == 0)
             image.firstStep = step;
@@ -201,7 +201,7 @@ TmlnImage MakeTmln(std::initializer_list<MomentSpec> moments = {{0, "a = 1;"}, {
         ++m;
     }
     m = 0;
-    for (const MomentSpec& moment : moments) {
+    for (const MomentDesc& moment : moments) {
         const uint32_t source = image.Text(moment.source);
         image.Set(lists[m], image.Here());
         const size_t actionCount = image.Word(1);
