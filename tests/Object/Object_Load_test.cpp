@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Runner/ChunkBytes.h"
 #include "Object/WorldTestSupport.h"
 #include "Runner/LoaderTestSupport.h"
 #include "Support/SupportTestFolder.h"
@@ -150,8 +151,7 @@ TEST_F(PackedObjectsTest, OlderLayoutsTakeThePhysicsDefaults)
 
 // One OBJT image: a few padding bytes, the payload, the entries and their texts. Positions of the
 // words of entry 0 that the damage cases overwrite are kept.
-struct ObjtImage {
-    std::vector<uint8_t> bytes;
+struct ObjtImage : CChunkBytes {
     size_t payload = 0;
     size_t entrySlot = 0;    // the chunk's offset of entry 0
     size_t nameWord = 0;     // entry 0's name offset
@@ -162,24 +162,6 @@ struct ObjtImage {
     size_t actionCount = 0;  // that event's action count
     size_t actionSlot = 0;   // the offset of its first action record
     size_t sourceWord = 0;   // the source offset in that record
-
-    uint32_t Here() const { return static_cast<uint32_t>(bytes.size()); }
-    size_t Word(uint32_t value)
-    {
-        const size_t at = bytes.size();
-        bytes.resize(at + 4);
-        std::memcpy(&bytes[at], &value, 4);
-        return at;
-    }
-    void Set(size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); }
-    uint32_t Text(const char* text)
-    {
-        const uint32_t at = Here();
-        bytes.insert(bytes.end(), text, text + std::strlen(text) + 1);
-        while (bytes.size() % 4 != 0)
-            bytes.push_back(0);
-        return at;
-    }
 };
 
 struct ObjtEntryDesc {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Runner/ChunkBytes.h"
 #include "Object/WorldTestSupport.h"
 #include "Runner/LoaderTestSupport.h"
 #include "Runner/Runner_Start.h"
@@ -141,8 +142,7 @@ TEST_F(PackedTimelinesTest, AMomentBeyondTheCodeChunkIsRefused)
 
 // One TMLN image: a few padding bytes, the payload, one entry with its moments, their action
 // lists and texts. Positions of the words the damage cases overwrite are kept.
-struct TmlnImage {
-    std::vector<uint8_t> bytes;
+struct TmlnImage : CChunkBytes {
     size_t payload = 0;
     size_t entrySlot = 0;    // the chunk's offset of entry 0
     size_t nameWord = 0;     // its name offset
@@ -152,24 +152,6 @@ struct TmlnImage {
     size_t actionCount = 0;  // that list's action count
     size_t actionSlot = 0;   // its first action record's offset
     size_t sourceWord = 0;   // the source offset in that record
-
-    uint32_t Here() const { return static_cast<uint32_t>(bytes.size()); }
-    size_t Word(uint32_t value)
-    {
-        const size_t at = bytes.size();
-        bytes.resize(at + 4);
-        std::memcpy(&bytes[at], &value, 4);
-        return at;
-    }
-    void Set(size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); }
-    uint32_t Text(const char* text)
-    {
-        const uint32_t at = Here();
-        bytes.insert(bytes.end(), text, text + std::strlen(text) + 1);
-        while (bytes.size() % 4 != 0)
-            bytes.push_back(0);
-        return at;
-    }
 };
 
 struct MomentDesc {

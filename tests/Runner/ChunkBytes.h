@@ -1,0 +1,29 @@
+// Bytes of a hand-made chunk, written word by word, with texts padded to whole words. Tests that
+// damage a chunk keep the positions that Word returns and overwrite them with Set.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+struct CChunkBytes {
+    std::vector<uint8_t> bytes;
+
+    uint32_t Here() const { return static_cast<uint32_t>(bytes.size()); }
+    size_t Word(uint32_t value)
+    {
+        const size_t at = bytes.size();
+        bytes.resize(at + 4);
+        std::memcpy(&bytes[at], &value, 4);
+        return at;
+    }
+    void Set(size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); }
+    uint32_t Text(const char* text)
+    {
+        const uint32_t at = Here();
+        bytes.insert(bytes.end(), text, text + std::strlen(text) + 1);
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+        return at;
+    }
+};
