@@ -39,7 +39,7 @@ const char* SendFormatted(const char* format, ...)
 int Number(const char* text, size_t count = kAnswerSize)
 {
     char part[kAnswerSize] = {};
-    strncpy(part, text, count < sizeof part ? count : sizeof part - 1);
+    memcpy(part, text, strnlen(text, count < sizeof part ? count : sizeof part - 1));
     const long value = strtol(part, nullptr, 10);
     if (value > INT_MAX)
         return INT_MAX;
