@@ -19,7 +19,6 @@ bool GridAccessChecked()
 
 void File_CloseAll() {}
 
-void InitGameFunctions() {}
 void InitActionFunctions() {}
 void InitFileFunctions() {}
 void InitParticleFunctions() {}

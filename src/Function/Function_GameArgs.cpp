@@ -1,0 +1,28 @@
+// Argument readers and the live test shared by the "Game.." family handlers.
+#include "Function/Function_Game.h"
+#include "Object/Instance_Main.h"
+
+bool Function_TruncArg(const ScriptValue* args, int32_t i, int32_t* out)
+{
+    if (!Function_IsNumber(&args[i])) {
+        Function_Real(args, i);  // the type report
+        return false;
+    }
+    *out = Arg_GetInt32(&args[i], i + 1);
+    return true;
+}
+
+bool Function_FlagArg(const ScriptValue* args, int32_t i, bool* out)
+{
+    if (!Function_IsNumber(&args[i])) {
+        Function_Real(args, i);  // the type report
+        return false;
+    }
+    *out = Function_Float(args, i) >= 0.5f;
+    return true;
+}
+
+bool Function_IsLive(const CGameInstance* instance)
+{
+    return instance != nullptr && instance->i_marked == 0 && instance->i_deactivated == 0;
+}

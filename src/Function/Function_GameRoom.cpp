@@ -1,0 +1,59 @@
+// Room and game requests and the room order queries.
+#include "Function/Function_Game.h"
+#include "Function/Function_Misc.h"
+#include "Room/Room_Main.h"
+#include "Run/Run_Commands.h"
+
+void F_RoomGoto(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
+{
+    int32_t room = 0;
+    if (!Function_ArgCountIs(argc, 1) || !Function_IntArg(args, 0, &room))
+        return;
+    Run_RoomGoto(room);
+}
+
+void F_RoomGotoPrevious(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
+{
+    if (Function_ArgCountIs(argc, 0))
+        Run_RoomGotoPrevious();
+}
+
+void F_RoomGotoNext(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
+{
+    if (Function_ArgCountIs(argc, 0))
+        Run_RoomGotoNext();
+}
+
+void F_RoomPrevious(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
+{
+    int32_t room = 0;
+    if (!Function_ArgCountIs(argc, 1) || !Function_IntArg(args, 0, &room))
+        return;
+    Function_SetReal(result, Room_Previous(room));
+}
+
+void F_RoomNext(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
+{
+    int32_t room = 0;
+    if (!Function_ArgCountIs(argc, 1) || !Function_IntArg(args, 0, &room))
+        return;
+    Function_SetReal(result, Room_Next(room));
+}
+
+void F_RoomRestart(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
+{
+    if (Function_ArgCountIs(argc, 0))
+        Run_RoomRestart();
+}
+
+void F_GameEnd(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
+{
+    if (Function_ArgCountIs(argc, 0))
+        Run_GameEnd();
+}
+
+void F_GameRestart(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
+{
+    if (Function_ArgCountIs(argc, 0))
+        Run_GameRestart();
+}

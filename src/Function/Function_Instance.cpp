@@ -1,0 +1,122 @@
+// Finding and counting instances by target.
+#include "Function/Function_Game.h"
+#include "Function/Function_Misc.h"
+#include "Object/Instance_Main.h"
+#include "Object/Instance_Room.h"
+#include "Run/Run_Commands.h"
+#include "Run/Run_CommandsTarget.h"
+
+namespace {
+
+double IdOrNoone(const CGameInstance* instance)
+{
+    return instance != nullptr ? instance->i_id : TARGET_NOONE;
+}
+
+// Reads (x, y, target) of the point queries; false leaves the result at its real 0.
+bool PointQueryArgs(int32_t argc, const ScriptValue* args, float* x, float* y, int32_t* target)
+{
+    if (!Function_ArgCountIs(argc, 3) || !Function_IsNumber(&args[0]) || !Function_IsNumber(&args[1])) {
+        if (argc == 3)
+            Function_Real(args, Function_IsNumber(&args[0]) ? 1 : 0);  // the type report
+        return false;
+    }
+    *x = Function_Float(args, 0);
+    *y = Function_Float(args, 1);
+    return Function_TruncArg(args, 2, target);
+}
+
+bool ExistsTarget(CGameInstance* self, CGameInstance* other, int32_t target)
+{
+    if (target == TARGET_ALL)
+        return Run_InstanceNumber(TARGET_ALL) > 0;
+    if (target == TARGET_OTHER)
+        return Function_IsLive(other);
+    if (target == TARGET_SELF)
+        return Function_IsLive(self);
+    if (target < 0)
+        return false;
+    if (target >= FIRST_INSTANCE_ID)
+        return Function_IsLive(Instance_FindById(target));
+    return Run_InstanceNumber(target) > 0;
+}
+
+}  // namespace
+
+// The n-th (from 0) live instance of all, an object (children included) or an instance id (only
+// n = 0); self and other find nothing.
+void F_InstanceFind(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
+{
+    int32_t target = 0, n = 0;
+    if (!Function_ArgCountIs(argc, 2) || !Function_TruncArg(args, 0, &target) || !Function_TruncArg(args, 1, &n))
+        return;
+    CGameInstance* found = nullptr;
+    if ((target == TARGET_ALL || target >= 0) && n >= 0) {
+        int32_t seen = 0;
+        found = Run_FindInTarget(target, [&](CGameInstance*) { return seen++ == n; });
+    }
+    Function_SetReal(result, IdOrNoone(found));
+}
+
+void F_InstanceExists(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args)
+{
+    int32_t target = 0;
+    if (!Function_ArgCountIs(argc, 1) || !Function_TruncArg(args, 0, &target))
+        return;
+    Function_SetReal(result, ExistsTarget(self, other, target) ? 1.0 : 0.0);
+}
+
+void F_InstanceNumber(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args)
+{
+    int32_t target = 0;
+    if (!Function_ArgCountIs(argc, 1) || !Function_IntArg(args, 0, &target))
+        return;
+    if (target == TARGET_SELF || target == TARGET_OTHER) {
+        Function_SetReal(result, Function_IsLive(target == TARGET_SELF ? self : other) ? 1.0 : 0.0);
+        return;
+    }
+    Function_SetReal(result, Run_InstanceNumber(target));
+}
+
+void F_InstancePosition(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
+{
+    float x = 0, y = 0;
+    int32_t target = 0;
+    if (!PointQueryArgs(argc, args, &x, &y, &target))
+        return;
+    Function_SetReal(result, target < TARGET_ALL || target == TARGET_SELF || target == TARGET_OTHER
+                                 ? TARGET_NOONE
+                                 : IdOrNoone(Run_InstancePosition(x, y, target)));
+}
+
+// Nearest and furthest accept all and objects only: an instance id finds nothing.
+void F_InstanceNearest(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
+{
+    float x = 0, y = 0;
+    int32_t target = 0;
+    if (!PointQueryArgs(argc, args, &x, &y, &target))
+        return;
+    const bool accepted = target == TARGET_ALL || (target >= 0 && target < FIRST_INSTANCE_ID);
+    Function_SetReal(result, accepted ? IdOrNoone(Run_InstanceNearest(x, y, target)) : TARGET_NOONE);
+}
+
+void F_InstanceFurthest(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
+{
+    float x = 0, y = 0;
+    int32_t target = 0;
+    if (!PointQueryArgs(argc, args, &x, &y, &target))
+        return;
+    const bool accepted = target == TARGET_ALL || (target >= 0 && target < FIRST_INSTANCE_ID);
+    Function_SetReal(result, accepted ? IdOrNoone(Run_InstanceFurthest(x, y, target)) : TARGET_NOONE);
+}
+
+void F_InstancePlace(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
+{
+    float x = 0, y = 0;
+    int32_t target = 0;
+    if (!PointQueryArgs(argc, args, &x, &y, &target))
+        return;
+    const bool accepted = target == TARGET_ALL || target >= 0;
+    Function_SetReal(result,
+                     accepted && self != nullptr ? IdOrNoone(Run_InstancePlace(self, x, y, target)) : TARGET_NOONE);
+}
