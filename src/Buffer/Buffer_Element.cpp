@@ -25,20 +25,6 @@ int32_t Truncate32(double x)
     return static_cast<int32_t>(x);
 }
 
-double ValueAsReal(const ScriptValue* value)
-{
-    switch (value->Kind()) {
-    case VALUE_REAL:
-        return value->real;
-    case VALUE_INT32:
-        return value->i32;
-    case VALUE_INT64:
-        return static_cast<double>(value->i64);
-    default:
-        return 0.0;
-    }
-}
-
 template <typename T> void Store(BufferElement* out, T v)
 {
     std::memcpy(out->bytes, &v, sizeof v);
@@ -56,7 +42,7 @@ template <typename T> T Load(const uint8_t* bytes)
 
 bool BufferElement_Encode(int32_t type, const ScriptValue* value, BufferElement* out)
 {
-    const double x = ValueAsReal(value);
+    const double x = Value_NumberAsReal(value);
     switch (type) {
     case BUFFER_U8:
     case BUFFER_S8:

@@ -201,3 +201,19 @@ bool CArrayWalkPath::Enter(const ScriptArray* record)
     m_records[m_depth++] = record;
     return true;
 }
+
+double Value_NumberAsReal(const ScriptValue* value)
+{
+    if (value == nullptr)
+        return 0.0;
+    switch (value->Kind()) {
+    case VALUE_REAL:
+        return value->real;
+    case VALUE_INT32:
+        return value->i32;
+    case VALUE_INT64:
+        return static_cast<double>(value->i64);
+    default:
+        return 0.0;
+    }
+}

@@ -111,6 +111,9 @@ int DS_CompareValuesTotal(const ScriptValue* a, const ScriptValue* b);
 void DS_SetPrecision(double x);
 double DS_GetPrecision();
 
+// A real, int32 or int64 value as a real; 0 for nullptr and every other kind.
+double Value_NumberAsReal(const ScriptValue* value);
+
 // The array bounds error record, filled by out-of-range element accesses.
 struct ArrayBoundsError {
     bool flag = false;

@@ -4,18 +4,7 @@
 
 double BuiltIn_Real(const ScriptValue* value)
 {
-    if (value == nullptr)
-        return 0.0;
-    switch (value->Kind()) {
-    case VALUE_REAL:
-        return value->real;
-    case VALUE_INT32:
-        return value->i32;
-    case VALUE_INT64:
-        return static_cast<double>(value->i64);
-    default:
-        return 0.0;
-    }
+    return Value_NumberAsReal(value);
 }
 
 float BuiltIn_Float(const ScriptValue* value)
