@@ -1,10 +1,12 @@
 // The "OBJT" chunk reader. Every entry is checked against the image before anything is kept.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Main.h"
+#include "Object/Event_LoadAction.h"
 #include "Object/Event_Main.h"
 #include "Object/Object_Main.h"
 #include "Runner/Runner_ImageReader.h"
@@ -12,13 +14,10 @@
 
 namespace {
 
-constexpr uint32_t kEntryHead = 32;         // name, sprite, visible, solid, depth, persistent, parent, mask
-constexpr uint32_t kPhysicsHead = 36;       // uses physics .. shape point count
-constexpr uint32_t kPhysicsExtra = 12;      // friction, awake, kinematic (version 9 on)
-constexpr uint32_t kActionRecordSize = 64;  // the reader uses the words at 32 and 60
-constexpr uint32_t kActionCodeId = 32;
-constexpr uint32_t kActionSource = 60;
-constexpr uint32_t kSubtypeMax = 255;  // every event type but collisions
+constexpr uint32_t kEntryHead = 32;     // name, sprite, visible, solid, depth, persistent, parent, mask
+constexpr uint32_t kPhysicsHead = 36;   // uses physics .. shape point count
+constexpr uint32_t kPhysicsExtra = 12;  // friction, awake, kinematic (version 9 on)
+constexpr uint32_t kSubtypeMax = 255;   // every event type but collisions
 
 struct LoadContext {
     CImageReader& reader;
@@ -82,18 +81,13 @@ bool ReadEvent(LoadContext& ctx, CObjectType& object, int32_t type, uint32_t ent
         return false;
     if (actions == 0)
         return r.Fail("event (%d, %u) has no action", type, subtype);
-    const uint32_t action = r.U32At(static_cast<size_t>(entry) + 8);
-    if (!r.Check(action, kActionRecordSize, "action record"))
-        return false;
-    const auto codeId = static_cast<int32_t>(r.U32At(static_cast<size_t>(action) + kActionCodeId));
+    char owner[48];
+    std::snprintf(owner, sizeof owner, "event (%d, %u)", type, subtype);
+    int32_t codeId = 0;
     const char* text = nullptr;
-    if (ctx.byCodeId) {
-        if (!Code_HasCompiledTable() && (codeId < 0 || codeId >= Code_EntryCount()))
-            return r.Fail("event (%d, %u) names code id %d; the code chunk holds %d", type, subtype, codeId,
-                          Code_EntryCount());
-    } else if (!r.String(r.U32At(static_cast<size_t>(action) + kActionSource), &text, "event code")) {
+    if (!Event_ReadActionRecord(r, ctx.byCodeId, r.U32At(static_cast<size_t>(entry) + 8),
+                                {"action record", "event code", owner}, &codeId, &text))
         return false;
-    }
     CEvent** slot = object.EventSlot(type, static_cast<int32_t>(subtype));
     if (*slot == nullptr)
         *slot = new CEvent();

@@ -1,10 +1,12 @@
 // The "TMLN" chunk reader. Every entry is checked against the image before anything is kept.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Main.h"
+#include "Object/Event_LoadAction.h"
 #include "Object/Event_Main.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Timeline/Timeline_Class.h"
@@ -12,10 +14,6 @@
 #include "Timeline/Timeline_Table.h"
 
 namespace {
-
-constexpr uint32_t kActionRecordSize = 64;  // the reader uses the words at 32 and 60
-constexpr uint32_t kActionCodeId = 32;
-constexpr uint32_t kActionSource = 60;
 
 // The event of one moment's action list, or nullptr when the list holds no action (offset 0 or
 // an action count of 0). Only the first action is used.
@@ -28,18 +26,13 @@ bool ReadAction(CImageReader& r, bool byCodeId, uint32_t list, int32_t step, std
         return false;
     if (actions == 0)
         return true;
-    const uint32_t action = r.U32At(static_cast<size_t>(list) + 4);
-    if (!r.Check(action, kActionRecordSize, "moment action record"))
-        return false;
-    const auto codeId = static_cast<int32_t>(r.U32At(static_cast<size_t>(action) + kActionCodeId));
+    char owner[48];
+    std::snprintf(owner, sizeof owner, "the moment at step %d", step);
+    int32_t codeId = 0;
     const char* text = nullptr;
-    if (byCodeId) {
-        if (!Code_HasCompiledTable() && (codeId < 0 || codeId >= Code_EntryCount()))
-            return r.Fail("the moment at step %d names code id %d; the code chunk holds %d", step, codeId,
-                          Code_EntryCount());
-    } else if (!r.String(r.U32At(static_cast<size_t>(action) + kActionSource), &text, "moment code")) {
+    if (!Event_ReadActionRecord(r, byCodeId, r.U32At(static_cast<size_t>(list) + 4),
+                                {"moment action record", "moment code", owner}, &codeId, &text))
         return false;
-    }
     *event = std::make_unique<CEvent>();
     (*event)->Load(byCodeId, codeId, text);
     return true;
