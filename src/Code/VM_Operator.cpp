@@ -3,6 +3,7 @@
 // either operand was written as one, otherwise a plain item.
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "Code/VM_Error.h"
 #include "Code/VM_Handlers.h"
@@ -111,13 +112,43 @@ int64_t AsLong(const VMOperand& operand)
 
 // Integer quotient and remainder that never trap: the lowest value divided by -1 wraps to
 // itself, and its remainder is 0.
-int64_t Quotient64(int64_t a, int64_t b)
+template <typename T> T Quotient(T a, T b)
 {
-    return b == -1 ? static_cast<int64_t>(0 - static_cast<uint64_t>(a)) : a / b;
+    using U = std::make_unsigned_t<T>;
+    return b == -1 ? static_cast<T>(U{0} - static_cast<U>(a)) : a / b;
 }
-int64_t Remainder64(int64_t a, int64_t b)
+template <typename T> T Remainder(T a, T b)
 {
     return b == -1 ? 0 : a % b;
+}
+
+// Add, subtract and multiply wrap around; quotient and remainder by 0 answer false.
+template <typename T> bool IntegerArithmetic(uint8_t opcode, T a, T b, T* value)
+{
+    using U = std::make_unsigned_t<T>;
+    const auto ua = static_cast<U>(a);
+    const auto ub = static_cast<U>(b);
+    switch (opcode) {
+    case VM_OP_ADD:
+        *value = static_cast<T>(ua + ub);
+        return true;
+    case VM_OP_SUB:
+        *value = static_cast<T>(ua - ub);
+        return true;
+    case VM_OP_MUL:
+        *value = static_cast<T>(ua * ub);
+        return true;
+    case VM_OP_REM:
+        if (b == 0)
+            return false;
+        *value = Quotient(a, b);
+        return true;
+    default:  // mod
+        if (b == 0)
+            return false;
+        *value = Remainder(a, b);
+        return true;
+    }
 }
 
 // Reports and answers the position the handler returns: both operands gone, nothing pushed.
@@ -159,7 +190,7 @@ uint8_t* ArithmeticOnNumbers(VMContext* ctx, uint8_t opcode, const OperatorTexts
             const int64_t divisor = VM_TruncateToLong(b);
             if (divisor == 0)
                 return Fail(ctx, pair, right, left, texts.divideByZero);
-            value = static_cast<double>(Quotient64(VM_TruncateToLong(a), divisor));
+            value = static_cast<double>(Quotient<int64_t>(VM_TruncateToLong(a), divisor));
             break;
         }
         default:  // mod
@@ -172,61 +203,15 @@ uint8_t* ArithmeticOnNumbers(VMContext* ctx, uint8_t opcode, const OperatorTexts
         return out;
     }
     if (left->type == VM_TYPE_INT && right->type == VM_TYPE_INT) {
-        const int32_t a = left->i;
-        const int32_t b = right->i;
-        const auto ua = static_cast<uint32_t>(a);
-        const auto ub = static_cast<uint32_t>(b);
         int32_t value = 0;
-        switch (opcode) {
-        case VM_OP_ADD:
-            value = static_cast<int32_t>(ua + ub);
-            break;
-        case VM_OP_SUB:
-            value = static_cast<int32_t>(ua - ub);
-            break;
-        case VM_OP_MUL:
-            value = static_cast<int32_t>(ua * ub);
-            break;
-        case VM_OP_REM:
-            if (b == 0)
-                return Fail(ctx, pair, right, left, texts.divideByZero);
-            value = static_cast<int32_t>(static_cast<int64_t>(a) / b);
-            break;
-        default:  // mod
-            if (b == 0)
-                return Fail(ctx, pair, right, left, texts.divideByZero);
-            value = b == -1 ? 0 : a % b;
-            break;
-        }
+        if (!IntegerArithmetic(opcode, left->i, right->i, &value))
+            return Fail(ctx, pair, right, left, texts.divideByZero);
         VM_PutInt(out, pair.asVar, value);
         return out;
     }
-    const int64_t a = AsLong(*left);
-    const int64_t b = AsLong(*right);
-    const auto ua = static_cast<uint64_t>(a);
-    const auto ub = static_cast<uint64_t>(b);
     int64_t value = 0;
-    switch (opcode) {
-    case VM_OP_ADD:
-        value = static_cast<int64_t>(ua + ub);
-        break;
-    case VM_OP_SUB:
-        value = static_cast<int64_t>(ua - ub);
-        break;
-    case VM_OP_MUL:
-        value = static_cast<int64_t>(ua * ub);
-        break;
-    case VM_OP_REM:
-        if (b == 0)
-            return Fail(ctx, pair, right, left, texts.divideByZero);
-        value = Quotient64(a, b);
-        break;
-    default:  // mod
-        if (b == 0)
-            return Fail(ctx, pair, right, left, texts.divideByZero);
-        value = Remainder64(a, b);
-        break;
-    }
+    if (!IntegerArithmetic(opcode, AsLong(*left), AsLong(*right), &value))
+        return Fail(ctx, pair, right, left, texts.divideByZero);
     VM_PutLong(out, pair.asVar, value);
     return out;
 }
