@@ -271,8 +271,11 @@ uint8_t* ArithmeticOnTexts(VMContext* ctx, uint8_t opcode, const OperatorTexts& 
     return Fail(ctx, pair, right, left, texts.executionError);
 }
 
-int64_t BitwiseLong(uint8_t opcode, int64_t a, int64_t b)
+// Shifts count modulo the width; shifting right keeps the sign.
+template <typename T> T Bitwise(uint8_t opcode, T a, T b)
 {
+    using U = std::make_unsigned_t<T>;
+    constexpr T kShiftMask = sizeof(T) * 8 - 1;
     switch (opcode) {
     case VM_OP_AND:
         return a & b;
@@ -281,25 +284,9 @@ int64_t BitwiseLong(uint8_t opcode, int64_t a, int64_t b)
     case VM_OP_XOR:
         return a ^ b;
     case VM_OP_SHL:
-        return static_cast<int64_t>(static_cast<uint64_t>(a) << (b & 63));
+        return static_cast<T>(static_cast<U>(a) << (b & kShiftMask));
     default:  // shr, arithmetic
-        return a >> (b & 63);
-    }
-}
-
-int32_t BitwiseInt(uint8_t opcode, int32_t a, int32_t b)
-{
-    switch (opcode) {
-    case VM_OP_AND:
-        return a & b;
-    case VM_OP_OR:
-        return a | b;
-    case VM_OP_XOR:
-        return a ^ b;
-    case VM_OP_SHL:
-        return static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31));
-    default:  // shr, arithmetic
-        return a >> (b & 31);
+        return a >> (b & kShiftMask);
     }
 }
 
@@ -336,11 +323,11 @@ uint8_t* VM_OpBitwise(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx
     uint8_t* out = pair.end - VM_ResultSize(pair.asVar);
     if (IsNumber(left) && IsNumber(right)) {
         if (left.type == VM_TYPE_DOUBLE || right.type == VM_TYPE_DOUBLE)
-            VM_PutDouble(out, pair.asVar, static_cast<double>(BitwiseLong(opcode, AsLong(left), AsLong(right))));
+            VM_PutDouble(out, pair.asVar, static_cast<double>(Bitwise<int64_t>(opcode, AsLong(left), AsLong(right))));
         else if (left.type == VM_TYPE_INT && right.type == VM_TYPE_INT)
-            VM_PutInt(out, pair.asVar, BitwiseInt(opcode, left.i, right.i));
+            VM_PutInt(out, pair.asVar, Bitwise<int32_t>(opcode, left.i, right.i));
         else
-            VM_PutLong(out, pair.asVar, BitwiseLong(opcode, AsLong(left), AsLong(right)));
+            VM_PutLong(out, pair.asVar, Bitwise<int64_t>(opcode, AsLong(left), AsLong(right)));
         return out;
     }
     if (left.type == VM_TYPE_BOOL && right.type == VM_TYPE_BOOL && opcode != VM_OP_SHL && opcode != VM_OP_SHR) {
