@@ -6,9 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Sprite/Sprite_Class.h"
+
 struct SDL_Window;
 
-class CSprite;
 class CSkeletonSprite;
 class CSkeletonInstance;
 class CBackgroundImage;
@@ -262,41 +263,6 @@ bool Sprite_Exists(int32_t index);
 CSprite* Sprite_Get(int32_t index);
 // Index of the sprite with exactly that name, or -1.
 int32_t Sprite_Find(const char* name);
-
-class CSprite {
-public:
-    static constexpr int32_t kKindSkeleton = 2;
-
-    int32_t frameCount = 0;  // the largest int32 for a skeletal sprite
-    int32_t width = 1;
-    int32_t height = 1;
-    int32_t bboxLeft = 0;  // bounding box in sprite pixels, inclusive
-    int32_t bboxTop = 0;
-    int32_t bboxRight = 0;
-    int32_t bboxBottom = 0;
-    int32_t xOrigin = 0;
-    int32_t yOrigin = 0;
-    uint8_t precise = 0;  // 1: precise collision mask
-    int32_t kind = 0;
-    CSkeletonSprite* skeleton = nullptr;
-
-    // Precise tests against the frame's collision mask; true when the sprite has no masks.
-    bool CollisionPoint(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
-                        float angle, int32_t px, int32_t py);
-    bool CollisionRectangle(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
-                            float angle, const IntRect* rectangle);
-    bool CollisionEllipse(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
-                          float angle, const IntRect* rectangle);
-    bool CollisionLine(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale, float angle,
-                       int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    bool CollisionSprite(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
-                         float angle, CSprite* other, int32_t otherFrame, const IntRect* otherBox, int32_t otherX,
-                         int32_t otherY, float otherXscale, float otherYscale, float otherAngle);
-    // Draws a frame, skipped when wholly outside the view.
-    void Draw(int32_t frame, float x, float y);
-    void DrawExt(int32_t frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
-                 float alpha);
-};
 
 // An instance's skeleton state; its data belongs to the skeleton component.
 class CSkeletonInstance {

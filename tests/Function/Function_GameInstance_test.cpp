@@ -11,7 +11,7 @@
 #include "Function/Function_Game.h"
 #include "Function/MiscTestSupport.h"
 #include "Services/Graphics.h"
-#include "Services/Null/Graphics_NullTest.h"
+#include "Sprite/Sprite_Table.h"
 
 namespace {
 
@@ -25,19 +25,19 @@ protected:
         if (!Code_Function_Find("instance_exists", &id))
             InitGameFunctions();
         MiscEngineTest::SetUp();
-        m_sprite = std::make_unique<CSprite>();
+        m_sprite = Sprite_Install(0, std::make_unique<CSprite>());
+        m_sprite->precise = 0;
         m_sprite->frameCount = 1;
         m_sprite->width = 16;
         m_sprite->height = 16;
         m_sprite->bboxRight = 15;
         m_sprite->bboxBottom = 15;
-        Sprite_NullInstall(0, m_sprite.get());
     }
     void TearDown() override
     {
         MiscEngineTest::TearDown();
-        Sprite_NullClear();
-        m_sprite.reset();
+        Sprite_FreeTable();
+        m_sprite = nullptr;
     }
     int32_t MakeShaped(const char* name, int32_t parent, std::initializer_list<WorldEventSource> events = {})
     {
@@ -53,7 +53,7 @@ protected:
         return real;
     }
 
-    std::unique_ptr<CSprite> m_sprite;
+    CSprite* m_sprite = nullptr;  // owned by the sprite table
 };
 
 struct QueryCase {

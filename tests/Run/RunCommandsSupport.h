@@ -8,7 +8,7 @@
 #include "Object/WorldTestSupport.h"
 #include "Run/Run_Commands.h"
 #include "Services/Graphics.h"
-#include "Services/Null/Graphics_NullTest.h"
+#include "Sprite/Sprite_Table.h"
 
 inline void RunCommandBuiltins()
 {
@@ -44,19 +44,19 @@ protected:
     {
         RunCommandBuiltins();
         WorldTest::SetUp();
-        m_sprite = std::make_unique<CSprite>();
+        m_sprite = Sprite_Install(0, std::make_unique<CSprite>());
+        m_sprite->precise = 0;
         m_sprite->frameCount = 1;
         m_sprite->width = 16;
         m_sprite->height = 16;
         m_sprite->bboxRight = 15;
         m_sprite->bboxBottom = 15;
-        Sprite_NullInstall(0, m_sprite.get());
     }
     void TearDown() override
     {
         WorldTest::TearDown();
-        Sprite_NullClear();
-        m_sprite.reset();
+        Sprite_FreeTable();
+        m_sprite = nullptr;
     }
 
     // An object whose instances have the 16 x 16 shape.
@@ -68,5 +68,5 @@ protected:
         return index;
     }
 
-    std::unique_ptr<CSprite> m_sprite;
+    CSprite* m_sprite = nullptr;  // owned by the sprite table
 };

@@ -4,7 +4,6 @@
 #include "Services/Graphics.h"
 
 #include "Base/Base_Console.h"
-#include "Services/Null/Graphics_NullTest.h"
 
 #include <initializer_list>
 #include <vector>
@@ -41,8 +40,6 @@ bool Display_SetAll(int32_t, int32_t, int32_t, int32_t)
     return false;
 }
 void Display_ReportFrameRates() {}
-void Sprite_ClassShutdown() {}
-void Sprite_Shutdown() {}
 void Background_Shutdown() {}
 void GR_Texture_Shutdown() {}
 void Font_Shutdown() {}
@@ -51,7 +48,6 @@ void GR_Shutdown() {}
 void GR_InitPrimitives() {}
 void GR_Window_ResetViewMappings() {}
 void Background_InitTextures() {}
-void Sprite_InitTextures() {}
 void Font_InitTextures() {}
 void InitShaderFunctions() {}
 int32_t GR_GetRenderWidth()
@@ -237,10 +233,6 @@ bool D3DVertexBuffer::Update(D3DVertexBuffer*, const void*, size_t)
 void D3DVertexBuffer::Release(D3DVertexBuffer*) {}
 
 // Resource chunks: accepted, nothing kept.
-bool Sprite_Load(uint8_t*, size_t, uint8_t*)
-{
-    return true;
-}
 bool Background_Load(uint8_t*, size_t, uint8_t*)
 {
     return true;
@@ -253,68 +245,8 @@ bool Shader_Load(uint8_t*, size_t, uint8_t*)
 {
     return true;
 }
-void Sprite_Init() {}
 void Background_Init() {}
 void Font_Init() {}
-
-// Sprites: none exist unless a test installs one (Graphics_NullTest.h).
-namespace {
-std::vector<CSprite*> s_nullSprites;
-}
-
-void Sprite_NullInstall(int32_t index, CSprite* sprite)
-{
-    if (index < 0)
-        return;
-    if (static_cast<size_t>(index) >= s_nullSprites.size())
-        s_nullSprites.resize(static_cast<size_t>(index) + 1, nullptr);
-    s_nullSprites[static_cast<size_t>(index)] = sprite;
-}
-
-void Sprite_NullClear()
-{
-    s_nullSprites.clear();
-}
-
-bool Sprite_Exists(int32_t index)
-{
-    return Sprite_Get(index) != nullptr;
-}
-CSprite* Sprite_Get(int32_t index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= s_nullSprites.size())
-        return nullptr;
-    return s_nullSprites[static_cast<size_t>(index)];
-}
-int32_t Sprite_Find(const char*)
-{
-    return -1;
-}
-// Without masks every test answers true.
-bool CSprite::CollisionPoint(int32_t, const IntRect*, int32_t, int32_t, float, float, float, int32_t, int32_t)
-{
-    return true;
-}
-bool CSprite::CollisionRectangle(int32_t, const IntRect*, int32_t, int32_t, float, float, float, const IntRect*)
-{
-    return true;
-}
-bool CSprite::CollisionEllipse(int32_t, const IntRect*, int32_t, int32_t, float, float, float, const IntRect*)
-{
-    return true;
-}
-bool CSprite::CollisionLine(int32_t, const IntRect*, int32_t, int32_t, float, float, float, int32_t, int32_t, int32_t,
-                            int32_t)
-{
-    return true;
-}
-bool CSprite::CollisionSprite(int32_t, const IntRect*, int32_t, int32_t, float, float, float, CSprite*, int32_t,
-                              const IntRect*, int32_t, int32_t, float, float, float)
-{
-    return true;
-}
-void CSprite::Draw(int32_t, float, float) {}
-void CSprite::DrawExt(int32_t, float, float, float, float, float, uint32_t, float) {}
 
 // Skeletons: no skeleton data, no bounds, no hits.
 CSkeletonInstance::CSkeletonInstance(CSkeletonSprite*) {}

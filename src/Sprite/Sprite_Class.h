@@ -1,0 +1,122 @@
+// A sprite: equally sized frames with an origin, a bounding box, flags and optional collision
+// masks. Data-file sprites draw through texture-page entries that point into the loaded game
+// data; the sprite table (Sprite_Table.h) owns every sprite.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CImageReader;
+struct CVectorSprite;
+class CSkeletonSprite;
+struct IntRect;
+struct TexturePageEntry;
+
+class CSprite {
+public:
+    static constexpr int32_t kKindBitmap = 0;
+    static constexpr int32_t kKindVector = 1;
+    static constexpr int32_t kKindSkeleton = 2;
+    // Frame count of a skeleton sprite.
+    static constexpr int32_t kSkeletonFrames = 2147483647;
+
+    enum BboxMode : int32_t { kBboxAutomatic = 0, kBboxFullImage = 1, kBboxManual = 2 };
+
+    int32_t bboxMode = kBboxAutomatic;
+    int32_t bboxLeft = 0;  // bounding box in sprite pixels, inclusive
+    int32_t bboxTop = 0;
+    int32_t bboxRight = 0;
+    int32_t bboxBottom = 0;
+    int32_t frameCount = 0;  // kSkeletonFrames for a skeleton sprite
+    int32_t width = 1;
+    int32_t height = 1;
+    int32_t xOrigin = 0;
+    int32_t yOrigin = 0;
+    int32_t boundingRadius = 0;  // largest distance from the origin to a frame corner
+    uint8_t precise = 1;         // 1: precise (mask) collision wanted
+    uint8_t transparent = 1;
+    uint8_t smooth = 0;
+    uint8_t preload = 1;
+    int32_t kind = kKindBitmap;
+    uint8_t fromDataFile = 0;  // the vector payload came from the data file
+    // One per frame (null: none); they point into the loaded game data and are never freed here.
+    std::vector<TexturePageEntry*> pageEntries;
+    CSkeletonSprite* skeleton = nullptr;
+    std::unique_ptr<CVectorSprite> vectorData;  // items and frames of a vector sprite
+    const char* name = nullptr;                 // owned by the sprite table
+    int32_t index = 0;
+
+    CSprite();
+    virtual ~CSprite();
+    CSprite(const CSprite&) = delete;
+    CSprite& operator=(const CSprite&) = delete;
+
+    // Frees what the sprite holds and restores the empty state (name and index stay).
+    void Clear();
+    // Fills the sprite from the "SPRT" entry at image offset `entry`, which must lie inside the
+    // chunk [first, end). False, with a failure line from the reader, for a damaged entry.
+    bool LoadFromChunk(CImageReader& reader, uint64_t entry, uint64_t first, uint64_t end);
+    // Makes this a vector sprite of the given items, frames and masks; the origin is used unless
+    // the sprite came from the data file and is not precise (it then keeps its entry's box and
+    // origin).
+    void TakeVectorData(std::unique_ptr<CVectorSprite> data, int32_t xorigin, int32_t yorigin);
+    // Copies a bitmap source (vector and skeleton sources leave this sprite unchanged): size,
+    // box, flags, origin, frames (sharing data-file page entries) and masks.
+    void Copy(const CSprite& source);
+
+    // Page entry of a frame taken modulo the frame count (negative made positive); nullptr for a
+    // sprite without frames or entries, or a vector or skeleton sprite.
+    TexturePageEntry* GetPageEntry(int32_t frame) const;
+    // (left, top, right, bottom) of a frame's image inside the frame; all zero out of range or
+    // without a page entry.
+    IntRect GetFrameBounds(int32_t frame) const;
+
+    // Masks: each is width x height bytes, row-major, 1 = solid; frame f uses mask f modulo the
+    // mask count.
+    bool HasMasks() const { return !m_masks.empty(); }
+    int32_t MaskCount() const { return static_cast<int32_t>(m_masks.size()); }
+    // The mask of a frame; nullptr without masks.
+    const uint8_t* FrameMask(int32_t frame) const;
+    // Takes the masks; false (masks unchanged) when one of them is not width x height bytes.
+    bool SetMasks(std::vector<std::vector<uint8_t>>&& masks);
+    void FreeMasks();
+    // Rebuilds the masks from the run-time frames; a sprite without run-time frames (its frames are
+    // data-file page entries) keeps the masks it loaded, which cannot be made again.
+    void CreateMask();
+    // sprite_collision_mask: nothing for vector and skeleton sprites; frees the masks; a sprite
+    // whose frames are data-file page entries then keeps none (its tests see the whole frame).
+    void SetCollisionMask(bool separate, int32_t mode, const IntRect& box, int32_t maskKind, uint32_t tolerance);
+
+    // Box and bounding radius.
+    void ComputeBoundingRadius();
+    void ComputeBoundingBox();
+    void SetBboxMode(int32_t mode);
+    // Stored only in manual mode.
+    void SetBbox(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void SetPrecise(bool on);
+
+    // Precise tests against the frame's mask. The point, rectangle, ellipse and line tests are true
+    // at once without masks and false without frames; angles are in degrees; a scale of 0 makes
+    // nothing solid.
+    bool CollisionPoint(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
+                        float angle, int32_t px, int32_t py);
+    bool CollisionRectangle(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
+                            float angle, const IntRect* rectangle);
+    bool CollisionEllipse(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
+                          float angle, const IntRect* rectangle);
+    bool CollisionLine(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale, float angle,
+                       int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // True when some room pixel of the two boxes' overlap is solid in both sprites.
+    bool CollisionSprite(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
+                         float angle, CSprite* other, int32_t otherFrame, const IntRect* otherBox, int32_t otherX,
+                         int32_t otherY, float otherXscale, float otherYscale, float otherAngle);
+
+    // Draws a frame, skipped when wholly outside the view.
+    void Draw(int32_t frame, float x, float y);
+    void DrawExt(int32_t frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                 float alpha);
+
+private:
+    std::vector<std::vector<uint8_t>> m_masks;
+};

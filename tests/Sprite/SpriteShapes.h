@@ -1,0 +1,60 @@
+// Sprites with masks drawn as text for the collision tests: rows separated by '/', '#' solid.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Services/Graphics.h"
+
+inline std::unique_ptr<CSprite> ShapeSprite(const std::string& picture, int32_t xOrigin = 0, int32_t yOrigin = 0,
+                                            int32_t frames = 1)
+{
+    auto sprite = std::make_unique<CSprite>();
+    std::vector<uint8_t> mask;
+    int32_t width = 0, height = 1;
+    for (char c : picture) {
+        if (c == '/') {
+            ++height;
+            continue;
+        }
+        mask.push_back(c == '#' ? 1 : 0);
+        if (height == 1)
+            ++width;
+    }
+    sprite->width = width;
+    sprite->height = height;
+    sprite->bboxRight = width - 1;
+    sprite->bboxBottom = height - 1;
+    sprite->xOrigin = xOrigin;
+    sprite->yOrigin = yOrigin;
+    sprite->frameCount = frames;
+    std::vector<std::vector<uint8_t>> masks;
+    masks.push_back(std::move(mask));
+    sprite->SetMasks(std::move(masks));
+    return sprite;
+}
+
+inline IntRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    IntRect r;
+    r.left = left;
+    r.top = top;
+    r.right = right;
+    r.bottom = bottom;
+    return r;
+}
+
+// An 8 x 8 frame with one solid pixel at (x, y).
+inline std::string DotPicture(int32_t x, int32_t y)
+{
+    std::string picture;
+    for (int32_t row = 0; row < 8; ++row) {
+        for (int32_t col = 0; col < 8; ++col)
+            picture += col == x && row == y ? '#' : '.';
+        if (row < 7)
+            picture += '/';
+    }
+    return picture;
+}
