@@ -1,9 +1,21 @@
-// Placeholder until the decoders are built: no encoded image is read.
+// Picks the decoder by the image's signature.
 #include "Graphics_API/Image_Decode.h"
 
-uint32_t* Image_Decode(const void*, size_t, int32_t* width, int32_t* height)
+#include "Graphics_API/Image_GIF.h"
+#include "Graphics_API/Image_JPEG.h"
+#include "Graphics_API/Image_PNG.h"
+
+uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height)
 {
-    if (width) *width = -1;
-    if (height) *height = -1;
+    if (PNG_IsSignature(bytes, length))
+        return PNG_Decode(bytes, length, width, height, false);
+    if (JPEG_IsSignature(bytes, length))
+        return JPEG_Decode(bytes, length, width, height);
+    if (GIF_IsSignature(bytes, length))
+        return GIF_Decode(bytes, length, width, height);
+    if (width != nullptr)
+        *width = -1;
+    if (height != nullptr)
+        *height = -1;
     return nullptr;
 }

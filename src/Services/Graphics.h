@@ -186,7 +186,8 @@ void GR_PrimitiveEnd();
 
 namespace Graphics {
 // Opens the device, reading the command-line settings "-software", "-intel", "-vanillaGFX".
-bool CreateDevice(SDL_Window* window, int32_t width, int32_t height);
+// `flags` is the game's display flags word (bit 0 full screen, bit 1 vertical sync).
+bool CreateDevice(SDL_Window* window, int32_t width, int32_t height, uint32_t flags = 0);
 // Antialiasing levels the device supports: bits 2, 4 and 8.
 int32_t GetSupportedAntialiasing();
 // Reads a rectangle clipped to the full size and the back buffer (or current surface target);
@@ -219,9 +220,24 @@ bool CreateVertexDeclaration(VertexFormat* format);
 }  // namespace Graphics
 
 // The engine's render-state table.
+// The engine's render-state table: wanted and applied values of the 32 engine render states and
+// the 32 sampler entries (stage * 4 + kind), with dirty bits; states outside 1..32 and entries
+// outside stages 0..7, kinds 0..3 are ignored.
 class RenderStateCache {
 public:
+    static void Init();
+    static void Set(int32_t state, uint32_t value);
+    static void SetSampler(int32_t stage, int32_t kind, uint32_t value);
+    static uint32_t GetWanted(int32_t state);
+    static uint32_t GetWantedSampler(int32_t stage, int32_t kind);
+    static void Save();
+    static void Restore();
+    // Sends the dirty states to the device.
+    static void Apply();
+    // Sends every state again (after the device was created or reset).
     static void ApplyAll();
+    // Whether any state waits to be sent.
+    static bool IsDirty();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -229,8 +245,16 @@ public:
 
 // A device vertex buffer; its data belongs to the device layer.
 struct D3DVertexBuffer {
+    struct GLBuffer* device = nullptr;
+    int32_t format = 0;    // FVF code
+    int32_t stride = 0;    // bytes per vertex
+    int32_t capacity = 0;  // vertices
+    int32_t written = 0;   // vertices the last update filled
+    uint32_t flags = 0;    // bit 1 dynamic
+
     // Copies up to the buffer's size; false (with a console line) when the device refuses.
     static bool Update(D3DVertexBuffer* buffer, const void* bytes, size_t byteCount);
+    // Frees the device buffer and the record made by Graphics::CreateVertexBuffer.
     static void Release(D3DVertexBuffer* buffer);
 };
 
@@ -238,7 +262,8 @@ namespace Graphics {
 // Creates a device buffer for `vertexCount` vertices of a format into *buffer; false on failure.
 bool CreateVertexBuffer(D3DVertexBuffer** buffer, int32_t formatId, int32_t vertexCount, uint32_t flags);
 bool VertexBuffersSupported();
-// Draws a device buffer as primitive kind 1..6; nothing for a missing buffer or count <= 0.
+// Draws a device buffer as primitive kind 1..6; nothing for a missing buffer or count <= 0; the
+// count is limited to the vertices the last update wrote.
 void DrawVertexBuffer(int32_t kind, int32_t vertexCount, int32_t reserved, int32_t formatId, D3DTexture* texture,
                       D3DVertexBuffer* buffer);
 }  // namespace Graphics

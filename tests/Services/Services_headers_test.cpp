@@ -14,9 +14,10 @@
 
 TEST(ServicesNull, LookupsFindNothingAndInitsLetTheStartGoOn)
 {
-    EXPECT_TRUE(GR_D3D_Init(nullptr, 640, 480, 0));
-    EXPECT_TRUE(GR_D3D_Start_Frame());
-    EXPECT_TRUE(GR_D3D_Finish_Frame(true));
+    // Without a window there is no device, and the frame calls say so.
+    EXPECT_FALSE(GR_D3D_Init(nullptr, 640, 480, 0));
+    EXPECT_FALSE(GR_D3D_Start_Frame());
+    EXPECT_FALSE(GR_D3D_Finish_Frame(true));
     EXPECT_EQ(Sprite_Find("spr_player"), -1);
     EXPECT_EQ(Background_Find("bg"), -1);
     EXPECT_EQ(Font_Find("fnt"), -1);

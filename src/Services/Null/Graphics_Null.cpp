@@ -10,8 +10,6 @@
 
 uint8_t GR_DisplayResetRequest = 0;
 uint8_t GR_MainWindowDestroyed = 0;
-int32_t GR_WindowWidth = 0;
-int32_t GR_WindowHeight = 0;
 int32_t GR_StartupOptions = 0;
 GR_ApplicationSurfaceState GR_ApplicationSurface;
 int32_t GR_SurfaceStackDepth = 0;
@@ -19,33 +17,10 @@ uint8_t GR_3DMode = 0;
 uint8_t GR_HiddenSurface = 0;
 
 // Device, frame and display.
-bool GR_D3D_Init(SDL_Window*, int32_t, int32_t, uint32_t)
-{
-    return true;
-}
-bool GR_D3D_Start_Frame()
-{
-    return true;
-}
-bool GR_D3D_Finish_Frame(bool)
-{
-    return true;
-}
-bool GR_ResetDisplay()
-{
-    return true;
-}
-bool Display_SetAll(int32_t, int32_t, int32_t, int32_t)
-{
-    return false;
-}
-void Display_ReportFrameRates() {}
 void Background_Shutdown() {}
 void GR_Texture_Shutdown() {}
 void Font_Shutdown() {}
 void GR_Text_FreeDefaultFont() {}
-void GR_Shutdown() {}
-void GR_InitPrimitives() {}
 void GR_Window_ResetViewMappings() {}
 void Background_InitTextures() {}
 void Font_InitTextures() {}
@@ -129,71 +104,19 @@ bool GR_Surface_SetTargetExt(int32_t, int32_t)
 void GR_Surface_ResetTarget() {}
 void GR_Surface_DrawStretched(int32_t, float, float, float, float, uint32_t, float) {}
 
-bool write_png_file(const char* fileName, const void*, int32_t, int32_t)
-{
-    DebugConsole.Output("write_png_file: no image writer in this build, %s not written\n",
-                        fileName != nullptr ? fileName : "(no name)");
-    return false;
-}
-
 // Drawing state and primitives.
-void GR_SetViewport(int32_t, int32_t, int32_t, int32_t) {}
-void GR_SetViewProjection(float, float, float, float, float) {}
-void GR_SetScreenSize(int32_t, int32_t) {}
-void GR_DrawClear(uint32_t) {}
 bool GR_3D_SetMode(bool on)
 {
     GR_3DMode = on ? 1 : 0;
     GR_HiddenSurface = GR_3DMode;
     return true;
 }
-void GR_3D_SetDepth(float) {}
-void GR_SetTextureInterpolationExt(int32_t, bool) {}
-void GR_DrawRectangleColour(float, float, float, float, uint32_t, uint32_t, uint32_t, uint32_t, bool) {}
-void GR_PrimitiveBegin(int32_t, intptr_t) {}
-void GR_Vertex(float, float) {}
-void GR_PrimitiveEnd() {}
 
 namespace Graphics {
-bool CreateDevice(SDL_Window*, int32_t, int32_t)
-{
-    return true;
-}
-int32_t GetSupportedAntialiasing()
-{
-    return 0;
-}
-uint32_t* GrabScreenRect(int32_t, int32_t, int32_t, int32_t, int32_t* width, int32_t* height)
-{
-    if (width != nullptr)
-        *width = 0;
-    if (height != nullptr)
-        *height = 0;
-    return nullptr;
-}
 int32_t CreateTextureFromMemory(const void*, size_t, int32_t, bool)
 {
     return -1;
 }
-void LeaveFullscreenForDialog() {}
-void* AllocVerts(int32_t, D3DTexture*, int32_t, int32_t)
-{
-    return nullptr;
-}
-void UnallocVerts(int32_t) {}
-void GetMatrix(int32_t, float out[16])
-{
-    if (out == nullptr)
-        return;
-    for (int i = 0; i < 16; ++i)
-        out[i] = (i % 5 == 0) ? 1.0f : 0.0f;  // identity
-}
-void SetMatrix(int32_t, const float[16]) {}
-void ResetRenderStateCache() {}
-void SetRenderState(int32_t, uint32_t) {}
-void SetTexture(int32_t, D3DTexture*) {}
-void Flush() {}
-void Clear(uint32_t, float, uint32_t, uint32_t) {}
 bool CompileShader(CShader*)
 {
     return false;
@@ -211,26 +134,8 @@ bool CreateVertexDeclaration(VertexFormat*)
 {
     return true;
 }
-bool CreateVertexBuffer(D3DVertexBuffer** buffer, int32_t, int32_t, uint32_t)
-{
-    if (buffer != nullptr)
-        *buffer = nullptr;
-    DebugConsole.Output("Graphics::CreateVertexBuffer: no graphics device in this build\n");
-    return false;
-}
-bool VertexBuffersSupported()
-{
-    return true;
-}
-void DrawVertexBuffer(int32_t, int32_t, int32_t, int32_t, D3DTexture*, D3DVertexBuffer*) {}
 }  // namespace Graphics
 
-void RenderStateCache::ApplyAll() {}
-bool D3DVertexBuffer::Update(D3DVertexBuffer*, const void*, size_t)
-{
-    return false;
-}
-void D3DVertexBuffer::Release(D3DVertexBuffer*) {}
 
 // Resource chunks: accepted, nothing kept.
 bool Background_Load(uint8_t*, size_t, uint8_t*)

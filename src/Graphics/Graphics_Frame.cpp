@@ -1,0 +1,175 @@
+// Frame calls of the drawing layer: device start-up, scenes, display reset, screen size, viewport
+// and the 2-D view and projection of a room view.
+#include "Graphics/Graphics_Frame.h"
+
+#include "Base/Base_Console.h"
+#include "Base/Base_MessageBox.h"
+#include "Graphics/Graphics_RenderStates.h"
+#include "Graphics_API/Graphics_Device.h"
+#include "Graphics_API/Graphics_Display.h"
+#include "Support/Support_Timing.h"
+#include "Platform/MemoryManager.h"
+#include "Support/Support_Vector.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool GR_D3D_Init(SDL_Window* window, int32_t width, int32_t height, uint32_t displayFlags)
+{
+    GraphicsDeviceState& d = g_GraphicsDevice;
+    d.screenWidth = std::min(width, Display_GetWidth());
+    d.screenHeight = std::min(height, Display_GetHeight());
+    const int32_t depth = Display_GetColourDepth();
+    if (depth != 16 && depth != 32) {
+        VCL_ShowMessage("This program requires 16-bit (High Color) or 32-bit (Full Color) mode. Please change this in "
+                        "your display properties and run again.");
+        return false;
+    }
+    if (!Graphics::CreateDevice(window, d.screenWidth, d.screenHeight, displayFlags))
+        return false;
+    GR_SetGameInterpolation((displayFlags & 8) != 0);
+    Graphics::InitFrameTiming();
+    const Matrix4 identity = Matrix4::Identity();
+    Graphics::SetMatrix(2, identity.m);
+    GR_InitRenderStates();
+    Graphics::Clear(0, 7);
+    GR_SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
+    GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(d.backBufferWidth), static_cast<float>(d.backBufferHeight),
+                         0.0f);
+    if (d.whiteTexture == nullptr) {
+        const uint32_t white = 0xFFFFFFFF;
+        d.whiteTexture = Graphics::UploadTexture(&white, 1, 1, nullptr);
+    }
+    return true;
+}
+
+bool GR_D3D_Start_Frame()
+{
+    if (!Graphics::IsOpen())
+        return false;
+    Graphics::BeginScene();
+    return true;
+}
+
+bool GR_D3D_Finish_Frame(bool present)
+{
+    if (!Graphics::IsOpen())
+        return false;
+    Graphics::EndScene();
+    const int64_t start = Timing_Time();
+    if (present)
+        Graphics::Present();
+    g_GraphicsDevice.presentDuration = Timing_Time() - start;
+    return true;
+}
+
+bool GR_RefreshScreen()
+{
+    Graphics::BeginScene();
+    Graphics::EndScene();
+    Graphics::Present();
+    return true;
+}
+
+bool GR_ResetDisplay()
+{
+    // Render targets keep their content across a reset on this device, so surfaces stay.
+    DebugConsole.Output("Graphics::Reset()\n");
+    if (!Graphics::Reset())
+        return false;
+    DebugConsole.Output("Graphics::Clear()\n");
+    Graphics::Clear(0, 7);
+    DebugConsole.Output("D3D Settings Init\n");
+    GR_InitRenderStates();
+    return true;
+}
+
+void GR_SetScreenSize(int32_t width, int32_t height)
+{
+    GraphicsDeviceState& d = g_GraphicsDevice;
+    width = std::min(width, Display_GetWidth());
+    height = std::min(height, Display_GetHeight());
+    if (width == d.screenWidth && height == d.screenHeight)
+        return;
+    d.screenWidth = width;
+    d.screenHeight = height;
+    if (!Graphics::IsOpen())
+        return;
+    Graphics::Flush();
+    GR_SetViewport(0, 0, width, height);
+    GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f);
+}
+
+void GR_GetBackBufferSize(int32_t* width, int32_t* height)
+{
+    if (width != nullptr)
+        *width = g_GraphicsDevice.screenWidth;
+    if (height != nullptr)
+        *height = g_GraphicsDevice.screenHeight;
+}
+
+void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!Graphics::IsOpen())
+        return;
+    Graphics::Flush();
+    GraphicsDeviceState& d = g_GraphicsDevice;
+    d.viewport[0] = x;
+    d.viewport[1] = y;
+    d.viewport[2] = width;
+    d.viewport[3] = height;
+    Graphics::SetViewport(x, y, width, height);
+}
+
+void GR_SetViewProjection(float x, float y, float width, float height, float angle)
+{
+    GraphicsDeviceState& d = g_GraphicsDevice;
+    d.viewArea[0] = x;
+    d.viewArea[1] = y;
+    d.viewArea[2] = width;
+    d.viewArea[3] = height;
+    d.viewArea[4] = angle;
+    const float radians = angle * 0.017453292f;
+    const Vec3 up{std::sin(-radians), std::cos(-radians), 0.0f};
+    const float cx = x + width / 2.0f;
+    const float cy = y + height / 2.0f;
+    Matrix4 view;
+    Matrix4 projection;
+    if (GR_3DMode != 0 && GR_Settings.perspective != 0) {
+        view = Matrix4::LookAt(Vec3{cx, cy, -width}, Vec3{cx, cy, 0.0f}, up);
+        projection = Matrix4::Perspective(1.0f, height / width, 1.0f, 32000.0f);
+        d.orthographic = 0;
+    } else {
+        view = Matrix4::LookAt(Vec3{cx, cy, -16000.0f}, Vec3{cx, cy, 0.0f}, up);
+        projection = Matrix4::Orthographic(width, -height, 1.0f, 32000.0f);
+        d.orthographic = 1;
+    }
+    d.projectionNear = 1.0f;
+    d.projectionFar = 32000.0f;
+    Graphics::SetMatrix(0, view.m);
+    Graphics::SetMatrix(1, projection.m);
+}
+
+void GR_Shutdown()
+{
+    GraphicsDeviceState& d = g_GraphicsDevice;
+    if (d.whiteTexture != nullptr) {
+        Graphics::FreeTexture(d.whiteTexture);
+        d.whiteTexture = nullptr;
+    }
+    Graphics::FreePoolBuffers();
+    Graphics::ReleaseDevice();
+}
+
+uint32_t GR_GetPixel(int32_t x, int32_t y)
+{
+    int32_t width = 1;
+    int32_t height = 1;
+    uint32_t* pixels =
+        Graphics::GrabScreenRect(g_GraphicsDevice.screenWidth, g_GraphicsDevice.screenHeight, x, y, &width, &height);
+    if (pixels == nullptr)
+        return 0;
+    const uint32_t argb = pixels[0];
+    MEM_FREE(pixels);
+    return (argb & 0xFF00FF00u) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF);
+}

@@ -1,0 +1,113 @@
+// The user primitive builder (draw_primitive_begin, draw_vertex*, draw_primitive_end): up to 1001
+// vertices staged, then sent as one batch.
+#include "Code/Code_Error.h"
+#include "Graphics/Graphics_Colour.h"
+#include "Graphics/Graphics_PrimitiveBuilder.h"
+#include "Graphics/Graphics_Primitives.h"
+#include "Graphics_API/Graphics_Device.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kMostVertices = 1001;
+
+struct Builder {
+    int32_t kind = 0;
+    int32_t slot = -1;
+    const TexturePageEntry* entry = nullptr;
+    float allocatedWidth = 1.0f;
+    float allocatedHeight = 1.0f;
+    Vertex2DTextured vertices[kMostVertices] = {};
+    int32_t count = 0;
+};
+Builder s_builder;
+
+void Stage(float x, float y, uint32_t colour, float u, float v)
+{
+    Builder& b = s_builder;
+    if (b.count >= kMostVertices)
+        return;
+    if (b.entry != nullptr) {
+        u = (static_cast<float>(b.entry->placement[6]) * u + static_cast<float>(b.entry->placement[0])) /
+            b.allocatedWidth;
+        v = (static_cast<float>(b.entry->placement[7]) * v + static_cast<float>(b.entry->placement[1])) /
+            b.allocatedHeight;
+    }
+    b.vertices[b.count++] = Vertex2DTextured{x, y, GR_3D_GetDepth(), colour, u, v};
+}
+
+void Begin(int32_t kind)
+{
+    s_builder.count = 0;
+    s_builder.kind = kind;
+    s_builder.slot = -1;
+    s_builder.entry = nullptr;
+    s_builder.allocatedWidth = 1.0f;
+    s_builder.allocatedHeight = 1.0f;
+}
+
+}  // namespace
+
+void GR_PrimitiveBegin(int32_t kind, intptr_t texture)
+{
+    Begin(kind);
+    if (texture == -1)
+        return;
+    // Only texture ids are taken from here: a number is never read as an address.
+    if (texture < 0 || texture > INT32_MAX || !GR_Texture_Exists(static_cast<int32_t>(texture))) {
+        Error_ShowAction("Illegal texture supplied.", true);
+        return;
+    }
+    s_builder.slot = static_cast<int32_t>(texture);
+}
+
+void GR_PrimitiveBeginEntry(int32_t kind, const TexturePageEntry* entry)
+{
+    Begin(kind);
+    if (entry == nullptr)
+        return;
+    s_builder.slot = entry->texture;
+    D3DTexture* device = GR_Texture_GetDeviceTexture(entry->texture);
+    if (device == nullptr)
+        return;
+    s_builder.entry = entry;
+    s_builder.allocatedWidth = static_cast<float>(device->Width());
+    s_builder.allocatedHeight = static_cast<float>(device->Height());
+}
+
+void GR_Vertex(float x, float y)
+{
+    Stage(x, y, GR_GetDrawColourARGB(), 0.0f, 0.0f);
+}
+
+void GR_VertexColour(float x, float y, uint32_t colour, double alpha)
+{
+    Stage(x, y, ColourAlphaToARGB(colour, AlphaToByte(alpha)), 0.0f, 0.0f);
+}
+
+void GR_VertexTexture(float x, float y, float u, float v)
+{
+    Stage(x, y, GR_GetDrawColourARGB(), u, v);
+}
+
+void GR_VertexTextureColour(float x, float y, float u, float v, uint32_t colour, double alpha)
+{
+    Stage(x, y, ColourAlphaToARGB(colour, AlphaToByte(alpha)), u, v);
+}
+
+int32_t GR_PrimitiveVertexCount()
+{
+    return s_builder.count;
+}
+
+void GR_PrimitiveEnd()
+{
+    const Builder& b = s_builder;
+    if (b.kind < 1 || b.kind > 6 || b.count == 0)
+        return;
+    D3DTexture* texture = b.slot >= 0 ? GR_Texture_GetDeviceTexture(b.slot) : nullptr;
+    void* out = Graphics::AllocVerts(b.kind, texture, 24, b.count);
+    if (out != nullptr)
+        std::copy_n(b.vertices, b.count, static_cast<Vertex2DTextured*>(out));
+}

@@ -1,0 +1,116 @@
+// Read-back of rectangles of the screen or of textures into 32-bit pixel buffers (bytes blue,
+// green, red, alpha; rows without padding), and copies between render targets.
+#include "Graphics_API/Graphics_Device.h"
+
+#include "Graphics_API/GL/GL_Device.h"
+#include "Platform/MemoryManager.h"
+
+#include <algorithm>
+
+namespace Graphics {
+
+uint32_t* GrabScreenRect(int32_t fullWidth, int32_t fullHeight, int32_t left, int32_t top, int32_t* width,
+                         int32_t* height)
+{
+    if (width == nullptr || height == nullptr)
+        return nullptr;
+    if (!IsOpen()) {
+        *width = 0;
+        *height = 0;
+        return nullptr;
+    }
+    Flush();
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    int32_t w = std::min(*width, fullWidth - left);
+    int32_t h = std::min(*height, fullHeight - top);
+    GLSurface* source = GLDevice_BackBuffer();
+    if (CurrentTargetTexture != nullptr && CurrentTargetTexture->surface != nullptr)
+        source = CurrentTargetTexture->surface;
+    if (source != nullptr) {
+        w = std::min(w, source->width - left);
+        h = std::min(h, source->height - top);
+    }
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    *width = w;
+    *height = h;
+    if (w == 0 || h == 0 || source == nullptr)
+        return nullptr;
+    auto* pixels = static_cast<uint32_t*>(MEM_ALLOC(static_cast<size_t>(w) * h * 4));
+    if (!GLDevice_ReadSurface(source, left, top, w, h, pixels, w * 4)) {
+        MEM_FREE(pixels);
+        return nullptr;
+    }
+    return pixels;
+}
+
+uint32_t* ReadTextureRect(D3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!IsOpen() || texture == nullptr || texture->texture == nullptr)
+        return nullptr;
+    Flush();
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const int32_t copyWidth = std::min(width, texture->Width() - x);
+    const int32_t copyHeight = std::min(height, texture->Height() - y);
+    if (copyWidth <= 0 || copyHeight <= 0)
+        return nullptr;
+    auto* pixels = static_cast<uint32_t*>(MEM_ALLOC_CLEAR(static_cast<size_t>(width) * height * 4));
+    // A render target is read from what was drawn; other textures from their image.
+    GLSurface* source = texture->surface;
+    GLSurface_AddRef(source);
+    if (source == nullptr || source->isDepth) {
+        GLSurface_Release(source);
+        MEM_FREE(pixels);
+        return nullptr;
+    }
+    const bool ok = GLDevice_ReadSurface(source, x, y, copyWidth, copyHeight, pixels, width * 4);
+    GLSurface_Release(source);
+    if (!ok) {
+        MEM_FREE(pixels);
+        return nullptr;
+    }
+    return pixels;
+}
+
+uint32_t* ReadTexturePixels(D3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    return ReadTextureRect(texture, x, y, width, height);
+}
+
+int32_t CopyTextureRect(D3DTexture* destination, int32_t dx, int32_t dy, D3DTexture* source, int32_t sx, int32_t sy,
+                        int32_t width, int32_t height)
+{
+    constexpr int32_t kInvalidCall = static_cast<int32_t>(0x8876086C);
+    if (!IsOpen() || destination == nullptr || source == nullptr || destination->surface == nullptr ||
+        source->surface == nullptr)
+        return kInvalidCall;
+    Flush();
+    sx = std::max(sx, 0);
+    sy = std::max(sy, 0);
+    // A destination left of or above the target loses the part outside it.
+    if (dx < 0) {
+        sx -= dx;
+        width += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        height += dy;
+        dy = 0;
+    }
+    if (width <= 0 || height <= 0)
+        return 0;
+    width = std::min({width, destination->Width() - dx, source->Width() - sx});
+    height = std::min({height, destination->Height() - dy, source->Height() - sy});
+    if (width <= 0 || height <= 0)
+        return 0;
+    const int32_t from[4] = {sx, sy, sx + width, sy + height};
+    const int32_t to[4] = {dx, dy, dx + width, dy + height};
+    return GLDevice_Blit(source->surface, from, destination->surface, to, true) ? 0 : kInvalidCall;
+}
+
+}  // namespace Graphics

@@ -1,0 +1,48 @@
+// A device on an offscreen window, made once per test suite, and helpers that read the back
+// buffer. Each test starts inside a scene with a 64 x 64 screen cleared to opaque black, the
+// default render states and no render targets saved.
+#pragma once
+
+#include "Graphics/Graphics_Colour.h"
+#include "Graphics/Graphics_Frame.h"
+#include "Graphics/Graphics_Primitives.h"
+#include "Graphics/Graphics_RenderStates.h"
+#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/Graphics_Device.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+class GraphicsDeviceTest : public ::testing::Test {
+public:
+    static constexpr int32_t kSize = 64;
+
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The back buffer as 0xAARRGGBB words, row by row.
+    static std::vector<uint32_t> ReadScreen();
+    static uint32_t Pixel(int32_t x, int32_t y);
+    // Draws the open batch and any pending state.
+    static void FlushAll() { Graphics::Flush(); }
+    // Device draw calls made by `work` (the batch flushed after it).
+    template <typename Work> static uint64_t DrawCallsOf(Work work)
+    {
+        Graphics::Flush();
+        const uint64_t before = GLDevice_DrawCallCount();
+        work();
+        Graphics::Flush();
+        return GLDevice_DrawCallCount() - before;
+    }
+    // A textured quad of 24-byte vertices covering (x1, y1)-(x2, y2) with texture coordinates 0..1.
+    static void Quad(D3DTexture* texture, float x1, float y1, float x2, float y2, uint32_t argb = 0xFFFFFFFF);
+
+    static SDL_Window* s_window;
+};

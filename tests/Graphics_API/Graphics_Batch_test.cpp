@@ -1,0 +1,175 @@
+// Batching where the device shows it: draw calls per texture run and the breaks.
+#include "Graphics_API/GraphicsDeviceFixture.h"
+
+#include <functional>
+
+namespace {
+
+D3DTexture* WhiteTexture()
+{
+    const uint32_t white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    return Graphics::UploadTexture(white, 2, 2, nullptr);
+}
+
+void Vertices(int32_t kind, D3DTexture* texture, int32_t format, int32_t count)
+{
+    auto* v = static_cast<uint8_t*>(Graphics::AllocVerts(kind, texture, format, count));
+    ASSERT_NE(v, nullptr);
+    const int32_t size = format == 16 ? 16 : 24;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* xyz = reinterpret_cast<float*>(v + i * size);
+        xyz[0] = static_cast<float>(i % 3) * 4.0f;
+        xyz[1] = static_cast<float>(i % 2) * 4.0f;
+        xyz[2] = 0.0f;
+        *reinterpret_cast<uint32_t*>(v + i * size + 12) = 0xFFFFFFFF;
+    }
+}
+
+}  // namespace
+
+using GraphicsBatch = GraphicsDeviceTest;
+
+TEST_F(GraphicsBatch, OneDrawPerTextureRunAndBreaksOnTextureKindOrStrip)
+{
+    D3DTexture* a = WhiteTexture();
+    D3DTexture* b = WhiteTexture();
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        uint64_t draws;
+    };
+    const Case cases[] = {
+        {"same texture run",
+         [&] {
+             Quad(a, 0, 0, 4, 4);
+             Quad(a, 4, 4, 8, 8);
+             Quad(a, 8, 8, 9, 9);
+         },
+         1},
+        {"texture change",
+         [&] {
+             Quad(a, 0, 0, 4, 4);
+             Quad(b, 4, 4, 8, 8);
+             Quad(a, 8, 8, 9, 9);
+         },
+         3},
+        {"kind change",
+         [&] {
+             Vertices(4, nullptr, 24, 3);
+             Vertices(2, nullptr, 24, 2);
+         },
+         2},
+        {"strips never join",
+         [&] {
+             Vertices(5, nullptr, 24, 4);
+             Vertices(5, nullptr, 24, 4);
+         },
+         2},
+        {"format change",
+         [&] {
+             Vertices(4, nullptr, 24, 3);
+             Vertices(4, nullptr, 16, 3);
+         },
+         2},
+        {"line list of 3 draws 1 line", [&] { Vertices(2, nullptr, 16, 3); }, 1},
+        {"strip of 2 draws nothing", [&] { Vertices(5, nullptr, 16, 2); }, 0},
+        {"fan of 2 draws nothing", [&] { Vertices(6, nullptr, 16, 2); }, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DrawCallsOf(c.draw), c.draws) << c.what;
+    Graphics::FreeTexture(a);
+    Graphics::FreeTexture(b);
+}
+
+TEST_F(GraphicsBatch, AnUndrawnStripDoesNotLeakIntoTheNextBatch)
+{
+    GR_SetColour(0xFFFFFF);
+    Vertices(5, nullptr, 24, 2);  // nothing to draw
+    GR_DrawRectangle(40, 40, 41, 41, false);
+    FlushAll();
+    // Only the rectangle is lit: the strip's two vertices are not part of its triangles.
+    EXPECT_EQ(Pixel(40, 40), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(2, 2), 0xFF000000u);
+}
+
+TEST_F(GraphicsBatch, StateChangesBreakOnlyWhenTheValueChanges)
+{
+    D3DTexture* a = WhiteTexture();
+    EXPECT_EQ(DrawCallsOf([&] {
+                  Quad(a, 0, 0, 4, 4);
+                  GR_SetBlendMode(0);  // already normal
+                  Quad(a, 4, 4, 8, 8);
+              }),
+              1u);
+    EXPECT_EQ(DrawCallsOf([&] {
+                  Quad(a, 0, 0, 4, 4);
+                  GR_SetBlendMode(1);
+                  Quad(a, 4, 4, 8, 8);
+              }),
+              2u);
+    // Normal after add, then add again before any draw: nothing left to send.
+    GR_SetBlendMode(0);
+    GR_SetBlendMode(1);
+    EXPECT_FALSE(RenderStateCache::IsDirty());
+    Graphics::FreeTexture(a);
+}
+
+TEST_F(GraphicsBatch, LargeRequestsGetABufferOfTheirOwnSize)
+{
+    const int32_t before = Graphics::GetPoolBufferCount();
+    Vertices(4, nullptr, 16, 30000);
+    FlushAll();
+    ASSERT_EQ(Graphics::GetPoolBufferCount(), before + 1);
+    EXPECT_EQ(Graphics::GetPoolBufferCapacity(before), 30000);
+}
+
+TEST_F(GraphicsBatch, CustomFormatsAndEmptyRequestsGetNothing)
+{
+    EXPECT_EQ(Graphics::AllocVerts(4, nullptr, 0x1000001, 3), nullptr);
+    EXPECT_EQ(Graphics::AllocVerts(4, nullptr, 24, 0), nullptr);
+}
+
+TEST_F(GraphicsBatch, WithTheBufferWorkaroundEveryFlushMovesOn)
+{
+    Graphics::SetBufferWorkaround(true);
+    GR_SetColour(0xFFFFFF);
+    GR_DrawRectangle(1, 1, 2, 2, false);
+    FlushAll();
+    GR_DrawRectangle(5, 5, 6, 6, false);
+    FlushAll();
+    Graphics::SetBufferWorkaround(false);
+    EXPECT_EQ(Pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(5, 5), 0xFFFFFFFFu);
+}
+
+TEST_F(GraphicsBatch, UnallocatedTailIsNotDrawn)
+{
+    GR_SetColour(0xFFFFFF);
+    auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(4, nullptr, 24, 6));
+    ASSERT_NE(v, nullptr);
+    v[0] = {0, 0, 0, 0xFFFFFFFF, 0, 0};
+    v[1] = {8, 0, 0, 0xFFFFFFFF, 0, 0};
+    v[2] = {0, 8, 0, 0xFFFFFFFF, 0, 0};
+    Graphics::UnallocVerts(3);
+    FlushAll();
+    EXPECT_EQ(Pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(7, 7), 0xFF000000u);
+}
+
+TEST_F(GraphicsBatch, ScriptVertexBufferDrawsOnlyWhatWasWritten)
+{
+    D3DVertexBuffer* buffer = nullptr;
+    ASSERT_TRUE(Graphics::CreateVertexBuffer(&buffer, 16, 6, 0));
+    ASSERT_NE(buffer, nullptr);
+    const Vertex2D triangle[3] = {{0, 0, 0, 0xFFFFFFFF}, {16, 0, 0, 0xFFFFFFFF}, {0, 16, 0, 0xFFFFFFFF}};
+    ASSERT_TRUE(D3DVertexBuffer::Update(buffer, triangle, sizeof triangle));
+    // Asking for more vertices than were written draws the written ones only.
+    EXPECT_EQ(DrawCallsOf([&] { Graphics::DrawVertexBuffer(4, 600, 0, 16, nullptr, buffer); }), 1u);
+    EXPECT_EQ(Pixel(2, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(DrawCallsOf([&] { Graphics::DrawVertexBuffer(4, 0, 0, 16, nullptr, buffer); }), 0u);
+    D3DVertexBuffer::Release(buffer);
+
+    D3DVertexBuffer* custom = nullptr;
+    EXPECT_FALSE(Graphics::CreateVertexBuffer(&custom, 0x1000001, 6, 0));
+    EXPECT_EQ(custom, nullptr);
+}

@@ -1,0 +1,58 @@
+// The fixed-function program: alpha test, linear fog on the orthographic view, flat shading.
+#include "Graphics_API/GraphicsDeviceFixture.h"
+
+#include <utility>
+
+namespace {
+
+int Channel(uint32_t pixel, int shift)
+{
+    return static_cast<int>((pixel >> shift) & 0xFF);
+}
+
+}  // namespace
+
+using GraphicsFixedFunction = GraphicsDeviceTest;
+
+TEST_F(GraphicsFixedFunction, AlphaTestDropsPixelsAtOrBelowTheReference)
+{
+    GR_SetAlphaTest(true);
+    GR_SetAlphaTestRef(128);  // passes when alpha > 128
+    GR_SetBlendMode(1);
+    const std::pair<double, bool> cases[] = {{0.4, false}, {128.0 / 255.0, false}, {0.8, true}};
+    int x = 0;
+    for (const auto& [alpha, drawn] : cases) {
+        GR_SetAlpha(alpha);
+        GR_DrawRectangle(static_cast<float>(x), 0, static_cast<float>(x + 3), 3, false);
+        FlushAll();
+        EXPECT_EQ(Pixel(x + 1, 1) != 0xFF000000u, drawn) << alpha;
+        x += 8;
+    }
+    GR_SetAlphaTest(false);
+}
+
+TEST_F(GraphicsFixedFunction, FogMixesTowardsTheFogColourByDepth)
+{
+    // The room view looks from z = -16000 through 1..32000: z = 0 lies half way.
+    GR_SetFog(true, 0xFFFFFF, 0, 32000);
+    GR_SetColour(0x000000);
+    GR_DrawRectangle(0, 0, 7, 7, false);
+    FlushAll();
+    const uint32_t pixel = Pixel(3, 3);
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(Channel(pixel, shift), 128, 3) << shift;
+    GR_SetFog(false, 0, 0, 0);
+}
+
+TEST_F(GraphicsFixedFunction, FlatShadingTakesTheFirstVertexColour)
+{
+    GR_SetShading(false);
+    GR_DrawTriangleColour(0, 0, 32, 0, 0, 32, 0x0000FF, 0x00FF00, 0xFF0000, false);
+    FlushAll();
+    EXPECT_EQ(Pixel(20, 2), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(2, 20), 0xFFFF0000u);
+    GR_SetShading(true);
+    GR_DrawTriangleColour(0, 0, 32, 0, 0, 32, 0x0000FF, 0x00FF00, 0xFF0000, false);
+    FlushAll();
+    EXPECT_GT(Channel(Pixel(2, 28), 0), 150);  // near the blue corner
+}

@@ -1,0 +1,289 @@
+// Device textures: sizes, "RAW " blocks, render targets with their lazy resolve, the target
+// stack, copies and freeing a texture that an open batch uses.
+#include "Graphics_API/GraphicsDeviceFixture.h"
+
+#include "Graphics_API/ImageTestSupport.h"
+#include "Platform/MemoryManager.h"
+
+#include <cstring>
+
+namespace {
+
+// A "RAW " block: magic, width, height, pixel format, then the pixel bytes.
+std::vector<uint8_t> RawBlock(uint32_t width, uint32_t height, uint32_t format, const std::vector<uint8_t>& pixels)
+{
+    std::vector<uint8_t> block;
+    for (uint32_t word : {0x20574152u, width, height, format}) {
+        for (int i = 0; i < 4; ++i)
+            block.push_back(static_cast<uint8_t>(word >> (8 * i)));
+    }
+    block.insert(block.end(), pixels.begin(), pixels.end());
+    return block;
+}
+
+// 2 x 2 pixels, bytes red, green, blue, alpha: red, green / blue, white.
+const std::vector<uint8_t> kQuadrants = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+
+}  // namespace
+
+using GraphicsTexture = GraphicsDeviceTest;
+
+TEST_F(GraphicsTexture, OrdinarySidesRoundUpToPowersOfTwoUpTo4096AndTargetsKeepTheirSize)
+{
+    struct Case {
+        int32_t width, height;
+        uint32_t flags;
+        int32_t expectWidth, expectHeight;
+    };
+    const Case cases[] = {{5000, 3, 0, 4096, 4}, {1, 1, 0, 1, 1}, {33, 64, 0, 64, 64}, {33, 20, 1, 33, 20}};
+    for (const Case& c : cases) {
+        D3DTexture* texture = Graphics::CreateTexture(c.width, c.height, 1, c.flags, 6);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->Width(), c.expectWidth);
+        EXPECT_EQ(texture->Height(), c.expectHeight);
+        Graphics::FreeTexture(texture);
+    }
+    EXPECT_EQ(Graphics::CreateTexture(9000, 4, 1, 1, 6), nullptr);  // a target past the largest side
+    EXPECT_EQ(Graphics::CreateTexture(4, 4, 1, 0, 0), nullptr);     // "keep the image's format" needs an image
+}
+
+TEST_F(GraphicsTexture, RawBlockDrawsAsATexturedQuad)
+{
+    const std::vector<uint8_t> block = RawBlock(2, 2, 0, kQuadrants);
+    TextureInfo info;
+    D3DTexture* texture = Graphics::CreateTextureFromMemory(block.data(), block.size(), &info, 0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(info.width, 2);
+    EXPECT_EQ(info.bitsPerPixel, 32);
+    EXPECT_EQ(info.format, 6);
+    Quad(texture, 0, 0, 16, 16);
+    FlushAll();
+    EXPECT_EQ(Pixel(3, 3), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(12, 3), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(3, 12), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(12, 12), 0xFFFFFFFFu);
+    Graphics::FreeTexture(texture);
+}
+
+TEST_F(GraphicsTexture, RawBlockIsReadWithoutBeingChanged)
+{
+    const std::vector<uint8_t> block = RawBlock(2, 2, 0, kQuadrants);
+    const std::vector<uint8_t> copy = block;
+    for (int round = 0; round < 2; ++round) {
+        D3DTexture* texture = Graphics::CreateTextureFromMemory(block.data(), block.size(), nullptr, 0);
+        ASSERT_NE(texture, nullptr);
+        uint32_t* pixels = Graphics::ReadTextureRect(texture, 0, 0, 1, 1);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(pixels[0], 0xFFFF0000u) << "load " << round;
+        MEM_FREE(pixels);
+        Graphics::FreeTexture(texture);
+    }
+    EXPECT_EQ(block, copy);
+}
+
+TEST_F(GraphicsTexture, BadRawBlocksGiveNoTexture)
+{
+    std::vector<uint8_t> format2 = RawBlock(2, 2, 2, kQuadrants);
+    EXPECT_EQ(Graphics::CreateTextureFromMemory(format2.data(), format2.size(), nullptr, 0), nullptr);
+    std::vector<uint8_t> shortBlock = RawBlock(4, 4, 0, kQuadrants);  // 16 pixels promised, 4 given
+    EXPECT_EQ(Graphics::CreateTextureFromMemory(shortBlock.data(), shortBlock.size(), nullptr, 0), nullptr);
+    std::vector<uint8_t> huge = RawBlock(0xFFFFFFFF, 0xFFFFFFFF, 0, kQuadrants);
+    EXPECT_EQ(Graphics::CreateTextureFromMemory(huge.data(), huge.size(), nullptr, 0), nullptr);
+    EXPECT_EQ(Graphics::CreateTextureFromMemory(huge.data(), 8, nullptr, 0), nullptr);
+}
+
+TEST_F(GraphicsTexture, SixteenBitRawRowsKeepTheirPlaceInAWiderTexture)
+{
+    // 3 x 2 pixels in a 4 x 2 texture: the second row must start at the texture's second row.
+    // Words with alpha in bits 0-3, red 4-7, green 8-11, blue 12-15.
+    const uint16_t red = 0x00FF, blue = 0xF00F;
+    std::vector<uint8_t> pixels;
+    for (uint16_t word : {red, red, red, blue, blue, blue}) {
+        pixels.push_back(static_cast<uint8_t>(word & 0xFF));
+        pixels.push_back(static_cast<uint8_t>(word >> 8));
+    }
+    const std::vector<uint8_t> block = RawBlock(3, 2, 1, pixels);
+    TextureInfo info;
+    D3DTexture* texture = Graphics::CreateTextureFromMemory(block.data(), block.size(), &info, 0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(info.bitsPerPixel, 16);
+    EXPECT_EQ(texture->Width(), 4);
+    uint32_t* read = Graphics::ReadTextureRect(texture, 0, 0, 3, 2);
+    ASSERT_NE(read, nullptr);
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(read[x], 0xFFFF0000u) << x;
+        EXPECT_EQ(read[3 + x], 0xFF0000FFu) << x;
+    }
+    MEM_FREE(read);
+    Graphics::FreeTexture(texture);
+}
+
+TEST_F(GraphicsTexture, RawImageWiderThanTheLargestTextureIsCutToIt)
+{
+    std::vector<uint8_t> pixels(5000 * 4, 0xFF);
+    const std::vector<uint8_t> block = RawBlock(5000, 1, 0, pixels);
+    TextureInfo info;
+    D3DTexture* texture = Graphics::CreateTextureFromMemory(block.data(), block.size(), &info, 0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(info.width, 5000);
+    EXPECT_EQ(texture->Width(), 4096);
+    uint32_t* read = Graphics::ReadTextureRect(texture, 4095, 0, 1, 1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read[0], 0xFFFFFFFFu);
+    MEM_FREE(read);
+    Graphics::FreeTexture(texture);
+}
+
+TEST_F(GraphicsTexture, PngBecomesATextureOfTheImageSize)
+{
+    PngImage image;
+    image.width = 3;
+    image.height = 1;
+    image.colourType = 2;  // RGB
+    image.rows = {Bytes{255, 0, 0, 0, 255, 0, 0, 0, 255}};
+    const Bytes png = MakePng(image);
+    TextureInfo info;
+    D3DTexture* texture = Graphics::CreateTextureFromMemory(png.data(), png.size(), &info, 0);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->texture, nullptr);
+    EXPECT_EQ(info.width, 3);
+    EXPECT_EQ(info.height, 1);
+    EXPECT_EQ(info.fileFormat, 3);
+    EXPECT_EQ(texture->Width(), 3);
+    uint32_t* read = Graphics::ReadTextureRect(texture, 0, 0, 3, 1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read[0], 0xFFFF0000u);
+    EXPECT_EQ(read[1], 0xFF00FF00u);
+    EXPECT_EQ(read[2], 0xFF0000FFu);
+    MEM_FREE(read);
+    Graphics::FreeTexture(texture);
+}
+
+TEST_F(GraphicsTexture, EncodedImageTheDecoderRefusesStillGivesARecord)
+{
+    const uint8_t notAnImage[] = {'n', 'o', 'p', 'e', 1, 2, 3, 4};
+    TextureInfo info;
+    D3DTexture* texture = Graphics::CreateTextureFromMemory(notAnImage, sizeof notAnImage, &info, 6);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->texture, nullptr);
+    // Drawing with it draws untextured.
+    Quad(texture, 0, 0, 4, 4, 0xFF00FF00);
+    FlushAll();
+    EXPECT_EQ(Pixel(1, 1), 0xFF00FF00u);
+    Graphics::FreeTexture(texture);
+}
+
+TEST_F(GraphicsTexture, TargetIsResolvedOnceWhenSampledAfterDrawing)
+{
+    D3DTexture* target = Graphics::CreateTexture(16, 16, 1, 1, 6);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, target));
+    GR_SetViewProjection(0, 0, 16, 16, 0);
+    GR_DrawClearAlpha(0xFF0000, 1.0);  // blue
+    GR_SetColour(0x00FF00);
+    GR_DrawRectangle(0, 0, 7, 15, false);  // left half green
+    ASSERT_TRUE(Graphics::PopRenderTargets());
+    GR_SetViewProjection(0, 0, kSize, kSize, 0);
+
+    const int32_t resolves = Graphics::GetResolveCount();
+    Quad(target, 0, 0, 32, 32);
+    Quad(target, 32, 32, 64, 64);
+    FlushAll();
+    EXPECT_EQ(Graphics::GetResolveCount(), resolves + 1);
+    EXPECT_EQ(Pixel(4, 4) & 0x00FFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(28, 4) & 0x00FFFFFF, 0x0000FFu);
+    EXPECT_EQ(Pixel(60, 40) & 0x00FFFFFF, 0x0000FFu);
+    // Bound again without drawing into it: no further copy.
+    Quad(target, 0, 0, 8, 8);
+    FlushAll();
+    EXPECT_EQ(Graphics::GetResolveCount(), resolves + 1);
+    Graphics::FreeTexture(target);
+}
+
+TEST_F(GraphicsTexture, TargetStackHoldsEightLevels)
+{
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(Graphics::PushRenderTargets()) << i;
+    EXPECT_FALSE(Graphics::PushRenderTargets());
+    EXPECT_EQ(Graphics::GetRenderTargetStackDepth(), 8);
+    Graphics::PopAllRenderTargets();
+    EXPECT_EQ(Graphics::GetRenderTargetStackDepth(), 0);
+    EXPECT_FALSE(Graphics::PopRenderTargets());
+    EXPECT_EQ(GLDevice_GetRenderTarget(0), GLDevice_BackBuffer());
+}
+
+TEST_F(GraphicsTexture, FreedTargetStaysValidWhileAStackLevelHoldsIt)
+{
+    D3DTexture* target = Graphics::CreateTexture(8, 8, 1, 1, 6);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, target));
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    Graphics::FreeTexture(target);
+    EXPECT_TRUE(Graphics::PopRenderTargets());  // rebinds the freed target's surface, still alive
+    EXPECT_TRUE(Graphics::PopRenderTargets());
+    EXPECT_EQ(GLDevice_GetRenderTarget(0), GLDevice_BackBuffer());
+}
+
+TEST_F(GraphicsTexture, ReadTextureRectClipsToTheTexture)
+{
+    D3DTexture* target = Graphics::CreateTexture(16, 16, 1, 1, 6);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, target));
+    GR_DrawClearAlpha(0x0000FF, 1.0);
+    ASSERT_TRUE(Graphics::PopRenderTargets());
+    uint32_t* pixels = Graphics::ReadTextureRect(target, -5, -5, 10, 10);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(pixels[99], 0xFFFF0000u);
+    MEM_FREE(pixels);
+    pixels = Graphics::ReadTextureRect(target, 12, 0, 10, 2);  // 4 columns copied, the rest zero
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[3], 0xFFFF0000u);
+    EXPECT_EQ(pixels[4], 0u);
+    MEM_FREE(pixels);
+    EXPECT_EQ(Graphics::ReadTextureRect(target, 16, 0, 4, 4), nullptr);
+    EXPECT_EQ(Graphics::ReadTextureRect(target, 0, 0, 0, 4), nullptr);
+    Graphics::FreeTexture(target);
+}
+
+TEST_F(GraphicsTexture, CopyClipsADestinationLeftOfTheTarget)
+{
+    D3DTexture* source = Graphics::CreateTexture(8, 8, 1, 1, 6);
+    D3DTexture* destination = Graphics::CreateTexture(8, 8, 1, 1, 6);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(destination, nullptr);
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, destination));
+    GR_DrawClearAlpha(0, 1.0);
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, source));
+    GR_DrawClearAlpha(0x0000FF, 1.0);
+    GR_SetViewProjection(0, 0, 8, 8, 0);
+    GR_SetColour(0x00FF00);
+    GR_DrawRectangle(3, 0, 3, 7, false);  // column 3 green
+    ASSERT_TRUE(Graphics::PopRenderTargets());
+    GR_SetViewProjection(0, 0, kSize, kSize, 0);
+    // Copying 8 columns to x = -3 puts source columns 3.. at destination columns 0..
+    EXPECT_EQ(Graphics::CopyTextureRect(destination, -3, 0, source, 0, 0, 8, 8), 0);
+    uint32_t* pixels = Graphics::ReadTextureRect(destination, 0, 0, 8, 1);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[0], 0xFF00FF00u);
+    EXPECT_EQ(pixels[4], 0xFFFF0000u);
+    EXPECT_EQ(pixels[5], 0xFF000000u);
+    MEM_FREE(pixels);
+    Graphics::FreeTexture(source);
+    Graphics::FreeTexture(destination);
+}
+
+TEST_F(GraphicsTexture, FreeingTheOpenBatchTextureDrawsItsQuadsFirst)
+{
+    const std::vector<uint8_t> block = RawBlock(2, 2, 0, kQuadrants);
+    D3DTexture* texture = Graphics::CreateTextureFromMemory(block.data(), block.size(), nullptr, 0);
+    ASSERT_NE(texture, nullptr);
+    Quad(texture, 0, 0, 16, 16);
+    Graphics::FreeTexture(texture);
+    FlushAll();
+    EXPECT_EQ(Pixel(3, 3), 0xFFFF0000u);  // textured, not plain white
+}

@@ -1,0 +1,51 @@
+// Small encoded images made in the tests themselves: PNG through libpng, JPEG through libjpeg and
+// GIF through giflib's encoder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// A PNG of the given libpng colour type and bit depth. `rows` holds the packed samples of each
+// row as libpng takes them (16-bit samples big-endian). `palette` holds RGB triples, `trns` the
+// transparency chunk's bytes (palette alphas, or a 2-byte grey / 6-byte RGB colour).
+struct PngImage {
+    int width = 0;
+    int height = 0;
+    int colourType = 0;
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<Bytes> rows;
+    Bytes palette;
+    Bytes trns;
+};
+Bytes MakePng(const PngImage& image);
+
+// A JPEG at quality 100 of `components` samples per pixel (1 grey, 3 RGB, 4 CMYK), rows packed.
+Bytes MakeJpeg(int width, int height, int components, const Bytes& samples);
+
+// A GIF with one image. Colour maps hold RGB triples (a size of a power of two, empty for none);
+// `transparency` is the graphic-control extension's flag byte and index (-1 for no extension).
+struct GifImage {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    Bytes globalMap;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    Bytes localMap;
+    Bytes indices;  // width x height
+    int gcbFlags = 0;
+    int transparentIndex = -1;
+    bool interlaced = false;
+};
+Bytes MakeGif(const GifImage& image);
+
+// Rewrites the CRC of the PNG chunk that starts at `offset` (its length field) after an edit.
+void FixPngCrc(Bytes& png, size_t offset);
+
+// Decoded words for comparisons in failure messages.
+std::string Hex(uint32_t word);
