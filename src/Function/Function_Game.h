@@ -1,6 +1,7 @@
-// The builtins of the "Game.." family built so far: finding, counting, creating, changing and
-// destroying instances, and the room and game requests. Registered by InitGameFunctions
-// (Function_GameRegister.cpp).
+// The builtins of the "Game.." family: motion and path planning, collision and placement tests,
+// finding, counting, creating, copying, changing, destroying, deactivating and activating
+// instances, the room and game requests, transitions and the geometry tests. Registered by
+// InitGameFunctions (Function_GameRegister.cpp).
 //
 // Object targets: -1 self, -2 other, -3 all, -4 noone (the answer when nothing is found), an
 // object index (its children's instances included) or an instance id (100000 and above). A live
@@ -8,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "Code/Code_Operator.h"
 #include "Function/Function_Args.h"
 
 constexpr int32_t TARGET_SELF = -1;
@@ -23,6 +26,111 @@ bool Function_TruncArg(const ScriptValue* args, int32_t i, int32_t* out);
 bool Function_FlagArg(const ScriptValue* args, int32_t i, bool* out);
 // True when the instance is present, not marked for deletion and not deactivated.
 bool Function_IsLive(const CGameInstance* instance);
+// Exactly `count` arguments, every one a number, read into `out` as reals. Otherwise the count or
+// type report and false: the handler then acts on nothing and leaves its result as it is.
+bool Function_NumberArgs(int32_t argc, const ScriptValue* args, int32_t count, double* out);
+// The argument conversions of the family: rounded (ties to even), truncated toward zero, a flag
+// (at least 0.5 in single precision) and narrowed to single precision.
+inline int32_t Game_Round(double x)
+{
+    return Code_RoundToInt32(x);
+}
+inline int32_t Game_Trunc(double x)
+{
+    return Code_TruncateToInt32(x);
+}
+inline bool Game_Flag(double x)
+{
+    return static_cast<float>(x) >= 0.5f;
+}
+inline float Game_Float(double x)
+{
+    return static_cast<float>(x);
+}
+
+// Motion: move_random(hsnap, vsnap), move_snap(hsnap, vsnap), move_towards_point(x, y, speed),
+// move_contact(dir), move_contact_solid/all(dir, max), move_outside_solid/all(dir, max),
+// move_bounce(adv) (also move_bounce_solid), move_bounce_all(adv), move_wrap(hor, vert, margin),
+// motion_set(dir, speed), motion_add(dir, speed), distance_to_point(x, y), distance_to_object(obj),
+// path_start(path, speed, endaction, absolute), path_end().
+FUNCTION_BUILTIN(F_MoveRandom);
+FUNCTION_BUILTIN(F_MoveSnap);
+FUNCTION_BUILTIN(F_MoveTowardsPoint);
+FUNCTION_BUILTIN(F_MoveContact);
+FUNCTION_BUILTIN(F_MoveContactSolid);
+FUNCTION_BUILTIN(F_MoveContactAll);
+FUNCTION_BUILTIN(F_MoveOutsideSolid);
+FUNCTION_BUILTIN(F_MoveOutsideAll);
+FUNCTION_BUILTIN(F_MoveBounce);
+FUNCTION_BUILTIN(F_MoveBounceAll);
+FUNCTION_BUILTIN(F_MoveWrap);
+FUNCTION_BUILTIN(F_MotionSet);
+FUNCTION_BUILTIN(F_MotionAdd);
+FUNCTION_BUILTIN(F_DistanceToPoint);
+FUNCTION_BUILTIN(F_DistanceToObject);
+FUNCTION_BUILTIN(F_PathStart);
+FUNCTION_BUILTIN(F_PathEnd);
+// Entry points of compiled scripts.
+void Fast_MoveSnap(CGameInstance* instance, float hsnap, float vsnap);
+void Fast_MotionSet(CGameInstance* instance, float direction, float speed);
+// The gap between two bounding boxes; 1000000 when the target is missing, is self, or is not live.
+float Game_InstanceDistance(CGameInstance* target, CGameInstance* self);
+
+// Step planners: mp_linear_step/path(_object), mp_potential_settings, mp_potential_step/path(_object).
+FUNCTION_BUILTIN(F_MpLinearStep);
+FUNCTION_BUILTIN(F_MpLinearPath);
+FUNCTION_BUILTIN(F_MpLinearStepObject);
+FUNCTION_BUILTIN(F_MpLinearPathObject);
+FUNCTION_BUILTIN(F_MpPotentialSettings);
+FUNCTION_BUILTIN(F_MpPotentialStep);
+FUNCTION_BUILTIN(F_MpPotentialPath);
+FUNCTION_BUILTIN(F_MpPotentialStepObject);
+FUNCTION_BUILTIN(F_MpPotentialPathObject);
+
+// Motion-planning grids: mp_grid_create .. mp_grid_to_ds_grid.
+FUNCTION_BUILTIN(F_MpGridCreate);
+FUNCTION_BUILTIN(F_MpGridDestroy);
+FUNCTION_BUILTIN(F_MpGridClearAll);
+FUNCTION_BUILTIN(F_MpGridClearCell);
+FUNCTION_BUILTIN(F_MpGridClearRectangle);
+FUNCTION_BUILTIN(F_MpGridAddCell);
+FUNCTION_BUILTIN(F_MpGridGetCell);
+FUNCTION_BUILTIN(F_MpGridAddRectangle);
+FUNCTION_BUILTIN(F_MpGridAddInstances);
+FUNCTION_BUILTIN(F_MpGridPath);
+FUNCTION_BUILTIN(F_MpGridDraw);
+FUNCTION_BUILTIN(F_MpGridToDsGrid);
+
+// Placement and collision: place_free(x, y), place_empty(x, y), place_meeting(x, y, obj),
+// place_snapped(hsnap, vsnap), collision_point/rectangle/circle/ellipse/line(..., obj, prec,
+// notme), position_empty(x, y), position_meeting(x, y, obj).
+FUNCTION_BUILTIN(F_PlaceFree);
+FUNCTION_BUILTIN(F_PlaceEmpty);
+FUNCTION_BUILTIN(F_PlaceMeeting);
+FUNCTION_BUILTIN(F_PlaceSnapped);
+FUNCTION_BUILTIN(F_CollisionPoint);
+FUNCTION_BUILTIN(F_CollisionRectangle);
+FUNCTION_BUILTIN(F_CollisionCircle);
+FUNCTION_BUILTIN(F_CollisionEllipse);
+FUNCTION_BUILTIN(F_CollisionLine);
+FUNCTION_BUILTIN(F_PositionEmpty);
+FUNCTION_BUILTIN(F_PositionMeeting);
+bool Fast_PlaceFree(CGameInstance* instance, float x, float y);
+
+// Geometry in single precision: point_in_rectangle/triangle/circle, rectangle_in_rectangle/
+// triangle/circle (1 wholly inside, 2 partly, 0 apart).
+FUNCTION_BUILTIN(F_PointInRectangle);
+FUNCTION_BUILTIN(F_PointInTriangle);
+FUNCTION_BUILTIN(F_PointInCircle);
+FUNCTION_BUILTIN(F_RectangleInRectangle);
+FUNCTION_BUILTIN(F_RectangleInTriangle);
+FUNCTION_BUILTIN(F_RectangleInCircle);
+// Bound to no name: rectangle_in_circle's arguments; 1 when the circle lies wholly inside the
+// rectangle, 2 when they overlap otherwise, 0 when apart.
+FUNCTION_BUILTIN(Game_CircleInRectangle);
+bool Fast_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3);
+// The fifth argument is the squared radius.
+bool Fast_PointInCircle(float px, float py, float cx, float cy, float r2);
 
 // Queries: instance_find(obj, n), instance_exists(obj), instance_number(obj), instance_position(x, y, obj),
 // instance_nearest(x, y, obj), instance_furthest(x, y, obj), instance_place(x, y, obj).
@@ -43,6 +151,26 @@ FUNCTION_BUILTIN(F_InstanceDestroy);
 FUNCTION_BUILTIN(F_InstanceSprite);
 FUNCTION_BUILTIN(F_PositionDestroy);
 FUNCTION_BUILTIN(F_PositionChange);
+// instance_copy(perform create): a copy of self with a new id; its Create event runs when asked.
+FUNCTION_BUILTIN(F_InstanceCopy);
+
+// Activation: the flag changes at once, the room's lists follow after the pass.
+// instance_deactivate_all(notme), instance_deactivate_object(obj), instance_deactivate_region(l, t,
+// w, h, inside, notme), instance_activate_all(), instance_activate_object(obj),
+// instance_activate_region(l, t, w, h, inside).
+FUNCTION_BUILTIN(F_InstanceDeactivateAll);
+FUNCTION_BUILTIN(F_InstanceDeactivateObject);
+FUNCTION_BUILTIN(F_InstanceDeactivateRegion);
+FUNCTION_BUILTIN(F_InstanceActivateAll);
+FUNCTION_BUILTIN(F_InstanceActivateObject);
+FUNCTION_BUILTIN(F_InstanceActivateRegion);
+// The instances of the room's active list and then its deactivated list, in list order, that are
+// not marked for deletion and whose deactivated flag is clear (or set, for the second).
+std::vector<CGameInstance*> Game_ForEachActiveInstance();
+std::vector<CGameInstance*> Game_ForEachDeactivatedInstance();
+// True when an instance of exactly this object (children not counted) was activated during the
+// current pass and is live.
+bool Game_ActivationListHasObject(int32_t object);
 
 // Room and game requests, acted on at the end of the pass: room_goto(room), room_goto_previous(),
 // room_goto_next(), room_restart(), game_end(), game_restart(); and the room order queries
@@ -55,6 +183,32 @@ FUNCTION_BUILTIN(F_RoomNext);
 FUNCTION_BUILTIN(F_RoomRestart);
 FUNCTION_BUILTIN(F_GameEnd);
 FUNCTION_BUILTIN(F_GameRestart);
+
+// Saved games: game_save(name), game_load(name), game_save_buffer(buffer), game_load_buffer(buffer).
+// A load is applied at the start of the next step. Each acts only on exactly one argument of its
+// kind (a string for the file forms, a number for the buffer forms); the answer is always -1.
+FUNCTION_BUILTIN(F_GameSave);
+FUNCTION_BUILTIN(F_GameLoad);
+FUNCTION_BUILTIN(F_GameSaveBuffer);
+FUNCTION_BUILTIN(F_GameLoadBuffer);
+
+// Entry points of compiled scripts, as the builtins of the same names.
+int32_t Fast_InstanceNumber(CGameInstance* self, CGameInstance* other, int32_t object);
+// The new id, -1 when nothing was created.
+int32_t Fast_InstanceCreate(float x, float y, int32_t object);
+void Fast_InstanceDestroy(CGameInstance* instance);
+void Fast_InstanceChange(CGameInstance* instance, int32_t object, bool performEvents);
+void Fast_RoomGotoPrevious();
+void Fast_RoomGotoNext();
+void Fast_RoomRestart();
+void Fast_GameEnd();
+void Fast_GameRestart();
+
+// Transitions are drawn by the graphics layer; these keep what it needs. transition_define(kind,
+// script name): 1 when the script exists and is bound to the kind, else 0. transition_exists(kind):
+// 1 for the built-in kinds 1 to 21.
+FUNCTION_BUILTIN(F_TransitionDefine);
+FUNCTION_BUILTIN(F_TransitionExists);
 
 // sleep(milliseconds): waits at most 3 seconds; 0, less or not a number returns at once.
 FUNCTION_BUILTIN(F_Sleep);

@@ -26,3 +26,17 @@ bool Function_IsLive(const CGameInstance* instance)
 {
     return instance != nullptr && instance->i_marked == 0 && instance->i_deactivated == 0;
 }
+
+bool Function_NumberArgs(int32_t argc, const ScriptValue* args, int32_t count, double* out)
+{
+    if (!Function_ArgCountIs(argc, count))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!Function_IsNumber(&args[i])) {
+            Function_Real(args, i);  // the type report
+            return false;
+        }
+        out[i] = Function_Real(args, i);
+    }
+    return true;
+}

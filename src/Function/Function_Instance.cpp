@@ -38,7 +38,7 @@ bool ExistsTarget(CGameInstance* self, CGameInstance* other, int32_t target)
         return false;
     if (target >= FIRST_INSTANCE_ID)
         return Function_IsLive(Instance_FindById(target));
-    return Run_InstanceNumber(target) > 0;
+    return Run_InstanceNumber(target) > 0 || Game_ActivationListHasObject(target);
 }
 
 }  // namespace

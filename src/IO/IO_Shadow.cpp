@@ -1,5 +1,7 @@
 #include "IO/IO_Shadow.h"
 
+#include "IO/IO_Main.h"
+
 IO_ShadowState g_IOShadow;
 
 namespace {
@@ -18,6 +20,7 @@ bool ValidButton(int button)
 
 void IO_OnKeyDown(int key, bool repeat)
 {
+    key = IO_MapKey(key);
     if (!ValidKey(key))
         return;
     IO_ShadowState& s = g_IOShadow;
@@ -30,6 +33,7 @@ void IO_OnKeyDown(int key, bool repeat)
 
 void IO_OnKeyUp(int key)
 {
+    key = IO_MapKey(key);
     if (!ValidKey(key))
         return;
     IO_ShadowState& s = g_IOShadow;
@@ -44,8 +48,7 @@ void IO_OnChar(int unit)
 {
     IO_ShadowState& s = g_IOShadow;
     s.lastChar = unit;
-    constexpr int capacity = static_cast<int>(sizeof s.text / sizeof s.text[0]);
-    if (s.textCount >= capacity - 1) {
+    if (s.textCount >= IO_TEXT_RESTART) {
         s.text[0] = s.text[s.textCount - 1];
         s.textCount = 1;
     }
@@ -75,6 +78,7 @@ void IO_OnMouseButton(int button, bool down)
     IO_ShadowState& s = g_IOShadow;
     if (down) {
         s.lastButton = button;
+        s.heldButton = button;
         if (!s.buttonDown[button])
             s.buttonPressed[button] = 1;
         s.buttonDown[button] = 1;
@@ -83,6 +87,14 @@ void IO_OnMouseButton(int button, bool down)
         s.buttonDown[button] = 0;
         s.buttonPressed[button] = 0;
         s.buttonReleased[button] = 1;
+        // The held button falls back to another one still down.
+        if (s.heldButton == button) {
+            s.heldButton = 0;
+            for (int b = 1; b < IO_MOUSE_BUTTONS && s.heldButton == 0; ++b) {
+                if (s.buttonDown[b])
+                    s.heldButton = b;
+            }
+        }
     }
 }
 

@@ -6,10 +6,14 @@
 
 constexpr int IO_KEY_COUNT = 256;
 constexpr int IO_MOUSE_BUTTONS = 4;  // index 1 left, 2 right, 3 middle
+constexpr int IO_TEXT_MAX = 1024;    // characters of typed text
+constexpr int IO_TEXT_UNITS = IO_TEXT_MAX + 1;
+// Typing into a text that holds this many characters first restarts it with its last one.
+constexpr int IO_TEXT_RESTART = IO_TEXT_MAX - 1;
 
 struct IO_ShadowState {
     int32_t lastChar = 0;
-    char16_t text[1024] = {};
+    char16_t text[IO_TEXT_UNITS] = {};
     int32_t textCount = 0;
     int32_t lastKey = 0;
     int32_t currentKey = 0;
@@ -17,6 +21,7 @@ struct IO_ShadowState {
     uint8_t keyPressed[IO_KEY_COUNT] = {};
     uint8_t keyReleased[IO_KEY_COUNT] = {};
     int32_t lastButton = 0;
+    int32_t heldButton = 0;
     uint8_t buttonDown[IO_MOUSE_BUTTONS] = {};
     uint8_t buttonPressed[IO_MOUSE_BUTTONS] = {};
     uint8_t buttonReleased[IO_MOUSE_BUTTONS] = {};
@@ -28,7 +33,8 @@ struct IO_ShadowState {
 
 extern IO_ShadowState g_IOShadow;
 
-// A key went down (repeat: the key was held and the system repeats it).
+// A key went down (repeat: the key was held and the system repeats it). Both go through the key
+// map first; codes outside 0..255 are ignored.
 void IO_OnKeyDown(int key, bool repeat);
 void IO_OnKeyUp(int key);
 // One UTF-16 code unit typed; 8 removes the last character, other codes below 32 are ignored.

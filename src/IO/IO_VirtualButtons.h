@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class IBuffer;
 
@@ -42,3 +43,8 @@ void IO_SaveVirtualButtons(IBuffer* buffer);
 // False, changing nothing, when the tag is not 851 or the record is damaged; otherwise the saved
 // records and count replace the table.
 bool IO_LoadVirtualButtons(IBuffer* buffer);
+// The two halves of IO_LoadVirtualButtons, for a reader that installs nothing before every part
+// of its data was read: the saved records into `out` (the table untouched; false as above), and
+// the replacement of the table by such records.
+bool IO_ReadSavedVirtualButtons(IBuffer* buffer, std::vector<VirtualButton>* out);
+void IO_ReplaceVirtualButtons(std::vector<VirtualButton> buttons);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "Buffer/Buffer_Interface.h"
+#include "Buffer/Buffer_Record.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
 #include "Variable/Variable_Main.h"
@@ -10,41 +11,20 @@
 namespace {
 
 // Integers and bytes are written as s32 (the blend colour as u32), floats as f32.
-struct RecordWriter {
-    IBuffer* buffer;
-    void Int(int32_t number) { Put(BUFFER_S32, number); }
-    void Colour(int32_t colour) { Put(BUFFER_U32, static_cast<uint32_t>(colour)); }
-    void Float(float number) { Put(BUFFER_F32, number); }
-    void Put(int32_t type, double number)
-    {
-        const ScriptValue value = ScriptValue::Real(number);
-        buffer->Write(type, &value);
-    }
+struct RecordWriter : BufferRecordWriter {
+    void Colour(int32_t colour) { U32(static_cast<uint32_t>(colour)); }
 };
 
-struct RecordReader {
-    IBuffer* buffer;
-    bool ok = true;
-    double Get(int32_t type)
-    {
-        ScriptValue value = ScriptValue::Undefined();
-        if (buffer->Read(type, &value) != kBufferOk || value.Kind() != VALUE_REAL)
-            ok = false;
-        const double number = value.Kind() == VALUE_REAL ? value.real : 0;
-        ScriptValue::Free(&value);
-        return number;
-    }
-    int32_t Int() { return static_cast<int32_t>(Get(BUFFER_S32)); }
-    uint8_t Byte() { return Int() != 0 ? 1 : 0; }
-    float Float() { return static_cast<float>(Get(BUFFER_F32)); }
-    int32_t Colour() { return static_cast<int32_t>(static_cast<uint32_t>(Get(BUFFER_U32))); }
+struct RecordReader : BufferRecordReader {
+    uint8_t Byte() { return Flag(); }
+    int32_t Colour() { return static_cast<int32_t>(U32()); }
 };
 
 }  // namespace
 
 void CGameInstance::Save(IBuffer* buffer) const
 {
-    RecordWriter w{buffer};
+    RecordWriter w{{buffer}};
     w.Int(i_id);
     w.Int(i_deactivated);
     w.Int(i_objindex);
@@ -88,7 +68,7 @@ void CGameInstance::Save(IBuffer* buffer) const
 
 bool CGameInstance::Restore(IBuffer* buffer, bool join)
 {
-    RecordReader r{buffer};
+    RecordReader r{{buffer}};
     i_id = r.Int();
     i_deactivated = r.Byte();
     const int32_t objectIndex = r.Int();

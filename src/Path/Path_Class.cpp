@@ -1,5 +1,6 @@
 // A path's control points and the changes made to them.
 #include <cmath>
+#include <utility>
 
 #include "Path/Path_Class.h"
 
@@ -36,6 +37,12 @@ int32_t CPathData::AddPoint(float x, float y, float speed)
     m_points.push_back({x, y, speed});
     Rebuild();
     return GetNumber() - 1;
+}
+
+void CPathData::SetPoints(std::vector<PathPoint> points)
+{
+    m_points = std::move(points);
+    Rebuild();
 }
 
 void CPathData::InsertPoint(int32_t i, float x, float y, float speed)

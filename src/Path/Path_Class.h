@@ -59,6 +59,8 @@ public:
 
     // Appends a point; answers its index.
     int32_t AddPoint(float x, float y, float speed);
+    // Replaces every control point at once (one rebuild, for paths built point by point).
+    void SetPoints(std::vector<PathPoint> points);
     // For 0 <= i <= count; later points move up. Other indices change nothing.
     void InsertPoint(int32_t i, float x, float y, float speed);
     // For 0 <= i < count; other indices change nothing.

@@ -14,6 +14,7 @@
 
 class CPhysicsWorld;
 class CGameInstance;
+class IBuffer;
 
 constexpr int32_t ROOM_SLOTS = 8;  // backgrounds and views per room
 
@@ -119,6 +120,16 @@ public:
     const std::shared_ptr<RoomEntry>& Entry() const { return m_entry; }
     CPhysicsWorld* PhysicsWorld() const { return m_physicsWorld.get(); }
     void SetPhysicsWorld(CPhysicsWorld* world);
+
+    // The saved-game record (Room_Save.cpp): caption, size, speed, flags, colour, creation-code
+    // text, backgrounds, views, tiles, then the active and the deactivated instances. A room using
+    // a physics world cannot be saved: that is reported as a fatal error.
+    void Save(IBuffer* buffer) const;
+    // Reads a record into this newly constructed room. Tiles keep their saved ids (the tile id
+    // counter is not touched). The instances join no object list; with `addToHash` both lists'
+    // instances enter the id table and the active ones join their object lists. False for a
+    // damaged or truncated record (the room then holds what was read).
+    bool Restore(IBuffer* buffer, bool addToHash);
 
     // Once a step: every background, shown or not, moves by its speed.
     void ScrollBackgrounds();

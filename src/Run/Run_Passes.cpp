@@ -3,7 +3,7 @@
 // marked for deletion, deactivated meanwhile or created during the pass (step serial).
 #include <vector>
 
-#include "IO/IO_Shadow.h"
+#include "IO/IO_Main.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
@@ -14,9 +14,6 @@
 #include "Timeline/Timeline_Main.h"
 
 namespace {
-
-// The input of this step, latched from the shadow state once a step (the keyboard pass).
-IO_ShadowState s_input;
 
 bool Qualifies(const CGameInstance* instance, uint64_t snapshot)
 {
@@ -101,11 +98,11 @@ bool Inside(const Box& inner, const Box& outer)
            inner.bottom <= outer.bottom;
 }
 
-// Bounding boxes only: precise masks are tested by the collision module when it exists. An
-// instance without a sprite or mask collides with nothing.
+// The instances' own collision test with precise masks; an instance never meets itself and one
+// without a sprite or mask meets nothing.
 bool Collide(CGameInstance* a, CGameInstance* b)
 {
-    return a != b && HasShape(a) && HasShape(b) && Overlaps(BoxOf(a), BoxOf(b));
+    return a->Collides(b, 1);
 }
 
 void MoveBack(CGameInstance* instance)
@@ -172,18 +169,13 @@ void Run_AlarmEvents()
     }
 }
 
+// Keys 8..255 of the input latched for this step: 0 and 1 are the "no key" and "any key" events.
 void Run_KeyboardEvents()
 {
-    // The shadow state's presses and releases of this step are taken, and the shadow starts over.
-    s_input = g_IOShadow;
-    for (int32_t key = 0; key < IO_KEY_COUNT; ++key) {
-        g_IOShadow.keyPressed[key] = 0;
-        g_IOShadow.keyReleased[key] = 0;
-    }
     bool anyHeld = false, anyPressed = false, anyReleased = false;
     for (int32_t key = 8; key < IO_KEY_COUNT; ++key) {
-        const bool pressed = s_input.keyPressed[key] != 0;
-        if (s_input.keyDown[key] != 0 || pressed) {
+        const bool pressed = IO_KeyPressed(key);
+        if (IO_KeyDown(key) || pressed) {
             anyHeld = true;
             WalkEventList(EVENT_KEYBOARD, key);
         }
@@ -191,7 +183,7 @@ void Run_KeyboardEvents()
             anyPressed = true;
             WalkEventList(EVENT_KEYPRESS, key);
         }
-        if (s_input.keyReleased[key] != 0) {
+        if (IO_KeyReleased(key)) {
             anyReleased = true;
             WalkEventList(EVENT_KEYRELEASE, key);
         }
@@ -201,35 +193,29 @@ void Run_KeyboardEvents()
     WalkEventList(EVENT_KEYRELEASE, anyReleased ? 1 : 0);
 }
 
+// Device 0's buttons and wheel as latched for this step.
 void Run_MouseEvents()
 {
-    const IO_ShadowState mouse = g_IOShadow;
-    for (int32_t b = 1; b < IO_MOUSE_BUTTONS; ++b) {
-        g_IOShadow.buttonPressed[b] = 0;
-        g_IOShadow.buttonReleased[b] = 0;
-    }
-    g_IOShadow.wheelUp = 0;
-    g_IOShadow.wheelDown = 0;
     // The global events; the instance events need the point tests of the collision module.
-    for (int32_t b = 1; b < IO_MOUSE_BUTTONS; ++b) {
-        if (mouse.buttonDown[b] != 0 || mouse.buttonPressed[b] != 0)
+    for (int32_t b = 1; b <= IO_BUTTONS_PER_DEVICE; ++b) {
+        if (IO_MouseButtonDown(b, 0) || IO_MouseButtonPressed(b, 0))
             WalkEventList(EVENT_MOUSE, 49 + b);
     }
-    for (int32_t b = 1; b < IO_MOUSE_BUTTONS; ++b) {
-        if (mouse.buttonPressed[b] != 0) {
+    for (int32_t b = 1; b <= IO_BUTTONS_PER_DEVICE; ++b) {
+        if (IO_MouseButtonPressed(b, 0)) {
             WalkEventList(EVENT_MOUSE, 12);
             WalkEventList(EVENT_MOUSE, 52 + b);
         }
     }
-    for (int32_t b = 1; b < IO_MOUSE_BUTTONS; ++b) {
-        if (mouse.buttonReleased[b] != 0) {
+    for (int32_t b = 1; b <= IO_BUTTONS_PER_DEVICE; ++b) {
+        if (IO_MouseButtonReleased(b, 0)) {
             WalkEventList(EVENT_MOUSE, 13);
             WalkEventList(EVENT_MOUSE, 55 + b);
         }
     }
-    if (mouse.wheelUp != 0)
+    if (IO_MouseWheelUp(0))
         WalkEventList(EVENT_MOUSE, 60);
-    if (mouse.wheelDown != 0)
+    if (IO_MouseWheelDown(0))
         WalkEventList(EVENT_MOUSE, 61);
 }
 
@@ -305,8 +291,15 @@ void Run_CollisionEvents()
         if (pair.objectA == nullptr || pair.objectB == nullptr || pair.objectA->OwnInstances().Count() == 0)
             continue;
         const uint64_t snapshot = TakeSnapshot();
-        for (CGameInstance* a : OwnInstances(pair.objectA)) {
-            for (CGameInstance* b : OwnInstances(pair.objectB)) {
+        const std::vector<CGameInstance*> listA = OwnInstances(pair.objectA);
+        const std::vector<CGameInstance*> listB = OwnInstances(pair.objectB);
+        // An object colliding with itself meets each unordered pair of its instances once: b runs
+        // over the instances after a only.
+        const bool selfPair = pair.objectA == pair.objectB;
+        for (size_t i = 0; i < listA.size(); ++i) {
+            CGameInstance* a = listA[i];
+            for (size_t j = selfPair ? i + 1 : 0; j < listB.size(); ++j) {
+                CGameInstance* b = listB[j];
                 if (!Qualifies(a, snapshot) || !Qualifies(b, snapshot) || !Collide(a, b))
                     continue;
                 if (a->i_solid || b->i_solid) {

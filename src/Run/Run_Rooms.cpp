@@ -213,6 +213,35 @@ void Run_FreeRoomStates()
     Instance_ClearDeferred();
 }
 
+int32_t Run_RoomStateCount()
+{
+    return static_cast<int32_t>(s_states.size());
+}
+
+void Run_ReplaceRoomStates(std::vector<std::unique_ptr<CGameRoom>> states, int32_t current)
+{
+    Run_FreeRoomStates();
+    s_carried.clear();
+    // Whatever the id table still names belonged to the freed states.
+    InstanceHash_Clear(HASH_RELEASE_NONE);
+    s_states = std::move(states);
+    CGameRoom* room = Run_RoomState(current);
+    if (room == nullptr)
+        return;
+    SetCurrent(room, current);
+    for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next) {
+        if (Instance_FindById(at->i_id) != nullptr)
+            continue;
+        InstanceHash_Insert(at->i_id, at);
+        if (at->GetObject() != nullptr && !at->i_deactivated)
+            at->GetObject()->AddInstance(at);
+    }
+    for (CGameInstance* at = room->instances.deactivated.first; at != nullptr; at = at->next) {
+        if (Instance_FindById(at->i_id) == nullptr)
+            InstanceHash_Insert(at->i_id, at);
+    }
+}
+
 void Run_FreePersistentCopies()
 {
     s_carried.clear();

@@ -5,6 +5,9 @@
 
 #include "Base/Base_Console.h"
 #include "Corvantix/Corvantix_Options.h"
+#include "IO/IO_Main.h"
+#include "Motion/Motion_Grid.h"
+#include "Motion/Motion_Planner.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
@@ -12,6 +15,7 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Main.h"
 #include "Room/Room_Views.h"
+#include "Run/Run_Save.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Services/Audio.h"
 #include "Services/Debug.h"
@@ -181,6 +185,7 @@ int32_t Run_Frame()
         }
         GR_D3D_Start_Frame();
         Run_StepFrame();
+        IO_DrawVirtualButtons();
         GR_D3D_Finish_Frame(g_Run.pendingRoom < 0 && g_Run.drawEnable != 0);
         const int32_t pending = g_Run.pendingRoom;
         if (pending == ROOM_END_GAME || pending == ROOM_END_RUN) {
@@ -191,7 +196,7 @@ int32_t Run_Frame()
             Run_EndGame();
             Run_StartGame();
         } else if (pending == ROOM_LOAD_GAME) {
-            g_Run.pendingRoom = ROOM_NONE;  // saved games are not loaded by this runner yet
+            Run_PerformQueuedLoad();
         } else if (pending >= 0) {
             Run_ChangeRoom(pending);
         }
@@ -226,6 +231,10 @@ void Run_StepFrame()
     const int64_t now = Now();
     g_Run.deltaTime = now - s_lastStep;
     s_lastStep = now;
+    // A queued saved game replaces the game before anything of the step runs.
+    Run_ApplyQueuedLoad();
+    // Every pass and builtin of this step sees the same input.
+    IO_Update();
     CGameRoom* room = Run_CurrentRoom();
     s_anyTimeline = false;
     if (room != nullptr) {
@@ -275,10 +284,13 @@ void Run_EndGame()
     Run_RoomEnd(true);
     Run_FreeRoomStates();
     Run_FreePersistentCopies();
+    MotionGrid_DestroyAll();
+    Motion_ResetPotentialSettings();
 }
 
 void Run_FreeGlobals()
 {
     Runner_SetGameFilePath(nullptr);
+    Run_ClearGameLoadQueue();
     g_Run = RunState{};
 }

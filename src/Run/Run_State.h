@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class CGameRoom;
 class CGameInstance;
@@ -70,6 +72,13 @@ int32_t Run_CurrentRoomIndex();
 CGameRoom* Run_RoomState(int32_t index);
 // Frees every room state (the current one included).
 void Run_FreeRoomStates();
+// The size of the room-state table.
+int32_t Run_RoomStateCount();
+// A loaded saved game: every room state, the carried copies and the instances are freed, the
+// given table takes the place of the room-state table and its entry `current` becomes the current
+// room, whose instances enter the id table (the active ones joining their object lists). The entry
+// must hold a state.
+void Run_ReplaceRoomStates(std::vector<std::unique_ptr<CGameRoom>> states, int32_t current);
 // Deletes every carried copy of persistent instances.
 void Run_FreePersistentCopies();
 

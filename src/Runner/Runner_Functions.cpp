@@ -2,6 +2,7 @@
 
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Functions.h"
+#include "IO/Gamepad_Class.h"
 #include "Run/Score_Main.h"
 #include "Services/DataWorld.h"
 #include "Services/Debug.h"
@@ -34,7 +35,7 @@ constexpr FunctionFamily kFamilies[] = {
     {"DS..", {InitDataStructureFunctions}},
     {"Sound..", {InitSoundFunctions}},
     {"Physics..", {InitPhysicsFunctions}},
-    {"Gamepad..", {InitGamepadFunctions}},
+    {"Gamepad..", {InitGamepadFunctions, Gamepad_Init}},
     {"Buffers..", {Buffer_RegisterFunctions}},
     {"Networking..", {InitNetworkFunctions}},
     {"Shaders..", {InitShaderFunctions, InitSteamFunctions, InitPushFunctions}},

@@ -18,7 +18,7 @@
 #include "Corvantix/Corvantix_Options.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Window.h"
-#include "IO/IO_Shadow.h"
+#include "IO/IO_Main.h"
 #include "IO/LoadSave_Http.h"
 #include "Object/Event_Main.h"
 #include "Object/Object_Main.h"
@@ -27,6 +27,7 @@
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
 #include "Run/Score_Main.h"
+#include "Runner/Runner_GameFile.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
 #include "Runner/Runner_OptionsIni.h"
@@ -229,7 +230,9 @@ bool StartRunner()
     if (!Runner_InitGraphics())
         return false;
     DebugConsole.Output("IO Init\n");
-    IO_ClearShadow();
+    IO_Init();
+    // The options file was read before the virtual-button table existed: its buttons go in now.
+    IO_ReadVirtualButtons(Runner_OptionsIni());
     DebugConsole.Output("Process Messages\n");
     Win32_ProcessMessages();
     DebugConsole.Output("Start Frame\n");
@@ -249,6 +252,7 @@ bool StartRunner()
 
 void Runner_EndGameCleanup()
 {
+    IO_CloseFiles();
     if (s_soundDriverStarted) {
         SoundDriver_Quit();
         s_soundDriverStarted = false;

@@ -5,6 +5,7 @@
 
 #include "Base/Base_Console.h"
 #include "Code/Code_Error.h"
+#include "IO/IO_Main.h"
 #include "Corvantix/Corvantix_Folders.h"
 #include "Object/Event_Main.h"
 #include "Platform/MemoryManager.h"
@@ -169,21 +170,51 @@ bool GetMouseY(G*, int32_t, ScriptValue* out)
     return BuiltIn_Result(out, GR_Window_ViewsMouseGetY(0));
 }
 
+// The live input as scripts see it (device 0).
+template <int32_t (*Get)()> bool GetInput(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, static_cast<double>(Get()));
+}
+
+template <void (*Set)(int32_t)> bool SetInputRounded(G*, int32_t, const ScriptValue* value)
+{
+    Set(BuiltIn_Round(value));
+    return true;
+}
+
+template <int32_t (*Get)(int32_t)> bool GetMouseInput(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, static_cast<double>(Get(0)));
+}
+
+template <void (*Set)(int32_t, int32_t)> bool SetMouseInputRounded(G*, int32_t, const ScriptValue* value)
+{
+    Set(BuiltIn_Round(value), 0);
+    return true;
+}
+
 bool GetLastChar(G*, int32_t, ScriptValue* out)
 {
     char text[kUtf8MaxPutBytes + 1] = {};
     char* cursor = text;
-    Utf8PutCodepoint(&cursor, static_cast<uint32_t>(g_VariableRun.keyboardLastChar));
+    if (IO_GetLastChar() != 0)
+        Utf8PutCodepoint(&cursor, static_cast<uint32_t>(IO_GetLastChar()));
     *cursor = '\0';
     return BuiltIn_ResultText(out, text);
 }
 
+// The first character of the text (its first code point) becomes the last character.
 bool SetLastChar(G*, int32_t, const ScriptValue* value)
 {
     const char* text = BuiltIn_Text(value);
     if (text != nullptr)
-        g_VariableRun.keyboardLastChar = static_cast<uint8_t>(text[0]);
+        IO_SetLastChar(Utf8NextCodepoint(&text));
     return true;
+}
+
+bool GetKeyboardString(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_ResultText(out, IO_GetKeyboardString());
 }
 
 bool SetKeyboardString(G*, int32_t, const ScriptValue* value)
@@ -271,12 +302,12 @@ const BuiltinRow kRows[] = {
     {"program_directory", GetProgramDirectory, nullptr},
     {"mouse_x", GetMouseX, nullptr},
     {"mouse_y", GetMouseY, nullptr},
-    {"mouse_button", GetRun<int32_t, &V::mouseButton>, SetRunRounded<&V::mouseButton>},
-    {"mouse_lastbutton", GetRun<int32_t, &V::mouseLastButton>, SetRunRounded<&V::mouseLastButton>},
-    {"keyboard_key", GetRun<int32_t, &V::keyboardKey>, SetRunRounded<&V::keyboardKey>},
-    {"keyboard_lastkey", GetRun<int32_t, &V::keyboardLastKey>, SetRunRounded<&V::keyboardLastKey>},
+    {"mouse_button", GetMouseInput<IO_GetMouseButton>, SetMouseInputRounded<IO_SetMouseButton>},
+    {"mouse_lastbutton", GetMouseInput<IO_GetLastMouseButton>, SetMouseInputRounded<IO_SetLastMouseButton>},
+    {"keyboard_key", GetInput<IO_GetCurrentKey>, SetInputRounded<IO_SetCurrentKey>},
+    {"keyboard_lastkey", GetInput<IO_GetLastKey>, SetInputRounded<IO_SetLastKey>},
     {"keyboard_lastchar", GetLastChar, SetLastChar},
-    {"keyboard_string", GetRunText<&V::keyboardString>, SetKeyboardString},
+    {"keyboard_string", GetKeyboardString, SetKeyboardString},
     {"cursor_sprite", GetGlobal<int32_t, &g_Run.cursorSprite>, SetCursorSprite},
     {"show_score", GetRun<uint8_t, &V::showScore>, SetShowScore},
     {"show_lives", GetRun<uint8_t, &V::showLives>, SetRunFlag<&V::showLives>},

@@ -117,5 +117,5 @@ void Variable_Free();
 
 // The globals' saved record: the global list, then the flags.
 void Variable_SaveGlobals(IBuffer* buffer);
-// False for a damaged record; flags whose count cannot be in the record are left as they were.
+// False for a damaged record: the running globals and flags are then left as they were.
 bool Variable_LoadGlobals(IBuffer* buffer);

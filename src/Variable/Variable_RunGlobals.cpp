@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Base/Base_Console.h"
-#include "Services/DataWorld.h"
 
 VariableRunGlobals g_VariableRun;
 
@@ -19,18 +18,6 @@ constexpr const char* kHashLine = "#############################################
 void Variable_ResetRunGlobals()
 {
     g_VariableRun = VariableRunGlobals{};
-}
-
-void IO_SetKeyboardString(const char* text)
-{
-    if (text == nullptr) {
-        g_VariableRun.keyboardString.clear();
-        return;
-    }
-    const char* end = text;
-    for (int32_t n = 0; n < VARIABLE_KEYBOARD_STRING_MAX && *end != '\0'; ++n)
-        Utf8NextCodepoint(&end);
-    g_VariableRun.keyboardString.assign(text, static_cast<size_t>(end - text));
 }
 
 void Variable_InitWorkingDirectory(const char* gameFilePath)

@@ -1,13 +1,11 @@
 // Run state that the builtin variables of the game read and write and that no other component
 // keeps yet: health, the caption settings of score, lives and health, the room transition steps,
-// the frame rate the last frame allows, the input the scripts see and the scripts' working
-// directory. Reset once per program cycle. Main thread only.
+// the frame rate the last frame allows and the scripts' working directory. Reset once per program
+// cycle. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-constexpr int32_t VARIABLE_KEYBOARD_STRING_MAX = 1024;  // characters kept of the typed text
 
 struct VariableRunGlobals {
     double health = 100;
@@ -21,21 +19,12 @@ struct VariableRunGlobals {
     int32_t transitionSteps = 0;
     double fpsReal = 0;
     int32_t viewCurrent = 0;
-    // Input of device 0 as the scripts see it.
-    int32_t mouseButton = 0;
-    int32_t mouseLastButton = 0;
-    int32_t keyboardKey = 0;
-    int32_t keyboardLastKey = 0;
-    int32_t keyboardLastChar = 0;
-    std::string keyboardString;
 };
 
 extern VariableRunGlobals g_VariableRun;
 
 // Every field back to its start value (the working directory is kept: it is derived once).
 void Variable_ResetRunGlobals();
-// Keeps the typed text, cut to VARIABLE_KEYBOARD_STRING_MAX characters; nullptr empties it.
-void IO_SetKeyboardString(const char* text);
 
 // The folder of the game data file: the path up to and including its last "/" (or, without one,
 // its last "\"); "" when it has neither. Derived from the first path given only; later calls keep

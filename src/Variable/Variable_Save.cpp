@@ -1,10 +1,13 @@
 // The saved records of a variable list and of the globals. Every count read is checked against
 // the bytes left in the buffer, so a damaged record cannot make a load allocate or loop beyond
 // what the buffer could hold.
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Interface.h"
+#include "Buffer/Buffer_Record.h"
 #include "Code/Code_Variable.h"
 #include "Platform/MemoryManager.h"
 #include "Variable/Variable_Globals.h"
@@ -23,13 +26,6 @@ void WriteInt32(IBuffer* buffer, int32_t number)
     buffer->Write(BUFFER_S32, &value);
 }
 
-int64_t BytesLeft(const IBuffer* buffer)
-{
-    // Reads in a wrap buffer go round its end: one lap at most.
-    const int64_t left = buffer->kind == BUFFER_WRAP ? buffer->size : int64_t{buffer->size} - buffer->position;
-    return left > 0 ? left : 0;
-}
-
 // A count of records of at least `bytesEach` bytes that the rest of the buffer can hold.
 bool ReadCount(IBuffer* buffer, int64_t bytesEach, int32_t* count)
 {
@@ -37,7 +33,7 @@ bool ReadCount(IBuffer* buffer, int64_t bytesEach, int32_t* count)
     if (buffer->Read(BUFFER_S32, &number) != kBufferOk)
         return false;
     *count = static_cast<int32_t>(number.real);
-    return *count >= 0 && *count * bytesEach <= BytesLeft(buffer);
+    return *count >= 0 && *count * bytesEach <= Buffer_BytesLeft(buffer);
 }
 
 // Reads and drops a value record.
@@ -102,9 +98,12 @@ void Variable_SaveGlobals(IBuffer* buffer)
         WriteInt32(buffer, flag != 0 ? 1 : 0);
 }
 
-bool Variable_LoadGlobals(IBuffer* buffer)
+bool Variable_ReadGlobals(IBuffer* buffer, VariableSavedGlobals* out)
 {
-    if (buffer == nullptr || !Variable_Globals()->Load(buffer))
+    if (buffer == nullptr || out == nullptr)
+        return false;
+    auto list = std::make_unique<CVariableList>();
+    if (!list->Load(buffer))
         return false;
     int32_t count = 0;
     if (!ReadCount(buffer, kFlagBytes, &count))
@@ -116,6 +115,25 @@ bool Variable_LoadGlobals(IBuffer* buffer)
             return false;
         flag = number.real != 0 ? 1 : 0;
     }
-    Variable_GlobalFlags().swap(flags);
+    out->list = std::move(list);
+    out->flags = std::move(flags);
+    return true;
+}
+
+void Variable_InstallGlobals(VariableSavedGlobals saved)
+{
+    if (saved.list)
+        Variable_Globals()->CopyFrom(*saved.list);
+    else
+        Variable_Globals()->Clear();
+    Variable_GlobalFlags().swap(saved.flags);
+}
+
+bool Variable_LoadGlobals(IBuffer* buffer)
+{
+    VariableSavedGlobals saved;
+    if (!Variable_ReadGlobals(buffer, &saved))
+        return false;
+    Variable_InstallGlobals(std::move(saved));
     return true;
 }

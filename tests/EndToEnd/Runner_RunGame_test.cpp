@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "IO/IO_Record.h"
+
 namespace {
 
 // A little-endian image built chunk by chunk; strings go to a "STRG" chunk at the end.
@@ -316,6 +318,126 @@ TEST_F(RunnerRunGameTest, DebugMessagesOfGameCodeReachTheOutputFile)
     EXPECT_EQ(ReadWhole(m_dir + "/messages.txt"), "create\n2.50\nuser 0\n7\nroom 3\n") << out;
     for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
         EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+}
+
+// A game that saves, changes its variables and room, loads and ends: what its code prints shows
+// the saved values, instances and room back after the load, and the runner ends by itself.
+TEST_F(RunnerRunGameTest, SavedGameLoadsBackTheSavedRoomAndValues)
+{
+    const std::string game = m_dir + "/saveload.win";
+    const std::string pack =
+        std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/saveload' -o '" + game + "'";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+
+    const pid_t pid = Start(game, {"-output", "messages.txt"});
+    ASSERT_GT(pid, 0);
+    const int exitCode = WaitForExit(pid);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    EXPECT_EQ(exitCode, 0) << out;
+    EXPECT_EQ(ReadWhole(m_dir + "/messages.txt"), "saved\n"
+                                                  "away: g 99, score 77, things 0\n"
+                                                  "loaded in room 0: hp 3, g 5, score 10, lives 2\n"
+                                                  "things 2, tag saved\n")
+        << out;
+    EXPECT_NE(out.find("WARNING: Game load failed, "), std::string::npos) << out;
+    EXPECT_NE(out.find("missing.sav not found\n"), std::string::npos) << out;
+    for (const char* failure : {"ERROR", "damaged", "Sanitizer", "runtime error"})
+        EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+}
+
+// A two-room game that uses data structures, strings, seeded random numbers, instances with
+// "with", placement tests and potential-field steps around a wall, goes to its second room and
+// ends itself: its "-output" file holds exactly what its code printed.
+TEST_F(RunnerRunGameTest, WorldTourGameRunsThroughBothRoomsAndEnds)
+{
+    const std::string game = m_dir + "/worldtour.win";
+    const std::string pack =
+        std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/worldtour' -o '" + game + "'";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+
+    const pid_t pid = Start(game, {"-output", "tour.txt"});
+    ASSERT_GT(pid, 0);
+    const int exitCode = WaitForExit(pid);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    EXPECT_EQ(exitCode, 0) << out;
+    EXPECT_EQ(ReadWhole(m_dir + "/tour.txt"), "map hp: 15\n"
+                                              "list: 10,30 of 3\n"
+                                              "grid: 23\n"
+                                              "strings: WALK-van-4-abc\n"
+                                              "same draws: 1\n"
+                                              "coins: 4\n"
+                                              "coin 60 gone\n"
+                                              "coin 40 gone\n"
+                                              "coins kept: 2\n"
+                                              "meets wall ahead: 1\n"
+                                              "meets wall here: 0\n"
+                                              "arrived at: 120,40\n"
+                                              "under 100 steps: 1\n"
+                                              "second room: 1\n"
+                                              "walkers left: 0\n")
+        << out;
+    for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
+        EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+}
+
+// A recording played back drives the game: keys and a mouse click of the file reach the game's
+// Keyboard, Key Press, Key Release and mouse events in the steps the file puts them in.
+TEST_F(RunnerRunGameTest, PlaybackFileDrivesKeyAndMouseEventsStepByStep)
+{
+    const std::string game = m_dir + "/input.win";
+    const std::string pack =
+        std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/input' -o '" + game + "'";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+
+    // One frame record per step: nothing; A pressed with "a" typed; A held; A released and the
+    // left button pressed; the left button released. The file then ends.
+    std::vector<IO_LiveState> steps(5);
+    steps[1].keyPressed['A'] = steps[1].keyDown['A'] = 1;
+    steps[1].text[0] = u'a';
+    steps[1].lastKey = steps[1].currentKey = 'A';
+    steps[2] = steps[1];
+    steps[2].keyPressed['A'] = 0;
+    steps[3] = steps[2];
+    steps[3].keyDown['A'] = 0;
+    steps[3].keyReleased['A'] = 1;
+    steps[3].currentKey = 0;
+    steps[3].buttonPressed[0][0] = steps[3].buttonDown[0][0] = 1;
+    steps[3].lastButton[0] = steps[3].heldButton[0] = 1;
+    steps[4] = steps[3];
+    steps[4].keyReleased['A'] = 0;
+    steps[4].buttonPressed[0][0] = steps[4].buttonDown[0][0] = 0;
+    steps[4].buttonReleased[0][0] = 1;
+    steps[4].lastButton[0] = steps[4].heldButton[0] = 0;
+    {
+        std::ofstream file(m_dir + "/input.rec", std::ios::binary);
+        for (const IO_LiveState& step : steps) {
+            uint8_t frame[IO_FRAME_BYTES];
+            IO_EncodeFrame(step, frame);
+            file.write(reinterpret_cast<const char*>(frame), sizeof frame);
+        }
+    }
+
+    const pid_t pid = Start(game, {"-output", "messages.txt", "-playback", "input.rec"});
+    ASSERT_GT(pid, 0);
+    const int exitCode = WaitForExit(pid);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    EXPECT_EQ(exitCode, 0) << out;
+    EXPECT_EQ(ReadWhole(m_dir + "/messages.txt"), "held A 2\n"
+                                                  "press A 2 a 65\n"
+                                                  "held A 3\n"
+                                                  "release A 4\n"
+                                                  "mouse held 4\n"
+                                                  "click 4 1\n"
+                                                  "unclick 5\n")
+        << out;
+    for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
+        EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+
+    // Recording the same game writes one frame record for each of its six steps.
+    const pid_t recorder = Start(game, {"-record", "steps.rec"});
+    ASSERT_GT(recorder, 0);
+    EXPECT_EQ(WaitForExit(recorder), 0) << ReadWhole(m_dir + "/out.txt");
+    EXPECT_EQ(ReadWhole(m_dir + "/steps.rec").size(), 6u * IO_FRAME_BYTES);
 }
 
 // A damaged container is refused: the game does not start and the runner ends with a failure.

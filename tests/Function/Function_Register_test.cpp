@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Function/FunctionTestSupport.h"
+#include "Services/DataWorld.h"
 
 namespace {
 
@@ -129,6 +130,137 @@ TEST_F(FunctionTest, TheMathFamilyRegistersEveryNameInOrder)
         EXPECT_EQ(entry->argCount, rows[i].argCount);
         EXPECT_NE(entry->handler, nullptr);
     }
+}
+
+// The "Game.." family in its order. The saved-game rows are built apart and may not be registered
+// yet (optional); every other name must be there, each after the one before it.
+TEST_F(FunctionTest, TheGameFamilyRegistersEveryNameInOrder)
+{
+    struct Row {
+        const char* name;
+        int32_t argCount;
+        bool optional;
+    };
+    const Row rows[] = {
+        {"move_random", 2, false},
+        {"place_free", 2, false},
+        {"place_empty", 2, false},
+        {"place_meeting", 3, false},
+        {"place_snapped", 2, false},
+        {"move_snap", 2, false},
+        {"move_towards_point", 3, false},
+        {"move_contact", 1, false},
+        {"move_contact_solid", 2, false},
+        {"move_contact_all", 2, false},
+        {"move_outside_solid", 2, false},
+        {"move_outside_all", 2, false},
+        {"move_bounce", 1, false},
+        {"move_bounce_solid", 1, false},
+        {"move_bounce_all", 1, false},
+        {"move_wrap", 3, false},
+        {"motion_set", 2, false},
+        {"motion_add", 2, false},
+        {"distance_to_point", 2, false},
+        {"distance_to_object", 1, false},
+        {"path_start", 4, false},
+        {"path_end", 0, false},
+        {"mp_linear_step", 4, false},
+        {"mp_linear_path", 5, false},
+        {"mp_linear_step_object", 4, false},
+        {"mp_linear_path_object", 5, false},
+        {"mp_potential_settings", 4, false},
+        {"mp_potential_step", 4, false},
+        {"mp_potential_path", 6, false},
+        {"mp_potential_step_object", 4, false},
+        {"mp_potential_path_object", 6, false},
+        {"mp_grid_create", 6, false},
+        {"mp_grid_destroy", 1, false},
+        {"mp_grid_clear_all", 1, false},
+        {"mp_grid_clear_cell", 3, false},
+        {"mp_grid_clear_rectangle", 5, false},
+        {"mp_grid_add_cell", 3, false},
+        {"mp_grid_get_cell", 3, false},
+        {"mp_grid_add_rectangle", 5, false},
+        {"mp_grid_add_instances", 3, false},
+        {"mp_grid_path", 7, false},
+        {"mp_grid_draw", 1, false},
+        {"mp_grid_to_ds_grid", 2, false},
+        {"collision_point", 5, false},
+        {"collision_rectangle", 7, false},
+        {"collision_circle", 6, false},
+        {"collision_ellipse", 7, false},
+        {"collision_line", 7, false},
+        {"instance_find", 2, false},
+        {"instance_exists", 1, false},
+        {"instance_number", 1, false},
+        {"instance_position", 3, false},
+        {"instance_nearest", 3, false},
+        {"instance_furthest", 3, false},
+        {"instance_place", 3, false},
+        {"instance_create", 3, false},
+        {"instance_copy", 1, false},
+        {"instance_change", 2, false},
+        {"instance_destroy", 0, false},
+        {"instance_sprite", 1, false},
+        {"position_empty", 2, false},
+        {"position_meeting", 3, false},
+        {"position_destroy", 2, false},
+        {"position_change", 4, false},
+        {"instance_deactivate_all", 1, false},
+        {"instance_deactivate_object", 1, false},
+        {"instance_deactivate_region", 6, false},
+        {"instance_activate_all", 0, false},
+        {"instance_activate_object", 1, false},
+        {"instance_activate_region", 5, false},
+        {"room_goto", 1, false},
+        {"room_goto_previous", 0, false},
+        {"room_goto_next", 0, false},
+        {"room_previous", 1, false},
+        {"room_next", 1, false},
+        {"room_restart", 0, false},
+        {"game_end", 0, false},
+        {"game_restart", 0, false},
+        {"game_load", 1, true},
+        {"game_save", 1, true},
+        {"game_save_buffer", 1, true},
+        {"game_load_buffer", 1, true},
+        {"transition_define", 2, false},
+        {"transition_exists", 1, false},
+        {"sleep", 1, false},
+        {"point_in_rectangle", 6, false},
+        {"point_in_triangle", 8, false},
+        {"point_in_circle", 5, false},
+        {"rectangle_in_rectangle", 8, false},
+        {"rectangle_in_triangle", 10, false},
+        {"rectangle_in_circle", 7, false},
+    };
+    static_assert(sizeof rows / sizeof rows[0] == 91);
+    int32_t id = -1;
+    if (!Code_Function_Find("move_random", &id))
+        InitGameFunctions();
+    int32_t previous = -1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int32_t at = -1;
+        if (!Code_Function_Find(row.name, &at)) {
+            EXPECT_TRUE(row.optional);
+            continue;
+        }
+        const BuiltinEntry* entry = Code_Function_Get(at);
+        ASSERT_NE(entry, nullptr);
+        // Registered right after the row before it.
+        if (previous >= 0) {
+            EXPECT_EQ(at, previous + 1);
+        }
+        EXPECT_EQ(entry->argCount, row.argCount);
+        EXPECT_NE(entry->handler, nullptr);
+        previous = at;
+    }
+    // move_bounce and move_bounce_solid share one handler.
+    int32_t bounce = -1, bounceSolid = -1;
+    ASSERT_TRUE(Code_Function_Find("move_bounce", &bounce));
+    ASSERT_TRUE(Code_Function_Find("move_bounce_solid", &bounceSolid));
+    EXPECT_EQ(Code_Function_Get(bounce)->handler, Code_Function_Get(bounceSolid)->handler);
 }
 
 }  // namespace

@@ -111,9 +111,9 @@ protected:
     }
 
     // Packs, loads and prepares the game, then starts it on the fake clock.
-    void StartGame(bool sourceText)
+    void StartGame(bool sourceText, const char* game = "rooms")
     {
-        ASSERT_TRUE(Load(Pack(sourceText))) << m_output;
+        ASSERT_TRUE(Load(Pack(sourceText, 13, game))) << m_output;
         Variable_CreateGlobals();
         Code_Constant_Init();
         Error_ResetState();

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "Base/IniFile.h"
 #include "Corvantix/Corvantix_Options.h"
+#include "IO/Gamepad_Class.h"
 #include "IO/LoadSaveTestAreas.h"
 #include "Runner/Runner_Functions.h"
 #include "Runner/Runner_GameFile.h"
@@ -183,7 +185,10 @@ TEST(RunnerFunctions, LabelsComeInOrderOnOneLine)
 {
     testing::internal::CaptureStdout();
     InitCVLFunctions();
-    const std::string out = testing::internal::GetCapturedStdout();
+    Gamepad_Release();
+    // The gamepads made at the end of their family log a line each.
+    const std::string out =
+        std::regex_replace(testing::internal::GetCapturedStdout(), std::regex("GAMEPAD: [^\n]*\n"), "");
     EXPECT_EQ(out, "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS.."
                    "Sound..Physics..Gamepad..Buffers..Networking..Shaders..Zuka..Fini\n");
 }

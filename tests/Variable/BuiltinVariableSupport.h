@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Code/Code_Value.h"
+#include "Services/GameWorld.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 #include "Variable/Variable_RunGlobals.h"
@@ -20,6 +21,7 @@ public:
     {
         Variable_ClearBuiltIns();
         Variable_ResetRunGlobals();
+        IO_Clear();
     }
     CBuiltinTable(const CBuiltinTable&) = delete;
     CBuiltinTable& operator=(const CBuiltinTable&) = delete;

@@ -5,6 +5,7 @@
 
 #include "Code/Code_Arguments.h"
 #include "Code/Code_Error.h"
+#include "IO/IO_Main.h"
 #include "Object/WorldTestSupport.h"
 #include "Run/Run_State.h"
 #include "Services/Graphics.h"
@@ -118,7 +119,7 @@ TEST_F(BuiltinGameTest, KeyboardTextsKeepTheirLimits)
     const struct {
         const char* written;
         const char* read;
-    } lastChars[] = {{"A", "A"}, {"xyz", "x"}, {"\xC3\xA9", "\xC3\x83"}, {"", ""}};
+    } lastChars[] = {{"A", "A"}, {"xyz", "x"}, {"\xC3\xA9", "\xC3\xA9"}, {"", ""}};
     for (const auto& c : lastChars) {
         ScriptValue text = ScriptValue::String(c.written);
         EXPECT_TRUE(BuiltinSet(nullptr, "keyboard_lastchar", text));
@@ -135,7 +136,7 @@ TEST_F(BuiltinGameTest, KeyboardTextsKeepTheirLimits)
     ScriptValue text = ScriptValue::String(typed.c_str());
     EXPECT_TRUE(BuiltinSet(nullptr, "keyboard_string", text));
     ScriptValue::Free(&text);
-    EXPECT_EQ(BuiltinText(nullptr, "keyboard_string").size(), 2u * VARIABLE_KEYBOARD_STRING_MAX);
+    EXPECT_EQ(BuiltinText(nullptr, "keyboard_string").size(), 2u * IO_TEXT_MAX);
 }
 
 TEST_F(BuiltinGameTest, InstanceIdCountsTheActiveListFromItsHead)

@@ -37,6 +37,34 @@ constexpr KeyPair kKeys[] = {
     {SDLK_SLASH, 191},        {SDLK_BACKQUOTE, 192},
     {SDLK_LEFTBRACKET, 219},  {SDLK_BACKSLASH, 220},
     {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
+    {SDLK_CANCEL, 3},         {SDLK_CLEAR, 12},
+    {SDLK_KP_CLEAR, 12},      {SDLK_SELECT, 41},
+    {SDLK_EXECUTE, 43},       {SDLK_HELP, 47},
+    {SDLK_SLEEP, 95},         {SDLK_SEPARATOR, 108},
+    {SDLK_KP_COMMA, 108},     {SDLK_AC_BACK, 166},
+    {SDLK_AC_FORWARD, 167},   {SDLK_AC_REFRESH, 168},
+    {SDLK_AC_STOP, 169},      {SDLK_AC_SEARCH, 170},
+    {SDLK_AC_BOOKMARKS, 171}, {SDLK_AC_HOME, 172},
+    {SDLK_MUTE, 173},         {SDLK_VOLUMEDOWN, 174},
+    {SDLK_VOLUMEUP, 175},     {SDLK_AUDIONEXT, 176},
+    {SDLK_AUDIOPREV, 177},    {SDLK_AUDIOSTOP, 178},
+    {SDLK_AUDIOPLAY, 179},    {SDLK_MAIL, 180},
+    {SDLK_MEDIASELECT, 181},  {SDLK_CRSEL, 247},
+    {SDLK_EXSEL, 248},
+};
+
+// Physical keys that type characters, by their place on a US keyboard.
+struct ScancodePair {
+    SDL_Scancode scancode;
+    int engine;
+};
+
+constexpr ScancodePair kCharacterScancodes[] = {
+    {SDL_SCANCODE_MINUS, 189},          {SDL_SCANCODE_EQUALS, 187},     {SDL_SCANCODE_LEFTBRACKET, 219},
+    {SDL_SCANCODE_RIGHTBRACKET, 221},   {SDL_SCANCODE_BACKSLASH, 220},  {SDL_SCANCODE_NONUSHASH, 220},
+    {SDL_SCANCODE_SEMICOLON, 186},      {SDL_SCANCODE_APOSTROPHE, 222}, {SDL_SCANCODE_GRAVE, 192},
+    {SDL_SCANCODE_COMMA, 188},          {SDL_SCANCODE_PERIOD, 190},     {SDL_SCANCODE_SLASH, 191},
+    {SDL_SCANCODE_NONUSBACKSLASH, 226},
 };
 
 }  // namespace
@@ -54,6 +82,22 @@ int Key_FromSDL(SDL_Keycode key)
             return pair.engine;
     }
     return 0;
+}
+
+int Key_FromScancode(SDL_Scancode scancode)
+{
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return 'A' + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return '1' + (scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0)
+        return '0';
+    for (const ScancodePair& pair : kCharacterScancodes) {
+        if (pair.scancode == scancode)
+            return pair.engine;
+    }
+    // Keys that type nothing have the same code on every layout.
+    return Key_FromSDL(SDL_SCANCODE_TO_KEYCODE(scancode));
 }
 
 int Key_UnsidedModifier(int engineKey)

@@ -9,6 +9,7 @@
 #include "Corvantix/Corvantix_Window.h"
 #include "Corvantix/SDL/CorvantixM_GLDriver.h"
 #include "Corvantix/SDL/CorvantixM_KeyMap.h"
+#include "IO/Gamepad_Class.h"
 #include "IO/IO_Shadow.h"
 #include "Option/Option_Main.h"
 #include "Runner/Runner_GameInfo.h"
@@ -91,7 +92,9 @@ int ControlCharOf(int key)
 void OnKey(const SDL_KeyboardEvent& e)
 {
     const bool down = e.type == SDL_KEYDOWN;
-    const int key = Key_FromSDL(e.keysym.sym);
+    int key = Key_FromSDL(e.keysym.sym);
+    if (key == 0)
+        key = Key_FromScancode(e.keysym.scancode);
     if (key == 0)
         return;
 
@@ -280,6 +283,10 @@ void Window_Proc(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         IO_OnMouseButton(ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        XInput_DetectPads();
         break;
     case SDL_MOUSEWHEEL: {
         const int y = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;

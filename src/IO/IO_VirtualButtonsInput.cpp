@@ -1,0 +1,142 @@
+// What the virtual buttons do with input: touches press their keys and mouse buttons, and the
+// options file declares buttons.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Base/IniFile.h"
+#include "Code/Code_Constant.h"
+#include "Code/Code_Value.h"
+#include "IO/IO_Main.h"
+#include "IO/IO_VirtualButtons.h"
+#include "Services/DataWorld.h"
+#include "Services/Graphics.h"
+
+namespace {
+
+// The touch bits of the previous step, one per button slot below IO_TOUCHABLE_VIRTUAL_BUTTONS.
+uint32_t s_previousBits = 0;
+
+// The GUI size falls back to the window size; there is no separate GUI size yet.
+void GuiSize(int32_t* width, int32_t* height)
+{
+    *width = GR_Window_GetWidth();
+    *height = GR_Window_GetHeight();
+}
+
+// The window point in GUI coordinates (integer arithmetic, truncating toward zero).
+void WindowToGui(int32_t x, int32_t y, int32_t* gx, int32_t* gy)
+{
+    int32_t guiWidth = 0, guiHeight = 0;
+    GuiSize(&guiWidth, &guiHeight);
+    const int32_t windowWidth = GR_Window_GetWidth();
+    const int32_t windowHeight = GR_Window_GetHeight();
+    *gx = windowWidth > 0 ? static_cast<int32_t>(int64_t{guiWidth} * x / windowWidth) : x;
+    *gy = windowHeight > 0 ? static_cast<int32_t>(int64_t{guiHeight} * y / windowHeight) : y;
+}
+
+// Or-s a touch state into one pressed/down/released triple.
+void ApplyTouch(bool touched, bool changed, uint8_t* pressed, uint8_t* down, uint8_t* released)
+{
+    *pressed |= (touched && changed) ? 1 : 0;
+    *down |= (touched && !changed) ? 1 : 0;
+    *released |= (!touched && changed) ? 1 : 0;
+}
+
+bool StartsWith(const char* text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The value of a builtin constant such as "VK_LEFT" or "MB_LEFT" (names ignore case); 0 unknown.
+int32_t ConstantValue(const char* name)
+{
+    const ScriptValue* value = Code_Constant_Find(name);
+    if (value == nullptr)
+        return 0;
+    const double real = Value_NumberAsReal(value);
+    return std::isfinite(real) ? static_cast<int32_t>(std::lround(real)) : 0;
+}
+
+int32_t KeyOf(const char* text)
+{
+    if (StartsWith(text, "VK_"))
+        return ConstantValue(text);
+    if (StartsWith(text, "MB_") || text[0] == '\0' || text[0] == ' ' || text[0] == '\t')
+        return 0;
+    const char* cursor = text;
+    return static_cast<int32_t>(Utf8NextCodepoint(&cursor));
+}
+
+}  // namespace
+
+void IO_ReadVirtualButtons(const IniFile* ini)
+{
+    if (ini == nullptr)
+        return;
+    const int count = ini->ReadInt("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS", 0);
+    ini->ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", "");  // named by the file, not drawn here
+    for (int i = 0; i < count; ++i) {
+        VirtualButton* button = IO_FindFreeVirtualButton();
+        if (button == nullptr)
+            break;  // no record frees up while reading: the rest would be skipped too
+        char section[32];
+        std::snprintf(section, sizeof section, "IO_BUTTON_%d", i);
+        button->x = ini->ReadInt(section, "X", 0);
+        button->y = ini->ReadInt(section, "Y", 0);
+        button->width = ini->ReadInt(section, "W", 0);
+        button->height = ini->ReadInt(section, "H", 0);
+        button->u = ini->ReadInt(section, "U", 0);
+        button->v = ini->ReadInt(section, "V", 0);
+        button->right = static_cast<int32_t>(int64_t{button->x} + button->width);
+        button->bottom = static_cast<int32_t>(int64_t{button->y} + button->height);
+        button->key = KeyOf(ini->ReadString(section, "KEY", ""));
+        const char* mouse = ini->ReadString(section, "BUTTON", "");
+        button->mouseButton = StartsWith(mouse, "MB_") ? ConstantValue(mouse) : 0;
+        button->flags = 1;
+    }
+}
+
+void IO_ApplyVirtualButtons()
+{
+    VirtualButton* buttons = IO_GetVirtualButtons();
+    const int32_t count = std::min(IO_GetVirtualButtonCount(), IO_TOUCHABLE_VIRTUAL_BUTTONS);
+    uint32_t bits = 0;
+    for (IO_PointerEvent& touch : g_IOPointerEvents) {
+        if (touch.state >= 0)
+            continue;
+        int32_t gx = 0, gy = 0;
+        WindowToGui(touch.x, touch.y, &gx, &gy);
+        for (int32_t i = 0; buttons != nullptr && i < count; ++i) {
+            const VirtualButton& b = buttons[i];
+            if ((b.flags & 1) != 0 && gx >= b.x && gx < b.right && gy >= b.y && gy < b.bottom)
+                bits |= 1u << i;
+        }
+        touch.state = 0;
+    }
+
+    IO_LiveState& live = g_IOLive;
+    for (int32_t i = 0; buttons != nullptr && i < count; ++i) {
+        const VirtualButton& b = buttons[i];
+        if ((b.flags & 1) == 0)
+            continue;
+        const uint32_t bit = 1u << i;
+        const bool touched = (bits & bit) != 0;
+        const bool changed = ((bits ^ s_previousBits) & bit) != 0;
+        if (b.key != 0) {
+            if (b.key > 0 && b.key < IO_KEY_COUNT)
+                ApplyTouch(touched, changed, &live.keyPressed[b.key], &live.keyDown[b.key], &live.keyReleased[b.key]);
+        } else if (b.mouseButton >= 1 && b.mouseButton <= IO_BUTTONS_PER_DEVICE) {
+            const int32_t m = b.mouseButton - 1;
+            ApplyTouch(touched, changed, &live.buttonPressed[0][m], &live.buttonDown[0][m], &live.buttonReleased[0][m]);
+        }
+    }
+    s_previousBits = bits;
+}
+
+void IO_DrawVirtualButtons()
+{
+    // Drawing the shown buttons needs the overlay projection of the graphics module, which this
+    // runner does not have yet: shown buttons are not drawn.
+}

@@ -1,0 +1,63 @@
+// The collision pass: pairs are tested with the instances' own collision test (precise masks
+// count), and an object colliding with itself meets each unordered pair of its instances once.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Run/RunCommandsSupport.h"
+#include "Run/Run_State.h"
+
+namespace {
+
+using RunCollisionPassTest = CommandsWorldTest;
+
+std::string Tags()
+{
+    return std::regex_replace(WorldLog(), std::regex("@[-0-9]+:[0-9]+:[0-9]+"), "");
+}
+
+TEST_F(RunCollisionPassTest, SelfPairsMeetOncePerUnorderedPair)
+{
+    // Filled in below, once the object's index is known: its collision event is with itself.
+    const int32_t a = MakeShaped("a", false);
+    m_sources.emplace_back("world_log(n * 10 + other.n);");
+    CEvent** slot = Object_FindByIndex(a)->EventSlot(EVENT_COLLISION, a);
+    *slot = new CEvent();
+    (*slot)->Load(false, -1, m_sources.back().c_str());
+    Prepare();
+    const float xs[3] = {0, 4, 18};  // the third meets only the second
+    for (int32_t n = 0; n < 3; ++n)
+        ASSERT_TRUE(Run(("n = " + std::to_string(n) + ";").c_str(), Create(a, xs[n], 0)));
+    Run_CollisionEvents();
+    EXPECT_EQ(Tags(), "1;10;12;21;");  // self * 10 + other
+}
+
+TEST_F(RunCollisionPassTest, PreciseMasksDecideWhenTheBoxesOverlap)
+{
+    // Only the top-left 4 x 4 pixels of the 16 x 16 frame are solid.
+    std::vector<uint8_t> mask(16 * 16, 0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            mask[static_cast<size_t>(y * 16 + x)] = 1;
+    }
+    std::vector<std::vector<uint8_t>> masks{mask};
+    ASSERT_TRUE(m_sprite->SetMasks(std::move(masks)));
+    m_sprite->precise = 1;
+    const int32_t b = MakeShaped("b", false);
+    const int32_t a = MakeShaped("a", false, {{EVENT_COLLISION, 0, "world_log('hit');"}});
+    ASSERT_EQ(b, 0);
+    Prepare();
+    CGameInstance* first = Create(a, 0, 0);
+    CGameInstance* second = Create(b, 8, 8);  // the boxes overlap, the solid corners do not
+    first->i_precise = 1;
+    second->i_precise = 1;
+    Run_CollisionEvents();
+    EXPECT_EQ(Tags(), "");
+    second->SetPosition(2, 2);
+    Run_CollisionEvents();
+    EXPECT_EQ(Tags(), "hit;");
+}
+
+}  // namespace
