@@ -6,9 +6,11 @@
 // Object target of the queries: TARGET_ALL (-3) is every instance of the current room's active
 // list (depth order); a value above 99999 is an instance id; any other value is an object index
 // whose instances, its descendants' included, are searched. Marked or deactivated instances never
-// match.
+// match; only Run_PlaceEmpty and Run_PlaceFree, which test the active list itself, still meet an
+// instance deactivated during the current pass (it leaves that list when the pass ends).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CGameInstance;
@@ -33,6 +35,18 @@ void Run_GameRestart();
 
 // Writes the back buffer at the window size as a PNG file in the save folder.
 void Run_SaveScreenshot(const char* fileName);
+
+// Extracts the ZIP archive at the path `archive` into `folder`; answers the number of entries, 0
+// when the archive cannot be opened. Each non-empty entry is written through the file layer as
+// "folder/name", so it lands in the save folder. Slot i of `slots` (slotSize bytes apart, for the
+// first slotCount entries) receives "folder/name" cut to slotSize - 1 characters; slots are left
+// alone when slotSize is below 1 or `slots` is null. Entry names that are absolute or hold a ".."
+// part are not written (their slot is emptied); entries are read in chunks, never by the size the
+// archive declares, and one larger than the entry limit is not written.
+int32_t Run_Unzip(const char* archive, const char* folder, int32_t slotCount, int32_t slotSize, char* slots);
+// The largest entry Run_Unzip writes, in bytes (256 MiB unless changed; for tests).
+size_t Run_UnzipEntryLimit();
+void Run_SetUnzipEntryLimit(size_t bytes);
 
 // Queries.
 CGameInstance* Run_CollisionPoint(CGameInstance* self, float x, float y, int32_t target, bool precise,

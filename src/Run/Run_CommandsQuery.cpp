@@ -142,7 +142,7 @@ bool Run_PlaceEmpty(CGameInstance* self, float x, float y)
     if (self == nullptr)
         return true;
     return AtPlace(self, x, y, [&] {
-        return Run_FindInTarget(TARGET_ALL, [&](CGameInstance* at) { return self->Collides(at, 1); }) == nullptr;
+        return Run_FindOnActiveList([&](CGameInstance* at) { return self->Collides(at, 1); }) == nullptr;
     });
 }
 
@@ -151,8 +151,7 @@ bool Run_PlaceFree(CGameInstance* self, float x, float y)
     if (self == nullptr)
         return true;
     return AtPlace(self, x, y, [&] {
-        return Run_FindInTarget(TARGET_ALL, [&](CGameInstance* at) { return at->i_solid && self->Collides(at, 1); }) ==
-               nullptr;
+        return Run_FindOnActiveList([&](CGameInstance* at) { return at->i_solid && self->Collides(at, 1); }) == nullptr;
     });
 }
 

@@ -36,6 +36,18 @@ CGameInstance* Run_FindInTarget(int32_t target, const std::function<bool(CGameIn
     return nullptr;
 }
 
+CGameInstance* Run_FindOnActiveList(const std::function<bool(CGameInstance*)>& visit)
+{
+    CRoomInstances* room = Instance_CurrentRoom();
+    if (room == nullptr)
+        return nullptr;
+    for (CGameInstance* at = room->active.first; at != nullptr; at = at->next) {
+        if (!at->i_marked && visit(at))
+            return at;
+    }
+    return nullptr;
+}
+
 std::vector<CGameInstance*> Run_ActiveSnapshot()
 {
     std::vector<CGameInstance*> out;

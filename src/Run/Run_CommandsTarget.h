@@ -13,5 +13,9 @@ bool Run_TargetLive(const CGameInstance* instance);
 // Visits the live instances of the target in search order until the visitor answers true; answers
 // the instance it stopped at (nullptr when none).
 CGameInstance* Run_FindInTarget(int32_t target, const std::function<bool(CGameInstance*)>& visit);
+// Visits every instance of the current room's active list that is not marked for deletion, in depth
+// order, until the visitor answers true. Unlike the target walk it keeps an instance deactivated
+// during the current pass: that instance stays on the list, and still counts, until the pass ends.
+CGameInstance* Run_FindOnActiveList(const std::function<bool(CGameInstance*)>& visit);
 // The live instances of the current room's active list, in depth order, taken before any event.
 std::vector<CGameInstance*> Run_ActiveSnapshot();

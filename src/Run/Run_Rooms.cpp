@@ -26,14 +26,26 @@ void SetCurrent(CGameRoom* room, int32_t index)
     Instance_SetCurrentRoom(room != nullptr ? &room->instances : nullptr);
 }
 
-// The instances of a kept room join their object lists and the id table again.
+// Enters the instance in the id table once, whether or not it is there already.
+void JoinIdTable(CGameInstance* instance)
+{
+    InstanceHash_Remove(instance);
+    InstanceHash_Insert(instance->i_id, instance);
+}
+
+// The instances of a kept room join their object lists and the id table again; deactivated ones
+// join the id table only (their object lists follow when they are activated). A room kept while
+// the game ran still has its deactivated instances in the table, but one restored from a saved
+// game other than the current room has none of its instances there.
 void Rejoin(CGameRoom& room)
 {
     for (CGameInstance* at = room.instances.active.first; at != nullptr; at = at->next) {
         if (at->GetObject() != nullptr)
             at->GetObject()->AddInstance(at);
-        InstanceHash_Insert(at->i_id, at);
+        JoinIdTable(at);
     }
+    for (CGameInstance* at = room.instances.deactivated.first; at != nullptr; at = at->next)
+        JoinIdTable(at);
 }
 
 // Each carried copy lands in the room: on the instance of the same id, or as a new instance.

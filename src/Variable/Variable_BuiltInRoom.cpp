@@ -1,11 +1,11 @@
 // The builtin variables of the current room: the room itself, its instances, its eight
 // backgrounds and its eight views. Without a current room the reads give the values of a new
 // room and the writes change nothing.
-#include <string>
 
 #include "Code/Code_Error.h"
 #include "Object/Instance_Room.h"
 #include "Room/Room_Main.h"
+#include "Run/Run_Commands.h"
 #include "Run/Run_State.h"
 #include "Services/Graphics.h"
 #include "Variable/Variable_BuiltInRows.h"
@@ -38,17 +38,11 @@ bool GetRoom(G*, int32_t, ScriptValue* out)
     return BuiltIn_Result(out, Run_CurrentRoomIndex());
 }
 
-// A room change at the end of the step; a room that does not exist ends the game.
+// A room change at the end of the step, requested as room_goto does; a room that does not exist
+// ends the game.
 bool SetRoom(G*, int32_t, const ScriptValue* value)
 {
-    const int32_t index = BuiltIn_Round(value);
-    g_Run.pendingRoom = index;
-    g_Run.transitionKind = 0;
-    if (!Room_Exists(index)) {
-        const std::string message = "Unexisting room number: " + std::to_string(index);
-        Error_ShowAction(message.c_str(), true);
-        g_Run.pendingRoom = ROOM_END_RUN;
-    }
+    Run_RoomGoto(BuiltIn_Round(value));
     return true;
 }
 

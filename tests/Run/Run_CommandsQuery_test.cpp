@@ -92,6 +92,37 @@ TEST_F(RunCommandsQueryTest, PlacementTestsPutSelfBack)
     EXPECT_EQ(self->i_y, 0);
 }
 
+// An instance deactivated during the pass stays on the active list until the pass ends: the
+// placement tests still meet it, while the target queries already skip it. After the pass it has
+// left the list and no test meets it.
+TEST_F(RunCommandsQueryTest, PlacementTestsMeetAnInstanceDeactivatedDuringThePass)
+{
+    const int32_t mover = MakeShaped("mover");
+    const int32_t wall = MakeShaped("wall", true);
+    Prepare();
+    CGameInstance* self = Create(mover, 0, 0);
+    CGameInstance* solid = Create(wall, 100, 0);
+    solid->i_deactivated = 1;
+    Instance_SetActivationChanged();
+    EXPECT_FALSE(Run_PlaceFree(self, 90, 0));
+    EXPECT_FALSE(Run_PlaceEmpty(self, 90, 0));
+    EXPECT_EQ(Run_InstancePlace(self, 90, 0, TARGET_ALL), nullptr);
+    EXPECT_FALSE(Run_PlaceMeeting(self, wall, 90, 0));
+    Run_MoveContact(self, 0, 0, false);
+    EXPECT_FLOAT_EQ(self->i_x, 84);
+
+    // A marked instance never meets, whether or not it is deactivated too.
+    solid->i_marked = 1;
+    EXPECT_TRUE(Run_PlaceFree(self, 90, 0));
+    EXPECT_TRUE(Run_PlaceEmpty(self, 90, 0));
+    solid->i_marked = 0;
+
+    Instance_ApplyDeferredChanges();
+    ASSERT_EQ(m_room->deactivated.first, solid);
+    EXPECT_TRUE(Run_PlaceFree(self, 90, 0));
+    EXPECT_TRUE(Run_PlaceEmpty(self, 90, 0));
+}
+
 TEST_F(RunCommandsQueryTest, MovesStopAtContactAndLeaveOverlaps)
 {
     const int32_t mover = MakeShaped("mover");

@@ -1,8 +1,11 @@
 // Room requests and wrapping in a packed game.
+#include <cmath>
+
 #include "Corvantix/Corvantix_Options.h"
 #include "Run/RunTestSupport.h"
 #include "Path/Path_Main.h"
 #include "Run/Run_Commands.h"
+#include "Variable/BuiltinVariableSupport.h"
 
 namespace {
 
@@ -72,6 +75,40 @@ TEST_F(RunCommandsRoomTest, RequestsSetThePendingRoomAndBadOnesEndTheRun)
     ASSERT_EQ(Run_CurrentRoomIndex(), Room_Last());
     EXPECT_EQ(Request(Run_RoomGotoNext), ROOM_END_RUN);
     EXPECT_NE(std::string(Error_GetLastShown()).find("Moving to next room after the last room."), std::string::npos);
+}
+
+// Writing the room variable is room_goto of the rounded value: the same pending room, transition
+// kind and report for every value, and the frame then goes there.
+TEST_F(RunCommandsRoomTest, TheRoomVariableRequestsTheChangeAsRoomGotoDoes)
+{
+    StartGame(false);
+    CBuiltinTable table;
+    const int32_t next = Room_Next(Run_CurrentRoomIndex());
+    ASSERT_GE(next, 0);
+    struct Outcome {
+        int32_t pending;
+        int32_t transition;
+        std::string report;
+        bool quitting;
+    };
+    const auto outcome = [](const std::function<void()>& request) {
+        g_Run.transitionKind = 3;
+        const int32_t pending = Request(request);
+        return Outcome{pending, g_Run.transitionKind, Error_GetLastShown(), Error_IsQuitting()};
+    };
+    for (const double value : {99.0, -7.0, next - 0.4, next + 0.4}) {
+        const Outcome byGoto = outcome([value] { Run_RoomGoto(static_cast<int32_t>(std::nearbyint(value))); });
+        const Outcome byVariable = outcome([value] { EXPECT_TRUE(BuiltinSet(nullptr, "room", value)); });
+        EXPECT_EQ(byVariable.pending, byGoto.pending) << value;
+        EXPECT_EQ(byVariable.transition, 0) << value;
+        EXPECT_EQ(byVariable.report, byGoto.report) << value;
+        EXPECT_EQ(byVariable.quitting, byGoto.quitting) << value;
+    }
+    EXPECT_EQ(g_Run.pendingRoom, next);
+    Error_ResetState();
+    Frame();
+    EXPECT_EQ(Run_CurrentRoomIndex(), next);
+    EXPECT_EQ(BuiltinReal(nullptr, "room"), next);
 }
 
 TEST_F(RunCommandsRoomTest, WrappingMovesAnInstanceLeavingTheRoomToTheOtherSide)

@@ -254,6 +254,41 @@ TEST_F(RunSaveTest, SaveThenLoadRestoresTheRunStateGlobalsRoomsAndInstances)
     EXPECT_EQ(Run_CurrentRoom()->AddInstance(0, 0, kThing)->i_id, last + 1);
 }
 
+// A kept room other than the current one is restored with none of its instances in the id table:
+// entering it enters its deactivated instances too, once however often the room is entered, so
+// instance_activate_object finds one by its id and the purge of a destroyed one leaves no entry.
+TEST_F(RunSaveTest, AKeptRoomsDeactivatedInstanceIsFoundByIdAfterALoad)
+{
+    Run_ChangeRoom(1);
+    CGameInstance* kept = Run_CurrentRoom()->instances.active.first;
+    ASSERT_NE(kept, nullptr);
+    const int32_t id = kept->i_id;
+    kept->i_deactivated = 1;
+    Run_CurrentRoom()->ApplyActivation();
+    Run_ChangeRoom(2);
+    ASSERT_TRUE(Queue(SaveBytes()));
+    std::string output;
+    ASSERT_TRUE(Apply(&output)) << output;
+
+    Run_ChangeRoom(1);
+    Run_ChangeRoom(2);
+    Run_ChangeRoom(1);
+    CGameInstance* restored = Run_CurrentRoom()->instances.deactivated.first;
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(Instance_FindById(id), restored);
+    ScriptValue result = ScriptValue::Real(0);
+    ScriptValue target = ScriptValue::Real(id);
+    F_InstanceActivateObject(&result, nullptr, nullptr, 1, &target);
+    Instance_ApplyDeferredChanges();
+    EXPECT_EQ(Run_CurrentRoom()->instances.active.first, restored);
+    EXPECT_EQ(Object_FindByIndex(kThing)->OwnInstances().Count(), 1);
+    EXPECT_EQ(Instance_FindById(id), restored);
+
+    restored->i_marked = 1;
+    Run_CurrentRoom()->PurgeDeleted();
+    EXPECT_EQ(Instance_FindById(id), nullptr);
+}
+
 TEST_F(RunSaveTest, RoomsSectionHoldsAPresentFlagPerRoomAndTheIdCounters)
 {
     PlayIntoRoomTwo();  // room 2 current, room 1 kept, rooms 0, 3 and 4 without a state

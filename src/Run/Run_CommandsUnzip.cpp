@@ -1,0 +1,150 @@
+// zip_unzip's extraction through libzip: every entry of an archive is read in chunks and written
+// below the destination folder through the file layer. Entry names come from the archive and are
+// not trusted: absolute names and ".." parts would lead out of the folder, and the sizes an entry
+// declares are never used to allocate.
+#include <zip.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Base/Base_Console.h"
+#include "IO/LoadSave.h"
+#include "Run/Run_Commands.h"
+
+namespace {
+
+constexpr size_t kDefaultEntryLimit = size_t{256} << 20;
+constexpr size_t kReadChunk = size_t{64} << 10;
+// The longest "folder/name" written.
+constexpr size_t kPathLimit = 1023;
+
+size_t s_entryLimit = kDefaultEntryLimit;
+
+struct ArchiveClose {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct EntryClose {
+    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveClose>;
+using Entry = std::unique_ptr<zip_file_t, EntryClose>;
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// A name that stays below the destination: not empty, not absolute (no leading separator, no drive
+// letter) and without a ".." part.
+bool NameStaysInside(std::string_view name)
+{
+    if (name.empty() || IsSeparator(name[0]) || (name.size() >= 2 && name[1] == ':'))
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = start;
+        while (end < name.size() && !IsSeparator(name[end]))
+            ++end;
+        if (name.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+enum class ReadOutcome { Read, Failed, TooLarge };
+
+// The entry's bytes, read until the entry gives no more; the size the archive declares only
+// decides whether a short read is reported.
+ReadOutcome ReadEntry(zip_t* archive, zip_uint64_t index, std::vector<uint8_t>* bytes)
+{
+    Entry entry(zip_fopen_index(archive, index, 0));
+    if (!entry)
+        return ReadOutcome::Failed;
+    std::vector<uint8_t> chunk(kReadChunk);
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.get(), chunk.data(), chunk.size());
+        if (got < 0)
+            return ReadOutcome::Failed;
+        if (got == 0)
+            break;
+        const auto count = static_cast<size_t>(got);
+        if (count > s_entryLimit - bytes->size())
+            return ReadOutcome::TooLarge;
+        bytes->insert(bytes->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > bytes->size())
+        std::puts("read underflow detected");
+    return ReadOutcome::Read;
+}
+
+void FillSlot(char* slots, int32_t slotCount, int32_t slotSize, zip_uint64_t index, const char* text)
+{
+    if (slots == nullptr || slotSize < 1 || index >= static_cast<zip_uint64_t>(slotCount > 0 ? slotCount : 0))
+        return;
+    std::snprintf(slots + static_cast<size_t>(index) * static_cast<size_t>(slotSize), static_cast<size_t>(slotSize),
+                  "%s", text);
+}
+
+void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* folder, int32_t slotCount, int32_t slotSize,
+                  char* slots)
+{
+    const char* name = zip_get_name(archive, index, 0);
+    if (name == nullptr || !NameStaysInside(name)) {
+        FillSlot(slots, slotCount, slotSize, index, "");
+        std::printf("UNZIP: Refusing entry name that leads out of the folder: %s\n", name != nullptr ? name : "");
+        return;
+    }
+    const std::string path = std::string(folder) + "/" + name;
+    FillSlot(slots, slotCount, slotSize, index, path.c_str());
+
+    std::vector<uint8_t> bytes;
+    switch (ReadEntry(archive, index, &bytes)) {
+    case ReadOutcome::Failed:
+        std::printf("UNZIP: Failed to read compressed file entry %s\n", name);
+        return;
+    case ReadOutcome::TooLarge:
+        std::printf("UNZIP: Entry %s is larger than %zu bytes, not written\n", name, s_entryLimit);
+        return;
+    case ReadOutcome::Read:
+        break;
+    }
+    if (bytes.empty())
+        return;
+    if (path.size() > kPathLimit || !LoadSave_WriteSaveFile(path.c_str(), bytes.data(), bytes.size()))
+        std::puts("UNZIP: Failed to write compressed file entry :o");
+}
+
+}  // namespace
+
+int32_t Run_Unzip(const char* archivePath, const char* folder, int32_t slotCount, int32_t slotSize, char* slots)
+{
+    int error = 0;
+    Archive archive(archivePath != nullptr ? zip_open(archivePath, ZIP_RDONLY, &error) : nullptr);
+    if (!archive) {
+        DebugConsole.Output("Unable to open %s for decompression\n", archivePath != nullptr ? archivePath : "");
+        return 0;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        ExtractEntry(archive.get(), static_cast<zip_uint64_t>(i), folder != nullptr ? folder : "", slotCount, slotSize,
+                     slots);
+    return count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count);
+}
+
+size_t Run_UnzipEntryLimit()
+{
+    return s_entryLimit;
+}
+
+void Run_SetUnzipEntryLimit(size_t bytes)
+{
+    s_entryLimit = bytes;
+}
