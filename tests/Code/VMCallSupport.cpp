@@ -44,16 +44,21 @@ void SelfBuiltin(ScriptValue*, CGameInstance* self, CGameInstance* other, int32_
 
 }  // namespace
 
+// Registered again whenever another test has emptied the builtin table since.
 const VMTestBuiltins& TestBuiltins()
 {
-    static const VMTestBuiltins builtins = {
-        Code_Function_Add("__vm_argument", ArgumentBuiltin, 1) - 1,
-        Code_Function_Add("__vm_argument_count", CountBuiltin, 0) - 1,
-        Code_Function_Add("__vm_concat", ConcatBuiltin, -1) - 1,
-        Code_Function_Add("__vm_real", RealBuiltin, 1) - 1,
-        Code_Function_Add("__vm_report", ReportBuiltin, 1) - 1,
-        Code_Function_Add("__vm_self", SelfBuiltin, 0) - 1,
-    };
+    static VMTestBuiltins builtins = {-1, -1, -1, -1, -1, -1};
+    int32_t id = -1;
+    if (!Code_Function_Find("__vm_argument", &id) || id != builtins.argument) {
+        builtins = {
+            Code_Function_Add("__vm_argument", ArgumentBuiltin, 1) - 1,
+            Code_Function_Add("__vm_argument_count", CountBuiltin, 0) - 1,
+            Code_Function_Add("__vm_concat", ConcatBuiltin, -1) - 1,
+            Code_Function_Add("__vm_real", RealBuiltin, 1) - 1,
+            Code_Function_Add("__vm_report", ReportBuiltin, 1) - 1,
+            Code_Function_Add("__vm_self", SelfBuiltin, 0) - 1,
+        };
+    }
     return builtins;
 }
 
