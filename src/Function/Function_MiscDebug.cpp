@@ -1,4 +1,5 @@
 // The debug message and the frame-rate overlay switch.
+#include "Corvantix/Corvantix_Options.h"
 #include "Base/Base_Console.h"
 #include "Function/Function_Misc.h"
 #include "Platform/MemoryManager.h"
@@ -25,8 +26,12 @@ void F_ShowDebugOverlay(ScriptValue*, CGameInstance*, CGameInstance*, int32_t ar
 {
     if (argc != 1 || !Function_IsNumber(&args[0]))
         return;
-    if (Function_Real(args, 0) > 0.5)
+    // The overlay draws its frame-rate strip from the debug display flags.
+    if (Function_Real(args, 0) > 0.5) {
         RunFlags |= RUN_FLAG_DISPLAY_FPS;
-    else
+        g_Options.debugDisplayFlags |= RUN_FLAG_DISPLAY_FPS;
+    } else {
         RunFlags &= ~RUN_FLAG_DISPLAY_FPS;
+        g_Options.debugDisplayFlags &= ~RUN_FLAG_DISPLAY_FPS;
+    }
 }

@@ -5,6 +5,7 @@
 #include "Base/Base_Console.h"
 #include "Base/Base_MessageBox.h"
 #include "Graphics/Graphics_RenderStates.h"
+#include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
 #include "Support/Support_Timing.h"
@@ -152,6 +153,7 @@ void GR_SetViewProjection(float x, float y, float width, float height, float ang
 
 void GR_Shutdown()
 {
+    GR_Surface_FreeAll();
     GraphicsDeviceState& d = g_GraphicsDevice;
     if (d.whiteTexture != nullptr) {
         Graphics::FreeTexture(d.whiteTexture);

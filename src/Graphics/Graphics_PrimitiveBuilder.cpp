@@ -4,6 +4,7 @@
 #include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_PrimitiveBuilder.h"
 #include "Graphics/Graphics_Primitives.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 
 #include <algorithm>
@@ -54,12 +55,18 @@ void GR_PrimitiveBegin(int32_t kind, intptr_t texture)
     Begin(kind);
     if (texture == -1)
         return;
-    // Only texture ids are taken from here: a number is never read as an address.
-    if (texture < 0 || texture > INT32_MAX || !GR_Texture_Exists(static_cast<int32_t>(texture))) {
+    // A slot id or a page-entry handle: a number is never read as an address.
+    TextureRef ref;
+    if (!GR_Texture_Resolve(texture, &ref)) {
+        s_builder.kind = 0;  // no primitive is started: its vertices are not drawn
         Error_ShowAction("Illegal texture supplied.", true);
         return;
     }
-    s_builder.slot = static_cast<int32_t>(texture);
+    if (ref.entry != nullptr) {
+        GR_PrimitiveBeginEntry(kind, ref.entry);
+        return;
+    }
+    s_builder.slot = ref.slot;
 }
 
 void GR_PrimitiveBeginEntry(int32_t kind, const TexturePageEntry* entry)
@@ -67,8 +74,9 @@ void GR_PrimitiveBeginEntry(int32_t kind, const TexturePageEntry* entry)
     Begin(kind);
     if (entry == nullptr)
         return;
-    s_builder.slot = entry->texture;
-    D3DTexture* device = GR_Texture_GetDeviceTexture(entry->texture);
+    const TexturePageEntry fields = GR_Texture_ReadEntry(entry);
+    s_builder.slot = fields.texture;
+    D3DTexture* device = GR_Texture_GetDeviceTexture(fields.texture);
     if (device == nullptr)
         return;
     s_builder.entry = entry;

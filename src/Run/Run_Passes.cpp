@@ -7,6 +7,7 @@
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
+#include "Room/Room_Draw.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
 #include "Services/Physics.h"
@@ -325,13 +326,5 @@ void Run_CollisionEvents()
 
 void Run_DrawRoom()
 {
-    // The graphics module draws the room itself; here the instances' Draw events run, highest
-    // depth first, as drawing does.
-    uint64_t snapshot = 0;
-    std::vector<CGameInstance*> instances = ActiveInstances(&snapshot);
-    for (auto at = instances.rbegin(); at != instances.rend(); ++at) {
-        CGameInstance* instance = *at;
-        if (Qualifies(instance, snapshot) && instance->i_visible)
-            Event_Perform(instance, instance, EVENT_DRAW, 0);
-    }
+    Room_Draw();
 }

@@ -7,6 +7,7 @@
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
+#include "Room/Room_Draw.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
 #include "Services/GameWorld.h"
@@ -160,6 +161,7 @@ void Run_RoomStart(int32_t index, bool starting)
         Rejoin(*slot);
     }
     CGameRoom& room = *slot;
+    Room_ResizeWindow();
     LandCarried(room);
     if (fresh)
         CreatePlaced(room);

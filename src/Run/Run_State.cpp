@@ -15,6 +15,7 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Main.h"
 #include "Room/Room_Views.h"
+#include "Run/Run_Profiler.h"
 #include "Run/Run_Save.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Services/Audio.h"
@@ -184,8 +185,10 @@ int32_t Run_Frame()
             GR_DisplayResetRequest = 0;
         }
         GR_D3D_Start_Frame();
+        Profiler_BeginFrame();
         Run_StepFrame();
         IO_DrawVirtualButtons();
+        Profiler_EndFrame();
         GR_D3D_Finish_Frame(g_Run.pendingRoom < 0 && g_Run.drawEnable != 0);
         const int32_t pending = g_Run.pendingRoom;
         if (pending == ROOM_END_GAME || pending == ROOM_END_RUN) {
@@ -234,7 +237,9 @@ void Run_StepFrame()
     // A queued saved game replaces the game before anything of the step runs.
     Run_ApplyQueuedLoad();
     // Every pass and builtin of this step sees the same input.
+    Profiler_BeginBar(0xFF00FF00, "IO&Zuka");
     IO_Update();
+    Profiler_EndBar();
     CGameRoom* room = Run_CurrentRoom();
     s_anyTimeline = false;
     if (room != nullptr) {
@@ -251,8 +256,11 @@ void Run_StepFrame()
         }
         Run_ApplyDeferredChanges();
     }
-    if (!ChangePending())
+    if (!ChangePending()) {
+        Profiler_BeginBar(0xFF0000FF, "Update");
         RunPasses();
+        Profiler_EndBar();
+    }
     if (ChangePending())
         return;
     Particle_UpdateAll();
@@ -260,13 +268,17 @@ void Run_StepFrame()
     if (room != nullptr)
         room->PurgeDeleted();
     if (g_Run.drawEnable != 0) {
-        Room_UpdateViews();
+        Profiler_BeginBar(0xFF00FFFF, "Draw");
         Run_DrawRoom();
+        Profiler_EndBar();
         Run_ApplyDeferredChanges();
     }
     room = Run_CurrentRoom();
-    if (room != nullptr)
+    if (room != nullptr) {
+        Profiler_BeginBar(0xFF008080, "Scroll");
         room->ScrollBackgrounds();
+        Profiler_EndBar();
+    }
     Run_ApplyDeferredChanges();
     ++g_Run.stepCount;
 }

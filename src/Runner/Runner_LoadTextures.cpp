@@ -8,6 +8,7 @@
 
 #include "Base/Base_Console.h"
 #include "Runner/Runner_Load.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Services/Graphics.h"
 
 namespace {
@@ -43,10 +44,12 @@ void LinkTexturePages(const std::vector<int32_t>& ids)
     const CImageReader reader = Runner_ImageReader();
     const size_t list = reader.OffsetOf(g_RunnerImage.texturePages);
     const uint32_t count = reader.U32At(list);
+    std::vector<TexturePageEntry*> entries;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t entry = reader.U32At(list + 4 + 4 * static_cast<size_t>(i));
         if (entry == 0)
             continue;
+        entries.push_back(reinterpret_cast<TexturePageEntry*>(reader.Base() + entry));
         uint8_t* field = reader.Base() + entry + kPageTextureField;
         int16_t index;
         std::memcpy(&index, field, sizeof index);
@@ -57,6 +60,8 @@ void LinkTexturePages(const std::vector<int32_t>& ids)
         const auto id = static_cast<int16_t>(ids[static_cast<size_t>(index)]);
         std::memcpy(field, &id, sizeof id);
     }
+    // Scripts name these entries by handle; only the registered ones can be named.
+    GR_Texture_SetDataPageEntries(entries.data(), entries.size());
 }
 
 }  // namespace

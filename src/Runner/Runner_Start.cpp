@@ -25,6 +25,7 @@
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
 #include "Room/Room_Main.h"
+#include "Run/Run_Profiler.h"
 #include "Run/Run_State.h"
 #include "Run/Score_Main.h"
 #include "Runner/Runner_GameFile.h"
@@ -229,6 +230,7 @@ bool StartRunner()
     DebugConsole.Output("Init Graphics\n");
     if (!Runner_InitGraphics())
         return false;
+    Overlay_Init();
     DebugConsole.Output("IO Init\n");
     IO_Init();
     // The options file was read before the virtual-button table existed: its buttons go in now.
@@ -277,6 +279,7 @@ void ShutdownRunner()
     Sprite_Shutdown();
     Support_DeleteTempFolder();
     Display_ReportFrameRates();
+    Profiler_PrintFps();
     Background_Shutdown();
     GR_Texture_Shutdown();
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Background/Background_Class.h"
 #include "Sprite/Sprite_Class.h"
 
 struct SDL_Window;
@@ -149,12 +150,14 @@ D3DTexture* GR_Texture_GetDeviceTexture(int32_t slot);
 // Creates a render-target surface; id -1 takes a new id, otherwise re-creates under that id.
 int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id);
 bool GR_Surface_Exists(int32_t id);
-void GR_Surface_Resize(int32_t id, int32_t width, int32_t height);
+// Re-creates a surface at a new size; false for an unknown id or when the new texture fails.
+bool GR_Surface_Resize(int32_t id, int32_t width, int32_t height);
 // Texture id of a surface, -1 when unknown.
 int32_t GR_Surface_GetTexture(int32_t id);
 // Makes a surface the target of target index 0..3; false when missing or the stack is full.
 bool GR_Surface_SetTargetExt(int32_t index, int32_t id);
-void GR_Surface_ResetTarget();
+// Restores the target saved by the last set; false when nothing was saved.
+bool GR_Surface_ResetTarget();
 void GR_Surface_DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour, float alpha);
 // Entries on the surface stack; 0 when every set target was reset.
 extern int32_t GR_SurfaceStackDepth;
@@ -178,8 +181,8 @@ extern uint8_t GR_HiddenSurface;
 void GR_SetTextureInterpolationExt(int32_t stage, bool on);
 void GR_DrawRectangleColour(float x1, float y1, float x2, float y2, uint32_t colour1, uint32_t colour2,
                             uint32_t colour3, uint32_t colour4, bool outline);
-// Collects a primitive (kind 1..6); the texture is a texture id, -1 for none, or a
-// TexturePageEntry address.
+// Collects a primitive (kind 1..6); the texture is a texture id, -1 for none, or a page-entry
+// handle (Graphics/Graphics_Texture.h); anything else is refused.
 void GR_PrimitiveBegin(int32_t kind, intptr_t texture);
 void GR_Vertex(float x, float y);
 void GR_PrimitiveEnd();
@@ -327,17 +330,6 @@ bool Background_Exists(int32_t index);
 CBackgroundImage* Background_Get(int32_t index);
 int32_t Background_Find(const char* name);
 int32_t Font_Find(const char* name);
-
-// A background resource; its data belongs to the background component.
-class CBackgroundImage {
-public:
-    int32_t GetWidth() const;
-    int32_t GetHeight() const;
-    void DrawTiled(float x, float y, float xscale, float yscale, bool tileHorizontally, bool tileVertically,
-                   float areaLeft, float areaTop, float areaWidth, float areaHeight, uint32_t blend, float alpha);
-    void DrawPart(float left, float top, float width, float height, float x, float y, float xscale, float yscale,
-                  uint32_t blend, float alpha);
-};
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers

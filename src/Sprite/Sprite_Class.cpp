@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Graphics/Graphics_Bitmap32.h"
 #include "Services/Graphics.h"
 #include "Sprite/Sprite_Mask.h"
 #include "Sprite/Sprite_Vector.h"
@@ -15,6 +16,18 @@ int32_t Wrap(int32_t frame, int32_t count)
 {
     const int32_t r = frame % count;
     return r < 0 ? r + count : r;
+}
+
+// The frame bitmaps as mask sources; frames of another size than the sprite are left out.
+std::vector<SpriteFramePixels> FramePixels(const std::vector<std::unique_ptr<CBitmap32>>& bitmaps, int32_t width,
+                                           int32_t height)
+{
+    std::vector<SpriteFramePixels> frames;
+    for (const auto& bitmap : bitmaps) {
+        if (bitmap->GetWidth() == width && bitmap->GetHeight() == height)
+            frames.push_back(SpriteFramePixels{bitmap->GetData(), width, height});
+    }
+    return frames;
 }
 
 }  // namespace
@@ -29,7 +42,11 @@ CSprite::~CSprite()
 void CSprite::Clear()
 {
     FreeMasks();
+    FreeTextures();
+    FreeLocalEntries();
     pageEntries.clear();
+    frameBitmaps.clear();
+    textureSlots.clear();
     vectorData.reset();
     skeleton = nullptr;  // skeleton data is not made by this loader yet, so there is none to free
     bboxMode = kBboxAutomatic;
@@ -66,10 +83,20 @@ void CSprite::Copy(const CSprite& source)
     yOrigin = source.yOrigin;
     frameCount = source.frameCount;
     boundingRadius = source.boundingRadius;
-    pageEntries = source.pageEntries;  // data-file entries are shared, never owned
-    // Masks loaded with data-file frames cannot be made again from pixels: the copy takes them
-    // rather than falling back to whole-frame collisions.
-    m_masks = source.m_masks;
+    if (source.UsesDataFileEntries()) {
+        pageEntries = source.pageEntries;  // data-file entries are shared, never owned
+        // Masks loaded with data-file frames cannot be made again from pixels: the copy takes
+        // them rather than falling back to whole-frame collisions.
+        m_masks = source.m_masks;
+        return;
+    }
+    for (const auto& bitmap : source.frameBitmaps)
+        frameBitmaps.emplace_back(CBitmap32::CreateCopy(bitmap.get()));
+    InitTexture();
+    InitLocalTPE();
+    CreateMask();
+    if (!precise || !transparent)
+        m_masks = source.m_masks;
 }
 
 TexturePageEntry* CSprite::GetPageEntry(int32_t frame) const
@@ -85,6 +112,8 @@ IntRect CSprite::GetFrameBounds(int32_t frame) const
     IntRect bounds;
     if (frame < 0 || frame >= frameCount)
         return bounds;
+    if (kind == kKindBitmap && static_cast<size_t>(frame) < frameBitmaps.size())
+        return frameBitmaps[static_cast<size_t>(frame)]->GetOpaqueBounds();
     if (kind == kKindVector) {
         if (vectorData != nullptr && static_cast<size_t>(frame) < vectorData->frames.size()) {
             const float* b = vectorData->frames[static_cast<size_t>(frame)].bounds;  // left, right, top, bottom
@@ -132,11 +161,19 @@ void CSprite::FreeMasks()
 
 void CSprite::CreateMask()
 {
-    // Run-time frames (made from files, the screen or surfaces) are not held yet; data-file frames
-    // keep their loaded masks.
+    // Data-file frames keep their loaded masks: there are no pixels to make them again from.
+    if (kind != kKindBitmap || frameBitmaps.empty())
+        return;
+    FreeMasks();
+    if (!precise || !transparent)
+        return;
+    const IntRect whole{0, 0, width - 1, height - 1};
+    std::vector<SpriteMask> masks =
+        SpriteMask_BuildSet(FramePixels(frameBitmaps, width, height), true, kMaskPrecise, 0, whole);
+    SetMasks(std::move(masks));
 }
 
-void CSprite::SetCollisionMask(bool, int32_t mode, const IntRect& box, int32_t, uint32_t)
+void CSprite::SetCollisionMask(bool separate, int32_t mode, const IntRect& box, int32_t maskKind, uint32_t tolerance)
 {
     if (kind != kKindBitmap)
         return;
@@ -153,6 +190,10 @@ void CSprite::SetCollisionMask(bool, int32_t mode, const IntRect& box, int32_t, 
     }
     // Frames that are data-file page entries have no pixels to build masks from: the sprite keeps
     // none and its tests see the whole frame as solid.
+    if (frameBitmaps.empty())
+        return;
+    const IntRect maskBox{bboxLeft, bboxTop, bboxRight, bboxBottom};
+    SetMasks(SpriteMask_BuildSet(FramePixels(frameBitmaps, width, height), separate, maskKind, tolerance, maskBox));
 }
 
 void CSprite::ComputeBoundingRadius()
@@ -197,6 +238,20 @@ void CSprite::ComputeBoundingBox()
     }
     // The automatic box is measured on run-time frame pixels. Data-file frames have none here:
     // they keep the box the data file gives, which was measured the same way.
+    if (frameBitmaps.empty())
+        return;
+    IntRect box{width - 1, height - 1, 0, 0};
+    for (const auto& bitmap : frameBitmaps) {
+        const IntRect b = bitmap->GetOpaqueBounds();
+        box.left = std::min(box.left, b.left);
+        box.top = std::min(box.top, b.top);
+        box.right = std::max(box.right, b.right);
+        box.bottom = std::max(box.bottom, b.bottom);
+    }
+    bboxLeft = box.left;
+    bboxTop = box.top;
+    bboxRight = box.right;
+    bboxBottom = box.bottom;
 }
 
 void CSprite::SetBboxMode(int32_t mode)
@@ -225,7 +280,3 @@ void CSprite::SetPrecise(bool on)
     if (kind == kKindBitmap)
         CreateMask();
 }
-
-// Drawing belongs to the sprite drawer, which is not built yet.
-void CSprite::Draw(int32_t, float, float) {}
-void CSprite::DrawExt(int32_t, float, float, float, float, float, uint32_t, float) {}

@@ -3,11 +3,15 @@
 // data; the sprite table (Sprite_Table.h) owns every sprite.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CBitmap32;
 class CImageReader;
+class IBitmapLoader;
+class TBitmap;
 struct CVectorSprite;
 class CSkeletonSprite;
 struct IntRect;
@@ -40,8 +44,13 @@ public:
     uint8_t preload = 1;
     int32_t kind = kKindBitmap;
     uint8_t fromDataFile = 0;  // the vector payload came from the data file
-    // One per frame (null: none); they point into the loaded game data and are never freed here.
+    // One per frame (null: none): into the loaded game data (never freed here), or into
+    // localEntries when the sprite owns its entries.
     std::vector<TexturePageEntry*> pageEntries;
+    // Run-time frames: one bitmap each, its texture slot (-1: none) and its own page entry.
+    std::vector<std::unique_ptr<CBitmap32>> frameBitmaps;
+    std::vector<int32_t> textureSlots;
+    std::vector<TexturePageEntry> localEntries;
     CSkeletonSprite* skeleton = nullptr;
     std::unique_ptr<CVectorSprite> vectorData;  // items and frames of a vector sprite
     const char* name = nullptr;                 // owned by the sprite table
@@ -64,6 +73,51 @@ public:
     // Copies a bitmap source (vector and skeleton sources leave this sprite unchanged): size,
     // box, flags, origin, frames (sharing data-file page entries) and masks.
     void Copy(const CSprite& source);
+
+    // Whether the frames are data-file page entries (no frame bitmaps to rebuild them from).
+    bool UsesDataFileEntries() const { return !pageEntries.empty() && localEntries.empty(); }
+    // Frees the texture slots of the run-time frames (ids become -1).
+    void FreeTextures();
+    // One texture slot per frame bitmap, unless the frames are data-file page entries.
+    void InitTexture();
+    // One own page entry per frame bitmap (the whole bitmap on its slot), unless the frames are
+    // data-file page entries.
+    void InitLocalTPE();
+    // sprite_get_texture: -1 for a vector or skeleton sprite or one without frames; the handle of
+    // a data-file frame's page entry; else the frame's texture slot id.
+    int64_t GetTexture(int32_t frame) const;
+    // Rebuilds the frame bitmaps from the page textures; false when a read fails or there are
+    // no page entries.
+    bool ExtractFrames();
+
+    // Run-time creation (each clears first and rebuilds textures, entries, box and masks).
+    // `frames` cuts a strip into that many frames (at least 1); keepAlpha keeps the image's alpha.
+    bool LoadFromPixels(const uint32_t* pixels, int32_t w, int32_t h, int32_t frames, bool precise, bool transparent,
+                        bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    bool LoadStrip(const IBitmapLoader& loader, bool transparent, bool smooth, int32_t frames, bool keepAlpha);
+    // Encoded PNG, JPEG or GIF bytes; false when they do not decode.
+    bool LoadPNG(const void* bytes, size_t length, int32_t frames, bool precise, bool transparent, bool smooth,
+                 int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    bool LoadJPEG(const void* bytes, size_t length, int32_t frames, bool precise, bool transparent, bool smooth,
+                  int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    bool LoadGIF(const void* bytes, size_t length, int32_t frames, bool precise, bool transparent, bool smooth,
+                 int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    // A file from the save folder, else the program's folder, decoded as PNG.
+    bool LoadFromFile(const char* path, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
+                      int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    // One frame from a platform bitmap (the screen or a surface).
+    bool CreateFromBitmap(TBitmap* bitmap, bool precise, bool transparent, bool smooth, bool preload, int32_t xorigin,
+                          int32_t yorigin, bool keepAlpha);
+
+    // Appends a frame made from a platform bitmap, resized to the sprite's size (a sprite without
+    // frames takes the bitmap's); false for a sprite whose frames are data-file page entries.
+    bool AddFromBitmap(TBitmap* bitmap, bool transparent, bool smooth, bool keepAlpha);
+    // Appends copies of the source's frame bitmaps resized to this sprite's size; both sprites must
+    // hold frame bitmaps (a run-time error otherwise, nothing changed).
+    void Merge(const CSprite& source);
+    // Frame i takes its alpha from the source's frame i modulo its frame count; both sprites must
+    // hold frame bitmaps (a run-time error otherwise, nothing changed).
+    void SetAlphaFromSprite(const CSprite& source);
 
     // Page entry of a frame taken modulo the frame count (negative made positive); nullptr for a
     // sprite without frames or entries, or a vector or skeleton sprite.
@@ -112,11 +166,37 @@ public:
                          float angle, CSprite* other, int32_t otherFrame, const IntRect* otherBox, int32_t otherX,
                          int32_t otherY, float otherXscale, float otherYscale, float otherAngle);
 
-    // Draws a frame, skipped when wholly outside the view.
+    // Drawing: the frame is taken modulo the frame count; angles in degrees; colours 0x00BBGGRR.
+    // Draw and DrawExt skip a frame wholly outside the view being drawn (see Sprite_Draw.h).
     void Draw(int32_t frame, float x, float y);
     void DrawExt(int32_t frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                  float alpha);
+    void DrawStretched(int32_t frame, float x, float y, float w, float h, uint32_t colour, float alpha);
+    void DrawPart(int32_t frame, float left, float top, float w, float h, float x, float y, float xscale, float yscale,
+                  uint32_t colour, float alpha);
+    void DrawGeneral(int32_t frame, float left, float top, float w, float h, float x, float y, float xscale,
+                     float yscale, float angle, uint32_t colour1, uint32_t colour2, uint32_t colour3, uint32_t colour4,
+                     float alpha);
+    // False without page entries.
+    bool DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                 uint32_t colour, float alpha);
+    void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool htiled, bool vtiled, float left,
+                   float top, float width, float height, uint32_t colour, float alpha);
+    // Vector frames: solid fills (with each instance's colour transform) and lines as untextured
+    // triangles. Gradient and bitmap fills and clip shapes are not drawn yet.
+    void DrawVector(int32_t frame, float xorigin, float yorigin, float x, float y, float xscale, float yscale,
+                    float angle, uint32_t colour, float alpha);
+    // The frame repeated over the area in both directions; nothing for a scale of 0.
+    void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, float left, float top,
+                         float width, float height, uint32_t colour, float alpha);
 
 private:
+    // Frees own page entries (their handles too).
+    void FreeLocalEntries();
+    // Sets origin, box mode, flags and rebuilds after the frame bitmaps were made.
+    void FinishRunTimeFrames(bool precise, int32_t xorigin, int32_t yorigin);
+    // "Error attempting to draw sprite %s" when a drawer refused the frame.
+    void ReportDrawError() const;
+
     std::vector<std::vector<uint8_t>> m_masks;
 };

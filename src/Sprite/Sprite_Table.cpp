@@ -134,7 +134,15 @@ int32_t Sprite_Duplicate(int32_t index)
         return -1;
     const int32_t copy = Sprite_AddEmpty();
     // Adding may have moved the slots, not the sprites: the source pointer stays valid.
-    Sprite_Get(copy)->Copy(*source);
+    CSprite* sprite = Sprite_Get(copy);
+    sprite->Copy(*source);
+    // Frames that are data-file page entries are read back so the copy owns its frames; when
+    // that fails the copy keeps sharing the entries.
+    if (sprite->frameBitmaps.empty() && sprite->UsesDataFileEntries() && sprite->ExtractFrames()) {
+        sprite->pageEntries.clear();
+        sprite->InitTexture();
+        sprite->InitLocalTPE();
+    }
     return copy;
 }
 
@@ -155,7 +163,16 @@ bool Sprite_Assign(int32_t destination, int32_t source)
 
 void Sprite_FreeTextures()
 {
-    // Only run-time frames own texture slots, and none are held yet.
+    for (SpriteSlot& slot : s_sprites) {
+        if (slot.sprite != nullptr)
+            slot.sprite->FreeTextures();
+    }
+}
+
+void Sprite_RemoveLast()
+{
+    if (!s_sprites.empty())
+        s_sprites.pop_back();
 }
 
 void Sprite_FreeTable()
@@ -165,7 +182,14 @@ void Sprite_FreeTable()
 
 void Sprite_InitTextures()
 {
-    // Data-file sprites draw through their page entries, whose textures the texture chunk makes.
+    // Data-file sprites draw through their page entries, whose textures the texture chunk makes;
+    // run-time frames get their slots and entries again.
+    for (SpriteSlot& slot : s_sprites) {
+        if (slot.sprite != nullptr) {
+            slot.sprite->InitTexture();
+            slot.sprite->InitLocalTPE();
+        }
+    }
 }
 
 void Sprite_Shutdown()

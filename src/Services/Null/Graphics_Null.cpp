@@ -5,55 +5,14 @@
 
 #include "Base/Base_Console.h"
 
-#include <initializer_list>
 #include <vector>
 
 uint8_t GR_DisplayResetRequest = 0;
 uint8_t GR_MainWindowDestroyed = 0;
 int32_t GR_StartupOptions = 0;
-GR_ApplicationSurfaceState GR_ApplicationSurface;
-int32_t GR_SurfaceStackDepth = 0;
-uint8_t GR_3DMode = 0;
-uint8_t GR_HiddenSurface = 0;
 
 // Device, frame and display.
-void Background_Shutdown() {}
-void GR_Texture_Shutdown() {}
-void Font_Shutdown() {}
-void GR_Text_FreeDefaultFont() {}
-void GR_Window_ResetViewMappings() {}
-void Background_InitTextures() {}
-void Font_InitTextures() {}
 void InitShaderFunctions() {}
-int32_t GR_GetRenderWidth()
-{
-    return 0;
-}
-int32_t GR_GetRenderHeight()
-{
-    return 0;
-}
-
-// Mouse views.
-int32_t GR_Window_ViewsMouseGetX(int32_t)
-{
-    return 0;
-}
-int32_t GR_Window_ViewsMouseGetY(int32_t)
-{
-    return 0;
-}
-void GR_Window_GetApplicationSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom)
-{
-    for (int32_t* out : {left, top, right, bottom}) {
-        if (out != nullptr)
-            *out = 0;
-    }
-}
-void GR_Window_SetViewMapping(int32_t, int32_t, int32_t, int32_t, int32_t, float, float, float, float, float, int32_t)
-{
-}
-void GR_Window_ClearViewMapping(int32_t) {}
 
 // Particles and effects.
 void Particle_Init() {}
@@ -72,51 +31,8 @@ float ParticleSystem_NextDepthBelow(float)
 void ParticleSystem_DrawAtDepth(float) {}
 
 // Textures, surfaces and images.
-int32_t GR_Texture_CreateFromPage(const void*, size_t, int32_t, uint32_t)
-{
-    return -1;
-}
-bool GR_Texture_Exists(int32_t)
-{
-    return false;
-}
-D3DTexture* GR_Texture_GetDeviceTexture(int32_t)
-{
-    return nullptr;
-}
-int32_t GR_Surface_Create(int32_t, int32_t, int32_t)
-{
-    return -1;
-}
-bool GR_Surface_Exists(int32_t)
-{
-    return false;
-}
-void GR_Surface_Resize(int32_t, int32_t, int32_t) {}
-int32_t GR_Surface_GetTexture(int32_t)
-{
-    return -1;
-}
-bool GR_Surface_SetTargetExt(int32_t, int32_t)
-{
-    return false;
-}
-void GR_Surface_ResetTarget() {}
-void GR_Surface_DrawStretched(int32_t, float, float, float, float, uint32_t, float) {}
-
-// Drawing state and primitives.
-bool GR_3D_SetMode(bool on)
-{
-    GR_3DMode = on ? 1 : 0;
-    GR_HiddenSurface = GR_3DMode;
-    return true;
-}
 
 namespace Graphics {
-int32_t CreateTextureFromMemory(const void*, size_t, int32_t, bool)
-{
-    return -1;
-}
 bool CompileShader(CShader*)
 {
     return false;
@@ -136,22 +52,11 @@ bool CreateVertexDeclaration(VertexFormat*)
 }
 }  // namespace Graphics
 
-
 // Resource chunks: accepted, nothing kept.
-bool Background_Load(uint8_t*, size_t, uint8_t*)
-{
-    return true;
-}
-bool Font_Load(uint8_t*, size_t, uint8_t*)
-{
-    return true;
-}
 bool Shader_Load(uint8_t*, size_t, uint8_t*)
 {
     return true;
 }
-void Background_Init() {}
-void Font_Init() {}
 
 // Skeletons: no skeleton data, no bounds, no hits.
 CSkeletonInstance::CSkeletonInstance(CSkeletonSprite*) {}
@@ -193,30 +98,4 @@ bool CSkeletonInstance::CollisionSprite(float, float, float, float, float, float
     return false;
 }
 
-// Backgrounds and fonts: none exist.
-bool Background_Exists(int32_t)
-{
-    return false;
-}
-CBackgroundImage* Background_Get(int32_t)
-{
-    return nullptr;
-}
-int32_t Background_Find(const char*)
-{
-    return -1;
-}
-int32_t Font_Find(const char*)
-{
-    return -1;
-}
-int32_t CBackgroundImage::GetWidth() const
-{
-    return 0;
-}
-int32_t CBackgroundImage::GetHeight() const
-{
-    return 0;
-}
-void CBackgroundImage::DrawTiled(float, float, float, float, bool, bool, float, float, float, float, uint32_t, float) {}
-void CBackgroundImage::DrawPart(float, float, float, float, float, float, float, float, uint32_t, float) {}
+// Fonts: none exist.

@@ -1,0 +1,82 @@
+// Frame time of 10,000 sprites drawn per frame through CSprite::Draw, culled against a view the
+// size of the screen, flushed and finished by the device (Mesa's llvmpipe when run headless).
+// Pages: four frames on one texture page, as packed games have them (one batch). RunTimeFrames:
+// a sprite made at run time, whose frames have a texture each, drawn cycling its frames (a batch
+// per sprite: the worst case).
+#include "Graphics/Graphics_Frame.h"
+#include "Graphics/Graphics_Texture.h"
+#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/Graphics_Device.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Draw.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kSize = 640;
+constexpr int32_t kSprites = 10000;
+
+void BM_Sprite_Draw(benchmark::State& state, bool onePage)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no SDL video");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window == nullptr || !GR_D3D_Init(window, kSize, kSize, 0)) {
+        state.SkipWithError("no OpenGL device");
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    std::vector<uint32_t> strip(64 * 16);
+    for (size_t i = 0; i < strip.size(); ++i)
+        strip[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    {
+        CSprite sprite;
+        sprite.LoadFromPixels(strip.data(), 64, 16, 4, false, false, false, 8, 8, true);
+        const int32_t page = GR_Texture_CreateFromPixels(64, 16, strip.data(), strip.size() * 4);
+        std::vector<TexturePageEntry> entries;
+        for (int16_t i = 0; i < 4; ++i)
+            entries.push_back(TexturePageEntry{{static_cast<int16_t>(16 * i), 0, 16, 16, 0, 0, 16, 16, 16, 16},
+                                               static_cast<int16_t>(page)});
+        if (onePage) {
+            sprite.Clear();
+            sprite.width = sprite.height = 16;
+            sprite.xOrigin = sprite.yOrigin = 8;
+            sprite.frameCount = 4;
+            sprite.ComputeBoundingRadius();
+            for (TexturePageEntry& entry : entries)
+                sprite.pageEntries.push_back(&entry);
+        }
+        Sprite_SetCullRect(0, 0, kSize - 1, kSize - 1);
+        for (auto _ : state) {
+            GR_D3D_Start_Frame();
+            for (int32_t i = 0; i < kSprites; ++i) {
+                const auto x = static_cast<float>((i * 37) % kSize);
+                const auto y = static_cast<float>((i * 91) % kSize);
+                sprite.Draw(i & 3, x, y);
+            }
+            Graphics::Flush();
+            GLDevice_Finish();
+            GR_D3D_Finish_Frame(false);
+        }
+        state.counters["sprites"] = kSprites;
+        Sprite_ResetCullRect();
+    }
+    GR_Texture_FreeAll();
+    GR_Shutdown();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK_CAPTURE(BM_Sprite_Draw, Pages, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sprite_Draw, RunTimeFrames, false)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Cells of the glyph cache, their texture and the rendering of one glyph into a cell.
+#include "Font/Font_GlyphCache.h"
+
+#include "Font/Font_Glyph.h"
+#include "Graphics_API/Graphics_Device.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kTextureFormat = 6;  // A8R8G8B8
+
+int32_t CeilPixels(FT_Pos value)
+{
+    return static_cast<int32_t>((value + 63) >> 6);
+}
+
+// Cells that fit a texture side: the rows and columns the cell count is made of.
+int32_t CellsAlong(int32_t side, int32_t cell)
+{
+    return (side - 2 * GlyphCache::kGap) / (cell + GlyphCache::kGap);
+}
+
+int32_t BytesPerTexel(const D3DTexture* texture)
+{
+    switch (texture->format) {
+    case 0:
+    case 6:
+    case 9:
+    case 10:
+        return 4;
+    case 11:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+}  // namespace
+
+GlyphCache::~GlyphCache()
+{
+    FreeCells();
+}
+
+bool GlyphCache::Init(int32_t width, int32_t height, FT_FaceRec_* face)
+{
+    FreeCells();
+    if (face == nullptr || face->size == nullptr)
+        return false;
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    const int32_t cellWidth = std::max(1, CeilPixels(metrics.max_advance));
+    const int32_t cellHeight = std::max(1, CeilPixels(metrics.height));
+    // A face too large for the usual texture gets a larger one, so that at least one cell exists.
+    while (CellsAlong(width, cellWidth) < 1 && width < kLargestTexture)
+        width *= 2;
+    while (CellsAlong(height, cellHeight) < 1 && height < kLargestTexture)
+        height *= 2;
+    const int32_t count = CellsAlong(height, cellHeight) * CellsAlong(width, cellWidth);
+    if (count < 1)
+        return false;
+
+    m_face = face;
+    m_cellWidth = cellWidth;
+    m_cellHeight = cellHeight;
+    m_textureWidth = width;
+    m_textureHeight = height;
+    m_texture = Graphics::IsOpen() ? Graphics::CreateTexture(width, height, 1, 0, kTextureFormat) : nullptr;
+    if (m_texture != nullptr && m_texture->system != nullptr) {
+        const int32_t pitch = BytesPerTexel(m_texture) * m_texture->Width();
+        for (int32_t row = 0; row < m_texture->Height(); ++row) {
+            uint8_t* line = m_texture->system + static_cast<size_t>(row) * pitch;
+            for (int32_t i = 0; i < pitch; i += 4) {
+                line[i] = line[i + 1] = line[i + 2] = 255;
+                line[i + 3] = 0;
+            }
+        }
+        Graphics::UpdateSystemMemoryCopy(m_texture, 0, 0, m_texture->Width(), m_texture->Height());
+    }
+
+    int32_t x = kGap;
+    int32_t y = kGap;
+    for (int32_t i = 0; i < count; ++i) {
+        m_cells.push_back(Cell{nullptr, x, y});
+        x += cellWidth + kGap;
+        if (x > width - cellWidth) {
+            x = kGap;
+            y += cellHeight + kGap;
+        }
+    }
+    return true;
+}
+
+const GlyphCache::Cell* GlyphCache::RenderGlyph(FontGlyph* glyph)
+{
+    if (m_cells.empty() || glyph == nullptr)
+        return nullptr;
+    m_cells.splice(m_cells.begin(), m_cells, std::prev(m_cells.end()));
+    Cell& cell = m_cells.front();
+    if (cell.glyph != nullptr) {
+        cell.glyph->x = -1;
+        cell.glyph->y = -1;
+        // Quads of the evicted glyph may still wait in the batch: draw them before the texels change.
+        if (m_texture != nullptr)
+            Graphics::ForgetBatchTexture(m_texture);
+    }
+    cell.glyph = glyph;
+    glyph->x = static_cast<int16_t>(cell.x);
+    glyph->y = static_cast<int16_t>(cell.y);
+    ClearCell(cell);
+    CopyBitmap(cell, glyph->character);
+    Upload(cell);
+    return &cell;
+}
+
+void GlyphCache::FreeCells()
+{
+    m_cells.clear();
+    if (m_texture != nullptr) {
+        Graphics::ForgetBatchTexture(m_texture);
+        Graphics::FreeTexture(m_texture);
+    }
+    m_texture = nullptr;
+    m_face = nullptr;
+}
+
+void GlyphCache::ClearCell(const Cell& cell)
+{
+    if (m_texture == nullptr || m_texture->system == nullptr)
+        return;
+    const int32_t pitch = BytesPerTexel(m_texture) * m_texture->Width();
+    for (int32_t row = 0; row < m_cellHeight; ++row) {
+        uint8_t* texel = m_texture->system + static_cast<size_t>(cell.y + row) * pitch + cell.x * 4;
+        for (int32_t column = 0; column < m_cellWidth; ++column, texel += 4) {
+            texel[0] = texel[1] = texel[2] = 255;
+            texel[3] = 0;
+        }
+    }
+}
+
+void GlyphCache::CopyBitmap(const Cell& cell, uint32_t character)
+{
+    if (m_texture == nullptr || m_texture->system == nullptr || m_face == nullptr)
+        return;
+    const FT_UInt index = FT_Get_Char_Index(m_face, character);
+    if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT) != 0 ||
+        FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        return;
+    const FT_Bitmap& bitmap = m_face->glyph->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr)
+        return;
+    const int32_t top = CeilPixels(m_face->size->metrics.ascender - m_face->glyph->metrics.horiBearingY);
+    const int32_t pitch = BytesPerTexel(m_texture) * m_texture->Width();
+    const int32_t rows = static_cast<int32_t>(bitmap.rows);
+    const int32_t columns = std::min(static_cast<int32_t>(bitmap.width), m_cellWidth);
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t row = top + r;
+        if (row < 0 || row >= m_cellHeight)
+            continue;
+        const unsigned char* source = bitmap.pitch >= 0
+                                          ? bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch
+                                          : bitmap.buffer + static_cast<ptrdiff_t>(rows - 1 - r) * -bitmap.pitch;
+        uint8_t* texel = m_texture->system + static_cast<size_t>(cell.y + row) * pitch + cell.x * 4;
+        for (int32_t c = 0; c < columns; ++c)
+            texel[c * 4 + 3] = source[c];
+    }
+}
+
+void GlyphCache::Upload(const Cell& cell)
+{
+    if (m_texture != nullptr)
+        Graphics::UpdateSystemMemoryCopy(m_texture, cell.x, cell.y, m_cellWidth, m_cellHeight);
+}

@@ -1,0 +1,59 @@
+// Surfaces: off-screen render targets with script ids, the surface target stack and the surface
+// drawing calls, beyond what Services/Graphics.h declares. Main thread only.
+#pragma once
+
+#include "Services/Graphics.h"
+
+#include <cstdint>
+
+struct D3DTexture;
+
+// A surface owns its render-target texture slot of the texture table (-1 when none); `texture`
+// is that slot's device texture.
+struct SurfaceRecord {
+    int32_t id = -1;
+    int32_t slot = -1;
+    D3DTexture* texture = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The error raised when a ninth target is set without a reset.
+inline constexpr const char* kSurfaceStackFullError =
+    "surface stack is full - ensure surface_reset_target() is called for each surface_set_target().";
+
+SurfaceRecord* GR_Surface_Find(int32_t id);
+int32_t GR_Surface_GetWidth(int32_t id);
+int32_t GR_Surface_GetHeight(int32_t id);
+// The device texture of a surface; nullptr for an unknown id or a surface without one.
+D3DTexture* GR_Surface_GetDeviceTexture(int32_t id);
+// Resets the target when the surface is bound anywhere and frees its texture; the record stays.
+SurfaceRecord* GR_Surface_Release(int32_t id);
+// Frees a surface; the application surface only with `force`. False for an unknown id.
+bool GR_Surface_Free(int32_t id, bool force);
+// Frees every surface; the application surface is gone too (display reset, shutdown).
+void GR_Surface_FreeAll();
+bool GR_Surface_SetTarget(int32_t id);
+// The surface bound at target index 0..3, -1 for the screen or an index out of range.
+int32_t GR_Surface_GetTarget(int32_t index);
+// Forgets every saved target entry (the device dropped its levels at a scene's end); the screen
+// is the target again.
+void GR_Surface_DropTargets();
+// Whether sprites skip their view culling (a surface target or a free projection is set).
+extern uint8_t GR_ViewCullingOff;
+
+// Drawing; nothing for an unknown id. Angles in degrees, colours 0x00BBGGRR.
+void GR_Surface_Draw(int32_t id, float x, float y);
+void GR_Surface_DrawExt(int32_t id, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                        float alpha);
+void GR_Surface_DrawPart(int32_t id, float left, float top, float width, float height, float x, float y, float xscale,
+                         float yscale, uint32_t colour, float alpha);
+void GR_Surface_DrawGeneral(int32_t id, float left, float top, float width, float height, float x, float y,
+                            float xscale, float yscale, float angle, uint32_t colour1, uint32_t colour2,
+                            uint32_t colour3, uint32_t colour4, float alpha);
+// Tiled over the area (left, top, width, height) horizontally and/or vertically.
+void GR_Surface_DrawTiled(int32_t id, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
+                          float left, float top, float width, float height, uint32_t colour, float alpha);
+// A new 32-bit pixel block (0xAARRGGBB, freed with MemoryManager::Free) of the rectangle, or
+// nullptr without a device, for an unknown surface or when nothing can be read.
+uint32_t* GR_Surface_GrabRect(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -1,0 +1,118 @@
+#include "Graphics/Graphics_TextureQuad.h"
+
+#include "Graphics/Graphics_Primitives.h"
+#include "Graphics/Graphics_TextureDraw.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool s_cornerIds = false;
+
+Vertex2DTextured At(const TextureQuad& quad, int corner, float z, uint32_t colour, float u, float v)
+{
+    return Vertex2DTextured{quad.x[corner], quad.y[corner], z, colour, u, v};
+}
+
+}  // namespace
+
+void GR_SetCornerIds(bool on)
+{
+    s_cornerIds = on;
+}
+
+bool GR_GetCornerIds()
+{
+    return s_cornerIds;
+}
+
+TextureQuad TextureQuad_Place(float qx, float qy, float left, float top, float right, float bottom, float angle,
+                              float threshold)
+{
+    const float dx[4] = {left, right, right, left};
+    const float dy[4] = {top, top, bottom, bottom};
+    TextureQuad quad;
+    if (std::fabs(angle) < threshold) {
+        for (int i = 0; i < 4; ++i) {
+            quad.x[i] = qx + dx[i];
+            quad.y[i] = qy + dy[i];
+        }
+        return quad;
+    }
+    const float s = std::sin(angle);
+    const float c = std::cos(angle);
+    for (int i = 0; i < 4; ++i) {
+        quad.x[i] = qx + dx[i] * c + dy[i] * s;
+        quad.y[i] = qy - dx[i] * s + dy[i] * c;
+    }
+    return quad;
+}
+
+uint32_t TextureQuad_RoundedARGB(uint32_t colour, float alpha)
+{
+    float a = alpha * 255.0f;
+    a = std::isnan(a) ? 0.0f : std::fmin(std::fmax(a, 0.0f), 255.0f);
+    const auto byte = static_cast<uint32_t>(std::lround(a));
+    return (ColourToARGB(colour, 1.0) & 0x00FFFFFFu) | byte << 24;
+}
+
+void TextureQuad_CornerIds(uint32_t colours[4])
+{
+    if (!s_cornerIds)
+        return;
+    constexpr uint32_t kBits = 0x00010001u;
+    const uint32_t set[4] = {0, 0x1u, 0x10000u, kBits};  // TL, TR, BR, BL
+    for (int i = 0; i < 4; ++i)
+        colours[i] = (colours[i] & ~kBits) | set[i];
+}
+
+bool TextureQuad_EmitList(D3DTexture* texture, const TextureQuad& quad, float ul, float vt, float ur, float vb,
+                          const uint32_t colours[4])
+{
+    auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(4, texture, 24, 6));
+    if (v == nullptr)
+        return false;
+    const float z = GR_3D_GetDepth();
+    v[0] = At(quad, 0, z, colours[0], ul, vt);
+    v[1] = At(quad, 1, z, colours[1], ur, vt);
+    v[2] = At(quad, 2, z, colours[2], ur, vb);
+    v[3] = v[2];
+    v[4] = At(quad, 3, z, colours[3], ul, vb);
+    v[5] = v[0];
+    return true;
+}
+
+bool TextureQuad_EmitFan(D3DTexture* texture, const TextureQuad& quad, float ul, float vt, float ur, float vb,
+                         const uint32_t colours[4])
+{
+    auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(6, texture, 24, 4));
+    if (v == nullptr)
+        return false;
+    const float z = GR_3D_GetDepth();
+    v[0] = At(quad, 0, z, colours[0], ul, vt);
+    v[1] = At(quad, 1, z, colours[1], ur, vt);
+    v[2] = At(quad, 2, z, colours[2], ur, vb);
+    v[3] = At(quad, 3, z, colours[3], ul, vb);
+    return true;
+}
+
+bool TextureQuad_ViewEntry(const TexturePageEntry* entry, TextureEntryView* out)
+{
+    if (entry == nullptr)
+        return false;
+    out->fields = GR_Texture_ReadEntry(entry);
+    out->slot = GR_Texture_GetSlot(out->fields.texture);
+    return out->slot != nullptr;
+}
+
+void TextureQuad_PatchTargetSize(TexturePageEntry* entry, TextureEntryView* view)
+{
+    for (int field : {6, 7}) {
+        if (view->fields.placement[field] != 0)
+            continue;
+        view->fields.placement[field] = 1;
+        const int16_t one = 1;
+        std::memcpy(reinterpret_cast<uint8_t*>(entry) + 2 * field, &one, sizeof one);
+    }
+}

@@ -1,0 +1,58 @@
+// Room drawing: the room is drawn view by view into the application surface, which is then drawn
+// into the window with the GUI layer over it. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class CGameRoom;
+
+// A room area {left, top, right, bottom}.
+struct RoomDrawRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// Settings the display builtins write and room drawing reads.
+struct RoomDrawSettings {
+    uint8_t drawApplicationSurface = 1;  // copy the application surface into the window
+    int32_t guiWidth = -1;               // -1: not set
+    int32_t guiHeight = -1;
+    uint8_t guiMaximise = 0;
+    float guiScaleX = 1;
+    float guiScaleY = 1;
+    float guiOffsetX = 2147483648.0f;  // this value: not given
+    float guiOffsetY = 2147483648.0f;
+};
+extern RoomDrawSettings g_RoomDraw;
+
+// The view being drawn (0 outside view drawing) and the room area it shows.
+int32_t Room_GetCurrentView();
+RoomDrawRect Room_GetViewRect();
+// Whether the GUI events are running.
+bool Room_IsDrawingGui();
+
+// Draws the current room for this frame (nothing without a current room).
+void Room_Draw();
+// Draws one room area into the current target.
+void Room_DrawView(const RoomDrawRect& rect);
+// Runs a draw event for every live, visible instance that has it, deepest first; with `clear`
+// the target is cleared with the window colour just before the first. Answers whether it cleared.
+bool Room_PerformDrawEventCleared(const RoomDrawRect& rect, int32_t type, int32_t subtype, bool clear);
+void Room_PerformDrawEvent(const RoomDrawRect& rect, int32_t type, int32_t subtype);
+// Draws a surface into the window area, letterboxed with `keepAspect`; false when the surface
+// has no texture.
+bool Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height, bool keepAspect,
+                                 bool filter, bool setStates);
+// The placement of a w x h surface in the area, letterboxed: {x, y, width, height}.
+void Room_ApplicationSurfacePlacement(float surfaceWidth, float surfaceHeight, float x, float y, float width,
+                                      float height, bool keepAspect, float out[4]);
+// The drawing area a room asks for: with views, the furthest right and bottom edges of the
+// visible views' ports (at least 8); without, the room's size; limited to the screen's size.
+void Room_WindowSizeFor(const CGameRoom& room, int32_t screenWidth, int32_t screenHeight, int32_t* width,
+                        int32_t* height);
+// Sizes the drawing area for the current room (nothing without a device or a room).
+void Room_ResizeWindow();
+// The view matrix of the GUI layer.
+void Display_SetGuiTransform();

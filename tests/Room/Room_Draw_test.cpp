@@ -1,0 +1,317 @@
+// Room drawing on the offscreen device: the clear colour of each view port, a view following an
+// instance, the GUI layer over the room, the application surface placed in the window with and
+// without the kept aspect, and the unbalanced surface stack that ends a frame's drawing.
+#include "Room/Room_Draw.h"
+
+#include "Corvantix/Corvantix_Options.h"
+#include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Window.h"
+#include "Graphics_API/GraphicsDeviceFixture.h"
+#include "IO/IO_Main.h"
+#include "Object/WorldTestSupport.h"
+#include "Room/Room_Main.h"
+#include "Room/Room_Views.h"
+#include "Run/Run_State.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF;  // blue-green-red words
+
+void RoomDrawTestBuiltins()
+{
+    struct Builtin {
+        const char* name;
+        BuiltinHandler handler;
+        int32_t argCount;
+    };
+    static const Builtin kBuiltins[] = {
+        {"test_fill",
+         [](ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args) {
+             GR_SetColour(static_cast<uint32_t>(Arg_GetInt32(&args[4], 5)));
+             GR_DrawRectangle(static_cast<float>(args[0].real), static_cast<float>(args[1].real),
+                              static_cast<float>(args[2].real), static_cast<float>(args[3].real), false);
+         },
+         5},
+        // A square of half-side args[0] around self in colour args[1].
+        {"test_square",
+         [](ScriptValue*, CGameInstance* self, CGameInstance*, int32_t, ScriptValue* args) {
+             const float half = static_cast<float>(Arg_GetInt32(&args[0], 1));
+             GR_SetColour(static_cast<uint32_t>(Arg_GetInt32(&args[1], 2)));
+             GR_DrawRectangle(self->i_x - half, self->i_y - half, self->i_x + half, self->i_y + half, false);
+         },
+         2},
+        {"test_set_target",
+         [](ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args) {
+             GR_Surface_SetTarget(Arg_GetInt32(&args[0], 1));
+         },
+         1},
+    };
+    for (const Builtin& builtin : kBuiltins) {
+        int32_t id = -1;
+        if (!Code_Function_Find(builtin.name, &id))
+            Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+    }
+}
+
+// The world of objects and compiled events, borrowed from the world tests.
+struct World : WorldTest {
+    void TestBody() override {}
+    using WorldTest::Begin;
+    using WorldTest::End;
+    using WorldTest::MakeObject;
+    using WorldTest::Prepare;
+};
+
+class RoomDraw : public GraphicsDeviceTest {
+protected:
+    void SetUp() override
+    {
+        GraphicsDeviceTest::SetUp();
+        if (IsSkipped())
+            return;
+        RoomDrawTestBuiltins();
+        m_world.Begin(true);
+        m_showErrors = g_Options.showErrors;
+        g_Options.showErrors = 0;
+        GR_Surface_FreeAll();
+        GR_ApplicationSurface = GR_ApplicationSurfaceState{};
+        GR_Window_ResetViewMappings();
+        Room_SetPortScale(1, 1);
+        m_keepAspect = g_GraphicsDevice.keepAspect;
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            Run_FreeRoomStates();
+            m_world.End();
+            GR_Surface_FreeAll();
+            GR_ApplicationSurface = GR_ApplicationSurfaceState{};
+            GR_Window_ResetViewMappings();
+            Room_SetPortScale(1, 1);
+            g_GraphicsDevice.keepAspect = m_keepAspect;
+            g_Options.showErrors = m_showErrors;
+            Error_ResetState();
+        }
+        GraphicsDeviceTest::TearDown();
+    }
+
+    // Makes a room of w x h in red the current room; objects must be made and prepared first.
+    CGameRoom& StartRoom(int32_t w, int32_t h)
+    {
+        std::vector<std::unique_ptr<CGameRoom>> states;
+        states.push_back(std::make_unique<CGameRoom>());
+        states[0]->width = w;
+        states[0]->height = h;
+        states[0]->colour = kRed;
+        states[0]->showColour = 1;
+        Run_ReplaceRoomStates(std::move(states), 0);
+        return *Run_CurrentRoom();
+    }
+
+    static void SetView(CGameRoom& room, int32_t i, int32_t vx, int32_t vy, int32_t vw, int32_t vh, int32_t px,
+                        int32_t py, int32_t pw, int32_t ph)
+    {
+        room.viewsEnabled = 1;
+        RoomView& view = room.views[i];
+        view = RoomView{};
+        view.visible = 1;
+        view.viewX = vx, view.viewY = vy, view.viewWidth = vw, view.viewHeight = vh;
+        view.portX = px, view.portY = py, view.portWidth = pw, view.portHeight = ph;
+    }
+
+    static uint32_t Rgb(int32_t x, int32_t y) { return Pixel(x, y) & 0xFFFFFF; }
+
+    World m_world;
+    uint8_t m_showErrors = 0;
+    uint8_t m_keepAspect = 0;
+};
+
+// Back-buffer words are 0x00RRGGBB.
+constexpr uint32_t kScreenRed = 0xFF0000;
+constexpr uint32_t kScreenGreen = 0x00FF00;
+constexpr uint32_t kScreenBlue = 0x0000FF;
+
+TEST_F(RoomDraw, EachViewPortIsClearedWithTheRoomColourOnly)
+{
+    const int32_t square = m_world.MakeObject("obj_square", -1, {{8, 0, "test_square(10, 65280);"}});
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(200, 100);
+    SetView(room, 0, 0, 0, 100, 100, 0, 0, 32, 64);
+    SetView(room, 1, 100, 0, 100, 100, 32, 0, 32, 64);
+    room.AddInstance(50, 50, square);
+    Room_Draw();
+    EXPECT_EQ(Rgb(16, 32), kScreenGreen);  // the square in view 0 survives view 1's clear
+    EXPECT_EQ(Rgb(48, 32), kScreenRed);
+    EXPECT_EQ(Rgb(2, 2), kScreenRed);
+    EXPECT_EQ(Rgb(62, 62), kScreenRed);
+    EXPECT_EQ(Room_GetCurrentView(), 0);
+}
+
+TEST_F(RoomDraw, ViewFollowsItsInstance)
+{
+    const int32_t square = m_world.MakeObject("obj_square", -1, {{8, 0, "test_square(2, 65280);"}});
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(400, 400);
+    SetView(room, 0, 0, 0, 32, 32, 0, 0, 64, 64);
+    CGameInstance* instance = room.AddInstance(200, 200, square);
+    room.views[0].hborder = room.views[0].vborder = 16;
+    room.views[0].object = instance->i_id;
+    Room_Draw();
+    EXPECT_EQ(room.views[0].viewX, 184);
+    EXPECT_EQ(room.views[0].viewY, 184);
+    EXPECT_EQ(Rgb(32, 32), kScreenGreen);
+    EXPECT_EQ(Rgb(8, 8), kScreenRed);
+    EXPECT_EQ(Rgb(50, 32), kScreenRed);
+}
+
+TEST_F(RoomDraw, GuiLayerIsDrawnOverTheRoomInWindowCoordinates)
+{
+    const int32_t hud = m_world.MakeObject(
+        "obj_hud", -1, {{8, 0, "test_fill(0, 0, 32, 32, 65280);"}, {8, 64, "test_fill(0, 0, 9, 9, 16711680);"}});
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(32, 32);  // views off: the room is scaled to the 64 x 64 surface
+    room.AddInstance(0, 0, hud);
+    Room_Draw();
+    EXPECT_EQ(Rgb(5, 5), kScreenBlue);
+    EXPECT_EQ(Rgb(12, 12), kScreenGreen);
+    EXPECT_EQ(Rgb(60, 60), kScreenGreen);
+}
+
+TEST_F(RoomDraw, GuiSizeScalesTheGuiLayer)
+{
+    struct Case {
+        const char* what;
+        int32_t guiWidth;
+        uint32_t at15;  // pixel (15, 15)
+    } const cases[] = {
+        {"not set: window pixels", -1, kScreenGreen},
+        {"32 wide on a 64 window: doubled", 32, kScreenBlue},
+        {"0 wide: treated as not set", 0, kScreenGreen},
+    };
+    const int32_t hud = m_world.MakeObject(
+        "obj_hud", -1, {{8, 0, "test_fill(0, 0, 32, 32, 65280);"}, {8, 64, "test_fill(0, 0, 9, 9, 16711680);"}});
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(32, 32);
+    room.AddInstance(0, 0, hud);
+    const RoomDrawSettings saved = g_RoomDraw;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_RoomDraw.guiWidth = g_RoomDraw.guiHeight = c.guiWidth;
+        Room_Draw();
+        EXPECT_EQ(Rgb(5, 5), kScreenBlue);
+        EXPECT_EQ(Rgb(15, 15), c.at15);
+    }
+    g_RoomDraw = saved;
+}
+
+TEST_F(RoomDraw, ApplicationSurfaceIsScaledIntoTheWindow)
+{
+    struct Case {
+        bool keepAspect;
+        uint32_t top;     // pixel (32, 8)
+        uint32_t middle;  // pixel (32, 32)
+    } const cases[] = {
+        {true, 0x000000, kScreenRed},  // 32 x 16 letterboxed: rows 16..47
+        {false, kScreenRed, kScreenRed},
+    };
+    m_world.Prepare();
+    StartRoom(32, 16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keepAspect);
+        GR_Surface_FreeAll();
+        GR_ApplicationSurface = GR_ApplicationSurfaceState{};
+        GR_ApplicationSurface.width = 32;
+        GR_ApplicationSurface.height = 16;
+        g_GraphicsDevice.keepAspect = c.keepAspect ? 1 : 0;
+        Graphics::Clear(0xFF000000u, 7);
+        Room_Draw();
+        EXPECT_EQ(GR_Surface_GetWidth(GR_ApplicationSurface.id), 32);
+        EXPECT_EQ(Rgb(32, 8), c.top);
+        EXPECT_EQ(Rgb(32, 32), c.middle);
+        EXPECT_EQ(Rgb(32, 56), c.top);
+    }
+    float place[4];
+    Room_ApplicationSurfacePlacement(640, 480, 0, 0, 1280, 720, true, place);
+    EXPECT_FLOAT_EQ(place[0], 160);
+    EXPECT_FLOAT_EQ(place[2], 960);
+    Room_ApplicationSurfacePlacement(640, 0, 0, 0, 1280, 720, true, place);  // no height: the whole area
+    EXPECT_FLOAT_EQ(place[2], 1280);
+}
+
+TEST_F(RoomDraw, UnbalancedSurfaceStackEndsTheFramesDrawing)
+{
+    const int32_t surface = GR_Surface_Create(8, 8, -1);
+    const std::string setter = "test_set_target(" + std::to_string(surface) + ");";
+    const int32_t leaky =
+        m_world.MakeObject("obj_leaky", -1, {{8, 0, setter.c_str()}, {8, 64, "test_fill(0, 0, 9, 9, 16711680);"}});
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(64, 64);
+    room.AddInstance(0, 0, leaky);
+    Room_Draw();
+    ASSERT_NE(Error_GetLastShown(), nullptr);
+    EXPECT_STREQ(Error_GetLastShown(), "Unbalanced surface stack. You MUST use surface_reset_target() for each set.");
+    EXPECT_NE(Rgb(5, 5), kScreenBlue);  // no GUI this frame
+
+    // The next frame starts from the screen again and draws normally.
+    GR_D3D_Finish_Frame(false);
+    GR_D3D_Start_Frame();
+    room.instances.active.first->i_visible = 0;
+    Error_ResetState();
+    Room_Draw();
+    EXPECT_EQ(GR_SurfaceStackDepth, 0);
+    EXPECT_EQ(Rgb(32, 32), kScreenRed);
+}
+
+TEST(RoomWindowSize, ViewsPortsOrTheRoomLimitedToTheScreen)
+{
+    CGameRoom room;
+    room.width = 300;
+    room.height = 200;
+    int32_t w = 0, h = 0;
+    Room_WindowSizeFor(room, 1920, 1080, &w, &h);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+    room.viewsEnabled = 1;
+    Room_WindowSizeFor(room, 1920, 1080, &w, &h);  // no visible view: the 8 x 8 start
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 8);
+    room.views[0].visible = room.views[1].visible = 1;
+    room.views[0].portX = 0, room.views[0].portWidth = 640, room.views[0].portHeight = 480;
+    room.views[1].portX = 640, room.views[1].portWidth = 640, room.views[1].portHeight = 480;
+    Room_WindowSizeFor(room, 1920, 1080, &w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 480);
+    Room_WindowSizeFor(room, 1024, 768, &w, &h);
+    EXPECT_EQ(w, 1024);
+}
+
+TEST_F(RoomDraw, MouseMapsThroughATurnedZoomedView)
+{
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(400, 400);
+    SetView(room, 0, 100, 100, 32, 32, 0, 0, 64, 64);
+    room.views[0].angle = 90;
+    Room_Draw();  // refreshes the mappings and the port scales
+    GR_Window_SetMainWindow(s_window);
+    const IO_LiveState saved = g_IOLive;
+    g_IOLive.mouseX[0] = 48;
+    g_IOLive.mouseY[0] = 8;
+    EXPECT_EQ(GR_Window_ViewsMouseGetX(0), 128);
+    EXPECT_EQ(GR_Window_ViewsMouseGetY(0), 124);
+    EXPECT_EQ(GR_Window_ViewMouseGetX(0), 128);
+    EXPECT_EQ(GR_Window_ViewsMouseGetX(10), 0);
+    EXPECT_EQ(GR_Window_MouseGetX(), 48);
+    // Views off: the window scaled to the room.
+    room.viewsEnabled = 0;
+    Room_Draw();
+    EXPECT_EQ(GR_Window_ViewsMouseGetX(0), 300);
+    EXPECT_EQ(GR_Window_ViewsMouseGetY(0), 50);
+    g_IOLive = saved;
+    GR_Window_SetMainWindow(nullptr);
+}
+
+}  // namespace

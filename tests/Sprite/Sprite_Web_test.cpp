@@ -1,0 +1,118 @@
+// Completion of sprite and background web loads: the asynchronous event's map, decoding by the
+// bytes' signature, and answers without data or with undecodable data.
+#include "Sprite/Sprite_Web.h"
+
+#include "Background/Background_Table.h"
+#include "Background/Background_Web.h"
+#include "Graphics/TextureTestSupport.h"
+#include "IO/LoadSave_Http.h"
+#include "Platform/MemoryManager.h"
+#include "Sprite/Sprite_Table.h"
+#include "Support/DSTestValue.h"
+#include "Support/Support_DSMap.h"
+#include "Services/DsMapTable.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A finished request as the asynchronous pass sees it: its bytes with the terminating zero.
+struct FinishedRequest {
+    explicit FinishedRequest(const Bytes& body, int32_t status = 200)
+        : request("http://host/img.png", 0, nullptr, nullptr, nullptr)
+    {
+        request.m_httpStatus = status;
+        if (body.empty())
+            return;
+        request.m_buffer = static_cast<uint8_t*>(MEM_ALLOC(body.size() + 1));
+        std::memcpy(request.m_buffer, body.data(), body.size());
+        request.m_buffer[body.size()] = 0;
+        request.m_bufferSize = body.size() + 1;
+        request.m_received = static_cast<int64_t>(body.size() + 1);
+    }
+    HTTP_REQ_CONTEXT request;
+};
+
+// The real or text stored under a key of a map, as "r:.." or "s:..".
+std::string MapValue(int32_t id, const char* key)
+{
+    const CDS_Map* map = Ds_MapTable().Get(id);
+    CTestValue k(key);
+    const CDS_MapEntry* entry = map != nullptr ? map->Find(k.Get()) : nullptr;
+    return entry != nullptr ? DescribeValue(&entry->value) : "absent";
+}
+
+class WebLoad : public TextureDrawTest {
+protected:
+    void TearDown() override
+    {
+        Sprite_FreeTable();
+        Background_Init();
+        TextureDrawTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(WebLoad, SpritesAreFilledFromTheBytesThatArrive)
+{
+    const int32_t index = Sprite_AddEmpty();
+    SpriteWebRequest record{index, 2, 1, 1, 2};  // transparent
+    int32_t map = -1;
+    {
+        FinishedRequest done(SolidPng(8, 4));
+        EXPECT_EQ(Sprite_HttpCallback(&done.request, &record, &map), 60);
+    }
+    EXPECT_EQ(Sprite_Get(index)->frameCount, 2);
+    EXPECT_EQ(Sprite_Get(index)->width, 4);
+    EXPECT_EQ(MapValue(map, "filename"), "s:http://host/img.png");
+    EXPECT_EQ(MapValue(map, "id"), "r:" + std::to_string(index));
+    EXPECT_EQ(MapValue(map, "http_status"), "r:200");
+    EXPECT_EQ(MapValue(map, "status"), "r:0");
+    DS_MapDestroy(map);
+
+    // Nothing arrived: status -1, the sprite is left as it was.
+    {
+        FinishedRequest nothing(Bytes{}, 404);
+        EXPECT_EQ(Sprite_HttpCallback(&nothing.request, &record, &map), 60);
+    }
+    EXPECT_EQ(MapValue(map, "status"), "r:-1");
+    EXPECT_EQ(MapValue(map, "http_status"), "r:404");
+    DS_MapDestroy(map);
+    EXPECT_EQ(Sprite_Get(index)->frameCount, 2);
+
+    // Bytes of no image kind: the map still comes, with a console line.
+    testing::internal::CaptureStdout();
+    {
+        FinishedRequest junk(Bytes{'h', 'e', 'l', 'l', 'o'});
+        EXPECT_EQ(Sprite_HttpCallback(&junk.request, &record, &map), 60);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Failed to decode data in Sprite_Add http://host/img.png\n"), std::string::npos);
+    EXPECT_EQ(MapValue(map, "status"), "r:0");
+    DS_MapDestroy(map);
+
+    // A sprite deleted before the answer is not brought back.
+    Sprite_Delete(index);
+    {
+        FinishedRequest late(SolidPng(8, 4));
+        EXPECT_EQ(Sprite_HttpCallback(&late.request, &record, &map), 60);
+    }
+    DS_MapDestroy(map);
+    EXPECT_FALSE(Sprite_Exists(index));
+}
+
+TEST_F(WebLoad, BackgroundsAreFilledFromTheBytesThatArrive)
+{
+    const int32_t index = Background_AddEmpty();
+    BackgroundWebRequest record{index, 4};  // preload
+    int32_t map = -1;
+    {
+        FinishedRequest done(SolidPng(6, 5));
+        EXPECT_EQ(Background_AsyncLoaded(&done.request, &record, &map), 60);
+    }
+    DS_MapDestroy(map);
+    EXPECT_EQ(Background_Get(index)->GetWidth(), 6);
+    EXPECT_TRUE(GR_Texture_Exists(Background_Get(index)->GetTextureSlot()));
+}
