@@ -14,6 +14,7 @@
 #include "Services/Debug.h"
 #include "Services/Graphics.h"
 #include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,13 @@ namespace {
 constexpr int32_t kEventDraw = 8;
 constexpr float kNoParticleDepth = -100000000.0f;
 RoomDrawRect s_viewRect;
+
+// The room area being drawn; sprite drawing skips what lies wholly outside it.
+void StoreViewRect(const RoomDrawRect& rect)
+{
+    s_viewRect = rect;
+    Sprite_SetCullRect(rect.left, rect.top, rect.right, rect.bottom);
+}
 
 bool Drawable(const CGameInstance* instance)
 {
@@ -172,7 +180,7 @@ RoomDrawRect Room_GetViewRect()
 
 bool Room_PerformDrawEventCleared(const RoomDrawRect& rect, int32_t type, int32_t subtype, bool clear)
 {
-    s_viewRect = rect;
+    StoreViewRect(rect);
     bool cleared = false;
     for (int32_t id : ActiveIdsDeepestFirst()) {
         CGameInstance* instance = Instance_FindById(id);
@@ -198,7 +206,7 @@ void Room_DrawView(const RoomDrawRect& rect)
     CGameRoom* room = Run_CurrentRoom();
     if (room == nullptr)
         return;
-    s_viewRect = rect;
+    StoreViewRect(rect);
     uint32_t flags = 0;
     uint32_t colour = 0;
     if (GR_3DMode != 0)
