@@ -375,11 +375,11 @@ TEST_F(PackgameTest, OlderVersionMovesRoomOrderAndDropsObjectFields)
     EXPECT_EQ(12u, v8.U32(obj + 68)) << "no friction block below version 9: events at 68";
 }
 
-// The demo draws with builtins that the runner's library does not register yet, so its code can
-// only go as source text for now.
+// The demo that make play runs packs with its code compiled, so every builtin it calls exists.
 TEST_F(PackgameTest, ExampleDemoPacks)
 {
-    const CGameFile file(Pack(std::string(CX_FIXTURES_DIR) + "/../../examples/demo", {"--source"}));
+    const CGameFile file(Pack(std::string(CX_FIXTURES_DIR) + "/../../examples/demo", {}));
+    EXPECT_EQ(2u, file.List("SPRT").size());
     EXPECT_GE(file.List("OBJT").size(), 2u);
     EXPECT_EQ(1u, file.List("ROOM").size());
 }
