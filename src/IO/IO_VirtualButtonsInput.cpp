@@ -9,7 +9,10 @@
 #include "Code/Code_Constant.h"
 #include "Code/Code_Value.h"
 #include "IO/IO_Main.h"
+#include "Graphics_API/Graphics_Device.h"
 #include "IO/IO_VirtualButtons.h"
+#include "Room/Room_Draw.h"
+#include "Run/Run_Profiler.h"
 #include "Services/DataWorld.h"
 #include "Services/Graphics.h"
 
@@ -18,11 +21,11 @@ namespace {
 // The touch bits of the previous step, one per button slot below IO_TOUCHABLE_VIRTUAL_BUTTONS.
 uint32_t s_previousBits = 0;
 
-// The GUI size falls back to the window size; there is no separate GUI size yet.
+// The GUI size the room drawing uses, falling back to the window size where it is not set.
 void GuiSize(int32_t* width, int32_t* height)
 {
-    *width = GR_Window_GetWidth();
-    *height = GR_Window_GetHeight();
+    *width = g_RoomDraw.guiWidth > 0 ? g_RoomDraw.guiWidth : GR_Window_GetWidth();
+    *height = g_RoomDraw.guiHeight > 0 ? g_RoomDraw.guiHeight : GR_Window_GetHeight();
 }
 
 // The window point in GUI coordinates (integer arithmetic, truncating toward zero).
@@ -137,6 +140,36 @@ void IO_ApplyVirtualButtons()
 
 void IO_DrawVirtualButtons()
 {
-    // Drawing the shown buttons needs the overlay projection of the graphics module, which this
-    // runner does not have yet: shown buttons are not drawn.
+    VirtualButton* buttons = IO_GetVirtualButtons();
+    const int32_t count = IO_GetVirtualButtonCount();
+    const auto shown = [](const VirtualButton& b) { return (b.flags & 2) != 0; };
+    if (buttons == nullptr || std::none_of(buttons, buttons + count, shown))
+        return;
+    int32_t guiWidth = 0, guiHeight = 0;
+    GuiSize(&guiWidth, &guiHeight);
+    const float windowWidth = static_cast<float>(GR_Window_GetWidth());
+    const float windowHeight = static_cast<float>(GR_Window_GetHeight());
+    if (guiWidth <= 0 || guiHeight <= 0)
+        return;
+    const float sx = windowWidth / static_cast<float>(guiWidth);
+    const float sy = windowHeight / static_cast<float>(guiHeight);
+    Overlay_BeginProjection();
+    for (int32_t i = 0; i < count; ++i) {
+        const VirtualButton& b = buttons[i];
+        if (!shown(b))
+            continue;
+        // Two white triangles over the button's rectangle in window coordinates.
+        auto* v = static_cast<Vertex2DTextured*>(
+            Graphics::AllocVerts(4, nullptr, static_cast<int32_t>(kFvfVertex2DTextured), 6));
+        if (v == nullptr)
+            break;
+        const float l = static_cast<float>(b.x) * sx;
+        const float t = static_cast<float>(b.y) * sy;
+        const float r = static_cast<float>(b.right) * sx;
+        const float d = static_cast<float>(b.bottom) * sy;
+        const float corners[6][2] = {{l, t}, {r, t}, {r, d}, {r, d}, {l, d}, {l, t}};
+        for (int32_t k = 0; k < 6; ++k)
+            v[k] = Vertex2DTextured{corners[k][0], corners[k][1], 0.5f, 0xFFFFFFFFu, 0.0f, 0.0f};
+    }
+    Overlay_EndProjection();
 }

@@ -11,10 +11,12 @@
 #include "Graphics/Graphics_Window.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
+#include "IO/IO_Main.h"
 #include "Room/Room_Main.h"
 #include "Room/Room_Views.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
+#include "Services/Graphics.h"
 #include "Support/Support_Vector.h"
 
 #include <algorithm>
@@ -131,6 +133,24 @@ void DrawGui(int32_t width, int32_t height)
     s_drawingGui = false;
 }
 
+// The game's cursor sprite over everything, at the mouse in window coordinates; its frame advances
+// once per drawn frame.
+void DrawCursorSprite(int32_t width, int32_t height)
+{
+    static int32_t s_cursorFrame = 0;
+    CSprite* sprite = Sprite_Get(g_Run.cursorSprite);
+    if (sprite == nullptr)
+        return;
+    Matrix4 view = Matrix4::Identity();
+    view.At(3, 0) = -static_cast<float>(width) / 2.0f;
+    view.At(3, 1) = -static_cast<float>(height) / 2.0f;
+    view.At(3, 2) = 1.0f;  // onto the GUI projection's near plane, as the GUI transform does
+    Graphics::SetMatrix(0, view.m);
+    sprite->DrawExt(s_cursorFrame, static_cast<float>(IO_GetMouseX(0)), static_cast<float>(IO_GetMouseY(0)), 1.0f, 1.0f,
+                    0.0f, 0xFFFFFF, 1.0f);
+    s_cursorFrame = s_cursorFrame == INT32_MAX ? 0 : s_cursorFrame + 1;
+}
+
 }  // namespace
 
 int32_t Room_GetCurrentView()
@@ -195,6 +215,7 @@ void Room_Draw()
     const bool savedHidden = GR_Settings.hidden != 0;
     GR_3D_SetMode(false);
     DrawGui(width, height);
+    DrawCursorSprite(width, height);
     GR_3D_SetMode(saved3D != 0);
     GR_SetHidden(savedHidden);
     s_currentView = 0;

@@ -12,6 +12,8 @@
 #include "Room/Room_Main.h"
 #include "Room/Room_Views.h"
 #include "Run/Run_State.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Table.h"
 
 #include <memory>
 #include <vector>
@@ -312,6 +314,31 @@ TEST_F(RoomDraw, MouseMapsThroughATurnedZoomedView)
     EXPECT_EQ(GR_Window_ViewsMouseGetY(0), 50);
     g_IOLive = saved;
     GR_Window_SetMainWindow(nullptr);
+}
+
+TEST_F(RoomDraw, CursorSpriteIsDrawnOverTheGuiAtTheMouse)
+{
+    const std::vector<uint32_t> white(16, 0xFFFFFFFF);
+    auto sprite = std::make_unique<CSprite>();
+    ASSERT_TRUE(sprite->LoadFromPixels(white.data(), 4, 4, 1, false, false, false, 0, 0, true));
+    Sprite_Install(0, std::move(sprite), "spr_cursor");
+    m_world.Prepare();
+    StartRoom(64, 64);
+    const IO_LiveState saved = g_IOLive;
+    g_IOLive.mouseX[0] = 40;
+    g_IOLive.mouseY[0] = 20;
+    g_Run.cursorSprite = 0;
+    Room_Draw();
+    EXPECT_EQ(Rgb(41, 21), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(38, 21), kScreenRed);
+    EXPECT_EQ(Rgb(41, 25), kScreenRed);
+
+    g_Run.cursorSprite = 7;  // names no sprite: nothing drawn
+    Room_Draw();
+    EXPECT_EQ(Rgb(41, 21), kScreenRed);
+    g_Run.cursorSprite = -1;
+    g_IOLive = saved;
+    Sprite_FreeTable();
 }
 
 }  // namespace
