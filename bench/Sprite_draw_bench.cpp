@@ -3,18 +3,10 @@
 // Pages: four frames on one texture page, as packed games have them (one batch). RunTimeFrames:
 // a sprite made at run time, whose frames have a texture each, drawn cycling its frames (a batch
 // per sprite: the worst case).
-#include "Graphics/Graphics_Frame.h"
+#include "BenchDevice.h"
 #include "Graphics/Graphics_Texture.h"
-#include "Graphics_API/GL/GL_Device.h"
-#include "Graphics_API/Graphics_Device.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Draw.h"
-
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -23,22 +15,10 @@ constexpr int32_t kSprites = 10000;
 
 void BM_Sprite_Draw(benchmark::State& state, bool onePage)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no SDL video");
+    const CBenchDevice device(state, kSize);
+    if (!device.Ready())
         return;
-    }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window == nullptr || !GR_D3D_Init(window, kSize, kSize, 0)) {
-        state.SkipWithError("no OpenGL device");
-        if (window != nullptr)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return;
-    }
-    std::vector<uint32_t> strip(64 * 16);
-    for (size_t i = 0; i < strip.size(); ++i)
-        strip[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    const std::vector<uint32_t> strip = Bench_PatternPixels(64 * 16);
     {
         CSprite sprite;
         sprite.LoadFromPixels(strip.data(), 64, 16, 4, false, false, false, 8, 8, true);
@@ -58,23 +38,18 @@ void BM_Sprite_Draw(benchmark::State& state, bool onePage)
         }
         Sprite_SetCullRect(0, 0, kSize - 1, kSize - 1);
         for (auto _ : state) {
-            GR_D3D_Start_Frame();
-            for (int32_t i = 0; i < kSprites; ++i) {
-                const auto x = static_cast<float>((i * 37) % kSize);
-                const auto y = static_cast<float>((i * 91) % kSize);
-                sprite.Draw(i & 3, x, y);
-            }
-            Graphics::Flush();
-            GLDevice_Finish();
-            GR_D3D_Finish_Frame(false);
+            CBenchDevice::Frame([&] {
+                for (int32_t i = 0; i < kSprites; ++i) {
+                    const auto x = static_cast<float>((i * 37) % kSize);
+                    const auto y = static_cast<float>((i * 91) % kSize);
+                    sprite.Draw(i & 3, x, y);
+                }
+            });
         }
         state.counters["sprites"] = kSprites;
         Sprite_ResetCullRect();
     }
     GR_Texture_FreeAll();
-    GR_Shutdown();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK_CAPTURE(BM_Sprite_Draw, Pages, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sprite_Draw, RunTimeFrames, false)->Unit(benchmark::kMillisecond);

@@ -7,9 +7,7 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Graphics_API/Graphics_Device.h"
-#include "Graphics_API/Image_GIF.h"
-#include "Graphics_API/Image_JPEG.h"
-#include "Graphics_API/Image_PNG.h"
+#include "Graphics_API/Image_Decode.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_ImageReader.h"
@@ -244,18 +242,10 @@ void CBackgroundImage::SetAlphaFromBackground(const CBackgroundImage& other)
 
 bool CBackgroundImage::LoadFromFile(const char* path, bool transparent, bool smooth, bool preload, bool keepAlpha)
 {
-    if (path == nullptr)
-        return false;
     size_t size = 0;
-    void* bytes = nullptr;
-    if (LoadSave_SaveFileExists(path))
-        bytes = LoadSave_ReadSaveFile(path, &size);
-    else if (LoadSave_BundleFileExists(path))
-        bytes = LoadSave_ReadBundleFile(path, &size);
-    if (bytes == nullptr)
-        return false;
+    void* bytes = LoadSave_ReadSaveOrBundleFile(path, &size);
     // Only PNG files are decoded from disk.
-    const bool ok = CreateFromPNGData(bytes, size, transparent, smooth, preload, keepAlpha);
+    const bool ok = bytes != nullptr && CreateFromPNGData(bytes, size, transparent, smooth, preload, keepAlpha);
     MEM_FREE(bytes);
     return ok;
 }
@@ -267,34 +257,30 @@ bool CBackgroundImage::CreateFromPixels(const uint32_t* pixels, int32_t w, int32
     return CreateFromBitmap(image.get(), transparent, smooth, preload, keepAlpha);
 }
 
+bool CBackgroundImage::CreateFromEncodedData(ImageFormat format, const void* bytes, size_t length, bool transparent,
+                                             bool smooth, bool preload, bool keepAlpha)
+{
+    const DecodedImage image = Image_DecodeAs(format, bytes, length);
+    return image.pixels != nullptr &&
+           CreateFromPixels(image.pixels.get(), image.width, image.height, transparent, smooth, preload, keepAlpha);
+}
+
 bool CBackgroundImage::CreateFromPNGData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,
                                          bool keepAlpha)
 {
-    int32_t w = 0, h = 0;
-    uint32_t* pixels = PNG_Decode(bytes, length, &w, &h, false);
-    const bool ok = pixels != nullptr && CreateFromPixels(pixels, w, h, transparent, smooth, preload, keepAlpha);
-    PNG_FreeDecoder(pixels);
-    return ok;
+    return CreateFromEncodedData(ImageFormat::Png, bytes, length, transparent, smooth, preload, keepAlpha);
 }
 
 bool CBackgroundImage::CreateFromJPEGData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,
                                           bool keepAlpha)
 {
-    int32_t w = 0, h = 0;
-    uint32_t* pixels = JPEG_Decode(bytes, length, &w, &h);
-    const bool ok = pixels != nullptr && CreateFromPixels(pixels, w, h, transparent, smooth, preload, keepAlpha);
-    MEM_FREE(pixels);
-    return ok;
+    return CreateFromEncodedData(ImageFormat::Jpeg, bytes, length, transparent, smooth, preload, keepAlpha);
 }
 
 bool CBackgroundImage::CreateFromGIFData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,
                                          bool keepAlpha)
 {
-    int32_t w = 0, h = 0;
-    uint32_t* pixels = GIF_Decode(bytes, length, &w, &h);
-    const bool ok = pixels != nullptr && CreateFromPixels(pixels, w, h, transparent, smooth, preload, keepAlpha);
-    MEM_FREE(pixels);
-    return ok;
+    return CreateFromEncodedData(ImageFormat::Gif, bytes, length, transparent, smooth, preload, keepAlpha);
 }
 
 TBitmap* CBackgroundImage::ToTBitmap() const

@@ -11,6 +11,7 @@ class CBitmap32;
 class CImageReader;
 class TBitmap;
 struct TexturePageEntry;
+enum class ImageFormat;
 
 class CBackgroundImage {
 public:
@@ -70,6 +71,11 @@ public:
     // 32-bit pixels 0xAARRGGBB; false when they make no image.
     bool CreateFromPixels(const uint32_t* pixels, int32_t w, int32_t h, bool transparent, bool smooth, bool preload,
                           bool keepAlpha);
+    // Encoded bytes decoded as `format` (PNG, JPEG or GIF) made into the image; false (background
+    // unchanged) when they do not decode.
+    bool CreateFromEncodedData(ImageFormat format, const void* bytes, size_t length, bool transparent, bool smooth,
+                               bool preload, bool keepAlpha);
+    // CreateFromEncodedData as PNG, JPEG or GIF.
     bool CreateFromPNGData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,
                            bool keepAlpha);
     bool CreateFromJPEGData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,

@@ -15,6 +15,22 @@ Vertex2DTextured At(const TextureQuad& quad, int corner, float z, uint32_t colou
     return Vertex2DTextured{quad.x[corner], quad.y[corner], z, colour, u, v};
 }
 
+// Allocates `count` vertices of primitive `kind` and writes the corners TL, TR, BR, BL at the
+// current depth into the first four; nullptr when the batch gives none.
+Vertex2DTextured* EmitCorners(int32_t kind, int32_t count, D3DTexture* texture, const TextureQuad& quad, float ul,
+                              float vt, float ur, float vb, const uint32_t colours[4])
+{
+    auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(kind, texture, 24, count));
+    if (v == nullptr)
+        return nullptr;
+    const float z = GR_3D_GetDepth();
+    v[0] = At(quad, 0, z, colours[0], ul, vt);
+    v[1] = At(quad, 1, z, colours[1], ur, vt);
+    v[2] = At(quad, 2, z, colours[2], ur, vb);
+    v[3] = At(quad, 3, z, colours[3], ul, vb);
+    return v;
+}
+
 }  // namespace
 
 void GR_SetCornerIds(bool on)
@@ -70,15 +86,12 @@ void TextureQuad_CornerIds(uint32_t colours[4])
 bool TextureQuad_EmitList(D3DTexture* texture, const TextureQuad& quad, float ul, float vt, float ur, float vb,
                           const uint32_t colours[4])
 {
-    auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(4, texture, 24, 6));
+    Vertex2DTextured* v = EmitCorners(4, 6, texture, quad, ul, vt, ur, vb, colours);
     if (v == nullptr)
         return false;
-    const float z = GR_3D_GetDepth();
-    v[0] = At(quad, 0, z, colours[0], ul, vt);
-    v[1] = At(quad, 1, z, colours[1], ur, vt);
-    v[2] = At(quad, 2, z, colours[2], ur, vb);
+    // TL, TR, BR, BL becomes the two triangles TL, TR, BR and BR, BL, TL.
+    v[4] = v[3];
     v[3] = v[2];
-    v[4] = At(quad, 3, z, colours[3], ul, vb);
     v[5] = v[0];
     return true;
 }
@@ -86,15 +99,7 @@ bool TextureQuad_EmitList(D3DTexture* texture, const TextureQuad& quad, float ul
 bool TextureQuad_EmitFan(D3DTexture* texture, const TextureQuad& quad, float ul, float vt, float ur, float vb,
                          const uint32_t colours[4])
 {
-    auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(6, texture, 24, 4));
-    if (v == nullptr)
-        return false;
-    const float z = GR_3D_GetDepth();
-    v[0] = At(quad, 0, z, colours[0], ul, vt);
-    v[1] = At(quad, 1, z, colours[1], ur, vt);
-    v[2] = At(quad, 2, z, colours[2], ur, vb);
-    v[3] = At(quad, 3, z, colours[3], ul, vb);
-    return true;
+    return EmitCorners(6, 4, texture, quad, ul, vt, ur, vb, colours) != nullptr;
 }
 
 bool TextureQuad_ViewEntry(const TexturePageEntry* entry, TextureEntryView* out)

@@ -1,5 +1,6 @@
 #include "Graphics/Graphics_WebImage.h"
 
+#include "Base/Base_Console.h"
 #include "IO/LoadSave_Http.h"
 #include "Support/Support_DSMap.h"
 
@@ -39,4 +40,16 @@ WebImageKind WebImage_Kind(const uint8_t* bytes, size_t length)
     if (length >= 4 && bytes[0] == 0x89 && std::memcmp(bytes + 1, "PNG", 3) == 0)
         return WebImageKind::Png;
     return WebImageKind::None;
+}
+
+int32_t WebImage_Finish(HTTP_REQ_CONTEXT* request, int32_t id, int32_t* mapId, const WebImageDecode& decode)
+{
+    const WebImageData data = WebImage_Complete(request, id, mapId);
+    if (!decode || data.httpStatus != 200 || data.length == 0)
+        return kWebImageEvent;
+    const WebImageKind kind = WebImage_Kind(data.bytes, data.length);
+    if (kind == WebImageKind::None || !decode(kind, data.bytes, data.length))
+        DebugConsole.Output("Failed to decode data in Sprite_Add %s\n",
+                            request != nullptr && request->m_url != nullptr ? request->m_url : "");
+    return kWebImageEvent;
 }

@@ -4,6 +4,7 @@
 #include "Graphics_API/Image_GIF.h"
 #include "Graphics_API/Image_JPEG.h"
 #include "Graphics_API/Image_PNG.h"
+#include "Platform/MemoryManager.h"
 
 uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height)
 {
@@ -18,4 +19,30 @@ uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t
     if (height != nullptr)
         *height = -1;
     return nullptr;
+}
+
+void ImagePixelsFree::operator()(uint32_t* pixels) const
+{
+    MEM_FREE(pixels);
+}
+
+DecodedImage Image_DecodeAs(ImageFormat format, const void* bytes, size_t length)
+{
+    DecodedImage image;
+    uint32_t* pixels = nullptr;
+    switch (format) {
+    case ImageFormat::Png:
+        pixels = PNG_Decode(bytes, length, &image.width, &image.height, false);
+        break;
+    case ImageFormat::Jpeg:
+        pixels = JPEG_Decode(bytes, length, &image.width, &image.height);
+        break;
+    case ImageFormat::Gif:
+        pixels = GIF_Decode(bytes, length, &image.width, &image.height);
+        break;
+    case ImageFormat::None:
+        break;
+    }
+    image.pixels.reset(pixels);
+    return image;
 }

@@ -3,9 +3,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Decodes the image in `bytes` (the format is told by its signature) into width x height words
 // 0xAARRGGBB (bytes blue, green, red, alpha), rows top down without padding. The block comes from
 // the memory manager and belongs to the caller (MemoryManager::Free). nullptr, with width and
 // height -1, when the bytes are not an image this layer reads or are damaged.
 uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height);
+
+// The encoded formats this layer reads.
+enum class ImageFormat { None, Jpeg, Gif, Png };
+
+// Gives a decoded block back to the memory manager.
+struct ImagePixelsFree {
+    void operator()(uint32_t* pixels) const;
+};
+
+// Decoded pixels that are freed with their owner; pixels nullptr (width and height -1) when the
+// bytes did not decode.
+struct DecodedImage {
+    std::unique_ptr<uint32_t, ImagePixelsFree> pixels;
+    int32_t width = -1;
+    int32_t height = -1;
+};
+
+// Decodes `bytes` with the decoder of `format` alone (PNG_Decode, JPEG_Decode or GIF_Decode, each
+// with its own console report of bad bytes); no pixels for ImageFormat::None.
+DecodedImage Image_DecodeAs(ImageFormat format, const void* bytes, size_t length);

@@ -161,6 +161,19 @@ void* LoadSave_ReadBundleFile(const char* name, size_t* outSize)
     return ReadResolved(LoadSave_BundlePath(name), outSize);
 }
 
+void* LoadSave_ReadSaveOrBundleFile(const char* name, size_t* outSize)
+{
+    if (outSize != nullptr)
+        *outSize = 0;
+    if (name == nullptr)
+        return nullptr;
+    if (LoadSave_SaveFileExists(name))
+        return LoadSave_ReadSaveFile(name, outSize);
+    if (LoadSave_BundleFileExists(name))
+        return LoadSave_ReadBundleFile(name, outSize);
+    return nullptr;
+}
+
 bool LoadSave_SaveFileExists(const char* name)
 {
     return ExistsResolved(LoadSave_SavePath(name));

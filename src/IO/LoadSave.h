@@ -1,10 +1,10 @@
 // The file layer: games name files by plain relative or absolute names, and this layer maps them
 // onto the game folder (where the game's own files lie, read-mostly) and the save folder (where
-// everything the game writes goes). Reads ask the save folder first and the game folder second;
-// each caller applies that order itself. Writes always go to the save folder, whose sub-folders
-// are made on demand. A name that lies outside the current folder, the game folder and (for the
-// save folder) the save folder is refused, unless the user picked exactly that file in a file
-// dialog; resolved paths never lead out of those folders otherwise.
+// everything the game writes goes). Reads ask the save folder first and the game folder second
+// (LoadSave_ReadSaveOrBundleFile, or the caller itself). Writes always go to the save folder,
+// whose sub-folders are made on demand. A name that lies outside the current folder, the game
+// folder and (for the save folder) the save folder is refused, unless the user picked exactly that
+// file in a file dialog; resolved paths never lead out of those folders otherwise.
 // Blocks handed out come from the memory manager and are freed with MEM_FREE.
 #pragma once
 
@@ -29,6 +29,9 @@ void* LoadSave_ReadWholeFile(const char* path, size_t* outSize);
 // LoadSave_ReadWholeFile of the save path / the game-folder path of `name`.
 void* LoadSave_ReadSaveFile(const char* name, size_t* outSize);
 void* LoadSave_ReadBundleFile(const char* name, size_t* outSize);
+// The usual order of a read: the save folder's file when it exists there, else the game folder's.
+// nullptr (size 0) for a nullptr name and when neither folder holds a readable file.
+void* LoadSave_ReadSaveOrBundleFile(const char* name, size_t* outSize);
 
 // The resolved path is a plain file that can be opened for reading.
 bool LoadSave_SaveFileExists(const char* name);

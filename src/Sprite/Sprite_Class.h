@@ -16,6 +16,7 @@ struct CVectorSprite;
 class CSkeletonSprite;
 struct IntRect;
 struct TexturePageEntry;
+enum class ImageFormat;
 
 class CSprite {
 public:
@@ -95,7 +96,10 @@ public:
     bool LoadFromPixels(const uint32_t* pixels, int32_t w, int32_t h, int32_t frames, bool precise, bool transparent,
                         bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
     bool LoadStrip(const IBitmapLoader& loader, bool transparent, bool smooth, int32_t frames, bool keepAlpha);
-    // Encoded PNG, JPEG or GIF bytes; false when they do not decode.
+    // Encoded bytes decoded as `format` (PNG, JPEG or GIF); false when they do not decode.
+    bool LoadEncoded(ImageFormat format, const void* bytes, size_t length, int32_t frames, bool precise,
+                     bool transparent, bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    // LoadEncoded as PNG, JPEG or GIF.
     bool LoadPNG(const void* bytes, size_t length, int32_t frames, bool precise, bool transparent, bool smooth,
                  int32_t xorigin, int32_t yorigin, bool keepAlpha);
     bool LoadJPEG(const void* bytes, size_t length, int32_t frames, bool precise, bool transparent, bool smooth,

@@ -8,9 +8,7 @@
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
-#include "Graphics_API/Image_GIF.h"
-#include "Graphics_API/Image_JPEG.h"
-#include "Graphics_API/Image_PNG.h"
+#include "Graphics_API/Image_Decode.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
@@ -21,19 +19,6 @@ namespace {
 
 // The largest texture side: a frame must fit one texture (and a page entry's 16-bit fields).
 constexpr int32_t kLargestFrame = 4096;
-
-// Frees a decoder's pixel block when it goes out of scope.
-struct PixelBlock {
-    uint32_t* pixels = nullptr;
-    bool png = false;
-    ~PixelBlock()
-    {
-        if (png)
-            PNG_FreeDecoder(pixels);
-        else
-            MEM_FREE(pixels);
-    }
-};
 
 }  // namespace
 
@@ -192,47 +177,42 @@ bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t w, int32_t h, int32
     return true;
 }
 
+bool CSprite::LoadEncoded(ImageFormat format, const void* bytes, size_t length, int32_t frames, bool preciseOn,
+                          bool transparentOn, bool smoothOn, int32_t xorigin, int32_t yorigin, bool keepAlpha)
+{
+    const DecodedImage image = Image_DecodeAs(format, bytes, length);
+    return image.pixels != nullptr && LoadFromPixels(image.pixels.get(), image.width, image.height, frames, preciseOn,
+                                                     transparentOn, smoothOn, xorigin, yorigin, keepAlpha);
+}
+
 bool CSprite::LoadPNG(const void* bytes, size_t length, int32_t frames, bool preciseOn, bool transparentOn,
                       bool smoothOn, int32_t xorigin, int32_t yorigin, bool keepAlpha)
 {
-    int32_t w = 0, h = 0;
-    PixelBlock block{PNG_Decode(bytes, length, &w, &h, false), true};
-    return block.pixels != nullptr &&
-           LoadFromPixels(block.pixels, w, h, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin, keepAlpha);
+    return LoadEncoded(ImageFormat::Png, bytes, length, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin,
+                       keepAlpha);
 }
 
 bool CSprite::LoadJPEG(const void* bytes, size_t length, int32_t frames, bool preciseOn, bool transparentOn,
                        bool smoothOn, int32_t xorigin, int32_t yorigin, bool keepAlpha)
 {
-    int32_t w = 0, h = 0;
-    PixelBlock block{JPEG_Decode(bytes, length, &w, &h), false};
-    return block.pixels != nullptr &&
-           LoadFromPixels(block.pixels, w, h, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin, keepAlpha);
+    return LoadEncoded(ImageFormat::Jpeg, bytes, length, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin,
+                       keepAlpha);
 }
 
 bool CSprite::LoadGIF(const void* bytes, size_t length, int32_t frames, bool preciseOn, bool transparentOn,
                       bool smoothOn, int32_t xorigin, int32_t yorigin, bool keepAlpha)
 {
-    int32_t w = 0, h = 0;
-    PixelBlock block{GIF_Decode(bytes, length, &w, &h), false};
-    return block.pixels != nullptr &&
-           LoadFromPixels(block.pixels, w, h, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin, keepAlpha);
+    return LoadEncoded(ImageFormat::Gif, bytes, length, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin,
+                       keepAlpha);
 }
 
 bool CSprite::LoadFromFile(const char* path, int32_t frames, bool preciseOn, bool transparentOn, bool smoothOn, bool,
                            int32_t xorigin, int32_t yorigin, bool keepAlpha)
 {
-    if (path == nullptr)
-        return false;
     size_t size = 0;
-    void* bytes = nullptr;
-    if (LoadSave_SaveFileExists(path))
-        bytes = LoadSave_ReadSaveFile(path, &size);
-    else if (LoadSave_BundleFileExists(path))
-        bytes = LoadSave_ReadBundleFile(path, &size);
-    if (bytes == nullptr)
-        return false;
-    const bool ok = LoadPNG(bytes, size, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin, keepAlpha);
+    void* bytes = LoadSave_ReadSaveOrBundleFile(path, &size);
+    const bool ok = bytes != nullptr &&
+                    LoadPNG(bytes, size, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin, keepAlpha);
     MEM_FREE(bytes);
     return ok;
 }

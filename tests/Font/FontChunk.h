@@ -57,16 +57,8 @@ public:
             std::memcpy(&bytes.bytes[from], &entries[i]->page, sizeof(TexturePageEntry));
         }
         first = bytes.Here();
-        countAt = bytes.Word(static_cast<uint32_t>(entries.size()));
-        std::vector<size_t> slots;
-        for (size_t i = 0; i < entries.size(); ++i)
-            slots.push_back(bytes.Word(0));
         at.resize(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i] == nullptr)
-                continue;
-            const FontEntryDesc& d = *entries[i];
-            bytes.Set(slots[i], bytes.Here());
+        countAt = bytes.Entries(entries, [&](size_t i, const FontEntryDesc& d) {
             at[i].entry = bytes.Word(0);  // name, set below
             const size_t faceAt = bytes.Word(0);
             bytes.Word(static_cast<uint32_t>(d.size));
@@ -94,7 +86,7 @@ public:
             bytes.Set(at[i].entry, bytes.Text(d.name.c_str()));
             if (!d.face.empty())
                 bytes.Set(faceAt, bytes.Text(d.face.c_str()));
-        }
+        });
         mapAt = bytes.Here();
         for (uint32_t i = 0; i < 128; ++i)
             bytes.Word((2 * i + 1000) | (2 * i + 1001) << 16);  // entry i is 1000 + i

@@ -33,6 +33,18 @@ protected:
         GraphicsDeviceTest::TearDown();
     }
 
+    // A 16 x 16 surface, blue with its left half green, drawn with the screen the target again.
+    static int32_t HalfGreenSurface()
+    {
+        const int32_t id = GR_Surface_Create(16, 16, -1);
+        EXPECT_TRUE(GR_Surface_SetTarget(id));
+        GR_DrawClearAlpha(0xFF0000, 1.0);  // blue
+        GR_SetColour(0x00FF00);
+        GR_DrawRectangle(0, 0, 7, 15, false);  // left half green
+        EXPECT_TRUE(GR_Surface_ResetTarget());
+        return id;
+    }
+
     uint8_t m_showErrors = 0;
 };
 
@@ -158,12 +170,8 @@ TEST_F(GraphicsSurface, FreeingASurfaceASavedLevelHoldsKeepsResetsSafe)
 
 TEST_F(GraphicsSurface, SurfaceDrawnIntoThenOntoTheScreen)
 {
-    const int32_t id = GR_Surface_Create(16, 16, -1);
-    ASSERT_TRUE(GR_Surface_SetTarget(id));
-    GR_DrawClearAlpha(0xFF0000, 1.0);  // blue
-    GR_SetColour(0x00FF00);
-    GR_DrawRectangle(0, 0, 7, 15, false);  // left half green
-    ASSERT_TRUE(GR_Surface_ResetTarget());
+    const int32_t id = HalfGreenSurface();
+    ASSERT_FALSE(HasFailure());
 
     GR_Surface_Draw(id, 0, 0);
     GR_Surface_DrawStretched(id, 32, 32, 32, 32, 0xFFFFFF, 1.0f);
@@ -188,12 +196,8 @@ TEST_F(GraphicsSurface, SurfaceDrawnIntoThenOntoTheScreen)
 
 TEST_F(GraphicsSurface, TiledSurfaceRepeatsOverTheArea)
 {
-    const int32_t id = GR_Surface_Create(16, 16, -1);
-    ASSERT_TRUE(GR_Surface_SetTarget(id));
-    GR_DrawClearAlpha(0xFF0000, 1.0);  // blue
-    GR_SetColour(0x00FF00);
-    GR_DrawRectangle(0, 0, 7, 15, false);  // left half green
-    ASSERT_TRUE(GR_Surface_ResetTarget());
+    const int32_t id = HalfGreenSurface();
+    ASSERT_FALSE(HasFailure());
     GR_Surface_DrawTiled(id, 0, 0, 1, 1, true, false, 0, 0, kSize, kSize, 0xFFFFFF, 1.0f);
     FlushAll();
     EXPECT_EQ(Pixel(50, 4) & 0xFFFFFF, 0x00FF00u);

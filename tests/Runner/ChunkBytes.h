@@ -26,4 +26,21 @@ struct CChunkBytes {
             bytes.push_back(0);
         return at;
     }
+    // A chunk's list of entries: the count word and an offset word per entry, then each entry
+    // written by write(i, entry) where its offset points; nullptr entries keep offset 0. Answers
+    // the count word's position.
+    template <class Desc, class Write> size_t Entries(const std::vector<const Desc*>& entries, Write&& write)
+    {
+        const size_t countAt = Word(static_cast<uint32_t>(entries.size()));
+        std::vector<size_t> slots;
+        for (size_t i = 0; i < entries.size(); ++i)
+            slots.push_back(Word(0));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i] == nullptr)
+                continue;
+            Set(slots[i], Here());
+            write(i, *entries[i]);
+        }
+        return countAt;
+    }
 };

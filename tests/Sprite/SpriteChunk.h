@@ -49,16 +49,8 @@ public:
         for (int i = 0; i < 6; ++i)
             bytes.Word(0x00010000u * (i + 1) + static_cast<uint32_t>(i));
         first = bytes.Here();
-        countAt = bytes.Word(static_cast<uint32_t>(entries.size()));
-        std::vector<size_t> slots;
-        for (size_t i = 0; i < entries.size(); ++i)
-            slots.push_back(bytes.Word(0));
         at.resize(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i] == nullptr)
-                continue;
-            const SpriteEntryDesc& d = *entries[i];
-            bytes.Set(slots[i], bytes.Here());
+        countAt = bytes.Entries(entries, [&](size_t i, const SpriteEntryDesc& d) {
             at[i].entry = bytes.Word(0);  // name, set below
             for (int32_t v : {d.width, d.height, d.left, d.right, d.bottom, d.top})
                 bytes.Word(static_cast<uint32_t>(v));
@@ -83,7 +75,7 @@ public:
                 while (bytes.bytes.size() % 4 != 0)
                     bytes.bytes.push_back(0);
             }
-        }
+        });
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i] != nullptr)
                 bytes.Set(at[i].entry, bytes.Text(entries[i]->name.c_str()));
