@@ -31,11 +31,7 @@ bool IBuffer::Load(const char* name, int32_t sourceOffset, int32_t size, int32_t
     if (name == nullptr || IsWebAddress(name))
         return false;
     size_t length = 0;
-    void* bytes = nullptr;
-    if (LoadSave_SaveFileExists(name))
-        bytes = LoadSave_ReadSaveFile(name, &length);
-    else if (LoadSave_BundleFileExists(name))
-        bytes = LoadSave_ReadBundleFile(name, &length);
+    void* bytes = LoadSave_ReadSaveOrBundleFile(name, &length);
     if (bytes == nullptr)
         return false;
     if (length > static_cast<size_t>(kBufferMaxSize)) {
