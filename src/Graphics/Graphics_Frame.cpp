@@ -6,6 +6,7 @@
 #include "Base/Base_MessageBox.h"
 #include "Graphics/Graphics_RenderStates.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
 #include "Support/Support_Timing.h"
@@ -32,15 +33,16 @@ bool GR_D3D_Init(SDL_Window* window, int32_t width, int32_t height, uint32_t dis
     Graphics::InitFrameTiming();
     const Matrix4 identity = Matrix4::Identity();
     Graphics::SetMatrix(2, identity.m);
+    GR_Texture_FreeTable();  // empty at start-up
     GR_InitRenderStates();
     Graphics::Clear(0, 7);
     GR_SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
     GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(d.backBufferWidth), static_cast<float>(d.backBufferHeight),
                          0.0f);
-    if (d.whiteTexture == nullptr) {
-        const uint32_t white = 0xFFFFFFFF;
-        d.whiteTexture = Graphics::UploadTexture(&white, 1, 1, nullptr);
-    }
+    const uint32_t white = 0xFFFFFFFF;
+    d.whiteTexture = GR_Texture_CreateFromPixels(1, 1, &white, sizeof(white));
+    const TextureSlot* slot = GR_Texture_GetSlot(d.whiteTexture);
+    d.whiteTextureDevice = slot != nullptr ? slot->device : nullptr;
     return true;
 }
 
@@ -153,12 +155,14 @@ void GR_SetViewProjection(float x, float y, float width, float height, float ang
 
 void GR_Shutdown()
 {
-    GR_Surface_FreeAll();
     GraphicsDeviceState& d = g_GraphicsDevice;
-    if (d.whiteTexture != nullptr) {
-        Graphics::FreeTexture(d.whiteTexture);
-        d.whiteTexture = nullptr;
-    }
+    // Only while the id still names the white slot (a slot freed on its own may have been reused).
+    const TextureSlot* slot = GR_Texture_GetSlot(d.whiteTexture);
+    if (slot != nullptr && slot->device == d.whiteTextureDevice)
+        GR_Texture_Free(d.whiteTexture);
+    d.whiteTexture = -1;
+    d.whiteTextureDevice = nullptr;
+    GR_Surface_FreeAll();
     Graphics::FreePoolBuffers();
     Graphics::ReleaseDevice();
 }

@@ -192,6 +192,9 @@ int32_t GR_Texture_Count()
 void GR_Texture_FreeTable()
 {
     std::vector<std::unique_ptr<TextureSlot>>().swap(s_slots);
+    // The white texture's slot went with the records.
+    g_GraphicsDevice.whiteTexture = -1;
+    g_GraphicsDevice.whiteTextureDevice = nullptr;
 }
 
 void GR_Texture_FreeAll()

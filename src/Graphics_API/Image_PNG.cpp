@@ -4,6 +4,7 @@
 #include "Graphics_API/Image_PNG.h"
 
 #include "Base/Base_Console.h"
+#include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Image_Pixels.h"
 #include "Platform/MemoryManager.h"
 
@@ -194,5 +195,22 @@ bool PNG_GetSize(const void* bytes, size_t length, int32_t* width, int32_t* heig
         return false;
     }
     SetSize(width, height, decoder.width, decoder.height);
+    return true;
+}
+
+bool PNG_GetInfo(const void* bytes, size_t length, D3DTexture* texture)
+{
+    constexpr int32_t kMaxSide = 0x2000;  // 13 bits of side - 1
+    constexpr int32_t kFormatARGB = 6;
+    int32_t width = -1;
+    int32_t height = -1;
+    if (texture == nullptr || !PNG_GetSize(bytes, length, &width, &height, false) || width > kMaxSide ||
+        height > kMaxSide) {
+        DebugConsole.Output("getTextureInfo :: a PNG error occured\n");
+        return false;
+    }
+    texture->format = kFormatARGB;
+    texture->packedSize = (texture->packedSize & 0xFC000000u) | static_cast<uint32_t>(width - 1) |
+                          static_cast<uint32_t>(height - 1) << 13;
     return true;
 }

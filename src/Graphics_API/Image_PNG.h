@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct D3DTexture;
+
 // The 8 bytes of the PNG signature begin `bytes`.
 bool PNG_IsSignature(const void* bytes, size_t length);
 
@@ -21,3 +23,8 @@ uint32_t* PNG_Decode(const void* bytes, size_t length, int32_t* width, int32_t* 
 void PNG_FreeDecoder(uint32_t* pixels);
 // Reads only the header: the image size, or -1, -1 and false when the header cannot be read.
 bool PNG_GetSize(const void* bytes, size_t length, int32_t* width, int32_t* height, bool scale);
+// Reads only the header into a device-texture record: format 6 (32-bit ARGB) and the size in the
+// packed size field (its mip-level bits kept). An unreadable header, or a side beyond the 8192 the
+// field holds, leaves the record as it was, writes "getTextureInfo :: a PNG error occured" to the
+// debug console and answers false.
+bool PNG_GetInfo(const void* bytes, size_t length, D3DTexture* texture);

@@ -10,6 +10,7 @@
 
 class CBitmap32;
 class CImageReader;
+class CStream;
 class IBitmapLoader;
 class TBitmap;
 struct CVectorSprite;
@@ -90,6 +91,14 @@ public:
     // Rebuilds the frame bitmaps from the page textures; false when a read fails or there are
     // no page entries.
     bool ExtractFrames();
+    // Fills the sprite from its stream form: tag 542 (size, box, flags, origin, frame bitmaps; masks
+    // made from the frames) or tag 800 (origin, frame bitmaps, then one mask per frame or one for
+    // all). Clears first; false, leaving the sprite empty, for another tag or a damaged record.
+    bool LoadFromStream(CStream* stream);
+    // Reads one mask record (tag 800, width, height, four unused ints, width x height int32 bools)
+    // into mask `index` (MaskCount() appends); false, masks unchanged, for another tag, a size other
+    // than the sprite's, a record cut short or an index beyond the masks.
+    bool LoadMaskFromStream(int32_t index, CStream* stream);
 
     // Run-time creation (each clears first and rebuilds textures, entries, box and masks).
     // `frames` cuts a strip into that many frames (at least 1); keepAlpha keeps the image's alpha.

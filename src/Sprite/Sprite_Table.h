@@ -9,10 +9,15 @@
 #include "Sprite/Sprite_Class.h"
 
 class CImageReader;
+class CStream;
 
 // Reads the "SPRT" chunk [payload, payload + size) into a new table (replacing the old one only
 // when the whole chunk is sound); false, with a failure line, for a damaged chunk.
 bool Sprite_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size);
+// Replaces the whole table from its stream form: tag 400 or 800, a count, then per index a bool
+// (the sprite exists) and, when set, a name and the sprite's stream form; with tag 800 each index
+// is a zlib sub-stream of its own. False, with the table as it was, for another tag or any damage.
+bool Sprite_LoadFromStream(CStream* stream);
 
 int32_t Sprite_Count();
 // "<undefined>" for a bad id or an empty slot.

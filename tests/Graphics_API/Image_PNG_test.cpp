@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Image_Pixels.h"
 #include "ImageTestSupport.h"
 
@@ -292,6 +293,48 @@ TEST(ImagePNG, DamagedImagesAreRefused)
         EXPECT_EQ(h, -1);
     }
     EXPECT_EQ(PNG_Decode(nullptr, 100, nullptr, nullptr, false), nullptr);
+}
+
+// The header fills the format and the packed size and keeps the mip-level bits; anything that
+// cannot be read, or a side the 13-bit fields cannot hold, leaves the record alone.
+TEST(ImagePNG, GetInfoFillsTheTextureRecord)
+{
+    const Bytes png = MakePng(Pattern(5, 3, false));
+    D3DTexture texture;
+    texture.packedSize = 2u << 26;  // three mip levels
+    ASSERT_TRUE(PNG_GetInfo(png.data(), png.size(), &texture));
+    EXPECT_EQ(texture.format, 6);
+    EXPECT_EQ(texture.Width(), 5);
+    EXPECT_EQ(texture.Height(), 3);
+    EXPECT_EQ(texture.Levels(), 3);
+
+    auto withWidth = [&](uint32_t width) {
+        Bytes wide = png;
+        for (int k = 0; k < 4; ++k)
+            wide[16 + k] = static_cast<uint8_t>(width >> (24 - 8 * k));
+        FixPngCrc(wide, 8);
+        return wide;
+    };
+    const Bytes widest = withWidth(8192);
+    ASSERT_TRUE(PNG_GetInfo(widest.data(), widest.size(), &texture));
+    EXPECT_EQ(texture.Width(), 8192);
+
+    const Bytes garbage(64, 0xA5);
+    const Bytes tooWide = withWidth(8193);
+    const struct {
+        const char* name;
+        const Bytes bytes;
+    } bad[] = {{"garbage", garbage}, {"header cut short", Bytes(png.begin(), png.begin() + 20)}, {"too wide", tooWide}};
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        D3DTexture record;
+        record.format = 3;
+        record.packedSize = 0x1234;
+        EXPECT_FALSE(PNG_GetInfo(c.bytes.data(), c.bytes.size(), &record));
+        EXPECT_EQ(record.format, 3);
+        EXPECT_EQ(record.packedSize, 0x1234u);
+    }
+    EXPECT_FALSE(PNG_GetInfo(png.data(), png.size(), nullptr));
 }
 
 TEST(ImagePixels, SizeLimits)
