@@ -69,6 +69,8 @@ void Quad(D3DTexture* texture, float x1, float y1, float x2, float y2, float u1,
 void Overlay_Init()
 {
     s_fontTexture = EmbeddedImages_LoadTexture(kFontImage);
+    if (s_fontTexture < 0)
+        s_fontTexture = Overlay_MakeFontTexture();
 }
 
 int32_t Overlay_GestureProgress()

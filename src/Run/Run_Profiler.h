@@ -47,6 +47,9 @@ void Profiler_DrawBars();
 
 // The overlay.
 void Overlay_Init();
+// The overlay font texture made from a system font when the program has no built-in font image;
+// -1 when no font or device is available.
+int32_t Overlay_MakeFontTexture();
 // The mouse release of this frame against the panel's buttons and the gestures.
 void Overlay_HandleInput();
 // One gesture step at cell-space point (x, y) of a render area; true when the sequence completes.
