@@ -159,6 +159,10 @@ protected:
             setenv("ALSOFT_DRIVERS", "null", 1);
             setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
             setenv("TMPDIR", m_dir.c_str(), 1);
+            // The runner's memory is leak-checked by the in-process tests; at its exit the leak
+            // checker's stop-the-world pass can crash while the graphics driver's threads wind
+            // down, which would fail a run for nothing. Address and undefined-behaviour checks stay.
+            setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0", 1);
             FILE* out = freopen((m_dir + "/out.txt").c_str(), "w", stdout);
             if (out == nullptr || dup2(fileno(stdout), STDERR_FILENO) < 0)
                 _exit(121);
