@@ -204,6 +204,9 @@ public:
                          float width, float height, uint32_t colour, float alpha);
 
 private:
+    // The rectangle and ellipse tests: a solid mask pixel inside the rectangle (and its ellipse).
+    bool AnySolidIn(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale, float angle,
+                    const IntRect* rectangle, bool ellipse);
     // Frees own page entries (their handles too).
     void FreeLocalEntries();
     // Sets origin, box mode, flags and rebuilds after the frame bitmaps were made.

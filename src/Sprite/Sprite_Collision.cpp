@@ -155,8 +155,9 @@ bool CSprite::CollisionPoint(int32_t frame, const IntRect*, int32_t x, int32_t y
     return placed.SolidAt(static_cast<float>(px), static_cast<float>(py), false);
 }
 
-bool CSprite::CollisionRectangle(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
-                                 float angle, const IntRect* rectangle)
+// Whether a solid mask pixel of the placed frame lies in the rectangle (inside its ellipse when asked).
+bool CSprite::AnySolidIn(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
+                         float angle, const IntRect* rectangle, bool ellipse)
 {
     if (frameCount <= 0)
         return false;
@@ -169,32 +170,23 @@ bool CSprite::CollisionRectangle(int32_t frame, const IntRect* box, int32_t x, i
     const CPlacedFrame placed(*this, frame, x, y, xscale, yscale, angle, true);
     for (int64_t rx = span.left; rx <= span.right; ++rx) {
         for (int64_t ry = span.top; ry <= span.bottom; ++ry) {
-            if (placed.SolidPixel(rx, ry, unscaled))
+            if ((!ellipse || InEllipse(*rectangle, rx, ry)) && placed.SolidPixel(rx, ry, unscaled))
                 return true;
         }
     }
     return false;
 }
 
+bool CSprite::CollisionRectangle(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
+                                 float angle, const IntRect* rectangle)
+{
+    return AnySolidIn(frame, box, x, y, xscale, yscale, angle, rectangle, false);
+}
+
 bool CSprite::CollisionEllipse(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
                                float angle, const IntRect* rectangle)
 {
-    if (frameCount <= 0)
-        return false;
-    if (!HasMasks())
-        return true;
-    Span span;
-    if (box == nullptr || rectangle == nullptr || !Overlap(*box, *rectangle, &span))
-        return false;
-    const bool unscaled = xscale == 1 && yscale == 1 && Unrotated(angle);
-    const CPlacedFrame placed(*this, frame, x, y, xscale, yscale, angle, true);
-    for (int64_t rx = span.left; rx <= span.right; ++rx) {
-        for (int64_t ry = span.top; ry <= span.bottom; ++ry) {
-            if (InEllipse(*rectangle, rx, ry) && placed.SolidPixel(rx, ry, unscaled))
-                return true;
-        }
-    }
-    return false;
+    return AnySolidIn(frame, box, x, y, xscale, yscale, angle, rectangle, true);
 }
 
 bool CSprite::CollisionLine(int32_t frame, const IntRect* box, int32_t x, int32_t y, float xscale, float yscale,
