@@ -9,6 +9,7 @@
 #include <new>
 
 #include "Base/Base_Console.h"
+#include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Code/VM_Error.h"
@@ -78,6 +79,12 @@ uint8_t* CallBuiltin(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
     if (g_Options.trace)
         DebugConsole.Output("func call = %s\n", entry->name);
     ScriptValue result = ScriptValue::Real(0.0);
+    // Bytecode from a data file is not checked by the compiler: a handler never sees fewer
+    // arguments than it was registered with.
+    if (entry->argCount >= 0 && count < entry->argCount) {
+        Error_ShowAction("Wrong number of arguments to function or script.", false);
+        return ReplaceArguments(ctx, sp, count, &result);
+    }
     {
         ProfilerScope profile(kProfileBuiltin, index);
         entry->handler(&result, ctx->self, ctx->other, count, VM_Var(sp));

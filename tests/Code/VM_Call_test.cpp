@@ -107,6 +107,19 @@ TEST_F(VMCallTest, AWrongArgumentNamesTheBuiltinBeingCalled)
     EXPECT_FALSE(g_WatchError);
 }
 
+TEST_F(VMCallTest, ABuiltinCalledWithTooFewArgumentsIsNotRunAndAnswersZero)
+{
+    // __vm_real takes one argument; bytecode that passes none must not let it read past the block.
+    Error_ResetState();
+    EXPECT_EQ(RunReal(Call(TestBuiltins().real, 0)), 0);
+    EXPECT_TRUE(Error_Occurred());
+    EXPECT_NE(std::string(Error_GetLastShown()).find("Wrong number of arguments to function or script."),
+              std::string::npos);
+    Error_ResetState();
+    // More arguments than registered are passed on.
+    EXPECT_EQ(RunReal(PushReal(2) + PushReal(41) + Call(TestBuiltins().real, 2)), 42);
+}
+
 bool ExitedWithFailure(int status)
 {
     return WIFEXITED(status) && WEXITSTATUS(status) != 0;
