@@ -21,7 +21,30 @@ struct CacheState {
     uint32_t savedWanted[kStates] = {};
     uint32_t savedWantedSampler[kSamplers] = {};
 };
-CacheState s_cache;
+
+// The start values, applied and wanted alike (samplers 0).
+CacheState StartCache()
+{
+    CacheState c;
+    static const struct {
+        int32_t state;
+        uint32_t value;
+    } kStart[] = {
+        {1, 0},           {2, 3},  {3, 1},  {4, 1},           {5, 0},           {6, 5},  {7, 6},  {8, 0},
+        {9, 4},           {10, 1}, {11, 5}, {12, 1},          {13, 0},          {15, 0}, {16, 1}, {17, 0},
+        {18, 0x3F800000}, {20, 0}, {21, 0}, {23, 3},          {24, 15},         {25, 0}, {26, 1}, {27, 1},
+        {28, 1},          {29, 8}, {30, 0}, {31, 0xFFFFFFFF}, {32, 0xFFFFFFFF},
+    };
+    for (const auto& entry : kStart) {
+        c.applied[entry.state] = entry.value;
+        c.wanted[entry.state] = entry.value;
+    }
+    return c;
+}
+
+// Holds the start values from program start: a cache left all zero would send stencil masks of 0
+// with the first full apply, and the stencil test would neither write nor compare anything.
+CacheState s_cache = StartCache();
 
 uint32_t Bit(int32_t state)
 {
@@ -56,20 +79,7 @@ void StoreSampler(int32_t entry, uint32_t value)
 
 void RenderStateCache::Init()
 {
-    s_cache = CacheState{};
-    static const struct {
-        int32_t state;
-        uint32_t value;
-    } kStart[] = {
-        {1, 0},           {2, 3},  {3, 1},  {4, 1},           {5, 0},           {6, 5},  {7, 6},  {8, 0},
-        {9, 4},           {10, 1}, {11, 5}, {12, 1},          {13, 0},          {15, 0}, {16, 1}, {17, 0},
-        {18, 0x3F800000}, {20, 0}, {21, 0}, {23, 3},          {24, 15},         {25, 0}, {26, 1}, {27, 1},
-        {28, 1},          {29, 8}, {30, 0}, {31, 0xFFFFFFFF}, {32, 0xFFFFFFFF},
-    };
-    for (const auto& entry : kStart) {
-        s_cache.applied[entry.state] = entry.value;
-        s_cache.wanted[entry.state] = entry.value;
-    }
+    s_cache = StartCache();
 }
 
 void RenderStateCache::Set(int32_t state, uint32_t value)

@@ -195,8 +195,10 @@ public:
                  uint32_t colour, float alpha);
     void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool htiled, bool vtiled, float left,
                    float top, float width, float height, uint32_t colour, float alpha);
-    // Vector frames: solid fills (with each instance's colour transform) and lines as untextured
-    // triangles. Gradient and bitmap fills and clip shapes are not drawn yet.
+    // Vector frames: solid fills (with each instance's colour transform), gradient and bitmap fills
+    // and lines; clip instances mask the instances up to their clip depth through the stencil
+    // buffer. The stencil, colour-write and depth-write states and stage 0's addressing are as
+    // before afterwards.
     void DrawVector(int32_t frame, float xorigin, float yorigin, float x, float y, float xscale, float yscale,
                     float angle, uint32_t colour, float alpha);
     // The frame repeated over the area in both directions; nothing for a scale of 0.

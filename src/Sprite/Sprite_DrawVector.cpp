@@ -1,77 +1,130 @@
-// Drawing vector frames: each instance's meshes transformed by the instance matrix and the frame
-// transform (origin, scale, rotation, position) and queued as untextured triangle lists.
-#include "Graphics/Graphics_Primitives.h"
+// Drawing vector frames: the walk over a frame's instances with its clip shapes (masked through the
+// stencil buffer), and frames tiled over an area.
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Vector.h"
+#include "Sprite/Sprite_VectorDraw.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace {
 
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 
-struct FrameTransform {
-    float xorigin, yorigin, x, y, xscale, yscale, sin, cos;
-    void Apply(const VectorInstance& instance, float px, float py, float* ox, float* oy) const
+// Engine render states and values the clip walk uses.
+constexpr int32_t kStateDepthWrite = 4;
+constexpr int32_t kStateColourWrite = 24;
+constexpr int32_t kStateStencil = 25;
+constexpr int32_t kStateStencilPass = 28;
+constexpr int32_t kStateStencilFunction = 29;
+constexpr int32_t kStateStencilReference = 30;
+constexpr uint32_t kStencilKeep = 1;
+// The wrapping forms, so that a decrement always undoes its increment.
+constexpr uint32_t kStencilIncrement = 7;
+constexpr uint32_t kStencilDecrement = 8;
+constexpr uint32_t kCompareEqual = 3;
+constexpr uint32_t kCompareAlways = 8;
+
+// The states a vector draw changes, as they were wanted before it.
+struct SavedVectorStates {
+    static constexpr int32_t kStates[] = {kStateStencilReference, kStateStencil,     kStateStencilFunction,
+                                          kStateStencilPass,      kStateColourWrite, kStateDepthWrite};
+    uint32_t values[std::size(kStates)] = {};
+    uint32_t addressU = 0, addressV = 0;
+
+    SavedVectorStates()
     {
-        const float* m = instance.matrix;  // a, c, tx, b, d, ty
-        const float wx = (m[0] * px + m[1] * py + m[2] - xorigin) * xscale;
-        const float wy = (m[3] * px + m[4] * py + m[5] - yorigin) * yscale;
-        *ox = x + wx * cos + wy * sin;
-        *oy = y - wx * sin + wy * cos;
+        for (size_t i = 0; i < std::size(kStates); ++i)
+            values[i] = RenderStateCache::GetWanted(kStates[i]);
+        addressU = RenderStateCache::GetWantedSampler(0, 2);
+        addressV = RenderStateCache::GetWantedSampler(0, 3);
+    }
+    uint32_t Get(int32_t state) const
+    {
+        for (size_t i = 0; i < std::size(kStates); ++i) {
+            if (kStates[i] == state)
+                return values[i];
+        }
+        return 0;
+    }
+    void Restore() const
+    {
+        for (size_t i = 0; i < std::size(kStates); ++i)
+            RenderStateCache::Set(kStates[i], values[i]);
+        RenderStateCache::SetSampler(0, 2, addressU);
+        RenderStateCache::SetSampler(0, 3, addressV);
     }
 };
 
-uint32_t Channel(uint32_t argb, int shift)
-{
-    return (argb >> shift) & 0xFF;
-}
-
-// Solid fill colour: per channel add + ((fill * draw) >> 8) * multiply >> 8 (256 = 1), limited to
-// 0..255.
-uint32_t SolidColour(uint32_t fill, uint32_t draw, const VectorInstance& instance)
-{
-    static constexpr int kShift[4] = {16, 8, 0, 24};  // red, green, blue, alpha
-    uint32_t out = 0;
-    for (int c = 0; c < 4; ++c) {
-        const float mixed = static_cast<float>((Channel(fill, kShift[c]) * Channel(draw, kShift[c])) >> 8);
-        const float value = instance.colourAdd[c] + mixed * instance.colourMultiply[c] / 256.0f;
-        const float clamped = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 255.0f);
-        out |= static_cast<uint32_t>(clamped) << kShift[c];
+// Clip instances mark their shape in the stencil buffer: each active clip adds one inside it, and
+// the instances it masks are drawn only where the count of active clips is reached.
+class CVectorClipWalk {
+public:
+    CVectorClipWalk(const CVectorSprite& sprite, const VectorFrameTransform& transform, uint32_t draw,
+                    const SavedVectorStates& saved)
+        : m_sprite(sprite), m_transform(transform), m_draw(draw), m_saved(saved)
+    {
     }
-    return out;
-}
 
-// Line colour: channels times the draw colour's (out of 256), alpha times the draw alpha.
-uint32_t LineColour(uint32_t line, uint32_t draw)
-{
-    uint32_t out = ((Channel(line, 24) * Channel(draw, 24)) >> 8) << 24;
-    for (int shift : {16, 8, 0})
-        out |= ((Channel(line, shift) * Channel(draw, shift)) / 256) << shift;
-    return out;
-}
-
-void EmitTriangles(const FrameTransform& t, const VectorInstance& instance, const std::vector<float>& vertices,
-                   const std::vector<uint16_t>& triangles, uint32_t colour)
-{
-    if (triangles.empty())
-        return;
-    const auto count = static_cast<int32_t>(std::min<size_t>(triangles.size(), 65536 * 3));
-    auto* v = static_cast<Vertex2D*>(Graphics::AllocVerts(4, nullptr, 16, count));
-    if (v == nullptr)
-        return;
-    const float z = GR_3D_GetDepth();
-    for (int32_t i = 0; i < count; ++i) {
-        const size_t at = static_cast<size_t>(triangles[static_cast<size_t>(i)]) * 2;
-        float px = 0, py = 0;
-        if (at + 1 < vertices.size())
-            t.Apply(instance, vertices[at], vertices[at + 1], &px, &py);
-        v[i] = Vertex2D{px, py, z, colour};
+    void Draw(const VectorInstance& instance)
+    {
+        RemoveClips([&](const VectorInstance& clip) { return clip.clipDepth < instance.depth; });
+        if (instance.clipDepth > 0) {
+            m_active.push_back(&instance);
+            RenderStateCache::Set(kStateStencil, 1);
+            DrawIntoStencil(instance, kStencilIncrement);
+            return;
+        }
+        if (m_active.empty())
+            RenderStateCache::Set(kStateStencil, 0);
+        VectorSprite_DrawInstance(m_sprite, m_transform, instance, m_draw);
     }
-}
+
+    // Takes every clip out again, so the stencil buffer ends as it started.
+    void Finish()
+    {
+        RemoveClips([](const VectorInstance&) { return true; });
+    }
+
+private:
+    template <typename Expired> void RemoveClips(Expired expired)
+    {
+        for (size_t i = 0; i < m_active.size();) {
+            if (!expired(*m_active[i])) {
+                ++i;
+                continue;
+            }
+            const VectorInstance* clip = m_active[i];
+            m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(i));
+            DrawIntoStencil(*clip, kStencilDecrement);
+        }
+    }
+
+    // Draws a clip shape into the stencil alone, then tests later drawing against the new count.
+    void DrawIntoStencil(const VectorInstance& clip, uint32_t operation)
+    {
+        RenderStateCache::Set(kStateStencilFunction, kCompareAlways);
+        RenderStateCache::Set(kStateStencilPass, operation);
+        RenderStateCache::Set(kStateColourWrite, 0);
+        RenderStateCache::Set(kStateDepthWrite, 0);
+        VectorSprite_DrawInstance(m_sprite, m_transform, clip, m_draw);
+        RenderStateCache::Set(kStateStencilReference, static_cast<uint32_t>(m_active.size()));
+        RenderStateCache::Set(kStateStencilFunction, kCompareEqual);
+        RenderStateCache::Set(kStateStencilPass, kStencilKeep);
+        RenderStateCache::Set(kStateColourWrite, m_saved.Get(kStateColourWrite));
+        RenderStateCache::Set(kStateDepthWrite, m_saved.Get(kStateDepthWrite));
+    }
+
+    const CVectorSprite& m_sprite;
+    const VectorFrameTransform& m_transform;
+    uint32_t m_draw;
+    const SavedVectorStates& m_saved;
+    std::vector<const VectorInstance*> m_active;
+};
 
 }  // namespace
 
@@ -84,30 +137,14 @@ void CSprite::DrawVector(int32_t frame, float xorigin, float yorigin, float x, f
     int32_t at = frame % frames;
     if (at < 0)
         at += frames;
+    const SavedVectorStates saved;
     const float radians = angle * kDegreesToRadians;
-    const FrameTransform t{xorigin, yorigin, x, y, xscale, yscale, std::sin(radians), std::cos(radians)};
-    const uint32_t draw = ColourToARGB(colour, alpha);
-    for (const VectorInstance& instance : vectorData->frames[static_cast<size_t>(at)].instances) {
-        if (instance.clipDepth > 0 || instance.item < 0 ||
-            static_cast<size_t>(instance.item) >= vectorData->items.size())
-            continue;
-        const VectorItem& item = vectorData->items[static_cast<size_t>(instance.item)];
-        if (item.kind != kItemShape)
-            continue;
-        for (const VectorSubShape& shape : item.subShapes) {
-            for (const VectorMesh& mesh : shape.meshes) {
-                if (mesh.fillStyle >= 0 && static_cast<size_t>(mesh.fillStyle) < shape.fills.size()) {
-                    const VectorFillStyle& fill = shape.fills[static_cast<size_t>(mesh.fillStyle)];
-                    if (fill.type == kFillSolid)
-                        EmitTriangles(t, instance, mesh.vertices, mesh.triangles,
-                                      SolidColour(fill.colour, draw, instance));
-                }
-                if (mesh.lineColour >= 0 && static_cast<size_t>(mesh.lineColour) < shape.lineColours.size())
-                    EmitTriangles(t, instance, mesh.lineVertices, mesh.lineTriangles,
-                                  LineColour(shape.lineColours[static_cast<size_t>(mesh.lineColour)], draw));
-            }
-        }
-    }
+    const VectorFrameTransform t{xorigin, yorigin, x, y, xscale, yscale, std::sin(radians), std::cos(radians)};
+    CVectorClipWalk walk(*vectorData, t, ColourToARGB(colour, alpha), saved);
+    for (const VectorInstance& instance : vectorData->frames[static_cast<size_t>(at)].instances)
+        walk.Draw(instance);
+    walk.Finish();
+    saved.Restore();
 }
 
 void CSprite::DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, float left, float top,

@@ -26,6 +26,7 @@ struct VectorFillStyle {
     uint32_t bitmapFlags = 0;              // 1 and 3 clamp, 0 and 2 repeat
     int32_t bitmapItem = -1;               // index of the bitmap item, -1 when none
     float matrix[6] = {1, 0, 0, 0, 1, 0};  // a, c, tx, b, d, ty
+    int32_t texture = -1;                  // gradient: its texture slot (VectorSprite_CreateTextures)
 };
 
 // Indices are 16-bit and lie below their vertex counts (meshes that break this are dropped).
@@ -52,6 +53,9 @@ struct VectorBitmap {
     uint32_t height = 0;
     const uint8_t* blocks[3] = {nullptr, nullptr, nullptr};  // A, B, C
     uint32_t lengths[3] = {0, 0, 0};
+    int32_t texture = -1;  // slot of the decoded image (stretched to a power-of-two size), -1 when none
+    int32_t decodedWidth = 0;
+    int32_t decodedHeight = 0;
 };
 
 enum VectorItemKind : uint32_t { kItemShape = 1, kItemBitmap = 2 };
@@ -78,6 +82,24 @@ struct VectorFrame {
     std::vector<VectorInstance> instances;  // present ones only
 };
 
+// Texture slots a vector sprite made; freed with it (move-only).
+class CVectorTextureSlots {
+public:
+    CVectorTextureSlots() = default;
+    CVectorTextureSlots(CVectorTextureSlots&& other) noexcept;
+    CVectorTextureSlots& operator=(CVectorTextureSlots&& other) noexcept;
+    CVectorTextureSlots(const CVectorTextureSlots&) = delete;
+    CVectorTextureSlots& operator=(const CVectorTextureSlots&) = delete;
+    ~CVectorTextureSlots();
+
+    void Add(int32_t slot);
+    void FreeAll();
+    size_t Count() const { return m_slots.size(); }
+
+private:
+    std::vector<int32_t> m_slots;
+};
+
 struct CVectorSprite {
     const uint8_t* jpegTables = nullptr;  // shared tables of format-0 bitmaps
     uint32_t jpegTablesLength = 0;
@@ -88,6 +110,7 @@ struct CVectorSprite {
     int32_t maskHeight = 0;
     std::vector<VectorFrame> frames;
     std::vector<SpriteMask> masks;  // maskWidth x maskHeight each
+    CVectorTextureSlots textures;   // every slot named by a fill or a bitmap item
 };
 
 // Bounds (left, right, top, bottom in pixels) truncated towards zero into a rectangle, held inside
@@ -107,3 +130,10 @@ std::vector<uint32_t> VectorGradient_Texels(const VectorFillStyle& gradient, int
 // ARGB pixels of a palette (5, 8) or raw (6, 7, 9) bitmap; false when a block is too short, an
 // index lies outside the palette, or the format is another one.
 bool VectorBitmap_DecodePixels(const VectorBitmap& bitmap, std::vector<uint32_t>* pixels);
+// ARGB pixels of a bitmap item of any format (JPEG 0-2, PNG 3, GIF 4, palette and raw 5-9); the
+// size is the decoded image's. False for an unknown format or bytes that do not decode.
+bool VectorBitmap_Decode(const CVectorSprite& sprite, const VectorBitmap& bitmap, std::vector<uint32_t>* pixels,
+                         int32_t* width, int32_t* height);
+// Makes the texture of every gradient fill and every bitmap item that decodes (the slots are kept
+// in `textures`); items that do not decode keep texture -1.
+void VectorSprite_CreateTextures(CVectorSprite* sprite);

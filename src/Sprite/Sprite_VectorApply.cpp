@@ -1,4 +1,4 @@
-// Turning read vector data into the sprite's size, box, origin, masks and frame count.
+// Turning read vector data into the sprite's size, box, origin, masks, frame count and textures.
 #include <algorithm>
 #include <cmath>
 
@@ -63,5 +63,6 @@ void CSprite::TakeVectorData(std::unique_ptr<CVectorSprite> data, int32_t xorigi
                 std::max(largest, std::hypot(static_cast<double>(cx) - xOrigin, static_cast<double>(cy) - yOrigin));
     }
     boundingRadius = static_cast<int32_t>(std::min(largest, static_cast<double>(INT32_MAX)));
+    VectorSprite_CreateTextures(data.get());
     vectorData = std::move(data);
 }

@@ -115,3 +115,36 @@ TEST_F(GraphicsRenderStates, StageArgumentsOutOfRangeDoNothing)
     EXPECT_EQ(RenderStateCache::GetWantedSampler(3, 2), 0u);
     EXPECT_TRUE(RenderStateCache::IsDirty());
 }
+
+TEST_F(GraphicsRenderStates, StencilStatesMarkAndMaskDrawing)
+{
+    FlushAll();
+    EXPECT_EQ(Graphics::GetDeviceRenderState(58), 0xFFFFFFFFu) << "compare mask: every bit";
+    EXPECT_EQ(Graphics::GetDeviceRenderState(59), 0xFFFFFFFFu) << "write mask: every bit";
+    // Mark the top-left quarter twice (increment, colour writes off), then draw only where it is 2.
+    RenderStateCache::Set(25, 1);
+    RenderStateCache::Set(28, 7);
+    RenderStateCache::Set(24, 0);
+    GR_DrawRectangle(0, 0, 32, 32, false);
+    GR_DrawRectangle(0, 0, 32, 64, false);
+    FlushAll();
+    EXPECT_EQ(Pixel(10, 10), 0xFF000000u) << "colour writes were off";
+    RenderStateCache::Set(24, 15);
+    RenderStateCache::Set(28, 1);
+    RenderStateCache::Set(29, 3);  // equal
+    RenderStateCache::Set(30, 2);
+    GR_SetColour(0x0000FF);
+    GR_DrawRectangle(0, 0, 64, 64, false);
+    FlushAll();
+    EXPECT_EQ(Pixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(10, 40), 0xFF000000u) << "marked once";
+    EXPECT_EQ(Pixel(40, 10), 0xFF000000u) << "not marked";
+    // Cleared stencil with the test off again: everything draws.
+    RenderStateCache::Set(25, 0);
+    RenderStateCache::Set(29, 8);
+    RenderStateCache::Set(30, 0);
+    Graphics::Clear(0xFF000000u, 4);
+    GR_DrawRectangle(0, 0, 64, 64, false);
+    FlushAll();
+    EXPECT_EQ(Pixel(40, 40), 0xFFFF0000u);
+}

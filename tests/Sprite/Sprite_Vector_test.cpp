@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "Graphics/Graphics_Texture.h"
 #include "Sprite/SpriteChunk.h"
 #include "Sprite/Sprite_Vector.h"
 
@@ -175,6 +176,12 @@ TEST_F(SpriteVectorTest, EntriesBecomeVectorSprites)
     EXPECT_EQ(8, sprite->boundingRadius) << "trunc of the distance from (2, 1) to (10, 2)";
     EXPECT_EQ(nullptr, sprite->GetPageEntry(0));
     EXPECT_EQ(10, sprite->GetFrameBounds(1).right);
+    // The bitmap item gets its texture as it is read, and gives it up with the sprite.
+    const VectorBitmap& bitmap = sprite->vectorData->items[1].bitmap;
+    const int32_t slot = bitmap.texture;
+    EXPECT_NE(nullptr, GR_Texture_GetSlot(slot));
+    EXPECT_EQ(3, bitmap.decodedWidth);
+    EXPECT_EQ(2, bitmap.decodedHeight);
 
     const IntRect box = {0, 0, 9, 9};
     EXPECT_TRUE(Sprite_Get(0)->CollisionPoint(0, &box, 2, 1, 1, 1, 0, 1, 0)) << "mask (1, 0)";
@@ -182,6 +189,7 @@ TEST_F(SpriteVectorTest, EntriesBecomeVectorSprites)
 
     // Not precise: the entry's box and origin stay.
     Sprite_FreeTable();
+    EXPECT_EQ(nullptr, GR_Texture_GetSlot(slot));
     ASSERT_TRUE(LoadEntry(p.b.bytes, 0));
     EXPECT_EQ(5, Sprite_Get(0)->bboxLeft);
     EXPECT_EQ(0, Sprite_Get(0)->precise);
