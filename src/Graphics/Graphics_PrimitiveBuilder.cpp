@@ -16,7 +16,9 @@ constexpr int32_t kMostVertices = 1001;
 struct Builder {
     int32_t kind = 0;
     int32_t slot = -1;
-    const TexturePageEntry* entry = nullptr;
+    // A copy of the page entry's fields: the entry may be freed while the primitive is open.
+    bool onEntry = false;
+    TexturePageEntry entry = {};
     float allocatedWidth = 1.0f;
     float allocatedHeight = 1.0f;
     Vertex2DTextured vertices[kMostVertices] = {};
@@ -29,10 +31,10 @@ void Stage(float x, float y, uint32_t colour, float u, float v)
     Builder& b = s_builder;
     if (b.count >= kMostVertices)
         return;
-    if (b.entry != nullptr) {
-        u = (static_cast<float>(b.entry->placement[6]) * u + static_cast<float>(b.entry->placement[0])) /
+    if (b.onEntry) {
+        u = (static_cast<float>(b.entry.placement[6]) * u + static_cast<float>(b.entry.placement[0])) /
             b.allocatedWidth;
-        v = (static_cast<float>(b.entry->placement[7]) * v + static_cast<float>(b.entry->placement[1])) /
+        v = (static_cast<float>(b.entry.placement[7]) * v + static_cast<float>(b.entry.placement[1])) /
             b.allocatedHeight;
     }
     b.vertices[b.count++] = Vertex2DTextured{x, y, GR_3D_GetDepth(), colour, u, v};
@@ -43,7 +45,7 @@ void Begin(int32_t kind)
     s_builder.count = 0;
     s_builder.kind = kind;
     s_builder.slot = -1;
-    s_builder.entry = nullptr;
+    s_builder.onEntry = false;
     s_builder.allocatedWidth = 1.0f;
     s_builder.allocatedHeight = 1.0f;
 }
@@ -79,7 +81,8 @@ void GR_PrimitiveBeginEntry(int32_t kind, const TexturePageEntry* entry)
     D3DTexture* device = GR_Texture_GetDeviceTexture(fields.texture);
     if (device == nullptr)
         return;
-    s_builder.entry = entry;
+    s_builder.onEntry = true;
+    s_builder.entry = fields;
     s_builder.allocatedWidth = static_cast<float>(device->Width());
     s_builder.allocatedHeight = static_cast<float>(device->Height());
 }
@@ -112,10 +115,19 @@ int32_t GR_PrimitiveVertexCount()
 void GR_PrimitiveEnd()
 {
     const Builder& b = s_builder;
-    if (b.kind < 1 || b.kind > 6 || b.count == 0)
+    if (b.kind < 1 || b.kind > 6)
+        return;
+    // Line and triangle lists join the open batch of their kind: a part-made line or triangle
+    // left at the end would pair with the next shape's vertices, so it is not sent.
+    int32_t count = b.count;
+    if (b.kind == 2)
+        count -= count % 2;
+    else if (b.kind == 4)
+        count -= count % 3;
+    if (count == 0)
         return;
     D3DTexture* texture = b.slot >= 0 ? GR_Texture_GetDeviceTexture(b.slot) : nullptr;
-    void* out = Graphics::AllocVerts(b.kind, texture, 24, b.count);
+    void* out = Graphics::AllocVerts(b.kind, texture, 24, count);
     if (out != nullptr)
-        std::copy_n(b.vertices, b.count, static_cast<Vertex2DTextured*>(out));
+        std::copy_n(b.vertices, count, static_cast<Vertex2DTextured*>(out));
 }

@@ -37,13 +37,14 @@ void DrawBlock(float x, float y, const char* text, int32_t separation, int32_t w
     if (layout.lines.empty())
         return;
     CFontCX* font = GR_Text_SelectFont();
-    const int32_t h = LineStep(font, separation);
-    const int32_t k = static_cast<int32_t>(layout.lines.size());
+    // 64-bit steps: a script's separation can be any int.
+    const int64_t h = LineStep(font, separation);
+    const int64_t k = static_cast<int64_t>(layout.lines.size());
     if (GR_Text_GetVAlign() == 1)
         y -= static_cast<float>((h * k) / 2);
     else if (GR_Text_GetVAlign() == 2)
         y -= static_cast<float>(h * k);
-    for (int32_t i = 0; i < k; ++i) {
+    for (int64_t i = 0; i < k; ++i) {
         const char16_t* line = layout.lines[static_cast<size_t>(i)];
         if (*line == 0)
             continue;

@@ -125,6 +125,8 @@ int32_t GR_Text_Height(const char* text, int32_t separation, int32_t width)
     if (layout.lines.empty())
         return 0;
     const int32_t lineHeight = GR_Text_SelectFont()->GetMaxGlyphHeight();
-    const int32_t step = separation < 0 ? lineHeight : separation;
-    return lineHeight + step * static_cast<int32_t>(layout.lines.size() - 1);
+    const int64_t step = separation < 0 ? lineHeight : separation;
+    // A script's separation can be any int: the sum is taken in 64 bits and capped.
+    const int64_t height = lineHeight + step * static_cast<int64_t>(layout.lines.size() - 1);
+    return static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX));
 }

@@ -75,7 +75,7 @@ int32_t Display_GetHeight()
 int32_t Display_GetFrequency()
 {
     SDL_DisplayMode mode{};
-    return DesktopMode(&mode) ? mode.refresh_rate : 60;
+    return DesktopMode(&mode) && mode.refresh_rate > 0 ? mode.refresh_rate : -1;
 }
 
 int32_t Display_GetColourDepth()

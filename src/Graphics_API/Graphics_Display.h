@@ -6,8 +6,8 @@
 
 int32_t Display_GetWidth();
 int32_t Display_GetHeight();
+// Refresh rate and bits per pixel of the desktop mode; -1 when they cannot be read.
 int32_t Display_GetFrequency();
-// Bits per pixel of the desktop mode; -1 when it cannot be read.
 int32_t Display_GetColourDepth();
 // Whether a display mode with the given values (only those above 0 count) exists; Set also makes
 // it the mode full-screen presentation uses.

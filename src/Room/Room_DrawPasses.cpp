@@ -71,6 +71,8 @@ void DrawInstance(CGameInstance* instance)
     CSprite* sprite = Sprite_Get(instance->i_spriteindex);
     if (sprite == nullptr)
         return;
+    // Skeleton sprites draw the animation state of the instance being drawn.
+    Sprite_SetDrawingInstance(instance);
     if (instance->i_imagescalex == 1 && instance->i_imagescaley == 1 && instance->i_imageangle == 0 &&
         (instance->i_imageblend & 0xFFFFFF) == 0xFFFFFF && instance->i_imagealpha == 1) {
         sprite->Draw(static_cast<int32_t>(std::floor(instance->i_imageindex)), instance->i_x, instance->i_y);
@@ -79,6 +81,7 @@ void DrawInstance(CGameInstance* instance)
                         instance->i_imagescalex, instance->i_imagescaley, instance->i_imageangle,
                         static_cast<uint32_t>(instance->i_imageblend), instance->i_imagealpha);
     }
+    Sprite_SetDrawingInstance(nullptr);
 }
 
 bool TileOverlaps(const RoomTile& tile, const RoomDrawRect& rect)

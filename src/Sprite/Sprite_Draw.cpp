@@ -23,6 +23,7 @@ struct CullRect {
     float bottom = kEverything;
 };
 CullRect s_cull;
+CGameInstance* s_drawingInstance = nullptr;
 
 // Whether (x, y) with the radius r reaches into the view.
 bool InView(float x, float y, float rx, float ry)
@@ -46,6 +47,16 @@ void Sprite_SetCullRect(int32_t left, int32_t top, int32_t right, int32_t bottom
 void Sprite_ResetCullRect()
 {
     s_cull = CullRect{};
+}
+
+void Sprite_SetDrawingInstance(CGameInstance* instance)
+{
+    s_drawingInstance = instance;
+}
+
+CGameInstance* Sprite_GetDrawingInstance()
+{
+    return s_drawingInstance;
 }
 
 void CSprite::ReportDrawError() const

@@ -12,46 +12,22 @@
 #include <vector>
 
 #include "Code/Code_Function.h"
-#include "Font/FontChunk.h"
+#include "Font/DejaVuPageFont.h"
 #include "Font/Font_Class.h"
 #include "Graphics/Graphics_Text.h"
 #include "Graphics/Graphics_Texture.h"
+#include "Graphics/LitBoxTestSupport.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "IO/LoadSaveTestAreas.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
 #include "Support/SupportTestFolder.h"
-#include "packgame/Pack_FontRaster.h"
 #include "packgame/Pack_Game.h"
 
 namespace {
 
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVu = CDejaVuPageFont::kPath;
 constexpr uint32_t kBlack = 0xFF000000;
-
-struct LitBox {
-    int32_t left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-    int32_t count = 0;
-    int32_t Width() const { return count == 0 ? 0 : right - left + 1; }
-    int32_t Height() const { return count == 0 ? 0 : bottom - top + 1; }
-};
-
-LitBox Lit(const std::vector<uint32_t>& screen)
-{
-    LitBox box;
-    for (int32_t y = 0; y < GraphicsDeviceTest::kSize; ++y) {
-        for (int32_t x = 0; x < GraphicsDeviceTest::kSize; ++x) {
-            if (screen[static_cast<size_t>(y * GraphicsDeviceTest::kSize + x)] == kBlack)
-                continue;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y);
-            ++box.count;
-        }
-    }
-    return box;
-}
 
 std::vector<uint8_t> ReadBytes(const char* path)
 {
@@ -79,54 +55,12 @@ protected:
         GR_Text_SetFont(-1);
         GR_Text_FreeDefaultFont();  // its cache texture goes with this device
         Font_Init();
-        if (m_slot >= 0)
-            GR_Texture_Free(m_slot);
-        m_slot = -1;
+        m_font.FreeTexture();
         GraphicsDeviceTest::TearDown();
     }
 
     // DejaVu Sans at `points` on a texture page as font 0; `noAdvance` zeroes every glyph's shift.
-    bool MakePageFont(int points, bool noAdvance)
-    {
-        const std::vector<uint8_t> file = ReadBytes(kDejaVu);
-        packgame::SPackFontRequest request;
-        request.data = file.data();
-        request.size = file.size();
-        request.points = points;
-        request.first = 32;
-        request.last = 127;
-        packgame::SPackFontRaster raster;
-        std::string error;
-        if (!packgame::Pack_RasterFont(request, raster, error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        const packgame::SPackImage& sheet = raster.sheet;
-        std::vector<uint32_t> pixels(static_cast<size_t>(sheet.width) * sheet.height);
-        for (int y = 0; y < sheet.height; ++y) {
-            for (int x = 0; x < sheet.width; ++x) {
-                const uint8_t* p = sheet.Pixel(x, y);
-                pixels[static_cast<size_t>(y) * sheet.width + x] =
-                    static_cast<uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
-            }
-        }
-        m_slot = GR_Texture_CreateFromPixels(sheet.width, sheet.height, pixels.data(), pixels.size() * 4);
-        if (m_slot < 0) {
-            ADD_FAILURE() << "no texture for the glyph sheet";
-            return false;
-        }
-        const auto w = static_cast<int16_t>(sheet.width);
-        const auto h = static_cast<int16_t>(sheet.height);
-        m_desc.name = "fnt_dejavu";
-        m_desc.page = TexturePageEntry{{0, 0, w, h, 0, 0, w, h, w, h}, static_cast<int16_t>(m_slot)};
-        for (const packgame::SPackGlyph& g : raster.glyphs)
-            m_desc.glyphs.push_back(Glyph(g.character, static_cast<int16_t>(g.x), static_cast<int16_t>(g.y),
-                                          static_cast<int16_t>(g.width), static_cast<int16_t>(g.height),
-                                          static_cast<int16_t>(noAdvance ? 0 : g.shift),
-                                          static_cast<int16_t>(g.offset)));
-        m_chunk = std::make_unique<CFontChunk>(std::vector<const FontEntryDesc*>{&m_desc});
-        return m_chunk->Load();
-    }
+    bool MakePageFont(int points, bool noAdvance) { return m_font.Make(points, noAdvance); }
 
     static LitBox Drawn(const std::function<void()>& draw)
     {
@@ -136,9 +70,7 @@ protected:
         return Lit(ReadScreen());
     }
 
-    int32_t m_slot = -1;
-    FontEntryDesc m_desc;
-    std::unique_ptr<CFontChunk> m_chunk;
+    CDejaVuPageFont m_font;
 };
 
 TEST_F(TextDrawTest, EachAlignmentPlacesTheMeasuredBlock)
@@ -276,9 +208,6 @@ TEST_F(TextDrawTest, CornerColoursBlendAlongTheLine)
 
 TEST_F(TextDrawTest, CornerColoursOfALineWithoutWidthTakeTheLeftColours)
 {
-    Font_Init();
-    m_desc = FontEntryDesc{};
-    GR_Texture_Free(m_slot);
     ASSERT_TRUE(MakePageFont(10, true));
     GR_Text_SetFont(0);
     ASSERT_EQ(0, GR_Text_Width("HH", -1));

@@ -33,6 +33,16 @@ void GraphicsDeviceTest::SetUp()
 {
     if (s_window == nullptr)
         GTEST_SKIP() << "no OpenGL device: " << SDL_GetError();
+    BeginScene();
+}
+
+void GraphicsDeviceTest::TearDown()
+{
+    EndScene();
+}
+
+void GraphicsDeviceTest::BeginScene()
+{
     GR_Settings = GR_RenderSettings{};
     GR_InitRenderStates();
     GR_SetBlendMode(0);
@@ -44,7 +54,7 @@ void GraphicsDeviceTest::SetUp()
     Graphics::Clear(0xFF000000u, 7);
 }
 
-void GraphicsDeviceTest::TearDown()
+void GraphicsDeviceTest::EndScene()
 {
     if (s_window == nullptr)
         return;

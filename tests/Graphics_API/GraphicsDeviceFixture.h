@@ -23,9 +23,9 @@ public:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
-protected:
-    void SetUp() override;
-    void TearDown() override;
+    // Opens a scene as each test starts it, and ends it (nothing without a device).
+    static void BeginScene();
+    static void EndScene();
 
     // The back buffer as 0xAARRGGBB words, row by row.
     static std::vector<uint32_t> ReadScreen();
@@ -41,8 +41,12 @@ protected:
         Graphics::Flush();
         return GLDevice_DrawCallCount() - before;
     }
+    static SDL_Window* s_window;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
     // A textured quad of 24-byte vertices covering (x1, y1)-(x2, y2) with texture coordinates 0..1.
     static void Quad(D3DTexture* texture, float x1, float y1, float x2, float y2, uint32_t argb = 0xFFFFFFFF);
-
-    static SDL_Window* s_window;
 };

@@ -12,7 +12,6 @@ void Zuka_OnOsPause()
 }
 void Zuka_RunQueuedCallbacks() {}
 
-void InitGraphicFunctions() {}
 void InitResourceFunctions() {}
 void InitInteractionFunctions() {}
 void InitD3DFunctions() {}

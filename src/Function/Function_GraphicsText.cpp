@@ -1,0 +1,164 @@
+// The text builtins: font and alignments, measuring, and the draw_text forms. The value argument of
+// every form, and the text of the measuring builtins, goes through ValueToDrawText, so
+// "string_width"(5) measures the "5" that "draw_text" draws for 5.
+#include "Function/Function_GraphicsText.h"
+
+#include <cstdio>
+
+#include "Function/Function_Graphics.h"
+#include "Function/Function_GraphicsArgs.h"
+#include "Graphics/Graphics_Text.h"
+
+const char* ValueToDrawText(const ScriptValue* value, int32_t argNumber, char (&buffer)[kDrawTextNumberSize])
+{
+    const char* text = Function_TextOf(value);
+    if (text != nullptr)
+        return text;
+    if (!Function_IsNumber(value)) {
+        Arg_GetReal(value, argNumber);  // the type report
+        return nullptr;
+    }
+    const float f = Arg_GetFloat(value, argNumber);
+    // Out of range and NaN give INT32_MIN, which compares unequal unless f is INT32_MIN itself.
+    const int32_t n = Function_RoundInt32(f);
+    if (f == static_cast<float>(n))
+        std::snprintf(buffer, sizeof buffer, "%d", n);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(f));
+    return buffer;
+}
+
+namespace {
+
+// Calls `use` with the text of argument i, unless its kind gives none.
+template <typename Use> void WithText(const ScriptValue* args, int32_t i, Use use)
+{
+    char buffer[kDrawTextNumberSize];
+    const char* text = ValueToDrawText(&args[i], i + 1, buffer);
+    if (text != nullptr)
+        use(text);
+}
+
+// Four corner colours from argument `first` on.
+struct Corners {
+    uint32_t c[4];
+};
+
+Corners CornerColours(const ScriptValue* args, int32_t first)
+{
+    Corners corners{};
+    for (int32_t k = 0; k < 4; ++k)
+        corners.c[k] = static_cast<uint32_t>(Graphic_Int(args, first + k));
+    return corners;
+}
+
+}  // namespace
+
+void F_DrawSetFont(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    GR_Text_SetFont(Graphic_Int(args, 0));
+}
+
+void F_DrawSetHalign(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    GR_Text_SetHAlign(Graphic_Int(args, 0));
+}
+
+void F_DrawSetValign(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    GR_Text_SetVAlign(Graphic_Int(args, 0));
+}
+
+void F_StringWidth(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 0, [&](const char* text) { Function_SetReal(result, GR_Text_Width(text, -1)); });
+}
+
+void F_StringHeight(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 0, [&](const char* text) { Function_SetReal(result, GR_Text_Height(text, -1, -1)); });
+}
+
+void F_StringWidthExt(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 0, [&](const char* text) {
+        Graphic_Int(args, 1);  // the separation changes no width; read for its type check
+        Function_SetReal(result, GR_Text_Width(text, Graphic_Int(args, 2)));
+    });
+}
+
+void F_StringHeightExt(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 0, [&](const char* text) {
+        const int32_t separation = Graphic_Int(args, 1);
+        Function_SetReal(result, GR_Text_Height(text, separation, Graphic_Int(args, 2)));
+    });
+}
+
+void F_DrawText(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 2,
+             [&](const char* text) { GR_Text_Draw(Graphic_Float(args, 0), Graphic_Float(args, 1), text, -1, -1); });
+}
+
+void F_DrawTextExt(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 2, [&](const char* text) {
+        GR_Text_Draw(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Int(args, 3), Graphic_Int(args, 4));
+    });
+}
+
+void F_DrawTextTransformed(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 2, [&](const char* text) {
+        GR_Text_DrawTransformed(Graphic_Float(args, 0), Graphic_Float(args, 1), text, -1, -1, Graphic_Float(args, 3),
+                                Graphic_Float(args, 4), Graphic_Float(args, 5));
+    });
+}
+
+void F_DrawTextExtTransformed(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 2, [&](const char* text) {
+        GR_Text_DrawTransformed(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Int(args, 3),
+                                Graphic_Int(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6),
+                                Graphic_Float(args, 7));
+    });
+}
+
+void F_DrawTextColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 2, [&](const char* text) {
+        const Corners k = CornerColours(args, 3);
+        GR_Text_DrawColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, -1, -1, k.c[0], k.c[1], k.c[2], k.c[3],
+                           Graphic_Float(args, 7));
+    });
+}
+
+void F_DrawTextTransformedColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 2, [&](const char* text) {
+        const Corners k = CornerColours(args, 6);
+        GR_Text_DrawTransformedColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, -1, -1,
+                                      Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Float(args, 5), k.c[0],
+                                      k.c[1], k.c[2], k.c[3], Graphic_Float(args, 10));
+    });
+}
+
+void F_DrawTextExtColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 2, [&](const char* text) {
+        const Corners k = CornerColours(args, 5);
+        GR_Text_DrawColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Int(args, 3),
+                           Graphic_Int(args, 4), k.c[0], k.c[1], k.c[2], k.c[3], Graphic_Float(args, 9));
+    });
+}
+
+void F_DrawTextExtTransformedColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    WithText(args, 2, [&](const char* text) {
+        const Corners k = CornerColours(args, 8);
+        GR_Text_DrawTransformedColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Int(args, 3),
+                                      Graphic_Int(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6),
+                                      Graphic_Float(args, 7), k.c[0], k.c[1], k.c[2], k.c[3], Graphic_Float(args, 12));
+    });
+}

@@ -1,0 +1,80 @@
+// Drawing builtins driven from scripts: a small game world with the "Graphic.." family registered,
+// one instance to run source text as, and a device on an offscreen window whose back buffer the
+// tests read (64 x 64, cleared to opaque black, a scene open for each test).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
+#include "Graphics_API/GraphicsDeviceFixture.h"
+#include "Object/WorldTestSupport.h"
+#include "Services/Media.h"
+
+class GraphicsScriptTest : public WorldTest {
+public:
+    static constexpr int32_t kSize = GraphicsDeviceTest::kSize;
+
+    static void SetUpTestSuite() { GraphicsDeviceTest::SetUpTestSuite(); }
+    static void TearDownTestSuite() { GraphicsDeviceTest::TearDownTestSuite(); }
+
+protected:
+    void SetUp() override
+    {
+        if (GraphicsDeviceTest::s_window == nullptr)
+            GTEST_SKIP() << "no OpenGL device";
+        int32_t id = -1;
+        if (!Code_Function_Find("draw_set_colour", &id))
+            InitGraphicFunctions();
+        Begin(true);
+        g_WatchEvaluating = true;
+        g_WatchError = false;
+        m_object = MakeObject("obj_drawer", -1);
+        Prepare();
+        m_self = Create(m_object);
+        GraphicsDeviceTest::BeginScene();
+        m_started = true;
+    }
+    void TearDown() override
+    {
+        if (!m_started)
+            return;
+        GraphicsDeviceTest::EndScene();
+        g_WatchEvaluating = false;
+        g_WatchError = false;
+        End();
+    }
+
+    // Runs source text as the test's instance and draws what it queued; a compile error fails the test.
+    void Draw(const char* source)
+    {
+        std::string error;
+        EXPECT_TRUE(Run(source, m_self, &error)) << error;
+        GraphicsDeviceTest::FlushAll();
+    }
+
+    // The back buffer as 0xAARRGGBB words, row by row, and one pixel of it.
+    static std::vector<uint32_t> Screen() { return GraphicsDeviceTest::ReadScreen(); }
+    static uint32_t Pixel(int32_t x, int32_t y) { return GraphicsDeviceTest::Pixel(x, y); }
+
+    // The report of the last run-time error ("" when none), "FATAL: " before it when a fatal one
+    // was raised; both are cleared by reading them.
+    static std::string TakeError()
+    {
+        std::string text = Error_Occurred() ? Error_GetLastShown() : "";
+        if (g_WatchError)
+            text = "FATAL: " + text;
+        Error_ResetState();
+        g_WatchEvaluating = true;
+        g_WatchError = false;
+        g_Run.pendingRoom = ROOM_NONE;
+        return text;
+    }
+
+    int32_t m_object = -1;
+    CGameInstance* m_self = nullptr;
+    bool m_started = false;
+};
