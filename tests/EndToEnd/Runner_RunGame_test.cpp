@@ -203,6 +203,34 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
+    // Writes a playback file of one frame record per step into the test folder.
+    void WritePlayback(const char* name, const std::vector<IO_LiveState>& steps)
+    {
+        std::ofstream file(m_dir + "/" + name, std::ios::binary);
+        for (const IO_LiveState& step : steps) {
+            uint8_t frame[IO_FRAME_BYTES];
+            IO_EncodeFrame(step, frame);
+            file.write(reinterpret_cast<const char*>(frame), sizeof frame);
+        }
+    }
+
+    // Runs the game with "-output messages.txt" and the arguments given; the messages it wrote,
+    // after checking that it ended well with no error or sanitizer report on its console.
+    std::string RunForMessages(const std::string& game, std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {"-output", "messages.txt"});
+        const pid_t pid = Start(game, arguments);
+        EXPECT_GT(pid, 0);
+        if (pid <= 0)
+            return "";
+        const int exitCode = WaitForExit(pid);
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        EXPECT_EQ(exitCode, 0) << out;
+        for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
+            EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+        return ReadWhole(m_dir + "/messages.txt");
+    }
+
     std::string m_dir;
 };
 
@@ -412,36 +440,58 @@ TEST_F(RunnerRunGameTest, PlaybackFileDrivesKeyAndMouseEventsStepByStep)
     steps[4].buttonPressed[0][0] = steps[4].buttonDown[0][0] = 0;
     steps[4].buttonReleased[0][0] = 1;
     steps[4].lastButton[0] = steps[4].heldButton[0] = 0;
-    {
-        std::ofstream file(m_dir + "/input.rec", std::ios::binary);
-        for (const IO_LiveState& step : steps) {
-            uint8_t frame[IO_FRAME_BYTES];
-            IO_EncodeFrame(step, frame);
-            file.write(reinterpret_cast<const char*>(frame), sizeof frame);
-        }
-    }
-
-    const pid_t pid = Start(game, {"-output", "messages.txt", "-playback", "input.rec"});
-    ASSERT_GT(pid, 0);
-    const int exitCode = WaitForExit(pid);
-    const std::string out = ReadWhole(m_dir + "/out.txt");
-    EXPECT_EQ(exitCode, 0) << out;
-    EXPECT_EQ(ReadWhole(m_dir + "/messages.txt"), "held A 2\n"
-                                                  "press A 2 a 65\n"
-                                                  "held A 3\n"
-                                                  "release A 4\n"
-                                                  "mouse held 4\n"
-                                                  "click 4 1\n"
-                                                  "unclick 5\n")
-        << out;
-    for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
-        EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+    WritePlayback("input.rec", steps);
+    EXPECT_EQ(RunForMessages(game, {"-playback", "input.rec"}), "held A 2\n"
+                                                                "press A 2 a 65\n"
+                                                                "held A 3\n"
+                                                                "release A 4\n"
+                                                                "mouse held 4\n"
+                                                                "click 4 1\n"
+                                                                "unclick 5\n");
 
     // Recording the same game writes one frame record for each of its six steps.
     const pid_t recorder = Start(game, {"-record", "steps.rec"});
     ASSERT_GT(recorder, 0);
     EXPECT_EQ(WaitForExit(recorder), 0) << ReadWhole(m_dir + "/out.txt");
     EXPECT_EQ(ReadWhole(m_dir + "/steps.rec").size(), 6u * IO_FRAME_BYTES);
+}
+
+// The keyboard and mouse builtins read what a played-back recording puts in each step, and the
+// clearing builtins empty it midway through a step; the game writes what it sees, line by line.
+TEST_F(RunnerRunGameTest, PlaybackFileDrivesTheKeyboardAndMouseBuiltins)
+{
+    const std::string fixture = std::string(CX_FIXTURES_DIR) + "/interaction";
+    const std::string game = m_dir + "/interaction.win";
+    ASSERT_EQ(std::system(("'" + std::string(CX_PACKGAME_PATH) + "' '" + fixture + "' -o '" + game + "'").c_str()), 0);
+
+    // Steps 1..7: nothing; A and the left button go down, "a" typed, wheel up; both held, the right
+    // button pressed, wheel down; B held too and the right button released (the step clears A and
+    // the buttons); all held again with "ab" typed and wheel up (the step clears everything); A and
+    // the left button released; nothing.
+    std::vector<IO_LiveState> steps(7);
+    IO_LiveState& down = steps[1];
+    down.keyDown['A'] = down.keyPressed['A'] = 1;
+    down.lastKey = 'A';
+    down.text[0] = u'a';
+    down.textCount = 1;
+    down.buttonDown[0][0] = down.buttonPressed[0][0] = 1;
+    down.wheelUp[0] = 1;
+    IO_LiveState& right = steps[2];
+    right.keyDown['A'] = right.buttonDown[0][0] = 1;
+    right.buttonDown[0][1] = right.buttonPressed[0][1] = 1;
+    right.wheelDown[0] = 1;
+    IO_LiveState& cleared = steps[3];
+    cleared.keyDown['A'] = cleared.keyDown['B'] = cleared.buttonDown[0][0] = 1;
+    cleared.buttonReleased[0][1] = 1;
+    IO_LiveState& all = steps[4];
+    all.keyDown['A'] = all.keyDown['B'] = all.buttonDown[0][0] = all.wheelUp[0] = 1;
+    all.text[0] = u'a';
+    all.text[1] = u'b';
+    all.textCount = 2;
+    IO_LiveState& up = steps[5];
+    up.keyReleased['A'] = up.buttonReleased[0][0] = 1;
+    WritePlayback("interaction.rec", steps);
+    EXPECT_EQ(RunForMessages(game, {"-playback", "interaction.rec"}), ReadWhole(fixture + "/expected_output.txt"));
 }
 
 // A damaged container is refused: the game does not start and the runner ends with a failure.

@@ -41,6 +41,28 @@ static inline ScriptValue Shared(const ScriptValue& value)
     return copy;
 }
 
+// One row of a family's registration: a name and its argument count (-1: any).
+struct RegisteredBuiltin {
+    const char* name;
+    int32_t argCount;
+};
+
+// Checks that the rows stand in the builtin table one after the other from the first row on,
+// each with its count and a handler.
+template <size_t N> void ExpectRegisteredInOrder(const RegisteredBuiltin (&rows)[N])
+{
+    int32_t first = -1;
+    ASSERT_TRUE(Code_Function_Find(rows[0].name, &first)) << rows[0].name;
+    for (size_t i = 0; i < N; ++i) {
+        const BuiltinEntry* entry = Code_Function_Get(first + static_cast<int32_t>(i));
+        ASSERT_NE(entry, nullptr);
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(std::string(entry->name), rows[i].name);
+        EXPECT_EQ(entry->argCount, rows[i].argCount);
+        EXPECT_NE(entry->handler, nullptr);
+    }
+}
+
 class FunctionTest : public ValueMemoryTest {
 protected:
     void SetUp() override

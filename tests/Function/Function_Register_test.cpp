@@ -11,11 +11,7 @@ namespace {
 // order one after the other.
 TEST_F(FunctionTest, TheMathFamilyRegistersEveryNameInOrder)
 {
-    struct Row {
-        const char* name;
-        int32_t argCount;
-    };
-    const Row rows[] = {
+    const RegisteredBuiltin rows[] = {
         {"abs", 1},
         {"round", 1},
         {"floor", 1},
@@ -120,16 +116,7 @@ TEST_F(FunctionTest, TheMathFamilyRegistersEveryNameInOrder)
         {"choose", -1},
     };
     static_assert(sizeof rows / sizeof rows[0] == 102);
-    int32_t first = -1;
-    ASSERT_TRUE(Code_Function_Find("abs", &first));
-    for (int32_t i = 0; i < 102; ++i) {
-        const BuiltinEntry* entry = Code_Function_Get(first + i);
-        ASSERT_NE(entry, nullptr);
-        SCOPED_TRACE(rows[i].name);
-        EXPECT_EQ(std::string(entry->name), rows[i].name);
-        EXPECT_EQ(entry->argCount, rows[i].argCount);
-        EXPECT_NE(entry->handler, nullptr);
-    }
+    ExpectRegisteredInOrder(rows);
 }
 
 // The "Game.." family in its order. The saved-game rows are built apart and may not be registered

@@ -13,7 +13,6 @@ void Zuka_OnOsPause()
 void Zuka_RunQueuedCallbacks() {}
 
 void InitResourceFunctions() {}
-void InitInteractionFunctions() {}
 void InitD3DFunctions() {}
 void InitSoundFunctions() {}
 void InitGamepadFunctions() {}
