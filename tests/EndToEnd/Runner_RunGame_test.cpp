@@ -203,6 +203,31 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
+    // Packs a fixture game folder into the test folder: the data file's path, "" when packgame failed.
+    std::string PackFixture(const char* fixture, const char* file, const char* options = "")
+    {
+        const std::string game = m_dir + "/" + file;
+        const std::string pack = std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/" + fixture +
+                                 "' -o '" + game + "'" + options;
+        return std::system(pack.c_str()) == 0 ? game : "";
+    }
+
+    // Runs the game until its start sequence is done, then asks it to close. False when it ended
+    // by itself before; its exit code in *exitCode either way.
+    bool RunUntilStarted(const std::string& game, int* exitCode, const std::vector<std::string>& extra = {})
+    {
+        *exitCode = -1;
+        const pid_t pid = Start(game, extra);
+        if (pid <= 0)
+            return false;
+        int status = 0;
+        const bool running = WaitForLine(pid, "StartGame() - DONE\n", &status);
+        if (running)
+            kill(pid, SIGTERM);
+        *exitCode = running ? WaitForExit(pid) : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return running;
+    }
+
     // Writes a playback file of one frame record per step into the test folder.
     void WritePlayback(const char* name, const std::vector<IO_LiveState>& steps)
     {
@@ -264,18 +289,11 @@ TEST_F(RunnerRunGameTest, LoadedGameRunsUntilTerminatedAndShutsDown)
 // ends cleanly when the system asks it to close.
 TEST_F(RunnerRunGameTest, PackedFixtureStartsInOrderAndEndsCleanly)
 {
-    const std::string game = m_dir + "/minimal.win";
-    const std::string pack =
-        std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/minimal' -o '" + game + "'";
-    ASSERT_EQ(std::system(pack.c_str()), 0);
+    const std::string game = PackFixture("minimal", "minimal.win");
+    ASSERT_FALSE(game.empty());
 
-    const pid_t pid = Start(game);
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    const bool running = WaitForLine(pid, "StartGame() - DONE\n", &status);
-    if (running)
-        kill(pid, SIGTERM);
-    const int exitCode = running ? WaitForExit(pid) : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    int exitCode = -1;
+    const bool running = RunUntilStarted(game, &exitCode);
     const std::string out = ReadWhole(m_dir + "/out.txt");
     ASSERT_TRUE(running) << out;
     EXPECT_EQ(exitCode, 0) << out;
@@ -301,21 +319,15 @@ TEST_F(RunnerRunGameTest, ScriptedGameStartsFromBytecodeAndFromSource)
 {
     for (const bool sourceText : {false, true}) {
         SCOPED_TRACE(sourceText ? "source text" : "bytecode");
-        const std::string game = m_dir + (sourceText ? "/source.win" : "/bytecode.win");
-        const std::string pack = std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/scripted' -o '" +
-                                 game + "'" + (sourceText ? " --source" : "");
-        ASSERT_EQ(std::system(pack.c_str()), 0);
+        const std::string game =
+            sourceText ? PackFixture("scripted", "source.win", " --source") : PackFixture("scripted", "bytecode.win");
+        ASSERT_FALSE(game.empty());
         // Each run starts with logs of its own.
         std::filesystem::remove(m_dir + "/debug.log");
         std::filesystem::remove(m_dir + "/out.txt");
 
-        const pid_t pid = Start(game);
-        ASSERT_GT(pid, 0);
-        int status = 0;
-        const bool running = WaitForLine(pid, "StartGame() - DONE\n", &status);
-        if (running)
-            kill(pid, SIGTERM);
-        const int exitCode = running ? WaitForExit(pid) : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        int exitCode = -1;
+        const bool running = RunUntilStarted(game, &exitCode);
         const std::string out = ReadWhole(m_dir + "/out.txt");
         ASSERT_TRUE(running) << out;
         EXPECT_EQ(exitCode, 0) << out;
@@ -332,18 +344,11 @@ TEST_F(RunnerRunGameTest, ScriptedGameStartsFromBytecodeAndFromSource)
 // creation code: with "-output" the output console's lines land in that file in order.
 TEST_F(RunnerRunGameTest, DebugMessagesOfGameCodeReachTheOutputFile)
 {
-    const std::string game = m_dir + "/debugmessage.win";
-    const std::string pack =
-        std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/debugmessage' -o '" + game + "'";
-    ASSERT_EQ(std::system(pack.c_str()), 0);
+    const std::string game = PackFixture("debugmessage", "debugmessage.win");
+    ASSERT_FALSE(game.empty());
 
-    const pid_t pid = Start(game, {"-output", "messages.txt"});
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    const bool running = WaitForLine(pid, "StartGame() - DONE\n", &status);
-    if (running)
-        kill(pid, SIGTERM);
-    const int exitCode = running ? WaitForExit(pid) : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    int exitCode = -1;
+    const bool running = RunUntilStarted(game, &exitCode, {"-output", "messages.txt"});
     const std::string out = ReadWhole(m_dir + "/out.txt");
     ASSERT_TRUE(running) << out;
     EXPECT_EQ(exitCode, 0) << out;
@@ -356,25 +361,17 @@ TEST_F(RunnerRunGameTest, DebugMessagesOfGameCodeReachTheOutputFile)
 // the saved values, instances and room back after the load, and the runner ends by itself.
 TEST_F(RunnerRunGameTest, SavedGameLoadsBackTheSavedRoomAndValues)
 {
-    const std::string game = m_dir + "/saveload.win";
-    const std::string pack =
-        std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/saveload' -o '" + game + "'";
-    ASSERT_EQ(std::system(pack.c_str()), 0);
+    const std::string game = PackFixture("saveload", "saveload.win");
+    ASSERT_FALSE(game.empty());
 
-    const pid_t pid = Start(game, {"-output", "messages.txt"});
-    ASSERT_GT(pid, 0);
-    const int exitCode = WaitForExit(pid);
+    EXPECT_EQ(RunForMessages(game, {}), "saved\n"
+                                        "away: g 99, score 77, things 0\n"
+                                        "loaded in room 0: hp 3, g 5, score 10, lives 2\n"
+                                        "things 2, tag saved\n");
     const std::string out = ReadWhole(m_dir + "/out.txt");
-    EXPECT_EQ(exitCode, 0) << out;
-    EXPECT_EQ(ReadWhole(m_dir + "/messages.txt"), "saved\n"
-                                                  "away: g 99, score 77, things 0\n"
-                                                  "loaded in room 0: hp 3, g 5, score 10, lives 2\n"
-                                                  "things 2, tag saved\n")
-        << out;
     EXPECT_NE(out.find("WARNING: Game load failed, "), std::string::npos) << out;
     EXPECT_NE(out.find("missing.sav not found\n"), std::string::npos) << out;
-    for (const char* failure : {"ERROR", "damaged", "Sanitizer", "runtime error"})
-        EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+    EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
 }
 
 // A two-room game that uses data structures, strings, seeded random numbers, instances with
@@ -382,44 +379,32 @@ TEST_F(RunnerRunGameTest, SavedGameLoadsBackTheSavedRoomAndValues)
 // ends itself: its "-output" file holds exactly what its code printed.
 TEST_F(RunnerRunGameTest, WorldTourGameRunsThroughBothRoomsAndEnds)
 {
-    const std::string game = m_dir + "/worldtour.win";
-    const std::string pack =
-        std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/worldtour' -o '" + game + "'";
-    ASSERT_EQ(std::system(pack.c_str()), 0);
+    const std::string game = PackFixture("worldtour", "worldtour.win");
+    ASSERT_FALSE(game.empty());
 
-    const pid_t pid = Start(game, {"-output", "tour.txt"});
-    ASSERT_GT(pid, 0);
-    const int exitCode = WaitForExit(pid);
-    const std::string out = ReadWhole(m_dir + "/out.txt");
-    EXPECT_EQ(exitCode, 0) << out;
-    EXPECT_EQ(ReadWhole(m_dir + "/tour.txt"), "map hp: 15\n"
-                                              "list: 10,30 of 3\n"
-                                              "grid: 23\n"
-                                              "strings: WALK-van-4-abc\n"
-                                              "same draws: 1\n"
-                                              "coins: 4\n"
-                                              "coin 60 gone\n"
-                                              "coin 40 gone\n"
-                                              "coins kept: 2\n"
-                                              "meets wall ahead: 1\n"
-                                              "meets wall here: 0\n"
-                                              "arrived at: 120,40\n"
-                                              "under 100 steps: 1\n"
-                                              "second room: 1\n"
-                                              "walkers left: 0\n")
-        << out;
-    for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
-        EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+    EXPECT_EQ(RunForMessages(game, {}), "map hp: 15\n"
+                                        "list: 10,30 of 3\n"
+                                        "grid: 23\n"
+                                        "strings: WALK-van-4-abc\n"
+                                        "same draws: 1\n"
+                                        "coins: 4\n"
+                                        "coin 60 gone\n"
+                                        "coin 40 gone\n"
+                                        "coins kept: 2\n"
+                                        "meets wall ahead: 1\n"
+                                        "meets wall here: 0\n"
+                                        "arrived at: 120,40\n"
+                                        "under 100 steps: 1\n"
+                                        "second room: 1\n"
+                                        "walkers left: 0\n");
 }
 
 // A recording played back drives the game: keys and a mouse click of the file reach the game's
 // Keyboard, Key Press, Key Release and mouse events in the steps the file puts them in.
 TEST_F(RunnerRunGameTest, PlaybackFileDrivesKeyAndMouseEventsStepByStep)
 {
-    const std::string game = m_dir + "/input.win";
-    const std::string pack =
-        std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/input' -o '" + game + "'";
-    ASSERT_EQ(std::system(pack.c_str()), 0);
+    const std::string game = PackFixture("input", "input.win");
+    ASSERT_FALSE(game.empty());
 
     // One frame record per step: nothing; A pressed with "a" typed; A held; A released and the
     // left button pressed; the left button released. The file then ends.
@@ -461,8 +446,8 @@ TEST_F(RunnerRunGameTest, PlaybackFileDrivesKeyAndMouseEventsStepByStep)
 TEST_F(RunnerRunGameTest, PlaybackFileDrivesTheKeyboardAndMouseBuiltins)
 {
     const std::string fixture = std::string(CX_FIXTURES_DIR) + "/interaction";
-    const std::string game = m_dir + "/interaction.win";
-    ASSERT_EQ(std::system(("'" + std::string(CX_PACKGAME_PATH) + "' '" + fixture + "' -o '" + game + "'").c_str()), 0);
+    const std::string game = PackFixture("interaction", "interaction.win");
+    ASSERT_FALSE(game.empty());
 
     // Steps 1..7: nothing; A and the left button go down, "a" typed, wheel up; both held, the right
     // button pressed, wheel down; B held too and the right button released (the step clears A and
