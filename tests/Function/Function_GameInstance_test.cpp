@@ -8,52 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "Function/Function_Game.h"
-#include "Function/MiscTestSupport.h"
-#include "Services/Graphics.h"
-#include "Sprite/Sprite_Table.h"
+#include "Function/GameWorldTestSupport.h"
 
 namespace {
 
-// The Misc world with the Game family registered and a lent 16 x 16 sprite (index 0) so that
-// instances of shaped objects have boxes.
-class GameInstanceTest : public MiscEngineTest {
+// The Game world; shaped objects here take a parent instead of the solid flag.
+class GameInstanceTest : public GameWorldTest {
 protected:
-    void SetUp() override
-    {
-        int32_t id = -1;
-        if (!Code_Function_Find("instance_exists", &id))
-            InitGameFunctions();
-        MiscEngineTest::SetUp();
-        m_sprite = Sprite_Install(0, std::make_unique<CSprite>());
-        m_sprite->precise = 0;
-        m_sprite->frameCount = 1;
-        m_sprite->width = 16;
-        m_sprite->height = 16;
-        m_sprite->bboxRight = 15;
-        m_sprite->bboxBottom = 15;
-    }
-    void TearDown() override
-    {
-        MiscEngineTest::TearDown();
-        Sprite_FreeTable();
-        m_sprite = nullptr;
-    }
     int32_t MakeShaped(const char* name, int32_t parent, std::initializer_list<WorldEventSource> events = {})
     {
         const int32_t index = MakeObject(name, parent, events);
         Object_FindByIndex(index)->spriteIndex = 0;
         return index;
     }
-    double Answer(CGameInstance* self, const char* name, std::vector<ScriptValue> args)
-    {
-        ScriptValue result = CallOn(self, name, std::move(args));
-        const double real = result.Kind() == VALUE_REAL ? result.real : -999;
-        ScriptValue::Free(&result);
-        return real;
-    }
-
-    CSprite* m_sprite = nullptr;  // owned by the sprite table
 };
 
 struct QueryCase {
