@@ -22,6 +22,7 @@
 #include "Code/ValueTestSupport.h"
 #include "Code/VM_Compiled.h"
 #include "Corvantix/Corvantix_Options.h"
+#include "Function/FunctionTestSupport.h"
 #include "Function/Function_Data_Structures_Pools.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_State.h"
@@ -124,20 +125,7 @@ protected:
     // that reading an argument that was not passed is an out-of-bounds read.
     static ScriptValue CallExact(const char* name, std::vector<ScriptValue> args)
     {
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
-        const size_t n = args.size();
-        std::unique_ptr<ScriptValue[]> block(n > 0 ? new ScriptValue[n] : nullptr);
-        for (size_t i = 0; i < n; ++i)
-            block[i] = args[i];
-        ScriptValue result = ScriptValue::Real(0);
-        if (BuiltinEntry* entry = Code_Function_Get(id)) {
-            g_CurrentBuiltin = entry;
-            entry->handler(&result, nullptr, nullptr, static_cast<int32_t>(n), block.get());
-        }
-        for (ScriptValue& arg : args)
-            ScriptValue::Free(&arg);
-        return result;
+        return CallHandlerExactly(nullptr, name, std::move(args));
     }
 
     // The described result of a call.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,27 @@ static inline ScriptValue Shared(const ScriptValue& value)
     ScriptValue copy = ScriptValue::Undefined();
     ScriptValue::Copy(&copy, &value);
     return copy;
+}
+
+// The handler of `name` called for self (and other) with an argument block of exactly the values
+// passed (none: no block), so that reading an argument that was not passed is an out-of-bounds
+// read. The arguments are freed; the caller owns the result.
+inline ScriptValue CallHandlerExactly(CGameInstance* self, const char* name, std::vector<ScriptValue> args)
+{
+    int32_t id = -1;
+    EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
+    const size_t n = args.size();
+    std::unique_ptr<ScriptValue[]> block(n > 0 ? new ScriptValue[n] : nullptr);
+    for (size_t i = 0; i < n; ++i)
+        block[i] = args[i];
+    ScriptValue result = ScriptValue::Real(0);
+    if (BuiltinEntry* entry = Code_Function_Get(id)) {
+        g_CurrentBuiltin = entry;
+        entry->handler(&result, self, self, static_cast<int32_t>(n), block.get());
+    }
+    for (ScriptValue& arg : args)
+        ScriptValue::Free(&arg);
+    return result;
 }
 
 // One row of a family's registration: a name and its argument count (-1: any).

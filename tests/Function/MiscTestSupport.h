@@ -41,20 +41,7 @@ protected:
     // The caller owns the result.
     static ScriptValue CallOn(CGameInstance* self, const char* name, std::vector<ScriptValue> args)
     {
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
-        const size_t n = args.size();
-        std::unique_ptr<ScriptValue[]> block(n > 0 ? new ScriptValue[n] : nullptr);
-        for (size_t i = 0; i < n; ++i)
-            block[i] = args[i];
-        ScriptValue result = ScriptValue::Real(0);
-        if (BuiltinEntry* entry = Code_Function_Get(id)) {
-            g_CurrentBuiltin = entry;
-            entry->handler(&result, self, self, static_cast<int32_t>(n), block.get());
-        }
-        for (ScriptValue& arg : args)
-            ScriptValue::Free(&arg);
-        return result;
+        return CallHandlerExactly(self, name, std::move(args));
     }
 
     // The report of the last run-time error ("" when none), "FATAL: " before it when a fatal one
