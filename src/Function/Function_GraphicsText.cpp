@@ -14,10 +14,8 @@ const char* ValueToDrawText(const ScriptValue* value, int32_t argNumber, char (&
     const char* text = Function_TextOf(value);
     if (text != nullptr)
         return text;
-    if (!Function_IsNumber(value)) {
-        Arg_GetReal(value, argNumber);  // the type report
-        return nullptr;
-    }
+    if (!Function_IsNumber(value))
+        return "";
     const float f = Arg_GetFloat(value, argNumber);
     // Out of range and NaN give INT32_MIN, which compares unequal unless f is INT32_MIN itself.
     const int32_t n = Function_RoundInt32(f);

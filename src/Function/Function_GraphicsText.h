@@ -15,5 +15,6 @@ constexpr size_t kDrawTextNumberSize = 1024;
 //   converts "#" on a copy of its own, so the value never changes;
 // - a number is narrowed to single precision and written into `buffer`: with "%d" when it equals
 //   its rounded 32-bit integer, else with "%.2f";
-// - any other kind gets the argument getters' type report and gives nullptr: nothing is drawn.
+// - any other kind (an array, undefined, a pointer) gives an empty text: nothing is drawn and it
+//   measures 0, so a game drawing such a value goes on.
 const char* ValueToDrawText(const ScriptValue* value, int32_t argNumber, char (&buffer)[kDrawTextNumberSize]);

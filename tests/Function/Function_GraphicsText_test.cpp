@@ -178,14 +178,15 @@ TEST_F(GraphicsText, NumbersDrawAndMeasureAsTheirText)
     EXPECT_EQ("", TakeError());
 }
 
-TEST_F(GraphicsText, ValueOfAnotherKindIsAnArgumentTypeError)
+TEST_F(GraphicsText, ValueOfAnotherKindDrawsAndMeasuresAnEmptyText)
 {
     for (const char* source : {"a[0] = 1; r = string_width(a);", "a[0] = 1; r = string_height_ext(a, 1, 1);",
-                               "a[0] = 1; draw_text(2, 2, a);",
+                               "a[0] = 1; draw_text(2, 2, a); r = 0;",
                                "a[0] = 1; draw_text_ext_transformed_colour(2, 2, a, -1, -1, 1, 1, 0, 255, 255, 255, "
-                               "255, 1);"}) {
+                               "255, 1); r = 0;"}) {
         EXPECT_EQ(0, BoxOf(source).count) << source << ": nothing is drawn";
-        EXPECT_THAT(TakeError(), ::testing::StartsWith("FATAL")) << source;
+        EXPECT_EQ(WorldReal(m_self, "r"), 0) << source;
+        EXPECT_EQ(TakeError(), "") << source << ": the game goes on without a report";
     }
 }
 
