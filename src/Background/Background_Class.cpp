@@ -271,18 +271,6 @@ bool CBackgroundImage::CreateFromPNGData(const void* bytes, size_t length, bool 
     return CreateFromEncodedData(ImageFormat::Png, bytes, length, transparent, smooth, preload, keepAlpha);
 }
 
-bool CBackgroundImage::CreateFromJPEGData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,
-                                          bool keepAlpha)
-{
-    return CreateFromEncodedData(ImageFormat::Jpeg, bytes, length, transparent, smooth, preload, keepAlpha);
-}
-
-bool CBackgroundImage::CreateFromGIFData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,
-                                         bool keepAlpha)
-{
-    return CreateFromEncodedData(ImageFormat::Gif, bytes, length, transparent, smooth, preload, keepAlpha);
-}
-
 TBitmap* CBackgroundImage::ToTBitmap() const
 {
     return m_bitmap != nullptr ? m_bitmap->ToTBitmapRGB() : nullptr;

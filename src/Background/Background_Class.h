@@ -75,12 +75,8 @@ public:
     // unchanged) when they do not decode.
     bool CreateFromEncodedData(ImageFormat format, const void* bytes, size_t length, bool transparent, bool smooth,
                                bool preload, bool keepAlpha);
-    // CreateFromEncodedData as PNG, JPEG or GIF.
+    // CreateFromEncodedData as PNG.
     bool CreateFromPNGData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,
-                           bool keepAlpha);
-    bool CreateFromJPEGData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,
-                            bool keepAlpha);
-    bool CreateFromGIFData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,
                            bool keepAlpha);
     // A new 24-bit platform bitmap of the image (the caller deletes it); nullptr without a bitmap.
     TBitmap* ToTBitmap() const;

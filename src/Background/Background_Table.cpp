@@ -85,7 +85,7 @@ bool ReplaceFromFile(int32_t index, const char* name, bool transparent, bool smo
 
 void Background_Init()
 {
-    std::vector<BackgroundSlot>().swap(s_backgrounds);
+    Background_FreeAll();
 }
 
 bool Background_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size)
@@ -141,8 +141,6 @@ void Background_FreeTextures()
 
 void Background_FreeAll()
 {
-    for (BackgroundSlot& slot : s_backgrounds)
-        slot.record.reset();
     std::vector<BackgroundSlot>().swap(s_backgrounds);
 }
 

@@ -33,5 +33,5 @@ bool Background_Delete(int32_t index);
 int32_t Background_Duplicate(int32_t index);
 bool Background_Assign(int32_t destination, int32_t source);
 void Background_FreeTextures();
-// Deletes every record (names stay).
+// Deletes every record and name; count 0.
 void Background_FreeAll();

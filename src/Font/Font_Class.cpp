@@ -3,6 +3,8 @@
 
 #include "Graphics/Graphics_Texture.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -37,9 +39,14 @@ void CFontCX::Reset()
     m_yscale = 1.0f;
     m_inset = 0.5f;
     m_sprite = -1;
-    m_textureWidth = 0;
-    m_textureHeight = 0;
     m_lineHeight = 0;
+}
+
+void CFontCX::SetGlyphs(std::vector<FontGlyph> glyphs)
+{
+    std::stable_sort(glyphs.begin(), glyphs.end(),
+                     [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
+    m_glyphs = std::move(glyphs);
 }
 
 const FontGlyph* CFontCX::FindGlyph(uint32_t character)

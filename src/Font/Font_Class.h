@@ -38,11 +38,6 @@ public:
     // The built-in font "debug": DejaVu Sans at 10 points, characters 32 to 136.
     void CreateDefault();
 
-    // No kind of font here keeps a texture of its own: data-file fonts draw from their page and
-    // FreeType fonts from their glyph cache, so there is nothing to make or free.
-    void CreateTexture() {}
-    void FreeTexture() {}
-
     // The glyph of a character (rendered into the cache first when it is a FreeType glyph that is
     // not there); nullptr when the font has none.
     const FontGlyph* FindGlyph(uint32_t character);
@@ -82,10 +77,10 @@ public:
 private:
     // Opens the face from the bytes the font keeps and builds the glyph table and the cache.
     bool LoadFace(const char* name);
-    // The line drawers of a sprite font; false when this is no sprite font.
-    bool DrawSpriteLine(float x, float y, const char16_t* text, float xscale, float yscale, float angle,
-                        const uint32_t colours[4], bool blend, double alpha);
     bool ReadFontFile(const char* file);
+    // Takes the glyph table, put in order of character (stable: equal characters keep their order)
+    // for the lookups' binary search.
+    void SetGlyphs(std::vector<FontGlyph> glyphs);
     // Shared body of the four line drawers: `rotate` turns the line by the angle, `blend` takes the
     // four corner colours (else colours[0] everywhere).
     void DrawLine(float x, float y, const char16_t* text, float xscale, float yscale, float angle, bool rotate,
@@ -101,10 +96,8 @@ private:
     int32_t m_first = 32;
     int32_t m_last = 128;
     int32_t m_sprite = -1;
-    int32_t m_textureWidth = 0;
-    int32_t m_textureHeight = 0;
     int32_t m_lineHeight = 0;
-    const TexturePageEntry* m_pageEntry = nullptr;  // into the game data, or m_ownEntry
+    const TexturePageEntry* m_pageEntry = nullptr;  // into the game data
     std::vector<FontGlyph> m_glyphs;                // ascending by character
     float m_xscale = 1.0f;
     float m_yscale = 1.0f;

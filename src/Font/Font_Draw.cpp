@@ -4,6 +4,7 @@
 
 #include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_TextureQuad.h"
+#include "Services/Graphics.h"
 
 #include <cmath>
 
@@ -22,13 +23,59 @@ double Fraction(int32_t u, int32_t total)
     return total != 0 ? static_cast<double>(u) / total : 0.0;
 }
 
+// A sprite font's line: each glyph other than the space draws its frame (the glyph's width field)
+// at the pen; `d` is the pen's step per pixel of advance.
+void DrawSpriteLine(CFontCX& font, CSprite& sprite, Point pen, Point d, const char16_t* text, float xscale,
+                    float yscale, float angle, const uint32_t colours[4], bool blend, double alpha)
+{
+    const int32_t total = blend ? font.StringWidth(text) : 0;
+    const auto a = static_cast<float>(alpha);
+    int32_t u = 0;
+    for (; *text != 0; ++text) {
+        const FontGlyph* glyph = font.FindGlyph(*text);
+        if (glyph == nullptr)
+            continue;
+        if (glyph->character != ' ') {
+            const float ox = pen.x + glyph->offset * d.x;
+            const float oy = pen.y + glyph->offset * d.y;
+            if (blend) {
+                const double from = Fraction(u, total);
+                const double to = Fraction(u + glyph->shift, total);
+                sprite.DrawGeneral(glyph->width, 0, 0, static_cast<float>(sprite.width),
+                                   static_cast<float>(sprite.height), ox, oy, xscale, yscale, angle,
+                                   ColourMerge(colours[0], colours[1], from), ColourMerge(colours[0], colours[1], to),
+                                   ColourMerge(colours[3], colours[2], to), ColourMerge(colours[3], colours[2], from),
+                                   a);
+            } else {
+                sprite.DrawExt(glyph->width, ox, oy, xscale, yscale, angle, colours[0], a);
+            }
+        }
+        pen.x += glyph->shift * d.x;
+        pen.y += glyph->shift * d.y;
+        u += glyph->shift;
+    }
+}
+
 }  // namespace
 
 void CFontCX::DrawLine(float x, float y, const char16_t* text, float xscale, float yscale, float angle, bool rotate,
                        const uint32_t colours[4], bool blend, double alpha)
 {
-    if (text == nullptr || DrawSpriteLine(x, y, text, xscale, yscale, rotate ? angle : 0.0f, colours, blend, alpha))
+    if (text == nullptr)
         return;
+    const float theta = angle * kDegreesToRadians;
+    const float c = rotate ? std::cos(theta) : 1.0f;
+    const float s = rotate ? std::sin(theta) : 0.0f;
+    const Point d{c * xscale, -s * xscale};  // along the line, per pixel
+    const Point e{s * yscale, c * yscale};   // down the glyph, per pixel
+
+    if (m_sprite >= 0) {
+        // A sprite font whose sprite is gone draws nothing.
+        if (CSprite* sprite = Sprite_Get(m_sprite))
+            DrawSpriteLine(*this, *sprite, Point{x, y}, d, text, xscale, yscale, rotate ? angle : 0.0f, colours, blend,
+                           alpha);
+        return;
+    }
     D3DTexture* texture = GetDeviceTexture();
     if (texture == nullptr)
         return;
@@ -42,12 +89,6 @@ void CFontCX::DrawLine(float x, float y, const char16_t* text, float xscale, flo
     const float pageX = page.placement[0];
     const float pageY = page.placement[1];
     const float uvInset = m_pageEntry != nullptr ? inset : 0.0f;
-
-    const float theta = angle * kDegreesToRadians;
-    const float c = rotate ? std::cos(theta) : 1.0f;
-    const float s = rotate ? std::sin(theta) : 0.0f;
-    const Point d{c * xscale, -s * xscale};  // along the line, per pixel
-    const Point e{s * yscale, c * yscale};   // down the glyph, per pixel
 
     const int32_t total = blend ? StringWidth(text) : 0;
     uint32_t argb[4];

@@ -17,11 +17,6 @@ namespace {
 
 FT_Library s_library = nullptr;
 
-int32_t CeilPixels(FT_Pos value)
-{
-    return static_cast<int32_t>((value + 63) >> 6);
-}
-
 int16_t Clamp16(int32_t value)
 {
     return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
@@ -98,7 +93,7 @@ bool CFontCX::LoadFace(const char* name)
     FontGlyph space;
     space.character = ' ';
     if (FT_Load_Char(face, ' ', FT_LOAD_DEFAULT) == 0)
-        space.shift = Clamp16(CeilPixels(face->glyph->advance.x));
+        space.shift = Clamp16(Font_CeilPixels(face->glyph->advance.x));
     glyphs.push_back(space);
     FT_UInt index = 0;
     // Characters above U+FFFF do not fit the 16-bit character of a glyph: they are left out, so
@@ -111,16 +106,12 @@ bool CFontCX::LoadFace(const char* name)
         glyph.character = static_cast<uint16_t>(code);
         glyph.x = -1;
         glyph.y = -1;
-        glyph.width = Clamp16(CeilPixels(m.width));
-        glyph.height = Clamp16(CeilPixels(metrics.ascender - m.horiBearingY + m.height));
-        glyph.shift = Clamp16(CeilPixels(face->glyph->advance.x));
-        glyph.offset = Clamp16(CeilPixels(m.horiBearingX));
+        glyph.width = Clamp16(Font_CeilPixels(m.width));
+        glyph.height = Clamp16(Font_CeilPixels(metrics.ascender - m.horiBearingY + m.height));
+        glyph.shift = Clamp16(Font_CeilPixels(face->glyph->advance.x));
+        glyph.offset = Clamp16(Font_CeilPixels(m.horiBearingX));
         glyphs.push_back(glyph);
     }
-    // Record 0 (the space, never rendered) comes first among equal characters.
-    std::stable_sort(glyphs.begin(), glyphs.end(),
-                     [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
-
     auto cache = std::make_unique<GlyphCache>();
     if (!cache->Init(GlyphCache::kTextureSize, GlyphCache::kTextureSize, face)) {
         DebugConsole.Output("FreeType :: font %s at size %d is too large for the glyph cache\n", name, m_size);
@@ -131,11 +122,10 @@ bool CFontCX::LoadFace(const char* name)
         glyph.width = std::min<int16_t>(glyph.width, Clamp16(cache->CellWidth()));
         glyph.height = std::min<int16_t>(glyph.height, Clamp16(cache->CellHeight()));
     }
-    m_glyphs = std::move(glyphs);
+    // Record 0 (the space, never rendered) comes first among equal characters.
+    SetGlyphs(std::move(glyphs));
     m_cache = std::move(cache);
-    m_textureWidth = m_cache->TextureWidth();
-    m_textureHeight = m_cache->TextureHeight();
-    m_lineHeight = CeilPixels(metrics.height);
+    m_lineHeight = Font_CeilPixels(metrics.height);
     m_inset = 0.0f;
     return true;
 }

@@ -1,6 +1,8 @@
 // The FreeType library every run-time font shares.
 #pragma once
 
+#include <cstdint>
+
 struct FT_LibraryRec_;
 
 // Initialises the library once; a failure prints "Error while initialising FreeType %d\n" and is
@@ -8,3 +10,8 @@ struct FT_LibraryRec_;
 void Font_InitFreeType();
 // The library, nullptr when it could not be initialised.
 FT_LibraryRec_* Font_FreeTypeLibrary();
+// A FreeType 26.6 length rounded up to whole pixels.
+inline int32_t Font_CeilPixels(long value)
+{
+    return static_cast<int32_t>((value + 63) >> 6);
+}

@@ -1,6 +1,7 @@
 // Cells of the glyph cache, their texture and the rendering of one glyph into a cell.
 #include "Font/Font_GlyphCache.h"
 
+#include "Font/Font_FreeType.h"
 #include "Font/Font_Glyph.h"
 #include "Graphics_API/Graphics_Device.h"
 
@@ -13,31 +14,12 @@
 namespace {
 
 constexpr int32_t kTextureFormat = 6;  // A8R8G8B8
-
-int32_t CeilPixels(FT_Pos value)
-{
-    return static_cast<int32_t>((value + 63) >> 6);
-}
+constexpr int32_t kBytesPerTexel = 4;
 
 // Cells that fit a texture side: the rows and columns the cell count is made of.
 int32_t CellsAlong(int32_t side, int32_t cell)
 {
     return (side - 2 * GlyphCache::kGap) / (cell + GlyphCache::kGap);
-}
-
-int32_t BytesPerTexel(const D3DTexture* texture)
-{
-    switch (texture->format) {
-    case 0:
-    case 6:
-    case 9:
-    case 10:
-        return 4;
-    case 11:
-        return 2;
-    default:
-        return 1;
-    }
 }
 
 }  // namespace
@@ -53,8 +35,8 @@ bool GlyphCache::Init(int32_t width, int32_t height, FT_FaceRec_* face)
     if (face == nullptr || face->size == nullptr)
         return false;
     const FT_Size_Metrics& metrics = face->size->metrics;
-    const int32_t cellWidth = std::max(1, CeilPixels(metrics.max_advance));
-    const int32_t cellHeight = std::max(1, CeilPixels(metrics.height));
+    const int32_t cellWidth = std::max(1, Font_CeilPixels(metrics.max_advance));
+    const int32_t cellHeight = std::max(1, Font_CeilPixels(metrics.height));
     // A face too large for the usual texture gets a larger one, so that at least one cell exists.
     while (CellsAlong(width, cellWidth) < 1 && width < kLargestTexture)
         width *= 2;
@@ -71,14 +53,7 @@ bool GlyphCache::Init(int32_t width, int32_t height, FT_FaceRec_* face)
     m_textureHeight = height;
     m_texture = Graphics::IsOpen() ? Graphics::CreateTexture(width, height, 1, 0, kTextureFormat) : nullptr;
     if (m_texture != nullptr && m_texture->system != nullptr) {
-        const int32_t pitch = BytesPerTexel(m_texture) * m_texture->Width();
-        for (int32_t row = 0; row < m_texture->Height(); ++row) {
-            uint8_t* line = m_texture->system + static_cast<size_t>(row) * pitch;
-            for (int32_t i = 0; i < pitch; i += 4) {
-                line[i] = line[i + 1] = line[i + 2] = 255;
-                line[i + 3] = 0;
-            }
-        }
+        ClearArea(0, 0, m_texture->Width(), m_texture->Height());
         Graphics::UpdateSystemMemoryCopy(m_texture, 0, 0, m_texture->Width(), m_texture->Height());
     }
 
@@ -111,7 +86,7 @@ const GlyphCache::Cell* GlyphCache::RenderGlyph(FontGlyph* glyph)
     cell.glyph = glyph;
     glyph->x = static_cast<int16_t>(cell.x);
     glyph->y = static_cast<int16_t>(cell.y);
-    ClearCell(cell);
+    ClearArea(cell.x, cell.y, m_cellWidth, m_cellHeight);
     CopyBitmap(cell, glyph->character);
     Upload(cell);
     return &cell;
@@ -128,14 +103,14 @@ void GlyphCache::FreeCells()
     m_face = nullptr;
 }
 
-void GlyphCache::ClearCell(const Cell& cell)
+void GlyphCache::ClearArea(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (m_texture == nullptr || m_texture->system == nullptr)
         return;
-    const int32_t pitch = BytesPerTexel(m_texture) * m_texture->Width();
-    for (int32_t row = 0; row < m_cellHeight; ++row) {
-        uint8_t* texel = m_texture->system + static_cast<size_t>(cell.y + row) * pitch + cell.x * 4;
-        for (int32_t column = 0; column < m_cellWidth; ++column, texel += 4) {
+    const int32_t pitch = kBytesPerTexel * m_texture->Width();
+    for (int32_t row = 0; row < height; ++row) {
+        uint8_t* texel = m_texture->system + static_cast<size_t>(y + row) * pitch + x * kBytesPerTexel;
+        for (int32_t column = 0; column < width; ++column, texel += kBytesPerTexel) {
             texel[0] = texel[1] = texel[2] = 255;
             texel[3] = 0;
         }
@@ -153,8 +128,8 @@ void GlyphCache::CopyBitmap(const Cell& cell, uint32_t character)
     const FT_Bitmap& bitmap = m_face->glyph->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr)
         return;
-    const int32_t top = CeilPixels(m_face->size->metrics.ascender - m_face->glyph->metrics.horiBearingY);
-    const int32_t pitch = BytesPerTexel(m_texture) * m_texture->Width();
+    const int32_t top = Font_CeilPixels(m_face->size->metrics.ascender - m_face->glyph->metrics.horiBearingY);
+    const int32_t pitch = kBytesPerTexel * m_texture->Width();
     const int32_t rows = static_cast<int32_t>(bitmap.rows);
     const int32_t columns = std::min(static_cast<int32_t>(bitmap.width), m_cellWidth);
     for (int32_t r = 0; r < rows; ++r) {
@@ -164,9 +139,9 @@ void GlyphCache::CopyBitmap(const Cell& cell, uint32_t character)
         const unsigned char* source = bitmap.pitch >= 0
                                           ? bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch
                                           : bitmap.buffer + static_cast<ptrdiff_t>(rows - 1 - r) * -bitmap.pitch;
-        uint8_t* texel = m_texture->system + static_cast<size_t>(cell.y + row) * pitch + cell.x * 4;
+        uint8_t* texel = m_texture->system + static_cast<size_t>(cell.y + row) * pitch + cell.x * kBytesPerTexel;
         for (int32_t c = 0; c < columns; ++c)
-            texel[c * 4 + 3] = source[c];
+            texel[c * kBytesPerTexel + 3] = source[c];
     }
 }
 

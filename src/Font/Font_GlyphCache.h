@@ -45,7 +45,8 @@ public:
     int32_t TextureHeight() const { return m_textureHeight; }
 
 private:
-    void ClearCell(const Cell& cell);
+    // Fills texels of the system-memory copy with transparent white (nothing without one).
+    void ClearArea(int32_t x, int32_t y, int32_t width, int32_t height);
     void CopyBitmap(const Cell& cell, uint32_t character);
     void Upload(const Cell& cell);
 

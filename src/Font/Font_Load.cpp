@@ -13,14 +13,6 @@ namespace {
 // name, face name, size, bold, italic, first, last, page entry, x scale, y scale, glyph count
 constexpr uint64_t kEntryHeaderSize = 44;
 
-float F32At(const CImageReader& reader, uint64_t offset)
-{
-    const uint32_t bits = reader.U32At(static_cast<size_t>(offset));
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 }  // namespace
 
 bool CFontCX::LoadFromChunk(CImageReader& reader, uint64_t entry, uint64_t first, uint64_t end)
@@ -48,16 +40,8 @@ bool CFontCX::LoadFromChunk(CImageReader& reader, uint64_t entry, uint64_t first
             return at == 0 ? reader.Fail("font glyph %u has no record", i) : false;
         std::memcpy(&glyphs[i], reader.Base() + at, sizeof(FontGlyph));
     }
-    // Lookups search by character: an unsorted table is put in order rather than missing glyphs.
-    std::stable_sort(glyphs.begin(), glyphs.end(),
-                     [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
-
-    if (pageOffset != 0) {
+    if (pageOffset != 0)
         m_pageEntry = reinterpret_cast<const TexturePageEntry*>(reader.Base() + pageOffset);
-        const TexturePageEntry page = GR_Texture_ReadEntry(m_pageEntry);
-        m_textureWidth = page.placement[2];
-        m_textureHeight = page.placement[3];
-    }
     m_size = static_cast<int32_t>(word(8));
     m_bold = word(12) != 0;
     m_italic = word(16) != 0;
@@ -68,8 +52,8 @@ bool CFontCX::LoadFromChunk(CImageReader& reader, uint64_t entry, uint64_t first
     if ((firstWord >> 24) != 0)
         m_antialias = static_cast<int32_t>(firstWord >> 24) - 1;
     m_last = static_cast<int32_t>(word(24));
-    m_xscale = F32At(reader, entry + 32);
-    m_yscale = F32At(reader, entry + 36);
+    m_xscale = reader.F32At(static_cast<size_t>(entry + 32));
+    m_yscale = reader.F32At(static_cast<size_t>(entry + 36));
     if (faceName != nullptr) {
         m_faceName = faceName;
         m_hasFaceName = true;
@@ -77,6 +61,7 @@ bool CFontCX::LoadFromChunk(CImageReader& reader, uint64_t entry, uint64_t first
     m_lineHeight = 0;
     for (const FontGlyph& glyph : glyphs)
         m_lineHeight = std::max<int32_t>(m_lineHeight, glyph.height);
-    m_glyphs = std::move(glyphs);
+    // An unsorted table is put in order rather than missing glyphs.
+    SetGlyphs(std::move(glyphs));
     return true;
 }

@@ -173,6 +173,13 @@ std::unique_ptr<CFontCX> SpriteFont(int32_t sprite, const std::string& character
     return font;
 }
 
+std::unique_ptr<CFontCX> FileFont(const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last)
+{
+    auto font = std::make_unique<CFontCX>();
+    font->CreateFromFile(file, size, bold, italic, first, last);
+    return font;
+}
+
 }  // namespace
 
 int32_t Font_AddSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation)
@@ -203,18 +210,14 @@ bool Font_ReplaceSpriteExt(int32_t id, int32_t sprite, const char* characters, b
 
 int32_t Font_Add(const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last)
 {
-    auto font = std::make_unique<CFontCX>();
-    font->CreateFromFile(file, size, bold, italic, first, last);
-    return Append(std::move(font));
+    return Append(FileFont(file, size, bold, italic, first, last));
 }
 
 bool Font_Replace(int32_t id, const char* file, int32_t size, bool bold, bool italic, int32_t first, int32_t last)
 {
     if (!ValidId(id))
         return false;
-    auto font = std::make_unique<CFontCX>();
-    font->CreateFromFile(file, size, bold, italic, first, last);
-    return Put(id, std::move(font));
+    return Put(id, FileFont(file, size, bold, italic, first, last));
 }
 
 bool Font_Delete(int32_t id)
@@ -225,24 +228,11 @@ bool Font_Delete(int32_t id)
     return true;
 }
 
-void Font_InitTextures()
-{
-    for (FontSlot& slot : s_fonts) {
-        if (slot.font != nullptr)
-            slot.font->CreateTexture();
-    }
-}
-
-void Font_FreeTextures()
-{
-    for (FontSlot& slot : s_fonts) {
-        if (slot.font != nullptr)
-            slot.font->FreeTexture();
-    }
-}
+// No font keeps a texture of its own: data-file fonts draw from their texture page and FreeType
+// fonts make their glyph cache's texture with the font, so the start has nothing to make here.
+void Font_InitTextures() {}
 
 void Font_Shutdown()
 {
-    Font_FreeTextures();
     Font_Init();
 }

@@ -36,4 +36,3 @@ bool Font_ReplaceSprite(int32_t id, int32_t sprite, int32_t first, bool proporti
 bool Font_ReplaceSpriteExt(int32_t id, int32_t sprite, const char* characters, bool proportional, int32_t separation);
 // False when the font does not exist; else the slot is emptied.
 bool Font_Delete(int32_t id);
-void Font_FreeTextures();

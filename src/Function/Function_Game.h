@@ -26,6 +26,8 @@ bool Function_TruncArg(const ScriptValue* args, int32_t i, int32_t* out);
 bool Function_FlagArg(const ScriptValue* args, int32_t i, bool* out);
 // True when the instance is present, not marked for deletion and not deactivated.
 bool Function_IsLive(const CGameInstance* instance);
+// True when the instance has a sprite or a mask, so that its bounding box is its extent.
+bool Function_HasShape(const CGameInstance* instance);
 // Exactly `count` arguments, every one a number, read into `out` as reals. Otherwise the count or
 // type report and false: the handler then acts on nothing and leaves its result as it is.
 bool Function_NumberArgs(int32_t argc, const ScriptValue* args, int32_t count, double* out);

@@ -1,6 +1,7 @@
-// Argument readers and the live test shared by the "Game.." family handlers.
+// Argument readers and the live and shape tests shared by the "Game.." family handlers.
 #include "Function/Function_Game.h"
 #include "Object/Instance_Main.h"
+#include "Services/Graphics.h"
 
 bool Function_TruncArg(const ScriptValue* args, int32_t i, int32_t* out)
 {
@@ -25,6 +26,11 @@ bool Function_FlagArg(const ScriptValue* args, int32_t i, bool* out)
 bool Function_IsLive(const CGameInstance* instance)
 {
     return instance != nullptr && instance->i_marked == 0 && instance->i_deactivated == 0;
+}
+
+bool Function_HasShape(const CGameInstance* instance)
+{
+    return Sprite_Exists(instance->i_spriteindex) || Sprite_Exists(instance->i_maskindex);
 }
 
 bool Function_NumberArgs(int32_t argc, const ScriptValue* args, int32_t count, double* out)

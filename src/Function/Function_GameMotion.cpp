@@ -10,18 +10,12 @@
 #include "Room/Room_Main.h"
 #include "Run/Run_Commands.h"
 #include "Run/Run_State.h"
-#include "Services/Graphics.h"
 #include "Support/Support_Random.h"
 
 namespace {
 
 constexpr float kFar = 1000000.0f;
 constexpr int32_t kRandomTries = 100;
-
-bool HasShape(const CGameInstance* instance)
-{
-    return Sprite_Exists(instance->i_spriteindex) || Sprite_Exists(instance->i_maskindex);
-}
 
 void UpdateBox(CGameInstance* instance)
 {
@@ -96,7 +90,7 @@ void F_MoveRandom(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t arg
     const int32_t hsnap = Game_Round(a[0]);
     const int32_t vsnap = Game_Round(a[1]);
     int32_t xlow = 0, xhigh = room->width, ylow = 0, yhigh = room->height;
-    if (HasShape(self)) {
+    if (Function_HasShape(self)) {
         UpdateBox(self);
         xlow = Game_Round(static_cast<double>(self->i_x) - self->i_bbox[0]);
         xhigh = Game_Round(static_cast<double>(room->width) + self->i_x - self->i_bbox[2]);

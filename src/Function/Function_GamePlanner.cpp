@@ -18,6 +18,18 @@ bool PathGiven(int32_t path)
     return false;
 }
 
+// What the last argument asks to avoid: the _object forms name an object or instance; the plain
+// forms give the check-all flag, with every instance as the target.
+struct Avoid {
+    int32_t object;
+    bool checkAll;
+};
+
+Avoid AvoidArg(double last, bool byObject)
+{
+    return byObject ? Avoid{Game_Round(last), true} : Avoid{TARGET_ALL, Game_Flag(last)};
+}
+
 using Step = bool (*)(CGameInstance*, float, float, float, int32_t, bool);
 
 // (x, y, step size, check all) or (x, y, step size, object).
@@ -26,39 +38,28 @@ void StepCall(ScriptValue* result, CGameInstance* self, int32_t argc, ScriptValu
     double a[4];
     if (!Function_NumberArgs(argc, args, 4, a) || self == nullptr)
         return;
-    const int32_t object = byObject ? Game_Round(a[3]) : TARGET_ALL;
-    const bool checkAll = byObject ? true : Game_Flag(a[3]);
-    Function_SetReal(result, step(self, Game_Float(a[0]), Game_Float(a[1]), Game_Float(a[2]), object, checkAll));
+    const Avoid avoid = AvoidArg(a[3], byObject);
+    Function_SetReal(result,
+                     step(self, Game_Float(a[0]), Game_Float(a[1]), Game_Float(a[2]), avoid.object, avoid.checkAll));
 }
 
-// (path, x, y, step size, check all) or (path, x, y, step size, object).
-void LinearPathCall(ScriptValue* result, CGameInstance* self, int32_t argc, ScriptValue* args, bool byObject)
-{
-    double a[5];
-    if (!Function_NumberArgs(argc, args, 5, a) || self == nullptr)
-        return;
-    const int32_t path = Game_Round(a[0]);
-    if (!PathGiven(path))
-        return;
-    const int32_t object = byObject ? Game_Round(a[4]) : TARGET_ALL;
-    const bool checkAll = byObject ? true : Game_Flag(a[4]);
-    Function_SetReal(
-        result, Motion_LinearPath(self, path, Game_Float(a[1]), Game_Float(a[2]), Game_Float(a[3]), object, checkAll));
-}
-
-// (path, x, y, step size, factor, check all) or (..., factor, object).
-void PotentialPathCall(ScriptValue* result, CGameInstance* self, int32_t argc, ScriptValue* args, bool byObject)
+// (path, x, y, step size, check all or object); the potential forms have the factor before the
+// last argument.
+void PathCall(ScriptValue* result, CGameInstance* self, int32_t argc, ScriptValue* args, bool potential, bool byObject)
 {
     double a[6];
-    if (!Function_NumberArgs(argc, args, 6, a) || self == nullptr)
+    const int32_t count = potential ? 6 : 5;
+    if (!Function_NumberArgs(argc, args, count, a) || self == nullptr)
         return;
     const int32_t path = Game_Round(a[0]);
     if (!PathGiven(path))
         return;
-    const int32_t object = byObject ? Game_Round(a[5]) : TARGET_ALL;
-    const bool checkAll = byObject ? true : Game_Flag(a[5]);
-    Function_SetReal(result, Motion_PotentialPath(self, path, Game_Float(a[1]), Game_Float(a[2]), Game_Float(a[3]),
-                                                  Game_Float(a[4]), object, checkAll));
+    const Avoid avoid = AvoidArg(a[count - 1], byObject);
+    const float x = Game_Float(a[1]), y = Game_Float(a[2]), stepSize = Game_Float(a[3]);
+    const bool found =
+        potential ? Motion_PotentialPath(self, path, x, y, stepSize, Game_Float(a[4]), avoid.object, avoid.checkAll)
+                  : Motion_LinearPath(self, path, x, y, stepSize, avoid.object, avoid.checkAll);
+    Function_SetReal(result, found);
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ void F_MpLinearStep(ScriptValue* result, CGameInstance* self, CGameInstance*, in
 
 void F_MpLinearPath(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    LinearPathCall(result, self, argc, args, false);
+    PathCall(result, self, argc, args, false, false);
 }
 
 void F_MpLinearStepObject(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -80,7 +81,7 @@ void F_MpLinearStepObject(ScriptValue* result, CGameInstance* self, CGameInstanc
 
 void F_MpLinearPathObject(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    LinearPathCall(result, self, argc, args, true);
+    PathCall(result, self, argc, args, false, true);
 }
 
 void F_MpPotentialSettings(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -97,7 +98,7 @@ void F_MpPotentialStep(ScriptValue* result, CGameInstance* self, CGameInstance*,
 
 void F_MpPotentialPath(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    PotentialPathCall(result, self, argc, args, false);
+    PathCall(result, self, argc, args, true, false);
 }
 
 void F_MpPotentialStepObject(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -107,5 +108,5 @@ void F_MpPotentialStepObject(ScriptValue* result, CGameInstance* self, CGameInst
 
 void F_MpPotentialPathObject(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    PotentialPathCall(result, self, argc, args, true);
+    PathCall(result, self, argc, args, true, true);
 }

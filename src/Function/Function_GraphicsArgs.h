@@ -15,6 +15,12 @@ inline float Graphic_Float(const ScriptValue* args, int32_t i)
 {
     return Function_Float(args, i);
 }
+// A colour argument (rounded) as the drawing layer's 0x00BBGGRR word; bits above the low 24 are
+// the drawing layer's to ignore.
+inline uint32_t Graphic_Colour(const ScriptValue* args, int32_t i)
+{
+    return static_cast<uint32_t>(Graphic_Int(args, i));
+}
 inline bool Graphic_Flag(const ScriptValue* args, int32_t i)
 {
     return Function_Real(args, i) >= 0.5;

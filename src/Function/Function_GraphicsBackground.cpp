@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-
 // The background args[0] names; nullptr after "Trying to draw non-existing background.".
 CBackgroundImage* ResolveBackground(const ScriptValue* args)
 {
@@ -46,7 +44,7 @@ void F_DrawBackgroundStretched(ScriptValue*, CGameInstance*, CGameInstance*, int
 {
     if (CBackgroundImage* background = ResolveBackground(args))
         background->DrawStretched(Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                                  Graphic_Float(args, 4), kWhite, Graphic_DrawAlpha());
+                                  Graphic_Float(args, 4), kGraphicWhite, Graphic_DrawAlpha());
 }
 
 void F_DrawBackgroundStretchedExt(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
@@ -60,8 +58,8 @@ void F_DrawBackgroundPart(ScriptValue*, CGameInstance*, CGameInstance*, int32_t,
 {
     if (CBackgroundImage* background = ResolveBackground(args))
         background->DrawPart(Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                             Graphic_Float(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6), 1, 1, kWhite,
-                             Graphic_DrawAlpha());
+                             Graphic_Float(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6), 1, 1,
+                             kGraphicWhite, Graphic_DrawAlpha());
 }
 
 void F_DrawBackgroundPartExt(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
@@ -86,7 +84,7 @@ void F_DrawBackgroundGeneral(ScriptValue*, CGameInstance*, CGameInstance*, int32
 void F_DrawBackgroundTiled(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     if (CBackgroundImage* background = ResolveBackground(args))
-        DrawTiled(background, Graphic_Float(args, 1), Graphic_Float(args, 2), 1, 1, kWhite, Graphic_DrawAlpha());
+        DrawTiled(background, Graphic_Float(args, 1), Graphic_Float(args, 2), 1, 1, kGraphicWhite, Graphic_DrawAlpha());
 }
 
 void F_DrawBackgroundTiledExt(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)

@@ -10,15 +10,10 @@
 
 namespace {
 
-uint32_t ColourArg(const ScriptValue* args, int32_t i)
-{
-    return static_cast<uint32_t>(Graphic_Int(args, i));
-}
-
 // Byte `index` (0 hue, 1 saturation, 2 value) of the colour's HSV triple.
 void HsvByte(ScriptValue* result, const ScriptValue* args, int32_t index)
 {
-    Function_SetReal(result, Colour_ToHSV(ColourArg(args, 0))[index]);
+    Function_SetReal(result, Colour_ToHSV(Graphic_Colour(args, 0))[index]);
 }
 
 // round(c) divided by `divisor` (truncating), remainder 256; both keep the sign of round(c).
@@ -31,7 +26,7 @@ void Channel(ScriptValue* result, const ScriptValue* args, int32_t divisor)
 
 void F_DrawSetColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_SetColour(ColourArg(args, 0));
+    GR_SetColour(Graphic_Colour(args, 0));
 }
 
 void F_DrawSetAlpha(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
@@ -94,5 +89,5 @@ void F_ColorGetValue(ScriptValue* result, CGameInstance*, CGameInstance*, int32_
 
 void F_MergeColor(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    Function_SetReal(result, Colour_Merge(ColourArg(args, 0), ColourArg(args, 1), Graphic_Float(args, 2)));
+    Function_SetReal(result, Colour_Merge(Graphic_Colour(args, 0), Graphic_Colour(args, 1), Graphic_Float(args, 2)));
 }

@@ -24,12 +24,12 @@ uint32_t PixelAt(const ScriptValue* args)
 // Opaque: the drawing layer's plain clear leaves the alpha at 0, so the clear with alpha is used.
 void F_DrawClear(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_DrawClearAlpha(static_cast<uint32_t>(Graphic_Int(args, 0)), 1.0);
+    GR_DrawClearAlpha(Graphic_Colour(args, 0), 1.0);
 }
 
 void F_DrawClearAlpha(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_DrawClearAlpha(static_cast<uint32_t>(Graphic_Int(args, 0)), Graphic_Float(args, 1));
+    GR_DrawClearAlpha(Graphic_Colour(args, 0), Graphic_Float(args, 1));
 }
 
 void F_DrawGetpixelExt(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)

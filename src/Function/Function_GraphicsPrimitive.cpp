@@ -9,16 +9,6 @@
 #include "Path/Path_Main.h"
 #include "Services/Graphics.h"
 
-namespace {
-
-// A BGR colour argument (rounded; bits above the low 24 are ignored by the drawing layer).
-uint32_t Colour(const ScriptValue* args, int32_t i)
-{
-    return static_cast<uint32_t>(Graphic_Int(args, i));
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Shapes in the draw colour
 
@@ -90,61 +80,63 @@ void F_DrawButton(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptV
 
 void F_DrawPointColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_DrawPointColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Colour(args, 2));
+    GR_DrawPointColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Colour(args, 2));
 }
 
 void F_DrawLineColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     GR_DrawLineColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                      Colour(args, 4), Colour(args, 5));
+                      Graphic_Colour(args, 4), Graphic_Colour(args, 5));
 }
 
 void F_DrawLineWidthColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     GR_DrawLineWidthColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2),
-                           Graphic_Float(args, 3), Graphic_Float(args, 4), Colour(args, 5), Colour(args, 6));
+                           Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Colour(args, 5),
+                           Graphic_Colour(args, 6));
 }
 
 // Corner colours top-left, top-right, bottom-right, bottom-left.
 void F_DrawRectangleColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     GR_DrawRectangleColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2),
-                           Graphic_Float(args, 3), Colour(args, 4), Colour(args, 5), Colour(args, 6), Colour(args, 7),
-                           Graphic_Flag(args, 8));
+                           Graphic_Float(args, 3), Graphic_Colour(args, 4), Graphic_Colour(args, 5),
+                           Graphic_Colour(args, 6), Graphic_Colour(args, 7), Graphic_Flag(args, 8));
 }
 
 // Centre and edge colours.
 void F_DrawRoundrectColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     GR_DrawRoundRectColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2),
-                           Graphic_Float(args, 3), 10.0f, 10.0f, Colour(args, 4), Colour(args, 5),
+                           Graphic_Float(args, 3), 10.0f, 10.0f, Graphic_Colour(args, 4), Graphic_Colour(args, 5),
                            Graphic_Flag(args, 6));
 }
 
 void F_DrawRoundrectColorExt(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     GR_DrawRoundRectColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2),
-                           Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Float(args, 5), Colour(args, 6),
-                           Colour(args, 7), Graphic_Flag(args, 8));
+                           Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Float(args, 5),
+                           Graphic_Colour(args, 6), Graphic_Colour(args, 7), Graphic_Flag(args, 8));
 }
 
 void F_DrawTriangleColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     GR_DrawTriangleColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2),
-                          Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Float(args, 5), Colour(args, 6),
-                          Colour(args, 7), Colour(args, 8), Graphic_Flag(args, 9));
+                          Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Float(args, 5),
+                          Graphic_Colour(args, 6), Graphic_Colour(args, 7), Graphic_Colour(args, 8),
+                          Graphic_Flag(args, 9));
 }
 
 void F_DrawCircleColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_DrawCircleColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2), Colour(args, 3),
-                        Colour(args, 4), Graphic_Flag(args, 5));
+    GR_DrawCircleColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Colour(args, 3),
+                        Graphic_Colour(args, 4), Graphic_Flag(args, 5));
 }
 
 void F_DrawEllipseColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     GR_DrawEllipseColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                         Colour(args, 4), Colour(args, 5), Graphic_Flag(args, 6));
+                         Graphic_Colour(args, 4), Graphic_Colour(args, 5), Graphic_Flag(args, 6));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,11 +146,11 @@ void F_DrawEllipseColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, S
 // runs from mincol through the half-way merge of mincol and maxcol to maxcol.
 void F_DrawHealthbar(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    const uint32_t minimum = Colour(args, 6);
-    const uint32_t maximum = Colour(args, 7);
+    const uint32_t minimum = Graphic_Colour(args, 6);
+    const uint32_t maximum = Graphic_Colour(args, 7);
     GR_DrawHealthbar(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                     Graphic_Float(args, 4), Colour(args, 5), minimum, ColourMerge(minimum, maximum, 0.5), maximum,
-                     Graphic_Int(args, 8), Graphic_Flag(args, 9), Graphic_Flag(args, 10));
+                     Graphic_Float(args, 4), Graphic_Colour(args, 5), minimum, ColourMerge(minimum, maximum, 0.5),
+                     maximum, Graphic_Int(args, 8), Graphic_Flag(args, 9), Graphic_Flag(args, 10));
 }
 
 // (path, x, y, absolute): at the path's own coordinates, or moved so its first point is at (x, y).
@@ -206,7 +198,7 @@ void F_DrawVertex(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptV
 
 void F_DrawVertexColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_VertexColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Colour(args, 2), Function_Real(args, 3));
+    GR_VertexColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Colour(args, 2), Function_Real(args, 3));
 }
 
 void F_DrawVertexTexture(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
@@ -217,7 +209,7 @@ void F_DrawVertexTexture(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, 
 void F_DrawVertexTextureColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     GR_VertexTextureColour(Graphic_Float(args, 0), Graphic_Float(args, 1), Graphic_Float(args, 2),
-                           Graphic_Float(args, 3), Colour(args, 4), Function_Real(args, 5));
+                           Graphic_Float(args, 3), Graphic_Colour(args, 4), Function_Real(args, 5));
 }
 
 // Sends the held vertices; they stay held, so a second end sends them again.

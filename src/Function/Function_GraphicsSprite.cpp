@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr const char* kNoSprite = "Trying to draw non-existing sprite.";
 
 // Whole numbers of reals; NaN and values outside the int32 range give INT32_MIN.
@@ -133,7 +132,7 @@ void F_DrawSpritePos(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, Scri
     for (int32_t i = 0; i < 8; ++i)
         corners[i] = Graphic_Float(args, 2 + i);
     sprite->DrawPos(frame, corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], corners[6],
-                    corners[7], kWhite, Graphic_Float(args, 10));
+                    corners[7], kGraphicWhite, Graphic_Float(args, 10));
 }
 
 void F_DrawSpriteStretched(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t, ScriptValue* args)
@@ -141,7 +140,7 @@ void F_DrawSpriteStretched(ScriptValue*, CGameInstance* self, CGameInstance*, in
     int32_t frame = 0;
     if (CSprite* sprite = Draw_ResolveSprite(self, args, &frame))
         sprite->DrawStretched(frame, Graphic_Float(args, 2), Graphic_Float(args, 3), Graphic_Float(args, 4),
-                              Graphic_Float(args, 5), kWhite, Graphic_DrawAlpha());
+                              Graphic_Float(args, 5), kGraphicWhite, Graphic_DrawAlpha());
 }
 
 void F_DrawSpriteStretchedExt(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t, ScriptValue* args)
@@ -157,7 +156,7 @@ void F_DrawSpritePart(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t
     int32_t frame = 0;
     if (CSprite* sprite = ResolveBitmapSprite(self, args, &frame, "draw_sprite_part"))
         sprite->DrawPart(frame, Graphic_Float(args, 2), Graphic_Float(args, 3), Graphic_Float(args, 4),
-                         Graphic_Float(args, 5), Graphic_Float(args, 6), Graphic_Float(args, 7), 1, 1, kWhite,
+                         Graphic_Float(args, 5), Graphic_Float(args, 6), Graphic_Float(args, 7), 1, 1, kGraphicWhite,
                          Graphic_DrawAlpha());
 }
 
@@ -185,7 +184,8 @@ void F_DrawSpriteTiled(ScriptValue*, CGameInstance* self, CGameInstance*, int32_
 {
     int32_t frame = 0;
     if (CSprite* sprite = Draw_ResolveSprite(self, args, &frame))
-        DrawTiled(sprite, frame, Graphic_Float(args, 2), Graphic_Float(args, 3), 1, 1, kWhite, Graphic_DrawAlpha());
+        DrawTiled(sprite, frame, Graphic_Float(args, 2), Graphic_Float(args, 3), 1, 1, kGraphicWhite,
+                  Graphic_DrawAlpha());
 }
 
 void F_DrawSpriteTiledExt(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t, ScriptValue* args)

@@ -9,11 +9,8 @@
 
 class CGameInstance;
 
-// A colour argument (rounded) as the drawing layer's 0x00BBGGRR word.
-inline uint32_t Graphic_Colour(const ScriptValue* args, int32_t i)
-{
-    return static_cast<uint32_t>(Graphic_Int(args, i));
-}
+// The colour the short forms draw with: white, which leaves the image's own colours.
+constexpr uint32_t kGraphicWhite = 0xFFFFFF;
 
 // The current draw alpha, which the short forms draw with.
 inline float Graphic_DrawAlpha()

@@ -28,13 +28,11 @@ const char* ValueToDrawText(const ScriptValue* value, int32_t argNumber, char (&
 
 namespace {
 
-// Calls `use` with the text of argument i, unless its kind gives none.
+// Calls `use` with the text of argument i.
 template <typename Use> void WithText(const ScriptValue* args, int32_t i, Use use)
 {
     char buffer[kDrawTextNumberSize];
-    const char* text = ValueToDrawText(&args[i], i + 1, buffer);
-    if (text != nullptr)
-        use(text);
+    use(ValueToDrawText(&args[i], i + 1, buffer));
 }
 
 // Four corner colours from argument `first` on.
@@ -46,7 +44,7 @@ Corners CornerColours(const ScriptValue* args, int32_t first)
 {
     Corners corners{};
     for (int32_t k = 0; k < 4; ++k)
-        corners.c[k] = static_cast<uint32_t>(Graphic_Int(args, first + k));
+        corners.c[k] = Graphic_Colour(args, first + k);
     return corners;
 }
 

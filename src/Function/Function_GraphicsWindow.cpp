@@ -102,7 +102,7 @@ void F_WindowGetCursor(ScriptValue* result, CGameInstance*, CGameInstance*, int3
 
 void F_WindowSetColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_Window_SetColour(static_cast<uint32_t>(Graphic_Int(args, 0)));
+    GR_Window_SetColour(Graphic_Colour(args, 0));
 }
 
 void F_WindowGetColor(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)

@@ -6,7 +6,6 @@
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
 #include "Run/Run_Commands.h"
-#include "Services/Graphics.h"
 
 namespace {
 
@@ -47,13 +46,6 @@ void Activate(CGameInstance* instance)
         SetDeactivated(instance, false);
 }
 
-// With "not me", self stays active.
-void KeepSelf(CGameInstance* self)
-{
-    if (self != nullptr && !self->i_marked && self->i_deactivated)
-        SetDeactivated(self, false);
-}
-
 bool OfObject(const CGameInstance* instance, int32_t object)
 {
     if (instance->i_objindex == object)
@@ -66,7 +58,7 @@ bool OfObject(const CGameInstance* instance, int32_t object)
 // else its position. Touching the edge counts as inside.
 bool Outside(CGameInstance* instance, const Region& r)
 {
-    if (Sprite_Exists(instance->i_spriteindex) || Sprite_Exists(instance->i_maskindex)) {
+    if (Function_HasShape(instance)) {
         if (instance->bboxDirty)
             instance->ComputeBoundingBox();
         const auto* b = instance->i_bbox;
@@ -86,6 +78,31 @@ bool RegionArgs(int32_t argc, const ScriptValue* args, int32_t count, Region* re
     region->right = region->left + Game_Float(a[2]);
     region->bottom = region->top + Game_Float(a[3]);
     return true;
+}
+
+// The target of the _object forms: self, other, all, an instance id, or an object with its
+// children's instances, taken from the active instances (or, to activate, the deactivated ones).
+void ObjectCall(CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args, bool fromDeactivated,
+                void (*act)(CGameInstance*))
+{
+    double a[1];
+    if (!Function_NumberArgs(argc, args, 1, a))
+        return;
+    const int32_t target = Game_Round(a[0]);
+    if (target == TARGET_SELF || target == TARGET_OTHER) {
+        act(target == TARGET_SELF ? self : other);
+    } else if (target >= FIRST_INSTANCE_ID) {
+        act(Instance_FindById(target));
+    } else if (target == TARGET_ALL || (target >= 0 && (fromDeactivated || Object_Exists(target)))) {
+        // Activation does not ask whether the object exists: an instance whose parent is gone
+        // still counts as its child.
+        std::vector<CGameInstance*> candidates;
+        Collect(fromDeactivated, &candidates);
+        for (CGameInstance* instance : candidates) {
+            if (target == TARGET_ALL || OfObject(instance, target))
+                act(instance);
+        }
+    }
 }
 
 }  // namespace
@@ -125,29 +142,13 @@ void F_InstanceDeactivateAll(ScriptValue*, CGameInstance* self, CGameInstance*, 
     for (CGameInstance* instance : Game_ForEachActiveInstance())
         Deactivate(instance);
     if (Game_Flag(a[0]))
-        KeepSelf(self);
+        Activate(self);  // "not me": self stays active
 }
 
 void F_InstanceDeactivateObject(ScriptValue*, CGameInstance* self, CGameInstance* other, int32_t argc,
                                 ScriptValue* args)
 {
-    double a[1];
-    if (!Function_NumberArgs(argc, args, 1, a))
-        return;
-    const int32_t target = Game_Round(a[0]);
-    if (target == TARGET_SELF || target == TARGET_OTHER) {
-        Deactivate(target == TARGET_SELF ? self : other);
-    } else if (target == TARGET_ALL) {
-        for (CGameInstance* instance : Game_ForEachActiveInstance())
-            Deactivate(instance);
-    } else if (target >= FIRST_INSTANCE_ID) {
-        Deactivate(Instance_FindById(target));
-    } else if (target >= 0 && Object_Exists(target)) {
-        for (CGameInstance* instance : Game_ForEachActiveInstance()) {
-            if (OfObject(instance, target))
-                Deactivate(instance);
-        }
-    }
+    ObjectCall(self, other, argc, args, false, Deactivate);
 }
 
 void F_InstanceDeactivateRegion(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -161,7 +162,7 @@ void F_InstanceDeactivateRegion(ScriptValue*, CGameInstance* self, CGameInstance
             Deactivate(instance);
     }
     if (Game_Flag(a[5]))
-        KeepSelf(self);
+        Activate(self);  // "not me": self stays active
 }
 
 void F_InstanceActivateAll(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
@@ -174,23 +175,7 @@ void F_InstanceActivateAll(ScriptValue*, CGameInstance*, CGameInstance*, int32_t
 
 void F_InstanceActivateObject(ScriptValue*, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args)
 {
-    double a[1];
-    if (!Function_NumberArgs(argc, args, 1, a))
-        return;
-    const int32_t target = Game_Round(a[0]);
-    if (target == TARGET_SELF || target == TARGET_OTHER) {
-        Activate(target == TARGET_SELF ? self : other);
-    } else if (target == TARGET_ALL) {
-        for (CGameInstance* instance : Game_ForEachDeactivatedInstance())
-            Activate(instance);
-    } else if (target >= FIRST_INSTANCE_ID) {
-        Activate(Instance_FindById(target));
-    } else {
-        for (CGameInstance* instance : Game_ForEachDeactivatedInstance()) {
-            if (OfObject(instance, target))
-                Activate(instance);
-        }
-    }
+    ObjectCall(self, other, argc, args, true, Activate);
 }
 
 void F_InstanceActivateRegion(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)

@@ -3,6 +3,7 @@
 #include "Base/Base_Console.h"
 #include "Function/Function_Misc.h"
 #include "Platform/MemoryManager.h"
+#include "Run/Run_Profiler.h"
 
 uint32_t RunFlags = 0;
 
@@ -29,9 +30,9 @@ void F_ShowDebugOverlay(ScriptValue*, CGameInstance*, CGameInstance*, int32_t ar
     // The overlay draws its frame-rate strip from the debug display flags.
     if (Function_Real(args, 0) > 0.5) {
         RunFlags |= RUN_FLAG_DISPLAY_FPS;
-        g_Options.debugDisplayFlags |= RUN_FLAG_DISPLAY_FPS;
+        g_Options.debugDisplayFlags |= kOverlayFrameRate;
     } else {
         RunFlags &= ~RUN_FLAG_DISPLAY_FPS;
-        g_Options.debugDisplayFlags &= ~RUN_FLAG_DISPLAY_FPS;
+        g_Options.debugDisplayFlags &= ~kOverlayFrameRate;
     }
 }

@@ -1,4 +1,5 @@
-// 3-D mode, the depth-buffer clear and the four projection set-ups.
+// 3-D mode, the depth-buffer clear, the projection set-ups and the room-rectangle projection the
+// 2-D view shares.
 #include "Graphics/Graphics_3D.h"
 
 #include "Graphics/Graphics_RenderStates.h"
@@ -13,21 +14,19 @@ uint8_t GR_HiddenSurface = 0;
 
 namespace {
 
-float s_zNear = 1.0f;
-float s_zFar = 32000.0f;
-uint8_t s_orthographic = 1;
-
 void SetView(const Vec3& from, const Vec3& to, const Vec3& up)
 {
     const Matrix4 view = Matrix4::LookAt(from, to, up);
     Graphics::SetMatrix(0, view.m);
 }
 
+// The device state keeps the depth range and kind: fog reads them too.
 void SetProjectionMatrix(const Matrix4& projection, float zNear, float zFar, bool orthographic)
 {
-    s_zNear = zNear;
-    s_zFar = zFar;
-    s_orthographic = orthographic ? 1 : 0;
+    GraphicsDeviceState& d = g_GraphicsDevice;
+    d.projectionNear = zNear;
+    d.projectionFar = zFar;
+    d.orthographic = orthographic ? 1 : 0;
     Graphics::SetMatrix(1, projection.m);
 }
 
@@ -54,17 +53,17 @@ void GR_3D_ClearDepth()
 
 float GR_3D_GetZNear()
 {
-    return s_zNear;
+    return g_GraphicsDevice.projectionNear;
 }
 
 float GR_3D_GetZFar()
 {
-    return s_zFar;
+    return g_GraphicsDevice.projectionFar;
 }
 
 bool GR_3D_IsOrthographic()
 {
-    return s_orthographic != 0;
+    return g_GraphicsDevice.orthographic != 0;
 }
 
 void GR_3D_SetProjection(float xfrom, float yfrom, float zfrom, float xto, float yto, float zto, float xup, float yup,
@@ -81,25 +80,32 @@ void GR_3D_SetProjectionExt(float xfrom, float yfrom, float zfrom, float xto, fl
     GR_ViewCullingOff = 0;
 }
 
-void GR_3D_SetProjectionOrtho(float x, float y, float w, float h, float angle)
+void GR_3D_SetRectProjection(float x, float y, float w, float h, float angle, bool perspective)
 {
     const float cx = x + w / 2.0f;
     const float cy = y + h / 2.0f;
-    const float a = -angle * 3.1415927f / 180.0f;
-    SetView(Vec3{cx, cy, -16000.0f}, Vec3{cx, cy, 0.0f}, Vec3{std::sin(a), std::cos(a), 0.0f});
+    const float a = -angle * 0.017453292f;
+    const Vec3 up{std::sin(a), std::cos(a), 0.0f};
+    if (perspective) {
+        SetView(Vec3{cx, cy, -w}, Vec3{cx, cy, 0.0f}, up);
+        // A view one unit wide at distance 1: the rectangle fills the view at the eye's distance w.
+        const float ratio = w != 0.0f ? h / w : 1.0f;
+        SetProjectionMatrix(Matrix4::Perspective(1.0f, ratio, 1.0f, 32000.0f), 1.0f, 32000.0f, false);
+        return;
+    }
+    SetView(Vec3{cx, cy, -16000.0f}, Vec3{cx, cy, 0.0f}, up);
     // The negative height turns room y downwards.
     SetProjectionMatrix(Matrix4::Orthographic(w, -h, 1.0f, 32000.0f), 1.0f, 32000.0f, true);
+}
+
+void GR_3D_SetProjectionOrtho(float x, float y, float w, float h, float angle)
+{
+    GR_3D_SetRectProjection(x, y, w, h, angle, false);
     GR_ViewCullingOff = 1;
 }
 
 void GR_3D_SetProjectionPerspective(float x, float y, float w, float h, float angle)
 {
-    const float cx = x + w / 2.0f;
-    const float cy = y + h / 2.0f;
-    const float a = -angle * 0.017453292f;
-    SetView(Vec3{cx, cy, -w}, Vec3{cx, cy, 0.0f}, Vec3{std::sin(a), std::cos(a), 0.0f});
-    // A view one unit wide at distance 1: the rectangle fills the view at the eye's distance w.
-    const float ratio = w != 0.0f ? h / w : 1.0f;
-    SetProjectionMatrix(Matrix4::Perspective(1.0f, ratio, 1.0f, 32000.0f), 1.0f, 32000.0f, false);
+    GR_3D_SetRectProjection(x, y, w, h, angle, true);
     GR_ViewCullingOff = 0;
 }

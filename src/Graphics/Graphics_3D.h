@@ -21,6 +21,9 @@ void GR_3D_SetProjection(float xfrom, float yfrom, float zfrom, float xto, float
                          float zup);
 void GR_3D_SetProjectionExt(float xfrom, float yfrom, float zfrom, float xto, float yto, float zto, float xup,
                             float yup, float zup, float angle, float aspect, float znear, float zfar);
+// The view and projection of the room rectangle (x, y, w, h) turned by `angle`: in perspective
+// from an eye w in front of its centre, or orthographic.
+void GR_3D_SetRectProjection(float x, float y, float w, float h, float angle, bool perspective);
 void GR_3D_SetProjectionOrtho(float x, float y, float w, float h, float angle);
 void GR_3D_SetProjectionPerspective(float x, float y, float w, float h, float angle);
 

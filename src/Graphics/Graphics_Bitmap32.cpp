@@ -25,7 +25,6 @@ void CBitmap32::Release()
     m_valid = false;
     m_width = 0;
     m_height = 0;
-    m_byteSize = 0;
 }
 
 bool CBitmap32::Allocate(int32_t w, int32_t h, bool clear)
@@ -41,14 +40,13 @@ bool CBitmap32::Allocate(int32_t w, int32_t h, bool clear)
     m_valid = true;
     m_width = w;
     m_height = h;
-    m_byteSize = w * h * 4;  // Image_AllocPixels checked that this fits
     return true;
 }
 
 uint32_t* CBitmap32::GetData(int32_t* byteSize) const
 {
     if (byteSize != nullptr)
-        *byteSize = m_byteSize;
+        *byteSize = GetByteSize();
     return m_pixels;
 }
 
@@ -91,7 +89,7 @@ void CBitmap32::Assign(const CBitmap32* other)
         return;
     }
     if (Allocate(other->m_width, other->m_height, false) && m_pixels != nullptr)
-        std::memcpy(m_pixels, other->m_pixels, static_cast<size_t>(m_byteSize));
+        std::memcpy(m_pixels, other->m_pixels, static_cast<size_t>(GetByteSize()));
 }
 
 void CBitmap32::SetAlphaAll(uint8_t alpha)
@@ -137,7 +135,6 @@ void CBitmap32::Resize(int32_t w, int32_t h)
     m_valid = true;
     m_width = w;
     m_height = h;
-    m_byteSize = w * h * 4;
 }
 
 IntRect CBitmap32::GetOpaqueBounds() const

@@ -97,7 +97,8 @@ public:
     bool IsValid() const { return m_valid; }
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
-    int32_t GetByteSize() const { return m_byteSize; }
+    // Fits an int32_t: Allocate refuses larger images.
+    int32_t GetByteSize() const { return m_width * m_height * 4; }
     // The pixels (nullptr when invalid or empty) and, in *byteSize when given, their byte count.
     uint32_t* GetData(int32_t* byteSize = nullptr) const;
 
@@ -111,6 +112,5 @@ private:
     bool m_valid = false;
     int32_t m_width = 0;
     int32_t m_height = 0;
-    int32_t m_byteSize = 0;
     uint32_t* m_pixels = nullptr;
 };

@@ -28,6 +28,17 @@ TBitmap* NewPlatformBitmap(int type, int32_t w, int32_t h, uint8_t** pixels, int
     return bitmap;
 }
 
+// The creators' last step: `transparent` keys out the corner colour, `smooth` then softens the edges.
+CBitmap32* KeyOut(CBitmap32* bitmap, bool transparent, bool smooth)
+{
+    if (transparent) {
+        bitmap->KeyOutCornerColour();
+        if (smooth)
+            bitmap->SmoothEdges();
+    }
+    return bitmap;
+}
+
 }  // namespace
 
 CBitmap32* CBitmap32::CreateFromTBitmapKeyed(TBitmap* source, bool transparent, bool smooth)
@@ -49,12 +60,7 @@ CBitmap32* CBitmap32::CreateFromTBitmapKeyed(TBitmap* source, bool transparent, 
         for (int32_t x = 0; x < bitmap->m_width; ++x, from += step)
             to[x] = 0xFF000000u | (uint32_t{from[2]} << 16) | (uint32_t{from[1]} << 8) | from[0];
     }
-    if (transparent) {
-        bitmap->KeyOutCornerColour();
-        if (smooth)
-            bitmap->SmoothEdges();
-    }
-    return bitmap;
+    return KeyOut(bitmap, transparent, smooth);
 }
 
 CBitmap32* CBitmap32::CreateFromTBitmapAlpha(TBitmap* source, bool transparent, bool smooth)
@@ -70,12 +76,7 @@ CBitmap32* CBitmap32::CreateFromTBitmapAlpha(TBitmap* source, bool transparent, 
         std::memcpy(bitmap->m_pixels + static_cast<size_t>(y) * bitmap->m_width,
                     pixels + static_cast<size_t>(y) * static_cast<size_t>(stride),
                     static_cast<size_t>(bitmap->m_width) * 4);
-    if (transparent) {
-        bitmap->KeyOutCornerColour();
-        if (smooth)
-            bitmap->SmoothEdges();
-    }
-    return bitmap;
+    return KeyOut(bitmap, transparent, smooth);
 }
 
 CBitmap32* CBitmap32::CreateFromTBitmap(TBitmap* source, bool transparent, bool smooth)

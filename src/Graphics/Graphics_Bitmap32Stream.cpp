@@ -61,7 +61,7 @@ void CBitmap32::SaveToStream(CStream* stream) const
     stream->WriteInteger(m_width);
     stream->WriteInteger(m_height);
     CStream pixels;
-    pixels.WriteBytes(m_pixels, m_byteSize);
+    pixels.WriteBytes(m_pixels, GetByteSize());
     pixels.TrimToPosition();
     ZCompressStream(stream, &pixels);
 }

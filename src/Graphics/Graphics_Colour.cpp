@@ -2,34 +2,25 @@
 #include "Graphics/Graphics_Colour.h"
 
 #include "Graphics_API/Graphics_Device.h"
+#include "Services/Media.h"
 #include "Support/Support_Colour.h"
-
-#include <cmath>
 
 namespace {
 
 uint32_t s_drawColour = 0xFF000000;  // ARGB, opaque black
 uint32_t s_drawAlpha = 255;
 
-uint32_t SwapRedBlue(uint32_t colour)
-{
-    return (colour & 0xFF00FF00u) | (colour & 0xFF) << 16 | ((colour >> 16) & 0xFF);
-}
-
 }  // namespace
 
 uint32_t ColourAlphaToARGB(uint32_t bgr, uint32_t alphaByte)
 {
-    return (alphaByte & 0xFF) << 24 | SwapRedBlue(bgr & 0x00FFFFFF);
+    return (alphaByte & 0xFF) << 24 | ColourToARGB(bgr, 0.0);
 }
 
+// The alpha rule of ColourToARGB, alone.
 uint32_t AlphaToByte(double alpha)
 {
-    if (!(alpha > 0.0))
-        return 0;
-    if (alpha >= 1.0)
-        return 255;
-    return static_cast<uint32_t>(alpha * 255.0);
+    return ColourToARGB(0, alpha) >> 24;
 }
 
 uint32_t ColourMerge(uint32_t colour1, uint32_t colour2, double amount)
@@ -44,7 +35,9 @@ void GR_SetColour(uint32_t bgr)
 
 uint32_t GR_GetColour()
 {
-    return SwapRedBlue(s_drawColour);
+    uint32_t colour = s_drawColour;
+    SwapRedBlue(&colour, 1, 1);
+    return colour;
 }
 
 void GR_SetAlpha(double alpha)

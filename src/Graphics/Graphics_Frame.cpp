@@ -4,17 +4,18 @@
 
 #include "Base/Base_Console.h"
 #include "Base/Base_MessageBox.h"
+#include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_RenderStates.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
+#include "Services/Media.h"
 #include "Support/Support_Timing.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Vector.h"
 
 #include <algorithm>
-#include <cmath>
 
 bool GR_D3D_Init(SDL_Window* window, int32_t width, int32_t height, uint32_t displayFlags)
 {
@@ -132,25 +133,7 @@ void GR_SetViewProjection(float x, float y, float width, float height, float ang
     d.viewArea[2] = width;
     d.viewArea[3] = height;
     d.viewArea[4] = angle;
-    const float radians = angle * 0.017453292f;
-    const Vec3 up{std::sin(-radians), std::cos(-radians), 0.0f};
-    const float cx = x + width / 2.0f;
-    const float cy = y + height / 2.0f;
-    Matrix4 view;
-    Matrix4 projection;
-    if (GR_3DMode != 0 && GR_Settings.perspective != 0) {
-        view = Matrix4::LookAt(Vec3{cx, cy, -width}, Vec3{cx, cy, 0.0f}, up);
-        projection = Matrix4::Perspective(1.0f, height / width, 1.0f, 32000.0f);
-        d.orthographic = 0;
-    } else {
-        view = Matrix4::LookAt(Vec3{cx, cy, -16000.0f}, Vec3{cx, cy, 0.0f}, up);
-        projection = Matrix4::Orthographic(width, -height, 1.0f, 32000.0f);
-        d.orthographic = 1;
-    }
-    d.projectionNear = 1.0f;
-    d.projectionFar = 32000.0f;
-    Graphics::SetMatrix(0, view.m);
-    Graphics::SetMatrix(1, projection.m);
+    GR_3D_SetRectProjection(x, y, width, height, angle, GR_3DMode != 0 && GR_Settings.perspective != 0);
 }
 
 void GR_Shutdown()
@@ -175,7 +158,8 @@ uint32_t GR_GetPixel(int32_t x, int32_t y)
         Graphics::GrabScreenRect(g_GraphicsDevice.screenWidth, g_GraphicsDevice.screenHeight, x, y, &width, &height);
     if (pixels == nullptr)
         return 0;
-    const uint32_t argb = pixels[0];
+    uint32_t colour = pixels[0];
     MEM_FREE(pixels);
-    return (argb & 0xFF00FF00u) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF);
+    SwapRedBlue(&colour, 1, 1);
+    return colour;
 }

@@ -2,7 +2,6 @@
 // vertices staged, then sent as one batch.
 #include "Code/Code_Error.h"
 #include "Graphics/Graphics_Colour.h"
-#include "Graphics/Graphics_PrimitiveBuilder.h"
 #include "Graphics/Graphics_Primitives.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
@@ -50,6 +49,20 @@ void Begin(int32_t kind)
     s_builder.allocatedHeight = 1.0f;
 }
 
+// Textures the begun primitive with the part of its page the entry locates.
+void UseEntry(const TexturePageEntry* entry)
+{
+    const TexturePageEntry fields = GR_Texture_ReadEntry(entry);
+    s_builder.slot = fields.texture;
+    D3DTexture* device = GR_Texture_GetDeviceTexture(fields.texture);
+    if (device == nullptr)
+        return;
+    s_builder.onEntry = true;
+    s_builder.entry = fields;
+    s_builder.allocatedWidth = static_cast<float>(device->Width());
+    s_builder.allocatedHeight = static_cast<float>(device->Height());
+}
+
 }  // namespace
 
 void GR_PrimitiveBegin(int32_t kind, intptr_t texture)
@@ -65,26 +78,10 @@ void GR_PrimitiveBegin(int32_t kind, intptr_t texture)
         return;
     }
     if (ref.entry != nullptr) {
-        GR_PrimitiveBeginEntry(kind, ref.entry);
+        UseEntry(ref.entry);
         return;
     }
     s_builder.slot = ref.slot;
-}
-
-void GR_PrimitiveBeginEntry(int32_t kind, const TexturePageEntry* entry)
-{
-    Begin(kind);
-    if (entry == nullptr)
-        return;
-    const TexturePageEntry fields = GR_Texture_ReadEntry(entry);
-    s_builder.slot = fields.texture;
-    D3DTexture* device = GR_Texture_GetDeviceTexture(fields.texture);
-    if (device == nullptr)
-        return;
-    s_builder.onEntry = true;
-    s_builder.entry = fields;
-    s_builder.allocatedWidth = static_cast<float>(device->Width());
-    s_builder.allocatedHeight = static_cast<float>(device->Height());
 }
 
 void GR_Vertex(float x, float y)

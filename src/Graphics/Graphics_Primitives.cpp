@@ -1,11 +1,9 @@
 // Points, lines, wide lines, triangles, rectangles, arrows, buttons and health bars.
 #include "Graphics/Graphics_Primitives.h"
 
-#include "Graphics/Graphics_Colour.h"
-#include "Graphics_API/Graphics_Device.h"
+#include "Graphics/Graphics_PrimitiveVertex.h"
 
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -19,21 +17,6 @@ float OffsetY()
     return Graphics::PixelOffset[1];
 }
 
-uint32_t WithDrawAlpha(uint32_t bgr)
-{
-    return ColourAlphaToARGB(bgr, GR_GetDrawAlphaByte());
-}
-
-void Put(Vertex2D* v, float x, float y, uint32_t colour)
-{
-    *v = Vertex2D{x, y, GR_3D_GetDepth(), colour};
-}
-
-void Put(Vertex2DTextured* v, float x, float y, uint32_t colour)
-{
-    *v = Vertex2DTextured{x, y, GR_3D_GetDepth(), colour, 0.0f, 0.0f};
-}
-
 Vertex2D* Alloc16(int32_t kind, int32_t count)
 {
     return static_cast<Vertex2D*>(Graphics::AllocVerts(kind, nullptr, 16, count));
@@ -44,23 +27,17 @@ Vertex2DTextured* Alloc24(int32_t kind, int32_t count)
     return static_cast<Vertex2DTextured*>(Graphics::AllocVerts(kind, nullptr, 24, count));
 }
 
-void Order(float& a, float& b)
-{
-    if (a > b)
-        std::swap(a, b);
-}
-
 void PointColour(float x, float y, uint32_t argb)
 {
     if (Vertex2D* v = Alloc16(1, 1))
-        Put(v, x + OffsetX(), y + OffsetY(), argb);
+        GR_PutVertex(v, x + OffsetX(), y + OffsetY(), argb);
 }
 
 void LineColour(float x1, float y1, float x2, float y2, uint32_t c1, uint32_t c2)
 {
     if (Vertex2D* v = Alloc16(2, 2)) {
-        Put(&v[0], x1 + OffsetX(), y1 + OffsetY(), c1);
-        Put(&v[1], x2 + OffsetX(), y2 + OffsetY(), c2);
+        GR_PutVertex(&v[0], x1 + OffsetX(), y1 + OffsetY(), c1);
+        GR_PutVertex(&v[1], x2 + OffsetX(), y2 + OffsetY(), c2);
     }
 }
 
@@ -76,10 +53,10 @@ void WideLine(float x1, float y1, float x2, float y2, float width, uint32_t c1, 
     const float tx = (by - ay) * width / 2.0f / length;
     const float ty = (bx - ax) * width / 2.0f / length;
     if (Vertex2D* v = Alloc16(6, 4)) {
-        Put(&v[0], ax - tx, ay + ty, c1);
-        Put(&v[1], bx - tx, by + ty, c2);
-        Put(&v[2], bx + tx, by - ty, c2);
-        Put(&v[3], ax + tx, ay - ty, c1);
+        GR_PutVertex(&v[0], ax - tx, ay + ty, c1);
+        GR_PutVertex(&v[1], bx - tx, by + ty, c2);
+        GR_PutVertex(&v[2], bx + tx, by - ty, c2);
+        GR_PutVertex(&v[3], ax + tx, ay - ty, c1);
     }
 }
 
@@ -88,32 +65,32 @@ void Triangle(float x1, float y1, float x2, float y2, float x3, float y3, uint32
 {
     if (outline) {
         if (Vertex2DTextured* v = Alloc24(3, 4)) {
-            Put(&v[0], x1, y1, c1);
-            Put(&v[1], x2, y2, c2);
-            Put(&v[2], x3, y3, c3);
-            Put(&v[3], x1, y1, c1);
+            GR_PutVertex(&v[0], x1, y1, c1);
+            GR_PutVertex(&v[1], x2, y2, c2);
+            GR_PutVertex(&v[2], x3, y3, c3);
+            GR_PutVertex(&v[3], x1, y1, c1);
         }
     } else if (Vertex2DTextured* v = Alloc24(4, 3)) {
-        Put(&v[0], x1, y1, c1);
-        Put(&v[1], x2, y2, c2);
-        Put(&v[2], x3, y3, c3);
+        GR_PutVertex(&v[0], x1, y1, c1);
+        GR_PutVertex(&v[1], x2, y2, c2);
+        GR_PutVertex(&v[2], x3, y3, c3);
     }
 }
 
 void Rectangle(float x1, float y1, float x2, float y2, uint32_t colour, bool outline)
 {
-    Order(x1, x2);
-    Order(y1, y2);
+    GR_OrderPair(x1, x2);
+    GR_OrderPair(y1, y2);
     const float ox = OffsetX();
     const float oy = OffsetY();
     if (!outline) {
         if (Vertex2DTextured* v = Alloc24(4, 6)) {
-            Put(&v[0], x1, y1, colour);
-            Put(&v[1], x2 + ox, y1, colour);
-            Put(&v[2], x2 + ox, y2 + oy, colour);
-            Put(&v[3], x2 + ox, y2 + oy, colour);
-            Put(&v[4], x1, y2 + oy, colour);
-            Put(&v[5], x1, y1, colour);
+            GR_PutVertex(&v[0], x1, y1, colour);
+            GR_PutVertex(&v[1], x2 + ox, y1, colour);
+            GR_PutVertex(&v[2], x2 + ox, y2 + oy, colour);
+            GR_PutVertex(&v[3], x2 + ox, y2 + oy, colour);
+            GR_PutVertex(&v[4], x1, y2 + oy, colour);
+            GR_PutVertex(&v[5], x1, y1, colour);
         }
         return;
     }
@@ -122,24 +99,19 @@ void Rectangle(float x1, float y1, float x2, float y2, uint32_t colour, bool out
     const float r = x2 + ox;
     const float b = y2 + oy;
     if (Vertex2DTextured* v = Alloc24(3, 5)) {
-        Put(&v[0], l, t, colour);
-        Put(&v[1], r, t, colour);
-        Put(&v[2], r, b, colour);
-        Put(&v[3], l, b, colour);
-        Put(&v[4], l, t, colour);
+        GR_PutVertex(&v[0], l, t, colour);
+        GR_PutVertex(&v[1], r, t, colour);
+        GR_PutVertex(&v[2], r, b, colour);
+        GR_PutVertex(&v[3], l, b, colour);
+        GR_PutVertex(&v[4], l, t, colour);
     }
     // The strip leaves corner pixels out; the points set them.
     if (Vertex2DTextured* v = Alloc24(1, 4)) {
-        Put(&v[0], l, t, colour);
-        Put(&v[1], r, t, colour);
-        Put(&v[2], r, b, colour);
-        Put(&v[3], l, b, colour);
+        GR_PutVertex(&v[0], l, t, colour);
+        GR_PutVertex(&v[1], r, t, colour);
+        GR_PutVertex(&v[2], r, b, colour);
+        GR_PutVertex(&v[3], l, b, colour);
     }
-}
-
-float FarEdge(float edge)
-{
-    return std::floor(edge) == edge ? edge + 0.01f : edge;
 }
 
 }  // namespace
@@ -151,7 +123,7 @@ void GR_DrawPoint(float x, float y)
 
 void GR_DrawPointColour(float x, float y, uint32_t colour)
 {
-    PointColour(x, y, WithDrawAlpha(colour));
+    PointColour(x, y, GR_WithDrawAlpha(colour));
 }
 
 void GR_DrawLine(float x1, float y1, float x2, float y2)
@@ -161,7 +133,7 @@ void GR_DrawLine(float x1, float y1, float x2, float y2)
 
 void GR_DrawLineColour(float x1, float y1, float x2, float y2, uint32_t colour1, uint32_t colour2)
 {
-    LineColour(x1, y1, x2, y2, WithDrawAlpha(colour1), WithDrawAlpha(colour2));
+    LineColour(x1, y1, x2, y2, GR_WithDrawAlpha(colour1), GR_WithDrawAlpha(colour2));
 }
 
 void GR_DrawLineWidth(float x1, float y1, float x2, float y2, float width)
@@ -171,7 +143,7 @@ void GR_DrawLineWidth(float x1, float y1, float x2, float y2, float width)
 
 void GR_DrawLineWidthColour(float x1, float y1, float x2, float y2, float width, uint32_t colour1, uint32_t colour2)
 {
-    WideLine(x1, y1, x2, y2, width, WithDrawAlpha(colour1), WithDrawAlpha(colour2));
+    WideLine(x1, y1, x2, y2, width, GR_WithDrawAlpha(colour1), GR_WithDrawAlpha(colour2));
 }
 
 void GR_DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, bool outline)
@@ -183,7 +155,8 @@ void GR_DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3,
 void GR_DrawTriangleColour(float x1, float y1, float x2, float y2, float x3, float y3, uint32_t colour1,
                            uint32_t colour2, uint32_t colour3, bool outline)
 {
-    Triangle(x1, y1, x2, y2, x3, y3, WithDrawAlpha(colour1), WithDrawAlpha(colour2), WithDrawAlpha(colour3), outline);
+    Triangle(x1, y1, x2, y2, x3, y3, GR_WithDrawAlpha(colour1), GR_WithDrawAlpha(colour2), GR_WithDrawAlpha(colour3),
+             outline);
 }
 
 void GR_DrawRectangle(float x1, float y1, float x2, float y2, bool outline)
@@ -196,17 +169,17 @@ void GR_DrawRectangleColour(float x1, float y1, float x2, float y2, uint32_t col
 {
     float r = x2 + OffsetX();
     float b = y2 + OffsetY();
-    Order(x1, r);
-    Order(y1, b);
-    r = FarEdge(r);
-    b = FarEdge(b);
-    const uint32_t c1 = WithDrawAlpha(colour1);
+    GR_OrderPair(x1, r);
+    GR_OrderPair(y1, b);
+    r = GR_FarEdge(r);
+    b = GR_FarEdge(b);
+    const uint32_t c1 = GR_WithDrawAlpha(colour1);
     if (Vertex2DTextured* v = Alloc24(outline ? 3 : 6, 5)) {
-        Put(&v[0], x1, y1, c1);
-        Put(&v[1], r, y1, WithDrawAlpha(colour2));
-        Put(&v[2], r, b, WithDrawAlpha(colour3));
-        Put(&v[3], x1, b, WithDrawAlpha(colour4));
-        Put(&v[4], x1, y1, c1);
+        GR_PutVertex(&v[0], x1, y1, c1);
+        GR_PutVertex(&v[1], r, y1, GR_WithDrawAlpha(colour2));
+        GR_PutVertex(&v[2], r, b, GR_WithDrawAlpha(colour3));
+        GR_PutVertex(&v[3], x1, b, GR_WithDrawAlpha(colour4));
+        GR_PutVertex(&v[4], x1, y1, c1);
     }
 }
 
@@ -221,27 +194,21 @@ void GR_DrawArrow(float x1, float y1, float x2, float y2, float size)
     const float dx = size * (x2 - x1) / length;
     const float dy = size * (y2 - y1) / length;
     if (Vertex2D* v = Alloc16(4, 3)) {
-        Put(&v[0], x2 - dx - dy / 3.0f, y2 - dy + dx / 3.0f, c);
-        Put(&v[1], x2, y2, c);
-        Put(&v[2], x2 - dx + dy / 3.0f, y2 - dy - dx / 3.0f, c);
+        GR_PutVertex(&v[0], x2 - dx - dy / 3.0f, y2 - dy + dx / 3.0f, c);
+        GR_PutVertex(&v[1], x2, y2, c);
+        GR_PutVertex(&v[2], x2 - dx + dy / 3.0f, y2 - dy - dx / 3.0f, c);
     }
 }
 
 void GR_DrawButton(float x1, float y1, float x2, float y2, bool up)
 {
-    const uint32_t light = WithDrawAlpha(0xFFFFFF);
-    const uint32_t dark = WithDrawAlpha(0x808080);
+    const uint32_t light = GR_WithDrawAlpha(0xFFFFFF);
+    const uint32_t dark = GR_WithDrawAlpha(0x808080);
     const uint32_t first = up ? light : dark;
     const uint32_t second = up ? dark : light;
     Triangle(x1, y1, x2, y1, x1, y2, first, first, first, false);
     Triangle(x1, y2, x2, y1, x2, y2, second, second, second, false);
-    float fx1 = x1 + 2.0f;
-    float fy1 = y1 + 2.0f;
-    float fx2 = x2 - 2.0f;
-    float fy2 = y2 - 2.0f;
-    Order(fx1, fx2);
-    Order(fy1, fy2);
-    Rectangle(fx1, fy1, fx2, fy2, GR_GetDrawColourARGB(), false);
+    Rectangle(x1 + 2.0f, y1 + 2.0f, x2 - 2.0f, y2 - 2.0f, GR_GetDrawColourARGB(), false);
 }
 
 void GR_DrawHealthbar(float x1, float y1, float x2, float y2, float amount, uint32_t back, uint32_t minimum,

@@ -17,6 +17,16 @@ uint32_t FloatBits(float value)
     return bits;
 }
 
+// Stores a stage's flag and sets its sampler pair `first`, `first` + 1: 0 when on, 1 when off.
+void SetStageSamplers(uint8_t flags[8], int32_t stage, int32_t first, bool on)
+{
+    if (stage < 0 || stage > 7)
+        return;
+    flags[stage] = on ? 1 : 0;
+    RenderStateCache::SetSampler(stage, first, on ? 0 : 1);
+    RenderStateCache::SetSampler(stage, first + 1, on ? 0 : 1);
+}
+
 }  // namespace
 
 void GR_SetBlendModeExt(uint32_t source, uint32_t destination)
@@ -113,7 +123,7 @@ void GR_3D_SetPerspective(bool on)
 void GR_SetFog(bool enable, uint32_t colour, int32_t start, int32_t end)
 {
     GR_Settings.fog = enable ? 1 : 0;
-    GR_Settings.fogColour = 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    GR_Settings.fogColour = colour & 0x00FFFFFF;
     GR_Settings.fogStart = static_cast<float>(std::clamp(start, -32768, 32767));
     GR_Settings.fogEnd = static_cast<float>(std::clamp(end, -32768, 32767));
     if (!enable) {
@@ -133,7 +143,7 @@ void GR_SetFog(bool enable, uint32_t colour, int32_t start, int32_t end)
         RenderStateCache::Set(23, 3);
         RenderStateCache::Set(20, 1);
     }
-    RenderStateCache::Set(15, GR_Settings.fogColour);
+    RenderStateCache::Set(15, ColourToARGB(colour, 1.0));
     GR_ApplyFogRange();
 }
 
@@ -153,11 +163,7 @@ void GR_ApplyFogRange()
 
 void GR_SetTextureInterpolationExt(int32_t stage, bool on)
 {
-    if (stage < 0 || stage > 7)
-        return;
-    GR_Settings.interpolation[stage] = on ? 1 : 0;
-    RenderStateCache::SetSampler(stage, 0, on ? 0 : 1);
-    RenderStateCache::SetSampler(stage, 1, on ? 0 : 1);
+    SetStageSamplers(GR_Settings.interpolation, stage, 0, on);
 }
 
 void GR_SetTextureInterpolation(bool on)
@@ -173,11 +179,7 @@ bool GR_GetTextureInterpolation()
 
 void GR_SetTextureRepeatExt(int32_t stage, bool on)
 {
-    if (stage < 0 || stage > 7)
-        return;
-    GR_Settings.repeat[stage] = on ? 1 : 0;
-    RenderStateCache::SetSampler(stage, 2, on ? 0 : 1);
-    RenderStateCache::SetSampler(stage, 3, on ? 0 : 1);
+    SetStageSamplers(GR_Settings.repeat, stage, 2, on);
 }
 
 void GR_SetTextureRepeat(bool on)
@@ -218,8 +220,7 @@ void GR_InitRenderStates()
     GR_SetLighting(s.lighting != 0);
     GR_SetShading(s.shading != 0);
     GR_SetHidden(s.hidden != 0);
-    GR_SetFog(s.fog != 0, (s.fogColour & 0xFF00) | (s.fogColour & 0xFF) << 16 | ((s.fogColour >> 16) & 0xFF),
-              static_cast<int32_t>(s.fogStart), static_cast<int32_t>(s.fogEnd));
+    GR_SetFog(s.fog != 0, s.fogColour, static_cast<int32_t>(s.fogStart), static_cast<int32_t>(s.fogEnd));
     Graphics::SetTexture(0, nullptr);
     GR_SetTextureInterpolation(s.gameInterpolation != 0);
     Graphics::Flush();

@@ -24,7 +24,7 @@ struct GR_RenderSettings {
     uint32_t alphaFunction = 5;
     uint32_t colourWriteMask = 15;
     uint8_t fog = 0;
-    uint32_t fogColour = 0;  // ARGB
+    uint32_t fogColour = 0;  // BGR, as the script gave it
     float fogStart = 0.0f;
     float fogEnd = 1.0f;
 };

@@ -1,11 +1,9 @@
 // Circles, ellipses and rounded rectangles from one shared table of sines and cosines.
-#include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_Primitives.h"
-#include "Graphics_API/Graphics_Device.h"
+#include "Graphics/Graphics_PrimitiveVertex.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -23,22 +21,6 @@ const CircleTable& Table()
     if (s_circle.precision == 0)
         GR_SetCirclePrecision(24);
     return s_circle;
-}
-
-void Put(Vertex2DTextured* v, float x, float y, uint32_t colour)
-{
-    *v = Vertex2DTextured{x, y, GR_3D_GetDepth(), colour, 0.0f, 0.0f};
-}
-
-void Order(float& a, float& b)
-{
-    if (a > b)
-        std::swap(a, b);
-}
-
-float FarEdge(float edge)
-{
-    return std::floor(edge) == edge ? edge + 0.01f : edge;
 }
 
 }  // namespace
@@ -79,16 +61,16 @@ void GR_DrawEllipseShape(float x1, float y1, float x2, float y2, uint32_t centre
         if (v == nullptr)
             return;
         for (int32_t i = 0; i <= n; ++i)
-            Put(&v[i], t.cosines[i] * rx + cx, t.sines[i] * ry + cy, edge);
+            GR_PutVertex(&v[i], t.cosines[i] * rx + cx, t.sines[i] * ry + cy, edge);
         return;
     }
     auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(4, nullptr, 24, n * 3));
     if (v == nullptr)
         return;
     for (int32_t i = 0; i < n; ++i) {
-        Put(&v[i * 3], cx, cy, centre);
-        Put(&v[i * 3 + 1], t.cosines[i] * rx + cx, t.sines[i] * ry + cy, edge);
-        Put(&v[i * 3 + 2], t.cosines[i + 1] * rx + cx, t.sines[i + 1] * ry + cy, edge);
+        GR_PutVertex(&v[i * 3], cx, cy, centre);
+        GR_PutVertex(&v[i * 3 + 1], t.cosines[i] * rx + cx, t.sines[i] * ry + cy, edge);
+        GR_PutVertex(&v[i * 3 + 2], t.cosines[i + 1] * rx + cx, t.sines[i + 1] * ry + cy, edge);
     }
 }
 
@@ -100,9 +82,8 @@ void GR_DrawCircle(float x, float y, float radius, bool outline)
 
 void GR_DrawCircleColour(float x, float y, float radius, uint32_t centre, uint32_t edge, bool outline)
 {
-    const uint32_t alpha = GR_GetDrawAlphaByte();
-    GR_DrawEllipseShape(x - radius, y - radius, x + radius, y + radius, ColourAlphaToARGB(centre, alpha),
-                        ColourAlphaToARGB(edge, alpha), outline);
+    GR_DrawEllipseShape(x - radius, y - radius, x + radius, y + radius, GR_WithDrawAlpha(centre),
+                        GR_WithDrawAlpha(edge), outline);
 }
 
 void GR_DrawEllipse(float x1, float y1, float x2, float y2, bool outline)
@@ -113,8 +94,7 @@ void GR_DrawEllipse(float x1, float y1, float x2, float y2, bool outline)
 
 void GR_DrawEllipseColour(float x1, float y1, float x2, float y2, uint32_t centre, uint32_t edge, bool outline)
 {
-    const uint32_t alpha = GR_GetDrawAlphaByte();
-    GR_DrawEllipseShape(x1, y1, x2, y2, ColourAlphaToARGB(centre, alpha), ColourAlphaToARGB(edge, alpha), outline);
+    GR_DrawEllipseShape(x1, y1, x2, y2, GR_WithDrawAlpha(centre), GR_WithDrawAlpha(edge), outline);
 }
 
 void GR_DrawRoundRectShape(float x1, float y1, float x2, float y2, float rx, float ry, uint32_t centre, uint32_t edge,
@@ -134,12 +114,12 @@ void GR_DrawRoundRectShape(float x1, float y1, float x2, float y2, float rx, flo
     if (v == nullptr)
         return;
     int32_t k = 0;
-    Put(&v[k++], cx, cy, centre);
+    GR_PutVertex(&v[k++], cx, cy, centre);
     const float corners[4][2] = {{cx + hx, cy + hy}, {cx - hx, cy + hy}, {cx - hx, cy - hy}, {cx + hx, cy - hy}};
     for (int32_t quarter = 0; quarter < 4; ++quarter) {
         for (int32_t i = quarter * n / 4; i <= (quarter + 1) * n / 4; ++i)
-            Put(&v[k++], t.cosines[i] * rx / 2.0f + corners[quarter][0], t.sines[i] * ry / 2.0f + corners[quarter][1],
-                edge);
+            GR_PutVertex(&v[k++], t.cosines[i] * rx / 2.0f + corners[quarter][0],
+                         t.sines[i] * ry / 2.0f + corners[quarter][1], edge);
     }
     v[k] = v[1];
     if (outline)
@@ -148,18 +128,17 @@ void GR_DrawRoundRectShape(float x1, float y1, float x2, float y2, float rx, flo
 
 void GR_DrawRoundRect(float x1, float y1, float x2, float y2, float rx, float ry, bool outline)
 {
-    Order(x1, x2);
-    Order(y1, y2);
+    GR_OrderPair(x1, x2);
+    GR_OrderPair(y1, y2);
     const uint32_t c = GR_GetDrawColourARGB();
-    GR_DrawRoundRectShape(x1, y1, FarEdge(x2), FarEdge(y2), rx, ry, c, c, outline);
+    GR_DrawRoundRectShape(x1, y1, GR_FarEdge(x2), GR_FarEdge(y2), rx, ry, c, c, outline);
 }
 
 void GR_DrawRoundRectColour(float x1, float y1, float x2, float y2, float rx, float ry, uint32_t centre, uint32_t edge,
                             bool outline)
 {
-    Order(x1, x2);
-    Order(y1, y2);
-    const uint32_t alpha = GR_GetDrawAlphaByte();
-    GR_DrawRoundRectShape(x1, y1, FarEdge(x2), FarEdge(y2), rx, ry, ColourAlphaToARGB(centre, alpha),
-                          ColourAlphaToARGB(edge, alpha), outline);
+    GR_OrderPair(x1, x2);
+    GR_OrderPair(y1, y2);
+    GR_DrawRoundRectShape(x1, y1, GR_FarEdge(x2), GR_FarEdge(y2), rx, ry, GR_WithDrawAlpha(centre),
+                          GR_WithDrawAlpha(edge), outline);
 }

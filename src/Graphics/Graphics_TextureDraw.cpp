@@ -219,6 +219,14 @@ bool GR_Texture_DrawEntryPart(const TexturePageEntry* entry, float left, float t
     return true;
 }
 
+void GR_Texture_DrawEntryGeneralCore(D3DTexture* texture, const float corners[8], float ul, float vt, float ur,
+                                     float vb, const uint32_t colours[4])
+{
+    const TextureQuad quad{{corners[0], corners[2], corners[4], corners[6]},
+                           {corners[1], corners[3], corners[5], corners[7]}};
+    TextureQuad_EmitList(texture, quad, ul, vt, ur, vb, colours);
+}
+
 bool GR_Texture_DrawEntryGeneral(const TexturePageEntry* entry, float left, float top, float w, float h, float x,
                                  float y, float xscale, float yscale, float angle, uint32_t colour1, uint32_t colour2,
                                  uint32_t colour3, uint32_t colour4, float alpha)
@@ -234,15 +242,6 @@ bool GR_Texture_DrawEntryGeneral(const TexturePageEntry* entry, float left, floa
     TextureQuad_CornerIds(colours);
     const TextureQuad quad =
         TextureQuad_Place(part.x, part.y, 0, 0, part.w * xscale, part.h * yscale, angle, kGeneralThreshold);
-    const float corners[8] = {quad.x[0], quad.y[0], quad.x[1], quad.y[1], quad.x[2], quad.y[2], quad.x[3], quad.y[3]};
-    GR_Texture_DrawEntryGeneralCore(e.slot->device, corners, part.ul, part.vt, part.ur, part.vb, colours);
+    TextureQuad_EmitList(e.slot->device, quad, part.ul, part.vt, part.ur, part.vb, colours);
     return true;
-}
-
-void GR_Texture_DrawEntryGeneralCore(D3DTexture* texture, const float corners[8], float ul, float vt, float ur,
-                                     float vb, const uint32_t colours[4])
-{
-    const TextureQuad quad{{corners[0], corners[2], corners[4], corners[6]},
-                           {corners[1], corners[3], corners[5], corners[7]}};
-    TextureQuad_EmitList(texture, quad, ul, vt, ur, vb, colours);
 }

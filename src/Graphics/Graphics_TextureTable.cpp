@@ -87,8 +87,7 @@ int32_t GR_Texture_CreateFromBitmap32(const CBitmap32* bitmap)
         return -1;
     int32_t bytes = 0;
     const uint32_t* pixels = bitmap->GetData(&bytes);
-    return GR_Texture_CreateFromPixels(bitmap->GetWidth(), bitmap->GetHeight(), pixels,
-                                       static_cast<size_t>(bitmap->GetWidth()) * bitmap->GetHeight() * 4);
+    return GR_Texture_CreateFromPixels(bitmap->GetWidth(), bitmap->GetHeight(), pixels, static_cast<size_t>(bytes));
 }
 
 int32_t GR_Texture_CreateFromTBitmap(TBitmap* bitmap, bool transparent, bool smooth)
@@ -170,7 +169,7 @@ void GR_Texture_SetCurrent(int32_t id)
     Graphics::SetTexture(Graphics::BaseTextureStage, GR_Texture_GetDeviceTexture(id));
 }
 
-// The device keeps every texture resident: preloading and priorities change nothing there.
+// The device keeps every texture resident: preloading, priorities and flushing change nothing there.
 void GR_Texture_Preload(int32_t) {}
 void GR_Texture_SetPriority(int32_t, int32_t) {}
 void GR_Texture_Flush() {}

@@ -148,6 +148,20 @@ int32_t VertexSizeFromFVF(int32_t format)
     return size;
 }
 
+int32_t FvfOfFormat(int32_t format)
+{
+    switch (format) {
+    case 16:
+        return static_cast<int32_t>(kFvfVertex2D);
+    case 24:
+        return static_cast<int32_t>(kFvfVertex2DTextured);
+    case 36:
+        return static_cast<int32_t>(kFvfVertex3D);
+    default:
+        return format;
+    }
+}
+
 int32_t PrimitiveCount(int32_t kind, int32_t vertices)
 {
     switch (kind) {
@@ -179,12 +193,7 @@ void* AllocVerts(int32_t kind, D3DTexture* texture, int32_t format, int32_t coun
         return result;
     }
     Flush();
-    if (format == 16)
-        format = kFvfVertex2D;
-    else if (format == 24)
-        format = kFvfVertex2DTextured;
-    else if (format == 36)
-        format = kFvfVertex3D;
+    format = FvfOfFormat(format);
     const int32_t stride = VertexSizeFromFVF(format);
     if (stride <= 0) {
         DebugConsole.Output("Graphics::AllocVerts: vertex format %x is not supported\n", static_cast<unsigned>(format));
@@ -282,11 +291,6 @@ void SetBufferWorkaround(bool on)
     s_batch.workaround = on;
     if (!on)
         s_batch.minimumCapacity = 16384;
-}
-
-bool GetBufferWorkaround()
-{
-    return s_batch.workaround;
 }
 
 int32_t GetPoolBufferCount()

@@ -8,7 +8,7 @@
 #include "Graphics/Graphics_RenderStates.h"
 #include "Graphics_API/GL/GL_Device.h"
 #include "Graphics_API/Graphics_Display.h"
-#include "Services/Debug.h"
+#include "Run/Run_Profiler.h"
 #include "Support/Support_Timing.h"
 
 #include <SDL.h>
@@ -203,7 +203,7 @@ void BeginScene()
         return;
     EmptyRenderTargetStack();
     RefreshWindowSize();
-    Profiler::BeginFrame();
+    Profiler_BeginFrame();
     d.sceneDepth = 1;
 }
 
@@ -213,23 +213,14 @@ void EndScene()
     if (!IsOpen() || d.sceneDepth != 1)
         return;
     Flush();
-    Profiler::EndFrame();
+    Profiler_EndFrame();
     UpdateFrameTiming();
     d.sceneDepth = 0;
     Flush();
-    // Targets left set by the frame: the screen targets come back, the other saved levels go.
-    if (GetRenderTargetStackDepth() >= 1) {
-        while (GetRenderTargetStackDepth() > 1) {
-            const int32_t depth = GetRenderTargetStackDepth();
-            PopRenderTargets();
-            if (GetRenderTargetStackDepth() == depth)
-                break;
-        }
-        PopRenderTargets();
-    }
+    // Targets left set by the frame: popping every saved level brings the screen targets back.
+    PopAllRenderTargets();
     Flush();
     ResetFrameBuffers();
-    EmptyRenderTargetStack();
 }
 
 bool ShowPendingWindow()

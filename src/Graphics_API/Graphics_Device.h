@@ -14,14 +14,13 @@ struct GLBuffer;
 
 // A device texture: every texture-table slot points at one.
 struct D3DTexture {
-    int32_t format = 0;       // engine format code 0..11
+    int32_t format = 0;       // engine format code 0..11 (21 and 26 name Direct3D formats)
     uint32_t packedSize = 0;  // bits 0-12 width - 1, 13-25 height - 1, 26-31 mip levels - 1
     uint32_t flags = 0;       // bit 0 target content to resolve; bit 3 default pool; bit 4 managed pool
     GLTexture* texture = nullptr;
     GLSurface* surface = nullptr;  // what drawing goes into: a target's own colour surface, else the texture
     GLSurface* depth = nullptr;    // a render target's depth-stencil
-    void* systemBlock = nullptr;   // the system-memory copy as allocated
-    uint8_t* system = nullptr;     // the copy, aligned to 16 bytes
+    uint8_t* system = nullptr;     // the system-memory copy, aligned to 16 bytes
     D3DTexture* next = nullptr;
 
     int32_t Width() const { return static_cast<int32_t>(packedSize & 0x1FFF) + 1; }
@@ -138,7 +137,8 @@ void SetTextureBlending(bool on);
 uint32_t GetDeviceRenderState(int32_t d3dState);
 uint32_t GetDeviceSamplerState(int32_t stage, int32_t state);
 
-// Matrix store: 0 view, 1 projection, 2 world, 3 world-view, 4 world-view-projection.
+// Matrix store: 0 view, 1 projection, 2 world, 3 world-view, 4 world-view-projection (the derived
+// two are kept for the shaders' matrix uniform).
 const float* GetStoredMatrix(int32_t index);
 // Pixel offsets of lines and outlines (x, y).
 extern float PixelOffset[2];
@@ -151,6 +151,8 @@ void EnableLight(int32_t index, bool on);
 
 // Batching.
 int32_t VertexSizeFromFVF(int32_t format);
+// The FVF code of a vertex size 16, 24 or 36 (the engine's fixed layouts); other formats unchanged.
+int32_t FvfOfFormat(int32_t format);
 int32_t PrimitiveCount(int32_t kind, int32_t vertices);
 void ResetFrameBuffers();
 // Draws the open batch first when it uses this texture (before the texture goes away).
@@ -165,7 +167,6 @@ void ResetDrawCallCount();
 void CountDrawCall();
 // Sets the buffer workaround byte and, with it, the minimum pool capacity for later frames.
 void SetBufferWorkaround(bool on);
-bool GetBufferWorkaround();
 // Number of pool vertex buffers and the capacity (vertices) of one of them.
 int32_t GetPoolBufferCount();
 int32_t GetPoolBufferCapacity(int32_t index);

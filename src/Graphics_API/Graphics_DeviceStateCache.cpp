@@ -6,6 +6,7 @@
 #include "Graphics_API/GL/GL_Device.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -14,134 +15,69 @@ constexpr int32_t kDeviceStates = 210;
 uint32_t s_renderStates[kDeviceStates] = {};
 uint32_t s_samplerStates[8][16] = {};
 
-uint32_t InRange(uint32_t value, uint32_t low, uint32_t high, uint32_t otherwise)
-{
-    return value >= low && value <= high ? value : otherwise;
-}
+// How an engine state reaches the device: its Direct3D state (0 names no state) and the values
+// passed through as they are (low..high), every other value becoming `otherwise`.
+struct Translation {
+    int32_t d3dState;
+    uint32_t low;
+    uint32_t high;
+    uint32_t otherwise;
+};
+constexpr uint32_t kAny = 0xFFFFFFFF;
+constexpr int32_t kCullState = 8;
+constexpr int32_t kColourWriteState = 24;
+
+// Indexed by the engine's state number 0..32.
+constexpr Translation kTranslations[] = {
+    {0, 0, 0, 0},       // 0: no state
+    {7, 0, kAny, 0},    // 1 depth test
+    {8, 1, 2, 3},       // 2 fill mode: point, wireframe, else solid
+    {9, 1, 1, 2},       // 3 shading: flat, else Gouraud
+    {14, 0, kAny, 0},   // 4 depth write
+    {15, 0, kAny, 0},   // 5 alpha test
+    {19, 2, 17, 1},     // 6 source blend
+    {20, 2, 17, 1},     // 7 destination blend
+    {22, 0, 0, 0},      // 8 culling
+    {23, 1, 7, 8},      // 9 depth function
+    {24, 0, kAny, 0},   // 10 alpha reference
+    {25, 1, 7, 8},      // 11 alpha function
+    {27, 0, kAny, 0},   // 12 alpha blend
+    {28, 0, kAny, 0},   // 13 fog
+    {0, 0, 0, 0},       // 14: no state
+    {34, 0, kAny, 0},   // 15 fog colour
+    {35, 0, 2, 3},      // 16 fog table mode
+    {36, 0, kAny, 0},   // 17 fog start
+    {37, 0, kAny, 0},   // 18 fog end
+    {0, 0, 0, 0},       // 19: no state
+    {48, 0, kAny, 0},   // 20 range fog
+    {137, 0, kAny, 0},  // 21 lighting
+    {0, 0, 0, 0},       // 22: no state
+    {140, 0, 2, 3},     // 23 fog vertex mode
+    {168, 0, 0, 0},     // 24 colour write mask (low four bits)
+    {52, 0, kAny, 0},   // 25 stencil
+    {53, 2, 8, 1},      // 26 stencil fail
+    {54, 2, 8, 1},      // 27 stencil depth fail
+    {55, 2, 8, 1},      // 28 stencil pass
+    {56, 1, 7, 8},      // 29 stencil function
+    {57, 0, kAny, 0},   // 30 stencil reference
+    {58, 0, kAny, 0},   // 31 stencil mask
+    {59, 0, kAny, 0},   // 32 stencil write mask
+};
 
 // Direct3D state and value of an engine state; false for numbers that name no state.
 bool Translate(int32_t state, uint32_t value, int32_t* d3dState, uint32_t* d3dValue)
 {
-    switch (state) {
-    case 1:
-        *d3dState = 7;
-        *d3dValue = value;
-        return true;
-    case 2:
-        *d3dState = 8;
-        *d3dValue = value == 1 ? 1 : (value == 2 ? 2 : 3);
-        return true;
-    case 3:
-        *d3dState = 9;
-        *d3dValue = value == 1 ? 1 : 2;
-        return true;
-    case 4:
-        *d3dState = 14;
-        *d3dValue = value;
-        return true;
-    case 5:
-        *d3dState = 15;
-        *d3dValue = value;
-        return true;
-    case 6:
-        *d3dState = 19;
-        *d3dValue = InRange(value, 2, 17, 1);
-        return true;
-    case 7:
-        *d3dState = 20;
-        *d3dValue = InRange(value, 2, 17, 1);
-        return true;
-    case 8:
-        *d3dState = 22;
-        *d3dValue = value == 1 ? 2 : (value == 2 ? 3 : 1);
-        return true;
-    case 9:
-        *d3dState = 23;
-        *d3dValue = InRange(value, 1, 7, 8);
-        return true;
-    case 10:
-        *d3dState = 24;
-        *d3dValue = value;
-        return true;
-    case 11:
-        *d3dState = 25;
-        *d3dValue = InRange(value, 1, 7, 8);
-        return true;
-    case 12:
-        *d3dState = 27;
-        *d3dValue = value;
-        return true;
-    case 13:
-        *d3dState = 28;
-        *d3dValue = value;
-        return true;
-    case 15:
-        *d3dState = 34;
-        *d3dValue = value;
-        return true;
-    case 16:
-        *d3dState = 35;
-        *d3dValue = InRange(value, 0, 2, 3);
-        return true;
-    case 17:
-        *d3dState = 36;
-        *d3dValue = value;
-        return true;
-    case 18:
-        *d3dState = 37;
-        *d3dValue = value;
-        return true;
-    case 20:
-        *d3dState = 48;
-        *d3dValue = value;
-        return true;
-    case 21:
-        *d3dState = 137;
-        *d3dValue = value;
-        return true;
-    case 23:
-        *d3dState = 140;
-        *d3dValue = InRange(value, 0, 2, 3);
-        return true;
-    case 24:
-        *d3dState = 168;
-        *d3dValue = value & 15;
-        return true;
-    case 25:
-        *d3dState = 52;
-        *d3dValue = value;
-        return true;
-    case 26:
-        *d3dState = 53;
-        *d3dValue = InRange(value, 2, 8, 1);
-        return true;
-    case 27:
-        *d3dState = 54;
-        *d3dValue = InRange(value, 2, 8, 1);
-        return true;
-    case 28:
-        *d3dState = 55;
-        *d3dValue = InRange(value, 2, 8, 1);
-        return true;
-    case 29:
-        *d3dState = 56;
-        *d3dValue = InRange(value, 1, 7, 8);
-        return true;
-    case 30:
-        *d3dState = 57;
-        *d3dValue = value;
-        return true;
-    case 31:
-        *d3dState = 58;
-        *d3dValue = value;
-        return true;
-    case 32:
-        *d3dState = 59;
-        *d3dValue = value;
-        return true;
-    default:
+    if (state < 0 || state >= static_cast<int32_t>(std::size(kTranslations)) || kTranslations[state].d3dState == 0)
         return false;
-    }
+    const Translation& t = kTranslations[state];
+    *d3dState = t.d3dState;
+    if (state == kCullState)
+        *d3dValue = value == 1 ? 2 : (value == 2 ? 3 : 1);  // clockwise, anticlockwise, else none
+    else if (state == kColourWriteState)
+        *d3dValue = value & 15;
+    else
+        *d3dValue = value >= t.low && value <= t.high ? value : t.otherwise;
+    return true;
 }
 
 void SendRenderState(int32_t d3dState, uint32_t value)
@@ -151,7 +87,6 @@ void SendRenderState(int32_t d3dState, uint32_t value)
     s_renderStates[d3dState] = value;
     GLDevice_SetRenderState(d3dState, value);
 }
-
 
 }  // namespace
 
@@ -201,24 +136,14 @@ void SetSamplerState(int32_t stage, int32_t state, uint32_t value)
 
 void SetTextureSampling(int32_t stage, int32_t kind, uint32_t value)
 {
-    if (stage < 0 || stage > 7)
+    // Magnification, minification, address u, address v.
+    static const int32_t kSamplerStates[4] = {5, 6, 1, 2};
+    if (stage < 0 || stage > 7 || kind < 0 || kind > 3)
         return;
-    switch (kind) {
-    case 0:
-        SetSamplerState(stage, 5, value == 0 ? 2 : 1);
-        break;
-    case 1:
-        SetSamplerState(stage, 6, value == 0 ? 2 : 1);
-        break;
-    case 2:
-        SetSamplerState(stage, 1, value == 0 ? 1 : 3);
-        break;
-    case 3:
-        SetSamplerState(stage, 2, value == 0 ? 1 : 3);
-        break;
-    default:
-        break;
-    }
+    if (kind < 2)
+        SetSamplerState(stage, kSamplerStates[kind], value == 0 ? 2 : 1);  // linear, else point
+    else
+        SetSamplerState(stage, kSamplerStates[kind], value == 0 ? 1 : 3);  // wrap, else clamp
 }
 
 uint32_t GetDeviceRenderState(int32_t d3dState)

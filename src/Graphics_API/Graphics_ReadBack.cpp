@@ -3,9 +3,29 @@
 #include "Graphics_API/Graphics_Device.h"
 
 #include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/Image_Pixels.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
+
+namespace {
+
+// A new block of blockWidth x blockHeight pixels holding the surface's copyWidth x copyHeight
+// rectangle at (x, y) in its top-left corner, zeros around it; nullptr for a block too large to
+// hold or a failed read.
+uint32_t* ReadBlock(GLSurface* source, int32_t x, int32_t y, int32_t copyWidth, int32_t copyHeight, int32_t blockWidth,
+                    int32_t blockHeight)
+{
+    const bool whole = copyWidth == blockWidth && copyHeight == blockHeight;
+    uint32_t* pixels = Image_AllocPixels(blockWidth, blockHeight, !whole);
+    if (pixels != nullptr && !GLDevice_ReadSurface(source, x, y, copyWidth, copyHeight, pixels, blockWidth * 4)) {
+        MEM_FREE(pixels);
+        return nullptr;
+    }
+    return pixels;
+}
+
+}  // namespace
 
 namespace Graphics {
 
@@ -37,12 +57,7 @@ uint32_t* GrabScreenRect(int32_t fullWidth, int32_t fullHeight, int32_t left, in
     *height = h;
     if (w == 0 || h == 0 || source == nullptr)
         return nullptr;
-    auto* pixels = static_cast<uint32_t*>(MEM_ALLOC(static_cast<size_t>(w) * h * 4));
-    if (!GLDevice_ReadSurface(source, left, top, w, h, pixels, w * 4)) {
-        MEM_FREE(pixels);
-        return nullptr;
-    }
-    return pixels;
+    return ReadBlock(source, left, top, w, h, w, h);
 }
 
 uint32_t* ReadTextureRect(D3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height)
@@ -58,22 +73,11 @@ uint32_t* ReadTextureRect(D3DTexture* texture, int32_t x, int32_t y, int32_t wid
     const int32_t copyHeight = std::min(height, texture->Height() - y);
     if (copyWidth <= 0 || copyHeight <= 0)
         return nullptr;
-    auto* pixels = static_cast<uint32_t*>(MEM_ALLOC_CLEAR(static_cast<size_t>(width) * height * 4));
     // A render target is read from what was drawn; other textures from their image.
     GLSurface* source = texture->surface;
-    GLSurface_AddRef(source);
-    if (source == nullptr || source->isDepth) {
-        GLSurface_Release(source);
-        MEM_FREE(pixels);
+    if (source == nullptr || source->isDepth)
         return nullptr;
-    }
-    const bool ok = GLDevice_ReadSurface(source, x, y, copyWidth, copyHeight, pixels, width * 4);
-    GLSurface_Release(source);
-    if (!ok) {
-        MEM_FREE(pixels);
-        return nullptr;
-    }
-    return pixels;
+    return ReadBlock(source, x, y, copyWidth, copyHeight, width, height);
 }
 
 uint32_t* ReadTexturePixels(D3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height)

@@ -84,6 +84,11 @@ bool PopRenderTargets()
 
 void PopAllRenderTargets()
 {
+    // Without a device nothing can be restored (and a pop would not move): the levels only go.
+    if (!IsOpen()) {
+        EmptyRenderTargetStack();
+        return;
+    }
     while (s_top > 0)
         PopRenderTargets();
 }

@@ -59,9 +59,10 @@ int32_t PowerOfTwo(int32_t side)
     return size;
 }
 
+// Bytes per pixel of the system copy's rows, from the device format the code makes.
 int32_t BytesPerPixel(const D3DTexture* texture)
 {
-    return texture->format == 11 ? 2 : 4;
+    return PixelFormat(texture->format) == GL_PIXEL_BGRA4 ? 2 : 4;
 }
 
 uint32_t ReadU32(const uint8_t* p)
@@ -89,10 +90,8 @@ void Unlink(D3DTexture* texture)
 
 void AllocateSystemCopy(D3DTexture* texture, int32_t width, int32_t height)
 {
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + 16;
-    texture->systemBlock = MEM_ALLOC_CLEAR(bytes);
-    const auto address = reinterpret_cast<uintptr_t>(texture->systemBlock);
-    texture->system = static_cast<uint8_t*>(texture->systemBlock) + ((16 - (address & 15)) & 15);
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    texture->system = static_cast<uint8_t*>(MemoryManager::AllocAligned(bytes, 16, __FILE__, __LINE__, true));
 }
 
 uint32_t PackSize(int32_t width, int32_t height, int32_t levels)
@@ -198,7 +197,7 @@ D3DTexture* CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_
         GLSurface_Release(texture->surface);
         GLSurface_Release(texture->depth);
         GLDevice_FreeTexture(texture->texture);
-        MEM_FREE(texture->systemBlock);
+        MEM_FREE(texture->system);
         delete texture;
         return nullptr;
     }
@@ -306,7 +305,7 @@ void FreeTexture(D3DTexture* texture)
     GLSurface_Release(texture->depth);
     GLSurface_Release(texture->surface);
     GLDevice_FreeTexture(texture->texture);
-    MEM_FREE(texture->systemBlock);
+    MEM_FREE(texture->system);
     Unlink(texture);
     delete texture;
 }

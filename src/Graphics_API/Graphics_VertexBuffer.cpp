@@ -9,24 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-int32_t FvfOf(int32_t format)
-{
-    switch (format) {
-    case 16:
-        return static_cast<int32_t>(kFvfVertex2D);
-    case 24:
-        return static_cast<int32_t>(kFvfVertex2DTextured);
-    case 36:
-        return static_cast<int32_t>(kFvfVertex3D);
-    default:
-        return format;
-    }
-}
-
-}  // namespace
-
 namespace Graphics {
 
 bool CreateVertexBuffer(D3DVertexBuffer** buffer, int32_t formatId, int32_t vertexCount, uint32_t flags)
@@ -34,7 +16,7 @@ bool CreateVertexBuffer(D3DVertexBuffer** buffer, int32_t formatId, int32_t vert
     if (buffer == nullptr)
         return false;
     *buffer = nullptr;
-    const int32_t format = FvfOf(formatId);
+    const int32_t format = FvfOfFormat(formatId);
     const int32_t stride = VertexSizeFromFVF(format);
     if (!IsOpen() || stride <= 0 || vertexCount <= 0) {
         DebugConsole.Output("Graphics::CreateVertexBuffer: cannot make a buffer of %d vertices of format %x\n",

@@ -6,19 +6,30 @@
 #include "Graphics_API/Image_PNG.h"
 #include "Platform/MemoryManager.h"
 
-uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height)
+namespace {
+
+// The format the signature tells; None for bytes no decoder here reads.
+ImageFormat FormatOf(const void* bytes, size_t length)
 {
     if (PNG_IsSignature(bytes, length))
-        return PNG_Decode(bytes, length, width, height, false);
+        return ImageFormat::Png;
     if (JPEG_IsSignature(bytes, length))
-        return JPEG_Decode(bytes, length, width, height);
+        return ImageFormat::Jpeg;
     if (GIF_IsSignature(bytes, length))
-        return GIF_Decode(bytes, length, width, height);
+        return ImageFormat::Gif;
+    return ImageFormat::None;
+}
+
+}  // namespace
+
+uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height)
+{
+    DecodedImage image = Image_DecodeAs(FormatOf(bytes, length), bytes, length);
     if (width != nullptr)
-        *width = -1;
+        *width = image.width;
     if (height != nullptr)
-        *height = -1;
-    return nullptr;
+        *height = image.height;
+    return image.pixels.release();
 }
 
 void ImagePixelsFree::operator()(uint32_t* pixels) const

@@ -9,7 +9,6 @@
 #include "Code/Code_Constant.h"
 #include "Code/Code_Value.h"
 #include "IO/IO_Main.h"
-#include "Graphics_API/Graphics_Device.h"
 #include "IO/IO_VirtualButtons.h"
 #include "Room/Room_Draw.h"
 #include "Run/Run_Profiler.h"
@@ -158,18 +157,8 @@ void IO_DrawVirtualButtons()
         const VirtualButton& b = buttons[i];
         if (!shown(b))
             continue;
-        // Two white triangles over the button's rectangle in window coordinates.
-        auto* v = static_cast<Vertex2DTextured*>(
-            Graphics::AllocVerts(4, nullptr, static_cast<int32_t>(kFvfVertex2DTextured), 6));
-        if (v == nullptr)
-            break;
-        const float l = static_cast<float>(b.x) * sx;
-        const float t = static_cast<float>(b.y) * sy;
-        const float r = static_cast<float>(b.right) * sx;
-        const float d = static_cast<float>(b.bottom) * sy;
-        const float corners[6][2] = {{l, t}, {r, t}, {r, d}, {r, d}, {l, d}, {l, t}};
-        for (int32_t k = 0; k < 6; ++k)
-            v[k] = Vertex2DTextured{corners[k][0], corners[k][1], 0.5f, 0xFFFFFFFFu, 0.0f, 0.0f};
+        Overlay_FillRect(static_cast<float>(b.x) * sx, static_cast<float>(b.y) * sy, static_cast<float>(b.right) * sx,
+                         static_cast<float>(b.bottom) * sy, 0.5f, 0xFFFFFFFFu);
     }
     Overlay_EndProjection();
 }

@@ -70,9 +70,8 @@ struct Diagonal {
 };
 constexpr Diagonal kDiagonal[4] = {
     {{-1, 1}, kDown, kLeft}, {{-1, -1}, kUp, kLeft}, {{1, 1}, kDown, kRight}, {{1, -1}, kUp, kRight}};
-// The order in which the path is walked back: left, right, up, down, then down-left, down-right,
-// up-left, up-right.
-constexpr Offset kBackOrthogonal[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+// The order in which the path is walked back: the orthogonal neighbours as queued, then
+// down-left, down-right, up-left, up-right.
 constexpr Offset kBackDiagonal[4] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
 
 bool Open(const CGrid& grid, int32_t h, int32_t v)
@@ -107,7 +106,9 @@ void Expand(CGrid& grid, int32_t h, int32_t v, int32_t d, bool allowDiagonal)
     }
 }
 
-// Walks back from the goal cell along falling distances and writes the path.
+// Walks back from the goal cell along falling distances and writes the path. A step back never
+// crosses the corner of a forbidden cell: a diagonal neighbour one nearer may lie past such a
+// corner (the search did not come from it), while the cell the search came from always qualifies.
 void BuildPath(const CGrid& grid, CPathData* path, int32_t xstart, int32_t ystart, int32_t xgoal, int32_t ygoal,
                int32_t h, int32_t v, bool allowDiagonal)
 {
@@ -117,7 +118,9 @@ void BuildPath(const CGrid& grid, CPathData* path, int32_t xstart, int32_t ystar
         const int32_t want = grid.Cell(h, v) - 1;
         for (int k = 0; k < 4; ++k) {
             const int32_t ah = h + offsets[k].dh, av = v + offsets[k].dv;
-            if (grid.InGrid(ah, av) && grid.Cell(ah, av) == want) {
+            // For an orthogonal step the two corner cells are the two ends of the step.
+            if (grid.InGrid(ah, av) && grid.Cell(ah, av) == want && grid.Cell(ah, v) != GRID_CELL_FORBIDDEN &&
+                grid.Cell(h, av) != GRID_CELL_FORBIDDEN) {
                 *nh = ah;
                 *nv = av;
                 return true;
@@ -127,7 +130,7 @@ void BuildPath(const CGrid& grid, CPathData* path, int32_t xstart, int32_t ystar
     };
     while (grid.Cell(h, v) > 1) {
         int32_t nh = h, nv = v;
-        if (!step(kBackOrthogonal, &nh, &nv) && !(allowDiagonal && step(kBackDiagonal, &nh, &nv)))
+        if (!step(kOrthogonal, &nh, &nv) && !(allowDiagonal && step(kBackDiagonal, &nh, &nv)))
             break;  // cannot happen: every visited cell but the start has a neighbour one nearer
         h = nh;
         v = nv;
@@ -139,10 +142,7 @@ void BuildPath(const CGrid& grid, CPathData* path, int32_t xstart, int32_t ystar
     }
     points.push_back({static_cast<float>(xstart), static_cast<float>(ystart), 100.0f});
     std::reverse(points.begin(), points.end());
-    path->Clear();
-    path->SetKind(PATH_KIND_STRAIGHT);
-    path->SetClosed(false);
-    path->SetPoints(std::move(points));
+    path->SetOpenPolyline(std::move(points));
 }
 
 }  // namespace

@@ -34,10 +34,7 @@ private:
 // Writes the points as a straight open path.
 bool Finish(CPathData* path, std::vector<PathPoint>& points, bool found)
 {
-    path->Clear();
-    path->SetKind(PATH_KIND_STRAIGHT);
-    path->SetClosed(false);
-    path->SetPoints(std::move(points));
+    path->SetOpenPolyline(std::move(points));
     return found;
 }
 

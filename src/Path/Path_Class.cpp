@@ -45,6 +45,13 @@ void CPathData::SetPoints(std::vector<PathPoint> points)
     Rebuild();
 }
 
+void CPathData::SetOpenPolyline(std::vector<PathPoint> points)
+{
+    m_kind = PATH_KIND_STRAIGHT;
+    m_closed = false;
+    SetPoints(std::move(points));
+}
+
 void CPathData::InsertPoint(int32_t i, float x, float y, float speed)
 {
     if (i < 0 || i > GetNumber())

@@ -61,6 +61,9 @@ public:
     int32_t AddPoint(float x, float y, float speed);
     // Replaces every control point at once (one rebuild, for paths built point by point).
     void SetPoints(std::vector<PathPoint> points);
+    // The path becomes an open polyline (straight kind) through these points, as the planners
+    // write their routes; one rebuild.
+    void SetOpenPolyline(std::vector<PathPoint> points);
     // For 0 <= i <= count; later points move up. Other indices change nothing.
     void InsertPoint(int32_t i, float x, float y, float speed);
     // For 0 <= i < count; other indices change nothing.

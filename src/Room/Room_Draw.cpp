@@ -12,6 +12,7 @@
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
 #include "IO/IO_Main.h"
+#include "Object/Event_Main.h"
 #include "Room/Room_Main.h"
 #include "Room/Room_Views.h"
 #include "Run/Run_State.h"
@@ -26,7 +27,6 @@ RoomDrawSettings g_RoomDraw;
 
 namespace {
 
-constexpr int32_t kEventDraw = 8;
 int32_t s_currentView = 0;
 bool s_drawingGui = false;
 
@@ -127,9 +127,9 @@ void DrawGui(int32_t width, int32_t height)
     Graphics::SetMatrix(1, projection.m);
     Display_SetGuiTransform();
     const RoomDrawRect everywhere{-100000, -100000, 100000, 100000};
-    Room_PerformDrawEvent(everywhere, kEventDraw, 74);
-    Room_PerformDrawEvent(everywhere, kEventDraw, 64);
-    Room_PerformDrawEvent(everywhere, kEventDraw, 75);
+    Room_PerformDrawEvent(everywhere, EVENT_DRAW, DRAW_GUI_BEGIN);
+    Room_PerformDrawEvent(everywhere, EVENT_DRAW, DRAW_GUI);
+    Room_PerformDrawEvent(everywhere, EVENT_DRAW, DRAW_GUI_END);
     s_drawingGui = false;
 }
 
@@ -178,7 +178,8 @@ void Room_Draw()
     GR_SetViewport(0, 0, width, height);
     GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f);
     Room_SetPortScale(1.0f, 1.0f);
-    const bool cleared = Room_PerformDrawEventCleared(WindowRect(width, height), kEventDraw, 76, room->clearDisplay);
+    const bool cleared =
+        Room_PerformDrawEventCleared(WindowRect(width, height), EVENT_DRAW, DRAW_PRE, room->clearDisplay);
     const bool clearOwed = room->clearDisplay != 0 && !cleared;
 
     const bool onSurface = device && GR_Surface_SetTargetExt(0, GR_ApplicationSurface.id);
@@ -202,7 +203,7 @@ void Room_Draw()
     Room_SetPortScale(1.0f, 1.0f);
     if (clearOwed)
         GR_DrawClear(GR_Window_GetColour());
-    Room_PerformDrawEvent(WindowRect(width, height), kEventDraw, 77);
+    Room_PerformDrawEvent(WindowRect(width, height), EVENT_DRAW, DRAW_POST);
     Room_SetPortScale(savedX, savedY);
 
     if (g_RoomDraw.drawApplicationSurface != 0 && onSurface) {
@@ -278,9 +279,9 @@ void Display_SetGuiTransform()
         sy = s.guiScaleY;
         tx = -std::floor(static_cast<float>(width) / 2);
         ty = -std::floor(static_cast<float>(height) / 2);
-        if (s.guiOffsetX != 2147483648.0f)
+        if (s.guiOffsetX != RoomDrawSettings::kNotGiven)
             tx += s.guiOffsetX;
-        if (s.guiOffsetY != 2147483648.0f)
+        if (s.guiOffsetY != RoomDrawSettings::kNotGiven)
             ty += s.guiOffsetY;
     } else {
         int32_t left = 0, top = 0, right = 0, bottom = 0;

@@ -6,6 +6,18 @@
 
 class CGameRoom;
 
+// The subtypes of the draw event (EVENT_DRAW) that room drawing runs.
+enum RoomDrawSubtype : int32_t {
+    DRAW_NORMAL = 0,
+    DRAW_GUI = 64,
+    DRAW_BEGIN = 72,
+    DRAW_END = 73,
+    DRAW_GUI_BEGIN = 74,
+    DRAW_GUI_END = 75,
+    DRAW_PRE = 76,
+    DRAW_POST = 77,
+};
+
 // A room area {left, top, right, bottom}.
 struct RoomDrawRect {
     int32_t left = 0;
@@ -22,14 +34,16 @@ struct RoomDrawSettings {
     uint8_t guiMaximise = 0;
     float guiScaleX = 1;
     float guiScaleY = 1;
-    float guiOffsetX = 2147483648.0f;  // this value: not given
-    float guiOffsetY = 2147483648.0f;
+    float guiOffsetX = kNotGiven;
+    float guiOffsetY = kNotGiven;
+
+    static constexpr float kNotGiven = 2147483648.0f;  // a GUI offset that was not given
 };
 extern RoomDrawSettings g_RoomDraw;
 
-// The view being drawn (0 outside view drawing) and the room area it shows.
+// The view being drawn (0 outside view drawing); the room area it shows is the sprite cull
+// rectangle (Sprite_SetCullRect).
 int32_t Room_GetCurrentView();
-RoomDrawRect Room_GetViewRect();
 // Whether the GUI events are running.
 bool Room_IsDrawingGui();
 

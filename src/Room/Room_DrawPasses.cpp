@@ -22,14 +22,11 @@
 
 namespace {
 
-constexpr int32_t kEventDraw = 8;
 constexpr float kNoParticleDepth = -100000000.0f;
-RoomDrawRect s_viewRect;
 
 // The room area being drawn; sprite drawing skips what lies wholly outside it.
 void StoreViewRect(const RoomDrawRect& rect)
 {
-    s_viewRect = rect;
     Sprite_SetCullRect(rect.left, rect.top, rect.right, rect.bottom);
 }
 
@@ -38,10 +35,10 @@ bool Drawable(const CGameInstance* instance)
     return instance != nullptr && !instance->i_marked && !instance->i_deactivated && instance->i_visible;
 }
 
-bool HasDrawEvent(const CGameInstance* instance, int32_t subtype)
+bool HasEvent(const CGameInstance* instance, int32_t type, int32_t subtype)
 {
     const CObjectType* object = Object_FindByIndex(instance->i_objindex);
-    return object != nullptr && object->HasEvent(kEventDraw, subtype);
+    return object != nullptr && object->HasEvent(type, subtype);
 }
 
 // Ids of the active list from the last to the first: draw events may create or destroy instances.
@@ -64,8 +61,8 @@ void SetItemDepth(float depth)
 void DrawInstance(CGameInstance* instance)
 {
     SetItemDepth(instance->i_depth);
-    if (HasDrawEvent(instance, 0)) {
-        Event_Perform(instance, instance, kEventDraw, 0);
+    if (HasEvent(instance, EVENT_DRAW, DRAW_NORMAL)) {
+        Event_Perform(instance, instance, EVENT_DRAW, DRAW_NORMAL);
         return;
     }
     CSprite* sprite = Sprite_Get(instance->i_spriteindex);
@@ -176,18 +173,13 @@ void DrawBackgrounds(CGameRoom& room, const RoomDrawRect& rect, bool foreground)
 
 }  // namespace
 
-RoomDrawRect Room_GetViewRect()
-{
-    return s_viewRect;
-}
-
 bool Room_PerformDrawEventCleared(const RoomDrawRect& rect, int32_t type, int32_t subtype, bool clear)
 {
     StoreViewRect(rect);
     bool cleared = false;
     for (int32_t id : ActiveIdsDeepestFirst()) {
         CGameInstance* instance = Instance_FindById(id);
-        if (!Drawable(instance) || !HasDrawEvent(instance, subtype))
+        if (!Drawable(instance) || !HasEvent(instance, type, subtype))
             continue;
         if (clear && !cleared) {
             GR_DrawClear(GR_Window_GetColour());
@@ -221,7 +213,7 @@ void Room_DrawView(const RoomDrawRect& rect)
     if (flags != 0)
         Graphics::Clear(colour, 1.0f, 0, flags | 2 | 4);
 
-    Room_PerformDrawEvent(rect, kEventDraw, 72);
+    Room_PerformDrawEvent(rect, EVENT_DRAW, DRAW_BEGIN);
     GR_3D_SetDepth(12000.0f);
     DrawBackgrounds(*room, rect, false);
     const bool particles = ParticleSystem_MaxDepth() > kNoParticleDepth;
@@ -229,5 +221,5 @@ void Room_DrawView(const RoomDrawRect& rect)
     GR_3D_SetDepth(-12000.0f);
     DrawBackgrounds(*room, rect, true);
     GR_3D_SetDepth(-13000.0f);
-    Room_PerformDrawEvent(rect, kEventDraw, 73);
+    Room_PerformDrawEvent(rect, EVENT_DRAW, DRAW_END);
 }

@@ -49,16 +49,11 @@ void Run_LoadGameFile(const char* name)
 {
     if (name == nullptr)
         return;
-    char path[kPathSize] = {};
-    bool found = false;
-    if (LoadSave_SaveFileExists(name))
-        found = LoadSave_GetSavePath(path, sizeof path, name);
-    else if (LoadSave_BundleFileExists(name))
-        found = LoadSave_GetBundlePath(path, sizeof path, name);
     size_t size = 0;
-    void* bytes = found ? LoadSave_ReadWholeFile(path, &size) : nullptr;
+    void* bytes = LoadSave_ReadSaveOrBundleFile(name, &size);
     if (bytes == nullptr) {
-        if (!found && !LoadSave_GetSavePath(path, sizeof path, name))
+        char path[kPathSize] = {};
+        if (!LoadSave_GetSavePath(path, sizeof path, name))
             std::snprintf(path, sizeof path, "%s", name);
         DebugConsole.Output("WARNING: Game load failed, %s not found\n", path);
         return;

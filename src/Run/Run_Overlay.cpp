@@ -253,19 +253,23 @@ void Overlay_DrawText(float x, float y, uint32_t outline, uint32_t colour, const
     }
 }
 
+void Overlay_FillRect(float x1, float y1, float x2, float y2, float depth, uint32_t argb)
+{
+    auto* v = static_cast<Vertex2D*>(Graphics::AllocVerts(4, nullptr, static_cast<int32_t>(sizeof(Vertex2D)), 6));
+    if (v == nullptr)
+        return;
+    v[0] = {x1, y1, depth, argb};
+    v[1] = {x2, y1, depth, argb};
+    v[2] = {x2, y2, depth, argb};
+    v[3] = {x2, y2, depth, argb};
+    v[4] = {x1, y2, depth, argb};
+    v[5] = {x1, y1, depth, argb};
+}
+
 void Overlay_DrawPanel()
 {
     const float right = static_cast<float>(GR_GetRenderWidth());
-    auto* v = static_cast<Vertex2D*>(Graphics::AllocVerts(4, nullptr, 16, 6));
-    if (v != nullptr) {
-        const uint32_t shade = 0xC0000000;
-        v[0] = {0, 0, 0.6f, shade};
-        v[1] = {right, 0, 0.6f, shade};
-        v[2] = {right, 100, 0.6f, shade};
-        v[3] = {right, 100, 0.6f, shade};
-        v[4] = {0, 100, 0.6f, shade};
-        v[5] = {0, 0, 0.6f, shade};
-    }
+    Overlay_FillRect(0, 0, right, 100, 0.6f, 0xC0000000);
     char line[128];
     std::snprintf(line, sizeof line, "Zuka Works Runner v%d.%d(%d)[%s]%c", 1, 2, 0, "r0", ' ');
     Overlay_DrawTextCentred(40, 0xFF000000, 0xFFFFFFFF, line);

@@ -32,20 +32,6 @@ uint64_t Now()
     return static_cast<uint64_t>(Timing_Time());
 }
 
-// 0xAARRGGBB to the device's vertex order is the same word here; the device layer takes ARGB.
-void FillRect(float x1, float y1, float x2, float y2, float depth, uint32_t argb)
-{
-    auto* v = static_cast<Vertex2D*>(Graphics::AllocVerts(4, nullptr, 16, 6));
-    if (v == nullptr)
-        return;
-    v[0] = {x1, y1, depth, argb};
-    v[1] = {x2, y1, depth, argb};
-    v[2] = {x2, y2, depth, argb};
-    v[3] = {x2, y2, depth, argb};
-    v[4] = {x1, y2, depth, argb};
-    v[5] = {x1, y1, depth, argb};
-}
-
 }  // namespace
 
 void Profiler_BeginFrame()
@@ -163,11 +149,11 @@ void Profiler_DrawBars()
         const ProfilerBar& bar = s_frame.bars[i];
         const float x1 = width * static_cast<float>(bar.start - s_frame.start) / kGraphSpan;
         const float x2 = width * static_cast<float>(bar.end - s_frame.start) / kGraphSpan;
-        FillRect(x1, 10, x2, 20, 0.5f, bar.colour);
+        Overlay_FillRect(x1, 10, x2, 20, 0.5f, bar.colour);
     }
     const int32_t quarter = GR_GetRenderWidth() / 4;
     for (int32_t i = 0; i <= 4; ++i) {
         const float x = static_cast<float>(i * quarter);
-        FillRect(x, 8, x + 1, 20, 0.4f, 0xFFFFFFFF);
+        Overlay_FillRect(x, 8, x + 1, 20, 0.4f, 0xFFFFFFFF);
     }
 }

@@ -70,6 +70,8 @@ std::vector<std::string> Overlay_WrapText(const char* text, float width);
 // The word-wrapped text, each line centred when x is kOverlayCentred.
 void Overlay_DrawText(float x, float y, uint32_t outline, uint32_t colour, const char* text);
 inline constexpr float kOverlayCentred = static_cast<float>(0x81234567u);
+// Two triangles of one colour (0xAARRGGBB) over a rectangle at a fixed depth, untextured.
+void Overlay_FillRect(float x1, float y1, float x2, float y2, float depth, uint32_t argb);
 void Overlay_DrawPanel();
 void Overlay_BeginProjection();
 void Overlay_EndProjection();

@@ -35,13 +35,14 @@ void JoinIdTable(CGameInstance* instance)
 }
 
 // The instances of a kept room join their object lists and the id table again; deactivated ones
-// join the id table only (their object lists follow when they are activated). A room kept while
-// the game ran still has its deactivated instances in the table, but one restored from a saved
-// game other than the current room has none of its instances there.
+// join the id table only (their object lists follow when they are activated), and so does an
+// instance a saved game caught on the active list after it was deactivated during a pass. A room
+// kept while the game ran still has its deactivated instances in the table, but one restored from
+// a saved game has none of its instances there.
 void Rejoin(CGameRoom& room)
 {
     for (CGameInstance* at = room.instances.active.first; at != nullptr; at = at->next) {
-        if (at->GetObject() != nullptr)
+        if (at->GetObject() != nullptr && !at->i_deactivated)
             at->GetObject()->AddInstance(at);
         JoinIdTable(at);
     }
@@ -243,17 +244,7 @@ void Run_ReplaceRoomStates(std::vector<std::unique_ptr<CGameRoom>> states, int32
     if (room == nullptr)
         return;
     SetCurrent(room, current);
-    for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next) {
-        if (Instance_FindById(at->i_id) != nullptr)
-            continue;
-        InstanceHash_Insert(at->i_id, at);
-        if (at->GetObject() != nullptr && !at->i_deactivated)
-            at->GetObject()->AddInstance(at);
-    }
-    for (CGameInstance* at = room->instances.deactivated.first; at != nullptr; at = at->next) {
-        if (Instance_FindById(at->i_id) == nullptr)
-            InstanceHash_Insert(at->i_id, at);
-    }
+    Rejoin(*room);
 }
 
 void Run_FreePersistentCopies()

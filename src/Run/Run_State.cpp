@@ -184,11 +184,9 @@ int32_t Run_Frame()
             GR_ResetDisplay();
             GR_DisplayResetRequest = 0;
         }
-        GR_D3D_Start_Frame();
-        Profiler_BeginFrame();
+        GR_D3D_Start_Frame();  // the scene's start and end bracket the on-screen profiler's frame
         Run_StepFrame();
         IO_DrawVirtualButtons();
-        Profiler_EndFrame();
         GR_D3D_Finish_Frame(g_Run.pendingRoom < 0 && g_Run.drawEnable != 0);
         const int32_t pending = g_Run.pendingRoom;
         if (pending == ROOM_END_GAME || pending == ROOM_END_RUN) {

@@ -60,6 +60,12 @@ public:
         std::memcpy(&value, m_base + offset, sizeof value);
         return value;
     }
+    float F32At(size_t offset) const
+    {
+        float value;
+        std::memcpy(&value, m_base + offset, sizeof value);
+        return value;
+    }
 
     // A zero-terminated text at `offset`: 0 gives nullptr; otherwise the text must end inside the
     // image.

@@ -222,7 +222,6 @@ bool IsErrorShaderFragment();
 bool CreateVertexDeclaration(VertexFormat* format);
 }  // namespace Graphics
 
-// The engine's render-state table.
 // The engine's render-state table: wanted and applied values of the 32 engine render states and
 // the 32 sampler entries (stage * 4 + kind), with dirty bits; states outside 1..32 and entries
 // outside stages 0..7, kinds 0..3 are ignored.

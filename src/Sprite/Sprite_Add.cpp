@@ -34,8 +34,7 @@ bool IsVectorFile(const char* name)
 bool LoadVectorFile(CSprite* sprite, const char* name, int32_t xorigin, int32_t yorigin)
 {
     size_t size = 0;
-    void* bytes =
-        LoadSave_SaveFileExists(name) ? LoadSave_ReadSaveFile(name, &size) : LoadSave_ReadBundleFile(name, &size);
+    void* bytes = LoadSave_ReadSaveOrBundleFile(name, &size);
     if (bytes == nullptr)
         return false;
     auto data = std::make_unique<CVectorSprite>();
@@ -58,16 +57,6 @@ template <typename Load> int32_t AddWith(Load load)
         return -1;
     }
     return index;
-}
-
-// The sprite at an index of the table (a new one in an empty slot), or nullptr out of range.
-CSprite* SpriteToReplace(int32_t index)
-{
-    if (index < 0 || index >= Sprite_Count())
-        return nullptr;
-    if (CSprite* sprite = Sprite_Get(index))
-        return sprite;
-    return Sprite_Install(index, std::make_unique<CSprite>());
 }
 
 }  // namespace
@@ -111,14 +100,14 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precis
         return false;
     if (IsWebAddress(name)) {
         // Filled when the download completes; nothing is answered true before that.
-        SpriteToReplace(index);
+        Sprite_GetOrCreate(index);
         Sprite_StartWebLoad(index, name, frames, precise, transparent, smooth, preload, xorigin, yorigin);
         return false;
     }
     if (!FileExists(name))
         return false;
-    return SpriteToReplace(index)->LoadFromFile(name, frames, precise, transparent, smooth, preload, xorigin, yorigin,
-                                                !transparent);
+    return Sprite_GetOrCreate(index)->LoadFromFile(name, frames, precise, transparent, smooth, preload, xorigin,
+                                                   yorigin, !transparent);
 }
 
 bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool precise, bool preload, int32_t xorigin,
@@ -126,7 +115,7 @@ bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool p
 {
     if (name == nullptr || index < 0 || index >= Sprite_Count() || !FileExists(name))
         return false;
-    return SpriteToReplace(index)->LoadFromFile(name, frames, precise, true, false, preload, xorigin, yorigin, true);
+    return Sprite_GetOrCreate(index)->LoadFromFile(name, frames, precise, true, false, preload, xorigin, yorigin, true);
 }
 
 int32_t Sprite_AddFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,

@@ -2,21 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "Graphics/Graphics_Bitmap32.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Services/Graphics.h"
 #include "Sprite/Sprite_Mask.h"
 #include "Sprite/Sprite_Vector.h"
 
 namespace {
-
-// Frame index modulo a count, a negative remainder made positive.
-int32_t Wrap(int32_t frame, int32_t count)
-{
-    const int32_t r = frame % count;
-    return r < 0 ? r + count : r;
-}
 
 // The frame bitmaps as mask sources; frames of another size than the sprite are left out.
 std::vector<SpriteFramePixels> FramePixels(const std::vector<std::unique_ptr<CBitmap32>>& bitmaps, int32_t width,
@@ -103,7 +96,7 @@ TexturePageEntry* CSprite::GetPageEntry(int32_t frame) const
 {
     if (kind != kKindBitmap || frameCount <= 0 || pageEntries.empty())
         return nullptr;
-    const auto at = static_cast<size_t>(Wrap(frame, frameCount));
+    const auto at = static_cast<size_t>(WrapFrame(frame, frameCount));
     return at < pageEntries.size() ? pageEntries[at] : nullptr;
 }
 
@@ -124,9 +117,7 @@ IntRect CSprite::GetFrameBounds(int32_t frame) const
     const TexturePageEntry* entry = GetPageEntry(frame);
     if (entry == nullptr)
         return bounds;
-    // Entries lie in the data image at any offset: copy rather than read fields in place.
-    TexturePageEntry copy;
-    std::memcpy(&copy, entry, sizeof copy);
+    const TexturePageEntry copy = GR_Texture_ReadEntry(entry);
     const int32_t w = copy.placement[2], h = copy.placement[3];
     const int32_t xoffset = copy.placement[4], yoffset = copy.placement[5];
     bounds.left = xoffset;
@@ -140,7 +131,7 @@ const uint8_t* CSprite::FrameMask(int32_t frame) const
 {
     if (m_masks.empty())
         return nullptr;
-    return m_masks[static_cast<size_t>(Wrap(frame, MaskCount()))].data();
+    return m_masks[static_cast<size_t>(WrapFrame(frame, MaskCount()))].data();
 }
 
 bool CSprite::SetMasks(std::vector<std::vector<uint8_t>>&& masks)

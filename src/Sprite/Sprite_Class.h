@@ -26,6 +26,9 @@ public:
     static constexpr int32_t kKindSkeleton = 2;
     // Frame count of a skeleton sprite.
     static constexpr int32_t kSkeletonFrames = 2147483647;
+    // The largest side of a run-time frame: a frame must fit one texture (and a page entry's 16-bit
+    // fields).
+    static constexpr int32_t kLargestFrame = 4096;
 
     enum BboxMode : int32_t { kBboxAutomatic = 0, kBboxFullImage = 1, kBboxManual = 2 };
 
@@ -88,12 +91,13 @@ public:
     // sprite_get_texture: -1 for a vector or skeleton sprite or one without frames; the handle of
     // a data-file frame's page entry; else the frame's texture slot id.
     int64_t GetTexture(int32_t frame) const;
-    // Rebuilds the frame bitmaps from the page textures; false when a read fails or there are
-    // no page entries.
+    // Rebuilds the frame bitmaps from the page textures; false (frames unchanged) when a read fails,
+    // there are no page entries or the frame size is too large for a bitmap.
     bool ExtractFrames();
     // Fills the sprite from its stream form: tag 542 (size, box, flags, origin, frame bitmaps; masks
     // made from the frames) or tag 800 (origin, frame bitmaps, then one mask per frame or one for
-    // all). Clears first; false, leaving the sprite empty, for another tag or a damaged record.
+    // all). Clears first; false, leaving the sprite empty, for another tag, a damaged record or a
+    // frame side beyond kLargestFrame.
     bool LoadFromStream(CStream* stream);
     // Reads one mask record (tag 800, width, height, four unused ints, width x height int32 bools)
     // into mask `index` (MaskCount() appends); false, masks unchanged, for another tag, a size other
@@ -108,12 +112,8 @@ public:
     // Encoded bytes decoded as `format` (PNG, JPEG or GIF); false when they do not decode.
     bool LoadEncoded(ImageFormat format, const void* bytes, size_t length, int32_t frames, bool precise,
                      bool transparent, bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
-    // LoadEncoded as PNG, JPEG or GIF.
+    // LoadEncoded as PNG.
     bool LoadPNG(const void* bytes, size_t length, int32_t frames, bool precise, bool transparent, bool smooth,
-                 int32_t xorigin, int32_t yorigin, bool keepAlpha);
-    bool LoadJPEG(const void* bytes, size_t length, int32_t frames, bool precise, bool transparent, bool smooth,
-                  int32_t xorigin, int32_t yorigin, bool keepAlpha);
-    bool LoadGIF(const void* bytes, size_t length, int32_t frames, bool precise, bool transparent, bool smooth,
                  int32_t xorigin, int32_t yorigin, bool keepAlpha);
     // A file from the save folder, else the program's folder, decoded as PNG.
     bool LoadFromFile(const char* path, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
@@ -132,6 +132,12 @@ public:
     // hold frame bitmaps (a run-time error otherwise, nothing changed).
     void SetAlphaFromSprite(const CSprite& source);
 
+    // A frame number taken modulo `count` (above 0), a negative remainder made positive.
+    static int32_t WrapFrame(int32_t frame, int32_t count)
+    {
+        const int32_t r = frame % count;
+        return r < 0 ? r + count : r;
+    }
     // Page entry of a frame taken modulo the frame count (negative made positive); nullptr for a
     // sprite without frames or entries, or a vector or skeleton sprite.
     TexturePageEntry* GetPageEntry(int32_t frame) const;
@@ -213,6 +219,8 @@ private:
     void FreeLocalEntries();
     // Sets origin, box mode, flags and rebuilds after the frame bitmaps were made.
     void FinishRunTimeFrames(bool precise, int32_t xorigin, int32_t yorigin);
+    // The frame count from the frame bitmaps, then their textures, own page entries, box and masks.
+    void RebuildFromFrames();
     // "Error attempting to draw sprite %s" when a drawer refused the frame.
     void ReportDrawError() const;
 

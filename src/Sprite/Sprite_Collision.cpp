@@ -117,12 +117,7 @@ bool Unrotated(float angle)
 // A rectangle in normal order (left <= right, top <= bottom).
 IntRect Ordered(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    IntRect r;
-    r.left = std::min(x1, x2);
-    r.top = std::min(y1, y2);
-    r.right = std::max(x1, x2);
-    r.bottom = std::max(y1, y2);
-    return r;
+    return IntRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
 // Whether a pixel lies in the ellipse of a rectangle: centre and radii by integer halves; a zero

@@ -133,10 +133,7 @@ void CSprite::DrawVector(int32_t frame, float xorigin, float yorigin, float x, f
 {
     if (vectorData == nullptr || vectorData->frames.empty() || vectorData->items.empty())
         return;
-    const auto frames = static_cast<int32_t>(vectorData->frames.size());
-    int32_t at = frame % frames;
-    if (at < 0)
-        at += frames;
+    const int32_t at = WrapFrame(frame, static_cast<int32_t>(vectorData->frames.size()));
     const SavedVectorStates saved;
     const float radians = angle * kDegreesToRadians;
     const VectorFrameTransform t{xorigin, yorigin, x, y, xscale, yscale, std::sin(radians), std::cos(radians)};

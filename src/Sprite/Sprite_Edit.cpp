@@ -4,12 +4,6 @@
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Sprite/Sprite_Class.h"
 
-namespace {
-
-constexpr int32_t kLargestFrame = 4096;
-
-}  // namespace
-
 bool CSprite::AddFromBitmap(TBitmap* bitmap, bool transparentOn, bool smoothOn, bool keepAlpha)
 {
     if (bitmap == nullptr || kind != kKindBitmap || UsesDataFileEntries())
@@ -27,11 +21,7 @@ bool CSprite::AddFromBitmap(TBitmap* bitmap, bool transparentOn, bool smoothOn, 
         frame->Resize(width, height);
     }
     frameBitmaps.push_back(std::move(frame));
-    frameCount = static_cast<int32_t>(frameBitmaps.size());
-    InitTexture();
-    InitLocalTPE();
-    ComputeBoundingBox();
-    CreateMask();
+    RebuildFromFrames();
     return true;
 }
 
@@ -53,11 +43,7 @@ void CSprite::Merge(const CSprite& source)
     }
     for (auto& bitmap : added)
         frameBitmaps.push_back(std::move(bitmap));
-    frameCount = static_cast<int32_t>(frameBitmaps.size());
-    InitTexture();
-    InitLocalTPE();
-    ComputeBoundingBox();
-    CreateMask();
+    RebuildFromFrames();
 }
 
 void CSprite::SetAlphaFromSprite(const CSprite& source)

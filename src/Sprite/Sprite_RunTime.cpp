@@ -12,16 +12,6 @@
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
-#include <cstring>
-#include <limits>
-
-namespace {
-
-// The largest texture side: a frame must fit one texture (and a page entry's 16-bit fields).
-constexpr int32_t kLargestFrame = 4096;
-
-}  // namespace
-
 void CSprite::FreeTextures()
 {
     for (int32_t& slot : textureSlots) {
@@ -74,9 +64,7 @@ int64_t CSprite::GetTexture(int32_t frame) const
 {
     if (kind != kKindBitmap || frameCount <= 0)
         return -1;
-    int32_t at = frame % frameCount;
-    if (at < 0)
-        at += frameCount;
+    const int32_t at = WrapFrame(frame, frameCount);
     if (UsesDataFileEntries())
         return GR_Texture_EntryHandle(GetPageEntry(at));
     if (static_cast<size_t>(at) >= textureSlots.size())
@@ -92,6 +80,9 @@ bool CSprite::ExtractFrames()
     for (TexturePageEntry* entry : pageEntries) {
         const TexturePageEntry e = GR_Texture_ReadEntry(entry);
         std::unique_ptr<CBitmap32> frame(CBitmap32::CreateFilled(width, height, 0));
+        // A frame size no bitmap can hold (a damaged entry) cannot be read back.
+        if (!frame->IsValid())
+            return false;
         frame->SetAlphaAll(0);
         const int32_t w = e.placement[2], h = e.placement[3];
         if (entry != nullptr && w > 0 && h > 0) {
@@ -159,6 +150,12 @@ void CSprite::FinishRunTimeFrames(bool preciseOn, int32_t xorigin, int32_t yorig
     bboxMode = kBboxAutomatic;
     preload = 1;
     precise = preciseOn ? 1 : 0;
+    RebuildFromFrames();
+}
+
+void CSprite::RebuildFromFrames()
+{
+    frameCount = static_cast<int32_t>(frameBitmaps.size());
     InitTexture();
     InitLocalTPE();
     ComputeBoundingBox();
@@ -189,20 +186,6 @@ bool CSprite::LoadPNG(const void* bytes, size_t length, int32_t frames, bool pre
                       bool smoothOn, int32_t xorigin, int32_t yorigin, bool keepAlpha)
 {
     return LoadEncoded(ImageFormat::Png, bytes, length, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin,
-                       keepAlpha);
-}
-
-bool CSprite::LoadJPEG(const void* bytes, size_t length, int32_t frames, bool preciseOn, bool transparentOn,
-                       bool smoothOn, int32_t xorigin, int32_t yorigin, bool keepAlpha)
-{
-    return LoadEncoded(ImageFormat::Jpeg, bytes, length, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin,
-                       keepAlpha);
-}
-
-bool CSprite::LoadGIF(const void* bytes, size_t length, int32_t frames, bool preciseOn, bool transparentOn,
-                      bool smoothOn, int32_t xorigin, int32_t yorigin, bool keepAlpha)
-{
-    return LoadEncoded(ImageFormat::Gif, bytes, length, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin,
                        keepAlpha);
 }
 

@@ -39,13 +39,14 @@ bool ReadIntegers(CStream* stream, int32_t* out, int n)
 }
 
 // Reads `count` frame bitmap records; each must be a valid image of the first frame's size (or of
-// width x height when those are given).
+// width x height when those are given) no larger than a run-time frame may be.
 bool ReadFrames(CStream* stream, int32_t count, int32_t* width, int32_t* height,
                 std::vector<std::unique_ptr<CBitmap32>>* frames)
 {
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<CBitmap32> bitmap(CBitmap32::CreateFromStream(stream));
-        if (!bitmap->IsValid() || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0)
+        if (!bitmap->IsValid() || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0 ||
+            bitmap->GetWidth() > CSprite::kLargestFrame || bitmap->GetHeight() > CSprite::kLargestFrame)
             return false;
         if (*width <= 0) {
             *width = bitmap->GetWidth();

@@ -146,18 +146,23 @@ int32_t Sprite_Duplicate(int32_t index)
     return copy;
 }
 
+CSprite* Sprite_GetOrCreate(int32_t index)
+{
+    if (!InRange(index))
+        return nullptr;
+    if (CSprite* sprite = Sprite_Get(index))
+        return sprite;
+    return Sprite_Install(index, std::make_unique<CSprite>());
+}
+
 bool Sprite_Assign(int32_t destination, int32_t source)
 {
     const CSprite* from = Sprite_Get(source);
-    if (from == nullptr || !InRange(destination))
+    CSprite* to = from != nullptr ? Sprite_GetOrCreate(destination) : nullptr;
+    if (to == nullptr)
         return false;
-    SpriteSlot& slot = s_sprites[static_cast<size_t>(destination)];
-    if (slot.sprite == nullptr) {
-        slot.sprite = std::make_unique<CSprite>();
-        slot.name.reset(NewSpriteName(destination));
-    }
-    slot.sprite->Copy(*from);
-    Bind(slot, destination);
+    // Copying keeps the destination's index and name.
+    to->Copy(*from);
     return true;
 }
 

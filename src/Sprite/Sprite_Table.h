@@ -48,6 +48,9 @@ bool Sprite_Delete(int32_t index);
 // back from their pages, and shared only when that fails); -1 for a bad id, an empty slot, or a
 // vector or skeleton source (which cannot be copied).
 int32_t Sprite_Duplicate(int32_t index);
+// The sprite at an index of the table, a new empty one (named "__newsprite" + index) in an empty
+// slot; nullptr outside the table.
+CSprite* Sprite_GetOrCreate(int32_t index);
 // Copies the source into the destination (a new sprite in an empty slot); false for a bad source,
 // an empty source slot or a destination outside the table.
 bool Sprite_Assign(int32_t destination, int32_t source);

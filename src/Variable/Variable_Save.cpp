@@ -20,22 +20,6 @@ constexpr int64_t kMinVariableBytes = 5;
 // Bytes of one global-assigned flag.
 constexpr int64_t kFlagBytes = 4;
 
-void WriteInt32(IBuffer* buffer, int32_t number)
-{
-    const ScriptValue value = ScriptValue::Real(number);
-    buffer->Write(BUFFER_S32, &value);
-}
-
-// A count of records of at least `bytesEach` bytes that the rest of the buffer can hold.
-bool ReadCount(IBuffer* buffer, int64_t bytesEach, int32_t* count)
-{
-    ScriptValue number = ScriptValue::Undefined();
-    if (buffer->Read(BUFFER_S32, &number) != kBufferOk)
-        return false;
-    *count = static_cast<int32_t>(number.real);
-    return *count >= 0 && *count * bytesEach <= Buffer_BytesLeft(buffer);
-}
-
 // Reads and drops a value record.
 bool SkipValue(IBuffer* buffer)
 {
@@ -51,7 +35,7 @@ void CVariableList::Save(IBuffer* buffer) const
 {
     if (buffer == nullptr)
         return;
-    WriteInt32(buffer, m_count);
+    BufferRecordWriter{buffer}.Int(m_count);
     for (VariableNode* head : m_buckets) {
         for (const VariableNode* node = head; node != nullptr; node = node->bucketNext) {
             buffer->WriteString(Code_Variable_GetName(node->id));
@@ -63,8 +47,11 @@ void CVariableList::Save(IBuffer* buffer) const
 bool CVariableList::Load(IBuffer* buffer)
 {
     Clear();
-    int32_t count = 0;
-    if (buffer == nullptr || !ReadCount(buffer, kMinVariableBytes, &count))
+    if (buffer == nullptr)
+        return false;
+    BufferRecordReader r{buffer};
+    const int32_t count = r.Count(kMinVariableBytes);
+    if (!r.ok)
         return false;
     for (int32_t i = 0; i < count; ++i) {
         bool ok = false;
@@ -93,9 +80,10 @@ void Variable_SaveGlobals(IBuffer* buffer)
         return;
     Variable_Globals()->Save(buffer);
     const std::vector<uint8_t>& flags = Variable_GlobalFlags();
-    WriteInt32(buffer, static_cast<int32_t>(flags.size()));
+    BufferRecordWriter w{buffer};
+    w.Int(static_cast<int32_t>(flags.size()));
     for (uint8_t flag : flags)
-        WriteInt32(buffer, flag != 0 ? 1 : 0);
+        w.Int(flag != 0 ? 1 : 0);
 }
 
 bool Variable_ReadGlobals(IBuffer* buffer, VariableSavedGlobals* out)
@@ -105,16 +93,12 @@ bool Variable_ReadGlobals(IBuffer* buffer, VariableSavedGlobals* out)
     auto list = std::make_unique<CVariableList>();
     if (!list->Load(buffer))
         return false;
-    int32_t count = 0;
-    if (!ReadCount(buffer, kFlagBytes, &count))
+    BufferRecordReader r{buffer};
+    std::vector<uint8_t> flags(static_cast<size_t>(r.Count(kFlagBytes)), 0);
+    for (uint8_t& flag : flags)
+        flag = r.Flag();
+    if (!r.ok)
         return false;
-    std::vector<uint8_t> flags(static_cast<size_t>(count), 0);
-    for (uint8_t& flag : flags) {
-        ScriptValue number = ScriptValue::Undefined();
-        if (buffer->Read(BUFFER_S32, &number) != kBufferOk)
-            return false;
-        flag = number.real != 0 ? 1 : 0;
-    }
     out->list = std::move(list);
     out->flags = std::move(flags);
     return true;

@@ -3,6 +3,7 @@
 // shows the room through the view that followed the instance.
 #include "Graphics/Graphics_Frame.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Platform/MemoryManager.h"
 #include "Run/RunTestSupport.h"
@@ -52,6 +53,8 @@ protected:
         GR_Surface_FreeAll();
         GR_ApplicationSurface = GR_ApplicationSurfaceState{};
         PackedGameTest::TearDown();
+        // The game's texture pages: the device does not free the textures it still has.
+        GR_Texture_FreeAll();
     }
 
     // One step drawn inside a scene; answers the back buffer (0xAARRGGBB words).

@@ -1,11 +1,9 @@
 // Hand-made "FONT" chunks: entries, page entries, glyph records and names written word by word
 // into one byte buffer that stands for the whole data image (offsets count from its first byte),
-// the 512-byte character map at the end, and a reader over it. A page font of DejaVu Sans made with
-// packgame's rasteriser, for drawing tests.
+// the 512-byte character map at the end, and a reader over it.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,10 +49,7 @@ public:
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i] == nullptr || !entries[i]->hasPage)
                 continue;
-            pages[i] = bytes.Here();
-            const size_t from = bytes.bytes.size();
-            bytes.bytes.resize(from + 24, 0);
-            std::memcpy(&bytes.bytes[from], &entries[i]->page, sizeof(TexturePageEntry));
+            pages[i] = bytes.Raw(entries[i]->page);
         }
         first = bytes.Here();
         at.resize(entries.size());
@@ -67,22 +62,15 @@ public:
             bytes.Word(d.firstWord);
             bytes.Word(static_cast<uint32_t>(d.last));
             bytes.Word(static_cast<uint32_t>(pages[i]));
-            uint32_t bits;
-            std::memcpy(&bits, &d.xscale, 4);
-            bytes.Word(bits);
-            std::memcpy(&bits, &d.yscale, 4);
-            bytes.Word(bits);
+            bytes.Raw(d.xscale);
+            bytes.Raw(d.yscale);
             at[i].glyphCount = bytes.Word(static_cast<uint32_t>(d.glyphs.size()));
             std::vector<size_t> glyphSlots;
             for (size_t g = 0; g < d.glyphs.size(); ++g)
                 glyphSlots.push_back(bytes.Word(0));
             at[i].firstGlyph = d.glyphs.empty() ? 0 : glyphSlots[0];
-            for (size_t g = 0; g < d.glyphs.size(); ++g) {
-                bytes.Set(glyphSlots[g], bytes.Here());
-                const size_t from = bytes.bytes.size();
-                bytes.bytes.resize(from + sizeof(FontGlyph));
-                std::memcpy(&bytes.bytes[from], &d.glyphs[g], sizeof(FontGlyph));
-            }
+            for (size_t g = 0; g < d.glyphs.size(); ++g)
+                bytes.Set(glyphSlots[g], static_cast<uint32_t>(bytes.Raw(d.glyphs[g])));
             bytes.Set(at[i].entry, bytes.Text(d.name.c_str()));
             if (!d.face.empty())
                 bytes.Set(faceAt, bytes.Text(d.face.c_str()));
@@ -106,13 +94,5 @@ public:
 inline FontGlyph Glyph(uint16_t character, int16_t x, int16_t y, int16_t w, int16_t h, int16_t shift,
                        int16_t offset = 0)
 {
-    FontGlyph g;
-    g.character = character;
-    g.x = x;
-    g.y = y;
-    g.width = w;
-    g.height = h;
-    g.shift = shift;
-    g.offset = offset;
-    return g;
+    return FontGlyph{character, x, y, w, h, shift, offset};
 }

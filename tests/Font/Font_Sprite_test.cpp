@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Font/FontChunk.h"
 #include "Font/Font_Class.h"
+#include "Graphics/Graphics_Bitmap32.h"
 #include "Sprite/Sprite_Table.h"
 
 namespace {
@@ -98,6 +100,38 @@ TEST_F(SpriteFontTest, MonospacedAndProportionalAdvances)
     Sprite_Delete(sprite);
     proportional->DrawString(0, 0, u"ABC", 0xFFFFFF, 1.0);  // the sprite is gone: nothing is drawn
     EXPECT_EQ(24, proportional->StringWidth(u"ABC")) << "measures stay";
+}
+
+TEST_F(SpriteFontTest, ProportionalBitmapFramesMeasureTheirOpaqueColumns)
+{
+    // Frame 0: opaque columns 3 to 6; frame 1: one opaque pixel at column 9; frame 2: no opaque pixel.
+    auto sprite = std::make_unique<CSprite>();
+    sprite->width = 16;
+    sprite->height = 4;
+    sprite->frameCount = 3;
+    const std::pair<int32_t, int32_t> opaque[] = {{3, 6}, {9, 9}, {1, 0}};
+    for (const auto& [from, to] : opaque) {
+        auto bitmap = std::unique_ptr<CBitmap32>(CBitmap32::CreateFilled(16, 4, 0xFFFFFF));
+        bitmap->SetAlphaAll(0);
+        for (int32_t x = from; x <= to; ++x)
+            bitmap->GetData()[static_cast<size_t>(2 * 16 + x)] |= 0xFF000000u;
+        sprite->frameBitmaps.push_back(std::move(bitmap));
+    }
+    Sprite_Install(0, std::move(sprite));
+    CFontCX* font = Font_Get(Font_AddSpriteExt(0, "ABC", true, 2));
+    ASSERT_NE(nullptr, font);
+    struct Case {
+        char16_t character;
+        int16_t shift;
+        int16_t offset;
+    };
+    // Right is inclusive: the advance is one less than the opaque width, plus the separation.
+    for (const Case& c : {Case{u'A', 2 + 3, -3}, Case{u'B', 2 + 0, -9}, Case{u'C', 2, 0}}) {
+        const FontGlyph* glyph = font->FindGlyph(c.character);
+        ASSERT_NE(nullptr, glyph);
+        EXPECT_EQ(c.shift, glyph->shift) << static_cast<char>(c.character);
+        EXPECT_EQ(c.offset, glyph->offset) << static_cast<char>(c.character);
+    }
 }
 
 TEST_F(SpriteFontTest, CharacterMapOrConsecutiveCharacters)

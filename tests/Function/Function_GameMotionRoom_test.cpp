@@ -9,6 +9,7 @@
 
 #include "Corvantix/Corvantix_Options.h"
 #include "Function/FunctionTestSupport.h"
+#include "Function/GameWorldTestSupport.h"
 #include "Run/RunTestSupport.h"
 #include "Services/DataWorld.h"
 #include "Sprite/Sprite_Table.h"
@@ -40,15 +41,8 @@ protected:
 
     void CallOnSelf(const char* name, std::vector<ScriptValue> args)
     {
-        int32_t id = -1;
-        ASSERT_TRUE(Code_Function_Find(name, &id)) << name;
-        ScriptValue result = ScriptValue::Real(0);
-        BuiltinEntry* entry = Code_Function_Get(id);
-        g_CurrentBuiltin = entry;
-        entry->handler(&result, m_self, m_self, static_cast<int32_t>(args.size()), args.data());
+        ScriptValue result = CallHandlerExactly(m_self, name, std::move(args));
         ScriptValue::Free(&result);
-        for (ScriptValue& arg : args)
-            ScriptValue::Free(&arg);
     }
 
     CGameRoom* m_room = nullptr;
@@ -96,15 +90,8 @@ TEST_F(GameMotionRoomTest, RandomPlacesAreOnTheGridAndInsideTheRoom)
 
 TEST_F(GameMotionRoomTest, NoFreePlaceLeavesSelfAfterAHundredTries)
 {
-    auto sprite = std::make_unique<CSprite>();
-    sprite->precise = 0;
-    sprite->frameCount = 1;
-    sprite->width = 16;
-    sprite->height = 16;
-    sprite->bboxRight = 15;
-    sprite->bboxBottom = 15;
     const int32_t index = 0;
-    Sprite_Install(index, std::move(sprite));
+    Sprite_Install(index, BoxSprite16());
     // A solid instance covering the whole room.
     CGameInstance* cover = m_room->AddInstance(-8, -8, 0);
     cover->SetSpriteIndex(index);

@@ -5,9 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-#include <sstream>
-
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Graphics/Graphics_Window.h"
 #include "Variable/Variable_RunGlobals.h"
@@ -15,22 +12,6 @@
 namespace {
 
 using ::testing::HasSubstr;
-
-// Compares two 0xAARRGGBB words channel by channel, allowing `tolerance` in each colour channel;
-// the alpha channel only when `alpha` is set.
-::testing::AssertionResult NearPixel(uint32_t got, uint32_t want, int32_t tolerance, bool alpha)
-{
-    for (int32_t shift = 0; shift < (alpha ? 32 : 24); shift += 8) {
-        const int32_t a = static_cast<int32_t>((got >> shift) & 0xFF);
-        const int32_t b = static_cast<int32_t>((want >> shift) & 0xFF);
-        if (std::abs(a - b) > (shift == 24 ? 0 : tolerance)) {
-            std::ostringstream text;
-            text << std::hex << "got 0x" << got << ", want 0x" << want;
-            return ::testing::AssertionFailure() << text.str();
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 class GraphicsColourBuiltins : public GraphicsScriptTest {
 protected:
@@ -40,14 +21,6 @@ protected:
         GR_Window_ResetViewMappings();
         g_VariableRun.viewCurrent = 0;
         GraphicsScriptTest::TearDown();
-    }
-
-    // Back to the state each test starts with: default render states, white opaque draw colour,
-    // a black screen.
-    static void Restart()
-    {
-        GraphicsDeviceTest::EndScene();
-        GraphicsDeviceTest::BeginScene();
     }
 
     // Runs `source`, which sets r, and answers r.
@@ -131,7 +104,7 @@ TEST_F(GraphicsColourBuiltins, DrawStateReadsBackWhatWasSet)
     };
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.source);
-        Restart();
+        RestartScene();
         EXPECT_EQ(Result(c.source), c.expected);
         EXPECT_EQ(TakeError(), "");
     }
@@ -156,7 +129,7 @@ TEST_F(GraphicsColourBuiltins, BlendFactorsAndWriteMaskReachTheDrawingLayer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        Restart();
+        RestartScene();
         Draw(c.source);
         EXPECT_EQ(GR_Settings.blendSource, c.source_factor);
         EXPECT_EQ(GR_Settings.blendDestination, c.destination_factor);
@@ -212,7 +185,7 @@ TEST_F(GraphicsColourBuiltins, ClearsBlendingMaskAndAlphaOnTheScreen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        Restart();
+        RestartScene();
         Draw(c.source);
         if (c.square)
             Square();

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,49 +27,40 @@ struct Point {
     int32_t x, y;
 };
 
-// Red, green and blue each within `tolerance` of the expected ones (blending leaves the back
-// buffer's alpha as the blend mode makes it).
-bool Near(uint32_t got, uint32_t want, int32_t tolerance)
+// Whether a pixel of the 3 x 3 block around (x, y) that lies on the screen is one `match` accepts;
+// the first such, row by row, goes to *pixel.
+template <typename Match> bool FindAround(int32_t x, int32_t y, uint32_t* pixel, Match match)
 {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int32_t a = static_cast<int32_t>((got >> shift) & 0xFF);
-        const int32_t b = static_cast<int32_t>((want >> shift) & 0xFF);
-        if (std::abs(a - b) > tolerance)
-            return false;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            const int32_t px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= GraphicsDeviceTest::kSize || py >= GraphicsDeviceTest::kSize)
+                continue;
+            const uint32_t word = GraphicsDeviceTest::Pixel(px, py);
+            if (match(word)) {
+                *pixel = word;
+                return true;
+            }
+        }
     }
-    return true;
+    return false;
 }
 
 // True when the pixel or one of its eight neighbours has the colour: points and one-pixel lines
 // may fall on either side of a pixel edge.
 bool Around(int32_t x, int32_t y, uint32_t colour)
 {
-    for (int32_t dy = -1; dy <= 1; ++dy) {
-        for (int32_t dx = -1; dx <= 1; ++dx) {
-            const int32_t px = x + dx, py = y + dy;
-            if (px >= 0 && py >= 0 && px < GraphicsDeviceTest::kSize && py < GraphicsDeviceTest::kSize &&
-                GraphicsDeviceTest::Pixel(px, py) == colour)
-                return true;
-        }
-    }
-    return false;
+    uint32_t pixel = 0;
+    return FindAround(x, y, &pixel, [colour](uint32_t word) { return word == colour; });
 }
 
 // The pixel when it is lit, else the first lit one of its eight neighbours (black when none is).
 uint32_t LitAround(int32_t x, int32_t y)
 {
-    if (GraphicsDeviceTest::Pixel(x, y) != kBlack)
-        return GraphicsDeviceTest::Pixel(x, y);
-    for (int32_t dy = -1; dy <= 1; ++dy) {
-        for (int32_t dx = -1; dx <= 1; ++dx) {
-            const int32_t px = x + dx, py = y + dy;
-            if (px < 0 || py < 0 || px >= GraphicsDeviceTest::kSize || py >= GraphicsDeviceTest::kSize)
-                continue;
-            if (GraphicsDeviceTest::Pixel(px, py) != kBlack)
-                return GraphicsDeviceTest::Pixel(px, py);
-        }
-    }
-    return kBlack;
+    uint32_t pixel = GraphicsDeviceTest::Pixel(x, y);
+    if (pixel == kBlack)
+        FindAround(x, y, &pixel, [](uint32_t word) { return word != kBlack; });
+    return pixel;
 }
 
 // A texture handle as scripts get it: a pointer-kind value.
@@ -255,7 +245,8 @@ TEST_F(GraphicsPrimitiveScript, ColourFormsPutEachColourWhereItBelongs)
         Draw(c.source);
         for (const auto& [p, want] : c.probes) {
             const uint32_t got = LitAround(p.x, p.y);
-            EXPECT_TRUE(Near(got, want, 24)) << c.source << " at " << p.x << "," << p.y << ": " << std::hex << got;
+            EXPECT_TRUE(NearPixel(got, want, 24, false))
+                << c.source << " at " << p.x << "," << p.y << ": " << std::hex << got;
         }
     }
     // The colour forms blend with the draw alpha, as the plain ones do.
@@ -264,8 +255,8 @@ TEST_F(GraphicsPrimitiveScript, ColourFormsPutEachColourWhereItBelongs)
     Draw("draw_rectangle_colour(0, 0, 20, 20, c_red, c_red, c_red, c_red, 0);"
          "draw_point_colour(30, 30, c_red)");
     GR_SetAlpha(1.0);
-    EXPECT_TRUE(Near(Pixel(10, 10), 0xFF7F0000, 2)) << std::hex << Pixel(10, 10);
-    EXPECT_TRUE(Near(LitAround(30, 30), 0xFF7F0000, 2)) << std::hex << LitAround(30, 30);
+    EXPECT_TRUE(NearPixel(Pixel(10, 10), 0xFF7F0000, 2, false)) << std::hex << Pixel(10, 10);
+    EXPECT_TRUE(NearPixel(LitAround(30, 30), 0xFF7F0000, 2, false)) << std::hex << LitAround(30, 30);
 }
 
 TEST_F(GraphicsPrimitiveScript, ButtonsAreLitFromTheTopLeftWhenUpAndTheBottomRightWhenDown)
@@ -311,7 +302,7 @@ TEST_F(GraphicsPrimitiveScript, HealthbarsGrowInTheirDirectionInTheMergedColour)
         const std::string source = std::string("draw_healthbar(0, 0, 40, 20, ") + c.amountAndDirection + ", 1, 0)";
         Draw(source.c_str());
         for (const Point& p : c.bar)
-            EXPECT_TRUE(Near(Pixel(p.x, p.y), c.colour, 1))
+            EXPECT_TRUE(NearPixel(Pixel(p.x, p.y), c.colour, 1, false))
                 << source << " at " << p.x << "," << p.y << ": " << std::hex << Pixel(p.x, p.y);
         for (const Point& p : c.back)
             EXPECT_EQ(Pixel(p.x, p.y), kGrey) << source << " at " << p.x << "," << p.y;
@@ -321,7 +312,7 @@ TEST_F(GraphicsPrimitiveScript, HealthbarsGrowInTheirDirectionInTheMergedColour)
     Clear();
     Draw("draw_healthbar(0, 0, 40, 20, 50, c_gray, c_red, c_blue, 0, 0, 0)");
     EXPECT_EQ(Pixel(30, 10), kBlack);
-    EXPECT_TRUE(Near(Pixel(10, 10), 0xFF800080, 1));
+    EXPECT_TRUE(NearPixel(Pixel(10, 10), 0xFF800080, 1, false));
     // The border outlines the back and the bar in black (seen on a white screen).
     struct BorderCase {
         const char* source;
@@ -489,8 +480,8 @@ TEST_F(GraphicsPrimitiveScript, VertexColoursTakeTheirAlphaClampedAndPlainVertic
               a + "); draw_vertex_color(20, 0, c_red, " + a + "); draw_vertex_texture_color(0, 20, 0, 0, c_red, " + a +
               "); draw_vertex_texture_colour(20, 20, 0, 0, c_red, " + a + "); draw_primitive_end();")
                  .c_str());
-        EXPECT_TRUE(Near(Pixel(10, 10), c.expected, 1)) << c.alpha << ": " << std::hex << Pixel(10, 10);
-        EXPECT_TRUE(Near(Pixel(18, 18), c.expected, 1)) << c.alpha << ": " << std::hex << Pixel(18, 18);
+        EXPECT_TRUE(NearPixel(Pixel(10, 10), c.expected, 1, false)) << c.alpha << ": " << std::hex << Pixel(10, 10);
+        EXPECT_TRUE(NearPixel(Pixel(18, 18), c.expected, 1, false)) << c.alpha << ": " << std::hex << Pixel(18, 18);
     }
     GR_SetColour(0xFF0000);
     Clear();
@@ -507,11 +498,11 @@ TEST_F(GraphicsPrimitiveScript, EndSubmitsTheHeldVerticesEachTimeUntilTheNextBeg
                                  "draw_vertex_colour(0, 30, c_red, 0.5);";
     Draw((std::string(triangle) + "draw_primitive_end();").c_str());
     const uint32_t once = Pixel(4, 4);
-    EXPECT_TRUE(Near(once, 0xFF7F0000, 2)) << std::hex << once;
+    EXPECT_TRUE(NearPixel(once, 0xFF7F0000, 2, false)) << std::hex << once;
     Clear();
     Draw((std::string(triangle) + "draw_primitive_end(); draw_primitive_end();").c_str());
     const uint32_t twice = Pixel(4, 4);  // half over half
-    EXPECT_TRUE(Near(twice, 0xFFBF0000, 2)) << std::hex << twice;
+    EXPECT_TRUE(NearPixel(twice, 0xFFBF0000, 2, false)) << std::hex << twice;
     // A new begin empties what was held.
     Clear();
     Draw("draw_primitive_begin(pr_trianglelist); draw_primitive_end();");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Background/Background_Table.h"
+#include "Graphics/LitBoxTestSupport.h"
 #include "Room/Room_Main.h"
 #include "Sprite/SpriteShapes.h"
 #include "Sprite/Sprite_Draw.h"
@@ -119,25 +120,13 @@ protected:
         GraphicsScriptTest::TearDown();
     }
 
-    static void Clear()
-    {
-        GraphicsDeviceTest::EndScene();
-        GraphicsDeviceTest::BeginScene();
-    }
-
-    static int32_t LitCount()
-    {
-        int32_t lit = 0;
-        for (uint32_t word : Screen())
-            lit += word != kBlack ? 1 : 0;
-        return lit;
-    }
+    static int32_t LitCount() { return Lit(Screen()).count; }
 
     // Draws each case on a black screen and checks its probes; no case may raise an error.
     void Check(const std::vector<DrawCase>& cases)
     {
         for (const DrawCase& c : cases) {
-            Clear();
+            RestartScene();
             Draw(c.source);
             EXPECT_EQ(TakeError(), "") << c.source;
             for (const Probe& p : c.probes)
@@ -256,7 +245,7 @@ TEST_F(GraphicsSprite, MissingResourcesAreReportedAndDrawNothing)
          "Trying to draw non-existing background."},
     };
     for (const auto& [source, message] : cases) {
-        Clear();
+        RestartScene();
         Draw(source);
         const std::string error = TakeError();
         EXPECT_THAT(error, HasSubstr(message)) << source;
@@ -264,7 +253,7 @@ TEST_F(GraphicsSprite, MissingResourcesAreReportedAndDrawNothing)
         EXPECT_EQ(LitCount(), 0) << source;
     }
     // A huge frame of an existing sprite still draws a frame.
-    Clear();
+    RestartScene();
     Draw("draw_sprite(0, 100000000000000000000, 10, 10);");
     EXPECT_EQ(TakeError(), "");
     EXPECT_EQ(LitCount(), 64);
@@ -285,7 +274,7 @@ TEST_F(GraphicsSprite, CuttingFormsRefuseVectorAndSkeletonSprites)
         for (const auto& [sprite, kind] : kinds) {
             char source[160];
             std::snprintf(source, sizeof source, form, sprite);
-            Clear();
+            RestartScene();
             Draw(source);
             EXPECT_THAT(TakeError(), HasSubstr(name + ": not supported for " + kind)) << source;
             EXPECT_EQ(LitCount(), 0) << source;
@@ -330,7 +319,7 @@ TEST_F(GraphicsSprite, DrawSelfUsesTheInstanceImageSettings)
     EXPECT_EQ(Sprite_GetDrawingInstance(), nullptr) << "published only while drawing";
 
     // The frame is floor(image index); a half alpha halves the frame.
-    Clear();
+    RestartScene();
     m_self->i_spriteindex = kStrip;
     m_self->i_imageindex = 1.99f;
     m_self->i_imagescalex = 1;
@@ -341,7 +330,7 @@ TEST_F(GraphicsSprite, DrawSelfUsesTheInstanceImageSettings)
     EXPECT_EQ(Pixel(10, 10) & 0xFF00FF, 0u);
 
     // Without a sprite: reported, nothing drawn.
-    Clear();
+    RestartScene();
     m_self->i_spriteindex = -1;
     Draw("draw_self();");
     EXPECT_THAT(TakeError(), HasSubstr("Trying to draw non-existing sprite."));
@@ -366,7 +355,7 @@ TEST_F(GraphicsSprite, CompiledCodeEntries)
 
     // A sprite index that names nothing draws nothing, silently; draw_self without an instance
     // reports as the builtin does.
-    Clear();
+    RestartScene();
     Fast_DrawSpriteExt(m_self, 99, 0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
     Fast_DrawSpriteExt(m_self, -1, 0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
     GraphicsDeviceTest::FlushAll();
@@ -384,7 +373,7 @@ TEST_F(GraphicsSprite, TiledFormsCoverTheCurrentRoom)
     for (const char* source :
          {"draw_background_tiled(0, 0, 0);", "draw_background_tiled_ext(1, 3, 3, 0.5, 2, 16777215, 1);",
           "draw_sprite_tiled(3, 0, 0, 0);"}) {
-        Clear();
+        RestartScene();
         Draw(source);
         EXPECT_EQ(TakeError(), "") << source;
         EXPECT_NE(Pixel(0, 0), kBlack) << source;

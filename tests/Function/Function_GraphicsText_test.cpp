@@ -270,20 +270,7 @@ TEST_F(GraphicsText, PlainFormsUseTheDrawColourAndColourFormsTheirCorners)
         const std::vector<uint32_t> screen = ScreenOf(source);
         const LitBox box = Lit(screen);
         ASSERT_GT(box.count, 0) << source;
-        auto channel = [&](int32_t x, int32_t y, int shift) {
-            return static_cast<int32_t>((screen[static_cast<size_t>(y * kSize + x)] >> shift) & 0xFF);
-        };
-        const int32_t row = box.top + 1;
-        int32_t left = -1, right = -1;
-        for (int32_t x = 0; x < kSize; ++x) {
-            if (screen[static_cast<size_t>(row * kSize + x)] != kBlack) {
-                right = x;
-                left = left < 0 ? x : left;
-            }
-        }
-        EXPECT_GT(channel(left, row, 16), channel(left, row, 8)) << source << ": red over green at the left";
-        EXPECT_GT(channel(right, row, 8), channel(right, row, 16)) << source << ": green over red at the right";
-        EXPECT_GT(channel(left, box.bottom, 0), channel(left, box.bottom, 16)) << source << ": blue at the bottom";
+        ExpectRedGreenBlueCorners(screen, box, source);
     }
     const std::vector<uint32_t> half = ScreenOf("draw_text_colour(2, 2, \"HHHHH\", 255, 255, 255, 255, 0.5);");
     int32_t brightest = 0;

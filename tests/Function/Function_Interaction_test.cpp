@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Corvantix/Corvantix_Pump.h"
@@ -260,14 +261,7 @@ TEST_F(InteractionTest, DoubleClickSettingTakesOnlyOneRealArgument)
             args.push_back(R(x));
         if (step.text != nullptr)
             args.push_back(S(step.text));
-        const BuiltinEntry* entry = nullptr;
-        int32_t id = -1;
-        ASSERT_TRUE(Code_Function_Find("device_mouse_dbclick_enable", &id));
-        entry = Code_Function_Get(id);
-        ScriptValue result = ScriptValue::Real(0);
-        entry->handler(&result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
-        for (ScriptValue& arg : args)
-            ScriptValue::Free(&arg);
+        CValueHolder(Call("device_mouse_dbclick_enable", std::move(args)));
         EXPECT_EQ(Interaction_DoubleClickEnabled(), step.after);
     }
     EXPECT_EQ(TakeError(), "");

@@ -13,6 +13,7 @@
 #include "Motion/Motion_Planner.h"
 #include "Path/Path_Main.h"
 #include "Services/Graphics.h"
+#include "Sprite/SpriteShapes.h"
 #include "Sprite/Sprite_Table.h"
 
 class GameWorldTest : public MiscEngineTest {
@@ -23,13 +24,7 @@ protected:
         if (!Code_Function_Find("move_random", &id))
             InitGameFunctions();
         MiscEngineTest::SetUp();
-        m_sprite = Sprite_Install(0, std::make_unique<CSprite>());
-        m_sprite->precise = 0;
-        m_sprite->frameCount = 1;
-        m_sprite->width = 16;
-        m_sprite->height = 16;
-        m_sprite->bboxRight = 15;
-        m_sprite->bboxBottom = 15;
+        m_sprite = Sprite_Install(0, BoxSprite16());
         Path_FreeAll();
         Path_Init();
         MotionGrid_DestroyAll();

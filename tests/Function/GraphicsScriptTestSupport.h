@@ -6,13 +6,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "Object/WorldTestSupport.h"
 #include "Services/Media.h"
+
+// Compares two 0xAARRGGBB words channel by channel, allowing `tolerance` in each colour channel;
+// the alpha channel (exactly) only when `alpha` is set.
+inline ::testing::AssertionResult NearPixel(uint32_t got, uint32_t want, int32_t tolerance, bool alpha)
+{
+    for (int32_t shift = 0; shift < (alpha ? 32 : 24); shift += 8) {
+        const int32_t a = static_cast<int32_t>((got >> shift) & 0xFF);
+        const int32_t b = static_cast<int32_t>((want >> shift) & 0xFF);
+        if (std::abs(a - b) > (shift == 24 ? 0 : tolerance)) {
+            std::ostringstream text;
+            text << std::hex << "got 0x" << got << ", want 0x" << want;
+            return ::testing::AssertionFailure() << text.str();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 class GraphicsScriptTest : public WorldTest {
 public:
@@ -56,23 +75,21 @@ protected:
         GraphicsDeviceTest::FlushAll();
     }
 
+    // Back to the state each test starts with: default render states, white opaque draw colour,
+    // a black screen.
+    static void RestartScene()
+    {
+        GraphicsDeviceTest::EndScene();
+        GraphicsDeviceTest::BeginScene();
+    }
+
     // The back buffer as 0xAARRGGBB words, row by row, and one pixel of it.
     static std::vector<uint32_t> Screen() { return GraphicsDeviceTest::ReadScreen(); }
     static uint32_t Pixel(int32_t x, int32_t y) { return GraphicsDeviceTest::Pixel(x, y); }
 
     // The report of the last run-time error ("" when none), "FATAL: " before it when a fatal one
     // was raised; both are cleared by reading them.
-    static std::string TakeError()
-    {
-        std::string text = Error_Occurred() ? Error_GetLastShown() : "";
-        if (g_WatchError)
-            text = "FATAL: " + text;
-        Error_ResetState();
-        g_WatchEvaluating = true;
-        g_WatchError = false;
-        g_Run.pendingRoom = ROOM_NONE;
-        return text;
-    }
+    static std::string TakeError() { return WorldTakeError(); }
 
     int32_t m_object = -1;
     CGameInstance* m_self = nullptr;

@@ -46,17 +46,7 @@ protected:
 
     // The report of the last run-time error ("" when none), "FATAL: " before it when a fatal one
     // was raised; both are cleared by reading them.
-    static std::string TakeError()
-    {
-        std::string text = Error_Occurred() ? Error_GetLastShown() : "";
-        if (g_WatchError)
-            text = "FATAL: " + text;
-        Error_ResetState();  // which clears the watch flags too: set them again
-        g_WatchEvaluating = true;
-        g_WatchError = false;
-        g_Run.pendingRoom = ROOM_NONE;
-        return text;
-    }
+    static std::string TakeError() { return WorldTakeError(); }
 };
 
 // The same on the virtual machine (true) and on the tree interpreter (false).

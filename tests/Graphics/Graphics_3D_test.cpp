@@ -1,7 +1,10 @@
 // 3-D mode, the drawing depth, the world transform and its 51-entry stack.
 #include "Graphics/Graphics_3D.h"
 
+#include "Graphics/Graphics_RenderStates.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
+
+#include <cstring>
 
 namespace {
 
@@ -130,6 +133,29 @@ TEST_F(Graphics3D, ProjectionsKeepTheirRangeAndCullingFlag)
     EXPECT_EQ(Pixel(40, 40), 0xFF000000u);
     GR_3D_SetProjectionPerspective(0, 0, 64, 64, 0);
     EXPECT_FALSE(GR_3D_IsOrthographic());
+}
+
+TEST_F(Graphics3D, FogFollowsTheKindOfTheLastProjection)
+{
+    auto deviceFloat = [](int32_t d3dState) {
+        const uint32_t bits = Graphics::GetDeviceRenderState(d3dState);
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    // A perspective set-up fogs by distance: start and end as given.
+    GR_3D_SetProjectionExt(0, 0, -100, 0, 0, 0, 0, 1, 0, 60, 1.0f, 2, 5000);
+    GR_SetFog(true, 0xFFFFFF, 100, 1000);
+    FlushAll();
+    EXPECT_FLOAT_EQ(deviceFloat(36), 100.0f);
+    EXPECT_FLOAT_EQ(deviceFloat(37), 1000.0f);
+    // The 2-D projection is orthographic again: fractions of its depth range 1..32000.
+    GR_SetViewProjection(0, 0, 64, 64, 0);
+    EXPECT_TRUE(GR_3D_IsOrthographic());
+    GR_SetFog(true, 0xFFFFFF, 100, 1000);
+    FlushAll();
+    EXPECT_FLOAT_EQ(deviceFloat(36), 99.0f / 31999.0f);
+    GR_SetFog(false, 0, 0, 0);
 }
 
 }  // namespace

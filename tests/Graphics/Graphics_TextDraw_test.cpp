@@ -35,6 +35,18 @@ std::vector<uint8_t> ReadBytes(const char* path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// What is drawn at (x, y) fills the measured w x h box (less the glyphs' side bearings, and up to
+// `heightSlack` rows of the line height) and stays inside it.
+void ExpectFillsMeasuredBox(const LitBox& box, int32_t x, int32_t y, int32_t w, int32_t h, int32_t heightSlack)
+{
+    EXPECT_GE(box.left, x);
+    EXPECT_GE(box.top, y);
+    EXPECT_LE(box.right, x + w - 1);
+    EXPECT_LE(box.bottom, y + h - 1);
+    EXPECT_GE(box.Width(), w - 3);
+    EXPECT_GE(box.Height(), h - heightSlack);
+}
+
 class TextDrawTest : public GraphicsDeviceTest {
 protected:
     void SetUp() override
@@ -82,13 +94,7 @@ TEST_F(TextDrawTest, EachAlignmentPlacesTheMeasuredBlock)
     ASSERT_GT(h, 8);
     const LitBox base = Drawn([&] { GR_Text_Draw(32, 32, text, -1, -1); });
     ASSERT_GT(base.count, 0);
-    // What is drawn fills the measured box (less the glyphs' side bearings) and stays inside it.
-    EXPECT_GE(base.left, 32);
-    EXPECT_GE(base.top, 32);
-    EXPECT_LE(base.right, 32 + w - 1);
-    EXPECT_LE(base.bottom, 32 + h - 1);
-    EXPECT_GE(base.Width(), w - 3);
-    EXPECT_GE(base.Height(), h - 4);
+    ExpectFillsMeasuredBox(base, 32, 32, w, h, 4);
 
     for (int32_t halign = 0; halign < 3; ++halign) {
         for (int32_t valign = 0; valign < 3; ++valign) {
@@ -188,22 +194,7 @@ TEST_F(TextDrawTest, CornerColoursBlendAlongTheLine)
     const LitBox box =
         Drawn([&] { GR_Text_DrawColour(2, 2, "HHHHH", -1, -1, 0x0000FF, 0x00FF00, 0xFF0000, 0xFF0000, 1); });
     ASSERT_GT(box.count, 0);
-    const std::vector<uint32_t> screen = ReadScreen();
-    auto channel = [&](int32_t x, int32_t y, int shift) {
-        return static_cast<int32_t>((screen[static_cast<size_t>(y * kSize + x)] >> shift) & 0xFF);
-    };
-    const int32_t row = box.top + 1;
-    int32_t left = -1, right = -1;
-    for (int32_t x = 0; x < kSize; ++x) {
-        if (screen[static_cast<size_t>(row * kSize + x)] != kBlack) {
-            right = x;
-            if (left < 0)
-                left = x;
-        }
-    }
-    EXPECT_GT(channel(left, row, 16), channel(left, row, 8)) << "red over green at the left";
-    EXPECT_GT(channel(right, row, 8), channel(right, row, 16)) << "green over red at the right";
-    EXPECT_GT(channel(left, box.bottom, 0), channel(left, box.bottom, 16)) << "blue at the bottom";
+    ExpectRedGreenBlueCorners(ReadScreen(), box, "GR_Text_DrawColour");
 }
 
 TEST_F(TextDrawTest, CornerColoursOfALineWithoutWidthTakeTheLeftColours)
@@ -243,12 +234,7 @@ TEST_F(TextDrawTest, FreeTypeFontDrawsFromItsGlyphCache)
     const int32_t h = GR_Text_Height("Hg", -1, -1);
     const LitBox box = Drawn([&] { GR_Text_Draw(20, 20, "Hg", -1, -1); });
     ASSERT_GT(box.count, 0);
-    EXPECT_GE(box.left, 20);
-    EXPECT_GE(box.top, 20);
-    EXPECT_LE(box.right, 20 + w - 1);
-    EXPECT_LE(box.bottom, 20 + h - 1);
-    EXPECT_GE(box.Width(), w - 3);
-    EXPECT_GE(box.Height(), h - 5);
+    ExpectFillsMeasuredBox(box, 20, 20, w, h, 5);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "Graphics/Graphics_Texture.h"
 
 #include "Code/Code_Error.h"
-#include "Graphics/Graphics_PrimitiveBuilder.h"
+#include "Services/Graphics.h"
 #include "Graphics/TextureTestSupport.h"
 
 #include "Corvantix/Corvantix_Options.h"

@@ -3,6 +3,7 @@
 
 #include "Graphics_API/Graphics_Display.h"
 #include "Platform/MemoryManager.h"
+#include "Run/Run_Profiler.h"
 
 #include <utility>
 
@@ -88,6 +89,22 @@ TEST_F(GraphicsDevice, SceneEndBringsTheScreenTargetsBack)
     GR_D3D_Start_Frame();
     Graphics::FreeTexture(first);
     Graphics::FreeTexture(second);
+}
+
+// The scene brackets the on-screen profiler's frame: its start opens the "Total" bar, its end
+// closes the frame, so the next scene starts a fresh one.
+TEST_F(GraphicsDevice, SceneStartAndEndBracketTheProfilerFrame)
+{
+    ASSERT_GE(Profiler_BarCount(), 1);
+    EXPECT_STREQ(Profiler_GetBar(0)->name, "Total");
+    Profiler_BeginBar(0xFF0000FF, "Work");
+    Profiler_EndBar();
+    EXPECT_EQ(Profiler_BarCount(), 2);
+    GR_D3D_Finish_Frame(false);
+    EXPECT_GE(Profiler_GetBar(0)->end, Profiler_GetBar(0)->start);
+    GR_D3D_Start_Frame();
+    EXPECT_EQ(Profiler_BarCount(), 1);
+    EXPECT_STREQ(Profiler_GetBar(0)->name, "Total");
 }
 
 TEST_F(GraphicsDevice, FrameCallsNeedADevice)

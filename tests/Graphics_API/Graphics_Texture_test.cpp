@@ -118,6 +118,26 @@ TEST_F(GraphicsTexture, SixteenBitRawRowsKeepTheirPlaceInAWiderTexture)
     Graphics::FreeTexture(texture);
 }
 
+// The 16-bit format asked for by its Direct3D number holds 2-byte pixels as code 11 does: filling
+// reads the rows of the pixels given, not twice as much.
+TEST_F(GraphicsTexture, SixteenBitFormatTakesTwoBytesPerPixelByEitherCode)
+{
+    // Words with alpha in bits 12-15, red 8-11, green 4-7, blue 0-3.
+    const std::vector<uint16_t> pixels = {0xFF00, 0xF0F0, 0xF00F, 0xFFFF};
+    for (int32_t code : {11, 26}) {
+        SCOPED_TRACE(code);
+        D3DTexture* texture = Graphics::CreateTexture(2, 2, 1, 0, code);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_TRUE(Graphics::FillTexture(texture, 0, 2, 2, pixels.data()));
+        uint32_t* read = Graphics::ReadTextureRect(texture, 0, 0, 2, 2);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(std::vector<uint32_t>(read, read + 4),
+                  (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}));
+        MEM_FREE(read);
+        Graphics::FreeTexture(texture);
+    }
+}
+
 TEST_F(GraphicsTexture, RawImageWiderThanTheLargestTextureIsCutToIt)
 {
     std::vector<uint8_t> pixels(5000 * 4, 0xFF);
@@ -213,6 +233,17 @@ TEST_F(GraphicsTexture, TargetStackHoldsEightLevels)
     EXPECT_EQ(GLDevice_GetRenderTarget(0), GLDevice_BackBuffer());
 }
 
+// Levels saved while no device is open are dropped by popping them all, which ends.
+TEST(GraphicsTargetStack, PopAllWithoutADeviceDropsTheSavedLevels)
+{
+    if (Graphics::IsOpen())
+        GTEST_SKIP() << "a device is open";
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    Graphics::PopAllRenderTargets();
+    EXPECT_EQ(Graphics::GetRenderTargetStackDepth(), 0);
+}
+
 TEST_F(GraphicsTexture, FreedTargetStaysValidWhileAStackLevelHoldsIt)
 {
     D3DTexture* target = Graphics::CreateTexture(8, 8, 1, 1, 6);
@@ -246,6 +277,8 @@ TEST_F(GraphicsTexture, ReadTextureRectClipsToTheTexture)
     MEM_FREE(pixels);
     EXPECT_EQ(Graphics::ReadTextureRect(target, 16, 0, 4, 4), nullptr);
     EXPECT_EQ(Graphics::ReadTextureRect(target, 0, 0, 0, 4), nullptr);
+    // A block no memory could hold is refused instead of ending the process.
+    EXPECT_EQ(Graphics::ReadTextureRect(target, 0, 0, 100000, 100000), nullptr);
     Graphics::FreeTexture(target);
 }
 

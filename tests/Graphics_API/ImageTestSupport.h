@@ -2,11 +2,31 @@
 // GIF through giflib's encoder.
 #pragma once
 
+#include "Platform/MemoryManager.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
+
+// What a decoder answered: its block as words (the block is freed) and the size it gave.
+struct Decoded {
+    std::vector<uint32_t> words;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+// Runs decode(bytes, length, &width, &height) over the bytes, nullptr for none.
+template <typename Decoder> Decoded DecodeWith(Decoder decode, const Bytes& bytes)
+{
+    Decoded out;
+    uint32_t* pixels = decode(bytes.empty() ? nullptr : bytes.data(), bytes.size(), &out.width, &out.height);
+    if (pixels != nullptr) {
+        out.words.assign(pixels, pixels + static_cast<size_t>(out.width) * out.height);
+        MEM_FREE(pixels);
+    }
+    return out;
+}
 
 // A PNG of the given libpng colour type and bit depth. `rows` holds the packed samples of each
 // row as libpng takes them (16-bit samples big-endian). `palette` holds RGB triples, `trns` the

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "Platform/MemoryManager.h"
 #include "ImageTestSupport.h"
 
 namespace {
@@ -29,21 +28,9 @@ GifImage Full(int w, int h, Bytes indices)
     return image;
 }
 
-struct Decoded {
-    std::vector<uint32_t> words;
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
 Decoded Decode(const Bytes& gif)
 {
-    Decoded out;
-    uint32_t* pixels = GIF_Decode(gif.empty() ? nullptr : gif.data(), gif.size(), &out.width, &out.height);
-    if (pixels != nullptr) {
-        out.words.assign(pixels, pixels + static_cast<size_t>(out.width) * out.height);
-        MEM_FREE(pixels);
-    }
-    return out;
+    return DecodeWith(GIF_Decode, gif);
 }
 
 struct GifCase {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Platform/MemoryManager.h"
 #include "ImageTestSupport.h"
 
 namespace {
@@ -22,21 +21,9 @@ Bytes Blocks(int components, const std::vector<Bytes>& blockColours)
     return samples;
 }
 
-struct Decoded {
-    std::vector<uint32_t> words;
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
 Decoded Decode(const Bytes& jpeg)
 {
-    Decoded out;
-    uint32_t* pixels = JPEG_Decode(jpeg.empty() ? nullptr : jpeg.data(), jpeg.size(), &out.width, &out.height);
-    if (pixels != nullptr) {
-        out.words.assign(pixels, pixels + static_cast<size_t>(out.width) * out.height);
-        MEM_FREE(pixels);
-    }
-    return out;
+    return DecodeWith(JPEG_Decode, jpeg);
 }
 
 void ExpectNear(uint32_t word, uint32_t a, uint32_t r, uint32_t g, uint32_t b)

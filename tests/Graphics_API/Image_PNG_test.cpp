@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Graphics_API/Graphics_Device.h"
@@ -30,18 +31,14 @@ constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 
 std::vector<uint32_t> Decode(const Bytes& png, int32_t* width = nullptr, int32_t* height = nullptr)
 {
-    int32_t w = 0;
-    int32_t h = 0;
-    uint32_t* pixels = PNG_Decode(png.data(), png.size(), &w, &h, false);
+    Decoded decoded = DecodeWith(
+        [](const void* bytes, size_t length, int32_t* w, int32_t* h) { return PNG_Decode(bytes, length, w, h, false); },
+        png);
     if (width != nullptr)
-        *width = w;
+        *width = decoded.width;
     if (height != nullptr)
-        *height = h;
-    if (pixels == nullptr)
-        return {};
-    std::vector<uint32_t> words(pixels, pixels + static_cast<size_t>(w) * h);
-    PNG_FreeDecoder(pixels);
-    return words;
+        *height = decoded.height;
+    return std::move(decoded.words);
 }
 
 struct PngCase {

@@ -147,6 +147,9 @@ TEST_F(MotionGridTest, SearchFindsShortestRoutesAndWritesThePath)
         // is closed in, and so is a goal in its place.
         {".#/#.", 5, 5, 15, 15, true, false, nullptr},
         {".#/#.", 45, 35, 5, 5, true, false, nullptr},
+        // Walking back never crosses the corner of a blocked cell, though the cell down-left of
+        // the goal, past such a corner, is as near the start: the route goes round the right.
+        {"...../...#./.##../.....", 35, 25, 15, 15, true, true, "35,25 45,25 45,15 45,5 35,5 25,5 15,15"},
         // A blocked start or goal, a start or goal outside the area.
         {"#", 5, 5, 45, 35, false, false, nullptr},
         {"#", 45, 35, 5, 5, false, false, nullptr},

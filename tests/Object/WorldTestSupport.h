@@ -114,6 +114,21 @@ inline double WorldReal(CGameInstance* instance, const char* name)
     return real;
 }
 
+// The report of the last run-time error ("" when none), "FATAL: " before it when a fatal one was
+// raised during a watch evaluation; both are cleared by reading them, and the watch flags are set
+// again so that the next fatal error is caught too.
+inline std::string WorldTakeError()
+{
+    std::string text = Error_Occurred() ? Error_GetLastShown() : "";
+    if (g_WatchError)
+        text = "FATAL: " + text;
+    Error_ResetState();  // which clears the watch flags too: set them again
+    g_WatchEvaluating = true;
+    g_WatchError = false;
+    g_Run.pendingRoom = ROOM_NONE;
+    return text;
+}
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override { Begin(true); }

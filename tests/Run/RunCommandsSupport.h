@@ -8,6 +8,7 @@
 #include "Object/WorldTestSupport.h"
 #include "Run/Run_Commands.h"
 #include "Services/Graphics.h"
+#include "Sprite/SpriteShapes.h"
 #include "Sprite/Sprite_Table.h"
 
 inline void RunCommandBuiltins()
@@ -44,13 +45,7 @@ protected:
     {
         RunCommandBuiltins();
         WorldTest::SetUp();
-        m_sprite = Sprite_Install(0, std::make_unique<CSprite>());
-        m_sprite->precise = 0;
-        m_sprite->frameCount = 1;
-        m_sprite->width = 16;
-        m_sprite->height = 16;
-        m_sprite->bboxRight = 15;
-        m_sprite->bboxBottom = 15;
+        m_sprite = Sprite_Install(0, BoxSprite16());
     }
     void TearDown() override
     {

@@ -6,7 +6,14 @@
 
 namespace {
 
-class OverlayFont : public GraphicsDeviceTest {};
+class OverlayFont : public GraphicsDeviceTest {
+protected:
+    void TearDown() override
+    {
+        GraphicsDeviceTest::TearDown();
+        GR_Texture_FreeAll();  // the overlay's font texture
+    }
+};
 
 constexpr uint32_t kBlack = 0xFF000000;
 

@@ -18,6 +18,15 @@ struct CChunkBytes {
         return at;
     }
     void Set(size_t at, uint32_t value) { std::memcpy(&bytes[at], &value, 4); }
+    // The bytes of a plain record (a float, a glyph, a page entry), padded with zeros to whole
+    // words; answers its position.
+    template <class T> size_t Raw(const T& value)
+    {
+        const size_t at = bytes.size();
+        bytes.resize(at + (sizeof(T) + 3) / 4 * 4, 0);
+        std::memcpy(&bytes[at], &value, sizeof(T));
+        return at;
+    }
     uint32_t Text(const char* text)
     {
         const uint32_t at = Here();

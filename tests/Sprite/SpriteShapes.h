@@ -38,12 +38,7 @@ inline std::unique_ptr<CSprite> ShapeSprite(const std::string& picture, int32_t 
 
 inline IntRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    IntRect r;
-    r.left = left;
-    r.top = top;
-    r.right = right;
-    r.bottom = bottom;
-    return r;
+    return IntRect{left, top, right, bottom};
 }
 
 // An 8 x 8 frame with one solid pixel at (x, y).
@@ -57,4 +52,17 @@ inline std::string DotPicture(int32_t x, int32_t y)
             picture += '/';
     }
     return picture;
+}
+
+// A 16 x 16 sprite, one frame, origin 0, not precise: an instance using it has a 16 x 16 box.
+inline std::unique_ptr<CSprite> BoxSprite16()
+{
+    auto sprite = std::make_unique<CSprite>();
+    sprite->precise = 0;
+    sprite->frameCount = 1;
+    sprite->width = 16;
+    sprite->height = 16;
+    sprite->bboxRight = 15;
+    sprite->bboxBottom = 15;
+    return sprite;
 }

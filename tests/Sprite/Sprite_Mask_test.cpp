@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Services/Graphics.h"
+#include "Sprite/SpriteShapes.h"
 
 namespace {
 
@@ -19,16 +19,6 @@ std::string Picture(const SpriteMask& mask, int32_t width)
             text += '/';
     }
     return text;
-}
-
-IntRect Box(int32_t l, int32_t t, int32_t r, int32_t b)
-{
-    IntRect box;
-    box.left = l;
-    box.top = t;
-    box.right = r;
-    box.bottom = b;
-    return box;
 }
 
 TEST(SpriteMaskTest, RunsFillTheMaskInRowOrderAndStopAtItsEnd)
@@ -61,14 +51,14 @@ TEST(SpriteMaskTest, ShapeKindsFillTheirBox)
         IntRect box;
         const char* expected;
     } cases[] = {
-        {"ellipse of a 4 x 4 box: centre, no corners", kMaskEllipse, Box(1, 1, 4, 4),
+        {"ellipse of a 4 x 4 box: centre, no corners", kMaskEllipse, Rect(1, 1, 4, 4),
          "....../..##../.####./.####./..##../......"},
-        {"ellipse of a 5 x 3 box", kMaskEllipse, Box(0, 0, 4, 2), ".###../#####./.###../....../....../......"},
-        {"diamond of a 5 x 5 box", kMaskDiamond, Box(0, 1, 4, 5), "....../..#.../.###../#####./.###../..#..."},
-        {"rectangle clipped to the frame", kMaskRectangle, Box(4, -2, 9, 1),
+        {"ellipse of a 5 x 3 box", kMaskEllipse, Rect(0, 0, 4, 2), ".###../#####./.###../....../....../......"},
+        {"diamond of a 5 x 5 box", kMaskDiamond, Rect(0, 1, 4, 5), "....../..#.../.###../#####./.###../..#..."},
+        {"rectangle clipped to the frame", kMaskRectangle, Rect(4, -2, 9, 1),
          "....##/....##/....../....../....../......"},
-        {"unknown kind: empty", 9, Box(0, 0, 5, 5), "....../....../....../....../....../......"},
-        {"inverted box: empty", kMaskEllipse, Box(3, 3, 1, 1), "....../....../....../....../....../......"},
+        {"unknown kind: empty", 9, Rect(0, 0, 5, 5), "....../....../....../....../....../......"},
+        {"inverted box: empty", kMaskEllipse, Rect(3, 3, 1, 1), "....../....../....../....../....../......"},
     };
     for (const Case& c : cases) {
         SpriteMask mask(36, 1);  // shape kinds clear first
@@ -88,7 +78,7 @@ TEST(SpriteMaskTest, PreciseMasksCompareTheAlphaWordWithTheTolerance)
         {0, ".###"}, {0x00FFFFFFu, ".###"}, {0x01000000u, "..##"}, {0x80123456u, "...#"}, {0xFF000000u, "...."}};
     for (const auto& c : cases) {
         SpriteMask mask;
-        SpriteMask_Build(mask, nullptr, frame, kMaskPrecise, c.tolerance, Box(0, 0, 0, 0));
+        SpriteMask_Build(mask, nullptr, frame, kMaskPrecise, c.tolerance, Rect(0, 0, 0, 0));
         EXPECT_EQ(c.expected, Picture(mask, 4)) << std::hex << c.tolerance;
     }
 }
@@ -98,11 +88,11 @@ TEST(SpriteMaskTest, SetsMergeLaterFramesWithTheFirstUnlessSeparate)
     const uint32_t first[3] = {0xFF000000u, 0, 0};
     const uint32_t second[3] = {0, 0, 0xFF000000u};
     const std::vector<SpriteFramePixels> frames = {{first, 3, 1}, {second, 3, 1}};
-    const std::vector<SpriteMask> merged = SpriteMask_BuildSet(frames, false, kMaskPrecise, 0, Box(0, 0, 2, 0));
+    const std::vector<SpriteMask> merged = SpriteMask_BuildSet(frames, false, kMaskPrecise, 0, Rect(0, 0, 2, 0));
     ASSERT_EQ(2u, merged.size());
     EXPECT_EQ("#..", Picture(merged[0], 3));
     EXPECT_EQ("#.#", Picture(merged[1], 3));
-    const std::vector<SpriteMask> separate = SpriteMask_BuildSet(frames, true, kMaskPrecise, 0, Box(0, 0, 2, 0));
+    const std::vector<SpriteMask> separate = SpriteMask_BuildSet(frames, true, kMaskPrecise, 0, Rect(0, 0, 2, 0));
     EXPECT_EQ("..#", Picture(separate[1], 3));
 }
 

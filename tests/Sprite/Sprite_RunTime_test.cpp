@@ -149,6 +149,25 @@ TEST_F(SpriteRunTime, DuplicatesOwnTheirFrames)
     GR_Texture_SetDataPageEntries(nullptr, 0);
 }
 
+TEST_F(SpriteRunTime, DuplicateOfAFrameTooLargeForABitmapKeepsSharingItsEntries)
+{
+    // A damaged entry: a readable 4 x 4 page image in a frame no bitmap can hold.
+    const int32_t page = SolidSlot(16, 16, 0xFFFF0000);
+    TexturePageEntry entry{{4, 4, 4, 4, 0, 0, 4, 4, 8, 8}, static_cast<int16_t>(page)};
+    GR_Texture_SetDataPageEntries(std::vector<TexturePageEntry*>{&entry}.data(), 1);
+    auto source = std::make_unique<CSprite>();
+    source->width = source->height = 1 << 20;
+    source->frameCount = 1;
+    source->pageEntries = {&entry};
+    Sprite_Install(0, std::move(source), "spr_huge");
+
+    const int32_t copy = Sprite_Duplicate(0);
+    ASSERT_GE(copy, 1);
+    EXPECT_TRUE(Sprite_Get(copy)->frameBitmaps.empty());
+    EXPECT_EQ(Sprite_Get(copy)->GetPageEntry(0), &entry);
+    GR_Texture_SetDataPageEntries(nullptr, 0);
+}
+
 TEST_F(SpriteRunTime, MergingAddingFramesAndTakingAlphaNeedFrameBitmaps)
 {
     const std::vector<uint32_t> red(8 * 4, 0xFFFF0000);

@@ -213,6 +213,15 @@ TEST_F(SpriteStream, DamagedStreamsChangeNothing)
         {"frame of another size", table(400, [](CStream& o) { WriteSprite542(o, 542, kW + 1); })},
         {"mask of another size", table(400, [](CStream& o) { WriteSprite800(o, true, kW - 1); })},
         {"mask tag", table(800, [](CStream& o) { WriteSprite800(o, false, kW, 801); })},
+        {"frame wider than a page entry can state",
+         table(400,
+               [](CStream& o) {
+                   constexpr int32_t kWide = 40000;
+                   WriteInts(o, {800, 0, 0, 1});
+                   std::unique_ptr<CBitmap32>(CBitmap32::CreateFilled(kWide, 1, 0xFFFFFFFFu))->SaveToStream(&o);
+                   o.WriteBoolean(false);
+                   WriteMask(o, {1}, kWide, 1);
+               })},
         {"count beyond the data",
          [](CStream& s) {
              WriteInts(s, {400, 1000000, 0});

@@ -187,11 +187,6 @@ GLSurface* GLDevice_BackBuffer()
     return GLDevice_State().backBuffer;
 }
 
-GLSurface* GLDevice_BackDepthStencil()
-{
-    return GLDevice_State().backDepth;
-}
-
 void GLDevice_Attach(GLuint framebuffer, GLenum attachment, GLSurface* surface)
 {
     if (surface == nullptr)
@@ -286,8 +281,9 @@ void GLDevice_Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
     GLbitfield mask = 0;
     if (flags & 1) {
         mask |= GL_COLOR_BUFFER_BIT;
-        glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+        float colour[4];
+        GLDevice_ColourToFloats(argb, colour);
+        glClearColor(colour[0], colour[1], colour[2], colour[3]);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     if (flags & 2) {
@@ -304,11 +300,7 @@ void GLDevice_Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
     glScissor(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
     glClear(mask);
     glDisable(GL_SCISSOR_TEST);
-    // Back to what the render states ask for.
-    const uint32_t write = s.renderState[168];
-    glColorMask((write & 1) != 0, (write & 2) != 0, (write & 4) != 0, (write & 8) != 0);
-    glDepthMask(s.renderState[14] != 0);
-    glStencilMask(s.renderState[59]);
+    GLDevice_ApplyWriteMasks();
 }
 
 bool GLDevice_Present()

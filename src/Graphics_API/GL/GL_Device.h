@@ -78,7 +78,6 @@ int32_t GLDevice_MaxSamples();
 
 // Targets. Set and get do not change the references of the caller; the device keeps its own.
 GLSurface* GLDevice_BackBuffer();
-GLSurface* GLDevice_BackDepthStencil();
 // index 0..3; nullptr unbinds (not allowed for index 0). Binding index 0 resets the viewport to the
 // whole target, as Direct3D does.
 bool GLDevice_SetRenderTarget(int32_t index, GLSurface* surface);

@@ -156,22 +156,10 @@ GLuint Compile(GLenum kind, const char* body)
     return shader;
 }
 
-void Multiply(const float a[16], const float b[16], float out[16])
+void SetWorldView(GLDeviceState& s)
 {
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a[4 * r + k] * b[4 * k + c];
-            out[4 * r + c] = sum;
-        }
-    }
-}
-
-void SetIdentity(float m[16])
-{
-    for (int i = 0; i < 16; ++i)
-        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+    const Matrix4 worldView = Matrix4::Multiply(s.world, s.view);
+    std::memcpy(s.fixed.worldView, worldView.m, sizeof s.fixed.worldView);
 }
 
 // Lights are given in world space and lit in view space, as Direct3D does.
@@ -184,9 +172,10 @@ void UpdateLights(GLDeviceState& s)
         const float p[4] = {light.position[0], light.position[1], light.position[2], 1.0f};
         // Direct3D's direction points from the light; the program wants the way towards it.
         const float d[4] = {-light.direction[0], -light.direction[1], -light.direction[2], 0.0f};
+        const float* view = s.view.m;
         for (int c = 0; c < 3; ++c) {
-            position[c] = p[0] * s.view[c] + p[1] * s.view[4 + c] + p[2] * s.view[8 + c] + s.view[12 + c];
-            direction[c] = d[0] * s.view[c] + d[1] * s.view[4 + c] + d[2] * s.view[8 + c];
+            position[c] = p[0] * view[c] + p[1] * view[4 + c] + p[2] * view[8 + c] + view[12 + c];
+            direction[c] = d[0] * view[c] + d[1] * view[4 + c] + d[2] * view[8 + c];
         }
         position[3] = s.lightOn[i] == 0 ? 0.0f : (light.type == 3 ? 2.0f : 1.0f);
         for (int c = 0; c < 4; ++c)
@@ -233,10 +222,11 @@ bool GLDevice_CreateProgram()
     glCreateVertexArrays(1, &s.vertexArray);
     glBindVertexArray(s.vertexArray);
 
-    SetIdentity(s.world);
-    SetIdentity(s.view);
-    SetIdentity(s.fixed.worldView);
-    SetIdentity(s.fixed.projection);
+    const Matrix4 identity = Matrix4::Identity();
+    s.world = identity;
+    s.view = identity;
+    SetWorldView(s);
+    std::memcpy(s.fixed.projection, identity.m, sizeof s.fixed.projection);
     s.fixed.switches[1] = 1;
     s.fixedDirty = true;
     s.lightsDirty = true;
@@ -272,19 +262,19 @@ void GLDevice_SetTransform(int32_t which, const float matrix[16])
         return;
     switch (which) {
     case 2:
-        std::memcpy(s.view, matrix, sizeof s.view);
+        std::memcpy(s.view.m, matrix, sizeof s.view.m);
         s.lightsDirty = true;
         break;
     case 3:
         std::memcpy(s.fixed.projection, matrix, sizeof s.fixed.projection);
         break;
     case 256:
-        std::memcpy(s.world, matrix, sizeof s.world);
+        std::memcpy(s.world.m, matrix, sizeof s.world.m);
         break;
     default:
         return;
     }
-    Multiply(s.world, s.view, s.fixed.worldView);
+    SetWorldView(s);
     s.fixedDirty = true;
 }
 

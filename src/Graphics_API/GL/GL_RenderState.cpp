@@ -120,12 +120,12 @@ float AsFloat(uint32_t bits)
     return value;
 }
 
-void SetColour(float out[4], uint32_t argb)
+void Enable(GLenum capability, bool on)
 {
-    out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
-    out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
-    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
-    out[3] = static_cast<float>(argb >> 24) / 255.0f;
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
 }
 
 void ApplyCulling(uint32_t value)
@@ -162,11 +162,28 @@ void ApplyFog(GLDeviceState& s)
     s.fixed.fog[1] = AsFloat(rs[RS_FOGEND]);
     s.fixed.fog[2] = mode;
     s.fixed.fog[3] = rs[RS_RANGEFOGENABLE] != 0 ? 1.0f : 0.0f;
-    SetColour(s.fixed.fogColour, rs[RS_FOGCOLOR]);
+    GLDevice_ColourToFloats(rs[RS_FOGCOLOR], s.fixed.fogColour);
     s.fixedDirty = true;
 }
 
 }  // namespace
+
+void GLDevice_ColourToFloats(uint32_t argb, float out[4])
+{
+    out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    out[3] = static_cast<float>(argb >> 24) / 255.0f;
+}
+
+void GLDevice_ApplyWriteMasks()
+{
+    const uint32_t* rs = GLDevice_State().renderState;
+    const uint32_t colour = rs[RS_COLORWRITEENABLE];
+    glColorMask((colour & 1) != 0, (colour & 2) != 0, (colour & 4) != 0, (colour & 8) != 0);
+    glDepthMask(rs[RS_ZWRITEENABLE] != 0);
+    glStencilMask(rs[RS_STENCILWRITEMASK]);
+}
 
 void GLDevice_SetRenderState(int32_t state, uint32_t value)
 {
@@ -177,10 +194,7 @@ void GLDevice_SetRenderState(int32_t state, uint32_t value)
     rs[state] = value;
     switch (state) {
     case RS_ZENABLE:
-        if (value != 0)
-            glEnable(GL_DEPTH_TEST);
-        else
-            glDisable(GL_DEPTH_TEST);
+        Enable(GL_DEPTH_TEST, value != 0);
         break;
     case RS_FILLMODE:
         glPolygonMode(GL_FRONT_AND_BACK, value == 1 ? GL_POINT : (value == 2 ? GL_LINE : GL_FILL));
@@ -190,7 +204,9 @@ void GLDevice_SetRenderState(int32_t state, uint32_t value)
         s.fixedDirty = true;
         break;
     case RS_ZWRITEENABLE:
-        glDepthMask(value != 0);
+    case RS_STENCILWRITEMASK:
+    case RS_COLORWRITEENABLE:
+        GLDevice_ApplyWriteMasks();
         break;
     case RS_ALPHATESTENABLE:
         s.fixed.switches2[0] = value != 0 ? 1 : 0;
@@ -215,10 +231,7 @@ void GLDevice_SetRenderState(int32_t state, uint32_t value)
         glDepthFunc(CompareFunction(value));
         break;
     case RS_ALPHABLENDENABLE:
-        if (value != 0)
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
+        Enable(GL_BLEND, value != 0);
         break;
     case RS_FOGENABLE:
     case RS_FOGCOLOR:
@@ -230,10 +243,7 @@ void GLDevice_SetRenderState(int32_t state, uint32_t value)
         ApplyFog(s);
         break;
     case RS_STENCILENABLE:
-        if (value != 0)
-            glEnable(GL_STENCIL_TEST);
-        else
-            glDisable(GL_STENCIL_TEST);
+        Enable(GL_STENCIL_TEST, value != 0);
         break;
     case RS_STENCILFAIL:
     case RS_STENCILZFAIL:
@@ -243,19 +253,13 @@ void GLDevice_SetRenderState(int32_t state, uint32_t value)
     case RS_STENCILMASK:
         ApplyStencil(rs);
         break;
-    case RS_STENCILWRITEMASK:
-        glStencilMask(value);
-        break;
     case RS_LIGHTING:
         s.fixed.switches2[2] = value != 0 ? 1 : 0;
         s.fixedDirty = true;
         break;
     case RS_AMBIENT:
-        SetColour(s.fixed.ambient, value);
+        GLDevice_ColourToFloats(value, s.fixed.ambient);
         s.fixedDirty = true;
-        break;
-    case RS_COLORWRITEENABLE:
-        glColorMask((value & 1) != 0, (value & 2) != 0, (value & 4) != 0, (value & 8) != 0);
         break;
     case RS_BLENDOP:
         glBlendEquation(BlendOperation(value));
@@ -319,7 +323,6 @@ void GLDevice_SetSamplerState(int32_t stage, int32_t state, uint32_t value)
     GLDeviceState& s = GLDevice_State();
     if (s.context == nullptr || stage < 0 || stage >= 8 || state < 0 || state >= 16)
         return;
-    s.samplerState[stage][state] = value;
     const GLuint sampler = s.samplers[stage];
     switch (state) {
     case 1:  // address u

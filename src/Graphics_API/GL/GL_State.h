@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Graphics_API/GL/GL_Device.h"
+#include "Support/Support_Vector.h"
 
 #include <epoxy/gl.h>
 
@@ -45,16 +46,14 @@ struct GLDeviceState {
     int32_t viewport[4] = {0, 0, 0, 0};
     GLFixedState fixed{};
     bool fixedDirty = true;
-    float world[16] = {};
-    float view[16] = {};
+    Matrix4 world{};
+    Matrix4 view{};
     GLLight lights[8];
     uint8_t lightOn[8] = {};
     bool lightsDirty = true;
 
     // Render-state values the program and the blend, depth and stencil set-up derive from.
     uint32_t renderState[256] = {};
-    uint32_t samplerState[8][16] = {};
-    GLTexture* bound[8] = {};
     uint64_t drawCalls = 0;
     int32_t maxTextureSize = 4096;
     int32_t maxSamples = 0;
@@ -73,3 +72,7 @@ void GLDevice_DestroyProgram();
 void GLDevice_UploadFixedState();
 // The Direct3D render states at their device defaults, sent to OpenGL.
 void GLDevice_ResetRenderStates();
+// The colour, depth and stencil write masks the render states ask for (a clear changes them).
+void GLDevice_ApplyWriteMasks();
+// Red, green, blue and alpha 0..1 of an ARGB word.
+void GLDevice_ColourToFloats(uint32_t argb, float out[4]);

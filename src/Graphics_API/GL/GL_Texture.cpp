@@ -57,11 +57,7 @@ void GLDevice_FreeTexture(GLTexture* texture)
 {
     if (texture == nullptr)
         return;
-    GLDeviceState& s = GLDevice_State();
-    for (GLTexture*& bound : s.bound) {
-        if (bound == texture)
-            bound = nullptr;
-    }
+    // Deleting a texture also unbinds it from every unit.
     if (GLDevice_IsOpen())
         glDeleteTextures(1, &texture->name);
     delete texture;
@@ -88,7 +84,6 @@ void GLDevice_BindTexture(int32_t stage, GLTexture* texture)
     GLDeviceState& s = GLDevice_State();
     if (s.context == nullptr || stage < 0 || stage >= 8)
         return;
-    s.bound[stage] = texture;
     glBindTextureUnit(static_cast<GLuint>(stage), texture != nullptr ? texture->name : 0);
     if (stage == 0) {
         const int32_t bound = texture != nullptr ? 1 : 0;
@@ -127,8 +122,7 @@ GLSurface* GLDevice_CreateColourTarget(int32_t width, int32_t height, int32_t fo
 
 GLSurface* GLDevice_CreateDepthStencil(int32_t width, int32_t height)
 {
-    GLSurface* surface = GLDevice_CreateColourTarget(width, height, GL_PIXEL_DEPTH24_STENCIL8);
-    return surface;
+    return GLDevice_CreateColourTarget(width, height, GL_PIXEL_DEPTH24_STENCIL8);
 }
 
 bool GLDevice_Blit(GLSurface* source, const int32_t sourceRect[4], GLSurface* destination,

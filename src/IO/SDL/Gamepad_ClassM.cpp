@@ -107,12 +107,8 @@ void XInput_Unload()
 {
     if (!s_loaded)
         return;
-    for (int32_t slot = 0; slot < GAMEPAD_SLOTS; ++slot) {
-        if (s_controllers[slot] != nullptr)
-            SDL_GameControllerClose(s_controllers[slot]);
-        s_controllers[slot] = nullptr;
-        s_sentRumble[slot] = 0;
-    }
+    for (int32_t slot = 0; slot < GAMEPAD_SLOTS; ++slot)
+        Disconnect(slot);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     s_loaded = false;
 }

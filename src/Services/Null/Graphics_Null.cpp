@@ -1,17 +1,13 @@
-// Stand-ins for the graphics subsystem until it exists; each definition moves to the graphics
-// component when that is built. There is no device: frame calls succeed with nothing to draw,
-// lookups find nothing and creators fail.
+// Stand-ins for the parts of the graphics subsystem not built yet (particles and effects, shaders,
+// skeletons); each definition moves to the graphics component when its part is built. Updates do
+// nothing, lookups find nothing and creators fail.
 #include "Services/Graphics.h"
-
-#include "Base/Base_Console.h"
-
-#include <vector>
 
 uint8_t GR_DisplayResetRequest = 0;
 uint8_t GR_MainWindowDestroyed = 0;
 int32_t GR_StartupOptions = 0;
 
-// Device, frame and display.
+// The shader builtins register nothing.
 void InitShaderFunctions() {}
 
 // Particles and effects.
@@ -30,8 +26,7 @@ float ParticleSystem_NextDepthBelow(float)
 }
 void ParticleSystem_DrawAtDepth(float) {}
 
-// Textures, surfaces and images.
-
+// Shaders: none compile.
 namespace Graphics {
 bool CompileShader(CShader*)
 {
@@ -97,5 +92,3 @@ bool CSkeletonInstance::CollisionSprite(float, float, float, float, float, float
 {
     return false;
 }
-
-// Fonts: none exist.
