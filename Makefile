@@ -22,8 +22,16 @@ testbuild: deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCX_SANITIZE=ON
 	cmake --build build/test
 
-test: testbuild
-	cd build/test && $(HEADLESS_ENV) $(SAN_ENV) ctest --output-on-failure -j $$(nproc)
+# The suite runs as shards of the test binary (see tests/CMakeLists.txt); the times of the build and
+# of the tests are printed at the end, also when a test fails.
+test:
+	@start=$$(date +%s); \
+	$(MAKE) --no-print-directory testbuild || exit 1; \
+	built=$$(date +%s); \
+	(cd build/test && $(HEADLESS_ENV) $(SAN_ENV) ctest --output-on-failure -j $$(nproc)); status=$$?; \
+	done=$$(date +%s); \
+	echo "make test: build $$((built - start)) s, tests $$((done - built)) s"; \
+	exit $$status
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60).
 FUZZ_SECONDS ?= 60

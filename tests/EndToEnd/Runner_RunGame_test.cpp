@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestPaths.h"
 #include "IO/IO_Record.h"
 
 namespace {
@@ -144,7 +145,7 @@ protected:
     // shows progress line by line.
     pid_t Start(const std::string& game, const std::vector<std::string>& extra = {})
     {
-        std::vector<std::string> words = {CX_RUNNER_PATH, "-debugoutput", "debug.log", "-game", game};
+        std::vector<std::string> words = {TestPath_Runner(), "-debugoutput", "debug.log", "-game", game};
         words.insert(words.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& word : words)
@@ -166,7 +167,7 @@ protected:
             FILE* out = freopen((m_dir + "/out.txt").c_str(), "w", stdout);
             if (out == nullptr || dup2(fileno(stdout), STDERR_FILENO) < 0)
                 _exit(121);
-            execv(CX_RUNNER_PATH, argv.data());
+            execv(TestPath_Runner(), argv.data());
             _exit(122);
         }
         return pid;
@@ -207,7 +208,7 @@ protected:
     std::string PackFixture(const char* fixture, const char* file, const char* options = "")
     {
         const std::string game = m_dir + "/" + file;
-        const std::string pack = std::string("'") + CX_PACKGAME_PATH + "' '" + CX_FIXTURES_DIR + "/" + fixture +
+        const std::string pack = std::string("'") + TestPath_Packgame() + "' '" + TestPath_Fixtures() + "/" + fixture +
                                  "' -o '" + game + "'" + options;
         return std::system(pack.c_str()) == 0 ? game : "";
     }
@@ -445,7 +446,7 @@ TEST_F(RunnerRunGameTest, PlaybackFileDrivesKeyAndMouseEventsStepByStep)
 // clearing builtins empty it midway through a step; the game writes what it sees, line by line.
 TEST_F(RunnerRunGameTest, PlaybackFileDrivesTheKeyboardAndMouseBuiltins)
 {
-    const std::string fixture = std::string(CX_FIXTURES_DIR) + "/interaction";
+    const std::string fixture = std::string(TestPath_Fixtures()) + "/interaction";
     const std::string game = PackFixture("interaction", "interaction.win");
     ASSERT_FALSE(game.empty());
 

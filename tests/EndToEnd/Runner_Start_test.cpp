@@ -1,4 +1,5 @@
 // Starts the built runner as a user would and checks what it says and how it ends.
+#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -19,7 +20,7 @@ struct RunResult {
 RunResult RunRunner(const std::string& arguments, const std::string& workDir, const std::string& env = "")
 {
     const std::string command =
-        "cd '" + workDir + "' && " + env + " '" + std::string(CX_RUNNER_PATH) + "' " + arguments + " 2>&1";
+        "cd '" + workDir + "' && " + env + " '" + std::string(TestPath_Runner()) + "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(RunnerStartTest, WithoutAGameItSaysSoAndFails)
 {
-    ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(CX_RUNNER_PATH).parent_path() / "data.win"));
+    ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(TestPath_Runner()).parent_path() / "data.win"));
     const RunResult r = RunRunner("", m_dir);
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("no game file chosen"), std::string::npos) << r.output;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "Runner/ChunkBytes.h"
 #include "Object/WorldTestSupport.h"
 #include "Runner/LoaderTestSupport.h"
@@ -34,7 +35,7 @@ protected:
     std::vector<uint8_t> Pack(bool sourceText, int version = 13)
     {
         packgame::SPackRequest request;
-        request.gameDir = std::string(CX_FIXTURES_DIR) + "/world";
+        request.gameDir = std::string(TestPath_Fixtures()) + "/world";
         request.outFile = m_folder.Path() + "/world.win";
         request.sourceText = sourceText;
         request.version = version;

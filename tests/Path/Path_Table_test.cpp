@@ -1,5 +1,6 @@
 // The path table: indexes, names and the copies scripts make, and the "PATH" chunk reader over a
 // packed fixture and over damaged chunks.
+#include "TestPaths.h"
 #include "Path/Path_Main.h"
 
 #include <gtest/gtest.h>
@@ -245,7 +246,7 @@ TEST_F(PathTableTest, PackedFixturePathsLoad)
 {
     CScratchFolder out;
     const std::string file = out / "data.win";
-    const std::string fixture = std::string(CX_FIXTURES_DIR) + "/full";
+    const std::string fixture = std::string(TestPath_Fixtures()) + "/full";
     const char* argv[] = {"packgame", fixture.c_str(), "-o", file.c_str(), "--source"};
     std::FILE* err = std::tmpfile();
     ASSERT_NE(nullptr, err);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
@@ -100,7 +101,7 @@ protected:
     {
         RunTestBuiltins();
         packgame::SPackRequest request;
-        request.gameDir = std::string(CX_FIXTURES_DIR) + "/" + game;
+        request.gameDir = std::string(TestPath_Fixtures()) + "/" + game;
         request.outFile = m_folder.Path() + "/game.win";
         request.sourceText = sourceText;
         request.version = version;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "Code/CodePathSupport.h"
 #include "Code/Code_DataFile.h"
 #include "Runner/LoaderTestSupport.h"
@@ -62,7 +63,7 @@ protected:
     std::vector<uint8_t> Pack(bool sourceText)
     {
         packgame::SPackRequest request;
-        request.gameDir = std::string(CX_FIXTURES_DIR) + "/scripted";
+        request.gameDir = std::string(TestPath_Fixtures()) + "/scripted";
         request.outFile = m_folder.Path() + (sourceText ? "/source.win" : "/bytecode.win");
         request.sourceText = sourceText;
         std::string error;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "Runner/ChunkBytes.h"
 #include "Object/WorldTestSupport.h"
 #include "Runner/LoaderTestSupport.h"
@@ -76,7 +77,7 @@ protected:
 // The fixture game's code uses builtins the runner does not have yet, so it is packed as source.
 TEST_F(PackedTimelinesTest, TheFixtureTimelineReadsBackAndCompiles)
 {
-    ASSERT_TRUE(Load(Pack(std::string(CX_FIXTURES_DIR) + "/full", true))) << m_output;
+    ASSERT_TRUE(Load(Pack(std::string(TestPath_Fixtures()) + "/full", true))) << m_output;
     EXPECT_FALSE(Printed("Chunk TMLN is not read yet")) << m_output;
     ASSERT_EQ(TimeLine_Count(), 1);
     EXPECT_EQ(TimeLine_Find("tl_intro"), 0);

@@ -1,4 +1,5 @@
 // packgame end to end: game folders in, data files out, read back with a test-side walker.
+#include "TestPaths.h"
 #include "packgame/Pack_Game.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
 
 std::string Fixture(const std::string& name)
 {
-    return std::string(CX_FIXTURES_DIR) + "/" + name;
+    return std::string(TestPath_Fixtures()) + "/" + name;
 }
 
 std::vector<std::string> FolderEntries(const std::string& path)
@@ -378,7 +379,7 @@ TEST_F(PackgameTest, OlderVersionMovesRoomOrderAndDropsObjectFields)
 // The demo that make play runs packs with its code compiled, so every builtin it calls exists.
 TEST_F(PackgameTest, ExampleDemoPacks)
 {
-    const CGameFile file(Pack(std::string(CX_FIXTURES_DIR) + "/../../examples/demo", {}));
+    const CGameFile file(Pack(std::string(TestPath_Fixtures()) + "/../../examples/demo", {}));
     EXPECT_EQ(2u, file.List("SPRT").size());
     EXPECT_GE(file.List("OBJT").size(), 2u);
     EXPECT_EQ(1u, file.List("ROOM").size());
@@ -387,15 +388,15 @@ TEST_F(PackgameTest, ExampleDemoPacks)
 TEST_F(PackgameTest, ProgramExitCodes)
 {
     const std::string out = m_out / "data.win";
-    const std::string ok = std::string(CX_PACKGAME_PATH) + " '" + Fixture("minimal") + "' -o '" + out + "' 2>&1";
+    const std::string ok = std::string(TestPath_Packgame()) + " '" + Fixture("minimal") + "' -o '" + out + "' 2>&1";
     const int status = std::system(ok.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
     EXPECT_TRUE(std::filesystem::exists(out));
-    const int usage = std::system((std::string(CX_PACKGAME_PATH) + " >/dev/null 2>&1").c_str());
+    const int usage = std::system((std::string(TestPath_Packgame()) + " >/dev/null 2>&1").c_str());
     EXPECT_EQ(2, WEXITSTATUS(usage));
     const int error = std::system(
-        (std::string(CX_PACKGAME_PATH) + " '" + m_out.Path() + "' -o '" + m_out.Path() + "/x.win' >/dev/null 2>&1")
+        (std::string(TestPath_Packgame()) + " '" + m_out.Path() + "' -o '" + m_out.Path() + "/x.win' >/dev/null 2>&1")
             .c_str());
     EXPECT_EQ(1, WEXITSTATUS(error));
 }

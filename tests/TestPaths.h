@@ -1,0 +1,7 @@
+// Where the tests find the built programs and the fixture games. The paths come from the build
+// (one generated source file), so no other test file is compiled with a folder in its flags.
+#pragma once
+
+const char* TestPath_Runner();
+const char* TestPath_Packgame();
+const char* TestPath_Fixtures();
