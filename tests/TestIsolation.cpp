@@ -1,7 +1,24 @@
 #include "TestIsolation.h"
 
+#include "Code/Code_Error.h"
+#include "Corvantix/Corvantix_Options.h"
+#include "Corvantix/Corvantix_Window.h"
+#include "IO/IO_Main.h"
+#include "IO/IO_Shadow.h"
+#include "Option/Option_Main.h"
+#include "Room/Room_Draw.h"
+#include "Run/Run_State.h"
+#include "Runner/Runner_GameInfo.h"
+#include "Runner/Runner_OptionsIni.h"
+#include "Runner/Runner_Start.h"
+#include "Services/DataWorld.h"
+#include "Services/Graphics.h"
+#include "Support/Support_Random.h"
+#include "Variable/Variable_RunGlobals.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -47,8 +64,31 @@ void EnterScratchFolder()
         perror("test scratch folder");
 }
 
+// Every module back to the state the program starts in: the engine's own shutdown frees what the
+// subsystems own (tables, device, window, code, game data), then the run-wide settings and
+// records that the program's start sets up are made new.
+void ResetModules()
+{
+    ShutdownRunner();
+    Run_FreeGlobals();
+    Error_ResetState();
+    IO_ClearShadow();
+    g_IOLive = IO_LiveState{};
+    g_Options = CommandLineOptions{};
+    g_GameOptions = GameOptions{};
+    g_GameInfo = GameInfo{};
+    g_OptionsIni = OptionsIniSettings{};
+    g_RoomDraw = RoomDrawSettings{};
+    g_VariableRun = VariableRunGlobals{};
+    GR_Window_SetCaption(nullptr, true);
+    Math_SetEpsilon(0.00001);
+    Random_Seed(0);
+}
+
+// The reset runs between test suites: the tests of one suite may share what their suite set up
+// (an offscreen device, a loaded game), and every suite starts from the program's start state.
 class ModuleReset : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override {}
+    void OnTestSuiteEnd(const ::testing::TestSuite&) override { ResetModules(); }
 };
 
 } // namespace
