@@ -112,6 +112,16 @@ int32_t Code_Constant_Count()
     return s_count;
 }
 
+const char* Code_Constant_NameAt(int32_t index)
+{
+    return index >= 0 && index < s_count ? s_names[index] : nullptr;
+}
+
+const ScriptValue* Code_Constant_ValueAt(int32_t index)
+{
+    return index >= 0 && index < s_count ? &s_values[index] : nullptr;
+}
+
 bool Code_Constant_IsValidName(const char* text)
 {
     if (text == nullptr || text[0] == '\0')

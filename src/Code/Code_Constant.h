@@ -14,6 +14,10 @@ void Code_Constant_AddString(const char* name, const char* text);
 // Registers the builtin constants in order, then the platform family's.
 void Code_Constant_Init();
 int32_t Code_Constant_Count();
+// Entry `index` in definition order: its name (nullptr for a nameless entry) and its value;
+// nullptr for an index outside the table.
+const char* Code_Constant_NameAt(int32_t index);
+const ScriptValue* Code_Constant_ValueAt(int32_t index);
 
 // True for a non-empty text of ASCII letters, digits and "_" that does not start with a digit.
 bool Code_Constant_IsValidName(const char* text);

@@ -134,7 +134,11 @@ protected:
         const SRun run = RunPackgame(args);
         EXPECT_EQ(0, run.exitCode) << run.message;
         EXPECT_EQ("", run.message);
-        EXPECT_EQ(std::vector<std::string>{"data.win"}, FolderEntries(m_out.Path()));
+        // Compiled code gets its debug-information file beside the data file.
+        const bool source = std::find(extra.begin(), extra.end(), "--source") != extra.end();
+        const std::vector<std::string> written =
+            source ? std::vector<std::string>{"data.win"} : std::vector<std::string>{"data.win", "data.zkdebug"};
+        EXPECT_EQ(written, FolderEntries(m_out.Path()));
         return out;
     }
     CScratchFolder m_out;

@@ -1,6 +1,7 @@
 // The command line of packgame.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "packgame/Pack_Game.h"
 
@@ -8,12 +9,16 @@ namespace packgame {
 
 namespace {
 
-const char* const s_usage = "usage: packgame GAMEDIR -o FILE [--source] [--version N]\n"
-                            "  GAMEDIR       folder holding game.json and the files it names\n"
-                            "  -o FILE       the data file to write\n"
-                            "  --source      store script code as source text for the runner to compile\n"
-                            "                (default: compiled to bytecode)\n"
-                            "  --version N   data-file version, 8 to 13 (default 13)\n";
+const char* const s_usage =
+    "usage: packgame GAMEDIR -o FILE [--source] [--version N] [--no-debug-info] [--warnings-as-errors]\n"
+    "  GAMEDIR               folder holding game.json and the files it names\n"
+    "  -o FILE               the data file to write\n"
+    "  --source              store script code as source text for the runner to compile\n"
+    "                        (default: compiled to bytecode)\n"
+    "  --version N           data-file version, 8 to 13 (default 13)\n"
+    "  --no-debug-info       write no debug-information file (FILE's name with .zkdebug) beside\n"
+    "                        the data file; run-time errors then name no line\n"
+    "  --warnings-as-errors  fail, writing nothing, when there are warnings\n";
 
 bool ParseVersion(const char* text, int& out)
 {
@@ -61,6 +66,10 @@ int Pack_Main(int argc, const char* const* argv, std::FILE* err)
             }
         } else if (arg == "--source") {
             request.sourceText = true;
+        } else if (arg == "--no-debug-info") {
+            request.debugInfo = false;
+        } else if (arg == "--warnings-as-errors") {
+            request.warningsAsErrors = true;
         } else if (arg == "-h" || arg == "--help") {
             Usage(err, "");
             return 0;
@@ -76,7 +85,11 @@ int Pack_Main(int argc, const char* const* argv, std::FILE* err)
     if (!haveDir || !haveOut)
         return Usage(err, haveDir ? "missing '-o FILE'" : "missing GAMEDIR");
     std::string error;
-    if (!Pack_Game(request, error)) {
+    std::vector<std::string> warnings;
+    const bool packed = Pack_Game(request, error, &warnings);
+    for (const std::string& warning : warnings)
+        std::fprintf(err, "packgame: %s: %s\n", request.warningsAsErrors ? "error" : "warning", warning.c_str());
+    if (!packed) {
         std::fprintf(err, "packgame: %s\n", error.c_str());
         return 1;
     }

@@ -23,6 +23,7 @@
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 #include "packgame/Pack_Context.h"
+#include "packgame/Pack_NameCheck.h"
 #include "packgame/Pack_Writers.h"
 
 namespace packgame {
@@ -196,6 +197,11 @@ bool Pack_CompileCode(CPackContext& ctx, const SPackGameOptions& options, std::v
             return FailPiece(ctx, piece);
         VMGen_DeclareGlobals(*units.back()->tree);
     }
+    std::vector<const CodeNode*> trees;
+    for (const std::unique_ptr<CCode>& unit : units)
+        trees.push_back(unit->tree);
+    Pack_CheckNames(ctx, trees);
+    ctx.codeLines.clear();
     CPackStrings strings(ctx);
     for (size_t i = 0; i < pieces.size(); ++i) {
         VMGen gen(units[i].get(), &strings);
@@ -206,6 +212,8 @@ bool Pack_CompileCode(CPackContext& ctx, const SPackGameOptions& options, std::v
             return false;
         const auto* words = reinterpret_cast<const uint32_t*>(gen.code->data);
         code.emplace_back(words, words + gen.code->Written() / 4);
+        const auto* lines = reinterpret_cast<const uint32_t*>(gen.lines->data);
+        ctx.codeLines.emplace_back(lines, lines + gen.lines->Written() / 4);
     }
     return true;
 }

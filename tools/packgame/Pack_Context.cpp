@@ -84,9 +84,24 @@ int32_t CPackContext::CodeString(const std::string& text)
     return index;
 }
 
+namespace {
+
+// "game.json: <key>: <message>", or "game.json: <message>" for an empty key.
+std::string Placed(const std::string& key, const std::string& message)
+{
+    return key.empty() ? "game.json: " + message : "game.json: " + key + ": " + message;
+}
+
+}  // namespace
+
 bool CPackContext::Fail(const std::string& key, const std::string& message)
 {
-    return FailText(key.empty() ? "game.json: " + message : "game.json: " + key + ": " + message);
+    return FailText(Placed(key, message));
+}
+
+void CPackContext::Warn(const std::string& key, const std::string& message)
+{
+    m_warnings.push_back(Placed(key, message));
 }
 
 bool CPackContext::FailText(const std::string& text)

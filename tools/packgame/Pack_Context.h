@@ -50,6 +50,9 @@ public:
     bool FailText(const std::string& text);
     bool Failed() const { return !m_error.empty(); }
     const std::string& Error() const { return m_error; }
+    // Records a warning "game.json: <key>: <message>"; warnings never stop the packing.
+    void Warn(const std::string& key, const std::string& message);
+    const std::vector<std::string>& Warnings() const { return m_warnings; }
 
     // Reads a file named in game.json (relative to the game folder). On failure records
     // "game.json: <key>: cannot read '<name>': <reason>" and returns false.
@@ -73,6 +76,9 @@ public:
     // this order, so that a text's index here is its index there. Answers the index.
     int32_t CodeString(const std::string& text);
     const std::vector<std::string>& CodeStrings() const { return m_codeStrings; }
+    // The line table of each compiled piece, in the order of CodePieces(): 2-word records {code
+    // offset, position in the piece's text}, for the debug-information file.
+    std::vector<std::vector<uint32_t>> codeLines;
 
     // Free slot for the media writers to keep state between their calls (sprites, backgrounds and
     // fonts share the texture pages written last).
@@ -84,6 +90,7 @@ private:
     std::vector<std::unique_ptr<CPackChunk>> m_chunks;
     std::vector<std::string> m_names[static_cast<int>(EPackKind::Count)];
     std::string m_error;
+    std::vector<std::string> m_warnings;
     std::vector<SCodePiece> m_code;
     std::vector<std::string> m_codeStrings;
     std::map<std::string, int32_t> m_codeStringIndex;

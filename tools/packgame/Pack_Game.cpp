@@ -1,6 +1,8 @@
 #include "packgame/Pack_Game.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -8,6 +10,7 @@
 
 #include "packgame/Pack_Compile.h"
 #include "packgame/Pack_Context.h"
+#include "packgame/Pack_DebugInfo.h"
 #include "packgame/Pack_Json.h"
 #include "packgame/Pack_Layout.h"
 #include "packgame/Pack_Media.h"
@@ -155,9 +158,24 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
     return !ctx.Failed() && Pack_BuildImage(ctx, image);
 }
 
+// The debug-information file beside the data file, or no stale one there.
+bool WriteDebugInfo(const SPackRequest& request, const CPackContext& ctx, std::string& error)
+{
+    const std::string path = Pack_DebugInfoPath(request.outFile);
+    if (path.empty())
+        return true;
+    if (ctx.bytecode && request.debugInfo)
+        return Pack_WriteFileAtomic(path, Pack_BuildDebugInfo(ctx), error);
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
+        error = "cannot remove the earlier debug information '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool Pack_Game(const SPackRequest& request, std::string& error)
+bool Pack_Game(const SPackRequest& request, std::string& error, std::vector<std::string>* warnings)
 {
     if (request.version < kPackMinVersion || request.version > kPackMaxVersion) {
         error = "data-file version " + std::to_string(request.version) + " is not supported (" +
@@ -168,11 +186,18 @@ bool Pack_Game(const SPackRequest& request, std::string& error)
     ctx.SetVersion(request.version);
     ctx.bytecode = !request.sourceText;
     std::vector<uint8_t> image;
-    if (!BuildGame(ctx, image) || ctx.Failed()) {
+    const bool built = BuildGame(ctx, image) && !ctx.Failed();
+    if (warnings != nullptr)
+        *warnings = ctx.Warnings();
+    if (!built) {
         error = ctx.Failed() ? ctx.Error() : std::string("game.json: could not be packed");
         return false;
     }
-    return Pack_WriteFileAtomic(request.outFile, image, error);
+    if (request.warningsAsErrors && !ctx.Warnings().empty()) {
+        error = std::to_string(ctx.Warnings().size()) + " warning(s) treated as errors (--warnings-as-errors)";
+        return false;
+    }
+    return Pack_WriteFileAtomic(request.outFile, image, error) && WriteDebugInfo(request, ctx, error);
 }
 
 }  // namespace packgame

@@ -1,0 +1,242 @@
+#include "packgame/Pack_NameCheck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "Code/Code_Constant.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Tree.h"
+#include "Code/Code_Variable.h"
+#include "Variable/Variable_BuiltIn.h"
+#include "packgame/Pack_Context.h"
+
+namespace packgame {
+
+namespace {
+
+// The builtin-variable table while the check runs: the compile does not register it, so the
+// names are registered for the check and the table is emptied again afterwards.
+class CBuiltinVariableNames {
+public:
+    CBuiltinVariableNames() : m_registered(Variable_BuiltInCount() == 0)
+    {
+        if (m_registered) {
+            Variable_InitInstanceBuiltins();
+            Variable_InitGlobalBuiltins();
+        }
+    }
+    ~CBuiltinVariableNames()
+    {
+        if (m_registered)
+            Variable_ClearBuiltIns();
+    }
+    CBuiltinVariableNames(const CBuiltinVariableNames&) = delete;
+    CBuiltinVariableNames& operator=(const CBuiltinVariableNames&) = delete;
+
+    static bool Has(const char* name) { return Variable_FindBuiltIn(name) >= 0; }
+
+private:
+    bool m_registered;
+};
+
+struct SRead {
+    size_t piece;
+    int32_t position;
+};
+
+// What the trees define and read, by user-variable id.
+struct SNameUses {
+    std::set<int32_t> defined;
+    std::set<std::string> definedByName;  // names given to variable_*_set as text
+    std::map<int32_t, std::vector<SRead>> reads;
+};
+
+bool IsUserVariable(int32_t id)
+{
+    return id >= USER_VARIABLE_FIRST_ID;
+}
+
+// A builtin that sets a variable named by a text argument.
+bool SetsVariableByName(int32_t functionId)
+{
+    const BuiltinEntry* entry =
+        functionId >= 0 && functionId < FUNCTION_SCRIPT_BASE ? Code_Function_Get(functionId) : nullptr;
+    if (entry == nullptr)
+        return false;
+    const std::string name = entry->name;
+    return name.rfind("variable_", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, "_set") == 0;
+}
+
+class CUseCollector {
+public:
+    CUseCollector(SNameUses& uses, size_t piece) : m_uses(uses), m_piece(piece) {}
+
+    void Walk(const CodeNode& node)
+    {
+        switch (node.kind) {
+        case NODE_ASSIGN:
+            if (!node.children.empty()) {
+                Define(node.children[0].id);
+                WalkChildrenOf(node.children[0]);
+            }
+            for (size_t i = 1; i < node.children.size(); ++i)
+                Walk(node.children[i]);
+            return;
+        case NODE_VAR:
+        case NODE_GLOBALVAR:
+            for (const CodeNode& name : node.children)
+                Define(name.id);
+            return;
+        case NODE_VARIABLE:
+        case NODE_PLAIN_VARIABLE:
+            if (IsUserVariable(node.id))
+                m_uses.reads[node.id].push_back(SRead{m_piece, node.position});
+            WalkChildrenOf(node);
+            return;
+        case NODE_CALL:
+            if (SetsVariableByName(node.id)) {
+                for (const CodeNode& argument : node.children) {
+                    if (argument.IsConstant() && argument.value.Kind() == VALUE_STRING &&
+                        argument.value.text != nullptr)
+                        m_uses.definedByName.insert(argument.value.text);
+                }
+            }
+            WalkChildrenOf(node);
+            return;
+        default:
+            WalkChildrenOf(node);
+            return;
+        }
+    }
+
+private:
+    void WalkChildrenOf(const CodeNode& node)
+    {
+        for (const CodeNode& child : node.children)
+            Walk(child);
+    }
+    void Define(int32_t id)
+    {
+        if (IsUserVariable(id))
+            m_uses.defined.insert(id);
+    }
+
+    SNameUses& m_uses;
+    size_t m_piece;
+};
+
+// Line and column (both from 1) of a byte position in a text; a column counts characters.
+std::pair<int, int> LineAndColumn(const std::string& text, int32_t position)
+{
+    const size_t end = std::min(static_cast<size_t>(std::max(position, 0)), text.size());
+    int line = 1;
+    int column = 1;
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// Every name a read could have meant: what the game defines and what the engine knows.
+std::vector<std::string> DefinedNames(const CPackContext& ctx, const SNameUses& uses)
+{
+    std::vector<std::string> names;
+    for (const int32_t id : uses.defined)
+        names.emplace_back(Code_Variable_GetName(id));
+    names.insert(names.end(), uses.definedByName.begin(), uses.definedByName.end());
+    for (int kind = 0; kind < static_cast<int>(EPackKind::Count); ++kind) {
+        const std::vector<std::string>& kindNames = ctx.Names(static_cast<EPackKind>(kind));
+        names.insert(names.end(), kindNames.begin(), kindNames.end());
+    }
+    for (int32_t i = 0; i < Code_Constant_Count(); ++i) {
+        if (Code_Constant_NameAt(i) != nullptr)
+            names.emplace_back(Code_Constant_NameAt(i));
+    }
+    for (int32_t i = 0; i < Variable_BuiltInCount(); ++i)
+        names.emplace_back(Variable_GetBuiltInName(i));
+    return names;
+}
+
+size_t EditDistance(const std::string& a, const std::string& b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::string Pack_NearestName(const std::string& name, const std::vector<std::string>& candidates)
+{
+    const size_t limit = std::max<size_t>(1, name.size() / 3);
+    std::string best;
+    size_t bestDistance = limit + 1;
+    for (const std::string& candidate : candidates) {
+        if (candidate == name || candidate.empty())
+            continue;
+        const size_t longer = std::max(candidate.size(), name.size());
+        const size_t shorter = std::min(candidate.size(), name.size());
+        if (longer - shorter >= bestDistance)
+            continue;
+        const size_t distance = EditDistance(name, candidate);
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& trees)
+{
+    SNameUses uses;
+    for (size_t i = 0; i < trees.size(); ++i) {
+        if (trees[i] != nullptr)
+            CUseCollector(uses, i).Walk(*trees[i]);
+    }
+    CBuiltinVariableNames builtins;
+    std::vector<std::string> candidates;
+    const std::vector<CPackContext::SCodePiece>& pieces = ctx.CodePieces();
+    // By piece and position, so that the warnings come in the order of the game's code.
+    std::map<std::pair<size_t, int32_t>, std::string> warnings;
+    for (const auto& [id, reads] : uses.reads) {
+        const char* name = Code_Variable_GetName(id);
+        if (uses.defined.count(id) != 0 || uses.definedByName.count(name) != 0 || CBuiltinVariableNames::Has(name))
+            continue;
+        if (candidates.empty())
+            candidates = DefinedNames(ctx, uses);
+        const std::string nearest = Pack_NearestName(name, candidates);
+        std::set<size_t> warnedPieces;
+        for (const SRead& read : reads) {
+            if (read.piece >= pieces.size() || !warnedPieces.insert(read.piece).second)
+                continue;
+            const auto [line, column] = LineAndColumn(pieces[read.piece].source, read.position);
+            std::string text = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": '" + name +
+                               "' is read but nothing in the game assigns or defines it";
+            if (!nearest.empty())
+                text += "; did you mean " + nearest + "?";
+            warnings.emplace(std::make_pair(read.piece, read.position), text);
+        }
+    }
+    for (const auto& [place, text] : warnings)
+        ctx.Warn(pieces[place.first].key, text);
+}
+
+}  // namespace packgame

@@ -1,0 +1,28 @@
+// The check for names that game code reads but that nothing in the game defines: a typo such as
+// `room_goto(rm_ovr)` for the room rm_over compiles to a variable that is never set and reads 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CodeNode;
+
+namespace packgame {
+
+class CPackContext;
+
+// Warns (ctx.Warn) about every name that a piece reads as a variable when no piece of the game
+// assigns it (plainly, compound, through self., other., global., an object or a with-block),
+// declares it with var or globalvar, or sets it by name with a variable_*_set builtin, and it is no
+// builtin variable. Resources, scripts and constants never compile to variable reads. Each
+// warning names the piece's place in game.json, the line and column of the read and, when one is
+// close, the nearest defined name. `trees` are the compiled trees in the order of ctx.CodePieces();
+// the compiler's names must still be in place.
+void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& trees);
+
+// The name of `candidates` nearest to `name` by edit distance when it is close enough to be a
+// likely typo (at most a third of the name's length, at least 1); "" otherwise. Ties go to the
+// first in `candidates`.
+std::string Pack_NearestName(const std::string& name, const std::vector<std::string>& candidates);
+
+}  // namespace packgame
