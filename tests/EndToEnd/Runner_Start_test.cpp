@@ -2,6 +2,8 @@
 #include "TestPaths.h"
 #include <gtest/gtest.h>
 
+#include "EndToEnd/EndToEnd_Run.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,26 +14,9 @@
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
 RunResult RunRunner(const std::string& arguments, const std::string& workDir, const std::string& env = "")
 {
-    const std::string command =
-        "cd '" + workDir + "' && " + env + " '" + std::string(TestPath_Runner()) + "' " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
+    return RunCommand("cd '" + workDir + "' && " + env + " '" + std::string(TestPath_Runner()) + "' " + arguments);
 }
 
 bool HasSanitizerReport(const std::string& output)

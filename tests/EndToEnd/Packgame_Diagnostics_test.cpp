@@ -1,0 +1,89 @@
+// packgame and the runner as a user runs them: a run-time error of a packed game names its line,
+// and a typo of a resource name is warned about when the game is packed.
+#include "TestPaths.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "EndToEnd/EndToEnd_Run.h"
+#include "Support/SupportTestFolder.h"
+
+namespace {
+
+class PackgameDiagnosticsTest : public ::testing::Test {
+protected:
+    // Writes game.json into the game folder; answers the folder.
+    std::string Game(const std::string& gameJson)
+    {
+        CScratchFolder::WriteFile(m_dir / "game.json", gameJson);
+        return m_dir.Path();
+    }
+    RunResult Pack(const std::string& options)
+    {
+        return RunCommand(ShellQuote(TestPath_Packgame()) + " " + ShellQuote(m_dir.Path()) + " -o " +
+                          ShellQuote(m_dir / "game.win") + options);
+    }
+    // Runs the packed game headless until it ends by itself.
+    RunResult Run()
+    {
+        return RunCommand("cd " + ShellQuote(m_dir.Path()) +
+                          " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
+                          "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 XDG_DATA_HOME=" +
+                          ShellQuote(m_dir / "data") + " TMPDIR=" + ShellQuote(m_dir.Path()) + " timeout 120 " +
+                          ShellQuote(TestPath_Runner()) + " -game game.win");
+    }
+    CScratchFolder m_dir;
+};
+
+// The Step event divides by zero on its third line: the fatal error names that line and its text
+// when the debug information is beside the data file, and only the code's name without it.
+TEST_F(PackgameDiagnosticsTest, PackedGameErrorNamesTheLineOfTheDivision)
+{
+    Game("{\"name\": \"divide\",\n"
+         " \"objects\": [{\"name\": \"obj_a\", \"events\": {\"create\": \"d = 0;\",\n"
+         "   \"step\": \"var a;\\na = 1;\\na = a / d;\\nshow_debug_message(a);\"}}],\n"
+         " \"rooms\": [{\"name\": \"rm_start\", \"instances\": [{\"object\": \"obj_a\", \"x\": 0, \"y\": 0}]}]}\n");
+    const RunResult packed = Pack("");
+    ASSERT_EQ(0, packed.exitCode) << packed.output;
+    EXPECT_EQ("", packed.output);
+    ASSERT_TRUE(std::filesystem::exists(m_dir / "game.zkdebug"));
+    RunResult run = Run();
+    EXPECT_EQ(1, run.exitCode) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Divide by zero\n at Object.obj_a.step.0 (line 3) - a = a / d;\n"))
+        << run.output;
+
+    ASSERT_EQ(0, Pack(" --no-debug-info").exitCode);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "game.zkdebug"));
+    run = Run();
+    EXPECT_EQ(1, run.exitCode) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Divide by zero\nat Object.obj_a.step.0\n")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("(line ")) << run.output;
+}
+
+// The warning goes to the standard error with the place and the name meant, and the data file is
+// written; with --warnings-as-errors packgame fails and writes nothing.
+TEST_F(PackgameDiagnosticsTest, TypoOfARoomNameIsWarnedAndCanFailThePacking)
+{
+    Game("{\"name\": \"typo\",\n"
+         " \"objects\": [{\"name\": \"obj_a\", \"events\": {\"create\": \"room_goto(rm_ovr);\"}}],\n"
+         " \"rooms\": [{\"name\": \"rm_start\"}, {\"name\": \"rm_over\"}]}\n");
+    const RunResult warned = Pack("");
+    EXPECT_EQ(0, warned.exitCode) << warned.output;
+    EXPECT_EQ("packgame: warning: game.json: objects[0].events.create: line 1, column 11: 'rm_ovr' is read but "
+              "nothing in the game assigns or defines it; did you mean rm_over?\n",
+              warned.output);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "game.win"));
+
+    std::filesystem::remove(m_dir / "game.win");
+    const RunResult failed = Pack(" --warnings-as-errors");
+    EXPECT_EQ(1, failed.exitCode) << failed.output;
+    EXPECT_NE(std::string::npos, failed.output.find("packgame: error: game.json: objects[0].events.create: line 1, "
+                                                    "column 11: 'rm_ovr'"))
+        << failed.output;
+    EXPECT_NE(std::string::npos, failed.output.find("packgame: 1 warning(s) treated as errors")) << failed.output;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "game.win"));
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// packgame's diagnostics: warnings about names that code reads but nothing in the game defines,
+// and the debug-information file written beside a data file of compiled code.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TestPaths.h"
+#include "Support/SupportTestFolder.h"
+#include "Tools/PackMediaWalker.h"
+#include "packgame/Pack_Game.h"
+#include "packgame/Pack_NameCheck.h"
+
+namespace {
+
+using namespace packgame;
+
+struct SPacked {
+    bool ok = false;
+    std::string error;
+    std::vector<std::string> warnings;
+};
+
+// Packs the game folder into `out` with the request's other fields as given.
+SPacked PackFolder(const std::string& gameDir, const std::string& out, SPackRequest request = {})
+{
+    request.gameDir = gameDir;
+    request.outFile = out;
+    SPacked packed;
+    packed.ok = Pack_Game(request, packed.error, &packed.warnings);
+    return packed;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A game of two objects and two rooms around the code given for each place.
+std::string TwoObjectGame(const std::string& createA, const std::string& stepB, const std::string& roomCode = "")
+{
+    auto quoted = [](const std::string& code) {
+        std::string text = "\"";
+        for (const char c : code)
+            text += c == '\n' ? std::string("\\n") : c == '"' ? std::string("\\\"") : std::string(1, c);
+        return text + "\"";
+    };
+    return "{\"name\": \"names\",\n"
+           " \"scripts\": [{\"name\": \"scr_add\", \"source\": \"return argument0 + argument[1];\"}],\n"
+           " \"objects\": [{\"name\": \"obj_a\", \"events\": {\"create\": " +
+           quoted(createA) +
+           "}},\n"
+           "             {\"name\": \"obj_b\", \"events\": {\"step\": " +
+           quoted(stepB) +
+           "}}],\n"
+           " \"rooms\": [{\"name\": \"rm_start\", \"creation_code\": " +
+           quoted(roomCode) +
+           ", \"instances\": [{\"object\": \"obj_a\", \"x\": 1, \"y\": 2}]},\n"
+           "           {\"name\": \"rm_over\"}]}\n";
+}
+
+class PackNamesTest : public ::testing::Test {
+protected:
+    SPacked Pack(const std::string& gameJson, SPackRequest request = {})
+    {
+        CScratchFolder::WriteFile(m_game / "game.json", gameJson);
+        return PackFolder(m_game.Path(), m_out / "game.win", request);
+    }
+    CScratchFolder m_game;
+    CScratchFolder m_out;
+};
+
+// The typo of a room name: a warning with its place, line, column and the room meant; the data
+// file is written all the same. As errors, nothing is written.
+TEST_F(PackNamesTest, TypoOfAResourceNameIsWarnedWithTheNearestName)
+{
+    const std::string game = TwoObjectGame("hp = 3;\nif (hp > 0)\n    room_goto(rm_ovr);", "");
+    const SPacked packed = Pack(game);
+    ASSERT_TRUE(packed.ok) << packed.error;
+    ASSERT_EQ(1u, packed.warnings.size()) << Joined(packed.warnings);
+    EXPECT_EQ("game.json: objects[0].events.create: line 3, column 15: 'rm_ovr' is read but nothing in the game "
+              "assigns or defines it; did you mean rm_over?",
+              packed.warnings[0]);
+    EXPECT_TRUE(std::filesystem::exists(m_out / "game.win"));
+
+    std::filesystem::remove(m_out / "game.win");
+    std::filesystem::remove(m_out / "game.zkdebug");
+    SPackRequest strict;
+    strict.warningsAsErrors = true;
+    const SPacked failed = Pack(game, strict);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(std::string::npos, failed.error.find("1 warning(s) treated as errors")) << failed.error;
+    EXPECT_EQ(packed.warnings, failed.warnings);
+    EXPECT_FALSE(std::filesystem::exists(m_out / "game.win"));
+    EXPECT_FALSE(std::filesystem::exists(m_out / "game.zkdebug"));
+}
+
+// Names that are defined somewhere in the game, in every form code can define them: no warning.
+TEST_F(PackNamesTest, NamesDefinedAnywhereInTheGameAreNotWarned)
+{
+    struct SCase {
+        const char* label;
+        const char* createA;
+        const char* stepB;
+        const char* roomCode;
+    };
+    const SCase cases[] = {
+        {"builtin variables", "x = y + score + speed; direction = image_angle + room_speed;", "", ""},
+        {"assigned in another object", "hp = 3;", "show_debug_message(hp);", ""},
+        {"other. and self. forms", "other.hits = 1;", "self.best = other.hits + best;", ""},
+        {"with-block", "with (obj_b) power = 2;", "show_debug_message(power);", ""},
+        {"compound assignment and arrays", "total += 1; list[2] = 0;", "show_debug_message(total + list[0]);",
+         ""},
+        {"var and locals", "var k, j; k = 1; j = k;", "var n; n = 2; show_debug_message(n);", ""},
+        {"globalvar", "globalvar level; level = 1;", "show_debug_message(level);", ""},
+        {"global. from the room's creation code", "show_debug_message(global.lives);", "", "global.lives = 3;"},
+        {"set by name", "variable_global_set(\"best\", 1);", "show_debug_message(global.best);", ""},
+        {"resources, scripts and constants", "room_goto(rm_over); x = scr_add(1, 2) + c_white + obj_b + pi;", "",
+         ""},
+        {"for loop", "for (i = 0; i < 3; i += 1) show_debug_message(i);", "", ""},
+    };
+    for (const SCase& c : cases) {
+        const SPacked packed = Pack(TwoObjectGame(c.createA, c.stepB, c.roomCode));
+        EXPECT_TRUE(packed.ok) << c.label << ": " << packed.error;
+        EXPECT_TRUE(packed.warnings.empty()) << c.label << ":\n" << Joined(packed.warnings);
+    }
+}
+
+// Reads of names that nothing defines, in any form: each is warned once per place.
+TEST_F(PackNamesTest, NamesNothingDefinesAreWarnedInEveryForm)
+{
+    struct SCase {
+        const char* label;
+        const char* createA;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {"plain, twice in one place", "x = speeed + speeed;",
+         "objects[0].events.create: line 1, column 5: 'speeed' is read but nothing in the game assigns or defines "
+         "it; did you mean speed?"},
+        {"other.", "x = other.nowhere;",
+         "objects[0].events.create: line 1, column 11: 'nowhere' is read but nothing in the game assigns or defines "
+         "it"},
+        {"global.", "x = global.lifes;",
+         "objects[0].events.create: line 1, column 12: 'lifes' is read but nothing in the game assigns or defines "
+         "it; did you mean lives?"},
+        {"compared only", "if (flag == 1) x = 0;",
+         "objects[0].events.create: line 1, column 5: 'flag' is read but nothing in the game assigns or defines "
+         "it"},
+    };
+    for (const SCase& c : cases) {
+        const SPacked packed = Pack(TwoObjectGame(c.createA, ""));
+        EXPECT_TRUE(packed.ok) << c.label << ": " << packed.error;
+        ASSERT_EQ(1u, packed.warnings.size()) << c.label << ":\n" << Joined(packed.warnings);
+        EXPECT_EQ(std::string("game.json: ") + c.expected, packed.warnings[0]) << c.label;
+    }
+}
+
+TEST(PackNearestName, ClosestNameWithinATypoDistance)
+{
+    const std::vector<std::string> names = {"rm_over", "rm_start", "obj_player", "score", "speed"};
+    struct SCase {
+        const char* name;
+        const char* nearest;
+    };
+    const SCase cases[] = {
+        {"rm_ovr", "rm_over"},   {"rm_strat", "rm_start"}, {"obj_palyer", "obj_player"},
+        {"scor", "score"},       {"Score", "score"},       {"zz", ""},
+        {"health", ""},          {"rm_over", ""},          {"", ""},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.nearest, Pack_NearestName(c.name, names)) << c.name;
+    EXPECT_EQ("", Pack_NearestName("rm_ovr", {}));
+}
+
+// The fixture games and the demo pack with their code compiled and no warning: what they read
+// they define (fixtures whose code calls builtins not built yet pack only as source).
+TEST(PackNamesFixtures, FixturesAndDemoPackWithoutWarnings)
+{
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(TestPath_Fixtures()))
+        folders.push_back(entry.path().string());
+    folders.push_back(std::string(TestPath_Fixtures()) + "/../../examples/demo");
+    CScratchFolder out;
+    int compiled = 0;
+    for (const std::string& folder : folders) {
+        const SPacked packed = PackFolder(folder, out / "game.win");
+        if (!packed.ok && packed.error.find("Unknown function or script") != std::string::npos)
+            continue;
+        EXPECT_TRUE(packed.ok) << folder << ": " << packed.error;
+        EXPECT_TRUE(packed.warnings.empty()) << folder << ":\n" << Joined(packed.warnings);
+        compiled += packed.ok ? 1 : 0;
+    }
+    EXPECT_GE(compiled, 10);
+}
+
+class PackDebugInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CScratchFolder::WriteFile(
+            m_game / "game.json",
+            "{\"name\": \"lines\",\n"
+            " \"scripts\": [{\"name\": \"scr_one\", \"source\": \"return 1;\"}],\n"
+            " \"objects\": [{\"name\": \"obj_a\", \"events\": {\"step\": \"var a;\\na = 1;\\na = a / 0;\"}}],\n"
+            " \"rooms\": [{\"name\": \"rm_start\"}]}\n");
+    }
+    CScratchFolder m_game;
+    CScratchFolder m_out;
+};
+
+// Beside the data file: "DBGI" and "SCPT" with an entry per code id; the source entry holds the
+// piece's text and the line table's records point into it, in code order.
+TEST_F(PackDebugInfoTest, DebugFileHoldsEachPieceTextAndLineTable)
+{
+    const SPacked packed = PackFolder(m_game.Path(), m_out / "game.win");
+    ASSERT_TRUE(packed.ok) << packed.error;
+    const std::vector<uint8_t> data = ReadBytes(m_out / "game.win");
+    const std::vector<uint8_t> debug = ReadBytes(m_out / "game.zkdebug");
+    ASSERT_FALSE(debug.empty());
+    const CPackWalker game(data);
+    const CPackWalker info(debug);
+    const std::vector<uint32_t> code = game.List(game.Chunk("CODE"));
+    const std::vector<uint32_t> lines = info.List(info.Chunk("DBGI"));
+    const std::vector<uint32_t> sources = info.List(info.Chunk("SCPT"));
+    ASSERT_EQ(2u, code.size());
+    ASSERT_EQ(code.size(), lines.size());
+    ASSERT_EQ(code.size(), sources.size());
+    const char* texts[] = {"return 1;", "var a;\na = 1;\na = a / 0;"};
+    for (size_t i = 0; i < code.size(); ++i) {
+        const uint32_t at = info.U32(sources[i]);
+        ASSERT_TRUE(info.Inside(at, 1));
+        const char* start = reinterpret_cast<const char*>(debug.data() + at);
+        const std::string text(start, strnlen(start, debug.size() - at));
+        EXPECT_EQ(texts[i], text);
+        const uint32_t words = info.U32(lines[i]);
+        ASSERT_GT(words, 0u);
+        EXPECT_EQ(0u, words % 2);
+        uint32_t previous = 0;
+        for (uint32_t w = 0; w < words; w += 2) {
+            const uint32_t codeOffset = info.U32(lines[i] + 4 + 4 * w);
+            EXPECT_GE(codeOffset, previous);
+            EXPECT_LT(codeOffset, game.U32(code[i] + 4));
+            EXPECT_LE(info.U32(lines[i] + 8 + 4 * w), text.size());
+            previous = codeOffset;
+        }
+    }
+    // The division's line has a record of its own.
+    const uint32_t last = info.U32(lines[1]) - 1;
+    EXPECT_EQ(std::string(texts[1]).find("a = a / 0"), info.U32(lines[1] + 4 + 4 * last));
+}
+
+// Without the file: "--no-debug-info", code packed as source, and a data file whose name has no
+// extension (the runner would look for none). A file of an earlier packing is removed.
+TEST_F(PackDebugInfoTest, NoDebugFileAndNoStaleOneWhenNoneIsWanted)
+{
+    struct SCase {
+        const char* label;
+        bool debugInfo;
+        bool source;
+    };
+    const SCase cases[] = {{"--no-debug-info", false, false}, {"--source", true, true}};
+    for (const SCase& c : cases) {
+        ASSERT_TRUE(PackFolder(m_game.Path(), m_out / "game.win").ok);
+        ASSERT_TRUE(std::filesystem::exists(m_out / "game.zkdebug"));
+        SPackRequest request;
+        request.debugInfo = c.debugInfo;
+        request.sourceText = c.source;
+        const SPacked packed = PackFolder(m_game.Path(), m_out / "game.win", request);
+        ASSERT_TRUE(packed.ok) << c.label << ": " << packed.error;
+        EXPECT_TRUE(std::filesystem::exists(m_out / "game.win")) << c.label;
+        EXPECT_FALSE(std::filesystem::exists(m_out / "game.zkdebug")) << c.label;
+    }
+    std::filesystem::remove(m_out / "game.win");
+    ASSERT_TRUE(PackFolder(m_game.Path(), m_out / "plain").ok);
+    EXPECT_EQ(std::vector<std::string>{"plain"}, [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_out.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }()) << "only the data file itself";
+}
+
+}  // namespace
