@@ -1,5 +1,5 @@
 # Front door: `make play` builds and runs the game, `make test` builds and runs every test.
-.PHONY: play test deps release testbuild fuzz clean
+.PHONY: play test deps release testbuild docs fuzz clean
 
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
@@ -32,6 +32,13 @@ test:
 	done=$$(date +%s); \
 	echo "make test: build $$((built - start)) s, tests $$((done - built)) s"; \
 	exit $$status
+
+# Regenerates the builtin reference docs/builtins.md from the registration tables (make test checks
+# that the committed file matches them).
+docs: deps
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCX_SANITIZE=ON
+	cmake --build build/test --target builtinref
+	build/test/builtinref -o docs/builtins.md
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60).
 FUZZ_SECONDS ?= 60

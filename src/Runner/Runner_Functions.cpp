@@ -42,16 +42,35 @@ constexpr FunctionFamily kFamilies[] = {
     {"Zuka..", {InitZukaFunctions, InitWin8Functions}},
 };
 
+constexpr int32_t kFamilyCount = static_cast<int32_t>(sizeof kFamilies / sizeof kFamilies[0]);
+
 }  // namespace
 
 void InitCVLFunctions()
 {
-    for (const FunctionFamily& family : kFamilies) {
-        DebugConsole.Output("%s", family.label);
-        for (Registrar registrar : family.registrars) {
-            if (registrar != nullptr)
-                registrar();
-        }
+    for (int32_t family = 0; family < kFamilyCount; ++family) {
+        DebugConsole.Output("%s", kFamilies[family].label);
+        Runner_RegisterFunctionFamily(family);
     }
     DebugConsole.Output("Fini\n");
+}
+
+int32_t Runner_FunctionFamilyCount()
+{
+    return kFamilyCount;
+}
+
+const char* Runner_FunctionFamilyLabel(int32_t family)
+{
+    return family >= 0 && family < kFamilyCount ? kFamilies[family].label : nullptr;
+}
+
+void Runner_RegisterFunctionFamily(int32_t family)
+{
+    if (family < 0 || family >= kFamilyCount)
+        return;
+    for (Registrar registrar : kFamilies[family].registrars) {
+        if (registrar != nullptr)
+            registrar();
+    }
 }

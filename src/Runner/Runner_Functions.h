@@ -2,5 +2,14 @@
 // a progress label for each on the debug console.
 #pragma once
 
+#include <cstdint>
+
 // Registers every builtin family; the header pass of the game data file calls it once per load.
 void InitCVLFunctions();
+
+// The families one by one, in registration order (for the builtin reference): their number,
+// the progress label of family `family` ("Math.."; nullptr outside 0..count-1), and its
+// registration, which does nothing outside 0..count-1.
+int32_t Runner_FunctionFamilyCount();
+const char* Runner_FunctionFamilyLabel(int32_t family);
+void Runner_RegisterFunctionFamily(int32_t family);

@@ -1,9 +1,5 @@
 #include "packgame/Pack_Compile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -24,6 +20,7 @@
 #include "Variable/Variable_Main.h"
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_NameCheck.h"
+#include "packgame/Pack_QuietStdout.h"
 #include "packgame/Pack_Writers.h"
 
 namespace packgame {
@@ -48,34 +45,6 @@ int32_t FindResource(const char* name)
     }
     return -1;
 }
-
-// The builtin library prints its progress on the standard output, which is no place for it here.
-class CQuietStdout {
-public:
-    CQuietStdout()
-    {
-        std::fflush(stdout);
-        m_saved = dup(STDOUT_FILENO);
-        const int sink = open("/dev/null", O_WRONLY);
-        if (sink >= 0) {
-            dup2(sink, STDOUT_FILENO);
-            close(sink);
-        }
-    }
-    ~CQuietStdout()
-    {
-        std::fflush(stdout);
-        if (m_saved >= 0) {
-            dup2(m_saved, STDOUT_FILENO);
-            close(m_saved);
-        }
-    }
-    CQuietStdout(const CQuietStdout&) = delete;
-    CQuietStdout& operator=(const CQuietStdout&) = delete;
-
-private:
-    int m_saved = -1;
-};
 
 // The builtin library, once for the process: again only when its first builtin is gone (the table
 // was emptied since) or when it registered none.
