@@ -186,14 +186,15 @@ TEST(PackNearestName, ClosestNameWithinATypoDistance)
     EXPECT_EQ("", Pack_NearestName("rm_ovr", {}));
 }
 
-// The fixture games and the demo pack with their code compiled and no warning: what they read
+// The fixture games and the examples pack with their code compiled and no warning: what they read
 // they define (fixtures whose code calls builtins not built yet pack only as source).
-TEST(PackNamesFixtures, FixturesAndDemoPackWithoutWarnings)
+TEST(PackNamesFixtures, FixturesAndExamplesPackWithoutWarnings)
 {
     std::vector<std::string> folders;
     for (const auto& entry : std::filesystem::directory_iterator(TestPath_Fixtures()))
         folders.push_back(entry.path().string());
-    folders.push_back(std::string(TestPath_Fixtures()) + "/../../examples/demo");
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TestPath_Fixtures()) + "/../../examples"))
+        folders.push_back(entry.path().string());
     CScratchFolder out;
     int compiled = 0;
     for (const std::string& folder : folders) {
@@ -204,7 +205,7 @@ TEST(PackNamesFixtures, FixturesAndDemoPackWithoutWarnings)
         EXPECT_TRUE(packed.warnings.empty()) << folder << ":\n" << Joined(packed.warnings);
         compiled += packed.ok ? 1 : 0;
     }
-    EXPECT_GE(compiled, 10);
+    EXPECT_GE(compiled, 11);
 }
 
 class PackDebugInfoTest : public ::testing::Test {
