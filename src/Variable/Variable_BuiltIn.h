@@ -30,6 +30,11 @@ void Variable_Init();
 // The two halves of that registration.
 void Variable_InitInstanceBuiltins();
 void Variable_InitGlobalBuiltins();
+// The names that registration gives the instance and game variables, in its order, whatever the
+// table holds now (for tools that check names without registering): the count and name `index`
+// (nullptr outside 0..count-1).
+int32_t Variable_BuiltInNameCount();
+const char* Variable_BuiltInNameAt(int32_t index);
 
 // Registers the next row and answers its id; when all rows are in use nothing is added, a
 // console line says so and the answer is -1. Duplicate names are not checked.

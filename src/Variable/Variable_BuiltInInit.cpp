@@ -2,6 +2,7 @@
 // compiled code and the data file's variable references rely on.
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "Base/Base_Console.h"
 #include "Services/Media.h"
@@ -249,6 +250,19 @@ void Variable_InitGlobalBuiltins()
 {
     RegisterInOrder(kGlobalOrder);
     Zuka_RegisterOsVariables();
+}
+
+int32_t Variable_BuiltInNameCount()
+{
+    return static_cast<int32_t>(std::size(kInstanceOrder) + std::size(kGlobalOrder));
+}
+
+const char* Variable_BuiltInNameAt(int32_t index)
+{
+    constexpr auto kInstanceCount = static_cast<int32_t>(std::size(kInstanceOrder));
+    if (index < 0 || index >= Variable_BuiltInNameCount())
+        return nullptr;
+    return index < kInstanceCount ? kInstanceOrder[index] : kGlobalOrder[index - kInstanceCount];
 }
 
 void Variable_Init()

@@ -1,11 +1,13 @@
 // Runs a shell command line (a built program as a user would start it) and collects what it
-// prints on its standard output and error, and how it ended.
+// prints on its standard output and error, and how it ended; reads back the files it wrote.
 #pragma once
 
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 struct RunResult {
@@ -35,4 +37,13 @@ inline std::string ShellQuote(const std::string& text)
     for (const char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+// The whole file as text ("" when it cannot be read).
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

@@ -16,14 +16,6 @@
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // One step of the recording with `key` pressed (0: no key).
 IO_LiveState Step(int key = 0)
 {

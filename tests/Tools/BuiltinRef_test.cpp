@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The first line where the two texts differ, both versions, for the failure message.
 std::string FirstDifference(const std::string& committed, const std::string& generated)
 {

@@ -157,6 +157,9 @@ TEST_F(PackNamesTest, NamesNothingDefinesAreWarnedInEveryForm)
         {"global.", "x = global.lifes;",
          "objects[0].events.create: line 1, column 12: 'lifes' is read but nothing in the game assigns or defines "
          "it; did you mean lives?"},
+        {"builtin function without a call", "x = random;",
+         "objects[0].events.create: line 1, column 5: 'random' is read but nothing in the game assigns or defines "
+         "it; random is a builtin function: call it as random(...)"},
         {"compared only", "if (flag == 1) x = 0;",
          "objects[0].events.create: line 1, column 5: 'flag' is read but nothing in the game assigns or defines "
          "it"},

@@ -16,30 +16,15 @@ namespace packgame {
 
 namespace {
 
-// The builtin-variable table while the check runs: the compile does not register it, so the
-// names are registered for the check and the table is emptied again afterwards.
-class CBuiltinVariableNames {
-public:
-    CBuiltinVariableNames() : m_registered(Variable_BuiltInCount() == 0)
-    {
-        if (m_registered) {
-            Variable_InitInstanceBuiltins();
-            Variable_InitGlobalBuiltins();
-        }
-    }
-    ~CBuiltinVariableNames()
-    {
-        if (m_registered)
-            Variable_ClearBuiltIns();
-    }
-    CBuiltinVariableNames(const CBuiltinVariableNames&) = delete;
-    CBuiltinVariableNames& operator=(const CBuiltinVariableNames&) = delete;
-
-    static bool Has(const char* name) { return Variable_FindBuiltIn(name) >= 0; }
-
-private:
-    bool m_registered;
-};
+// The names of the builtin variables, from the registration's list: the compile does not register
+// the table, and the check leaves it as it is.
+std::set<std::string> BuiltinVariableNames()
+{
+    std::set<std::string> names;
+    for (int32_t i = 0; i < Variable_BuiltInNameCount(); ++i)
+        names.insert(Variable_BuiltInNameAt(i));
+    return names;
+}
 
 struct SRead {
     size_t piece;
@@ -159,8 +144,8 @@ std::vector<std::string> DefinedNames(const CPackContext& ctx, const SNameUses& 
         if (Code_Constant_NameAt(i) != nullptr)
             names.emplace_back(Code_Constant_NameAt(i));
     }
-    for (int32_t i = 0; i < Variable_BuiltInCount(); ++i)
-        names.emplace_back(Variable_GetBuiltInName(i));
+    for (int32_t i = 0; i < Variable_BuiltInNameCount(); ++i)
+        names.emplace_back(Variable_BuiltInNameAt(i));
     return names;
 }
 
@@ -211,18 +196,21 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
         if (trees[i] != nullptr)
             CUseCollector(uses, i).Walk(*trees[i]);
     }
-    CBuiltinVariableNames builtins;
+    const std::set<std::string> builtins = BuiltinVariableNames();
     std::vector<std::string> candidates;
     const std::vector<CPackContext::SCodePiece>& pieces = ctx.CodePieces();
     // By piece and position, so that the warnings come in the order of the game's code.
     std::map<std::pair<size_t, int32_t>, std::string> warnings;
     for (const auto& [id, reads] : uses.reads) {
         const char* name = Code_Variable_GetName(id);
-        if (uses.defined.count(id) != 0 || uses.definedByName.count(name) != 0 || CBuiltinVariableNames::Has(name))
+        if (uses.defined.count(id) != 0 || uses.definedByName.count(name) != 0 || builtins.count(name) != 0)
             continue;
         if (candidates.empty())
             candidates = DefinedNames(ctx, uses);
-        const std::string nearest = Pack_NearestName(name, candidates);
+        // A builtin function's name without a call reads a variable too.
+        int32_t function = -1;
+        const bool isFunction = Code_Function_Find(name, &function) && function < FUNCTION_SCRIPT_BASE;
+        const std::string nearest = isFunction ? std::string() : Pack_NearestName(name, candidates);
         std::set<size_t> warnedPieces;
         for (const SRead& read : reads) {
             if (read.piece >= pieces.size() || !warnedPieces.insert(read.piece).second)
@@ -230,7 +218,9 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
             const auto [line, column] = LineAndColumn(pieces[read.piece].source, read.position);
             std::string text = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": '" + name +
                                "' is read but nothing in the game assigns or defines it";
-            if (!nearest.empty())
+            if (isFunction)
+                text += "; " + std::string(name) + " is a builtin function: call it as " + name + "(...)";
+            else if (!nearest.empty())
                 text += "; did you mean " + nearest + "?";
             warnings.emplace(std::make_pair(read.piece, read.position), text);
         }

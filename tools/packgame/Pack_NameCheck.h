@@ -14,9 +14,10 @@ class CPackContext;
 // Warns (ctx.Warn) about every name that a piece reads as a variable when no piece of the game
 // assigns it (plainly, compound, through self., other., global., an object or a with-block),
 // declares it with var or globalvar, or sets it by name with a variable_*_set builtin, and it is no
-// builtin variable. Resources, scripts and constants never compile to variable reads. Each
-// warning names the piece's place in game.json, the line and column of the read and, when one is
-// close, the nearest defined name. `trees` are the compiled trees in the order of ctx.CodePieces();
+// builtin variable (whose names come from the registration's list; the table is left alone).
+// Resources, scripts and constants never compile to variable reads; a builtin function's name
+// without a call does, and its warning says so. Each warning names the piece's place in
+// game.json, the line and column of the read and, when one is close, the nearest defined name. `trees` are the compiled trees in the order of ctx.CodePieces();
 // the compiler's names must still be in place.
 void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& trees);
 
