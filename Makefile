@@ -46,13 +46,14 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCX_FUZZ=ON \
 	  -DCX_BUILD_TESTS=OFF -DCX_BUILD_BENCH=OFF
 	cmake --build build/fuzz --target fuzz_targets packgame
-	# The loader starts from real data files: the fixture games and the demo, packed (as source
-	# where their code calls builtins not registered yet).
+	# The loader starts from real data files: the fixture games and the examples, packed (as source
+	# where their code calls builtins not registered yet), without debug-information files.
 	mkdir -p build/fuzz/corpus/Loader_fuzz
 	for game in tests/fixtures/* examples/*; do \
 	  if [ -f $$game/game.json ]; then \
 	    seed=build/fuzz/corpus/Loader_fuzz/seed_$$(basename $$game).win; \
-	    build/fuzz/packgame $$game -o $$seed || build/fuzz/packgame $$game -o $$seed --source || exit 1; \
+	    build/fuzz/packgame $$game -o $$seed --no-debug-info || \
+	      build/fuzz/packgame $$game -o $$seed --source || exit 1; \
 	  fi; \
 	done
 	for target in build/fuzz/*_fuzz; do \
