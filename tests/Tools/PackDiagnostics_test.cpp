@@ -298,4 +298,18 @@ TEST_F(PackDebugInfoTest, NoDebugFileAndNoStaleOneWhenNoneIsWanted)
     }()) << "only the data file itself";
 }
 
+// A debug-information file that cannot be written is an error that says the data file was written.
+TEST_F(PackDebugInfoTest, UnwritableDebugFileIsReported)
+{
+    std::filesystem::create_directories(m_out / "game.zkdebug/kept");
+    const SPacked packed = PackFolder(m_game.Path(), m_out / "game.win");
+    EXPECT_FALSE(packed.ok);
+    EXPECT_NE(std::string::npos, packed.error.find("the data file is written, but not its debug information: "
+                                                   "cannot write '" +
+                                                   m_out / "game.zkdebug'"))
+        << packed.error;
+    EXPECT_TRUE(std::filesystem::exists(m_out / "game.win"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_out / "game.zkdebug/kept")) << "what was there is left alone";
+}
+
 }  // namespace

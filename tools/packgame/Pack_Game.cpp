@@ -164,8 +164,14 @@ bool WriteDebugInfo(const SPackRequest& request, const CPackContext& ctx, std::s
     const std::string path = Pack_DebugInfoPath(request.outFile);
     if (path.empty())
         return true;
-    if (ctx.bytecode && request.debugInfo)
-        return Pack_WriteFileAtomic(path, Pack_BuildDebugInfo(ctx), error);
+    if (ctx.bytecode && request.debugInfo) {
+        if (Pack_WriteFileAtomic(path, Pack_BuildDebugInfo(ctx), error))
+            return true;
+        // An earlier file must not stay beside the new data file: it describes other code.
+        std::remove(path.c_str());
+        error = "the data file is written, but not its debug information: " + error;
+        return false;
+    }
     if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
         error = "cannot remove the earlier debug information '" + path + "': " + std::strerror(errno);
         return false;
