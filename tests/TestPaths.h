@@ -5,3 +5,4 @@
 const char* TestPath_Runner();
 const char* TestPath_Packgame();
 const char* TestPath_Fixtures();
+const char* TestPath_Builtinref();

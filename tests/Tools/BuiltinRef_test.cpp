@@ -33,8 +33,7 @@ std::string FirstDifference(const std::string& committed, const std::string& gen
 
 TEST(BuiltinReference, CommittedFileMatchesTheRegistrationTables)
 {
-    // builtinref is built beside packgame.
-    const std::string program = (std::filesystem::path(TestPath_Packgame()).parent_path() / "builtinref").string();
+    const std::string program = TestPath_Builtinref();
     ASSERT_TRUE(std::filesystem::exists(program)) << program << " is not built";
     const std::string committedPath = std::string(TestPath_Fixtures()) + "/../../docs/builtins.md";
     CScratchFolder out;
@@ -54,7 +53,7 @@ TEST(BuiltinReference, CommittedFileMatchesTheRegistrationTables)
 // number), the colour constants with their bytes, and the builtin variables.
 TEST(BuiltinReference, ListsFunctionsConstantsAndVariables)
 {
-    const std::string program = (std::filesystem::path(TestPath_Packgame()).parent_path() / "builtinref").string();
+    const std::string program = TestPath_Builtinref();
     const RunResult run = RunCommand(ShellQuote(program) + " 2>/dev/null");
     ASSERT_EQ(0, run.exitCode) << run.output;
     for (const char* expected : {"\n### Game\n", "\n### Math\n", "| `place_meeting` | 3 |\n",
