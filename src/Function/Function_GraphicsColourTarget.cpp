@@ -5,7 +5,7 @@
 #include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_Frame.h"
 #include "Graphics/Graphics_Window.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Room/Room_Draw.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ uint32_t PixelAt(const ScriptValue* args)
 {
     int32_t x = 0;
     int32_t y = 0;
-    GR_Window_RoomToWindow(g_VariableRun.viewCurrent, Graphic_Float(args, 0), Graphic_Float(args, 1), &x, &y);
+    GR_Window_RoomToWindow(Room_GetCurrentView(), Graphic_Float(args, 0), Graphic_Float(args, 1), &x, &y);
     return GR_GetPixel(x, y);
 }
 

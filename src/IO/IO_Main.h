@@ -140,6 +140,6 @@ bool IO_IsRecording();
 bool IO_IsPlayingBack();
 // Writes this step's live state as one frame record and flushes it.
 void IO_RecordFrame();
-// Reads one frame record into the live state; at the end of the file (or on a cut frame)
-// nothing more is read for the rest of the run.
+// Reads one frame record into the live state, device 0's position following the played window
+// mouse; at the end of the file (or on a cut frame) nothing more is read for the rest of the run.
 void IO_PlaybackFrame();

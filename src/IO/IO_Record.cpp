@@ -154,4 +154,8 @@ void IO_PlaybackFrame()
         return;
     }
     IO_DecodeFrame(frame, &g_IOLive);
+    // Device 0 is the window's mouse: it follows the played position. The other devices keep
+    // the positions they had when playback began.
+    g_IOLive.mouseX[0] = g_IOLive.windowMouseX;
+    g_IOLive.mouseY[0] = g_IOLive.windowMouseY;
 }

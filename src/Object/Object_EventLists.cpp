@@ -58,13 +58,15 @@ void Object_BuildEventLists()
     BuildRange(EVENT_STEP, 0, 16);
     for (std::vector<int32_t>& list : s_lists[EVENT_COLLISION])
         list.clear();
-    for (int32_t type : {EVENT_KEYBOARD, EVENT_MOUSE, EVENT_OTHER})
+    // Key events for every key code the key map can produce.
+    BuildRange(EVENT_KEYBOARD, 0, kListSubtypes - 1);
+    for (int32_t type : {EVENT_MOUSE, EVENT_OTHER})
         BuildRange(type, 0, 128);
     for (std::vector<int32_t>& list : s_lists[EVENT_DRAW])
         list.clear();
     BuildRange(EVENT_DRAW, 0, 0);
     for (int32_t type : {EVENT_KEYPRESS, EVENT_KEYRELEASE})
-        BuildRange(type, 0, 128);
+        BuildRange(type, 0, kListSubtypes - 1);
     BuildPairs();
 }
 

@@ -158,6 +158,11 @@ int32_t Room_GetCurrentView()
     return s_currentView;
 }
 
+void Room_SetCurrentView(int32_t view)
+{
+    s_currentView = view;
+}
+
 bool Room_IsDrawingGui()
 {
     return s_drawingGui;

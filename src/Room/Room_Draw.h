@@ -41,9 +41,11 @@ struct RoomDrawSettings {
 };
 extern RoomDrawSettings g_RoomDraw;
 
-// The view being drawn (0 outside view drawing); the room area it shows is the sprite cull
-// rectangle (Sprite_SetCullRect).
+// The view being drawn (0 outside view drawing; the builtin variable view_current); the room area it
+// shows is the sprite cull rectangle (Sprite_SetCullRect).
 int32_t Room_GetCurrentView();
+// Sets it (the run globals' reset; room drawing sets it for each view it draws).
+void Room_SetCurrentView(int32_t view);
 // Whether the GUI events are running.
 bool Room_IsDrawingGui();
 

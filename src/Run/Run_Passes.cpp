@@ -1,33 +1,31 @@
-// The event passes of a step: step, alarms, keyboard, mouse, other (room boundaries), collisions
-// and drawing. Every pass walks a snapshot taken before its first event and passes over instances
-// marked for deletion, deactivated meanwhile or created during the pass (step serial).
+// The event passes of a step: step, alarms, timelines, motion, other (room boundaries), collisions
+// and drawing; the input passes are in Run_PassesInput.cpp and the asynchronous pass in
+// Run_PassesAsync.cpp. Every pass walks a snapshot taken before its first event and passes over
+// instances marked for deletion, deactivated meanwhile or created during the pass (step serial).
 #include <vector>
 
-#include "IO/IO_Main.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
 #include "Room/Room_Draw.h"
 #include "Room/Room_Main.h"
+#include "Run/Run_PassWalk.h"
 #include "Run/Run_State.h"
 #include "Services/Physics.h"
 #include "Services/Graphics.h"
 #include "Timeline/Timeline_Main.h"
 
-namespace {
-
-bool Qualifies(const CGameInstance* instance, uint64_t snapshot)
-{
-    return !instance->i_marked && !instance->i_deactivated && instance->creationSerial <= snapshot;
-}
-
-uint64_t TakeSnapshot()
+uint64_t Run_TakeSnapshot()
 {
     return g_StepSerial++;
 }
 
-// The object's own instances as they stand now.
-std::vector<CGameInstance*> OwnInstances(const CObjectType* object)
+bool Run_Qualifies(const CGameInstance* instance, uint64_t snapshot)
+{
+    return !instance->i_marked && !instance->i_deactivated && instance->creationSerial <= snapshot;
+}
+
+std::vector<CGameInstance*> Run_OwnInstances(const CObjectType* object)
 {
     std::vector<CGameInstance*> out;
     out.reserve(static_cast<size_t>(object->OwnInstances().Count()));
@@ -36,27 +34,28 @@ std::vector<CGameInstance*> OwnInstances(const CObjectType* object)
     return out;
 }
 
-// The common walk over the objects listed for (type, subtype) and their own instances.
-void WalkEventList(int32_t type, int32_t subtype)
+void Run_WalkEventList(int32_t type, int32_t subtype)
 {
-    const uint64_t snapshot = TakeSnapshot();
+    const uint64_t snapshot = Run_TakeSnapshot();
     int32_t count = 0;
     const int32_t* list = Object_EventList(type, subtype, &count);
     for (int32_t i = 0; i < count; ++i) {
         const CObjectType* object = Object_FindByIndex(list[i]);
         if (object == nullptr)
             continue;
-        for (CGameInstance* instance : OwnInstances(object)) {
-            if (Qualifies(instance, snapshot))
+        for (CGameInstance* instance : Run_OwnInstances(object)) {
+            if (Run_Qualifies(instance, snapshot))
                 Event_Perform(instance, instance, type, subtype);
         }
     }
 }
 
+namespace {
+
 // The live instances of the current room's active list, qualifying for a new snapshot.
 std::vector<CGameInstance*> ActiveInstances(uint64_t* snapshot)
 {
-    *snapshot = TakeSnapshot();
+    *snapshot = Run_TakeSnapshot();
     std::vector<CGameInstance*> out;
     if (CGameRoom* room = Run_CurrentRoom()) {
         for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
@@ -122,7 +121,7 @@ void MoveOn(CGameInstance* instance)
 
 void Run_StepEvents(int32_t subtype)
 {
-    WalkEventList(EVENT_STEP, subtype);
+    Run_WalkEventList(EVENT_STEP, subtype);
 }
 
 void Run_TimelineStep()
@@ -131,7 +130,7 @@ void Run_TimelineStep()
     for (CGameInstance* instance : ActiveInstances(&snapshot)) {
         const int32_t index = instance->i_timelineindex;
         const float speed = instance->i_timelinespeed;
-        if (!Qualifies(instance, snapshot) || !instance->i_timelinerunning || speed == 0 || index < 0 ||
+        if (!Run_Qualifies(instance, snapshot) || !instance->i_timelinerunning || speed == 0 || index < 0 ||
             TimeLine_Get(index) == nullptr)
             continue;
         const int32_t direction = speed > 0 ? 1 : -1;
@@ -149,7 +148,7 @@ void Run_TimelineStep()
 
 void Run_AlarmEvents()
 {
-    const uint64_t snapshot = TakeSnapshot();
+    const uint64_t snapshot = Run_TakeSnapshot();
     for (int32_t alarm = 0; alarm < INSTANCE_ALARMS; ++alarm) {
         int32_t count = 0;
         const int32_t* list = Object_EventList(EVENT_ALARM, alarm, &count);
@@ -157,8 +156,8 @@ void Run_AlarmEvents()
             const CObjectType* object = Object_FindByIndex(list[i]);
             if (object == nullptr)
                 continue;
-            for (CGameInstance* instance : OwnInstances(object)) {
-                if (!Qualifies(instance, snapshot))
+            for (CGameInstance* instance : Run_OwnInstances(object)) {
+                if (!Run_Qualifies(instance, snapshot))
                     continue;
                 const int32_t value = instance->GetAlarm(alarm);
                 if (value >= 0)
@@ -168,56 +167,6 @@ void Run_AlarmEvents()
             }
         }
     }
-}
-
-// Keys 8..255 of the input latched for this step: 0 and 1 are the "no key" and "any key" events.
-void Run_KeyboardEvents()
-{
-    bool anyHeld = false, anyPressed = false, anyReleased = false;
-    for (int32_t key = 8; key < IO_KEY_COUNT; ++key) {
-        const bool pressed = IO_KeyPressed(key);
-        if (IO_KeyDown(key) || pressed) {
-            anyHeld = true;
-            WalkEventList(EVENT_KEYBOARD, key);
-        }
-        if (pressed) {
-            anyPressed = true;
-            WalkEventList(EVENT_KEYPRESS, key);
-        }
-        if (IO_KeyReleased(key)) {
-            anyReleased = true;
-            WalkEventList(EVENT_KEYRELEASE, key);
-        }
-    }
-    WalkEventList(EVENT_KEYBOARD, anyHeld ? 1 : 0);
-    WalkEventList(EVENT_KEYPRESS, anyPressed ? 1 : 0);
-    WalkEventList(EVENT_KEYRELEASE, anyReleased ? 1 : 0);
-}
-
-// Device 0's buttons and wheel as latched for this step.
-void Run_MouseEvents()
-{
-    // The global events; the instance events need the point tests of the collision module.
-    for (int32_t b = 1; b <= IO_BUTTONS_PER_DEVICE; ++b) {
-        if (IO_MouseButtonDown(b, 0) || IO_MouseButtonPressed(b, 0))
-            WalkEventList(EVENT_MOUSE, 49 + b);
-    }
-    for (int32_t b = 1; b <= IO_BUTTONS_PER_DEVICE; ++b) {
-        if (IO_MouseButtonPressed(b, 0)) {
-            WalkEventList(EVENT_MOUSE, 12);
-            WalkEventList(EVENT_MOUSE, 52 + b);
-        }
-    }
-    for (int32_t b = 1; b <= IO_BUTTONS_PER_DEVICE; ++b) {
-        if (IO_MouseButtonReleased(b, 0)) {
-            WalkEventList(EVENT_MOUSE, 13);
-            WalkEventList(EVENT_MOUSE, 55 + b);
-        }
-    }
-    if (IO_MouseWheelUp(0))
-        WalkEventList(EVENT_MOUSE, 60);
-    if (IO_MouseWheelDown(0))
-        WalkEventList(EVENT_MOUSE, 61);
 }
 
 bool Run_MotionStep()
@@ -248,7 +197,7 @@ void Run_OtherEvents()
     uint64_t snapshot = 0;
     // Outside room: once per exit.
     for (CGameInstance* instance : ActiveInstances(&snapshot)) {
-        if (!Qualifies(instance, snapshot))
+        if (!Run_Qualifies(instance, snapshot))
             continue;
         if (Overlaps(BoxOf(instance), roomBox)) {
             instance->outsideRoom = 0;
@@ -259,7 +208,7 @@ void Run_OtherEvents()
     }
     // Intersect boundary: every step the instance is not wholly inside.
     for (CGameInstance* instance : ActiveInstances(&snapshot)) {
-        if (!Qualifies(instance, snapshot))
+        if (!Run_Qualifies(instance, snapshot))
             continue;
         const Box box = BoxOf(instance);
         const bool outside = HasShape(instance) ? !Inside(box, roomBox) : !Overlaps(box, roomBox);
@@ -272,7 +221,7 @@ void Run_OtherEvents()
         for (CGameInstance* instance : ActiveInstances(&snapshot)) {
             for (int32_t v = 0; v < ROOM_SLOTS; ++v) {
                 const RoomView& view = room->views[v];
-                if (!view.visible || !Qualifies(instance, snapshot) || instance->i_marked != 0)
+                if (!view.visible || !Run_Qualifies(instance, snapshot) || instance->i_marked != 0)
                     continue;
                 const Box area{static_cast<float>(view.viewX), static_cast<float>(view.viewY),
                                static_cast<float>(view.viewX + view.viewWidth),
@@ -291,9 +240,9 @@ void Run_CollisionEvents()
     for (const ObjectCollisionPair& pair : Object_CollisionPairs()) {
         if (pair.objectA == nullptr || pair.objectB == nullptr || pair.objectA->OwnInstances().Count() == 0)
             continue;
-        const uint64_t snapshot = TakeSnapshot();
-        const std::vector<CGameInstance*> listA = OwnInstances(pair.objectA);
-        const std::vector<CGameInstance*> listB = OwnInstances(pair.objectB);
+        const uint64_t snapshot = Run_TakeSnapshot();
+        const std::vector<CGameInstance*> listA = Run_OwnInstances(pair.objectA);
+        const std::vector<CGameInstance*> listB = Run_OwnInstances(pair.objectB);
         // An object colliding with itself meets each unordered pair of its instances once: b runs
         // over the instances after a only.
         const bool selfPair = pair.objectA == pair.objectB;
@@ -301,7 +250,7 @@ void Run_CollisionEvents()
             CGameInstance* a = listA[i];
             for (size_t j = selfPair ? i + 1 : 0; j < listB.size(); ++j) {
                 CGameInstance* b = listB[j];
-                if (!Qualifies(a, snapshot) || !Qualifies(b, snapshot) || !Collide(a, b))
+                if (!Run_Qualifies(a, snapshot) || !Run_Qualifies(b, snapshot) || !Collide(a, b))
                     continue;
                 if (a->i_solid || b->i_solid) {
                     MoveBack(a);

@@ -2,9 +2,12 @@
 #include "Run/Run_State.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Base/Base_Console.h"
+#include "Corvantix/Corvantix_CommandLine.h"
 #include "Corvantix/Corvantix_Options.h"
+#include "Corvantix/Corvantix_Pump.h"
 #include "IO/IO_Main.h"
 #include "Motion/Motion_Grid.h"
 #include "Motion/Motion_Planner.h"
@@ -20,7 +23,9 @@
 #include "Runner/Runner_GameInfo.h"
 #include "Services/Audio.h"
 #include "Services/Debug.h"
+#include "Services/Extension.h"
 #include "Services/Graphics.h"
+#include "Support/Support_MessagePump.h"
 #include "Support/Support_Timing.h"
 
 RunState g_Run;
@@ -36,7 +41,6 @@ int64_t s_lastFrame = 0;
 int64_t s_lastStep = 0;
 int64_t s_secondStart = 0;
 int32_t s_framesThisSecond = 0;
-bool s_anyTimeline = false;  // some instance's timeline ran at the animation step
 
 int64_t Now()
 {
@@ -61,40 +65,26 @@ int32_t RoomSpeed()
     return room->speed;
 }
 
-bool ChangePending()
+// Performs the pending room request at the end of a frame or a single step; false when the run
+// ends. A restart from a single step seeds the C runtime's generator again.
+bool ActOnPendingRoom(bool reseed)
 {
-    return g_Run.pendingRoom != ROOM_NONE;
-}
-
-// A pass, the deferred changes after it, and whether the step goes on.
-template <typename Pass> bool RunPass(Pass pass)
-{
-    pass();
-    Run_ApplyDeferredChanges();
-    return !ChangePending();
-}
-
-void RunPasses()
-{
-    // The passes in their order; a room change requested in one ends the step after it.
-    if (!RunPass([] { Run_StepEvents(1); }))
-        return;
-    if (!RunPass([] {
-            Network_Process();
-            Steam_Update();
-        }))
-        return;
-    if (s_anyTimeline && !RunPass([] { Run_TimelineStep(); }))
-        return;
-    if (!RunPass([] { Run_AlarmEvents(); }) || !RunPass([] { Run_KeyboardEvents(); }) ||
-        !RunPass([] { Run_MouseEvents(); }) || !RunPass([] { Run_StepEvents(0); }))
-        return;
-    bool physicsStepped = false;
-    if (!RunPass([&physicsStepped] { physicsStepped = Run_MotionStep(); }) || !RunPass([] { Run_OtherEvents(); }))
-        return;
-    if (!physicsStepped && !RunPass([] { Run_CollisionEvents(); }))
-        return;
-    RunPass([] { Run_StepEvents(2); });
+    const int32_t pending = g_Run.pendingRoom;
+    if (pending == ROOM_END_GAME || pending == ROOM_END_RUN) {
+        g_Run.runFlag = 0;
+        return false;
+    }
+    if (pending == ROOM_RESTART_GAME) {
+        Run_EndGame();
+        Run_StartGame();
+        if (reseed)
+            std::srand(2101988);
+    } else if (pending == ROOM_LOAD_GAME) {
+        Run_PerformQueuedLoad();
+    } else if (pending >= 0) {
+        Run_ChangeRoom(pending);
+    }
+    return true;
 }
 
 }  // namespace
@@ -113,15 +103,22 @@ bool Run_StartGame()
     g_Run.cursorSprite = -1;
     g_Run.stepCount = 0;
     g_Run.transitionKind = 0;
+    if (g_Options.debugMode != 0 && !DebugForm_Exists()) {
+        DebugConsole.Output("Create Debug Form\n");
+        DebugForm::Create();
+    }
     Instance_SetLastId(g_GameInfo.lastInstanceId);
     Room_SetLastTileId(g_GameInfo.lastTileId);
     Run_LibraryInitCode();
+    if (!Extension_CallInitFunctions())
+        return false;
     GR_Window_SetCursor(g_GameOptions.showCursor ? 0 : -1);
     Run_FreePersistentCopies();
     s_gameStarted = true;
     if (!g_Run.waitingForDebugger && Room_Exists(Room_First()))
         Run_RoomStart(Room_First(), true);
     DebugConsole.Output("StartGame() - DONE\n");
+    MemoryManager::PrintTotalUsed();
     return true;
 }
 
@@ -147,9 +144,11 @@ void Run_EnterMainLoop()
     s_framesThisSecond = 0;
     g_Run.fps = 0;
     s_secondStart = s_lastFrame;
+    Support_PumpMessages();
     DebugConsole.Output("**********************************.\n");
     DebugConsole.Output("Entering main loop.\n");
     DebugConsole.Output("**********************************.\n");
+    MemoryManager::Checkpoint();
     s_lastStep = Now();
 }
 
@@ -188,101 +187,64 @@ int32_t Run_Frame()
         Run_StepFrame();
         IO_DrawVirtualButtons();
         GR_D3D_Finish_Frame(g_Run.pendingRoom < 0 && g_Run.drawEnable != 0);
-        const int32_t pending = g_Run.pendingRoom;
-        if (pending == ROOM_END_GAME || pending == ROOM_END_RUN) {
-            g_Run.runFlag = 0;
+        // Another game asked for ends this one at once; the program entry starts it.
+        if (Runner_GameChangeRequested())
+            g_Run.pendingRoom = ROOM_END_RUN;
+        if (!ActOnPendingRoom(false))
             return RoomSpeed();
-        }
-        if (pending == ROOM_RESTART_GAME) {
-            Run_EndGame();
-            Run_StartGame();
-        } else if (pending == ROOM_LOAD_GAME) {
-            Run_PerformQueuedLoad();
-        } else if (pending >= 0) {
-            Run_ChangeRoom(pending);
-        }
         Profiler::EndFrame();
     }
     Debug_Tick();
     return RoomSpeed();
 }
 
-void Run_AnimateInstance(CGameInstance* instance)
+void Run_SingleStep()
 {
-    instance->i_xprevious = instance->i_x;
-    instance->i_yprevious = instance->i_y;
-    instance->i_pathpositionprevious = instance->i_pathposition;
-    instance->i_imageindex =
-        static_cast<float>(static_cast<double>(instance->i_imageindex) + static_cast<double>(instance->i_imagespeed));
-    // Without frames there is nothing to wrap: an instance without a sprite raises no Animation End.
-    const int32_t frames = instance->GetImageNumber();
-    if (frames <= 0)
-        return;
-    if (static_cast<int64_t>(instance->i_imageindex) >= frames) {
-        instance->i_imageindex -= static_cast<float>(frames);
-        Event_Perform(instance, instance, EVENT_OTHER, 7);
-    } else if (instance->i_imageindex < 0) {
-        instance->i_imageindex += static_cast<float>(frames);
-        Event_Perform(instance, instance, EVENT_OTHER, 7);
+    Support_PumpMessages();
+    Run_StepFrame();
+    if (g_Run.pendingRoom == ROOM_NONE && g_Run.drawEnable != 0) {
+        // A scene stays open for the next step.
+        GR_D3D_Finish_Frame(true);
+        GR_D3D_Start_Frame();
     }
+    if (!ActOnPendingRoom(true))
+        return;
+    Support_PumpMessages();
 }
 
-void Run_StepFrame()
+void Run_StepWhilePaused()
+{
+    if (g_Run.runFlag == 1 && g_Run.paused != 0)
+        Run_SingleStep();
+}
+
+void Run_Pause()
+{
+    g_Run.paused = 1;
+}
+
+void Run_Quit()
+{
+    g_Run.runFlag = 0;
+    g_Run.paused = 0;
+    // In debug mode the program entry ends the game.
+    if (g_Options.debugMode != 0)
+        return;
+    Run_EndGame();
+    DebugForm::Hide();
+    Win32_PostQuit();
+}
+
+void Run_TakeStepTime()
 {
     const int64_t now = Now();
     g_Run.deltaTime = now - s_lastStep;
     s_lastStep = now;
-    // A queued saved game replaces the game before anything of the step runs.
-    Run_ApplyQueuedLoad();
-    // Every pass and builtin of this step sees the same input.
-    Profiler_BeginBar(0xFF00FF00, "IO&Zuka");
-    IO_Update();
-    Profiler_EndBar();
-    CGameRoom* room = Run_CurrentRoom();
-    s_anyTimeline = false;
-    if (room != nullptr) {
-        // Ids, not pointers: an Animation End event may create or destroy instances.
-        std::vector<int32_t> ids;
-        for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
-            ids.push_back(at->i_id);
-        for (int32_t id : ids) {
-            CGameInstance* instance = Instance_FindById(id);
-            if (instance == nullptr || instance->i_marked || instance->i_deactivated)
-                continue;
-            Run_AnimateInstance(instance);
-            s_anyTimeline = s_anyTimeline || instance->i_timelinerunning;
-        }
-        Run_ApplyDeferredChanges();
-    }
-    if (!ChangePending()) {
-        Profiler_BeginBar(0xFF0000FF, "Update");
-        RunPasses();
-        Profiler_EndBar();
-    }
-    if (ChangePending())
-        return;
-    Particle_UpdateAll();
-    room = Run_CurrentRoom();
-    if (room != nullptr)
-        room->PurgeDeleted();
-    if (g_Run.drawEnable != 0) {
-        Profiler_BeginBar(0xFF00FFFF, "Draw");
-        Run_DrawRoom();
-        Profiler_EndBar();
-        Run_ApplyDeferredChanges();
-    }
-    room = Run_CurrentRoom();
-    if (room != nullptr) {
-        Profiler_BeginBar(0xFF008080, "Scroll");
-        room->ScrollBackgrounds();
-        Profiler_EndBar();
-    }
-    Run_ApplyDeferredChanges();
-    ++g_Run.stepCount;
 }
 
 void Run_ApplyDeferredChanges()
 {
+    ProfilerScope section(6, 6);
     Instance_ApplyDeferredChanges();
 }
 
@@ -291,11 +253,15 @@ void Run_EndGame()
     if (!s_gameStarted)
         return;
     s_gameStarted = false;
+    if (g_Options.debugMode != 0 && DebugForm_Exists())
+        DebugForm::Close();
     Run_RoomEnd(true);
     Run_FreeRoomStates();
     Run_FreePersistentCopies();
     MotionGrid_DestroyAll();
     Motion_ResetPotentialSettings();
+    if (Extension_CallFinalFunctions())
+        GR_Window_SetCursor(0);
 }
 
 void Run_FreeGlobals()

@@ -10,6 +10,7 @@
 
 class CGameRoom;
 class CGameInstance;
+struct HTTP_REQ_CONTEXT;
 
 // Pending-room values.
 constexpr int32_t ROOM_NONE = -1;
@@ -32,6 +33,17 @@ struct RunState {
     int32_t lives = -1;
     int32_t cursorSprite = -1;
     int32_t transitionKind = 0;
+    // The mouse pass runs only while this switch is on.
+    uint8_t mouseEvents = 1;
+    // Device 0's mouse point in the room at the last mouse pass and at the one before.
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    int32_t mousePreviousX = 0;
+    int32_t mousePreviousY = 0;
+    // Bit 0: joystick 1 present, bit 1: joystick 2 present, bit 16: presence still to be detected.
+    uint32_t joystickPresence = 0x10000;
+    // The ds_map id of the asynchronous event being performed (async_load); -1 outside one.
+    int32_t asyncLoad = -1;
 };
 
 extern RunState g_Run;
@@ -54,8 +66,18 @@ void Run_EnterMainLoop();
 // One frame: waits out the rest of the frame budget of the room speed, runs a step unless paused
 // and acts on the pending room. Answers the room speed (60 without a room).
 int32_t Run_Frame();
-// One game step: animation, the event passes in their order, the purge, drawing, scrolling.
+// One game step: animation, the event passes in their order, the purge, drawing, scrolling (the
+// table in Run_Step.cpp).
 void Run_StepFrame();
+// delta_time becomes the time since the last step, which is now.
+void Run_TakeStepTime();
+// The debugger's and the local debug form's commands: one step outside the pacing with the
+// pending room acted on; that step only while the run is paused; pausing; quitting (outside debug
+// mode the game ends and the window is asked to close).
+void Run_SingleStep();
+void Run_StepWhilePaused();
+void Run_Pause();
+void Run_Quit();
 // Ends the game once: Room End and Game End, every room state freed. A second call does nothing.
 void Run_EndGame();
 // Frees the run strings of a cycle, the game file path among them.
@@ -93,11 +115,34 @@ void Run_AlarmEvents();
 // Advances every running timeline of the current room and runs the moments it passed.
 void Run_TimelineStep();
 void Run_KeyboardEvents();
+// Joystick 1 (events 16..28) and 2 (31..43): stick directions and buttons 1..8.
+void Run_JoystickEvents();
+// Updates the joystick presence bits from the joysticks attached now.
+void Run_JoystickDetect();
+// Performs the joystick mouse event (6, subtype) for every listed instance.
+void Run_JoystickEvent(int32_t subtype);
+// Instance events at the mouse point (buttons, presses, releases, Mouse Enter and Leave) and the
+// global ones (buttons, presses, releases, wheel) of device 0; only while the switch is on.
 void Run_MouseEvents();
+// Performs (6, subtype) for the listed instances that contain the current mouse point.
+void Run_MouseInstanceEvent(int32_t subtype);
+// Performs the global mouse event (6, subtype) for every listed instance.
+void Run_MouseEvent(int32_t subtype);
+// Mouse Enter for instances the point moved onto, Mouse Leave for those it moved off.
+void Run_MouseEnterLeaveEvents();
 // Friction, gravity and speed move every instance; a room with a physics world steps the world
 // instead and the answer is true (the collision pass is then skipped).
 bool Run_MotionStep();
 void Run_OtherEvents();
+// Store, push and queued-callback events, then the HTTP requests: progress events of requests still
+// receiving and the completion events of finished ones, each with its map in async_load.
+void Run_AsyncEvents();
+// Performs the asynchronous event (7, subtype) for every listed instance; only the subtypes 60 to
+// 64, 67 and 69 to 71 are performed.
+void Run_AsyncEvent(int32_t subtype);
+// The progress map of a request still receiving ("id", "status" 1, "url", "contentLength",
+// "sizeDownloaded") in *map (-1 when the map table is full); answers its event, 62.
+int32_t Run_MakeHttpAsyncMap(const HTTP_REQ_CONTEXT* request, int32_t* map);
 void Run_CollisionEvents();
 // Draws the room: the Draw event of every visible instance, highest depth first.
 void Run_DrawRoom();

@@ -71,6 +71,7 @@ public:
     static void Create();
     static void Update();
     static void Close();
+    static void Hide();
     static void UpdateWatches();
     // The form's keyboard and mouse shortcuts, from the message pump in debug mode.
     static void FilterMessage(const SDL_Event* message);

@@ -6,6 +6,12 @@
 
 struct ScriptValue;
 
+// Runs every package's initialisation function at game start; false when one failed (the game
+// then does not start).
+bool Extension_CallInitFunctions();
+// Runs every package's finalisation function at game end; true when one ran.
+bool Extension_CallFinalFunctions();
+
 // The id of the first extension function named exactly `name`, or -1.
 int32_t Extension_FindFunction(const char* name);
 // The argument count of extension function `id`: 0 or more, -1 for any number, -100 when no

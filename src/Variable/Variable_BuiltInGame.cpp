@@ -268,7 +268,7 @@ bool SetErrorLast(G*, int32_t, const ScriptValue* value)
 
 bool GetNoMap(G*, int32_t, ScriptValue* out)
 {
-    return BuiltIn_Result(out, -1.0);  // no asynchronous event or purchase data in this build
+    return BuiltIn_Result(out, -1.0);  // no purchase data in this build
 }
 
 bool GetDisplayAa(G*, int32_t, ScriptValue* out)
@@ -333,7 +333,7 @@ const BuiltinRow kRows[] = {
     {"error_occurred", GetErrorOccurred, SetErrorOccurred},
     {"error_last", GetErrorLast, SetErrorLast},
     {"application_surface", GetApplicationSurface, nullptr},
-    {"async_load", GetNoMap, nullptr},
+    {"async_load", GetGlobal<int32_t, &g_Run.asyncLoad>, nullptr},
     {"iap_data", GetNoMap, nullptr},
     {"display_aa", GetDisplayAa, nullptr},
     {"delta_time", GetDeltaTime, nullptr},

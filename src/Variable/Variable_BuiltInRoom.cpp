@@ -4,12 +4,12 @@
 
 #include "Code/Code_Error.h"
 #include "Object/Instance_Room.h"
+#include "Room/Room_Draw.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_Commands.h"
 #include "Run/Run_State.h"
 #include "Services/Graphics.h"
 #include "Variable/Variable_BuiltInRows.h"
-#include "Variable/Variable_RunGlobals.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ bool GetBackgroundBlend(G*, int32_t index, ScriptValue* out)
 
 bool GetViewCurrent(G*, int32_t, ScriptValue* out)
 {
-    return BuiltIn_Result(out, g_VariableRun.viewCurrent);
+    return BuiltIn_Result(out, Room_GetCurrentView());
 }
 
 using R = CGameRoom;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Base/Base_Console.h"
+#include "Room/Room_Draw.h"
 
 VariableRunGlobals g_VariableRun;
 
@@ -18,6 +19,7 @@ constexpr const char* kHashLine = "#############################################
 void Variable_ResetRunGlobals()
 {
     g_VariableRun = VariableRunGlobals{};
+    Room_SetCurrentView(0);
 }
 
 void Variable_InitWorkingDirectory(const char* gameFilePath)

@@ -18,7 +18,6 @@ struct VariableRunGlobals {
     std::string captionHealth = "Health: ";
     int32_t transitionSteps = 0;
     double fpsReal = 0;
-    int32_t viewCurrent = 0;
 };
 
 extern VariableRunGlobals g_VariableRun;

@@ -7,7 +7,7 @@
 
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Graphics/Graphics_Window.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Room/Room_Draw.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
     {
         GR_SetCornerIds(false);
         GR_Window_ResetViewMappings();
-        g_VariableRun.viewCurrent = 0;
+        Room_SetCurrentView(0);
         GraphicsScriptTest::TearDown();
     }
 
@@ -228,7 +228,7 @@ TEST_F(GraphicsColourBuiltins, PixelReadsThroughTheCurrentView)
     GR_Window_SetViewMapping(0, 0, 0, 64, 64, 100, 100, 32, 32, 180, -1);
     EXPECT_EQ(Result("r = draw_getpixel(108, 108);"), 255);
     // Another view being drawn, with no mapping: the point itself.
-    g_VariableRun.viewCurrent = 3;
+    Room_SetCurrentView(3);
     EXPECT_EQ(Result("r = draw_getpixel(48, 48);"), 255);
     EXPECT_EQ(Result("r = draw_getpixel(124, 124);"), 0);
     EXPECT_EQ(TakeError(), "");

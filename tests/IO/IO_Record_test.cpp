@@ -152,11 +152,18 @@ TEST_F(IORecordTest, RecordedStepsPlayBackTheSameLiveState)
     IO_OpenRecording(false, true, path.c_str());
     ASSERT_TRUE(IO_IsPlayingBack());
     IO_OnKeyDown('X', false);  // live input is not used while playing back
+    IO_OnMouseMove(40, 50);
+    g_IOLive.mouseX[1] = 9;
+    g_IOLive.mouseY[1] = 8;
     Step();
     EXPECT_EQ(Frame(g_IOLive), steps[0]);
     EXPECT_TRUE(IO_KeyPressed('W'));
     EXPECT_STREQ(IO_GetKeyboardString(), "w");
-    EXPECT_EQ(IO_GetMouseX(0), 0);  // per-device positions are not played back
+    // The system mouse follows the played window mouse; other devices keep where they were.
+    EXPECT_EQ(IO_GetMouseX(0), 5);
+    EXPECT_EQ(IO_GetMouseY(0), 6);
+    EXPECT_EQ(IO_GetMouseX(1), 9);
+    EXPECT_EQ(IO_GetMouseY(1), 8);
     Step();
     EXPECT_EQ(Frame(g_IOLive), steps[1]);
     EXPECT_TRUE(IO_KeyReleased('W'));

@@ -4,6 +4,7 @@
 #include "IO/HttpTestServer.h"
 #include "IO/LoadSave_HttpHeaderMap.h"
 #include "Platform/Platform_Thread.h"
+#include "Run/Run_State.h"
 #include "Services/DsMapTable.h"
 #include "Support/Support_DSMap.h"
 
@@ -123,28 +124,14 @@ protected:
         return parked;
     }
 
-    // One frame of the asynchronous pass: reap the workers, then complete and destroy every
-    // finished request, starting the walk again after each.
+    // One frame of the engine's asynchronous pass: the workers reaped, every finished request
+    // completed, cleaned up and destroyed.
     void Frame()
     {
-        LoadSave_HttpProcess();
+        Run_AsyncEvents();
         // A waiting request while a worker is free would never be started.
         if (ParkedCount() > 0) {
             EXPECT_EQ(LoadSave_HttpRunningCount(), HTTP_MAX_WORKERS);
-        }
-        HTTP_REQ_CONTEXT* request = LoadSave_HttpListHead();
-        while (request != nullptr) {
-            if (request->m_active == 0 || request->m_status.load() != HTTP_STATUS_FINISHED) {
-                request = request->m_next;
-                continue;
-            }
-            int32_t mapId = -1;
-            if (request->m_completion != nullptr)
-                request->m_completion(request, request->m_userData, &mapId);
-            if (request->m_cleanup != nullptr)
-                request->m_cleanup(request);
-            LoadSave_HttpUnlink(request);
-            request = LoadSave_HttpListHead();
         }
     }
 

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "IO/SDL/IO_JoystickM.h"
+
 // Whether the engine key is held in an SDL keyboard state (an array of `count` scancode flags):
 // a key held under its own number or, for 16 to 18, under either side's modifier.
 bool Interaction_KeyStateHolds(const uint8_t* state, int32_t count, int32_t key);
 
-// An SDL axis value (-32768..32767) as a legacy position (0..65535).
-uint32_t Joystick_PositionFromSDL(int16_t value);
 // An SDL hat as a legacy point of view in hundredths of degrees; JOYSTICK_POV_CENTRED when
 // centred.
 uint32_t Joystick_PovFromHat(uint8_t hat);

@@ -36,6 +36,7 @@ void Debug_RunWatchCode(const char*, VMBuffer*, ScriptValue*) {}
 void DebugForm::Create() {}
 void DebugForm::Update() {}
 void DebugForm::Close() {}
+void DebugForm::Hide() {}
 void DebugForm::UpdateWatches() {}
 void DebugForm::FilterMessage(const SDL_Event*) {}
 bool DebugForm_Exists()

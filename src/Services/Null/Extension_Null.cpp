@@ -2,6 +2,14 @@
 // code when it is built. No package is loaded, so no function is found.
 #include "Services/Extension.h"
 
+bool Extension_CallInitFunctions()
+{
+    return true;
+}
+bool Extension_CallFinalFunctions()
+{
+    return false;
+}
 int32_t Extension_FindFunction(const char*)
 {
     return -1;
