@@ -44,6 +44,16 @@ bool ContainsPrevious(CGameInstance* instance)
                                    1);
 }
 
+bool Entered(CGameInstance* instance)
+{
+    return ContainsCurrent(instance) && !ContainsPrevious(instance);
+}
+
+bool Left(CGameInstance* instance)
+{
+    return ContainsPrevious(instance) && !ContainsCurrent(instance);
+}
+
 }  // namespace
 
 // Keys 8..255 of the input latched for this step: 0 and 1 are the "no key" and "any key" events.
@@ -123,8 +133,8 @@ void Run_MouseEvent(int32_t subtype)
 
 void Run_MouseEnterLeaveEvents()
 {
-    WalkMouseInstances(10, [](CGameInstance* instance) { return ContainsCurrent(instance) && !ContainsPrevious(instance); });
-    WalkMouseInstances(11, [](CGameInstance* instance) { return ContainsPrevious(instance) && !ContainsCurrent(instance); });
+    WalkMouseInstances(10, Entered);
+    WalkMouseInstances(11, Left);
 }
 
 // Device 0's buttons and wheel as latched for this step, at its point in the room.

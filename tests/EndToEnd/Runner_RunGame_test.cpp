@@ -480,6 +480,67 @@ TEST_F(RunnerRunGameTest, PlaybackFileDrivesTheKeyboardAndMouseBuiltins)
     EXPECT_EQ(RunForMessages(game, {"-playback", "interaction.rec"}), ReadWhole(fixture + "/expected_output.txt"));
 }
 
+// A played-back mouse moves mouse_x and mouse_y and reaches the instance under it: Mouse Enter
+// when it moves onto the instance, Left Pressed and Left Released there, Mouse Leave when it moves
+// off, and no instance press away from it. Keys above 128 (left Shift, full stop) raise their
+// Keyboard, Key Press and Key Release events.
+TEST_F(RunnerRunGameTest, PlaybackFileDrivesInstanceMouseEventsAndKeysAbove128)
+{
+    const std::string game = PackFixture("pointer", "pointer.win");
+    ASSERT_FALSE(game.empty());
+
+    // Steps 1..9; the instance's box covers 16..23 on both axes.
+    std::vector<IO_LiveState> steps(9);
+    for (size_t i = 1; i < 4; ++i)
+        steps[i].windowMouseX = steps[i].windowMouseY = 20;
+    for (size_t i = 4; i < 9; ++i)
+        steps[i].windowMouseX = steps[i].windowMouseY = 40;
+    steps[2].buttonPressed[0][0] = steps[2].buttonDown[0][0] = 1;
+    steps[3].buttonReleased[0][0] = 1;
+    steps[5].buttonPressed[0][0] = steps[5].buttonDown[0][0] = 1;
+    steps[6].keyPressed[160] = steps[6].keyDown[160] = 1;
+    steps[7].keyReleased[160] = 1;
+    steps[7].keyPressed[190] = steps[7].keyDown[190] = 1;
+    steps[8].keyReleased[190] = 1;
+    WritePlayback("pointer.rec", steps);
+    EXPECT_EQ(RunForMessages(game, {"-playback", "pointer.rec"}), "step 1 at 0,0\n"
+                                                                  "enter 2\n"
+                                                                  "step 2 at 20,20\n"
+                                                                  "left pressed 3\n"
+                                                                  "global left pressed 3\n"
+                                                                  "step 3 at 20,20\n"
+                                                                  "left released 4\n"
+                                                                  "step 4 at 20,20\n"
+                                                                  "leave 5\n"
+                                                                  "step 5 at 40,40\n"
+                                                                  "global left pressed 6\n"
+                                                                  "step 6 at 40,40\n"
+                                                                  "held 160 7\n"
+                                                                  "press 160 7\n"
+                                                                  "step 7 at 40,40\n"
+                                                                  "release 160 8\n"
+                                                                  "press 190 8\n"
+                                                                  "step 8 at 40,40\n"
+                                                                  "release 190 9\n"
+                                                                  "step 9 at 40,40\n");
+}
+
+// Eight visible views: the Draw event runs once in each with view_current 0 to 7, and
+// view_current reads 0 outside the drawing.
+TEST_F(RunnerRunGameTest, DrawEventsSeeTheViewBeingDrawn)
+{
+    const std::string game = PackFixture("views", "views.win");
+    ASSERT_FALSE(game.empty());
+
+    std::string expected;
+    for (int step = 1; step <= 2; ++step) {
+        expected += "step " + std::to_string(step) + " view 0\n";
+        for (int view = 0; view < 8; ++view)
+            expected += "draw " + std::to_string(step) + " view " + std::to_string(view) + "\n";
+    }
+    EXPECT_EQ(RunForMessages(game, {}), expected);
+}
+
 // A damaged container is refused: the game does not start and the runner ends with a failure.
 TEST_F(RunnerRunGameTest, DamagedContainerDoesNotStart)
 {

@@ -15,6 +15,7 @@
 #include "Function/FunctionTestSupport.h"
 #include "Function/SDL/Function_InteractionM.h"
 #include "IO/IO_Main.h"
+#include "IO/VirtualJoysticks.h"
 #include "Run/Run_State.h"
 #include "Services/Media.h"
 
@@ -350,44 +351,21 @@ protected:
     void SetUp() override
     {
         InteractionTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-        m_started = true;
-        if (SDL_NumJoysticks() != 0)
+        if (!m_joysticks.Start())
             GTEST_SKIP() << "a joystick is attached to this machine";
-        ASSERT_EQ(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 3, 0), 0) << SDL_GetError();
-        ASSERT_EQ(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 6, 4, 1), 1) << SDL_GetError();
-        m_sticks[0] = SDL_JoystickOpen(0);
-        m_sticks[1] = SDL_JoystickOpen(1);
-        ASSERT_NE(m_sticks[0], nullptr);
-        ASSERT_NE(m_sticks[1], nullptr);
+        ASSERT_NE(m_joysticks.Attach(2, 3, 0), nullptr) << SDL_GetError();
+        ASSERT_NE(m_joysticks.Attach(6, 4, 1), nullptr) << SDL_GetError();
+        m_sticks[0] = m_joysticks[0];
+        m_sticks[1] = m_joysticks[1];
     }
     void TearDown() override
     {
-        StopJoysticks();
+        m_joysticks.Stop();
         InteractionTest::TearDown();
     }
 
-    // Removes the virtual joysticks and stops SDL's joystick system, which closes whatever the
-    // builtins had open.
-    void StopJoysticks()
-    {
-        if (!m_started)
-            return;
-        for (SDL_Joystick*& stick : m_sticks) {
-            if (stick != nullptr)
-                SDL_JoystickClose(stick);
-            stick = nullptr;
-        }
-        for (int device = SDL_NumJoysticks() - 1; device >= 0; --device) {
-            if (SDL_JoystickIsVirtual(device))
-                SDL_JoystickDetachVirtual(device);
-        }
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-        m_started = false;
-    }
-
+    CVirtualJoysticks m_joysticks;
     SDL_Joystick* m_sticks[2] = {};
-    bool m_started = false;
 };
 
 TEST_F(JoystickTest, ArgumentTwoPicksTheSecondJoystickAndEveryOtherValueTheFirst)
@@ -447,9 +425,8 @@ TEST_F(JoystickTest, AxesButtonsAndPointOfViewAreReadAtTheCall)
 TEST_F(JoystickTest, MissingJoysticksGiveTheFailureValues)
 {
     EXPECT_EQ(Call1("joystick_exists", 2), 1);
-    SDL_JoystickClose(m_sticks[1]);
+    ASSERT_TRUE(m_joysticks.Detach(1));
     m_sticks[1] = nullptr;
-    ASSERT_EQ(SDL_JoystickDetachVirtual(1), 0);
     EXPECT_EQ(Call1("joystick_exists", 2), 0);
     EXPECT_EQ(Call1("joystick_exists", 1), 1);
     EXPECT_EQ(Text("joystick_name", {R(2)}), "");
@@ -462,7 +439,7 @@ TEST_F(JoystickTest, MissingJoysticksGiveTheFailureValues)
     EXPECT_EQ(Real("joystick_check_button", {R(2), R(1)}), 0);
 
     // Stopping the joystick system closes what the builtins had open.
-    StopJoysticks();
+    m_joysticks.Stop();
     EXPECT_EQ(Call1("joystick_exists", 1), 0);
     EXPECT_EQ(Call1("joystick_direction", 1), 101);
     EXPECT_EQ(Call1("joystick_pov", 1), -1);

@@ -1,9 +1,13 @@
 // The frame loop on a packed game run in-process with a fake clock: the order of Create, Begin
 // Step, Alarm, Step and End Step across instances and objects, instances made inside a pass,
 // room changes at the end of a step with Room End and Room Start, a persistent instance carried
-// from room to room, a persistent room kept and entered again, pacing and the end of the game.
+// from room to room, a persistent room kept and entered again, pacing, the end of the game, the
+// freeze of an inactive window and the debugger's pause, single step and quit.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "Corvantix/Corvantix_Window.h"
+#include "Option/Option_Main.h"
 #include "Run/RunTestSupport.h"
 
 namespace {
@@ -238,6 +242,57 @@ TEST_F(PackedGameTest, ARestartRequestStartsTheGameAgain)
     EXPECT_EQ(Run_CurrentRoomIndex(), 0);
     EXPECT_EQ(Run_RoomState(1), nullptr);
     EXPECT_EQ(Instance_FindById(keeperId), nullptr);  // the carried keeper did not survive the restart
+}
+
+// While the game asks to stand still with its window inactive, a frame latches input but runs
+// no pass, draws nothing and counts no step.
+TEST_F(PackedGameTest, AnInactiveWindowFreezesTheGameOnlyWhenTheGameAsksForIt)
+{
+    StartGame(false);
+    const uint8_t savedFreeze = g_GameOptions.freezeWhenInactive;
+    g_Window.focused = 0;
+    for (const uint8_t freeze : {1, 0}) {
+        SCOPED_TRACE(freeze);
+        g_GameOptions.freezeWhenInactive = freeze;
+        RunLog().clear();
+        const int32_t steps = g_Run.stepCount;
+        Frame();
+        EXPECT_EQ(RunLog().empty(), freeze == 1) << RunLog();
+        EXPECT_EQ(g_Run.stepCount, steps + (freeze == 1 ? 0 : 1));
+    }
+    g_Window.focused = 1;
+    g_GameOptions.freezeWhenInactive = savedFreeze;
+}
+
+// The debugger's entry points: a paused game runs no step in its frames but one single step on
+// request, and quitting outside debug mode ends the game at once.
+TEST_F(PackedGameTest, APausedGameStepsOnlyWhenAskedAndQuittingEndsIt)
+{
+    StartGame(false);
+    Run_Pause();
+    RunLog().clear();
+    Frame();
+    EXPECT_EQ(RunLog(), "");
+    Run_StepWhilePaused();
+    EXPECT_EQ(RunLog(), "Ba;Ba;Sa;Sa;Cb;Sp;Sb;Ea;Ea;");
+    EXPECT_EQ(g_Run.stepCount, 1);
+
+    // A room change asked for in a single step happens at its end.
+    RunLog().clear();
+    g_Run.pendingRoom = 1;
+    Run_SingleStep();
+    EXPECT_EQ(Run_CurrentRoomIndex(), 1);
+
+    RunLog().clear();
+    Run_Quit();
+    EXPECT_EQ(g_Run.runFlag, 0);
+    EXPECT_EQ(g_Run.paused, 0);
+    EXPECT_EQ(RunLog(), "Xk;Xd;");  // Room End of the game's end
+    EXPECT_EQ(Run_CurrentRoom(), nullptr);
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0)
+        SDL_FlushEvent(SDL_QUIT);  // the quit request posted to the window
+    Run_StepWhilePaused();         // not running: nothing
+    EXPECT_EQ(g_Run.stepCount, 1);
 }
 
 }  // namespace

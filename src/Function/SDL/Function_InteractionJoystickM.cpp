@@ -71,7 +71,8 @@ void F_JoystickDirection(ScriptValue* result, CGameInstance*, CGameInstance*, in
         Function_SetReal(result, 101);
         return;
     }
-    Function_SetReal(result, Joystick_DirectionKey(IO_JoystickAxisPosition(joystick, 0), IO_JoystickAxisPosition(joystick, 1)));
+    Function_SetReal(result,
+                     Joystick_DirectionKey(IO_JoystickAxisPosition(joystick, 0), IO_JoystickAxisPosition(joystick, 1)));
 }
 
 void F_JoystickName(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
