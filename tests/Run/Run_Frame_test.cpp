@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "Corvantix/Corvantix_CommandLine.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "Option/Option_Main.h"
 #include "Run/RunTestSupport.h"
@@ -293,6 +294,23 @@ TEST_F(PackedGameTest, APausedGameStepsOnlyWhenAskedAndQuittingEndsIt)
         SDL_FlushEvent(SDL_QUIT);  // the quit request posted to the window
     Run_StepWhilePaused();         // not running: nothing
     EXPECT_EQ(g_Run.stepCount, 1);
+}
+
+// Another game asked for ends this one at the end of the frame, after its step ran.
+TEST_F(PackedGameTest, AGameChangeRequestEndsTheRunAtTheEndOfTheFrame)
+{
+    StartGame(false);
+    const std::string savedLine = CommandLine_Buffer();
+    Runner_RequestGameChange("/games/next.win", nullptr);
+    RunLog().clear();
+    Frame();
+    EXPECT_EQ(RunLog(), "Ba;Ba;Sa;Sa;Cb;Sp;Sb;Ea;Ea;");
+    EXPECT_EQ(g_Run.pendingRoom, ROOM_END_RUN);
+    EXPECT_EQ(g_Run.runFlag, 0);
+    // The program entry turns the request into the next start; put the command line back.
+    Runner_BuildRestartCommandLine();
+    Runner_ClearRestartFlag();
+    CommandLine_Set(savedLine.c_str());
 }
 
 }  // namespace
