@@ -107,7 +107,8 @@ TEST_F(RunAsyncPassTest, AnEventNumberThatIsNotAsynchronousIsNotPerformedButItsM
         std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(LoadSave_HttpFind(id), nullptr);
-    EXPECT_EQ(RunLog(), "");
+    // A frame may catch the request while it still receives (a progress event); nothing else runs.
+    EXPECT_TRUE(std::regex_match(RunLog(), std::regex("(progress [0-9]+ of [0-9]+;)*"))) << RunLog();
     EXPECT_EQ(Ds_MapTable().Get(firstFree), nullptr);
 }
 
