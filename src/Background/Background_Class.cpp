@@ -244,8 +244,9 @@ bool CBackgroundImage::LoadFromFile(const char* path, bool transparent, bool smo
 {
     size_t size = 0;
     void* bytes = LoadSave_ReadSaveOrBundleFile(path, &size);
-    // Only PNG files are decoded from disk.
-    const bool ok = bytes != nullptr && CreateFromPNGData(bytes, size, transparent, smooth, preload, keepAlpha);
+    // PNG, JPEG or GIF, told by the first bytes.
+    const bool ok = bytes != nullptr && CreateFromEncodedData(Image_FormatOf(bytes, size), bytes, size, transparent,
+                                                              smooth, preload, keepAlpha);
     MEM_FREE(bytes);
     return ok;
 }

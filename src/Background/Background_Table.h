@@ -19,7 +19,7 @@ int32_t Background_Count();
 const char* Background_GetName(int32_t index);
 // Appends an empty background named "__newbackground" + its id; answers the id.
 int32_t Background_AddEmpty();
-// From a PNG file; -1 (table unchanged) when it is missing or not PNG. A web address answers the
+// From a PNG, JPEG or GIF file; -1 (table unchanged) when it is missing or does not decode. A web address answers the
 // new id at once; the background stays empty until the download completes (Background_Web.h).
 int32_t Background_Add(const char* name, bool transparent, bool smooth, bool preload);
 // Reloads in place (a null record is created first); false for an id out of range or a file that

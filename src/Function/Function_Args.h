@@ -11,9 +11,11 @@
 
 class CGameInstance;
 
-// Declares a builtin handler (the BuiltinHandler signature).
+// Declares or defines a builtin handler (the BuiltinHandler signature); a handler need not use
+// every parameter.
 #define FUNCTION_BUILTIN(name)                                                                                         \
-    void name(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args)
+    void name([[maybe_unused]] ScriptValue* result, [[maybe_unused]] CGameInstance* self,                              \
+              [[maybe_unused]] CGameInstance* other, [[maybe_unused]] int32_t argc, [[maybe_unused]] ScriptValue* args)
 
 // The name of the builtin being called, for error texts ("<unknown builtin>" before any call).
 const char* Function_Name();

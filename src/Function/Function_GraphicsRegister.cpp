@@ -1,8 +1,8 @@
 // Registration of the "Graphic.." family in its fixed order, each builtin with its argument count.
-// The screen saves, texture queries, tiles, surfaces and skeletons take their places in this order as
-// they are built.
+// The skeleton builtins take their place at the end of this order when they are built.
 #include "Code/Code_Function.h"
 #include "Function/Function_Graphics.h"
+#include "Function/Function_GraphicsMedia.h"
 #include "Services/Media.h"
 
 namespace {
@@ -70,6 +70,9 @@ constexpr GraphicBuiltin kGraphicBuiltins[] = {
     {"window_views_mouse_get_x", F_WindowViewsMouseGetX, 0},
     {"window_views_mouse_get_y", F_WindowViewsMouseGetY, 0},
     {"window_views_mouse_set", F_WindowViewsMouseSet, 2},
+    // Screen saves.
+    {"screen_save", F_ScreenSave, 1},
+    {"screen_save_part", F_ScreenSavePart, 5},
     // Pixel reads.
     {"draw_getpixel", F_DrawGetpixel, 2},
     {"draw_getpixel_ext", F_DrawGetpixelExt, 2},
@@ -151,6 +154,23 @@ constexpr GraphicBuiltin kGraphicBuiltins[] = {
     {"draw_vertex_texture", F_DrawVertexTexture, 4},
     {"draw_vertex_texture_color", F_DrawVertexTextureColor, 6},
     {"draw_vertex_texture_colour", F_DrawVertexTextureColor, 6},
+    // Texture queries and settings.
+    {"sprite_get_uvs", F_SpriteGetUvs, 2},
+    {"background_get_uvs", F_BackgroundGetUvs, 2},
+    {"font_get_uvs", F_FontGetUvs, 2},
+    {"sprite_get_texture", F_SpriteGetTexture, 2},
+    {"background_get_texture", F_BackgroundGetTexture, 1},
+    {"font_get_texture", F_FontGetTexture, 1},
+    {"texture_exists", F_TextureExists, 1},
+    {"texture_set_interpolation", F_TextureSetInterpolation, 1},
+    {"texture_set_interpolation_ext", F_TextureSetInterpolationExt, 2},
+    {"texture_set_blending", F_TextureSetBlending, 1},
+    {"texture_set_repeat", F_TextureSetRepeat, 1},
+    {"texture_set_repeat_ext", F_TextureSetRepeatExt, 2},
+    {"texture_get_width", F_TextureGetWidth, 1},
+    {"texture_get_height", F_TextureGetHeight, 1},
+    {"texture_preload", F_TexturePreload, 1},
+    {"texture_set_priority", F_TextureSetPriority, 2},
     // Fonts, alignment, measuring and text drawing.
     {"draw_set_font", F_DrawSetFont, 1},
     {"draw_set_halign", F_DrawSetHalign, 1},
@@ -194,6 +214,70 @@ constexpr GraphicBuiltin kGraphicBuiltins[] = {
     {"draw_background_tiled_ext", F_DrawBackgroundTiledExt, 7},
     // Corner ids of quads.
     {"shader_enable_corner_id", F_ShaderEnableCornerId, 1},
+    // Tiles of the current room.
+    {"tile_get_x", F_TileGetX, 1},
+    {"tile_get_y", F_TileGetY, 1},
+    {"tile_get_left", F_TileGetLeft, 1},
+    {"tile_get_top", F_TileGetTop, 1},
+    {"tile_get_width", F_TileGetWidth, 1},
+    {"tile_get_height", F_TileGetHeight, 1},
+    {"tile_get_depth", F_TileGetDepth, 1},
+    {"tile_get_visible", F_TileGetVisible, 1},
+    {"tile_get_xscale", F_TileGetXscale, 1},
+    {"tile_get_yscale", F_TileGetYscale, 1},
+    {"tile_get_blend", F_TileGetBlend, 1},
+    {"tile_get_alpha", F_TileGetAlpha, 1},
+    {"tile_get_background", F_TileGetBackground, 1},
+    {"tile_set_visible", F_TileSetVisible, 2},
+    {"tile_set_background", F_TileSetBackground, 2},
+    {"tile_set_region", F_TileSetRegion, 5},
+    {"tile_set_position", F_TileSetPosition, 3},
+    {"tile_set_depth", F_TileSetDepth, 2},
+    {"tile_set_scale", F_TileSetScale, 3},
+    {"tile_set_blend", F_TileSetBlend, 2},
+    {"tile_set_alpha", F_TileSetAlpha, 2},
+    {"tile_get_count", F_TileGetCount, 0},
+    {"tile_get_id", F_TileGetId, 1},
+    {"tile_get_ids", F_TileGetIds, 0},
+    {"tile_get_ids_at_depth", F_TileGetIdsAtDepth, 1},
+    {"tile_add", F_TileAdd, 8},
+    {"tile_find", F_TileFind, 3},
+    {"tile_exists", F_TileExists, 1},
+    {"tile_delete", F_TileDelete, 1},
+    {"tile_delete_at", F_TileDeleteAt, 3},
+    {"tile_layer_hide", F_TileLayerHide, 1},
+    {"tile_layer_show", F_TileLayerShow, 1},
+    {"tile_layer_delete", F_TileLayerDelete, 1},
+    {"tile_layer_shift", F_TileLayerShift, 3},
+    {"tile_layer_find", F_TileLayerFind, 3},
+    {"tile_layer_delete_at", F_TileLayerDeleteAt, 3},
+    {"tile_layer_depth", F_TileLayerDepth, 2},
+    // Surfaces.
+    {"surface_create", F_SurfaceCreate, 2},
+    {"surface_resize", F_SurfaceResize, 3},
+    {"surface_free", F_SurfaceFree, 1},
+    {"surface_exists", F_SurfaceExists, 1},
+    {"surface_get_width", F_SurfaceGetWidth, 1},
+    {"surface_get_height", F_SurfaceGetHeight, 1},
+    {"surface_get_texture", F_SurfaceGetTexture, 1},
+    {"surface_set_target", F_SurfaceSetTarget, 1},
+    {"surface_set_target_ext", F_SurfaceSetTargetExt, 2},
+    {"surface_reset_target", F_SurfaceResetTarget, 0},
+    {"draw_surface", F_DrawSurface, 3},
+    {"draw_surface_ext", F_DrawSurfaceExt, 8},
+    {"draw_surface_stretched", F_DrawSurfaceStretched, 5},
+    {"draw_surface_stretched_ext", F_DrawSurfaceStretchedExt, 7},
+    {"draw_surface_part", F_DrawSurfacePart, 7},
+    {"draw_surface_part_ext", F_DrawSurfacePartExt, 11},
+    {"draw_surface_general", F_DrawSurfaceGeneral, 15},
+    {"draw_surface_tiled", F_DrawSurfaceTiled, 3},
+    {"draw_surface_tiled_ext", F_DrawSurfaceTiledExt, 7},
+    {"surface_save", F_SurfaceSave, 2},
+    {"surface_save_part", F_SurfaceSavePart, 6},
+    {"surface_getpixel", F_SurfaceGetpixel, 3},
+    {"surface_getpixel_ext", F_SurfaceGetpixelExt, 3},
+    {"surface_copy", F_SurfaceCopy, 4},
+    {"surface_copy_part", F_SurfaceCopyPart, 8},
 };
 
 }  // namespace

@@ -6,10 +6,7 @@
 #include "Graphics_API/Image_PNG.h"
 #include "Platform/MemoryManager.h"
 
-namespace {
-
-// The format the signature tells; None for bytes no decoder here reads.
-ImageFormat FormatOf(const void* bytes, size_t length)
+ImageFormat Image_FormatOf(const void* bytes, size_t length)
 {
     if (PNG_IsSignature(bytes, length))
         return ImageFormat::Png;
@@ -20,11 +17,9 @@ ImageFormat FormatOf(const void* bytes, size_t length)
     return ImageFormat::None;
 }
 
-}  // namespace
-
 uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height)
 {
-    DecodedImage image = Image_DecodeAs(FormatOf(bytes, length), bytes, length);
+    DecodedImage image = Image_DecodeAs(Image_FormatOf(bytes, length), bytes, length);
     if (width != nullptr)
         *width = image.width;
     if (height != nullptr)

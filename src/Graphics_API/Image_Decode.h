@@ -27,6 +27,9 @@ struct DecodedImage {
     int32_t height = -1;
 };
 
+// The format the signature tells; None for bytes no decoder here reads.
+ImageFormat Image_FormatOf(const void* bytes, size_t length);
+
 // Decodes `bytes` with the decoder of `format` alone (PNG_Decode, JPEG_Decode or GIF_Decode, each
 // with its own console report of bad bytes); no pixels for ImageFormat::None.
 DecodedImage Image_DecodeAs(ImageFormat format, const void* bytes, size_t length);

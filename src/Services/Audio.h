@@ -37,3 +37,20 @@ extern uint8_t Audio_NoAudio;
 // Index of the legacy sound / audio asset with exactly that name, or -1.
 int32_t Sound_Find(const char* name);
 int32_t Audio_FindByName(const char* name);
+
+// The legacy sound list as the sound resource builtins use it (indices from scripts; nothing
+// exists until the audio subsystem loads sounds).
+bool Sound_Exists(int32_t index);
+// "<undefined>" for an index that names no sound.
+const char* Sound_GetName(int32_t index);
+// -1 for an index that names no sound.
+int32_t Sound_GetKind(int32_t index);
+int32_t Sound_GetPreload(int32_t index);
+void Sound_Discard(int32_t index);
+void Sound_Restore(int32_t index);
+// A sound from a file of the save folder or the game folder; -1 when none could be made.
+int32_t Sound_Add(const char* name, int32_t kind, bool preload);
+bool Sound_Replace(int32_t index, const char* name, int32_t kind, bool preload);
+bool Sound_Delete(int32_t index);
+// A playing voice id (200000 and above) or an audio asset index with a record.
+bool Audio_Exists(int32_t id);

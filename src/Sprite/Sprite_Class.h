@@ -115,7 +115,8 @@ public:
     // LoadEncoded as PNG.
     bool LoadPNG(const void* bytes, size_t length, int32_t frames, bool precise, bool transparent, bool smooth,
                  int32_t xorigin, int32_t yorigin, bool keepAlpha);
-    // A file from the save folder, else the program's folder, decoded as PNG.
+    // A file from the save folder, else the program's folder: PNG, JPEG or GIF, told by its first
+    // bytes.
     bool LoadFromFile(const char* path, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
                       int32_t xorigin, int32_t yorigin, bool keepAlpha);
     // One frame from a platform bitmap (the screen or a surface).

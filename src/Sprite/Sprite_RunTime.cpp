@@ -195,7 +195,8 @@ bool CSprite::LoadFromFile(const char* path, int32_t frames, bool preciseOn, boo
     size_t size = 0;
     void* bytes = LoadSave_ReadSaveOrBundleFile(path, &size);
     const bool ok = bytes != nullptr &&
-                    LoadPNG(bytes, size, frames, preciseOn, transparentOn, smoothOn, xorigin, yorigin, keepAlpha);
+                    LoadEncoded(Image_FormatOf(bytes, size), bytes, size, frames, preciseOn, transparentOn, smoothOn,
+                                xorigin, yorigin, keepAlpha);
     MEM_FREE(bytes);
     return ok;
 }

@@ -541,6 +541,16 @@ TEST_F(RunnerRunGameTest, DrawEventsSeeTheViewBeingDrawn)
     EXPECT_EQ(RunForMessages(game, {}), expected);
 }
 
+// A game whose never-called script calls every media, resource, gamepad and virtual-key builtin
+// with its registered argument count packs; its probe prints what those builtins answer.
+TEST_F(RunnerRunGameTest, MediaAndResourceBuiltinsAnswerFromScripts)
+{
+    const std::string fixture = std::string(TestPath_Fixtures()) + "/media";
+    const std::string game = PackFixture("media", "media.win");
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(RunForMessages(game, {}), ReadWhole(fixture + "/expected_output.txt"));
+}
+
 // A damaged container is refused: the game does not start and the runner ends with a failure.
 TEST_F(RunnerRunGameTest, DamagedContainerDoesNotStart)
 {

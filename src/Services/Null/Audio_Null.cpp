@@ -49,3 +49,38 @@ int32_t Audio_FindByName(const char*)
 {
     return -1;
 }
+
+bool Sound_Exists(int32_t)
+{
+    return false;
+}
+const char* Sound_GetName(int32_t)
+{
+    return "<undefined>";
+}
+int32_t Sound_GetKind(int32_t)
+{
+    return -1;
+}
+int32_t Sound_GetPreload(int32_t)
+{
+    return -1;
+}
+void Sound_Discard(int32_t) {}
+void Sound_Restore(int32_t) {}
+int32_t Sound_Add(const char*, int32_t, bool)
+{
+    return -1;
+}
+bool Sound_Replace(int32_t, const char*, int32_t, bool)
+{
+    return false;
+}
+bool Sound_Delete(int32_t)
+{
+    return false;
+}
+bool Audio_Exists(int32_t)
+{
+    return false;
+}

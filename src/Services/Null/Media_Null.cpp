@@ -12,14 +12,10 @@ void Zuka_OnOsPause()
 }
 void Zuka_RunQueuedCallbacks() {}
 
-void InitResourceFunctions() {}
 void InitD3DFunctions() {}
 void InitSoundFunctions() {}
-void InitGamepadFunctions() {}
-void InitZukaFunctions() {}
 
 void Zuka_RegisterOsVariables() {}
-void Zuka_RegisterOsConstants() {}
 
 // This platform has no file dialogs, so no path is ever picked.
 bool FileDialog_IsPickedOpenPath(const char*)

@@ -1,0 +1,195 @@
+// Surface builtins: creating, resizing and freeing surfaces, render targets and drawing surfaces.
+// Every builtin that draws, saves, reads or copies a surface first checks that it exists.
+#include "Code/Code_Error.h"
+#include "Function/Function_GraphicsArgs.h"
+#include "Function/Function_GraphicsMedia.h"
+#include "Function/Function_GraphicsSprite.h"
+#include "Function/Function_GraphicsSurface.h"
+#include "Function/Function_ResourceImage.h"
+#include "Graphics/Graphics_Surface.h"
+#include "Services/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool Graphic_SurfaceExists(int32_t id)
+{
+    if (GR_Surface_Exists(id))
+        return true;
+    Error_ShowAction("Trying to use non-existing surface.", false);
+    return false;
+}
+
+namespace {
+
+// The surface args[0] names, after the existence check; -1 when it does not exist.
+int32_t SurfaceArg(const ScriptValue* args)
+{
+    const int32_t id = Graphic_Int(args, 0);
+    return Graphic_SurfaceExists(id) ? id : -1;
+}
+
+void DrawTiled(int32_t id, float x, float y, float xscale, float yscale, uint32_t colour, float alpha)
+{
+    float width = 0, height = 0;
+    Graphic_TiledArea(&width, &height);
+    GR_Surface_DrawTiled(id, x, y, xscale, yscale, true, true, 0, 0, width, height, colour, alpha);
+}
+
+}  // namespace
+
+// surface_create(w, h): sides in 1..8192 after rounding; "Invalid surface dimensions" and 0
+// otherwise.
+FUNCTION_BUILTIN(F_SurfaceCreate)
+{
+    const double w = Function_Real(args, 0), h = Function_Real(args, 1);
+    const int32_t width = Graphic_Int(args, 0), height = Graphic_Int(args, 1);
+    if (!(w > 0) || !(h > 0) || !ResourceImage_SizeAllowed(width, height)) {
+        Error_ShowAction("Invalid surface dimensions", false);
+        return;
+    }
+    Function_SetReal(result, GR_Surface_Create(width, height, -1));
+}
+
+// surface_resize(id, w, h): 1 when the surface has the new size.
+FUNCTION_BUILTIN(F_SurfaceResize)
+{
+    if (argc != 3) {
+        Error_ShowAction("Invalid argument count", false);
+        return;
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+        if (args[i].Kind() != VALUE_REAL) {
+            Error_ShowAction("Invalid arguments", false);
+            return;
+        }
+    }
+    const double w = args[1].real, h = args[2].real;
+    if (!(w > 0 && h > 0 && w <= kResourceLargestSide && h <= kResourceLargestSide) || !std::isfinite(args[0].real)) {
+        Error_ShowAction("Invalid surface dimensions", false);
+        return;
+    }
+    const int32_t width = std::max(1, static_cast<int32_t>(w)), height = std::max(1, static_cast<int32_t>(h));
+    const double idReal = std::trunc(args[0].real);
+    const int32_t id = std::fabs(idReal) < 2147483647.0 ? static_cast<int32_t>(idReal) : -1;
+    if (GR_ApplicationSurface.id >= 0 && id == GR_ApplicationSurface.id) {
+        GR_ApplicationSurface.resizeRequested = 1;
+        GR_ApplicationSurface.resizeWidth = width;
+        GR_ApplicationSurface.resizeHeight = height;
+        Function_SetReal(result, 1);
+        return;
+    }
+    if (!GR_Surface_Exists(id)) {
+        Error_ShowAction("Surface does not exist", false);
+        return;
+    }
+    if (GR_Surface_Resize(id, width, height))
+        Function_SetReal(result, 1);
+}
+
+FUNCTION_BUILTIN(F_SurfaceFree)
+{
+    GR_Surface_Free(Graphic_Int(args, 0), false);
+}
+FUNCTION_BUILTIN(F_SurfaceExists)
+{
+    Function_SetReal(result, GR_Surface_Exists(Graphic_Int(args, 0)) ? 1 : 0);
+}
+FUNCTION_BUILTIN(F_SurfaceGetWidth)
+{
+    Function_SetReal(result, GR_Surface_GetWidth(Graphic_Int(args, 0)));
+}
+FUNCTION_BUILTIN(F_SurfaceGetHeight)
+{
+    Function_SetReal(result, GR_Surface_GetHeight(Graphic_Int(args, 0)));
+}
+FUNCTION_BUILTIN(F_SurfaceGetTexture)
+{
+    const int32_t id = Graphic_Int(args, 0);
+    if (!GR_Surface_Exists(id)) {
+        Function_SetReal(result, -1);
+        return;
+    }
+    Graphic_SetTextureResult(result, GR_Surface_GetTexture(id));
+}
+FUNCTION_BUILTIN(F_SurfaceSetTarget)
+{
+    Function_SetReal(result, GR_Surface_SetTarget(Graphic_Int(args, 0)) ? 1 : 0);
+}
+FUNCTION_BUILTIN(F_SurfaceSetTargetExt)
+{
+    Function_SetReal(result, GR_Surface_SetTargetExt(Graphic_Int(args, 0), Graphic_Int(args, 1)) ? 1 : 0);
+}
+FUNCTION_BUILTIN(F_SurfaceResetTarget)
+{
+    Function_SetReal(result, GR_Surface_ResetTarget() ? 1 : 0);
+}
+
+FUNCTION_BUILTIN(F_DrawSurface)
+{
+    const int32_t id = SurfaceArg(args);
+    if (id >= 0)
+        GR_Surface_Draw(id, Graphic_Float(args, 1), Graphic_Float(args, 2));
+}
+FUNCTION_BUILTIN(F_DrawSurfaceExt)
+{
+    const int32_t id = SurfaceArg(args);
+    if (id >= 0)
+        GR_Surface_DrawExt(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
+                           Graphic_Float(args, 4), Graphic_Float(args, 5), Graphic_Colour(args, 6),
+                           Graphic_Float(args, 7));
+}
+FUNCTION_BUILTIN(F_DrawSurfaceStretched)
+{
+    const int32_t id = SurfaceArg(args);
+    if (id >= 0)
+        GR_Surface_DrawStretched(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
+                                 Graphic_Float(args, 4), kGraphicWhite, Graphic_DrawAlpha());
+}
+FUNCTION_BUILTIN(F_DrawSurfaceStretchedExt)
+{
+    const int32_t id = SurfaceArg(args);
+    if (id >= 0)
+        GR_Surface_DrawStretched(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
+                                 Graphic_Float(args, 4), Graphic_Colour(args, 5), Graphic_Float(args, 6));
+}
+FUNCTION_BUILTIN(F_DrawSurfacePart)
+{
+    const int32_t id = SurfaceArg(args);
+    if (id >= 0)
+        GR_Surface_DrawPart(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
+                            Graphic_Float(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6), 1, 1,
+                            kGraphicWhite, Graphic_DrawAlpha());
+}
+FUNCTION_BUILTIN(F_DrawSurfacePartExt)
+{
+    const int32_t id = SurfaceArg(args);
+    if (id >= 0)
+        GR_Surface_DrawPart(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
+                            Graphic_Float(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6),
+                            Graphic_Float(args, 7), Graphic_Float(args, 8), Graphic_Colour(args, 9),
+                            Graphic_Float(args, 10));
+}
+FUNCTION_BUILTIN(F_DrawSurfaceGeneral)
+{
+    const int32_t id = SurfaceArg(args);
+    if (id >= 0)
+        GR_Surface_DrawGeneral(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
+                               Graphic_Float(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6),
+                               Graphic_Float(args, 7), Graphic_Float(args, 8), Graphic_Float(args, 9),
+                               Graphic_Colour(args, 10), Graphic_Colour(args, 11), Graphic_Colour(args, 12),
+                               Graphic_Colour(args, 13), Graphic_Float(args, 14));
+}
+FUNCTION_BUILTIN(F_DrawSurfaceTiled)
+{
+    const int32_t id = SurfaceArg(args);
+    if (id >= 0)
+        DrawTiled(id, Graphic_Float(args, 1), Graphic_Float(args, 2), 1, 1, kGraphicWhite, Graphic_DrawAlpha());
+}
+FUNCTION_BUILTIN(F_DrawSurfaceTiledExt)
+{
+    const int32_t id = SurfaceArg(args);
+    if (id >= 0)
+        DrawTiled(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3), Graphic_Float(args, 4),
+                  Graphic_Colour(args, 5), Graphic_Float(args, 6));
+}

@@ -1,0 +1,18 @@
+// Builtins of the "Zuka.." service family that are built: virtual keys (Zuka_FunctionsVirtualKey.cpp)
+// and the GUI size and device mouse mapping (Zuka_FunctionsGui.cpp).
+#pragma once
+
+#include "Function/Function_Args.h"
+
+FUNCTION_BUILTIN(F_Zuka_AddVirtualKey);
+FUNCTION_BUILTIN(F_Zuka_DeleteVirtualKey);
+FUNCTION_BUILTIN(F_Zuka_ShowVirtualKey);
+FUNCTION_BUILTIN(F_Zuka_HideVirtualKey);
+FUNCTION_BUILTIN(F_DisplaySetGuiSize);
+FUNCTION_BUILTIN(F_DisplayGetGuiWidth);
+FUNCTION_BUILTIN(F_DisplayGetGuiHeight);
+FUNCTION_BUILTIN(F_DisplaySetGuiMaximise);
+FUNCTION_BUILTIN(F_DeviceMouseXToGui);
+FUNCTION_BUILTIN(F_DeviceMouseYToGui);
+FUNCTION_BUILTIN(F_Zuka_MouseXRaw);
+FUNCTION_BUILTIN(F_Zuka_MouseYRaw);
