@@ -40,8 +40,8 @@ void SaveSurfaceRect(int32_t id, const char* name, int32_t x, int32_t y, int32_t
 // Writes the clipped rectangle of the drawn screen as a PNG file; nothing when nothing is left.
 void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    const int32_t fullWidth = GR_Window_GetWidth();
-    const int32_t fullHeight = GR_Window_GetHeight();
+    int32_t fullWidth = 0, fullHeight = 0;
+    ResourceImage_ScreenSize(&fullWidth, &fullHeight);
     if (!ResourceImage_Clip(fullWidth, fullHeight, &x, &y, &w, &h))
         return;
     uint32_t* pixels = Graphics::GrabScreenRect(fullWidth, fullHeight, x, y, &w, &h);
@@ -76,7 +76,7 @@ FUNCTION_BUILTIN(F_SurfaceSavePart)
 FUNCTION_BUILTIN(F_ScreenSave)
 {
     if (const char* name = SaveName(args, 0, "Trying to save screen to empty image file name."))
-        SaveScreenRect(name, 0, 0, GR_Window_GetWidth(), GR_Window_GetHeight());
+        SaveScreenRect(name, 0, 0, INT32_MAX, INT32_MAX);
 }
 
 // screen_save_part(fname, x, y, w, h).

@@ -6,6 +6,7 @@
 
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics_API/Graphics_Device.h"
 #include "Platform/MemoryManager.h"
 #include "Services/Graphics.h"
 #include "Services/Media.h"
@@ -78,10 +79,16 @@ bool ResourceImage_Clip(int32_t sourceWidth, int32_t sourceHeight, int32_t* x, i
     return true;
 }
 
+void ResourceImage_ScreenSize(int32_t* width, int32_t* height)
+{
+    *width = g_GraphicsDevice.screenWidth;
+    *height = g_GraphicsDevice.screenHeight;
+}
+
 ResourceImage ResourceImage_GrabScreen(int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    const int32_t fullWidth = GR_Window_GetWidth();
-    const int32_t fullHeight = GR_Window_GetHeight();
+    int32_t fullWidth = 0, fullHeight = 0;
+    ResourceImage_ScreenSize(&fullWidth, &fullHeight);
     if (!ResourceImage_Clip(fullWidth, fullHeight, &x, &y, &w, &h))
         return nullptr;
     uint32_t* pixels = Graphics::GrabScreenRect(fullWidth, fullHeight, x, y, &w, &h);

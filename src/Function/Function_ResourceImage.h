@@ -23,6 +23,9 @@ bool ResourceImage_SizeAllowed(int64_t width, int64_t height);
 // side and moves to 0, and the sides are cut to what fits. False when nothing is left.
 bool ResourceImage_Clip(int32_t sourceWidth, int32_t sourceHeight, int32_t* x, int32_t* y, int32_t* w, int32_t* h);
 
+// The size of the drawn screen: the drawing area measured at the start of the frame.
+void ResourceImage_ScreenSize(int32_t* width, int32_t* height);
+
 // The rectangle of the drawn screen (the back buffer or the current target, at the window's size)
 // or of a surface, clipped to it; empty when nothing is left, the size refused, or no device.
 ResourceImage ResourceImage_GrabScreen(int32_t x, int32_t y, int32_t w, int32_t h);
