@@ -7,6 +7,7 @@
 #include "Code/Code_Arguments.h"
 #include "Function/Function_Resource.h"
 #include "Graphics/TextureTestSupport.h"
+#include "Font/Font_Table.h"
 #include "Object/Object_Main.h"
 
 namespace {
@@ -165,6 +166,29 @@ TEST_F(ResourceBuiltins, ParentCyclesAreRefused)
     EXPECT_EQ(Result("r = object_is_ancestor(b, c) * 10 + object_is_ancestor(b, b);"), 10);
     Draw("object_set_parent(c, b);");  // c -> b -> a -> c
     EXPECT_THAT(TakeError(), HasSubstr("Creating a cycle in the parent relation."));
+}
+
+}  // namespace
+
+namespace {
+
+// font_add reads a TrueType file of the game folder; the font draws text.
+TEST_F(ResourceBuiltins, FontAddOfATrueTypeFileDrawsText)
+{
+    const auto font = CLoadSaveTestAreas::Get("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!font)
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    CLoadSaveTestAreas::Put(m_areas.Game() + "/sans.ttf", *font);
+    Draw("f = font_add('sans.ttf', 20, false, false, 32, 127); draw_set_font(f); draw_set_colour(c_white);"
+         "draw_text(4, 4, 'HH');");
+    EXPECT_EQ(TakeError(), "");
+    EXPECT_EQ(WorldReal(m_self, "f"), Font_Count() - 1);
+    int32_t lit = 0;
+    for (uint32_t pixel : Screen())
+        lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 20);
+    Draw("draw_set_font(-1);");
+    EXPECT_EQ(Result("r = font_get_size(f) * 10 + font_delete(f) + font_exists(f);"), 201);
 }
 
 }  // namespace
