@@ -1,6 +1,9 @@
 #include "Base/Base_EmbeddedImages.h"
 
+#include "Base/Base_EmbeddedShapes.h"
 #include "Services/Graphics.h"
+
+#include <vector>
 
 namespace {
 
@@ -72,7 +75,22 @@ int EmbeddedImages_LoadTexture(int i)
 
 EmbeddedImageTable EmbeddedImages_RunnerTable()
 {
-    // No images are built in yet: a valid table of zero entries.
-    static constexpr uint8_t kRunnerTable[kHeaderSize] = {0, 0, 0, 0};
-    return {kRunnerTable, sizeof kRunnerTable};
+    // Images 0 to 13 are the particle shapes, made once; the overlay font (image 15) is not built
+    // in, so the table ends before it.
+    static const std::vector<uint8_t> table = [] {
+        std::vector<uint8_t> bytes(kHeaderSize + kEntrySize * kEmbeddedShapeCount, 0);
+        auto put = [&bytes](size_t at, uint32_t value) {
+            for (int32_t i = 0; i < 4; ++i)
+                bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        };
+        put(0, kEmbeddedShapeCount);
+        for (int32_t shape = 0; shape < kEmbeddedShapeCount; ++shape) {
+            const std::vector<uint8_t> block = EmbeddedShapes_RawBlock(shape);
+            put(kHeaderSize + kEntrySize * shape, static_cast<uint32_t>(block.size()));
+            put(kHeaderSize + kEntrySize * shape + 4, static_cast<uint32_t>(bytes.size()));
+            bytes.insert(bytes.end(), block.begin(), block.end());
+        }
+        return bytes;
+    }();
+    return {table.data(), table.size()};
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,7 +73,19 @@ TEST_F(EmbeddedImagesTest, RunnerTableIsValid)
 {
     EmbeddedImageTable runner = EmbeddedImages_RunnerTable();
     ASSERT_TRUE(EmbeddedImages_SetTable(runner.data, runner.size));
+    // Images 0 to 13 are the particle shapes as 64 x 64 "RAW " blocks; the overlay font (15) is absent.
+    EXPECT_EQ(EmbeddedImages_GetCount(), 14u);
+    for (int i = 0; i < 14; ++i) {
+        ASSERT_EQ(EmbeddedImages_GetSize(i), 16u + 64u * 64u * 4u) << i;
+        const uint8_t* image = EmbeddedImages_GetImage(i);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(image), 4), "RAW ") << i;
+        EXPECT_EQ(image[4], 64) << i;
+        EXPECT_EQ(image[8], 64) << i;
+    }
+    EXPECT_EQ(EmbeddedImages_GetImage(15), nullptr);
     EXPECT_EQ(EmbeddedImages_GetImage(17), nullptr);
+    // Made once: the same bytes on every call.
+    EXPECT_EQ(EmbeddedImages_RunnerTable().data, runner.data);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "IO/IO_Main.h"
 #include "Object/WorldTestSupport.h"
+#include "Base/Base_EmbeddedImages.h"
+#include "Particle/Particle_Effect.h"
+#include "Particle/Particle_Main.h"
 #include "Room/Room_Main.h"
 #include "Room/Room_Views.h"
 #include "Run/Run_State.h"
@@ -339,6 +342,46 @@ TEST_F(RoomDraw, CursorSpriteIsDrawnOverTheGuiAtTheMouse)
     g_Run.cursorSprite = -1;
     g_IOLive = saved;
     Sprite_FreeTable();
+}
+
+// Particle systems among instances: systems at the depth of an instance are drawn after it, in id
+// order; the effects' systems lie under and over every instance.
+TEST_F(RoomDraw, ParticleSystemsAreDrawnAfterAnInstanceOfTheirDepth)
+{
+    const EmbeddedImageTable images = EmbeddedImages_RunnerTable();
+    EmbeddedImages_SetTable(images.data, images.size);
+    Particle_CreateTextures();
+    const int32_t square = m_world.MakeObject("obj_square", -1, {{8, 0, "test_square(10, 65280);"}});
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(64, 64);
+    room.AddInstance(32, 32, square);
+    const int32_t type = ParticleType_Create();
+    ParticleType_SetShape(type, 2);
+    ParticleType_SetSize(type, 0.125f, 0.125f, 0, 0);
+    const int32_t first = ParticleSystem_Create();
+    const int32_t second = ParticleSystem_Create();
+    ParticleSystem_CreateParticlesColour(first, 32, 32, type, 0xFF0000, 1);
+    ParticleSystem_CreateParticlesColour(second, 34, 32, type, 0x0000FF, 1);
+    Room_Draw();
+    EXPECT_EQ(Rgb(29, 32), kScreenBlue);  // only the first system covers it
+    EXPECT_EQ(Rgb(34, 32), kScreenRed);   // the second system is drawn last
+    EXPECT_EQ(Rgb(40, 32), kScreenGreen);
+    // Below every instance, the same particles are hidden by the square.
+    ParticleSystem_SetDepth(first, 100);
+    ParticleSystem_SetDepth(second, 100);
+    Room_Draw();
+    EXPECT_EQ(Rgb(29, 32), kScreenGreen);
+    EXPECT_EQ(Rgb(34, 32), kScreenGreen);
+    // Effects: a star under the square and a star over it.
+    ParticleSystem_SetAutoDraw(first, false);
+    ParticleSystem_SetAutoDraw(second, false);
+    Effect_Create(true, kEffectFlare, 32, 32, 2, 0x0000FF);
+    Room_Draw();
+    EXPECT_EQ(Rgb(32, 32), kScreenGreen);
+    Effect_Create(false, kEffectFlare, 32, 32, 2, 0xFF0000);
+    Room_Draw();
+    EXPECT_GE(Rgb(32, 32) & 0x0000FF, 0xF0u);  // blue over the green
+    Particle_Shutdown();
 }
 
 }  // namespace

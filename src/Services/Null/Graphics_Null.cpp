@@ -1,6 +1,6 @@
-// Stand-ins for the parts of the graphics subsystem not built yet (particles and effects, shaders,
-// skeletons); each definition moves to the graphics component when its part is built. Updates do
-// nothing, lookups find nothing and creators fail.
+// Stand-ins for the parts of the graphics subsystem not built yet (shaders, skeletons); each
+// definition moves to the graphics component when its part is built. Lookups find nothing and
+// creators fail.
 #include "Services/Graphics.h"
 
 uint8_t GR_DisplayResetRequest = 0;
@@ -9,22 +9,6 @@ int32_t GR_StartupOptions = 0;
 
 // The shader builtins register nothing.
 void InitShaderFunctions() {}
-
-// Particles and effects.
-void Particle_Init() {}
-void Particle_CreateTextures() {}
-void Particle_UpdateAll() {}
-void Particle_Shutdown() {}
-void Effect_Clear() {}
-float ParticleSystem_MaxDepth()
-{
-    return -1000000000.0f;
-}
-float ParticleSystem_NextDepthBelow(float)
-{
-    return -1000000000.0f;
-}
-void ParticleSystem_DrawAtDepth(float) {}
 
 // Shaders: none compile.
 namespace Graphics {
