@@ -131,6 +131,15 @@ std::string ReadWhole(const std::string& path)
     return text.str();
 }
 
+// How many times `text` stands in `whole`.
+size_t Count(const std::string& whole, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = whole.find(text); at != std::string::npos; at = whole.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
 class RunnerRunGameTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -398,6 +407,30 @@ TEST_F(RunnerRunGameTest, WorldTourGameRunsThroughBothRoomsAndEnds)
                                         "under 100 steps: 1\n"
                                         "second room: 1\n"
                                         "walkers left: 0\n");
+}
+
+// A game that drives the particle builtins from its scripts: particles made at a point and burst
+// from an ellipse, a stream, a drawn square read back with draw_getpixel, a type that spawns itself
+// held at the system's limit, and bad ids that print only the two creation messages.
+TEST_F(RunnerRunGameTest, ParticleGameDrivesTheParticleBuiltins)
+{
+    const std::string game = PackFixture("particles", "particles.win");
+    ASSERT_FALSE(game.empty());
+
+    EXPECT_EQ(RunForMessages(game, {}), "made: 3\n"
+                                        "after burst: 8\n"
+                                        "type exists: 1\n"
+                                        "bad emitter: -1\n"
+                                        "centre: 255\n"
+                                        "corner: 0\n"
+                                        "after 3 steps: 12\n"
+                                        "grown within the limit: 1\n");
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    const std::string systemMissing = "part_particles_create :: particle system does not exist!\n";
+    const std::string typeMissing = "part_particles_create :: particle type does not exist!\n";
+    EXPECT_EQ(Count(out, systemMissing), 1u);
+    EXPECT_EQ(Count(out, typeMissing), 1u);
+    EXPECT_EQ(Count(out, "does not exist"), 2u);
 }
 
 // A recording played back drives the game: keys and a mouse click of the file reach the game's

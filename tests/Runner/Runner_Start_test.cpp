@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Base/IniFile.h"
+#include "Code/Code_Function.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "IO/Gamepad_Class.h"
 #include "IO/LoadSaveTestAreas.h"
@@ -191,6 +192,12 @@ TEST(RunnerFunctions, LabelsComeInOrderOnOneLine)
         std::regex_replace(testing::internal::GetCapturedStdout(), std::regex("GAMEPAD: [^\n]*\n"), "");
     EXPECT_EQ(out, "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS.."
                    "Sound..Physics..Gamepad..Buffers..Networking..Shaders..Zuka..Fini\n");
+    // The particle family stands between the 3-D and the Misc families.
+    int32_t last = -1;
+    int32_t next = -1;
+    ASSERT_TRUE(Code_Function_Find("effect_clear", &last));
+    ASSERT_TRUE(Code_Function_Find("event_inherited", &next));
+    EXPECT_EQ(next, last + 1);
 }
 
 // A game file in the game folder with "options.ini" and a debug-information file beside it.

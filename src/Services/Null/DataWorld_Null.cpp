@@ -21,7 +21,6 @@ void File_CloseAll() {}
 
 void InitActionFunctions() {}
 void InitFileFunctions() {}
-void InitParticleFunctions() {}
 void InitPhysicsFunctions() {}
 
 namespace {
