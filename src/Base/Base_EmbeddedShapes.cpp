@@ -95,8 +95,8 @@ float Snow(float dx, float dy, float d)
         const float a = static_cast<float>(i) * kPi / 3.0f;
         const float bx = dx - 17.0f * std::cos(a);
         const float by = dy - 17.0f * std::sin(a);
-        branches = std::max(branches, std::max(Ray(bx, by, a + kPi / 3.0f, 1.1f, 7.0f),
-                                               Ray(bx, by, a - kPi / 3.0f, 1.1f, 7.0f)));
+        branches = std::max(branches,
+                            std::max(Ray(bx, by, a + kPi / 3.0f, 1.1f, 7.0f), Ray(bx, by, a - kPi / 3.0f, 1.1f, 7.0f)));
     }
     return std::max({Fade(d, 4.0f, 5.5f), arms, branches});
 }

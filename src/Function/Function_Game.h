@@ -206,7 +206,7 @@ void Fast_RoomRestart();
 void Fast_GameEnd();
 void Fast_GameRestart();
 
-// Transitions are drawn by the graphics layer; these keep what it needs. transition_define(kind,
+// Transitions are kept and drawn by the graphics layer. transition_define(kind,
 // script name): 1 when the script exists and is bound to the kind, else 0. transition_exists(kind):
 // 1 for the built-in kinds 1 to 21.
 FUNCTION_BUILTIN(F_TransitionDefine);

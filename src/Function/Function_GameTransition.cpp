@@ -1,35 +1,7 @@
-// Room transitions are drawn by the graphics layer; the builtins here keep what it needs: the
-// script bound to a transition kind. The kind and the number of steps of the next room change are
-// the builtin variables transition_kind and transition_steps.
-#include <map>
-
-#include "Base/Base_Console.h"
+// The transition builtins: transition_define binds a script to a kind, transition_exists answers
+// for the built-in kinds. The kinds, the script table and the drawing are the room transitions'.
 #include "Function/Function_Game.h"
-#include "Function/Function_GameTransition.h"
-
-namespace {
-
-constexpr int32_t kFirstBuiltInKind = 1;
-constexpr int32_t kLastBuiltInKind = 21;
-
-std::map<int32_t, int32_t>& Defined()
-{
-    static std::map<int32_t, int32_t> defined;
-    return defined;
-}
-
-}  // namespace
-
-int32_t Game_TransitionFunction(int32_t kind)
-{
-    const auto found = Defined().find(kind);
-    return found != Defined().end() ? found->second : -1;
-}
-
-void Game_TransitionClear()
-{
-    Defined().clear();
-}
+#include "Services/Graphics.h"
 
 void F_TransitionDefine(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
@@ -41,11 +13,8 @@ void F_TransitionDefine(ScriptValue* result, CGameInstance*, CGameInstance*, int
     }
     const double kind = Function_Real(args, 0);
     const char* name = Arg_GetString(&args[1], 2);  // a name that is not a string is reported
-    int32_t function = -1;
-    if (name == nullptr || !Code_Function_Find(name, &function))
-        return;
-    Defined()[Game_Round(kind)] = function;
-    Function_SetReal(result, 1);
+    if (name != nullptr && GR_Transition_Define(Game_Round(kind), name))
+        Function_SetReal(result, 1);
 }
 
 void F_TransitionExists(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -53,10 +22,6 @@ void F_TransitionExists(ScriptValue* result, CGameInstance*, CGameInstance*, int
     double a[1];
     if (!Function_NumberArgs(argc, args, 1, a))
         return;
-    const int32_t kind = Game_Round(a[0]);
-    if (kind >= kFirstBuiltInKind && kind <= kLastBuiltInKind) {
+    if (TransFunctionExists(Game_Round(a[0])))
         Function_SetReal(result, 1);
-        return;
-    }
-    DebugConsole.Output("TransFunctionExists()\n");
 }

@@ -109,7 +109,8 @@ void Firework(const Build& b)
     ParticleType_SetAlpha2(type, 1, 0.4f);
     ParticleType_SetLife(type, b.Life(b.Pick(15, 20, 30)), b.Life(b.Pick(25, 30, 40)));
     ParticleType_SetGravity(type, b.Pick(0.1f, 0.15f, 0.17f) * b.f, 270);
-    ParticleSystem_CreateParticlesColour(b.system, b.x, b.y, type, b.colour, static_cast<int32_t>(b.Pick(75, 150, 250)));
+    ParticleSystem_CreateParticlesColour(b.system, b.x, b.y, type, b.colour,
+                                         static_cast<int32_t>(b.Pick(75, 150, 250)));
 }
 
 void Smoke(const Build& b, bool rising)
@@ -137,8 +138,8 @@ void Smoke(const Build& b, bool rising)
 void Twinkle(const Build& b, int32_t type, int32_t shape, float smallMax)
 {
     ParticleType_SetShape(type, shape);
-    ParticleType_SetSize(type, b.Pick(0.4f, 0.75f, 1.2f), b.Pick(smallMax, 0.75f, 1.2f), b.Pick(-0.02f, -0.03f, -0.04f) * b.f,
-                         0);
+    ParticleType_SetSize(type, b.Pick(0.4f, 0.75f, 1.2f), b.Pick(smallMax, 0.75f, 1.2f),
+                         b.Pick(-0.02f, -0.03f, -0.04f) * b.f, 0);
     ParticleType_SetOrientation(type, 0, 360, 0, 0, false);
     const int32_t life = b.Life(b.Pick(20, 25, 30));
     ParticleType_SetLife(type, life, life);
@@ -215,8 +216,8 @@ void Effect_Create(bool below, int32_t kind, float x, float y, int32_t size, uin
             type = ParticleType_Create();
         s_effects.typesMade = true;
     }
-    const Build b{below ? s_effects.below : s_effects.above, x, y, size == 0 || size == 2 ? size : 1, colour,
-                  Effect_SpeedFactor()};
+    const Build b{below ? s_effects.below : s_effects.above, x,      y,
+                  size == 0 || size == 2 ? size : 1,         colour, Effect_SpeedFactor()};
     switch (kind) {
     case kEffectExplosion:
         Explosion(b);

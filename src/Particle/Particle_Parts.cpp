@@ -66,11 +66,26 @@ template <typename Part> void SetRegion(Part* part, float xmin, float xmax, floa
 
 // The management operations of each kind.
 #define PARTICLE_PART_OPERATIONS(Prefix, Kind)                                                                         \
-    int32_t Prefix##_Create(int32_t system) { return Kind::Create(system); }                                           \
-    void Prefix##_Destroy(int32_t system, int32_t id) { Kind::Destroy(system, id); }                                   \
-    void Prefix##_DestroyAll(int32_t system) { Kind::DestroyAll(system); }                                             \
-    bool Prefix##_Exists(int32_t system, int32_t id) { return Kind::Exists(system, id); }                              \
-    void Prefix##_Clear(int32_t system, int32_t id) { Kind::Clear(system, id); }
+    int32_t Prefix##_Create(int32_t system)                                                                            \
+    {                                                                                                                  \
+        return Kind::Create(system);                                                                                   \
+    }                                                                                                                  \
+    void Prefix##_Destroy(int32_t system, int32_t id)                                                                  \
+    {                                                                                                                  \
+        Kind::Destroy(system, id);                                                                                     \
+    }                                                                                                                  \
+    void Prefix##_DestroyAll(int32_t system)                                                                           \
+    {                                                                                                                  \
+        Kind::DestroyAll(system);                                                                                      \
+    }                                                                                                                  \
+    bool Prefix##_Exists(int32_t system, int32_t id)                                                                   \
+    {                                                                                                                  \
+        return Kind::Exists(system, id);                                                                               \
+    }                                                                                                                  \
+    void Prefix##_Clear(int32_t system, int32_t id)                                                                    \
+    {                                                                                                                  \
+        Kind::Clear(system, id);                                                                                       \
+    }
 
 PARTICLE_PART_OPERATIONS(ParticleEmitter, Emitters)
 PARTICLE_PART_OPERATIONS(ParticleAttractor, Attractors)

@@ -240,7 +240,8 @@ void UpdateLooks(ParticleSystem& ps)
         Particle_ComputeColour(&p);
         if (p.life >= 1) {
             const float t2 = 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
-            p.alpha = t2 < 1.0f ? (1.0f - t2) * t.alpha1 + t2 * t.alpha2 : (2.0f - t2) * t.alpha2 + (t2 - 1.0f) * t.alpha3;
+            p.alpha =
+                t2 < 1.0f ? (1.0f - t2) * t.alpha1 + t2 * t.alpha2 : (2.0f - t2) * t.alpha2 + (t2 - 1.0f) * t.alpha3;
         } else {
             p.alpha = t.alpha2;
         }

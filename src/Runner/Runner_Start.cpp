@@ -209,6 +209,7 @@ bool InitRunner()
     Code_Constant_Init();
     GR_Window_ResetViewMappings();
     Particle_Init();
+    GR_Transition_Reset();
     g_Run = RunState{};
     SoundDriver_Startup();
     Variable_Init();
@@ -275,6 +276,7 @@ void ShutdownRunner()
     Code_Variable_Free();
 
     Particle_Shutdown();
+    GR_Transition_Reset();
     Sprite_ClassShutdown();
     Sprite_Shutdown();
     Support_DeleteTempFolder();

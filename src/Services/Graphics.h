@@ -139,6 +139,21 @@ float ParticleSystem_NextDepthBelow(float depth);
 void ParticleSystem_DrawAtDepth(float depth);
 
 // ---------------------------------------------------------------------------------------------
+// Room transitions
+
+// transition_steps: 80 at start, never below 1 (0 or less stores 1).
+void GR_Transition_SetSteps(int32_t steps);
+int32_t GR_Transition_GetSteps();
+// True for the built-in kinds 1 to 21; otherwise says "TransFunctionExists()" on the debug
+// console and answers false (kinds defined by scripts are not consulted).
+bool TransFunctionExists(int32_t kind);
+// Binds the script or function of that name to a kind 1..999999; false when the name names none.
+bool GR_Transition_Define(int32_t kind, const char* name);
+// Frees a started transition's surfaces, forgets the kinds defined by scripts and puts
+// transition_steps back to 80 (the program's start and end).
+void GR_Transition_Reset();
+
+// ---------------------------------------------------------------------------------------------
 // Textures, surfaces and images
 
 // Texture from the image data of one texture page; `flags` is bit 0 of the page's flags.

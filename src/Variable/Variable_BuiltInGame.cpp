@@ -152,6 +152,18 @@ bool SetTransitionKind(G*, int32_t, const ScriptValue*)
     return true;
 }
 
+// transition_steps is kept by the room transitions: never below 1.
+bool GetTransitionSteps(G*, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, static_cast<double>(GR_Transition_GetSteps()));
+}
+
+bool SetTransitionSteps(G*, int32_t, const ScriptValue* value)
+{
+    GR_Transition_SetSteps(BuiltIn_Round(value));
+    return true;
+}
+
 bool SetCursorSprite(G*, int32_t, const ScriptValue* value)
 {
     g_Run.cursorSprite = BuiltIn_Round(value);
@@ -291,7 +303,7 @@ using V = VariableRunGlobals;
 const BuiltinRow kRows[] = {
     {"debug_mode", GetDebugMode, nullptr},
     {"transition_kind", GetGlobal<int32_t, &g_Run.transitionKind>, SetTransitionKind},
-    {"transition_steps", GetRun<int32_t, &V::transitionSteps>, SetRunRounded<&V::transitionSteps>},
+    {"transition_steps", GetTransitionSteps, SetTransitionSteps},
     {"score", GetGlobal<int32_t, &g_Run.score>, SetScore},
     {"lives", GetGlobal<int32_t, &g_Run.lives>, SetLives},
     {"health", GetRun<double, &V::health>, SetHealth},

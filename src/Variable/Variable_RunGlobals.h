@@ -1,6 +1,5 @@
 // Run state that the builtin variables of the game read and write and that no other component
-// keeps yet: health, the caption settings of score, lives and health, the room transition steps,
-// the frame rate the last frame allows and the scripts' working directory. Reset once per program
+// keeps yet: health, the caption settings of score, lives and health, the frame rate the last frame allows and the scripts' working directory. Reset once per program
 // cycle. Main thread only.
 #pragma once
 
@@ -16,7 +15,6 @@ struct VariableRunGlobals {
     std::string captionScore = "Score: '";
     std::string captionLives = "Lives: ";
     std::string captionHealth = "Health: ";
-    int32_t transitionSteps = 0;
     double fpsReal = 0;
 };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Function/Function_Game.h"
-#include "Function/Function_GameTransition.h"
+#include "Graphics/Graphics_Transition.h"
 #include "Function/FunctionTestSupport.h"
 
 namespace {
@@ -99,9 +99,9 @@ TEST_F(GameGeometryTest, TransitionsKeepTheirFunctionAndOnlyBuiltInKindsExist)
     int32_t sleepId = -1;
     ASSERT_TRUE(Code_Function_Find("sleep", &sleepId));
     EXPECT_EQ(Real("transition_define", {R(22.4), S("sleep")}), 1);
-    EXPECT_EQ(Game_TransitionFunction(22), sleepId);
+    EXPECT_EQ(GR_Transition_GetUser(22), sleepId);
     EXPECT_EQ(Real("transition_define", {R(23), S("no_such_script")}), 0);
-    EXPECT_EQ(Game_TransitionFunction(23), -1);
+    EXPECT_EQ(GR_Transition_GetUser(23), -1);
     EXPECT_EQ(Real("transition_exists", {R(1)}), 1);
     EXPECT_EQ(Real("transition_exists", {R(21)}), 1);
     testing::internal::CaptureStdout();
@@ -112,8 +112,8 @@ TEST_F(GameGeometryTest, TransitionsKeepTheirFunctionAndOnlyBuiltInKindsExist)
     EXPECT_EQ(Real("transition_define", {R(5), R(1)}), 0);
     EXPECT_TRUE(TakeFatal());
     TakeError();
-    Game_TransitionClear();
-    EXPECT_EQ(Game_TransitionFunction(22), -1);
+    GR_Transition_Reset();
+    EXPECT_EQ(GR_Transition_GetUser(22), -1);
 }
 
 }  // namespace

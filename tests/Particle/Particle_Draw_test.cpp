@@ -102,8 +102,7 @@ TEST_F(ParticleDrawTest, ColourModesOverLife)
         {"two at half life", [](int32_t t) { ParticleType_SetColour2(t, 0x0000FF, 0xFF0000); }, 5, 0x800080},
         {"three at half life", [](int32_t t) { ParticleType_SetColour3(t, 0x0000FF, 0x00FF00, 0xFF0000); }, 5,
          0x00FF00},
-        {"three at the end", [](int32_t t) { ParticleType_SetColour3(t, 0x0000FF, 0x00FF00, 0xFF0000); }, 9,
-         0x0033CC},
+        {"three at the end", [](int32_t t) { ParticleType_SetColour3(t, 0x0000FF, 0x00FF00, 0xFF0000); }, 9, 0x0033CC},
     };
     for (const Case& c : cases) {
         RestartScene();

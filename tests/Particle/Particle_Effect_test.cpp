@@ -54,8 +54,8 @@ TEST_F(EffectTest, EveryKindAndSizeMakesParticlesInItsSystem)
 {
     StartRoom(200, 100, 30);
     // Particles per size (small, medium, large); smoke makes one per puff.
-    const int32_t counts[12][3] = {{21, 21, 21},   {1, 1, 1}, {1, 1, 1}, {75, 150, 250}, {6, 11, 16}, {6, 11, 16},
-                                   {1, 1, 1},      {1, 1, 1}, {1, 1, 1}, {1, 1, 1},      {2, 5, 9},   {1, 3, 7}};
+    const int32_t counts[12][3] = {{21, 21, 21}, {1, 1, 1}, {1, 1, 1}, {75, 150, 250}, {6, 11, 16}, {6, 11, 16},
+                                   {1, 1, 1},    {1, 1, 1}, {1, 1, 1}, {1, 1, 1},      {2, 5, 9},   {1, 3, 7}};
     for (int32_t kind = 0; kind < 12; ++kind) {
         for (int32_t size = 0; size < 3; ++size) {
             for (bool below : {true, false}) {
