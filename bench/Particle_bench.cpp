@@ -1,0 +1,63 @@
+// Frame time of 10,000 live particles stepped and drawn per frame, flushed and finished by the
+// device (Mesa's llvmpipe when run headless): small disks and flares, a quarter of them additive,
+// moving with gravity and an emitter stream that replaces the particles that die.
+#include "BenchDevice.h"
+#include "Base/Base_EmbeddedImages.h"
+#include "Graphics/Graphics_Texture.h"
+#include "Particle/Particle_Main.h"
+#include "Services/Graphics.h"
+#include "Support/Support_Random.h"
+
+namespace {
+
+constexpr int32_t kSize = 640;
+constexpr int32_t kParticles = 10000;
+constexpr int32_t kLife = 100;
+
+void BM_Particle_StepAndDraw(benchmark::State& state)
+{
+    const CBenchDevice device(state, kSize);
+    if (!device.Ready())
+        return;
+    Random_Seed(1);
+    const EmbeddedImageTable images = EmbeddedImages_RunnerTable();
+    EmbeddedImages_SetTable(images.data, images.size);
+    Particle_CreateTextures();
+    const int32_t ps = ParticleSystem_Create();
+    const int32_t types[4] = {ParticleType_Create(), ParticleType_Create(), ParticleType_Create(),
+                              ParticleType_Create()};
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t t = types[i];
+        ParticleType_SetShape(t, i % 2 == 0 ? 1 : 8);
+        ParticleType_SetSize(t, 0.1f, 0.3f, 0, 0.05f);
+        ParticleType_SetSpeed(t, 1, 3, 0, 0);
+        ParticleType_SetDirection(t, 0, 360, 0, 0);
+        ParticleType_SetGravity(t, 0.05f, 270);
+        ParticleType_SetColour2(t, 0x40C0FF, 0xFF4020);
+        ParticleType_SetAlpha2(t, 1, 0);
+        ParticleType_SetLife(t, kLife, kLife);
+        ParticleType_SetBlend(t, i == 3);
+    }
+    // Every step each type bursts a quarter of 10,000 / life: after one life the count holds.
+    const int32_t emitter = ParticleEmitter_Create(ps);
+    ParticleEmitter_SetRegion(ps, emitter, 0, kSize, 0, kSize, 0, 0);
+    for (int32_t frame = 0; frame < kLife; ++frame) {
+        ParticleSystem_Update(ps);
+        for (int32_t t : types)
+            ParticleEmitter_Burst(ps, emitter, t, kParticles / 4 / kLife);
+    }
+    for (auto _ : state) {
+        CBenchDevice::Frame([&] {
+            ParticleSystem_Update(ps);
+            for (int32_t t : types)
+                ParticleEmitter_Burst(ps, emitter, t, kParticles / 4 / kLife);
+            ParticleSystem_Draw(ps);
+        });
+    }
+    state.counters["particles"] = ParticleSystem_ParticleCount(ps);
+    Particle_Shutdown();
+    GR_Texture_FreeAll();
+}
+BENCHMARK(BM_Particle_StepAndDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
