@@ -30,14 +30,6 @@ constexpr uint32_t kNewRoom = 0xFF0000;  // blue
 constexpr uint32_t kScreenRed = 0xFF0000;
 constexpr uint32_t kScreenBlue = 0x0000FF;
 
-struct World : WorldTest {
-    void TestBody() override {}
-    using WorldTest::Begin;
-    using WorldTest::End;
-    using WorldTest::MakeObject;
-    using WorldTest::Prepare;
-};
-
 class TransitionTest : public GraphicsDeviceTest {
 protected:
     void SetUp() override
@@ -113,7 +105,7 @@ protected:
         return frame[y * kSize + x] & 0xFFFFFF;
     }
 
-    World m_world;
+    WorldMember m_world;
     int32_t m_object = -1;
     uint8_t m_showErrors = 0;
 };

@@ -224,3 +224,13 @@ protected:
     uint8_t m_savedBytecode = 1;
     uint8_t m_savedShowErrors = 1;
 };
+
+// The world of objects and compiled events, for a fixture of another kind that holds it as a
+// member and begins and ends it itself.
+struct WorldMember : WorldTest {
+    void TestBody() override {}
+    using WorldTest::Begin;
+    using WorldTest::End;
+    using WorldTest::MakeObject;
+    using WorldTest::Prepare;
+};

@@ -86,7 +86,16 @@ TEST_F(ParticleTest, BadIdsGiveOnlyTheirMessage)
               "part_particles_create :: particle system does not exist!\n");
     EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticlesColour(ps, 0, 0, t + 1, 0xFF, 5); }),
               "part_particles_create :: particle type does not exist!\n");
+    // A burst of a type that does not exist says so once, not once per particle.
+    const int32_t e = ParticleEmitter_Create(ps);
+    EXPECT_EQ(ConsoleOf([&] { ParticleEmitter_Burst(ps, e, t + 1, 1000); }),
+              "part_particles_create :: particle type does not exist!\n");
+    // A count of -n is one particle with chance 1 in n, the most negative count included.
+    ParticleEmitter_Burst(ps, e, t, 0);
+    ParticleEmitter_Burst(ps, e, t, INT32_MIN);
     EXPECT_EQ(ParticleSystem_ParticleCount(ps), 0);
+    ParticleEmitter_Burst(ps, e, t, -1);
+    EXPECT_EQ(ParticleSystem_ParticleCount(ps), 1);
 }
 
 TEST_F(ParticleTest, ASystemHoldsAtMostItsLimitAndSaysSoOncePerCall)

@@ -298,6 +298,9 @@ TEST_F(ParticleTest, RandomColourModesStayInsideTheirRanges)
     ParticleType_SetColourHSV(hsv, 40, 40, 255, 255, 200, 200);
     const int32_t mix = ParticleType_Create();
     ParticleType_SetColourMix(mix, 0x000010, 0x000090);
+    const int32_t hsvRange = ParticleType_Create();
+    ParticleType_SetColourHSV(hsvRange, 20, 60, 100, 200, 150, 250);
+    ParticleSystem_CreateParticles(ps, 0, 0, hsvRange, 100);
     ParticleSystem_CreateParticles(ps, 0, 0, rgb, 100);
     ParticleSystem_CreateParticles(ps, 0, 0, hsv, 10);
     ParticleSystem_CreateParticles(ps, 0, 0, mix, 100);
@@ -309,6 +312,12 @@ TEST_F(ParticleTest, RandomColourModesStayInsideTheirRanges)
         const uint32_t blue = p.colour >> 16 & 0xFF;
         if (p.type == rgb) {
             EXPECT_TRUE(red >= 10 && red <= 20 && green >= 100 && green <= 110 && blue >= 200 && blue <= 210)
+                << std::hex << p.colour;
+        } else if (p.type == hsvRange) {
+            // Within the ranges, give or take the rounding of the conversion back.
+            const ColourTriple back = Colour_ToHSV(p.colour);
+            EXPECT_TRUE(back[0] >= 17 && back[0] <= 63 && back[1] >= 97 && back[1] <= 203 && back[2] >= 147 &&
+                        back[2] <= 253)
                 << std::hex << p.colour;
         } else if (p.type == hsv) {
             EXPECT_EQ(p.colour, Colour_FromHSV(fixed));

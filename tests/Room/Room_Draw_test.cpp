@@ -61,15 +61,6 @@ void RoomDrawTestBuiltins()
     }
 }
 
-// The world of objects and compiled events, borrowed from the world tests.
-struct World : WorldTest {
-    void TestBody() override {}
-    using WorldTest::Begin;
-    using WorldTest::End;
-    using WorldTest::MakeObject;
-    using WorldTest::Prepare;
-};
-
 class RoomDraw : public GraphicsDeviceTest {
 protected:
     void SetUp() override
@@ -130,7 +121,7 @@ protected:
 
     static uint32_t Rgb(int32_t x, int32_t y) { return Pixel(x, y) & 0xFFFFFF; }
 
-    World m_world;
+    WorldMember m_world;
     uint8_t m_showErrors = 0;
     uint8_t m_keepAspect = 0;
 };
