@@ -6,11 +6,11 @@
 #include "Base/Base_Console.h"
 #include "Code/Code_ErrorDialog.h"
 #include "Code/Code_ErrorText.h"
+#include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_State.h"
-#include "Runner/Runner_Start.h"
 #include "Services/Debug.h"
 #include "Services/GameWorld.h"
 #include "Services/Graphics.h"
@@ -44,28 +44,31 @@ bool ErrorEndsGame(const char* text, bool fatal)
 
 void Error_Show(const char* shownText, bool fatal)
 {
-    if (g_shown.quitting)
-        return;
     // A copy: the caller may hand in a text that this call replaces (error_last).
     const std::string copy = shownText != nullptr ? shownText : "";
     const char* text = shownText != nullptr ? copy.c_str() : nullptr;
     if (g_GameOptions.abortOnAllErrors)
         fatal = true;
 
-    Graphics::LeaveFullscreenForDialog();
-    if (DebugForm_Exists())
-        DebugForm::Update();
-    fatal = ErrorEndsGame(text, fatal);
-    IO_Clear();
+    // Once the game is ending nobody is asked again, but every error is still told.
+    if (!g_shown.quitting) {
+        Graphics::LeaveFullscreenForDialog();
+        if (DebugForm_Exists())
+            DebugForm::Update();
+        fatal = ErrorEndsGame(text, fatal);
+        IO_Clear();
+    }
 
     Error_SetLastShown(text);
     if (!g_WatchEvaluating)
         OutputConsole.Output("ERROR!!! :: %s\n", copy.c_str());
     g_shown.occurred = true;
 
-    if (fatal) {
+    if (fatal && !g_shown.quitting) {
+        // The code that raised the error stops; the frame loop then ends the game in order.
         g_shown.quitting = true;
         g_Run.pendingRoom = ROOM_END_RUN;
+        Code_RequestStop(CODE_STOP_ERROR);
         Win32_PostQuit();
     }
 }
@@ -81,7 +84,6 @@ void Error_RuntimeFatal(const char* format, ...)
     const std::string text = Error_FormatTextV(format, args);
     va_end(args);
     Error_ShowAction(text.c_str(), true);
-    Runner_Exit(1);
 }
 
 bool Error_Occurred()
@@ -115,6 +117,7 @@ bool Error_IsQuitting()
 void Error_ResetState()
 {
     g_shown = ShownErrorState();
+    Code_ClearStop();
     Error_ClearFlag();
     Error_SetLastText(nullptr);
     g_WatchEvaluating = false;

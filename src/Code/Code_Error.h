@@ -4,7 +4,8 @@
 // - run-time errors go through Error_ShowAction, which composes a report (where it happened, the
 //   message, the script call stack) and hands it to Error_Show;
 // - Error_Show shows a text in the error dialog (Abort or Ignore) and on the output console, and
-//   ends the game for a fatal error or when the user aborts.
+//   ends the game for a fatal error or when the user aborts: the code stops and the runner shuts
+//   down in order.
 // Main thread only.
 #pragma once
 
@@ -43,14 +44,16 @@ void Error_SetLastText(const char* text);
 // (see Code_ErrorStack.h) and shows it with Error_Show; then dumps the local, self and global
 // variables on the output console. A null message counts as "".
 void Error_ShowAction(const char* message, bool fatal);
-// Shows a text: the error dialog (when errors are displayed), "ERROR!!! :: %s\n" on the output
-// console (not during a watch evaluation), error_last and error_occurred. A fatal error, or an
-// ignorable one the user aborts, ends the game: the pending room becomes ROOM_END_RUN and a quit
-// is posted. After a fatal error every further call does nothing.
+// Shows a text: the error dialog (when errors are displayed and the game is not ending already),
+// "ERROR!!! :: %s\n" on the output console (not during a watch evaluation), error_last and
+// error_occurred. A fatal error, or an ignorable one the user aborts, ends the game: the running
+// code stops (Code_Stop.h), the pending room becomes ROOM_END_RUN and a quit is posted, so the
+// frame loop ends the game through the ordinary shutdown and the runner exits with code 1
+// (Error_IsQuitting). Errors raised after that are shown on the console without a dialog.
 void Error_Show(const char* text, bool fatal);
-// Formats the message, reports it with Error_ShowAction as fatal and ends the process with exit
-// code 1 through Runner_Exit (which removes the temporary folder). While g_WatchEvaluating is set
-// it only raises g_WatchError and returns.
+// Formats the message and reports it with Error_ShowAction as fatal, which ends the game. While
+// g_WatchEvaluating is set it only raises g_WatchError. Returns in either case: the caller goes on
+// to its end without doing more, and the code that called it stops.
 void Error_RuntimeFatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Empties the error dialog's record (start-up).
@@ -65,6 +68,7 @@ const char* Error_GetLastShown();
 void Error_SetLastShown(const char* text);
 // True once a fatal error was shown.
 bool Error_IsQuitting();
-// Forgets every error state: the flag, the texts, error_occurred and quitting, which otherwise
+// Forgets every error state: the flag, the texts, error_occurred, quitting and the stop request
+// of the code, which otherwise
 // last until the process ends (tests start from a clean state with it).
 void Error_ResetState();

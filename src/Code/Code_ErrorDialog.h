@@ -22,6 +22,8 @@ std::string Error_DialogText(const char* text);
 bool Error_ShowDialog(const char* text, bool ignorable);
 
 // Platform half: runs the modal dialog over the record and answers true for Abort. Copy puts the
-// text on the clipboard and shows the dialog again. Without a display (or when the box cannot be
+// text on the clipboard and shows the dialog again. While the box is up the window's messages are
+// pumped, and a request to end the runner (SIGTERM, SIGINT, or the window's close while the game
+// runs) closes the box and answers Abort. Without a display (or when the box cannot be
 // shown) the text goes to the standard error and the answer is Abort.
 bool ErrorDialog_Run(const ErrorFormRecord& form);

@@ -1,5 +1,6 @@
 // Statements of the tree interpreter: the dispatch by node kind, statement lists, if, return,
 // exit, break, continue and the declarations.
+#include "Code/Code_Stop.h"
 #include "Code/Code_TreeRun.h"
 
 namespace {
@@ -47,6 +48,9 @@ int32_t ExecGlobalVar(const CodeNode& node)
 
 int32_t Code_ExecStatement(CodeRunContext* ctx, const CodeNode& node, ScriptValue* result)
 {
+    // The game is being ended: every statement still to run leaves its code unit.
+    if (Code_StopRequested())
+        return CODE_RUN_EXIT;
     if (!Code_TreeStackLeft())
         return Code_RunError(ctx, node.position, CODE_RUN_TOO_DEEP);
     switch (node.kind) {

@@ -12,6 +12,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
+#include "Code/Code_Stop.h"
 #include "Code/VM_Error.h"
 #include "Code/VM_Frame.h"
 #include "Code/VM_Handlers.h"
@@ -32,6 +33,17 @@ constexpr int32_t kProfileBuiltin = 0;
 constexpr int32_t kProfileScript = 1;
 
 uint32_t s_branchCount = 0;
+
+// Ends the run when the game is being ended (an error ended it, or the system asks the runner to
+// end): backward jumps and calls look here, so no loop or recursion outlives the request.
+bool StopsHere(VMContext* ctx)
+{
+    if (!Code_StopRequested())
+        return false;
+    ctx->pc = ctx->codeLength;
+    ctx->failed = true;
+    return true;
+}
 
 // Every branch word executed counts, taken or not.
 void CountBranch()
@@ -238,6 +250,8 @@ uint8_t* VM_Jump(uint32_t word, uint8_t* sp, VMContext* ctx)
         VM_RuntimeError(ctx, "Malformed code... %s: a branch at %u leaves the code", ctx->name, ctx->pc - 4);
         return sp;
     }
+    if (target < static_cast<int64_t>(ctx->pc) && StopsHere(ctx))
+        return sp;
     ctx->pc = static_cast<uint32_t>(target);
     return sp;
 }
@@ -310,11 +324,15 @@ uint8_t* VM_OpCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
     }
     if (!VM_StackHolds(ctx, sp, static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE))
         return VM_StackUnderflow(ctx, sp);
-    if (id >= FUNCTION_EXTENSION_BASE)
-        return CallExtension(ctx, sp, id - FUNCTION_EXTENSION_BASE, count);
-    if (id >= FUNCTION_SCRIPT_BASE)
+    if (StopsHere(ctx))
+        return sp;
+    if (id >= FUNCTION_SCRIPT_BASE && id < FUNCTION_EXTENSION_BASE)
         return CallScript(ctx, sp, id - FUNCTION_SCRIPT_BASE, count);
-    return CallBuiltin(ctx, sp, id, count);
+    sp = id >= FUNCTION_EXTENSION_BASE ? CallExtension(ctx, sp, id - FUNCTION_EXTENSION_BASE, count)
+                                       : CallBuiltin(ctx, sp, id, count);
+    // What the callee raised (an error that ended the game) stops the caller too.
+    StopsHere(ctx);
+    return sp;
 }
 
 uint8_t* VM_ReturnFromCall(VMContext* ctx, const ScriptValue& result)

@@ -5,7 +5,6 @@
 
 #include "Code/Code_Error.h"
 #include "Code/VM_Exec.h"
-#include "Runner/Runner_Start.h"
 
 namespace {
 
@@ -20,17 +19,12 @@ void VM_RuntimeError(VMContext* ctx, const char* format, ...)
     vsnprintf(s_lastError, sizeof(s_lastError), format, args);
     va_end(args);
 
-    if (g_WatchEvaluating) {
-        if (ctx != nullptr) {
-            ctx->pc = ctx->codeLength;
-            ctx->failed = true;
-        }
-        g_WatchError = true;
-        return;
+    // The run ends here; a watch evaluation only learns of the error, anything else ends the game.
+    if (ctx != nullptr) {
+        ctx->pc = ctx->codeLength;
+        ctx->failed = true;
     }
     Error_RuntimeFatal("%s", s_lastError);
-    // Error_RuntimeFatal ends the process; should it come back, the run still must not go on.
-    Runner_Exit(1);
 }
 
 const char* VM_LastErrorText()

@@ -11,7 +11,8 @@ struct VMContext;
 // Longest message kept; longer ones are cut.
 constexpr size_t VM_ERROR_TEXT_SIZE = 1024;
 
-// Reports a run-time error of the running code. Returns only during a watch evaluation.
+// Reports a run-time error of the running code and ends its run (ctx may be null). Outside a watch
+// evaluation the error is fatal: it ends the game (Error_RuntimeFatal).
 void VM_RuntimeError(VMContext* ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The message of the last run-time error reported by the machine ("" when none since the last

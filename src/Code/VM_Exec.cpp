@@ -6,6 +6,7 @@
 #include "Base/Base_Console.h"
 #include "Code/Code_Arguments.h"
 #include "Code/Code_ErrorStack.h"
+#include "Code/Code_Stop.h"
 #include "Code/VM_Call.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Error.h"
@@ -173,6 +174,9 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
         DebugConsole.Output("script = %s\n", name);
     if (code == nullptr || code->data == nullptr || code->size < 4)
         return true;
+    // The game is being ended: no code starts any more.
+    if (Code_StopRequested())
+        return false;
 
     VMContext ctx{};
     ctx.name = name;

@@ -67,8 +67,9 @@ void VM_Free();
 
 // Runs the code to its end. The result, when given, receives the variable left on top of the
 // stack, if any (it takes over a text the item owns; the caller passes a released value). False
-// when a run-time error ended the run during a watch evaluation (the result is then untouched);
-// other run-time errors end the process. Items a program leaves below its result are abandoned.
+// when a run-time error ended the run (the result is then untouched; outside a watch evaluation
+// the error ended the game), or when the run was stopped or never started because the game is
+// being ended (Code_Stop.h). Items a program leaves below its result are abandoned.
 bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMBuffer* code, ScriptValue* result,
                 VMBuffer* lineTable, const char* sourceText);
 

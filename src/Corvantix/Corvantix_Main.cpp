@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "Code/Code_Error.h"
+#include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_AtFiles.h"
 #include "Corvantix/Corvantix_CommandLine.h"
 #include "Corvantix/Corvantix_CrashDump.h"
 #include "Corvantix/Corvantix_Folders.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Corvantix/Corvantix_Pump.h"
+#include "Corvantix/Corvantix_Signals.h"
 #include "Run/Run_State.h"
 #include "Runner/Runner_Start.h"
 #include "Support/Support_MessagePump.h"
@@ -30,6 +33,7 @@ void TakeDefaultGameFile()
 int Corvantix_Main(int argc, char** argv)
 {
     Win32_InstallCrashHandler();
+    Win32_InstallStopHandlers();
     Support_SetMessagePump(Win32_ProcessMessages);
     CommandLine_SetFromArgs(argc, argv);
     Win32_MoveAtFiles(Win32_GetProgramDirectory());
@@ -50,6 +54,8 @@ int Corvantix_Main(int argc, char** argv)
             Run_Frame();
             Win32_ProcessMessages();
         }
+        // The game's last events run whatever stopped the code of its frames.
+        Code_ClearStop();
         if (g_Run.runFlag == 0)
             Run_EndGame();
         Runner_EndGameCleanup();
@@ -57,6 +63,7 @@ int Corvantix_Main(int argc, char** argv)
         ShutdownRunner();
         Runner_BuildRestartCommandLine();
         Run_FreeGlobals();
-    } while (Runner_RestartRequested());
-    return exitCode;
+    } while (Runner_RestartRequested() && !Error_IsQuitting());
+    // An error that ended the game ends the runner with a failure.
+    return Error_IsQuitting() ? 1 : exitCode;
 }

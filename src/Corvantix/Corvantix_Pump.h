@@ -1,5 +1,6 @@
-// The message pump: empties the window system's event queue. Quitting clears the run flag and
-// leaves the rest of the queue for later.
+// The message pump: empties the window system's event queue. Quitting, or a signal asking the
+// runner to end (Corvantix_Signals.h), clears the run flag; a quit leaves the rest of the queue
+// for later.
 #pragma once
 
 void Win32_ProcessMessages();

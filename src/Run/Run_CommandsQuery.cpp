@@ -1,5 +1,6 @@
 // Queries of instances by point, shape, distance and placement. None of them runs an event.
 #include <algorithm>
+#include <limits>
 
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
@@ -31,8 +32,8 @@ CGameInstance* Extreme(float x, float y, int32_t target, bool nearest)
 {
     if (target >= INSTANCE_ID_FIRST)
         return nullptr;
-    // Nearest: instances 10000 or more away are never found.
-    double best = nearest ? 100000000.0 : -1.0;
+    // Any distance counts: the first instance tested sets the best one.
+    double best = nearest ? std::numeric_limits<double>::infinity() : -1.0;
     CGameInstance* found = nullptr;
     Run_FindInTarget(target, [&](CGameInstance* instance) {
         const double dx = static_cast<double>(instance->i_x) - x;

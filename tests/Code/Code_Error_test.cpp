@@ -4,17 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "Code/Code_ErrorDialog.h"
 #include "Code/Code_ErrorStack.h"
+#include "Code/Code_Stop.h"
 #include "Code/ValueTestSupport.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_State.h"
 #include "Services/GameWorld.h"
-#include "Support/Support_TempFolder.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -307,7 +306,7 @@ TEST_F(ErrorDialog, HeadlessAnswersAbortAndWritesTheTextToStandardError)
 
 using ErrorShow = ErrorTest;
 
-TEST_F(ErrorShow, AbortInTheDialogEndsTheRunAndLaterErrorsAreDropped)
+TEST_F(ErrorShow, AbortInTheDialogEndsTheRunStopsTheCodeAndLaterErrorsAreStillTold)
 {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
     SDL_FlushEvent(SDL_QUIT);
@@ -322,15 +321,24 @@ TEST_F(ErrorShow, AbortInTheDialogEndsTheRunAndLaterErrorsAreDropped)
     EXPECT_NE(console.find("ERROR!!! :: first\n"), std::string::npos);
     EXPECT_EQ(g_Run.pendingRoom, ROOM_END_RUN);
     EXPECT_TRUE(Error_IsQuitting());
+    EXPECT_TRUE(Code_StopRequested());
+    EXPECT_FALSE(Code_StopSignalled());
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1);
     SDL_FlushEvent(SDL_QUIT);
 
-    g_Run.pendingRoom = ROOM_NONE;
+    // The game is ending: a later error asks nobody, but its message is shown.
     Error_SetOccurred(false);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     Error_Show("second", true);
-    EXPECT_STREQ(Error_GetLastShown(), "first");
-    EXPECT_FALSE(Error_Occurred());
-    EXPECT_EQ(g_Run.pendingRoom, ROOM_NONE);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR!!! :: second\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no second dialog
+    EXPECT_STREQ(Error_GetLastShown(), "second");
+    EXPECT_TRUE(Error_Occurred());
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 0);
+
+    Error_ResetState();
+    EXPECT_FALSE(Code_StopRequested());
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
@@ -413,38 +421,28 @@ TEST_F(RuntimeError, IndexMinusOneOfANonArrayIsNoError)
     EXPECT_FALSE(g_WatchError);
 }
 
-using RuntimeErrorDeathTest = ErrorTest;
-
-TEST_F(RuntimeErrorDeathTest, IndexingANonArrayEndsTheProcessWithTheMessage)
+TEST_F(RuntimeError, AFatalErrorIsReportedAndEndsTheGameWithoutEndingTheProcess)
 {
-    EXPECT_EXIT(
-        {
-            ScriptValue text = ScriptValue::String("abc");
-            ScriptValue out = ScriptValue::Undefined();
-            ScriptValue::GetElement(&out, &text, 3);
-        },
-        ::testing::ExitedWithCode(1), "FATAL ERROR in.*trying to index variable that is not an array");
-}
+    g_Options.showErrors = 0;
+    testing::internal::CaptureStdout();
+    {
+        CValueHolder text(ScriptValue::String("abc"));
+        CValueHolder out;
+        ScriptValue::GetElement(out.get(), text.get(), 3);
+    }
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("FATAL ERROR in"), std::string::npos) << console;
+    EXPECT_NE(console.find("trying to index variable that is not an array"), std::string::npos) << console;
+    // The frame loop ends the game in order (which removes the temporary folder) and the runner
+    // then exits with code 1.
+    EXPECT_TRUE(Error_IsQuitting());
+    EXPECT_TRUE(Code_StopRequested());
+    EXPECT_EQ(g_Run.pendingRoom, ROOM_END_RUN);
 
-TEST_F(RuntimeErrorDeathTest, FatalErrorExitsNonZeroAndRemovesTheTemporaryFolder)
-{
-    // A base folder of this run's own (the current folder is the build folder), so the check
-    // below sees only the folder the dying process made.
-    const std::filesystem::path base = std::filesystem::absolute("error_exit_temp_base");
-    std::filesystem::remove_all(base);
-    std::filesystem::create_directories(base);
-
-    EXPECT_EXIT(
-        {
-            setenv("TMPDIR", base.c_str(), 1);
-            if (!Support_CreateTempFolder() || std::filesystem::is_empty(base))
-                std::_Exit(3);
-            Error_RuntimeFatal("Variable %s not set", "score");
-        },
-        ::testing::ExitedWithCode(1), "Variable score not set");
-
-    EXPECT_TRUE(std::filesystem::is_empty(base));
-    std::filesystem::remove_all(base);
+    // A signal's request outlasts an error's, so the runner still ends as asked.
+    Code_RequestStop(CODE_STOP_SIGNAL);
+    Code_RequestStop(CODE_STOP_ERROR);
+    EXPECT_TRUE(Code_StopSignalled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Code/Code_Error.h"
+#include "Code/GameEndSupport.h"
 #include "Code/ValueTestSupport.h"
 
 namespace {
@@ -193,25 +194,40 @@ TEST(ArgumentGetters, RefusedKindsAnswerTheirFallback)
     g_WatchError = false;
 }
 
-TEST(ArgumentGettersDeathTest, TheTypeErrorNamesTheBuiltinAndTheArgument)
+TEST(ArgumentGetters, TheTypeErrorNamesTheBuiltinAndTheArgumentAndEndsTheGame)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     static BuiltinEntry row = {"draw_sprite_ext", nullptr, 9, -1};
-    EXPECT_EXIT(
-        {
-            g_CurrentBuiltin = &row;
-            ScriptValue pointer = ScriptValue::Real(0);
-            pointer.kind = VALUE_PTR;
-            Arg_GetInt32(&pointer, 3);
-        },
-        ::testing::ExitedWithCode(1), "draw_sprite_ext argument 3 incorrect type expecting a Number or Pointer");
-    EXPECT_EXIT(
-        {
-            g_CurrentBuiltin = &row;
-            ScriptValue real = ScriptValue::Real(0);
-            Arg_GetString(&real, 2);
-        },
-        ::testing::ExitedWithCode(1), "draw_sprite_ext argument 2 incorrect type expecting a String");
+    const struct {
+        const char* what;
+        void (*get)();
+        const char* message;
+    } cases[] = {
+        {"number",
+         [] {
+             ScriptValue pointer = ScriptValue::Real(0);
+             pointer.kind = VALUE_PTR;
+             Arg_GetInt32(&pointer, 3);
+         },
+         "draw_sprite_ext argument 3 incorrect type expecting a Number or Pointer"},
+        {"string",
+         [] {
+             ScriptValue real = ScriptValue::Real(0);
+             EXPECT_EQ(Arg_GetString(&real, 2), nullptr);
+         },
+         "draw_sprite_ext argument 2 incorrect type expecting a String"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CGameEndGuard guard;
+        BuiltinEntry* const saved = g_CurrentBuiltin;
+        g_CurrentBuiltin = &row;
+        testing::internal::CaptureStdout();
+        c.get();
+        const std::string console = testing::internal::GetCapturedStdout();
+        g_CurrentBuiltin = saved;
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+        EXPECT_TRUE(Error_IsQuitting());
+    }
 }
 
 }  // namespace

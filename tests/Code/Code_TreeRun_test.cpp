@@ -12,6 +12,7 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_TreeRun.h"
+#include "Code/GameEndSupport.h"
 #include "Code/Code_Arguments.h"
 #include "Code/VMCallSupport.h"
 #include "Corvantix/Corvantix_Options.h"
@@ -591,6 +592,19 @@ TEST_F(TreeRunTest, CodeForNoInstanceIsRefused)
     CCode empty("", false);
     ASSERT_TRUE(empty.Compile("empty"));
     EXPECT_TRUE(Code_Execute(m_self->Handle(), m_other->Handle(), &empty, nullptr));
+}
+
+TEST_F(TreeRunTest, AStopRequestEndsAnEndlessLoopAndTheCodeAroundIt)
+{
+    const CGameEndGuard guard;
+    StopAfterBuiltin();
+    StopAfter() = {0, 3};
+    EXPECT_EQ(Run("n = 0; while (true) { n += 1; __stop_after(); } n = -1;"), "0");
+    EXPECT_EQ(SelfReal("n"), 3);
+    EXPECT_EQ(StopAfter().calls, 3);
+    // Until the request is cleared no statement runs.
+    EXPECT_EQ(Run("n = 10; return 1;"), "0");
+    EXPECT_EQ(SelfReal("n"), 3);
 }
 
 TEST_F(TreeRunTest, BuiltinCallsAreCounted)

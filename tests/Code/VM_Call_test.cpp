@@ -1,7 +1,6 @@
 #include "Code/VM_Call.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +9,7 @@
 #include "Code/Code_Arguments.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
+#include "Code/GameEndSupport.h"
 #include "Code/VMCallSupport.h"
 #include "Code/VMTestSupport.h"
 #include "Code/ValueTestSupport.h"
@@ -110,8 +110,12 @@ TEST_F(VMCallTest, AWrongArgumentNamesTheBuiltinBeingCalled)
 TEST_F(VMCallTest, ABuiltinCalledWithTooFewArgumentsIsNotRunAndAnswersZero)
 {
     // __vm_real takes one argument; bytecode that passes none must not let it read past the block.
+    // (Errors not displayed: the error is told and the code goes on.)
+    const uint8_t showErrors = g_Options.showErrors;
+    g_Options.showErrors = 0;
     Error_ResetState();
     EXPECT_EQ(RunReal(Call(TestBuiltins().real, 0)), 0);
+    g_Options.showErrors = showErrors;
     EXPECT_TRUE(Error_Occurred());
     EXPECT_NE(std::string(Error_GetLastShown()).find("Wrong number of arguments to function or script."),
               std::string::npos);
@@ -120,24 +124,15 @@ TEST_F(VMCallTest, ABuiltinCalledWithTooFewArgumentsIsNotRunAndAnswersZero)
     EXPECT_EQ(RunReal(PushReal(2) + PushReal(41) + Call(TestBuiltins().real, 2)), 42);
 }
 
-bool ExitedWithFailure(int status)
+TEST_F(VMCallTest, AnArgumentErrorOfABuiltinIsFatalAndStopsTheCallingCode)
 {
-    return WIFEXITED(status) && WEXITSTATUS(status) != 0;
-}
-
-TEST(VMCallDeathTest, AnArgumentErrorOfABuiltinIsFatal)
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    TestBuiltins();
-    g_WatchEvaluating = false;
-    EXPECT_EXIT(
-        {
-            CVMAssembler code;
-            code.Add("%s", (PushText(5) + Call(TestBuiltins().real, 1)).c_str());
-            std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
-            VM_Execute("fatal", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr);
-        },
-        ExitedWithFailure, "__vm_real argument 1 incorrect type expecting a Number or Pointer");
+    const CGameEndGuard guard;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunReal(PushText(5) + Call(TestBuiltins().real, 1) + "popz.v\n" + PushReal(7)), -999);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("__vm_real argument 1 incorrect type expecting a Number or Pointer"), std::string::npos)
+        << console;
+    EXPECT_TRUE(Error_IsQuitting());
 }
 
 TEST_F(VMCallTest, TraceNamesBuiltinAndScriptCalls)

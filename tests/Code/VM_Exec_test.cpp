@@ -1,7 +1,6 @@
 #include "Code/VM_Exec.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "Code/Code_Arguments.h"
+#include "Code/GameEndSupport.h"
 #include "Code/Code_Variable.h"
 #include "Code/Code_VMBuffer.h"
 #include "Code/VMTestSupport.h"
@@ -375,23 +375,48 @@ TEST_F(VMExecTest, RunsNestPastTheirLimitOnlyAsAnError)
     EXPECT_EQ(s_nestingError, "Stack overflow... deeper: code runs nested deeper than 512");
 }
 
-bool ExitedWithFailure(int status)
+TEST_F(VMExecTest, ARunTimeErrorEndsTheGameAndStopsTheCode)
 {
-    return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+    const CGameEndGuard guard;
+    CVMAssembler code;
+    code.Add("push.e 1\npush.e 0\nmod.i.i\npopz.i\npush.i 7\nconv.i.v");
+    CValueHolder result(ScriptValue::Real(-999));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Run(code, result.get(), "fatal"));
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("FATAL ERROR in"), std::string::npos) << console;
+    EXPECT_NE(console.find("DoMod :: Divide by zero"), std::string::npos) << console;
+    EXPECT_EQ(result->real, -999);  // nothing after the error ran
+    EXPECT_TRUE(Error_IsQuitting());
+    EXPECT_EQ(g_Run.pendingRoom, ROOM_END_RUN);
+
+    // While the game ends no code starts.
+    CVMAssembler later;
+    later.Add("push.i 5\nconv.i.v");
+    EXPECT_FALSE(Run(later, result.get(), "later"));
+    EXPECT_EQ(result->real, -999);
 }
 
-TEST(VMExecDeathTest, ARunTimeErrorEndsTheProcess)
+// A request to stop (a signal) ends an endless loop at its backward jump and keeps any code from
+// starting until it is cleared.
+TEST_F(VMExecTest, AStopRequestEndsAnEndlessLoop)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    g_WatchEvaluating = false;
-    EXPECT_EXIT(
-        {
-            CVMAssembler code;
-            code.Add("push.e 1\npush.e 0\nmod.i.i");
-            std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
-            VM_Execute("fatal", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr);
-        },
-        ExitedWithFailure, "DoMod :: Divide by zero");
+    const CGameEndGuard guard;
+    const int32_t stopper = StopAfterBuiltin();
+    StopAfter() = {0, 3};
+    CVMAssembler code;
+    code.Add("top:\ncall.i %d 0\npopz.v\nb top", stopper);
+    EXPECT_FALSE(Run(code, nullptr, "loop"));
+    EXPECT_EQ(StopAfter().calls, 3);
+    EXPECT_TRUE(Code_StopSignalled());
+
+    CVMAssembler once;
+    once.Add("call.i %d 0\npopz.v", stopper);
+    EXPECT_FALSE(Run(once));
+    EXPECT_EQ(StopAfter().calls, 3);
+    Code_ClearStop();
+    EXPECT_TRUE(Run(once));
+    EXPECT_EQ(StopAfter().calls, 4);
 }
 
 }  // namespace

@@ -295,6 +295,140 @@ TEST_F(RunnerRunGameTest, LoadedGameRunsUntilTerminatedAndShutsDown)
     EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
 }
 
+// Errors that end the game: the code that raised one stops there, the game ends through the
+// ordinary shutdown (its Game End event runs, every graphics object is freed while its context
+// exists, no crash report) and the runner exits with code 1; every error's message is shown.
+class RunnerErrorEndTest : public RunnerRunGameTest {
+protected:
+    // Runs the game with "-output messages.txt" and the switches given until it ends by itself;
+    // its exit code. The console is in out.txt, the messages in messages.txt.
+    int RunToEnd(const std::string& game, std::vector<std::string> arguments)
+    {
+        std::filesystem::remove(m_dir + "/messages.txt");
+        arguments.insert(arguments.begin(), {"-output", "messages.txt"});
+        const pid_t pid = Start(game, arguments);
+        EXPECT_GT(pid, 0);
+        return pid > 0 ? WaitForExit(pid) : -1;
+    }
+
+    // What no run may show: a crash, a failed graphics call or a sanitizer report.
+    void ExpectNoCrash(const std::string& out)
+    {
+        for (const char* failure : {"Unhandled Exception", "epoxy", "Assertion", "Sanitizer", "runtime error"})
+            EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/MidiDump.dmp"));
+    }
+
+    static size_t Count(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(RunnerErrorEndTest, ALateFatalErrorEndsTheGameInOrderWithExitCodeOne)
+{
+    const std::string game = PackFixture("latefatal", "latefatal.win");
+    ASSERT_FALSE(game.empty());
+    for (const std::vector<std::string>& errors : {std::vector<std::string>{}, {"-noerrors"}}) {
+        SCOPED_TRACE(errors.empty() ? "errors shown" : "-noerrors");
+        EXPECT_EQ(RunToEnd(game, errors), 1);
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        const std::string messages = ReadWhole(m_dir + "/messages.txt");
+        EXPECT_NE(messages.find("DoDiv :: Divide by zero"), std::string::npos) << messages;
+        EXPECT_EQ(messages.find("after the error"), std::string::npos) << messages;
+        EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
+        ExpectNoCrash(out);
+    }
+}
+
+// The same in a real window (a virtual display), where the game draws through a window context.
+TEST_F(RunnerErrorEndTest, ALateFatalErrorInAWindowEndsWithExitCodeOne)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xvfb-run";
+    const std::string game = PackFixture("latefatal", "latefatal.win");
+    ASSERT_FALSE(game.empty());
+    const std::string command = "cd '" + m_dir +
+                                "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
+                                "ASAN_OPTIONS=detect_leaks=0 TMPDIR='" + m_dir + "' XDG_DATA_HOME='" + m_dir +
+                                "/data' xvfb-run -a '" + TestPath_Runner() + "' -game '" + game +
+                                "' -noerrors -output messages.txt > out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    const std::string messages = ReadWhole(m_dir + "/messages.txt");
+    ASSERT_NE(messages.find("DoDiv :: Divide by zero"), std::string::npos) << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << out;
+    EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
+    ExpectNoCrash(out);
+}
+
+// room_goto(-1) is a fatal builtin error: with or without the error dialog, its event stops and
+// the runner exits non-zero.
+TEST_F(RunnerErrorEndTest, AFatalBuiltinErrorStopsItsEventAndTheRunnerExitsNonZero)
+{
+    const std::string game = PackFixture("errorstop", "errorstop.win");
+    ASSERT_FALSE(game.empty());
+    for (const std::vector<std::string>& errors : {std::vector<std::string>{}, {"-noerrors"}}) {
+        SCOPED_TRACE(errors.empty() ? "errors shown" : "-noerrors");
+        EXPECT_EQ(RunToEnd(game, errors), 1);
+        const std::string messages = ReadWhole(m_dir + "/messages.txt");
+        EXPECT_EQ(Count(messages, "before\n"), 1u) << messages;
+        EXPECT_NE(messages.find("Unexisting room number: -1"), std::string::npos) << messages;
+        EXPECT_EQ(messages.find("after the error"), std::string::npos) << messages;
+        EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
+        ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    }
+}
+
+// Headless, the error dialog answers Abort: a non-fatal error then ends the game like a fatal one,
+// and an error raised while the game ends is still shown. With "-noerrors" the game goes on.
+TEST_F(RunnerErrorEndTest, AnErrorAbortedInTheDialogEndsTheGameAndLaterErrorsAreShown)
+{
+    const std::string game = PackFixture("softerror", "softerror.win");
+    ASSERT_FALSE(game.empty());
+    const struct {
+        std::vector<std::string> errors;
+        int exitCode;
+        bool goesOn;
+    } cases[] = {{{}, 1, false}, {{"-noerrors"}, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        EXPECT_EQ(RunToEnd(game, c.errors), c.exitCode);
+        const std::string messages = ReadWhole(m_dir + "/messages.txt");
+        EXPECT_EQ(messages.find("after the error") != std::string::npos, c.goesOn) << messages;
+        EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
+        // The step's error and the one of the Game End event.
+        EXPECT_EQ(Count(messages, "Cannot apply sqrt to negative number."), 2u) << messages;
+        ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    }
+}
+
+// SIGTERM and SIGINT end a game stuck in a script loop through the ordinary shutdown.
+TEST_F(RunnerErrorEndTest, ASignalEndsAGameInsideAnEndlessScriptLoop)
+{
+    const std::string game = PackFixture("scriptloop", "scriptloop.win");
+    ASSERT_FALSE(game.empty());
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        std::filesystem::remove(m_dir + "/messages.txt");
+        const pid_t pid = Start(game, {"-output", "messages.txt"});
+        ASSERT_GT(pid, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (ReadWhole(m_dir + "/messages.txt").find("looping") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(pid, sig);
+        EXPECT_EQ(WaitForExit(pid), 0);
+        const std::string messages = ReadWhole(m_dir + "/messages.txt");
+        EXPECT_EQ(Count(messages, "looping\n"), 1u) << messages;
+        EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
+        ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    }
+}
+
 // A fixture game folder packed by packgame runs through the whole start sequence in order and
 // ends cleanly when the system asks it to close.
 TEST_F(RunnerRunGameTest, PackedFixtureStartsInOrderAndEndsCleanly)

@@ -52,7 +52,7 @@ TEST_F(RunCommandsQueryTest, ShapeQueriesFindTheFirstMatchOfTheTarget)
     EXPECT_EQ(Run_InstanceNumber(self->i_id), 1);
 }
 
-TEST_F(RunCommandsQueryTest, NearestAndFurthestIgnoreFarAndMarkedInstances)
+TEST_F(RunCommandsQueryTest, NearestAndFurthestFindInstancesAtAnyDistanceAndIgnoreMarkedOnes)
 {
     const int32_t object = MakeObject("dot", -1);
     Prepare();
@@ -65,11 +65,17 @@ TEST_F(RunCommandsQueryTest, NearestAndFurthestIgnoreFarAndMarkedInstances)
     EXPECT_EQ(Run_InstanceNearest(0, 0, a->i_id), nullptr);
     far->i_marked = 1;
     EXPECT_EQ(Run_InstanceFurthest(0, 0, object), b);
-    // Only an instance 10000 or more away: none.
+    // The only live instance is far away: it is the nearest, however far.
     a->i_marked = 1;
     b->i_marked = 1;
     far->i_marked = 0;
-    EXPECT_EQ(Run_InstanceNearest(0, 0, object), nullptr);
+    EXPECT_EQ(Run_InstanceNearest(0, 0, object), far);
+    CGameInstance* further = Create(object, -50000, 0);
+    far->i_marked = 1;
+    EXPECT_EQ(Run_InstanceNearest(0, 0, object), further);
+    EXPECT_EQ(Run_InstanceNearest(1e9f, 1e9f, object), further);
+    further->i_marked = 1;
+    EXPECT_EQ(Run_InstanceNearest(0, 0, object), nullptr);  // no live instance
 }
 
 TEST_F(RunCommandsQueryTest, PlacementTestsPutSelfBack)

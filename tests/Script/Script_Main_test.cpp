@@ -11,6 +11,7 @@
 #include "Code/Code_Compiler.h"
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Error.h"
+#include "Code/GameEndSupport.h"
 #include "Code/ValueTestSupport.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Script/ScriptTestSupport.h"
@@ -268,11 +269,18 @@ void PrepareAScriptThatDoesNotCompile()
     std::exit(!prepared && reported && Error_IsQuitting() ? 0 : 2);
 }
 
-TEST(ScriptDeathTest, TooManyArgumentsIsARuntimeError)
+TEST_F(ScriptTest, TooManyArgumentsIsAFatalErrorAndTheScriptDoesNotRun)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    EXPECT_EXIT(CallWithTwentyArguments(), ::testing::ExitedWithCode(1),
-                "Script scr_many called with 20 arguments; a script takes at most 16");
+    const CGameEndGuard guard;
+    g_seen = SeenArguments();
+    g_seen.argc = -1;
+    testing::internal::CaptureStdout();
+    CallWithTwentyArguments();
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("Script scr_many called with 20 arguments; a script takes at most 16"), std::string::npos)
+        << console;
+    EXPECT_TRUE(Error_IsQuitting());
+    EXPECT_EQ(g_seen.argc, -1);  // the script did not run
 }
 
 TEST(ScriptDeathTest, AScriptThatDoesNotCompileStopsThePreparation)

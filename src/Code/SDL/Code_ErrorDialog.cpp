@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "Base/SDL/Base_MessageBoxDisplay.h"
+#include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Pump.h"
+#include "Run/Run_State.h"
+#include "Support/Posix/Support_ModalChild.h"
 
 namespace {
 
@@ -13,6 +16,10 @@ constexpr int kButtonIgnore = 0;
 constexpr int kButtonAbort = 1;
 constexpr int kButtonCopy = 2;
 constexpr int kButtonClosed = -1;  // the box was closed without a button
+constexpr int kNotShown = -2;      // the box could not be shown
+
+// Whether the frame loop ran when the box opened: closing the window then ends the wait.
+bool s_loopRan = false;
 
 constexpr Uint32 kSettleMilliseconds = 100;
 constexpr int kSettlePauses = 2;
@@ -39,8 +46,23 @@ void SettleWindow()
     }
 }
 
-// Shows the box once; false when it could not be shown.
-bool ShowErrorBox(const std::string& text, bool ignorable, int* pressed)
+// While the box is up the window keeps its messages pumped; the system's request to end the
+// runner, or the window's close while the game runs, ends the wait.
+bool KeepWaiting()
+{
+    Win32_ProcessMessages();
+    return !Code_StopSignalled() && !(s_loopRan && g_Run.runFlag == 0);
+}
+
+// In the child process: shows the box and answers the button, kNotShown when it cannot be shown.
+int ShowBoxInChild(const void* context)
+{
+    int pressed = kButtonClosed;
+    return SDL_ShowMessageBox(static_cast<const SDL_MessageBoxData*>(context), &pressed) == 0 ? pressed : kNotShown;
+}
+
+// Shows the box once, in a child process so that the runner stays responsive.
+ModalChildOutcome ShowErrorBox(const std::string& text, bool ignorable, int* pressed)
 {
     SDL_MessageBoxButtonData buttons[3]{};
     int count = 0;
@@ -59,7 +81,9 @@ bool ShowErrorBox(const std::string& text, bool ignorable, int* pressed)
     box.numbuttons = count;
     box.buttons = buttons;
     *pressed = kButtonClosed;
-    return SDL_ShowMessageBox(&box, pressed) == 0;
+    s_loopRan = g_Run.runFlag != 0;
+    const ModalChildOutcome outcome = Support_RunModalInChild(ShowBoxInChild, &box, pressed, KeepWaiting);
+    return outcome == MODAL_CHILD_ANSWERED && *pressed == kNotShown ? MODAL_CHILD_FAILED : outcome;
 }
 
 }  // namespace
@@ -72,7 +96,13 @@ bool ErrorDialog_Run(const ErrorFormRecord& form)
         if (display.CanShow()) {
             SettleWindow();
             int pressed = kButtonClosed;
-            while (ShowErrorBox(text, form.ignorable, &pressed)) {
+            for (;;) {
+                const ModalChildOutcome outcome = ShowErrorBox(text, form.ignorable, &pressed);
+                if (outcome == MODAL_CHILD_FAILED)
+                    break;
+                // The runner is asked to end: the game ends as with Abort.
+                if (outcome == MODAL_CHILD_ENDED)
+                    return true;
                 if (pressed != kButtonCopy)
                     return pressed == kButtonAbort || (pressed == kButtonClosed && !form.ignorable);
                 if (!text.empty())

@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 
+#include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/SDL/CorvantixM_Window.h"
 #include "Corvantix/Corvantix_Options.h"
@@ -8,6 +9,11 @@
 
 void Win32_ProcessMessages()
 {
+    // The system asked the runner to end (SIGTERM, SIGINT).
+    if (Code_StopSignalled()) {
+        g_Run.runFlag = 0;
+        return;
+    }
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return;
     SDL_Event event;
