@@ -6,6 +6,7 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Services/DataWorld.h"
 #include "Services/Graphics.h"
+#include "Support/Support_Utf8.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ void CFontCX::CreateFromSprite(int32_t sprite, const char* characters, bool prop
         return;
     std::vector<uint16_t> decoded;
     for (const char* cursor = characters; *cursor != 0;)
-        decoded.push_back(static_cast<uint16_t>(Utf8NextCodepoint(&cursor)));
+        decoded.push_back(Utf8_To16(Utf8NextCodepoint(&cursor)));
     const bool hasSpace = std::find(decoded.begin(), decoded.end(), ' ') != decoded.end();
     const size_t count = std::min(decoded.size(), static_cast<size_t>(std::max(source->frameCount, 0)));
 

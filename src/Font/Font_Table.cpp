@@ -7,6 +7,7 @@
 #include "Runner/Runner_Load.h"
 #include "Services/DataWorld.h"
 #include "Services/Graphics.h"
+#include "Support/Support_Utf8.h"
 
 #include <cstring>
 #include <memory>

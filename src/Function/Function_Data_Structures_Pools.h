@@ -6,19 +6,10 @@
 
 #include <cstdint>
 
+#include "Services/DataWorld.h"
 #include "Services/DsIdTable.h"
 #include "Services/DsListTable.h"
 #include "Services/DsMapTable.h"
-
-class CDS_Stack;
-class CDS_Queue;
-class CDS_Priority;
-class CDS_Grid;
-
-CDsIdTable<CDS_Stack>& Ds_StackTable();
-CDsIdTable<CDS_Queue>& Ds_QueueTable();
-CDsIdTable<CDS_Priority>& Ds_PriorityTable();
-CDsIdTable<CDS_Grid>& Ds_GridTable();
 
 // Kind codes of ds_exists.
 enum DsKind : int32_t {

@@ -14,6 +14,11 @@ template <double (*Fn)(double)> void Unary(ScriptValue* result, int32_t argc, Sc
         Function_SetReal(result, Fn(Function_Real(args, 0)));
 }
 
+// To the nearest whole number, ties to even (the rounding mode the engine keeps); any size.
+double Round(double x)
+{
+    return std::nearbyint(x);
+}
 double Floor(double x)
 {
     return std::floor(x);
@@ -57,8 +62,7 @@ void F_Abs(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, Sc
 
 void F_Round(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    if (Function_ArgCountIs(argc, 1))
-        Function_SetReal(result, Function_RoundInt32(Function_Real(args, 0)));
+    Unary<Round>(result, argc, args);
 }
 
 void F_Floor(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)

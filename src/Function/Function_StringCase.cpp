@@ -6,6 +6,7 @@
 #include "Function/Function_String.h"
 #include "Function/Function_StringText.h"
 #include "Services/DataWorld.h"
+#include "Support/Support_Utf8.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "Function/Function_String.h"
 #include "Platform/MemoryManager.h"
 #include "Services/DataWorld.h"
+#include "Support/Support_Utf8.h"
 
 namespace {
 
@@ -86,8 +87,9 @@ void F_StringFormat(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t
     Function_SetText(result, std::string_view(text, static_cast<size_t>(std::clamp(written, 0, kFormatLimit))));
 }
 
-// chr(x): the UTF-8 form of code point trunc(x) (its low 16 bits); a value below 128, negative
-// ones included, gives the one byte x & 0x7F. Code 0 gives the empty string.
+// chr(x): the UTF-8 form of code point trunc(x), up to U+10FFFF (a surrogate or a larger value
+// gives U+FFFD); a value below 128, negative ones included, gives the one byte x & 0x7F. Code 0
+// gives the empty string.
 void F_Chr(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     Function_SetText(result, {});

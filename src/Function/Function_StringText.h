@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Code/Code_Value.h"
+#include "Support/Support_Utf8.h"
 
 // The most bytes a string builtin builds; a longer result is a run-time error instead of a
 // memory exhaustion.

@@ -42,8 +42,6 @@ bool GR_D3D_Init(SDL_Window* window, int32_t width, int32_t height, uint32_t dis
                          0.0f);
     const uint32_t white = 0xFFFFFFFF;
     d.whiteTexture = GR_Texture_CreateFromPixels(1, 1, &white, sizeof(white));
-    const TextureSlot* slot = GR_Texture_GetSlot(d.whiteTexture);
-    d.whiteTextureDevice = slot != nullptr ? slot->device : nullptr;
     return true;
 }
 
@@ -139,12 +137,10 @@ void GR_SetViewProjection(float x, float y, float width, float height, float ang
 void GR_Shutdown()
 {
     GraphicsDeviceState& d = g_GraphicsDevice;
-    // Only while the id still names the white slot (a slot freed on its own may have been reused).
-    const TextureSlot* slot = GR_Texture_GetSlot(d.whiteTexture);
-    if (slot != nullptr && slot->device == d.whiteTextureDevice)
+    // The id names the white slot until that slot is freed (the table then forgets it).
+    if (d.whiteTexture >= 0)
         GR_Texture_Free(d.whiteTexture);
     d.whiteTexture = -1;
-    d.whiteTextureDevice = nullptr;
     GR_Surface_FreeAll();
     Graphics::FreePoolBuffers();
     Graphics::ReleaseDevice();

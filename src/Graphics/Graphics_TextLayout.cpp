@@ -4,6 +4,7 @@
 #include "Font/Font_Class.h"
 #include "Services/DataWorld.h"
 #include "Support/Support_String.h"
+#include "Support/Support_Utf8.h"
 
 #include <algorithm>
 #include <string>
@@ -98,7 +99,7 @@ void GR_Text_Layout(const char* text, int32_t width, TextLayout* layout)
     String_HashToNewline(copy.data());
     const char* cursor = copy.c_str();
     while (*cursor != 0)
-        layout->buffer.push_back(static_cast<char16_t>(Utf8NextCodepoint(&cursor)));
+        layout->buffer.push_back(Utf8_To16(Utf8NextCodepoint(&cursor)));
     const size_t n = layout->buffer.size();
     layout->buffer.push_back(0);
     if (width < 0 || width == kTextNoWrap)

@@ -181,6 +181,9 @@ void GR_Texture_Free(int32_t id)
         return;
     Graphics::FreeTexture(slot->device);  // the open batch drawing it goes out first
     *slot = TextureSlot{};
+    // The white texture's id no longer names it once its slot is free (the id may be reused).
+    if (id == g_GraphicsDevice.whiteTexture)
+        g_GraphicsDevice.whiteTexture = -1;
 }
 
 int32_t GR_Texture_Count()
@@ -193,7 +196,6 @@ void GR_Texture_FreeTable()
     std::vector<std::unique_ptr<TextureSlot>>().swap(s_slots);
     // The white texture's slot went with the records.
     g_GraphicsDevice.whiteTexture = -1;
-    g_GraphicsDevice.whiteTextureDevice = nullptr;
 }
 
 void GR_Texture_FreeAll()

@@ -74,8 +74,8 @@ struct GraphicsDeviceState {
     uint8_t keepAspect = 0;
     uint32_t displayFlags = 0;
     int32_t renderTargetCount = 4;
-    int32_t whiteTexture = -1;                 // texture-table id of the 1 x 1 opaque white texture
-    D3DTexture* whiteTextureDevice = nullptr;  // its slot's device texture, to know the id still names it
+    int32_t whiteTexture = -1;  // texture-table id of the 1 x 1 opaque white texture; -1 once its
+                                // slot is freed
     int64_t frameClockStart = 0;
     int64_t frameClockLast = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "IO/IO_Main.h"
 #include "Services/DataWorld.h"
+#include "Support/Support_Utf8.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void IO_SetKeyboardString(const char* text)
     if (text != nullptr) {
         const char* cursor = text;
         while (live.textCount < IO_TEXT_MAX && *cursor != '\0')
-            live.text[live.textCount++] = static_cast<char16_t>(Utf8NextCodepoint(&cursor));
+            live.text[live.textCount++] = Utf8_To16(Utf8NextCodepoint(&cursor));
     }
     std::memset(live.text + live.textCount, 0, sizeof live.text - sizeof live.text[0] * live.textCount);
     std::memcpy(g_IOShadow.text, live.text, sizeof g_IOShadow.text);

@@ -14,6 +14,7 @@
 #include "Run/Run_Profiler.h"
 #include "Services/DataWorld.h"
 #include "Services/Graphics.h"
+#include "Support/Support_Utf8.h"
 
 namespace {
 

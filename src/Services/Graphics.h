@@ -348,8 +348,6 @@ int32_t Font_Find(const char* name);
 // ---------------------------------------------------------------------------------------------
 // Small helpers
 
-// Length in 16-bit units of a zero-terminated 16-bit text; 0 for nullptr.
-size_t Utf16Length(const char16_t* text);
 // ARGB vertex colour of a blue-green-red colour word (its top byte ignored) and an alpha in 0..1:
 // alpha byte = alpha * 255 truncated and limited to 0..255 (NaN gives 0).
 uint32_t ColourToARGB(uint32_t colour, double alpha);

@@ -1,5 +1,7 @@
 #include "Support/Support_Utf8.h"
 
+#include <climits>
+
 namespace {
 
 constexpr char32_t kReplacementChar = 0xFFFD;
@@ -76,4 +78,81 @@ size_t Utf8_EncodeOne(char32_t codePoint, char out[4])
     out[2] = static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
     out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
     return 4;
+}
+
+namespace {
+
+// The view of the character at p: up to 4 bytes, ending before the terminating zero.
+std::string_view CharacterAt(const char* p)
+{
+    size_t length = 0;
+    while (length < 4 && p[length] != '\0')
+        ++length;
+    return std::string_view(p, length);
+}
+
+}  // namespace
+
+uint32_t Utf8NextCodepoint(const char** cursor)
+{
+    if (cursor == nullptr || *cursor == nullptr || **cursor == '\0')
+        return 0;
+    const Utf8Char c = Utf8_DecodeOne(CharacterAt(*cursor));
+    *cursor += c.length;
+    return c.codePoint;
+}
+
+int32_t Utf8Length(const char* text)
+{
+    if (text == nullptr)
+        return 0;
+    int32_t count = 0;
+    while (*text != '\0') {
+        Utf8NextCodepoint(&text);
+        ++count;
+    }
+    return count;
+}
+
+void Utf8PutCodepoint(char** cursor, uint32_t codepoint)
+{
+    if (cursor == nullptr || *cursor == nullptr)
+        return;
+    const bool encodable = codepoint <= 0x10FFFF && (codepoint < 0xD800 || codepoint > 0xDFFF);
+    *cursor += Utf8_EncodeOne(encodable ? codepoint : kReplacementChar, *cursor);
+}
+
+char16_t Utf8_To16(uint32_t codepoint)
+{
+    return static_cast<char16_t>(codepoint <= 0xFFFF ? codepoint : kReplacementChar);
+}
+
+int32_t Utf8CompareN(const char* a, const char* b, int32_t n)
+{
+    const char* left = a != nullptr ? a : "";
+    const char* right = b != nullptr ? b : "";
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t ca = Utf8NextCodepoint(&left);
+        const uint32_t cb = Utf8NextCodepoint(&right);
+        if (ca != cb)
+            return static_cast<int32_t>(ca) - static_cast<int32_t>(cb);
+        if (ca == 0)
+            break;
+    }
+    return 0;
+}
+
+int32_t Utf8Compare(const char* a, const char* b)
+{
+    return Utf8CompareN(a, b, INT32_MAX);
+}
+
+size_t Utf16Length(const char16_t* text)
+{
+    if (text == nullptr)
+        return 0;
+    size_t length = 0;
+    while (text[length] != 0)
+        ++length;
+    return length;
 }

@@ -18,6 +18,7 @@
 #include "Support/Support_Timing.h"
 #include "Variable/Variable_BuiltInRows.h"
 #include "Variable/Variable_RunGlobals.h"
+#include "Support/Support_Utf8.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Function/BuiltinFamilyTestSupport.h"
+#include "Services/DataWorld.h"
 
 namespace {
 
@@ -217,6 +218,28 @@ TEST_F(DsBuiltinTest, IdsAreReusedLowestFirst)
     const double stack = Real("ds_stack_create");
     EXPECT_EQ(Result("ds_exists", {Num(stack), Num(DS_KIND_STACK)}), "r:1");
     EXPECT_EQ(TakeError(), "");
+}
+
+// What the builtins make is what the rest of the engine sees through the socket's tables.
+TEST_F(DsBuiltinTest, TheSocketsTablesHoldTheContainersTheBuiltinsMake)
+{
+    const auto id = [](double value) { return static_cast<int32_t>(value); };
+    const int32_t stack = id(Real("ds_stack_create"));
+    const int32_t queue = id(Real("ds_queue_create"));
+    const int32_t priority = id(Real("ds_priority_create"));
+    const int32_t grid = id(Real("ds_grid_create", {Num(3), Num(2)}));
+    EXPECT_NE(Ds_StackTable().Get(stack), nullptr);
+    EXPECT_NE(Ds_QueueTable().Get(queue), nullptr);
+    EXPECT_NE(Ds_PriorityTable().Get(priority), nullptr);
+    ASSERT_NE(Ds_GridTable().Get(grid), nullptr);
+    Result("ds_stack_destroy", {Num(stack)});
+    Result("ds_queue_destroy", {Num(queue)});
+    Result("ds_priority_destroy", {Num(priority)});
+    Result("ds_grid_destroy", {Num(grid)});
+    EXPECT_EQ(Ds_StackTable().Get(stack), nullptr);
+    EXPECT_EQ(Ds_QueueTable().Get(queue), nullptr);
+    EXPECT_EQ(Ds_PriorityTable().Get(priority), nullptr);
+    EXPECT_EQ(Ds_GridTable().Get(grid), nullptr);
 }
 
 TEST_F(DsBuiltinTest, ExistsAnswersForEveryKindWithoutAnError)

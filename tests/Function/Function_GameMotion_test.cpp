@@ -202,6 +202,10 @@ TEST_P(GameMotionTest, CollisionQueriesFindTheFirstTargetInstance)
     cases.push_back({"collision_circle", {R(88), R(30), R(13.9), R(-3), R(0), R(0)}, -4});
     cases.push_back({"collision_circle", {R(88), R(30), R(15), R(-3), R(0), R(0)}, secondId});
     cases.push_back({"collision_ellipse", {R(20), R(0), R(100), R(16), R(b), R(0), R(0)}, firstId});
+    // Boxes that overlap only where the ellipse has curved away (the box's corner at (40, 0) lies
+    // outside): no collision; a slightly larger ellipse takes the corner in.
+    cases.push_back({"collision_ellipse", {R(0), R(-40), R(44), R(4), R(b), R(0), R(0)}, -4});
+    cases.push_back({"collision_ellipse", {R(0), R(-40), R(50), R(10), R(b), R(0), R(0)}, firstId});
     cases.push_back({"collision_line", {R(0), R(30), R(100), R(30), R(-3), R(0), R(0)}, -4});
     cases.push_back({"collision_line", {R(20), R(8), R(100), R(8), R(-3), R(0), R(1)}, firstId});
     cases.push_back({"position_empty", {R(30), R(5)}, 1});

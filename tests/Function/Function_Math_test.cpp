@@ -53,8 +53,11 @@ TEST_F(MathBuiltins, RoundingPowersAndLogarithms)
         {"round", {3.5}, 4},
         {"round", {-2.5}, -2},
         {"round", {2.6}, 3},
-        {"round", {1e10}, -2147483648.0},  // outside the 32-bit range
-        {"round", {kNaN}, -2147483648.0},
+        {"round", {1e10}, 1e10},  // beyond 32 bits
+        {"round", {-1e10 - 0.5}, -1e10},
+        {"round", {4503599627370497.0}, 4503599627370497.0},  // 2^52 + 1: already whole
+        {"round", {1e300}, 1e300},
+        {"round", {kNaN}, kNaN},
         {"floor", {-1.5}, -2},
         {"ceil", {-1.5}, -1},
         {"ceil", {1e300}, 1e300},

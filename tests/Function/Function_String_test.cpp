@@ -67,6 +67,8 @@ TEST_F(StringBuiltins, LengthsSearchAndCounts)
     cases.push_back({"string_count", {S(""), S("abc")}, 0});
     cases.push_back({"string_count", {S("a"), R(1)}, 0});
     cases.push_back({"ord", {S("\xE2\x82\xAC")}, 8364});
+    cases.push_back({"ord", {S("\xF0\x9F\x98\x80!")}, 128512});
+    cases.push_back({"string_length", {S("a\xF0\x9F\x98\x80b")}, 3});  // a 4-byte character counts once
     cases.push_back({"ord", {S("A")}, 65});
     cases.push_back({"ord", {S("")}, 0});
     cases.push_back({"ord", {R(65)}, 0});
@@ -198,7 +200,11 @@ TEST_F(StringBuiltins, ConversionsAndCharacters)
     cases.push_back({"chr", {R(65.9)}, "A"});
     cases.push_back({"chr", {R(0)}, ""});
     cases.push_back({"chr", {R(-1)}, "\x7F"});
-    cases.push_back({"chr", {R(0x10000)}, ""});  // the low 16 bits are 0
+    cases.push_back({"chr", {R(0x10000)}, "\xF0\x90\x80\x80"});   // the whole code point, in 4 bytes
+    cases.push_back({"chr", {R(128512)}, "\xF0\x9F\x98\x80"});    // U+1F600
+    cases.push_back({"chr", {R(0x10FFFF)}, "\xF4\x8F\xBF\xBF"});  // the largest
+    cases.push_back({"chr", {R(0x110000)}, "\xEF\xBF\xBD"});       // none: U+FFFD
+    cases.push_back({"chr", {R(0xD800)}, "\xEF\xBF\xBD"});         // a surrogate is no character
     cases.push_back({"ansi_char", {R(233)}, "\xE9"});
     cases.push_back({"ansi_char", {R(321)}, "A"});
     cases.push_back({"ansi_char", {R(0)}, ""});

@@ -45,12 +45,12 @@ TEST_F(GraphicsWhiteTexture, ShutdownSparesASlotThatReusedTheId)
     for (bool emptyTable : {true, false}) {
         SCOPED_TRACE(emptyTable ? "table emptied" : "slot freed");
         const int32_t white = g_GraphicsDevice.whiteTexture;
-        if (emptyTable) {
+        if (emptyTable)
             GR_Texture_FreeAll();
-            EXPECT_EQ(g_GraphicsDevice.whiteTexture, -1);
-        } else {
+        else
             GR_Texture_Free(white);
-        }
+        // Known by its slot, not by an address a new texture may get again.
+        EXPECT_EQ(g_GraphicsDevice.whiteTexture, -1);
         const int32_t reused = GR_Texture_CreateFromPixels(2, 2, std::vector<uint32_t>(4, grey).data(), 16);
         EXPECT_EQ(reused, emptyTable ? 0 : white);
         GR_D3D_Finish_Frame(false);

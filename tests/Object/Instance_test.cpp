@@ -2,6 +2,8 @@
 // activation, purging and object deletion; the targets that with blocks and variable access name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -417,6 +419,36 @@ TEST_P(InstanceCodeTest, WithBlocksAndTargetedVariablesReachRealInstances)
     EXPECT_EQ(WorldReal(p, "seen"), 2);
     for (CGameInstance* instance : {self, p, c1, c2})
         EXPECT_EQ(WorldReal(instance, "every"), 1);
+}
+
+// A with block over many instances (more than any small fixed list holds) visits each of them
+// once, also nested inside another.
+TEST_P(InstanceCodeTest, WithVisitsEveryOneOfManyInstancesOnce)
+{
+    const int32_t many = MakeObject("obj_many", -1);
+    const int32_t other = MakeObject("obj_other", -1);
+    Prepare();
+    CGameInstance* self = Create(other);
+    std::vector<CGameInstance*> made;
+    for (int i = 0; i < 20; ++i)
+        made.push_back(Create(many));
+    std::string error;
+    ASSERT_TRUE(Run("n = 0; pairs = 0; with (obj_many) visits = 0;"
+                    "with (obj_many) { other.n += 1; seen = other.n; with (obj_many) other.visits += 1; }"
+                    "with (obj_many) other.pairs += visits;",
+                    self, &error))
+        << error;
+    EXPECT_EQ(WorldReal(self, "n"), 20);
+    EXPECT_EQ(WorldReal(self, "pairs"), 20 * 20);
+    // Each was visited once: the counts they saw are 1 to 20, in whatever order.
+    std::vector<double> seen;
+    for (CGameInstance* instance : made) {
+        seen.push_back(WorldReal(instance, "seen"));
+        EXPECT_EQ(WorldReal(instance, "visits"), 20);
+    }
+    std::sort(seen.begin(), seen.end());
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], static_cast<double>(i + 1));
 }
 
 // Destroying inside a with block, during an event: the marked instances stay allocated (a purge

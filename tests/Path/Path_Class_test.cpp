@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "Graphics/Graphics_Primitives.h"
+#include "Services/Graphics.h"
 #include "Support/Support_Stream.h"
 
 namespace {
@@ -335,11 +337,26 @@ TEST(PathStream, RestoreReadsARecordAndRefusesAnotherTagOrAShortRecord)
 
 TEST(PathDraw, AHugePathDrawsAtMostTheStripLimitAndEnds)
 {
-    // A length of 1e30 would ask for 2.5e29 vertices; only the first 1001 are ever drawn.
-    const CPathData huge = MakePath({{0, 0, 100}, {1e30f, 0, 100}});
-    huge.Draw(0, 0, true);
-    huge.Draw(10, 10, false);
-    const CPathData tiny = MakePath({{0, 0, 100}, {1, 0, 100}});
-    tiny.Draw(0, 0, true);  // nearest(1 / 4) is 0: nothing
-    SUCCEED();
+    // One vertex every 4 pixels of length, both ends included: a path 40 long takes 11.
+    const struct {
+        const char* what;
+        std::vector<PathPoint> points;
+        int32_t vertices;
+    } cases[] = {
+        {"40 long", {{0, 0, 100}, {40, 0, 100}}, 11},
+        {"4000 long: exactly the limit", {{0, 0, 100}, {4000, 0, 100}}, 1001},
+        // A length of 1e30 would ask for 2.5e29 vertices; only the first 1001 are ever drawn.
+        {"1e30 long", {{0, 0, 100}, {1e30f, 0, 100}}, 1001},
+        {"1 long: nearest(1 / 4) is 0, nothing", {{0, 0, 100}, {1, 0, 100}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPathData path = MakePath(c.points);
+        for (const bool absolute : {true, false}) {
+            GR_PrimitiveBegin(3, -1);  // an empty strip: a path that draws nothing leaves it so
+            path.Draw(10, 10, absolute);
+            EXPECT_EQ(GR_PrimitiveVertexCount(), c.vertices);
+            GR_PrimitiveEnd();
+        }
+    }
 }

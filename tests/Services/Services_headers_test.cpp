@@ -34,10 +34,6 @@ TEST(ServicesNull, LookupsFindNothingAndInitsLetTheStartGoOn)
     EXPECT_FALSE(DebugServer_IsPresent());
     EXPECT_FALSE(Profiler::IsEnabled());
 
-    int32_t count = 7;
-    EXPECT_EQ(Ds_GridPool(&count), nullptr);
-    EXPECT_EQ(count, 0);
-
     int32_t width = 5, height = 5;
     EXPECT_EQ(Graphics::GrabScreenRect(10, 10, 0, 0, &width, &height), nullptr);
     EXPECT_EQ(width, 0);

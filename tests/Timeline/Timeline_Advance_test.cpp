@@ -1,39 +1,76 @@
-// Which moments the timeline pass runs as a position moves, forward and backward, with and
-// without looping, simulated step by step as the pass will move an instance's position.
+// Which moments the timeline pass runs as an instance's position moves, forward and backward,
+// with and without looping, step by step through the engine's own pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Run/RunTestSupport.h"
 #include "Timeline/TimelineTestSupport.h"
 
 namespace {
 
-// Runs `steps` steps of the pass over timeline 0 from `position` with `speed`; answers the steps
-// of the moments run, step by step ("0,5|" per step, "-" for a step that ran nothing), and the
-// final position in `end`.
-std::string Simulate(double position, double speed, bool loop, int steps, double* end = nullptr)
-{
-    const int32_t direction = speed > 0 ? 1 : speed < 0 ? -1 : 0;
-    std::string ran;
-    for (int s = 0; s < steps; ++s) {
-        const double next = position + speed;
-        const TimeLineMomentRange range = TimeLine_MomentsToRun(0, position, next, direction);
-        position = next;
-        std::string step;
-        for (int32_t k = 0; k < range.count; ++k)
-            step += (k > 0 ? "," : "") + std::to_string(TimeLine_Get(0)->GetMomentTime(range.Moment(k)));
-        ran += (step.empty() ? "-" : step) + "|";
-        if (loop)
-            position = TimeLine_LoopPosition(0, position, direction);
+// The engine's timeline pass on a running game: one instance plays timeline 0, whose moment at
+// each step logs that step.
+class TimeLinePassTest : public PackedGameTest {
+protected:
+    void SetUp() override
+    {
+        PackedGameTest::SetUp();
+        StartGame(false);
     }
-    if (end != nullptr)
-        *end = position;
-    return ran;
-}
 
-TEST_F(TimeLineTableTest, MomentsRunOnceAsThePositionPassesThem)
+    // Makes timeline 0 the only one, with a logging moment at each step.
+    void UseTimeLine(std::initializer_list<int32_t> steps)
+    {
+        TimeLine_InitTable();
+        std::vector<CTimeLine::LoadedMoment> moments;
+        for (int32_t step : steps) {
+            m_sources.push_back("run_log('" + std::to_string(step) + "');");
+            auto event = std::make_unique<CEvent>();
+            event->Load(false, -1, m_sources.back().c_str());
+            moments.push_back({step, std::move(event)});
+        }
+        auto timeline = std::make_unique<CTimeLine>();
+        ASSERT_TRUE(timeline->Load(std::move(moments)));
+        ASSERT_TRUE(timeline->CompileMoments());
+        TimeLine_Append(std::move(timeline), "tl");
+    }
+
+    // Runs `steps` steps of the pass with the instance at `position` with `speed`; answers the
+    // steps of the moments run, step by step ("0,5|" per step, "-" for a step that ran nothing),
+    // and the final position in `end`.
+    std::string Simulate(double position, double speed, bool loop, int steps, double* end)
+    {
+        CGameInstance* player = InstancesOf(kPlayer).front();
+        player->i_timelineindex = 0;
+        player->i_timelinerunning = 1;
+        player->i_timelineposition = static_cast<float>(position);
+        player->i_timelinespeed = static_cast<float>(speed);
+        player->i_timelineloop = loop ? 1 : 0;
+        std::string ran;
+        for (int s = 0; s < steps; ++s) {
+            RunLog().clear();
+            Run_TimelineStep();
+            std::string step = RunLog();
+            std::replace(step.begin(), step.end(), ';', ',');
+            if (!step.empty())
+                step.pop_back();
+            ran += (step.empty() ? "-" : step) + "|";
+        }
+        *end = player->i_timelineposition;
+        return ran;
+    }
+
+    static constexpr int32_t kPlayer = 2;  // an object of the packed game
+    std::deque<std::string> m_sources;
+};
+
+TEST_F(TimeLinePassTest, MomentsRunOnceAsThePositionPassesThem)
 {
     struct Case {
         const char* what;
@@ -60,8 +97,7 @@ TEST_F(TimeLineTableTest, MomentsRunOnceAsThePositionPassesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TimeLine_InitTable();
-        TimeLine_Append(MakeTimeLine(c.moments), "tl");
+        UseTimeLine(c.moments);
         double end = 0;
         EXPECT_EQ(Simulate(c.position, c.speed, c.loop, c.steps, &end), c.ran);
         EXPECT_DOUBLE_EQ(end, c.end);

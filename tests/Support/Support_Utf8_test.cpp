@@ -1,5 +1,4 @@
-#include "Services/DataWorld.h"
-#include "Services/Graphics.h"
+#include "Support/Support_Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,10 @@ const DecodeCase kDecodeCases[] = {
     {"two bytes", "\xC3\xA9", {0xE9}, {2}},
     {"three bytes", "\xE2\x82\xAC!", {0x20AC, '!'}, {3, 1}},
     {"largest 16-bit", "\xEF\xBF\xBF", {0xFFFF}, {3}},
-    {"four bytes above U+FFFF", "\xF0\x9F\x98\x80x", {R, 'x'}, {4, 1}},
+    {"four bytes above U+FFFF", "\xF0\x9F\x98\x80x", {0x1F600, 'x'}, {4, 1}},
+    {"largest code point", "\xF4\x8F\xBF\xBF", {0x10FFFF}, {4}},
+    {"beyond U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}, {1, 1, 1, 1}},
+    {"encoded surrogate", "\xED\xA0\x80", {R, R, R}, {1, 1, 1}},
     {"two-byte lead at the end", "\xC3", {R}, {1}},
     {"three-byte cut by the end", "\xE2\x82", {R}, {2}},
     {"four-byte cut by the end", "\xF0\x9F\x98", {R}, {3}},
@@ -54,9 +56,14 @@ const DecodeCase kDecodeCases[] = {
     {"overlong two bytes",
      "\xC0\x80"
      "a",
-     {R, 'a'},
+     {R, R, 'a'},
+     {1, 1, 1}},
+    {"overlong three bytes", "\xE0\x80\xAF", {R, R, R}, {1, 1, 1}},
+    {"four-byte cut by ascii",
+     "\xF0\x9F"
+     "A",
+     {R, 'A'},
      {2, 1}},
-    {"overlong three bytes", "\xE0\x80\xAF", {R}, {3}},
 };
 
 }  // namespace
@@ -89,7 +96,7 @@ TEST(Utf8, StaysAtTheTerminatingZero)
     EXPECT_EQ(Utf8NextCodepoint(&none), 0u);
 }
 
-TEST(Utf8, PutWritesTheLow16BitsInOneToThreeBytes)
+TEST(Utf8, PutWritesEveryCodePointInOneToFourBytes)
 {
     struct PutCase {
         uint32_t codepoint;
@@ -103,7 +110,13 @@ TEST(Utf8, PutWritesTheLow16BitsInOneToThreeBytes)
         {0x7FF, "\xDF\xBF"},
         {0x800, "\xE0\xA0\x80"},
         {0x20AC, "\xE2\x82\xAC"},
-        {0x1F600, "\xEF\x98\x80"},  // only U+F600 survives
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0x110000, "\xEF\xBF\xBD"},  // no code point: U+FFFD
+        {0xD800, "\xEF\xBF\xBD"},    // a surrogate is no character
+        {0xFFFFFFFF, "\xEF\xBF\xBD"},
     };
     for (const PutCase& c : cases) {
         char buffer[8] = {};
@@ -113,9 +126,11 @@ TEST(Utf8, PutWritesTheLow16BitsInOneToThreeBytes)
     }
 }
 
-TEST(Utf8, EveryNonZero16BitCodePointRoundTrips)
+TEST(Utf8, EveryNonZeroCodePointRoundTrips)
 {
-    for (uint32_t c = 1; c <= 0xFFFF; ++c) {
+    for (uint32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
         char buffer[kUtf8MaxPutBytes + 1] = {};
         char* end = buffer;
         Utf8PutCodepoint(&end, c);
@@ -145,6 +160,7 @@ TEST(Utf8, CompareAnswersTheFirstCodePointDifference)
         {"abX", "abY", 2, 0},  // only the first two code points
         {"abX", "abY", 3, 'X' - 'Y'},
         {"\xE2\x82\xACx", "\xE2\x82\xACy", 1, 0},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x81", -1, -1},  // 4-byte characters whole
         {"a", "a", 5, 0},  // n beyond both ends
         {"a", "b", 0, 0},
     };
@@ -160,6 +176,13 @@ TEST(Utf8, CompareNeverReadsPastTheZero)
     auto b = ExactCopy("ab");
     EXPECT_GT(Utf8Compare(a.get(), b.get()), 0);
     EXPECT_EQ(Utf8CompareN(a.get(), b.get(), 2), 0);
+}
+
+TEST(Utf8, SixteenBitTextsTakeU_FFFDForCodePointsTheyCannotHold)
+{
+    EXPECT_EQ(Utf8_To16('A'), u'A');
+    EXPECT_EQ(Utf8_To16(0xFFFF), u'\xFFFF');
+    EXPECT_EQ(Utf8_To16(0x1F600), u'\xFFFD');
 }
 
 TEST(Utf16, LengthCountsUnitsUpToTheZero)
