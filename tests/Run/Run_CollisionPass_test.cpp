@@ -60,4 +60,42 @@ TEST_F(RunCollisionPassTest, PreciseMasksDecideWhenTheBoxesOverlap)
     EXPECT_EQ(Tags(), "hit;");
 }
 
+// Meeting a solid instance puts the mover back where it was; after its event it moves on by its
+// speed and, still meeting it, is put back again. A non-solid pair stays where it met.
+TEST_F(RunCollisionPassTest, ASolidInstanceMovesTheMoverBackAroundItsEvent)
+{
+    const int32_t wall = MakeShaped("wall", true);
+    const int32_t ghost = MakeShaped("ghost", false);
+    const int32_t mover = MakeShaped("mover", false,
+                                     {{EVENT_COLLISION, wall, "world_log('hit');"}, {EVENT_COLLISION, ghost, "world_log('hit');"}});
+    Prepare();
+    const struct {
+        const char* what;
+        int32_t other;
+        float y;  // each pair on a row of its own
+        float after;
+    } cases[] = {
+        {"solid", wall, 0, 0},  // back at its previous place, then moved on and back again
+        {"not solid", ghost, 100, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGameInstance* m = Create(mover, 0, c.y);
+        CGameInstance* o = Create(c.other, 20, c.y);
+        m->i_xprevious = 0;
+        m->i_yprevious = c.y;
+        m->SetHSpeed(10);
+        m->SetPosition(10, c.y);  // its 16-pixel box now overlaps the other's
+        WorldLog().clear();
+        Run_CollisionEvents();
+        EXPECT_EQ(Tags(), "hit;");
+        EXPECT_FLOAT_EQ(m->i_x, c.after);
+        EXPECT_FLOAT_EQ(m->i_y, c.y);
+        EXPECT_FLOAT_EQ(o->i_x, 20);
+        // Out of the next case's pass.
+        m->i_marked = 1;
+        o->i_marked = 1;
+    }
+}
+
 }  // namespace
