@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Base/Base_Numeric.h"
 #include "Platform/MemoryManager.h"
 
 StringHolder::~StringHolder()
@@ -77,8 +78,5 @@ void VCL_Shutdown() {}
 
 int32_t VCL_Truncate(double x)
 {
-    // Every double strictly between these bounds truncates into the int32 range.
-    if (!(x > -2147483649.0 && x < 2147483648.0))
-        return INT32_MIN;
-    return static_cast<int32_t>(x);
+    return Num_TruncateOrLowest32(x);
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Base/Base_Numeric.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 
@@ -21,9 +22,7 @@ void NumberExpected(int32_t argNumber)
 // those give the smallest int64, as the processor's own conversion does.
 int64_t TruncateToInt64(double x)
 {
-    if (!(x > -9223372036854775808.0 && x < 9223372036854775808.0))
-        return INT64_MIN;
-    return static_cast<int64_t>(x);
+    return Num_TruncateOrLowest64(x);
 }
 
 }  // namespace

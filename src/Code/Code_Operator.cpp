@@ -7,6 +7,7 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Phase1.h"
 #include "Platform/MemoryManager.h"
+#include "Base/Base_Numeric.h"
 
 namespace {
 
@@ -244,37 +245,17 @@ bool OnReals(int32_t op, double a, double b, double* result, const char** error)
 
 int32_t Code_RoundToInt32(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    const double rounded = std::nearbyint(value);
-    if (rounded >= 2147483647.0)
-        return INT32_MAX;
-    if (rounded <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(rounded);
+    return Num_RoundToInt32(value);
 }
 
 int32_t Code_TruncateToInt32(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
+    return Num_TruncateToInt32(value);
 }
 
 int64_t Code_TruncateToInt64(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    // 2^63 is the first double past the range; -2^63 is the lowest value itself.
-    if (value >= 9223372036854775808.0)
-        return INT64_MAX;
-    if (value <= -9223372036854775808.0)
-        return INT64_MIN;
-    return static_cast<int64_t>(value);
+    return Num_TruncateToInt64(value);
 }
 
 int64_t Code_OperationTextLength(int32_t op, const ScriptValue* left, const ScriptValue* right)

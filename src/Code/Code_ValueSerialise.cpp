@@ -10,6 +10,7 @@
 #include "Buffer/Buffer_Interface.h"
 #include "Code/Code_ArrayRecord.h"
 #include "Platform/MemoryManager.h"
+#include "Base/Base_Numeric.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ private:
         ScriptValue number;
         if (!ReadNumber(BUFFER_S32, 4, &number))
             return false;
-        *out = static_cast<int32_t>(number.real);
+        *out = Num_TruncateToInt32(number.real);
         return true;
     }
 

@@ -5,6 +5,7 @@
 #include "Code/Code_Value.h"
 #include "Code/VM_Error.h"
 #include "Code/VM_Stack.h"
+#include "Base/Base_Numeric.h"
 #include "Platform/MemoryManager.h"
 
 bool VM_ReadOperand(VMContext* ctx, uint8_t* p, uint8_t type, VMOperand* out, const char* malformedText)
@@ -82,16 +83,12 @@ void VM_ReleaseOperand(VMOperand* operand)
 
 int64_t VM_TruncateToLong(double value)
 {
-    if (value >= -9223372036854775808.0 && value < 9223372036854775808.0)
-        return static_cast<int64_t>(value);
-    return INT64_MIN;
+    return Num_TruncateOrLowest64(value);
 }
 
 int32_t VM_TruncateToInt(double value)
 {
-    if (value > -2147483649.0 && value < 2147483648.0)
-        return static_cast<int32_t>(value);
-    return INT32_MIN;
+    return Num_TruncateOrLowest32(value);
 }
 
 void VM_PutDouble(uint8_t* p, bool asVar, double value)

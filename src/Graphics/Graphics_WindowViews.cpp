@@ -1,4 +1,5 @@
 // The view mappings and the mapping of points between window and room.
+#include "Base/Base_Numeric.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Window.h"
 #include "Graphics_API/Graphics_Device.h"
@@ -16,12 +17,12 @@ int32_t s_inUse = 0;
 
 int32_t Trunc(float v)
 {
-    return static_cast<int32_t>(std::trunc(v));
+    return Num_TruncateToInt32(v);
 }
 
 int32_t Round(float v)
 {
-    return static_cast<int32_t>(std::lround(v));
+    return Num_TruncateToInt32(std::round(v));
 }
 
 bool ApplicationSurfaceExists()

@@ -62,13 +62,15 @@ IntRect RoundedRect(float x1, float y1, float x2, float y2)
 
 bool Geometry_PointInEllipse(int32_t l, int32_t t, int32_t r, int32_t b, float px, float py)
 {
-    const float hw = static_cast<float>((r - l) / 2);
-    const float hh = static_cast<float>((b - t) / 2);
+    // In 64 bits: the box of a huge or infinite shape is saturated to the int32 range.
+    const int64_t left = l, top = t, right = r, bottom = b;
+    const float hw = static_cast<float>((right - left) / 2);
+    const float hh = static_cast<float>((bottom - top) / 2);
     // A flat ellipse holds no point off its centre line; avoid the division by zero.
     if (hw == 0 || hh == 0)
         return false;
-    const float u = (px - static_cast<float>((l + r) / 2)) / hw;
-    const float v = (py - static_cast<float>((t + b) / 2)) / hh;
+    const float u = (px - static_cast<float>((left + right) / 2)) / hw;
+    const float v = (py - static_cast<float>((top + bottom) / 2)) / hh;
     return u * u + v * v <= 1;
 }
 

@@ -1,5 +1,6 @@
 // Drawing one room area: the clear, the backgrounds, the depth-ordered merge of instances, tiles
 // and particle systems, the foregrounds and the draw-event passes.
+#include "Base/Base_Numeric.h"
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_Primitives.h"
@@ -72,9 +73,9 @@ void DrawInstance(CGameInstance* instance)
     Sprite_SetDrawingInstance(instance);
     if (instance->i_imagescalex == 1 && instance->i_imagescaley == 1 && instance->i_imageangle == 0 &&
         (instance->i_imageblend & 0xFFFFFF) == 0xFFFFFF && instance->i_imagealpha == 1) {
-        sprite->Draw(static_cast<int32_t>(std::floor(instance->i_imageindex)), instance->i_x, instance->i_y);
+        sprite->Draw(Num_TruncateToInt32(std::floor(instance->i_imageindex)), instance->i_x, instance->i_y);
     } else {
-        sprite->DrawExt(static_cast<int32_t>(std::floor(instance->i_imageindex)), instance->i_x, instance->i_y,
+        sprite->DrawExt(Num_TruncateToInt32(std::floor(instance->i_imageindex)), instance->i_x, instance->i_y,
                         instance->i_imagescalex, instance->i_imagescaley, instance->i_imageangle,
                         static_cast<uint32_t>(instance->i_imageblend), instance->i_imagealpha);
     }

@@ -12,6 +12,7 @@
 #include "Runner/Runner_Load.h"
 #include "Services/Graphics.h"
 #include "Services/Physics.h"
+#include "Base/Base_Numeric.h"
 
 namespace {
 
@@ -206,8 +207,8 @@ bool ReadEntry(LoadContext& ctx, CGameRoom& room, PendingCodes& codes, uint32_t 
     room.physicsEnabled = 0;
     if (ctx.version >= 6) {
         room.physicsEnabled = word(56) != 0 ? 1 : 0;
-        room.gravityX = static_cast<int32_t>(F32(r, at + 76));
-        room.gravityY = static_cast<int32_t>(F32(r, at + 80));
+        room.gravityX = Num_TruncateToInt32(F32(r, at + 76));
+        room.gravityY = Num_TruncateToInt32(F32(r, at + 80));
         room.pixelsToMetres = F32(r, at + 84);
     }
     room.CreateEmptyEntry();

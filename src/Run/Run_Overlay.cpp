@@ -1,6 +1,7 @@
 // The debug overlay: its text, the panel with its buttons, the gestures that open the panel and
 // the projection it draws with.
 #include "Base/Base_EmbeddedImages.h"
+#include "Base/Base_Numeric.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
@@ -155,7 +156,7 @@ float Overlay_MeasureString(const char* text, float x, float scaleX, int32_t cou
     for (int32_t i = 0; text[i] != '\0' && i < count; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\t')
-            x = (static_cast<float>(static_cast<int32_t>(x) / 64) + 1.0f) * 64.0f;
+            x = (static_cast<float>(Num_TruncateToInt32(x) / 64) + 1.0f) * 64.0f;
         else
             x += Advance(c) * scaleX;
     }

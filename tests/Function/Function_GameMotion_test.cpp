@@ -3,7 +3,10 @@
 // argument errors, and a compiled script on both execution paths.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <regex>
 #include <string>
@@ -201,6 +204,12 @@ TEST_P(GameMotionTest, CollisionQueriesFindTheFirstTargetInstance)
     cases.push_back({"collision_circle", {R(88), R(8), R(0), R(-3), R(0), R(0)}, secondId});  // radius 0
     cases.push_back({"collision_circle", {R(88), R(30), R(13.9), R(-3), R(0), R(0)}, -4});
     cases.push_back({"collision_circle", {R(88), R(30), R(15), R(-3), R(0), R(0)}, secondId});
+    // Shapes too big for the integer box: every instance lies inside.
+    const double inf = std::numeric_limits<double>::infinity();
+    cases.push_back({"collision_circle", {R(0), R(0), R(inf), R(b), R(0), R(0)}, firstId});
+    cases.push_back({"collision_circle", {R(0), R(0), R(inf), R(b), R(1), R(0)}, firstId});
+    cases.push_back({"collision_circle", {R(-1e30), R(1e30), R(1e31), R(b), R(1), R(0)}, firstId});
+    cases.push_back({"collision_ellipse", {R(-inf), R(-inf), R(inf), R(inf), R(b), R(1), R(0)}, firstId});
     cases.push_back({"collision_ellipse", {R(20), R(0), R(100), R(16), R(b), R(0), R(0)}, firstId});
     // Boxes that overlap only where the ellipse has curved away (the box's corner at (40, 0) lies
     // outside): no collision; a slightly larger ellipse takes the corner in.

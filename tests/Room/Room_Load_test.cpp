@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "Code/Code_Main.h"
 #include "Run/RunTestSupport.h"
@@ -139,6 +140,35 @@ TEST_F(RoomLoadTest, DamagedEntriesAreRefusedNamingChunkAndEntry)
         EXPECT_TRUE(Printed("Bad game data in chunk ROOM, entry 1: ")) << m_output;
         EXPECT_TRUE(Printed(c.says)) << m_output;
         EXPECT_EQ(Room_Count(), 0);
+        m_image.reset();
+        Runner_ClearImage();
+    }
+}
+
+// Physics gravity words beyond the int range (or NaN) in a damaged file saturate instead of
+// converting out of range.
+TEST_F(RoomLoadTest, GravityOutOfRangeSaturates)
+{
+    const std::vector<uint8_t> good = Pack(false);
+    const uint32_t entry = EntryOf(good, 0);
+    struct Case {
+        float x, y;
+        int32_t gotX, gotY;
+    };
+    const Case cases[] = {
+        {-6.49e32f, 1.30e10f, INT32_MIN, INT32_MAX},
+        {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), INT32_MAX, INT32_MIN},
+        {std::numeric_limits<float>::quiet_NaN(), -2.9f, 0, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        uint32_t wx, wy;
+        std::memcpy(&wx, &c.x, 4);
+        std::memcpy(&wy, &c.y, 4);
+        ASSERT_TRUE(Load(WithWord(WithWord(good, entry + 76, wx), entry + 80, wy))) << m_output;
+        EXPECT_EQ(Room_Get(0)->gravityX, c.gotX);
+        EXPECT_EQ(Room_Get(0)->gravityY, c.gotY);
+        Room_FreeAll();
         m_image.reset();
         Runner_ClearImage();
     }

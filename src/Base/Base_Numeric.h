@@ -1,0 +1,16 @@
+// Reals made integers. Every conversion of a real that comes from outside (a data file, a saved
+// game, a script argument) goes through these: the result is saturated to the integer type's range
+// and NaN gives 0, so no input can make the conversion undefined.
+#pragma once
+
+#include <cstdint>
+
+// Truncated toward zero.
+int32_t Num_TruncateToInt32(double value);
+int64_t Num_TruncateToInt64(double value);
+// Rounded to the nearest integer, ties to even.
+int32_t Num_RoundToInt32(double value);
+// Truncated toward zero; NaN and reals outside the range give the lowest value, as the processor's
+// own conversion does (where scripts can see that value).
+int32_t Num_TruncateOrLowest32(double value);
+int64_t Num_TruncateOrLowest64(double value);
