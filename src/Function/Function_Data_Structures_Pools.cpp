@@ -2,7 +2,10 @@
 
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Data_Structures_Call.h"
+#include "Services/DataWorld.h"
 #include "Support/Support_DSGrid.h"
+#include "Support/Support_DSList.h"
+#include "Support/Support_DSMap.h"
 #include "Support/Support_DSPriority.h"
 #include "Support/Support_DSQueue.h"
 #include "Support/Support_DSStack.h"
@@ -51,6 +54,18 @@ bool Ds_Exists(int32_t kind, int32_t id)
     default:
         return false;
     }
+}
+
+void Ds_DestroyAll()
+{
+    // Lists and maps first: what they own goes with them.
+    const auto destroy = [](auto* item) { delete item; };
+    Ds_ListTable().DestroyAll(destroy);
+    Ds_MapTable().DestroyAll(destroy);
+    Ds_StackTable().DestroyAll(destroy);
+    Ds_QueueTable().DestroyAll(destroy);
+    Ds_GridTable().DestroyAll(destroy);
+    Ds_PriorityTable().DestroyAll(destroy);
 }
 
 int32_t Ds_ListNewIndex()

@@ -1,4 +1,5 @@
 // Room instance lists, the id table and the id counter.
+#include <cmath>
 #include <memory>
 
 #include "Object/Event_Main.h"
@@ -8,6 +9,7 @@
 
 namespace {
 
+// The bucket count at start; the table grows with the number of instances.
 constexpr int32_t kIdBuckets = 512;
 
 // Made at program start, like the bucket array it holds.
@@ -36,20 +38,77 @@ void LinkBefore(InstanceList* list, CGameInstance* instance, CGameInstance* befo
     ++list->count;
 }
 
+// An empty list is in order again.
+void RestartIndexWhenEmpty(InstanceList* list)
+{
+    if (list->count != 0)
+        return;
+    list->firstOfDepth.clear();
+    list->indexed = true;
+}
+
+// Gives up the depth index: the list is no longer known to be in order.
+void DropIndex(InstanceList* list)
+{
+    list->indexed = false;
+    list->firstOfDepth.clear();
+}
+
+// The first instance of a sort depth leaves: the next takes its place when it has that depth.
+void ForgetInIndex(InstanceList* list, CGameInstance* instance)
+{
+    const auto found = list->firstOfDepth.find(instance->sortDepth);
+    if (found == list->firstOfDepth.end() || found->second != instance)
+        return;
+    if (instance->next != nullptr && instance->next->sortDepth == instance->sortDepth)
+        found->second = instance->next;
+    else
+        list->firstOfDepth.erase(found);
+}
+
+// Where the walk from the front stops: the first instance whose sort depth is not at most
+// `depth` (nullptr: the end).
+CGameInstance* InsertionPoint(const InstanceList* list, float depth)
+{
+    if (list->indexed && !std::isnan(depth)) {
+        const auto greater = list->firstOfDepth.upper_bound(depth);
+        return greater != list->firstOfDepth.end() ? greater->second : nullptr;
+    }
+    CGameInstance* before = list->first;
+    while (before != nullptr && before->sortDepth <= depth)
+        before = before->next;
+    return before;
+}
+
 }  // namespace
 
 void InstanceList_InsertByDepth(InstanceList* list, CGameInstance* instance)
 {
-    CGameInstance* before = list->first;
-    while (before != nullptr && before->sortDepth <= instance->i_depth)
-        before = before->next;
-    instance->sortDepth = instance->i_depth;
+    const float depth = instance->i_depth;
+    RestartIndexWhenEmpty(list);
+    CGameInstance* before = InsertionPoint(list, depth);
+    instance->sortDepth = depth;
     LinkBefore(list, instance, before);
+    if (!list->indexed)
+        return;
+    if (std::isnan(depth))
+        DropIndex(list);
+    else
+        list->firstOfDepth.try_emplace(depth, instance);
 }
 
 void InstanceList_Append(InstanceList* list, CGameInstance* instance)
 {
+    RestartIndexWhenEmpty(list);
+    const float depth = instance->sortDepth;
+    const bool inOrder = !std::isnan(depth) && (list->last == nullptr || list->last->sortDepth <= depth);
     LinkBefore(list, instance, nullptr);
+    if (!list->indexed)
+        return;
+    if (inOrder)
+        list->firstOfDepth.try_emplace(depth, instance);
+    else
+        DropIndex(list);
 }
 
 bool InstanceList_Remove(InstanceList* list, CGameInstance* instance)
@@ -58,6 +117,8 @@ bool InstanceList_Remove(InstanceList* list, CGameInstance* instance)
     const bool linked = instance->prev != nullptr ? instance->prev->next == instance : list->first == instance;
     if (!linked || (instance->next == nullptr && list->last != instance))
         return false;
+    if (list->indexed)
+        ForgetInIndex(list, instance);
     if (instance->prev != nullptr)
         instance->prev->next = instance->next;
     else
@@ -74,7 +135,12 @@ bool InstanceList_Remove(InstanceList* list, CGameInstance* instance)
 
 void InstanceHash_Insert(int32_t id, CGameInstance* instance)
 {
-    IdTable().Insert(id, instance);
+    CHash<CGameInstance>& table = IdTable();
+    // Twice as many buckets once there are two instances a bucket: chains stay short whatever
+    // the number of instances.
+    if (table.Count() >= 2 * table.BucketCount() && table.BucketCount() < CHash<CGameInstance>::kMaxBuckets)
+        table.Rebucket(2 * table.BucketCount());
+    table.Insert(id, instance);
 }
 
 bool InstanceHash_Delete(int32_t id, HashRelease mode)
@@ -98,11 +164,12 @@ bool InstanceHash_Remove(CGameInstance* instance)
 void InstanceHash_Clear(HashRelease mode)
 {
     IdTable().Clear(mode);
+    IdTable().Rebucket(kIdBuckets);
 }
 
 void InstanceHash_FreeAll()
 {
-    IdTable().Clear(HASH_RELEASE_DELETE);
+    InstanceHash_Clear(HASH_RELEASE_DELETE);
 }
 
 CGameInstance* Instance_FindById(int32_t id)

@@ -13,6 +13,7 @@ class CObjectType;
 class IBuffer;
 struct tagIConsole;
 class CVariableList;
+template <typename T> struct SLinkedListNode;
 
 // The step serial: every pass that visits instances takes it and then increases it; an instance
 // records it at creation, so a pass passes over the instances created during it.
@@ -166,8 +167,10 @@ private:
     CObjectType* m_object = nullptr;
     CObjectType* m_previousObject = nullptr;  // whose lists hold the instance until the relink
     CObjectType* m_listedIn = nullptr;        // whose own-instances list holds it
+    SLinkedListNode<CGameInstance>* m_ownNode = nullptr;  // its node in that list
     CVariableList* m_variables = nullptr;
     std::vector<CObjectType*> m_joined;
+    std::vector<SLinkedListNode<CGameInstance>*> m_joinedNodes;  // its node in each joined list
 };
 
 // A value within 0.0001 of an integer becomes that integer.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "Support/Support_Hash.h"
@@ -15,6 +16,11 @@ struct InstanceList {
     CGameInstance* first = nullptr;
     CGameInstance* last = nullptr;
     int32_t count = 0;
+    // While the list is in sort-depth order without NaN: the first instance of each sort depth,
+    // so an insert by depth finds its place without walking the list. A list out of that order
+    // (appended to, or holding a NaN depth) is walked instead until it is empty again.
+    std::map<float, CGameInstance*> firstOfDepth;
+    bool indexed = true;
 };
 
 // Inserts before the first instance of greater sort depth (equal depths keep insertion order);

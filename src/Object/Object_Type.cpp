@@ -136,13 +136,13 @@ bool CObjectType::CompileEvents()
 void CObjectType::AddInstance(CGameInstance* instance)
 {
     RemoveInstance(instance);
-    m_own.Add(instance);
+    instance->m_ownNode = m_own.Add(instance);
     instance->m_listedIn = this;
     // This object and its ancestors, each once even if the chain was made to loop at run time.
     for (CObjectType* at = this; at != nullptr;) {
         if (std::find(instance->m_joined.begin(), instance->m_joined.end(), at) != instance->m_joined.end())
             break;
-        at->m_all.Add(instance);
+        instance->m_joinedNodes.push_back(at->m_all.Add(instance));
         instance->m_joined.push_back(at);
         at = at->parentIndex >= 0 ? Object_FindByIndex(at->parentIndex) : nullptr;
     }
@@ -150,13 +150,16 @@ void CObjectType::AddInstance(CGameInstance* instance)
 
 void CObjectType::RemoveInstance(CGameInstance* instance)
 {
+    // Through the nodes the instance keeps: no list is searched.
     if (instance->m_listedIn != nullptr)
-        instance->m_listedIn->m_own.Remove(instance);
+        instance->m_listedIn->m_own.RemoveNode(instance->m_ownNode, HASH_RELEASE_NONE);
     instance->m_listedIn = nullptr;
+    instance->m_ownNode = nullptr;
     // Every list the instance joined, even when a parent changed since.
-    for (CObjectType* object : instance->m_joined)
-        object->m_all.Remove(instance);
+    for (size_t i = 0; i < instance->m_joined.size(); ++i)
+        instance->m_joined[i]->m_all.RemoveNode(instance->m_joinedNodes[i], HASH_RELEASE_NONE);
     instance->m_joined.clear();
+    instance->m_joinedNodes.clear();
 }
 
 void CObjectType::ClearInstanceLists()
@@ -164,9 +167,16 @@ void CObjectType::ClearInstanceLists()
     for (auto* node = m_all.Head(); node != nullptr; node = node->next) {
         CGameInstance* instance = node->data;
         auto& joined = instance->m_joined;
-        joined.erase(std::remove(joined.begin(), joined.end(), this), joined.end());
-        if (instance->m_listedIn == this)
+        for (size_t i = joined.size(); i-- > 0;) {
+            if (joined[i] == this) {
+                joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i));
+                instance->m_joinedNodes.erase(instance->m_joinedNodes.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        if (instance->m_listedIn == this) {
             instance->m_listedIn = nullptr;
+            instance->m_ownNode = nullptr;
+        }
     }
     m_own.Clear(HASH_RELEASE_NONE);
     m_all.Clear(HASH_RELEASE_NONE);

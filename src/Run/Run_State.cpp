@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Base/Base_Console.h"
+#include "Buffer/Buffer_Table.h"
 #include "Corvantix/Corvantix_CommandLine.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Corvantix/Corvantix_Pump.h"
@@ -22,6 +23,7 @@
 #include "Run/Run_Save.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Services/Audio.h"
+#include "Services/DataWorld.h"
 #include "Services/Debug.h"
 #include "Services/Extension.h"
 #include "Services/Graphics.h"
@@ -262,6 +264,9 @@ void Run_EndGame()
     Motion_ResetPotentialSettings();
     if (Extension_CallFinalFunctions())
         GR_Window_SetCursor(0);
+    // What scripts made and did not free goes with the game (a restart starts without it).
+    Ds_DestroyAll();
+    Buffer_DeleteAll();
 }
 
 void Run_FreeGlobals()

@@ -46,6 +46,10 @@ CDsIdTable<CDS_Queue>& Ds_QueueTable();
 CDsIdTable<CDS_Priority>& Ds_PriorityTable();
 CDsIdTable<CDS_Grid>& Ds_GridTable();
 
+// Destroys every script data structure still alive and empties the id tables (game end and
+// restart).
+void Ds_DestroyAll();
+
 // The ds_map id table. Every operation holds the table's lock, so HTTP worker threads may reserve
 // and fill entries while the main thread uses it.
 // Reserves an index (the first free entry, else a new one) for a map the caller stores next;

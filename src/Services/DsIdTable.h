@@ -5,8 +5,10 @@
 // holds the table's lock. The table stores pointers only: destroying containers is its users' job.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -17,17 +19,15 @@ public:
     int32_t NewIndex()
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        for (size_t i = 0; i < m_entries.size(); ++i) {
-            Entry& entry = m_entries[i];
-            if (entry.item == nullptr && !entry.reserved) {
-                entry.reserved = true;
-                return static_cast<int32_t>(i);
-            }
+        if (!m_free.empty()) {
+            std::pop_heap(m_free.begin(), m_free.end(), std::greater<>());
+            const int32_t index = m_free.back();
+            m_free.pop_back();
+            m_entries[static_cast<size_t>(index)].reserved = true;
+            return index;
         }
         if (m_entries.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max()))
             return -1;
-        if (m_entries.size() == m_entries.capacity())
-            m_entries.reserve(m_entries.size() + kGrowth);
         m_entries.push_back(Entry{nullptr, true});
         return static_cast<int32_t>(m_entries.size() - 1);
     }
@@ -61,8 +61,26 @@ public:
             return nullptr;
         Entry& entry = m_entries[static_cast<size_t>(index)];
         T* item = entry.item;
+        if (item != nullptr || entry.reserved) {
+            m_free.push_back(index);
+            std::push_heap(m_free.begin(), m_free.end(), std::greater<>());
+        }
         entry = Entry{};
         return item;
+    }
+
+    // Empties every entry, lowest id first, handing each item held to `destroy` once its entry is
+    // empty (an item that destroys others through the table finds them or finds them gone), then
+    // forgets the entries: ids start from 0 again.
+    template <typename Destroy> void DestroyAll(Destroy destroy)
+    {
+        for (int32_t index = 0; index < Count(); ++index) {
+            if (T* item = Release(index))
+                destroy(item);
+        }
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_entries.clear();
+        m_free.clear();
     }
 
     // Entries in use so far, empty ones included.
@@ -73,9 +91,6 @@ public:
     }
 
 private:
-    // The table grows by this many entries when it is full.
-    static constexpr size_t kGrowth = 16;
-
     struct Entry {
         T* item = nullptr;
         bool reserved = false;
@@ -85,4 +100,5 @@ private:
 
     mutable std::mutex m_lock;
     std::vector<Entry> m_entries;
+    std::vector<int32_t> m_free;  // min-heap of the empty entries below the end
 };

@@ -160,6 +160,35 @@ public:
         return true;
     }
 
+    // Moves every node into a new array of `bucketCount` buckets (rounded as for the constructor).
+    // Nodes of one key keep their order, so lookups answer as before; the order of a walk over the
+    // table changes. Not during a walk.
+    void Rebucket(int32_t bucketCount)
+    {
+        const int32_t buckets = RoundBucketCount(bucketCount);
+        if (buckets == BucketCount())
+            return;
+        Bucket* old = m_buckets;
+        const int32_t oldMask = m_mask;
+        m_buckets = static_cast<Bucket*>(MEM_ALLOC_CLEAR(static_cast<size_t>(buckets) * sizeof(Bucket)));
+        m_mask = buckets - 1;
+        for (int32_t b = 0; b <= oldMask; ++b) {
+            for (Node* node = old[b].first; node != nullptr;) {
+                Node* next = node->next;
+                Bucket& bucket = BucketOf(node->key);
+                node->prev = bucket.last;
+                node->next = nullptr;
+                if (bucket.last != nullptr)
+                    bucket.last->next = node;
+                else
+                    bucket.first = node;
+                bucket.last = node;
+                node = next;
+            }
+        }
+        MEM_FREE(old);
+    }
+
     // Empties every bucket, last bucket first, releasing the values; the bucket array stays.
     void Clear(HashRelease release)
     {

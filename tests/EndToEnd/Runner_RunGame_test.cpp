@@ -172,7 +172,11 @@ protected:
             // The runner's memory is leak-checked by the in-process tests; at its exit the leak
             // checker's stop-the-world pass can crash while the graphics driver's threads wind
             // down, which would fail a run for nothing. Address and undefined-behaviour checks stay.
-            setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0", 1);
+            setenv("ASAN_OPTIONS", m_checkLeaks ? "detect_leaks=1:abort_on_error=0" : "detect_leaks=0:abort_on_error=0",
+                   1);
+            const std::string suppressions =
+                "suppressions=" + std::string(TestPath_Fixtures()) + "/../lsan.supp:print_suppressions=0";
+            setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
             FILE* out = freopen((m_dir + "/out.txt").c_str(), "w", stdout);
             if (out == nullptr || dup2(fileno(stdout), STDERR_FILENO) < 0)
                 _exit(121);
@@ -267,6 +271,7 @@ protected:
     }
 
     std::string m_dir;
+    bool m_checkLeaks = false;  // the leak checker runs at the runner's exit
 };
 
 TEST_F(RunnerRunGameTest, LoadedGameRunsUntilTerminatedAndShutsDown)
@@ -565,6 +570,19 @@ TEST_F(RunnerRunGameTest, ParticleGameDrivesTheParticleBuiltins)
     EXPECT_EQ(Count(out, systemMissing), 1u);
     EXPECT_EQ(Count(out, typeMissing), 1u);
     EXPECT_EQ(Count(out, "does not exist"), 2u);
+}
+
+// A game that leaves data structures of every kind and a buffer alive, restarts and ends: the
+// restart and the end free them (the second round gets the lowest ids again), and the leak checker
+// finds nothing when the runner exits.
+TEST_F(RunnerRunGameTest, DataStructuresLeftAliveAreFreedAtRestartAndEnd)
+{
+    const std::string game = PackFixture("leftovers", "leftovers.win");
+    ASSERT_FALSE(game.empty());
+    m_checkLeaks = true;
+    EXPECT_EQ(RunForMessages(game, {}), "round 1: list 0, map 0\n"
+                                        "round 2: list 0, map 0\n");
+    EXPECT_EQ(ReadWhole(m_dir + "/out.txt").find("leak"), std::string::npos);
 }
 
 // A recording played back drives the game: keys and a mouse click of the file reach the game's

@@ -12,6 +12,7 @@
 
 #include "Code/Code_Function.h"
 #include "Corvantix/Corvantix_Options.h"
+#include "Room/Room_Main.h"
 #include "Runner/ImageBuilder.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
@@ -22,6 +23,8 @@ protected:
     void TearDown() override
     {
         Runner_ClearDebugInfo();
+        // Rooms loaded from the image name its code: none may outlive it.
+        Room_FreeAll();
         Runner_ClearImage();
         Runner_SetTextureCreator(nullptr);
         Code_Function_Free();

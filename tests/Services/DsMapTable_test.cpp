@@ -118,3 +118,45 @@ TEST(DsMapTable, GlobalFunctionsShareOneTable)
     EXPECT_EQ(Ds_MapRelease(id), FakeMap(5));
     EXPECT_EQ(Ds_MapGet(id), nullptr);
 }
+
+// Ids freed in any order (twice, or never stored) come back lowest first, as a scan of the table
+// for its first empty entry would give them.
+TEST(DsMapTable, ReuseFollowsTheLowestEmptyEntryWhateverTheFreeingOrder)
+{
+    CDsMapTable table;
+    for (int i = 0; i < 32; ++i)
+        ASSERT_TRUE(table.Store(table.NewIndex(), FakeMap(i)));
+    for (const int32_t id : {17, 3, 29, 3, 8, 31, 0, 40})
+        table.Release(id);
+    const int32_t reserved = table.NewIndex();  // 0, then dropped unfilled
+    EXPECT_EQ(reserved, 0);
+    table.Release(reserved);
+    table.Release(reserved);
+    for (const int32_t expected : {0, 3, 8, 17, 29, 31, 32, 33}) {
+        const int32_t id = table.NewIndex();
+        EXPECT_EQ(id, expected);
+        ASSERT_TRUE(table.Store(id, FakeMap(id % 64)));
+    }
+    EXPECT_EQ(table.Count(), 34);
+}
+
+// Destroying everything hands each held item over once, drops reservations and starts ids from 0.
+TEST(DsMapTable, DestroyAllEmptiesTheTable)
+{
+    CDsMapTable table;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(table.Store(table.NewIndex(), FakeMap(i)));
+    table.Release(1);
+    table.NewIndex();  // entry 1 reserved, never filled
+    std::vector<CDS_Map*> destroyed;
+    table.DestroyAll([&](CDS_Map* map) {
+        destroyed.push_back(map);
+        // An item that destroys another through the table finds it gone or takes it itself.
+        if (map == FakeMap(0))
+            EXPECT_EQ(table.Release(3), FakeMap(3));
+    });
+    EXPECT_EQ(destroyed, (std::vector<CDS_Map*>{FakeMap(0), FakeMap(2), FakeMap(4)}));
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(table.Get(0), nullptr);
+    EXPECT_EQ(table.NewIndex(), 0);
+}

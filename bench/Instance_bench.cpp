@@ -1,0 +1,88 @@
+// The cost of making and unmaking many things at once: instances created, destroyed (they stay in
+// the room's list until the step's purge) and created again in one event, and data-structure ids
+// taken, freed in part and taken again. Items per second should not fall as the count grows from
+// 1,000 to 100,000.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Function/Function_Data_Structures_Pools.h"
+#include "Object/Instance_Main.h"
+#include "Object/Instance_Room.h"
+#include "Object/Object_Main.h"
+#include "Run/Run_Commands.h"
+#include "Services/DataWorld.h"
+#include "Support/Support_DSList.h"
+
+namespace {
+
+// One object and a room state made current, emptied again at the end.
+class CInstanceWorld {
+public:
+    CInstanceWorld()
+    {
+        Object_InitTable();
+        m_object = Object_Add();
+        Instance_SetLastId(INSTANCE_ID_FIRST - 1);
+        Instance_SetCurrentRoom(&m_room);
+    }
+    ~CInstanceWorld()
+    {
+        m_room.FreeActiveInstances();
+        Instance_SetCurrentRoom(nullptr);
+        Instance_ClearDeferred();
+        Object_FreeAll();
+    }
+    CInstanceWorld(const CInstanceWorld&) = delete;
+    CInstanceWorld& operator=(const CInstanceWorld&) = delete;
+
+    int32_t Object() const { return m_object; }
+
+private:
+    CRoomInstances m_room;
+    int32_t m_object = -1;
+};
+
+void BM_Instance_CreateDestroyCreate(benchmark::State& state)
+{
+    const auto count = static_cast<int32_t>(state.range(0));
+    std::vector<CGameInstance*> made(static_cast<size_t>(count));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            CInstanceWorld world;
+            state.ResumeTiming();
+            for (int32_t i = 0; i < count; ++i)
+                made[static_cast<size_t>(i)] = Run_CreateInstance(world.Object(), static_cast<float>(i % 640), 0);
+            for (CGameInstance* instance : made)
+                Run_DestroyInstance(instance);
+            for (int32_t i = 0; i < count; ++i)
+                benchmark::DoNotOptimize(Instance_FindById(Run_CreateInstance(world.Object(), 0, 0)->i_id));
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * count);
+}
+BENCHMARK(BM_Instance_CreateDestroyCreate)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+
+void BM_DsList_CreateFreeCreate(benchmark::State& state)
+{
+    const auto count = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        for (int32_t i = 0; i < count; ++i)
+            benchmark::DoNotOptimize(Ds_PoolAdd(Ds_ListTable(), new CDS_List()));
+        for (int32_t id = 0; id < count; id += 2)
+            Ds_PoolDestroy(Ds_ListTable(), id);
+        for (int32_t i = 0; i < count / 2; ++i)
+            benchmark::DoNotOptimize(Ds_PoolAdd(Ds_ListTable(), new CDS_List()));
+        state.PauseTiming();
+        Ds_DestroyAll();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (count + count / 2));
+}
+BENCHMARK(BM_DsList_CreateFreeCreate)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
