@@ -1,5 +1,5 @@
 # Front door: `make play` builds and runs the game, `make test` builds and runs every test.
-.PHONY: play test deps release testbuild docs fuzz clean
+.PHONY: play test deps release testbuild docs fuzz fuzz-smoke clean
 
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
@@ -40,8 +40,10 @@ docs: deps
 	cmake --build build/test --target builtinref
 	build/test/builtinref -o docs/builtins.md
 
-# Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60).
-FUZZ_SECONDS ?= 60
+# Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 600). A crash, a
+# sanitizer report or undefined behaviour stops the run with a non-zero status and leaves the input
+# that caused it in build/fuzz/artifacts/ (replay: build/fuzz/<target> <file>).
+FUZZ_SECONDS ?= 600
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCX_FUZZ=ON \
 	  -DCX_BUILD_TESTS=OFF -DCX_BUILD_BENCH=OFF
@@ -56,10 +58,18 @@ fuzz: deps
 	      build/fuzz/packgame $$game -o $$seed --source || exit 1; \
 	  fi; \
 	done
+	mkdir -p build/fuzz/artifacts
 	for target in build/fuzz/*_fuzz; do \
-	  mkdir -p build/fuzz/corpus/$$(basename $$target); \
-	  $(HEADLESS_ENV) $$target -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 -close_fd_mask=1 build/fuzz/corpus/$$(basename $$target) || exit 1; \
+	  name=$$(basename $$target); \
+	  mkdir -p build/fuzz/corpus/$$name; \
+	  $(HEADLESS_ENV) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $$target -max_total_time=$(FUZZ_SECONDS) \
+	    -rss_limit_mb=2048 -timeout=10 -close_fd_mask=1 -artifact_prefix=build/fuzz/artifacts/$$name- \
+	    build/fuzz/corpus/$$name || exit 1; \
 	done
+
+# The short run CI can afford: every target for a minute.
+fuzz-smoke:
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
 clean:
 	rm -rf build

@@ -46,7 +46,11 @@ IBuffer* CBufferCall::Buffer(int32_t i)
 
 void CBufferCall::Report(const char* message, bool prefixed) const
 {
-    const std::string text = std::string(prefixed ? m_prefix : "") + message;
+    // Builtins without a prefix of their own are named by the builtin being called.
+    std::string prefix = prefixed ? m_prefix : "";
+    if (prefixed && prefix.empty() && g_CurrentBuiltin != nullptr)
+        prefix = std::string(g_CurrentBuiltin->name) + ": ";
+    const std::string text = prefix + message;
     Error_ShowAction(text.c_str(), false);
 }
 

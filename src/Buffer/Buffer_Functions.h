@@ -32,7 +32,8 @@ public:
     // The buffer named by argument i; nullptr after "Illegal Buffer Index".
     IBuffer* Buffer(int32_t i);
 
-    // Reports a non-fatal run-time error (with the prefix when `prefixed`).
+    // Reports a non-fatal run-time error; when `prefixed`, headed by the prefix, or by the
+    // builtin's name and ": " when the prefix is empty.
     void Report(const char* message, bool prefixed = false) const;
     void SetReal(double x);
     ScriptValue* Result() { return m_result; }

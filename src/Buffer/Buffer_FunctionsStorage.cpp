@@ -1,5 +1,7 @@
 // The buffer builtins that make and delete buffers, move them to and from files and texts, and
 // digest them.
+#include <string>
+
 #include "Buffer/Buffer_Functions.h"
 #include "Buffer/Buffer_Interface.h"
 #include "Buffer/Buffer_Standard.h"
@@ -8,13 +10,16 @@
 namespace {
 
 // A default buffer (grow, alignment 1, empty) filled by `fill`: entered in the table on success,
-// else destroyed with "Cannot load buffer file". Answers the id or -1.
-template <typename Fill> int32_t NewFilledBuffer(const CBufferCall& call, Fill fill)
+// else destroyed with the failure's message (headed by the builtin's name when `named`). Answers
+// the id or -1.
+template <typename Fill>
+int32_t NewFilledBuffer(const CBufferCall& call, Fill fill, const char* failure = "Cannot load buffer file",
+                        bool named = false)
 {
     auto* buffer = new Buffer_Standard();
     if (!fill(buffer)) {
         delete buffer;
-        call.Report("Cannot load buffer file");
+        call.Report(failure, named);
         return -1;
     }
     return Buffer_Add(buffer);
@@ -113,10 +118,16 @@ void F_BufferSha1(ScriptValue* result, CGameInstance* self, CGameInstance* other
     F_BufferText<&IBuffer::SHA1>(result, self, other, argc, args);
 }
 
-void F_BufferBase64Encode(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc,
-                          ScriptValue* args)
+void F_BufferBase64Encode(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    F_BufferText<&IBuffer::Base64Encode>(result, self, other, argc, args);
+    CBufferCall call(result, argc, args, -1);
+    if (!call.Check(3))
+        return;
+    IBuffer* buffer = call.Buffer(0);
+    if (buffer != nullptr && !buffer->Base64Encode(call.Result(), call.Int(1), call.Int(2))) {
+        const std::string limit = std::to_string(VALUE_TEXT_LIMIT);
+        call.Report(("the resulting string would be longer than " + limit + " bytes").c_str(), true);
+    }
 }
 
 // buffer_base64_decode(text): a new grow buffer holding the decoded bytes; an empty text (with or
@@ -128,7 +139,9 @@ void F_BufferBase64Decode(ScriptValue* result, CGameInstance*, CGameInstance*, i
         return;
     const char* text = call.Text(0);
     const bool empty = text == nullptr || *text == '\0';
-    call.SetReal(NewFilledBuffer(call, [&](IBuffer* buffer) { return !empty && buffer->Base64Decode(text, 0, -1); }));
+    call.SetReal(NewFilledBuffer(
+        call, [&](IBuffer* buffer) { return !empty && buffer->Base64Decode(text, 0, -1); },
+        empty ? "Cannot decode an empty base64 text" : "the decoded bytes would not fit in a buffer", true));
 }
 
 void F_BufferBase64DecodeExt(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)

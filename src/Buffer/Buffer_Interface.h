@@ -92,8 +92,9 @@ public:
     // Inserts a file's bytes (save folder first, then game folder); false for web addresses and
     // missing files.
     virtual bool Load(const char* name, int32_t sourceOffset, int32_t size, int32_t destinationOffset);
-    // out becomes the standard base64 text of the range.
-    virtual void Base64Encode(ScriptValue* out, int32_t offset, int32_t size);
+    // out becomes the standard base64 text of the range; false (out unchanged) when the text
+    // would be longer than VALUE_TEXT_LIMIT.
+    virtual bool Base64Encode(ScriptValue* out, int32_t offset, int32_t size);
     // Inserts the decoded bytes of a base64 text; false for a missing text.
     virtual bool Base64Decode(const char* text, int32_t destinationOffset, int32_t size);
     // out becomes the lowercase hexadecimal digest of the range; an empty buffer leaves out alone.

@@ -12,7 +12,7 @@
 class CCode;
 
 // Longest text "+" and "*" build; longer results fail with "The resulting string is too long.".
-constexpr uint64_t CODE_MAX_TEXT_LENGTH = 0x7FFFFFFE;
+constexpr uint64_t CODE_MAX_TEXT_LENGTH = VALUE_TEXT_LIMIT;
 
 // left = left <op> right for the binary operator tokens: + - * / div mod (and %), the
 // comparisons (= and == alike, < <= != >= >) giving 1 or 0, && || ^^ (operands true from 0.5),

@@ -32,6 +32,10 @@ constexpr uint32_t VALUE_TAG_LIST = 0x40000000;  // a real that is the index of 
 // Arrays are addressed by one packed index: row * 32000 + column; -1 is the whole value.
 constexpr int32_t ARRAY_ROW_STRIDE = 32000;
 
+// The longest text, in bytes, that an operator or a builtin builds. A longer result is the script
+// error of the operator or builtin that would have built it, never an exhaustion of memory.
+constexpr size_t VALUE_TEXT_LIMIT = 64 * 1024 * 1024;
+
 struct ScriptValue {
     union {
         double real;

@@ -15,8 +15,6 @@ namespace {
 
 // Smallest divisor magnitude of a real division or remainder.
 constexpr double kDivideEpsilon = 1e-10;
-// Longest text that mul may build.
-constexpr uint64_t kMaxRepeatedLength = 0x7FFFFFFE;
 
 struct OperatorTexts {
     const char* executionError;
@@ -216,10 +214,13 @@ uint8_t* ArithmeticOnNumbers(VMContext* ctx, uint8_t opcode, const OperatorTexts
     return out;
 }
 
+// The two texts joined; nullptr when the result would be longer than VALUE_TEXT_LIMIT.
 char* Concatenate(const char* left, const char* right)
 {
     const size_t leftLength = left != nullptr ? strlen(left) : 0;
     const size_t rightLength = right != nullptr ? strlen(right) : 0;
+    if (leftLength + rightLength > VALUE_TEXT_LIMIT)
+        return nullptr;
     auto* text = static_cast<char*>(MEM_ALLOC(leftLength + rightLength + 1));
     if (leftLength != 0)
         memcpy(text, left, leftLength);
@@ -235,7 +236,7 @@ char* Repeat(const char* text, int64_t count)
     const uint64_t length = text != nullptr ? strlen(text) : 0;
     if (count <= 0 || length == 0)
         return MEM_STRDUP("");
-    if (static_cast<uint64_t>(count) > kMaxRepeatedLength / length)
+    if (static_cast<uint64_t>(count) > VALUE_TEXT_LIMIT / length)
         return nullptr;
     const uint64_t total = length * static_cast<uint64_t>(count);
     auto* result = static_cast<char*>(MEM_ALLOC(total + 1));
@@ -253,6 +254,8 @@ uint8_t* ArithmeticOnTexts(VMContext* ctx, uint8_t opcode, const OperatorTexts& 
         return Fail(ctx, pair, right, left, texts.stringError);
     if (opcode == VM_OP_ADD && left->type == VM_TYPE_STRING && right->type == VM_TYPE_STRING) {
         char* text = Concatenate(left->s, right->s);
+        if (text == nullptr)
+            return Fail(ctx, pair, right, left, "DoAdd :: Execution Error - the joined string would be too long");
         VM_ReleaseOperand(right);
         VM_ReleaseOperand(left);
         VM_PutText(out, pair.asVar, text);

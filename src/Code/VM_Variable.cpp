@@ -35,16 +35,29 @@ bool TakeFirst(CGameInstance* instance, void* user)
 
 // The first live instance of all or of the object (those that changed to it or were activated
 // during the pass when it has none of its own), or the instance of the id.
-bool ReadOnTarget(const VariableAccess& access, ScriptValue* out)
+CGameInstance* TargetOf(const VariableAccess& access)
 {
     CGameInstance* instance = nullptr;
     if (access.instance >= VM_INSTANCE_ID_BASE)
         instance = World_FindInstance(access.instance);
     else if (access.instance == VM_INSTANCE_ALL || access.instance >= 0)
         World_ForEachTarget(access.instance, WORLD_LISTS_CHANGED | WORLD_LISTS_ACTIVATED, TakeFirst, &instance);
-    if (instance == nullptr)
-        return false;
-    return Variable_GetValue(instance, access.id, access.index, out);
+    return instance;
+}
+
+bool ReadOnTarget(const VariableAccess& access, ScriptValue* out)
+{
+    CGameInstance* instance = TargetOf(access);
+    return instance != nullptr && Variable_GetValue(instance, access.id, access.index, out);
+}
+
+// An instance id or object with no live instance to read from (the read's failure is then not the
+// variable's).
+bool TargetMissing(const VariableAccess& access)
+{
+    const bool named = access.instance >= VM_INSTANCE_ID_BASE || access.instance == VM_INSTANCE_ALL ||
+                       access.instance >= 0;
+    return named && TargetOf(access) == nullptr;
 }
 
 struct TargetWrite {
@@ -175,6 +188,12 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMCont
             VM_RuntimeError(ctx, "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
                             bounds.row, bounds.column, bounds.rowCount, bounds.rowLength, access.instance, name,
                             access.id, access.index);
+        } else if (TargetMissing(access) && access.instance >= VM_INSTANCE_ID_BASE) {
+            VM_RuntimeError(ctx, "Push :: Execution Error - instance %d does not exist (reading %s)", access.instance,
+                            name);
+        } else if (TargetMissing(access)) {
+            VM_RuntimeError(ctx, "Push :: Execution Error - no instance of object %d exists (reading %s)",
+                            access.instance, name);
         } else {
             VM_RuntimeError(ctx, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", access.instance, name,
                             access.id, access.index);

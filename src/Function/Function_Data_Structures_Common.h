@@ -4,6 +4,8 @@
 
 #include "Function/Function_Data_Structures_Call.h"
 #include "Function/Function_Data_Structures_Pools.h"
+#include "Function/Function_StringText.h"
+#include "Platform/MemoryManager.h"
 
 class CGameInstance;
 
@@ -84,8 +86,15 @@ template <typename T, DsPoolOf<T> Pool>
 void F_DsWrite(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     CDsCall call(result, argc, args);
-    if (const T* container = call.Target(Pool(), 1))
-        call.SetText(container->WriteToText());
+    const T* container = call.Target(Pool(), 1);
+    if (container == nullptr)
+        return;
+    char* text = container->WriteToText();
+    if (text == nullptr) {
+        String_ReportTooLong();
+        text = MEM_STRDUP("");
+    }
+    call.SetText(text);
 }
 
 // ds_<kind>_read(id, text): replaces the contents from a text form; a text of another form leaves

@@ -6,6 +6,7 @@
 #include "Base/Base_Console.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorText.h"
+#include "Function/Function_Args.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Data_Structures_Call.h"
 #include "Function/Function_Data_Structures_Common.h"
@@ -58,7 +59,14 @@ void F_DsGridResize(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t
     if (grid == nullptr || !call.Reals(1, 2, size))
         return;
     if (!(size[0] > 0.0) || !(size[1] > 0.0)) {
-        Error_ShowAction("Error: Can not resize a grid with a dimension of 0\n", true);
+        // A negative size is named as such: "a dimension of 0" would mislead.
+        if (size[0] < 0.0 || size[1] < 0.0)
+            Error_ShowAction(Error_FormatText("Error: %s: Can not resize a grid to a negative dimension (%.15g x %.15g)\n",
+                                              Function_Name(), size[0], size[1])
+                                 .c_str(),
+                             true);
+        else
+            Error_ShowAction("Error: Can not resize a grid with a dimension of 0\n", true);
         return;
     }
     int32_t rounded[2] = {};

@@ -9,7 +9,7 @@ void F_RoomGoto(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, Scri
     int32_t room = 0;
     if (!Function_ArgCountIs(argc, 1) || !Function_IntArg(args, 0, &room))
         return;
-    Run_RoomGoto(room);
+    Run_RoomGoto(room, Function_Name(), Function_Real(args, 0));
 }
 
 void F_RoomGotoPrevious(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)

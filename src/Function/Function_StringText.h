@@ -11,9 +11,9 @@
 #include "Code/Code_Value.h"
 #include "Support/Support_Utf8.h"
 
-// The most bytes a string builtin builds; a longer result is a run-time error instead of a
-// memory exhaustion.
-constexpr size_t kStringResultLimit = 64 * 1024 * 1024;
+// The most bytes a string builtin builds (the one bound on built texts); a longer result is a
+// run-time error instead of a memory exhaustion.
+constexpr size_t kStringResultLimit = VALUE_TEXT_LIMIT;
 
 // Collects the bytes of a result up to kStringResultLimit; past it the builder keeps what it has
 // and only remembers that it overflowed.

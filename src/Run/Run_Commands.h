@@ -26,7 +26,9 @@ void Run_DestroyAtPosition(float x, float y);
 void Run_ChangeAtPosition(float x, float y, int32_t object, bool performEvents);
 
 // Room requests (acted on at the end of the frame).
-void Run_RoomGoto(int32_t room);
+// A missing room ends the run with "Unexisting room number: "; a builtin passes its name and the
+// number it was given, which the message shows as given.
+void Run_RoomGoto(int32_t room, const char* builtin = nullptr, double requested = 0);
 void Run_RoomGotoPrevious();
 void Run_RoomGotoNext();
 void Run_RoomRestart();

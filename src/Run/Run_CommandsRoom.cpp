@@ -17,15 +17,18 @@ void EndRun(const char* message)
 
 }  // namespace
 
-void Run_RoomGoto(int32_t room)
+void Run_RoomGoto(int32_t room, const char* builtin, double requested)
 {
     g_Run.pendingRoom = room;
     g_Run.transitionKind = 0;
-    if (!Room_Exists(room)) {
-        char message[512];
+    if (Room_Exists(room))
+        return;
+    char message[512];
+    if (builtin != nullptr)
+        std::snprintf(message, sizeof message, "%s: Unexisting room number: %.15g", builtin, requested);
+    else
         std::snprintf(message, sizeof message, "Unexisting room number: %d", room);
-        EndRun(message);
-    }
+    EndRun(message);
 }
 
 void Run_RoomGotoPrevious()

@@ -84,7 +84,8 @@ public:
     // insert: a duplicate is then found after the older entry).
     void AppendEntry(const ScriptValue* key, const ScriptValue* value);
 
-    // The map text form (Support_DSMapText.cpp): a new text (MEM_FREE), "" for an empty map.
+    // The map text form (Support_DSMapText.cpp): a new text (MEM_FREE), "" for an empty map;
+    // nullptr when it would be longer than VALUE_TEXT_LIMIT.
     char* WriteToText() const;
     // Clears the map (destroying owned containers, as Clear) and adds every entry of the text at the
     // end of its bucket, duplicates included. Any text is accepted.

@@ -118,6 +118,8 @@ char* CDS_Map::WriteToText() const
         AppendField(&text, &entry->key);
         text += ':';
         AppendField(&text, &entry->value);
+        if (text.size() > VALUE_TEXT_LIMIT)
+            return nullptr;
     }
     return MEM_STRDUP(text.c_str());
 }

@@ -13,7 +13,13 @@ constexpr int64_t kRecordBytes = 4;
 
 void CDsTextWriter::Field(int32_t number)
 {
-    m_ok = m_ok && m_stream.WriteInteger(number);
+    m_ok = m_ok && m_stream.WriteInteger(number) && Fits();
+}
+
+bool CDsTextWriter::Fits() const
+{
+    // Two hexadecimal digits a byte.
+    return m_stream.GetPosition() <= static_cast<int64_t>(VALUE_TEXT_LIMIT / 2);
 }
 
 void CDsTextWriter::Value(const ScriptValue* value)
@@ -23,10 +29,10 @@ void CDsTextWriter::Value(const ScriptValue* value)
     Field(static_cast<int32_t>(value->kind));
     switch (value->kind) {
     case VALUE_REAL:
-        m_ok = m_ok && m_stream.WriteReal(value->real);
+        m_ok = m_ok && m_stream.WriteReal(value->real) && Fits();
         break;
     case VALUE_STRING:
-        m_ok = m_ok && m_stream.WriteString(value->text);
+        m_ok = m_ok && m_stream.WriteString(value->text) && Fits();
         break;
     case VALUE_ARRAY:
         WriteArray(value->array);

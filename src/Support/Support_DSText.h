@@ -43,10 +43,11 @@ public:
     // go, are written as arrays of no rows.
     void Value(const ScriptValue* value);
     // The hexadecimal text of everything written, a new block (MEM_FREE); nullptr when the stream
-    // could not hold it all.
+    // could not hold it all or the text would be longer than VALUE_TEXT_LIMIT.
     char* Finish() const;
 
 private:
+    bool Fits() const;
     void WriteArray(const ScriptArray* record);
 
     CStream m_stream;

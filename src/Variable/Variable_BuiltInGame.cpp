@@ -30,9 +30,11 @@ constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEADu);
 using G = CGameInstance;
 
 // Game-wide fields read as a real and written rounded / on-off by rounding / as a text copy.
-template <typename T, T* Field> bool GetGlobal(G*, int32_t, ScriptValue* out)
+// A field of a global record, named by the record and a member pointer (not by the field's own
+// address, which not every compiler takes as a template argument).
+template <auto* Record, auto Field> bool GetGlobal(G*, int32_t, ScriptValue* out)
 {
-    return BuiltIn_Result(out, static_cast<double>(*Field));
+    return BuiltIn_Result(out, static_cast<double>(Record->*Field));
 }
 
 template <typename T, T VariableRunGlobals::*Field> bool GetRun(G*, int32_t, ScriptValue* out)
@@ -303,10 +305,10 @@ using V = VariableRunGlobals;
 
 const BuiltinRow kRows[] = {
     {"debug_mode", GetDebugMode, nullptr},
-    {"transition_kind", GetGlobal<int32_t, &g_Run.transitionKind>, SetTransitionKind},
+    {"transition_kind", GetGlobal<&g_Run, &RunState::transitionKind>, SetTransitionKind},
     {"transition_steps", GetTransitionSteps, SetTransitionSteps},
-    {"score", GetGlobal<int32_t, &g_Run.score>, SetScore},
-    {"lives", GetGlobal<int32_t, &g_Run.lives>, SetLives},
+    {"score", GetGlobal<&g_Run, &RunState::score>, SetScore},
+    {"lives", GetGlobal<&g_Run, &RunState::lives>, SetLives},
     {"health", GetRun<double, &V::health>, SetHealth},
     {"game_id", GetGameId, nullptr},
     {"game_guid", GetEmptyText, nullptr},
@@ -321,14 +323,14 @@ const BuiltinRow kRows[] = {
     {"keyboard_lastkey", GetInput<IO_GetLastKey>, SetInputRounded<IO_SetLastKey>},
     {"keyboard_lastchar", GetLastChar, SetLastChar},
     {"keyboard_string", GetKeyboardString, SetKeyboardString},
-    {"cursor_sprite", GetGlobal<int32_t, &g_Run.cursorSprite>, SetCursorSprite},
+    {"cursor_sprite", GetGlobal<&g_Run, &RunState::cursorSprite>, SetCursorSprite},
     {"show_score", GetRun<uint8_t, &V::showScore>, SetShowScore},
     {"show_lives", GetRun<uint8_t, &V::showLives>, SetRunFlag<&V::showLives>},
     {"show_health", GetRun<uint8_t, &V::showHealth>, SetRunFlag<&V::showHealth>},
     {"caption_score", GetRunText<&V::captionScore>, SetRunText<&V::captionScore>},
     {"caption_lives", GetRunText<&V::captionLives>, SetRunText<&V::captionLives>},
     {"caption_health", GetRunText<&V::captionHealth>, SetRunText<&V::captionHealth>},
-    {"fps", GetGlobal<int32_t, &g_Run.fps>, nullptr},
+    {"fps", GetGlobal<&g_Run, &RunState::fps>, nullptr},
     {"fps_real", GetRun<double, &V::fpsReal>, nullptr},
     {"current_time", GetCurrentTime, nullptr},
     {"current_year", GetDate<&tm::tm_year, 1900>, nullptr},
@@ -338,15 +340,15 @@ const BuiltinRow kRows[] = {
     {"current_hour", GetDate<&tm::tm_hour, 0>, nullptr},
     {"current_minute", GetDate<&tm::tm_min, 0>, nullptr},
     {"current_second", GetDate<&tm::tm_sec, 0>, nullptr},
-    {"event_type", GetGlobal<int32_t, &g_CurrentEvent.type>, nullptr},
-    {"event_number", GetGlobal<int32_t, &g_CurrentEvent.number>, nullptr},
-    {"event_object", GetGlobal<int32_t, &g_CurrentEvent.object>, nullptr},
-    {"event_action", GetGlobal<int32_t, &g_CurrentEvent.action>, nullptr},
+    {"event_type", GetGlobal<&g_CurrentEvent, &CurrentEventState::type>, nullptr},
+    {"event_number", GetGlobal<&g_CurrentEvent, &CurrentEventState::number>, nullptr},
+    {"event_object", GetGlobal<&g_CurrentEvent, &CurrentEventState::object>, nullptr},
+    {"event_action", GetGlobal<&g_CurrentEvent, &CurrentEventState::action>, nullptr},
     {"secure_mode", GetZero, nullptr},
     {"error_occurred", GetErrorOccurred, SetErrorOccurred},
     {"error_last", GetErrorLast, SetErrorLast},
     {"application_surface", GetApplicationSurface, nullptr},
-    {"async_load", GetGlobal<int32_t, &g_Run.asyncLoad>, nullptr},
+    {"async_load", GetGlobal<&g_Run, &RunState::asyncLoad>, nullptr},
     {"iap_data", GetNoMap, nullptr},
     {"display_aa", GetDisplayAa, nullptr},
     {"delta_time", GetDeltaTime, nullptr},

@@ -54,6 +54,21 @@ void RunBinaryTable(const BinaryCase* cases, size_t count)
 
 using VMOperatorTest = VMTest;
 
+// Texts past the one bound on built texts are the operator's error, not an exhaustion of memory;
+// the operands stay the caller's.
+TEST_F(VMOperatorTest, TextsBeyondTheBoundAreErrors)
+{
+    const std::string half(VALUE_TEXT_LIMIT / 2 + 1, 'a');
+    const std::string joined = half + "b";
+    const BinaryCase cases[] = {
+        {VM_OP_ADD, S(half.c_str()), S(half.c_str()), Err("DoAdd :: Execution Error - the joined string would be too long")},
+        {VM_OP_ADD, VS(half.c_str()), S(half.c_str()), Err("DoAdd :: Execution Error - the joined string would be too long")},
+        {VM_OP_MUL, D(2), S(half.c_str()), Err("DoMul :: Execution Error - the repeated string would be too long")},
+        {VM_OP_ADD, S(half.c_str()), S("b"), RS(joined.c_str())},
+    };
+    RunBinaryTable(cases, std::size(cases));
+}
+
 TEST_F(VMOperatorTest, Arithmetic)
 {
     const BinaryCase cases[] = {

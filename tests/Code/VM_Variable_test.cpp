@@ -151,8 +151,8 @@ TEST_F(VMVariableTest, AccessErrors)
          "Pop :: Execution Error - Variable index out of range " + name},
         {"push.e 4\npush.v global " + id + " indexed",
          "Push :: Execution Error - Variable Index [0,4] out of range [1,2] - -5." + name + "(" + id + ",4)"},
-        {"push.v id:5 " + id, "Push :: Execution Error - Variable Get 100005." + name + "(" + id + ", -1)"},
-        {"push.v 3 " + id, "Push :: Execution Error - Variable Get 3." + name + "(" + id + ", -1)"},
+        {"push.v id:5 " + id, "Push :: Execution Error - instance 100005 does not exist (reading " + name + ")"},
+        {"push.v 3 " + id, "Push :: Execution Error - no instance of object 3 exists (reading " + name + ")"},
         {"push.e 1\nword 0x41200000\nword 0\nword 0", "Pop :: Execution Error - Instruction malformed"},
         {"push.f 1\npop.v.f global " + id, "Pop :: Execution Engine"},
     };

@@ -217,7 +217,16 @@ TEST_F(BufferBuiltinTest, Base64TextsMakeAndFillBuffers)
         {"buffer_peek", {Num(decoded), Num(2), Num(BUFFER_U8)}, "r:99"},
         {"buffer_base64_decode_ext", {Num(decoded), Str("eA=="), Num(1)}, "r:0"},
         {"buffer_peek", {Num(decoded), Num(1), Num(BUFFER_U8)}, "r:120"},
-        {"buffer_base64_decode", {Str("")}, "r:-1", "Cannot load buffer file"},
+        {"buffer_base64_decode", {Str("")}, "r:-1", "buffer_base64_decode: Cannot decode an empty base64 text"},
+        // A text where a number belongs: the builtin says who complains.
+        {"buffer_write", {Num(decoded), Str("u8"), Num(5)}, "r:-1", "buffer_write: Illegal argument type"},
+    });
+    // A base64 text longer than the bound on built texts is refused; the buffer stays usable.
+    const double big = NewBuffer(static_cast<int>(VALUE_TEXT_LIMIT / 4 * 3 + 3), BUFFER_FIXED);
+    RunSteps({
+        {"buffer_base64_encode", {Num(big), Num(0), Num(-1)}, "r:-1",
+         "buffer_base64_encode: the resulting string would be longer than 67108864 bytes"},
+        {"buffer_base64_encode", {Num(big), Num(0), Num(3)}, "s:AAAA"},
     });
 }
 

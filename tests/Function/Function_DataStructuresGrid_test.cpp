@@ -52,10 +52,14 @@ TEST_F(DsGridTest, SizesAreCheckedOnCreateAndResize)
         {"ds_grid_resize", {Num(g), Num(0.4), Num(5)}, "r:0"},  // above 0: allowed, no cells left
         {"ds_grid_get", {Num(g), Num(0), Num(0)}, "r:0"},
     });
-    // A dimension not above 0 is fatal.
+    // A dimension not above 0 is fatal; a negative one is named as such.
     CValueHolder fatal(Call("ds_grid_resize", {Num(g), Num(0), Num(5)}));
     EXPECT_TRUE(Error_IsQuitting());
     EXPECT_NE(TakeError().find("Error: Can not resize a grid with a dimension of 0"), std::string::npos);
+    CValueHolder negative(Call("ds_grid_resize", {Num(g), Num(-5), Num(3)}));
+    EXPECT_TRUE(Error_IsQuitting());
+    EXPECT_NE(TakeError().find("Error: ds_grid_resize: Can not resize a grid to a negative dimension (-5 x 3)"),
+              std::string::npos);
 }
 
 // Outside the grid nothing is written; ds_grid_set and the other writers print the bounds line,

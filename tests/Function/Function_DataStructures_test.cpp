@@ -335,6 +335,22 @@ TEST_F(DsBuiltinTest, TextFormsRoundTripAndForeignTextsChangeNothing)
     EXPECT_EQ(Result("ds_stack_pop", {Num(s)}), "s:x");
 }
 
+// A text form longer than the bound on built texts is the builtin's error and an empty text.
+TEST_F(DsBuiltinTest, TextFormsBeyondTheBoundAreRefused)
+{
+    const std::string half(VALUE_TEXT_LIMIT / 2 + 1, 'z');
+    const double l = Real("ds_list_create");
+    const double m = Real("ds_map_create");
+    Result("ds_list_add", {Num(l), Str(half.c_str())});
+    Result("ds_map_add", {Num(m), Num(1), Str(half.c_str())});
+    for (const char* write : {"ds_list_write", "ds_map_write"}) {
+        SCOPED_TRACE(write);
+        EXPECT_EQ(Result(write, {Num(std::string(write) == "ds_list_write" ? l : m)}), "s:");
+        EXPECT_NE(TakeError().find(std::string(write) + " :: the resulting string would be longer than 67108864 bytes"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(DsBuiltinTest, QueueBuiltins)
 {
     const double q = Real("ds_queue_create");

@@ -74,7 +74,9 @@ TEST_F(GameRoomTest, RequestsSetThePendingRoomAndBadOnesEndTheRun)
     };
     std::vector<Case> cases;
     cases.push_back({"room_goto", {R(next + 0.4)}, next, nullptr});
-    cases.push_back({"room_goto", {R(99)}, ROOM_END_RUN, "Unexisting room number: 99"});
+    cases.push_back({"room_goto", {R(99)}, ROOM_END_RUN, "room_goto: Unexisting room number: 99"});
+    // The number as given, not as it was squeezed into an integer.
+    cases.push_back({"room_goto", {R(1e10)}, ROOM_END_RUN, "room_goto: Unexisting room number: 10000000000"});
     cases.push_back({"room_goto", {}, ROOM_NONE, "Illegal argument count"});
     cases.push_back({"room_goto_previous", {}, ROOM_END_RUN, "Moving to previous room before the first room."});
     cases.push_back({"room_goto_next", {}, next, nullptr});
