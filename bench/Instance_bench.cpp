@@ -44,25 +44,27 @@ private:
     int32_t m_object = -1;
 };
 
+// One round: `count` instances created, all destroyed, `count` created again and looked up.
+void CreateDestroyCreate(int32_t count, std::vector<CGameInstance*>& made)
+{
+    CInstanceWorld world;
+    for (int32_t i = 0; i < count; ++i)
+        made[static_cast<size_t>(i)] = Run_CreateInstance(world.Object(), static_cast<float>(i % 640), 0);
+    for (CGameInstance* instance : made)
+        Run_DestroyInstance(instance);
+    for (int32_t i = 0; i < count; ++i)
+        benchmark::DoNotOptimize(Instance_FindById(Run_CreateInstance(world.Object(), 0, 0)->i_id));
+}
+
 void BM_Instance_CreateDestroyCreate(benchmark::State& state)
 {
     const auto count = static_cast<int32_t>(state.range(0));
     std::vector<CGameInstance*> made(static_cast<size_t>(count));
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            CInstanceWorld world;
-            state.ResumeTiming();
-            for (int32_t i = 0; i < count; ++i)
-                made[static_cast<size_t>(i)] = Run_CreateInstance(world.Object(), static_cast<float>(i % 640), 0);
-            for (CGameInstance* instance : made)
-                Run_DestroyInstance(instance);
-            for (int32_t i = 0; i < count; ++i)
-                benchmark::DoNotOptimize(Instance_FindById(Run_CreateInstance(world.Object(), 0, 0)->i_id));
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
+    // An untimed round first: the heap has grown to its size, so every round measures the same
+    // work rather than the first one's page faults.
+    CreateDestroyCreate(count, made);
+    for (auto _ : state)
+        CreateDestroyCreate(count, made);
     state.SetItemsProcessed(state.iterations() * 2 * count);
 }
 BENCHMARK(BM_Instance_CreateDestroyCreate)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
