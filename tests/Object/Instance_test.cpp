@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "Base/Base_Console.h"
@@ -128,6 +129,62 @@ TEST_F(InstanceTest, TheActiveListIsSortedByDepthInInsertionOrder)
     Instance_ApplyDeferredChanges();
     EXPECT_EQ(m_room->active.count, 3);
     EXPECT_EQ(ActiveOrder(*m_room).front(), third);
+}
+
+// Inserting by depth through the list's depth index puts every instance where a walk from the
+// front would: before the first one of greater depth. Equal depths (0 and -0 alike), removals of
+// the first of a depth, appends out of order and NaN depths (which end the index until the list
+// is empty) are all checked against that walk, step by step.
+TEST(InstanceListDepthIndex, InsertsWhereAWalkFromTheFrontWould)
+{
+    const float nan = std::nanf("");
+    const float depths[] = {0.0f, -0.0f, 5.0f, -3.0f, 5.0f, 2.5f, 0.0f, -3.0f, 7.0f};
+    InstanceList list;
+    std::vector<CGameInstance*> model;  // the order the walk gives
+    std::vector<std::unique_ptr<CGameInstance>> owned;
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        // Now and then a NaN depth, so the walk takes over until the list is emptied.
+        const bool nanStep = step % 150 == 7;
+        const uint32_t action = nanStep ? 0 : next(10);
+        if (action < 6 || model.empty()) {
+            owned.push_back(std::make_unique<CGameInstance>(0, 0, step, -1, false));
+            CGameInstance* instance = owned.back().get();
+            instance->i_depth = nanStep ? nan : depths[next(9)];
+            size_t at = 0;
+            while (at < model.size() && model[at]->sortDepth <= instance->i_depth)
+                ++at;
+            if (action == 5) {
+                instance->sortDepth = instance->i_depth;
+                InstanceList_Append(&list, instance);
+                at = model.size();
+            } else {
+                InstanceList_InsertByDepth(&list, instance);
+            }
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), instance);
+        } else if (action < 9) {
+            const size_t at = next(static_cast<uint32_t>(model.size()));
+            ASSERT_TRUE(InstanceList_Remove(&list, model[at]));
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        } else {
+            while (!model.empty()) {  // emptied: the index starts again
+                ASSERT_TRUE(InstanceList_Remove(&list, model.back()));
+                model.pop_back();
+            }
+        }
+        std::vector<CGameInstance*> order;
+        for (CGameInstance* at = list.first; at != nullptr; at = at->next)
+            order.push_back(at);
+        ASSERT_EQ(order, model);
+        ASSERT_EQ(list.count, static_cast<int32_t>(model.size()));
+    }
+    while (list.first != nullptr)
+        InstanceList_Remove(&list, list.first);
 }
 
 TEST(InstanceMotion, SpeedDirectionAndFriction)
