@@ -19,12 +19,13 @@ void VM_RuntimeError(VMContext* ctx, const char* format, ...)
     vsnprintf(s_lastError, sizeof(s_lastError), format, args);
     va_end(args);
 
-    // The run ends here; a watch evaluation only learns of the error, anything else ends the game.
+    // The report names the line of the failing instruction, so it is made before the run is ended
+    // here; a watch evaluation only learns of the error, anything else ends the game.
+    Error_RuntimeFatal("%s", s_lastError);
     if (ctx != nullptr) {
         ctx->pc = ctx->codeLength;
         ctx->failed = true;
     }
-    Error_RuntimeFatal("%s", s_lastError);
 }
 
 const char* VM_LastErrorText()

@@ -399,7 +399,18 @@ TEST_F(VMExecTest, ARunTimeErrorEndsTheGameAndStopsTheCode)
 
 // A request to stop (a signal) ends an endless loop at its backward jump and keeps any code from
 // starting until it is cleared.
-TEST_F(VMExecTest, AStopRequestEndsAnEndlessLoop)
+// The stopping builtin is registered before the fixture measures the memory in use: adding it can
+// grow the builtin table, which is not the machine's to give back.
+class VMStopRequestTest : public VMTest {
+protected:
+    void SetUp() override
+    {
+        StopAfterBuiltin();
+        VMTest::SetUp();
+    }
+};
+
+TEST_F(VMStopRequestTest, AStopRequestEndsAnEndlessLoop)
 {
     const CGameEndGuard guard;
     const int32_t stopper = StopAfterBuiltin();

@@ -343,7 +343,7 @@ TEST_F(RunnerErrorEndTest, ALateFatalErrorEndsTheGameInOrderWithExitCodeOne)
         const std::string out = ReadWhole(m_dir + "/out.txt");
         const std::string messages = ReadWhole(m_dir + "/messages.txt");
         EXPECT_NE(messages.find("DoDiv :: Divide by zero"), std::string::npos) << messages;
-        EXPECT_EQ(messages.find("after the error"), std::string::npos) << messages;
+        EXPECT_EQ(messages.find("\nafter the error\n"), std::string::npos) << messages;
         EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
         ExpectNoCrash(out);
     }
@@ -382,7 +382,7 @@ TEST_F(RunnerErrorEndTest, AFatalBuiltinErrorStopsItsEventAndTheRunnerExitsNonZe
         const std::string messages = ReadWhole(m_dir + "/messages.txt");
         EXPECT_EQ(Count(messages, "before\n"), 1u) << messages;
         EXPECT_NE(messages.find("Unexisting room number: -1"), std::string::npos) << messages;
-        EXPECT_EQ(messages.find("after the error"), std::string::npos) << messages;
+        EXPECT_EQ(messages.find("\nafter the error\n"), std::string::npos) << messages;
         EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
         ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
     }
@@ -403,7 +403,7 @@ TEST_F(RunnerErrorEndTest, AnErrorAbortedInTheDialogEndsTheGameAndLaterErrorsAre
         SCOPED_TRACE(c.exitCode);
         EXPECT_EQ(RunToEnd(game, c.errors), c.exitCode);
         const std::string messages = ReadWhole(m_dir + "/messages.txt");
-        EXPECT_EQ(messages.find("after the error") != std::string::npos, c.goesOn) << messages;
+        EXPECT_EQ(messages.find("\nafter the error\n") != std::string::npos, c.goesOn) << messages;
         EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
         // The step's error and the one of the Game End event.
         EXPECT_EQ(Count(messages, "Cannot apply sqrt to negative number."), 2u) << messages;
