@@ -4,9 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+namespace {
+
+// Tests open and close SDL's video (and with it the OpenGL libraries) many times in one process.
+// The leak checker keeps a record of the thread-local blocks of loaded libraries and, at exit, reads
+// those of libraries that have been unloaded since, and crashes. Loading the OpenGL libraries that
+// hold thread-local data once, never to be unloaded, keeps those records valid; a library that is
+// not installed is skipped.
+void KeepGraphicsLibrariesLoaded()
+{
+    for (const char* name : {"libGLdispatch.so.0", "libglapi.so.0", "libEGL_mesa.so.0", "libGLX_mesa.so.0",
+                             "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(name, RTLD_NOW | RTLD_NODELETE);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    KeepGraphicsLibrariesLoaded();
     TestIsolation_Install();
     return RUN_ALL_TESTS();
 }
