@@ -48,3 +48,23 @@ void Function_SetText(ScriptValue* result, std::string_view text)
     block[text.size()] = '\0';
     result->text = block;
 }
+
+bool Function_CheckArguments(int32_t argc, const ScriptValue* args, int32_t expected,
+                             std::initializer_list<uint32_t> kinds)
+{
+    if (argc != expected) {
+        Error_ShowAction("Illegal argument count", false);
+        return false;
+    }
+    int32_t i = 0;
+    for (const uint32_t kind : kinds) {
+        if (i >= argc)
+            break;
+        if (args[i].kind != kind) {
+            Error_ShowAction("Illegal argument type", false);
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}

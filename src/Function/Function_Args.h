@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "Code/Code_Function.h"
@@ -61,3 +62,9 @@ inline void Function_SetReal(ScriptValue* result, double x)
     result->real = x;
     result->kind = VALUE_REAL;
 }
+
+// The shared check of the handlers that take exactly `expected` arguments of given kinds (0 real,
+// 1 string): a different count reports "Illegal argument count", the first argument whose kind word
+// differs from its expected kind reports "Illegal argument type" (both not fatal); false then.
+bool Function_CheckArguments(int32_t argc, const ScriptValue* args, int32_t expected,
+                             std::initializer_list<uint32_t> kinds);

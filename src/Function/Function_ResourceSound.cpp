@@ -4,6 +4,7 @@
 #include "Function/Function_Resource.h"
 #include "Function/Function_ResourceArgs.h"
 #include "Option/Option_Main.h"
+#include "Platform/MemoryManager.h"
 #include "Services/Audio.h"
 
 namespace {
@@ -22,7 +23,9 @@ FUNCTION_BUILTIN(F_SoundExists)
 }
 FUNCTION_BUILTIN(F_SoundName)
 {
-    Resource_SetName(result, Sound_GetName(Resource_Int(args, 0)));
+    char* name = Sound_GetName(Resource_Int(args, 0));
+    Resource_SetName(result, name);
+    MEM_FREE(name);
 }
 FUNCTION_BUILTIN(F_SoundGetKind)
 {

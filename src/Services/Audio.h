@@ -31,8 +31,9 @@ bool Sound_Init(uint8_t* payload, size_t size, uint8_t* image);
 bool Audio_WAVs(uint8_t* payload, size_t size, uint8_t* image);
 bool Wave_Init(uint8_t* payload, size_t size, uint8_t* image);
 
-// Set by "-noaudio"; the audio engine and its builtins do nothing while it is set.
-extern uint8_t Audio_NoAudio;
+// The audio-off flag: set from "-noaudio" when the sound driver starts; the audio engine and its
+// builtins do nothing while it is set.
+extern uint8_t AudioDisabled;
 
 // Index of the legacy sound / audio asset with exactly that name, or -1.
 int32_t Sound_Find(const char* name);
@@ -41,8 +42,9 @@ int32_t Audio_FindByName(const char* name);
 // The legacy sound list as the sound resource builtins use it (indices from scripts; nothing
 // exists until the audio subsystem loads sounds).
 bool Sound_Exists(int32_t index);
-// "<undefined>" for an index that names no sound.
-const char* Sound_GetName(int32_t index);
+// A new copy (memory manager) of the name; nullptr for a sound without a name; "<undefined>" for
+// an index that names no sound.
+char* Sound_GetName(int32_t index);
 // -1 for an index that names no sound.
 int32_t Sound_GetKind(int32_t index);
 int32_t Sound_GetPreload(int32_t index);

@@ -13,7 +13,6 @@ void Zuka_OnOsPause()
 void Zuka_RunQueuedCallbacks() {}
 
 void InitD3DFunctions() {}
-void InitSoundFunctions() {}
 
 void Zuka_RegisterOsVariables() {}
 

@@ -1,0 +1,211 @@
+#include "Sound/Audio_Asset.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Base/Base_Console.h"
+#include "IO/LoadSave.h"
+#include "Runner/Runner_ImageReader.h"
+#include "Sound/Audio_State.h"
+#include "Sound/Audio_Stream.h"
+#include "Sound/Audio_Voice.h"
+#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/Sound_Chunk.h"
+
+namespace {
+
+std::vector<std::unique_ptr<AudioAsset>> s_assets;
+
+}  // namespace
+
+AudioAsset::~AudioAsset()
+{
+    if (SoundAL_IsBuffer(buffer))
+        SoundAL_DeleteBuffer(buffer);
+}
+
+void AudioAsset::LoadFromChunk(const SoundEntry& entry)
+{
+    name = entry.fileName != nullptr ? entry.fileName : "";
+    gain = entry.volume;
+    pitch = 1.0f;
+    audoIndex = entry.audoIndex;
+    const int32_t kind = entry.kind;
+    streamed = kind == AUDIO_KIND_STREAMED || (kind < AUDIO_KIND_STREAMED && kind > 0);
+    compressed = kind == AUDIO_KIND_COMPRESSED || kind == AUDIO_KIND_STREAMED || (kind < AUDIO_KIND_STREAMED && kind > 0);
+    decodeAtLoad = kind == AUDIO_KIND_DECODE;
+}
+
+void AudioAsset::Prepare()
+{
+    if (AudioDisabled || blob == nullptr)
+        return;
+    const uint32_t size = SoundBlob_Size(blob);
+    if (streamed) {
+        filePath.clear();
+    } else if (decodeAtLoad) {
+        oggData = SoundBlob_Bytes(blob);
+        oggSize = static_cast<int32_t>(size & 0x7FFFFFFF);
+        buffer = DecompressOgg(this);
+    } else if (compressed) {
+        oggData = SoundBlob_Bytes(blob);
+        oggSize = static_cast<int32_t>(size & 0x7FFFFFFF);
+    } else {
+        const uint32_t made = SoundAL_BufferFromFileImage(SoundBlob_Bytes(blob), size);
+        const int32_t alutError = SoundAL_TakeAlutError();
+        const int32_t alError = SoundAL_TakeError();
+        if (made != 0 && alutError == 0 && alError == 0) {
+            buffer = made;
+        } else {
+            DebugConsole.Output("Audio: sound %s could not be loaded (%s)\n", name.c_str(),
+                                alutError != 0 ? SoundAL_AlutErrorText(alutError) : SoundAL_ErrorText(alError));
+            SoundAL_DeleteBuffer(made);
+        }
+    }
+}
+
+bool Audio_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size)
+{
+    DebugConsole.Output("Audio_Load()\n");
+    std::vector<std::optional<SoundEntry>> entries;
+    const bool read = SoundChunk_ReadEntries(reader, payload, size, entries);
+    s_assets.clear();
+    s_assets.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i])
+            continue;
+        s_assets[i] = std::make_unique<AudioAsset>();
+        s_assets[i]->LoadFromChunk(*entries[i]);
+    }
+    return read;
+}
+
+bool Audio_WAVsChunk(CImageReader& reader, uint8_t* payload, size_t size)
+{
+    DebugConsole.Output("Audio_WAVs()\n");
+    std::vector<uint8_t*> blobs;
+    const bool read = SoundChunk_ReadBlobs(reader, payload, size, blobs);
+    for (auto& asset : s_assets) {
+        if (asset)
+            asset->blob = SoundChunk_BlobAt(blobs, asset->audoIndex);
+    }
+    return read;
+}
+
+bool Audio_Load(uint8_t* payload, size_t size, uint8_t*)
+{
+    return SoundChunk_ReadFromImage(Audio_LoadChunk, payload, size);
+}
+
+bool Audio_WAVs(uint8_t* payload, size_t size, uint8_t*)
+{
+    return SoundChunk_ReadFromImage(Audio_WAVsChunk, payload, size);
+}
+
+bool Audio_Prepare()
+{
+    if (!Audio_NewEngineOn())
+        return true;
+    for (auto& asset : s_assets) {
+        if (asset)
+            asset->Prepare();
+    }
+    return true;
+}
+
+AudioAsset* Audio_GetAsset(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= s_assets.size())
+        return nullptr;
+    return s_assets[static_cast<size_t>(index)].get();
+}
+
+int32_t Audio_AssetCount()
+{
+    return static_cast<int32_t>(s_assets.size());
+}
+
+void Audio_FreeAssets()
+{
+    s_assets.clear();
+    s_assets.shrink_to_fit();
+}
+
+int32_t Audio_FindByName(const char* text)
+{
+    if (text == nullptr)
+        return -1;
+    const std::string wanted = std::string(text) + ".";
+    for (size_t i = 0; i < s_assets.size(); ++i) {
+        if (s_assets[i] && s_assets[i]->name.compare(0, wanted.size(), wanted) == 0)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t Audio_GetSystem()
+{
+    return Audio_UseNewAudio() ? 1 : 0;
+}
+
+int32_t Audio_GetType(int32_t index)
+{
+    const AudioAsset* asset = AudioDisabled ? nullptr : Audio_GetAsset(index);
+    if (asset == nullptr)
+        return -1;
+    return asset->streamed ? 1 : 0;
+}
+
+float Audio_GetAssetGain(int32_t index)
+{
+    const AudioAsset* asset = AudioDisabled ? nullptr : Audio_GetAsset(index);
+    return asset != nullptr ? asset->gain : 1.0f;
+}
+
+float Audio_GetAssetPitch(int32_t index)
+{
+    const AudioAsset* asset = AudioDisabled ? nullptr : Audio_GetAsset(index);
+    return asset != nullptr ? asset->pitch : 1.0f;
+}
+
+bool Audio_ResolveStreamPath(AudioAsset* asset)
+{
+    if (!asset->filePath.empty())
+        return true;
+    char path[1024];
+    if (LoadSave_GetBundlePath(path, sizeof path, asset->name.c_str()) && LoadSave_BundleFileExists(asset->name.c_str()))
+        asset->filePath = path;
+    return !asset->filePath.empty();
+}
+
+float Audio_SoundLength(int32_t id)
+{
+    if (!Audio_NewEngineOn())
+        return -1.0f;
+    AudioAsset* asset = nullptr;
+    if (id >= AUDIO_VOICE_ID_BASE) {
+        const AudioVoice* voice = Audio_FindVoice(id);
+        if (voice == nullptr)
+            return -1.0f;
+        asset = Audio_GetAsset(voice->assetIndex);
+    } else {
+        asset = Audio_GetAsset(id);
+    }
+    if (asset == nullptr)
+        return -1.0f;
+    if (asset->length >= 0.0f)
+        return asset->length;
+    if (asset->Streams()) {
+        asset->length = Audio_GetOggLength(asset);
+        return asset->length;
+    }
+    int32_t bytes = 0, bits = 0, channels = 0, frequency = 0;
+    if (!SoundAL_BufferInfo(asset->buffer, &bytes, &bits, &channels, &frequency) || channels <= 0 || bits < 8 ||
+        frequency <= 0)
+        return -1.0f;
+    const uint32_t frames = static_cast<uint32_t>(bytes) / static_cast<uint32_t>(channels) /
+                            (static_cast<uint32_t>(bits) / 8);
+    asset->length = static_cast<float>(frames) / static_cast<float>(frequency);
+    return asset->length;
+}

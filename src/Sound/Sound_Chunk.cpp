@@ -1,0 +1,103 @@
+#include "Sound/Sound_Chunk.h"
+
+#include <cstring>
+
+#include "Runner/Runner_ImageReader.h"
+#include "Runner/Runner_Load.h"
+
+namespace {
+
+constexpr uint64_t kEntrySize = 36;
+
+// The chunk's own list: its count word and offset words inside the chunk.
+bool ReadList(CImageReader& reader, uint32_t chunk, uint8_t* payload, size_t size, uint32_t* count,
+              uint64_t* listAt)
+{
+    reader.SetChunk(chunk);
+    if (payload == nullptr || payload < reader.Base())
+        return reader.Fail("the chunk lies outside the file");
+    const uint64_t first = reader.OffsetOf(payload);
+    if (!reader.Check(first, size, "sound chunk") || !reader.List(first, first + size, 4, count, "sound list"))
+        return false;
+    *listAt = first + 4;
+    return true;
+}
+
+bool Text(CImageReader& reader, uint64_t at, const char** text, const char* what)
+{
+    return reader.String(reader.U32At(static_cast<size_t>(at)), text, what);
+}
+
+}  // namespace
+
+bool SoundChunk_ReadEntries(CImageReader& reader, uint8_t* payload, size_t size,
+                            std::vector<std::optional<SoundEntry>>& entries)
+{
+    entries.clear();
+    uint32_t count = 0;
+    uint64_t listAt = 0;
+    if (!ReadList(reader, ChunkId("SOND"), payload, size, &count, &listAt))
+        return false;
+    entries.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        reader.SetEntry(i);
+        const uint32_t offset = reader.U32At(static_cast<size_t>(listAt + 4ull * i));
+        if (offset == 0 || !reader.Check(offset, kEntrySize, "sound entry"))
+            continue;
+        SoundEntry e;
+        if (!Text(reader, offset, &e.name, "sound name") || !Text(reader, offset + 8, &e.extension, "sound extension") ||
+            !Text(reader, offset + 12, &e.fileName, "sound file name"))
+            continue;
+        e.kind = static_cast<int32_t>(reader.U32At(offset + 4));
+        e.effects = reader.U32At(offset + 16);
+        e.volume = reader.F32At(offset + 20);
+        e.pan = reader.F32At(offset + 24);
+        e.preload = reader.U32At(offset + 28);
+        e.audoIndex = static_cast<int32_t>(reader.U32At(offset + 32));
+        entries[i] = e;
+    }
+    reader.ClearChunk();
+    return true;
+}
+
+bool SoundChunk_ReadBlobs(CImageReader& reader, uint8_t* payload, size_t size, std::vector<uint8_t*>& blobs)
+{
+    blobs.clear();
+    uint32_t count = 0;
+    uint64_t listAt = 0;
+    if (!ReadList(reader, ChunkId("AUDO"), payload, size, &count, &listAt))
+        return false;
+    blobs.resize(count, nullptr);
+    for (uint32_t i = 0; i < count; ++i) {
+        reader.SetEntry(i);
+        const uint32_t offset = reader.U32At(static_cast<size_t>(listAt + 4ull * i));
+        uint32_t bytes = 0;
+        if (offset == 0 || !reader.U32(offset, &bytes, "sound file size") ||
+            !reader.Check(offset + 4ull, bytes, "sound file"))
+            continue;
+        blobs[i] = reader.Base() + offset;
+    }
+    reader.ClearChunk();
+    return true;
+}
+
+uint8_t* SoundChunk_BlobAt(const std::vector<uint8_t*>& blobs, int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= blobs.size())
+        return nullptr;
+    return blobs[static_cast<size_t>(index)];
+}
+
+uint32_t SoundBlob_Size(const uint8_t* blob)
+{
+    uint32_t size = 0;
+    std::memcpy(&size, blob, sizeof size);
+    return size;
+}
+
+bool SoundChunk_ReadFromImage(SoundChunkReader read, uint8_t* payload, size_t size)
+{
+    CImageReader reader = Runner_ImageReader();
+    read(reader, payload, size);
+    return true;
+}

@@ -1,0 +1,48 @@
+// The two sound chunks of the game data, read with every offset, size and text checked against
+// the image: "SOND" (one 36-byte entry per sound) and "AUDO" (one file image per entry). Both
+// audio engines read them through here. A damaged entry prints its line and stays empty.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class CImageReader;
+
+// One "SOND" entry; the texts point into the image (nullptr for offset 0).
+struct SoundEntry {
+    const char* name = nullptr;
+    int32_t kind = 0;
+    const char* extension = nullptr;
+    const char* fileName = nullptr;
+    uint32_t effects = 0;
+    float volume = 1.0f;
+    float pan = 0.0f;
+    uint32_t preload = 0;
+    int32_t audoIndex = -1;
+};
+
+// One slot per entry of the "SOND" list: the entry, or nothing for offset 0 or a damaged entry.
+// False when the list itself does not fit the chunk (no slots then).
+bool SoundChunk_ReadEntries(CImageReader& reader, uint8_t* payload, size_t size,
+                            std::vector<std::optional<SoundEntry>>& entries);
+
+// One slot per entry of the "AUDO" list: the address of its size word (the file image follows
+// it), or nullptr for offset 0 or an image that does not fit. False when the list is damaged.
+bool SoundChunk_ReadBlobs(CImageReader& reader, uint8_t* payload, size_t size, std::vector<uint8_t*>& blobs);
+
+// The blob at `index` of a slot list, or nullptr for an index outside it (such as -1).
+uint8_t* SoundChunk_BlobAt(const std::vector<uint8_t*>& blobs, int32_t index);
+
+// Runs a chunk reader over the current data image; the chunk readers of the loader answer true
+// whatever the reader found (a damaged entry has printed its line).
+using SoundChunkReader = bool (*)(CImageReader& reader, uint8_t* payload, size_t size);
+bool SoundChunk_ReadFromImage(SoundChunkReader read, uint8_t* payload, size_t size);
+
+// The byte count and the bytes of a blob.
+uint32_t SoundBlob_Size(const uint8_t* blob);
+inline const uint8_t* SoundBlob_Bytes(const uint8_t* blob)
+{
+    return blob + 4;
+}
