@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct AudioAsset;
+class OggStreamThread;
 
 class COggAudio {
 public:
@@ -27,6 +28,8 @@ public:
     void Resume();
     // Stops and joins every worker and frees the managers; safe to call again.
     void Shutdown();
+    // Manager k (0..3), or nullptr before its first use.
+    OggStreamThread* Manager(int32_t index);
 };
 
 extern COggAudio g_OggAudio;

@@ -7,6 +7,7 @@
 #include "Sound/Audio_Emitter.h"
 #include "Sound/Audio_State.h"
 #include "Sound/Audio_Stream.h"
+#include "Sound/Audio_Tick.h"
 #include "Sound/OpenAL/Sound_AL.h"
 
 int32_t GlobalListenerMask = 1;
@@ -274,6 +275,7 @@ void Audio_Quit()
     DeletePool();
     Audio_FreeAssets();
     Audio_FreeEmitters();
+    Audio_Resume();
 }
 
 int32_t Audio_PlaySimpleSound(int32_t assetIndex, double priority, int32_t loop)
