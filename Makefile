@@ -59,6 +59,8 @@ fuzz: deps
 	  fi; \
 	done
 	mkdir -p build/fuzz/artifacts
+	# Streamed sounds land beside their data files: they are not loader inputs.
+	rm -f build/fuzz/corpus/Loader_fuzz/*.ogg
 	for target in build/fuzz/*_fuzz; do \
 	  name=$$(basename $$target); \
 	  mkdir -p build/fuzz/corpus/$$name; \

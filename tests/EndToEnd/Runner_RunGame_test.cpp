@@ -17,8 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "TestPaths.h"
+#include "EndToEnd/RunnerProcessSupport.h"
 #include "IO/IO_Record.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -123,156 +124,6 @@ std::string MinimalGame()
     return b.Finish();
 }
 
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// How many times `text` stands in `whole`.
-size_t Count(const std::string& whole, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = whole.find(text); at != std::string::npos; at = whole.find(text, at + text.size()))
-        ++count;
-    return count;
-}
-
-class RunnerRunGameTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/runner_run_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    // Starts the runner with its output in a file, and any extra switches; the debug console's log
-    // shows progress line by line.
-    pid_t Start(const std::string& game, const std::vector<std::string>& extra = {})
-    {
-        std::vector<std::string> words = {TestPath_Runner(), "-debugoutput", "debug.log", "-game", game};
-        words.insert(words.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(m_dir.c_str()) != 0)
-                _exit(120);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("XDG_DATA_HOME", (m_dir + "/data").c_str(), 1);
-            setenv("TMPDIR", m_dir.c_str(), 1);
-            // The runner's memory is leak-checked by the in-process tests; at its exit the leak
-            // checker's stop-the-world pass can crash while the graphics driver's threads wind
-            // down, which would fail a run for nothing. Address and undefined-behaviour checks stay.
-            setenv("ASAN_OPTIONS", m_checkLeaks ? "detect_leaks=1:abort_on_error=0" : "detect_leaks=0:abort_on_error=0",
-                   1);
-            const std::string suppressions =
-                "suppressions=" + std::string(TestPath_Fixtures()) + "/../lsan.supp:print_suppressions=0";
-            setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
-            FILE* out = freopen((m_dir + "/out.txt").c_str(), "w", stdout);
-            if (out == nullptr || dup2(fileno(stdout), STDERR_FILENO) < 0)
-                _exit(121);
-            execv(TestPath_Runner(), argv.data());
-            _exit(122);
-        }
-        return pid;
-    }
-
-    // Waits until the debug log holds `text` while the runner lives; false when it ended first
-    // or never wrote it.
-    bool WaitForLine(pid_t pid, const std::string& text, int* status)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (ReadWhole(m_dir + "/debug.log").find(text) != std::string::npos)
-                return true;
-            if (waitpid(pid, status, WNOHANG) == pid)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-    // Waits for the end of the runner; kills it when it does not end.
-    int WaitForExit(pid_t pid)
-    {
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    // Packs a fixture game folder into the test folder: the data file's path, "" when packgame failed.
-    std::string PackFixture(const char* fixture, const char* file, const char* options = "")
-    {
-        const std::string game = m_dir + "/" + file;
-        const std::string pack = std::string("'") + TestPath_Packgame() + "' '" + TestPath_Fixtures() + "/" + fixture +
-                                 "' -o '" + game + "'" + options;
-        return std::system(pack.c_str()) == 0 ? game : "";
-    }
-
-    // Runs the game until its start sequence is done, then asks it to close. False when it ended
-    // by itself before; its exit code in *exitCode either way.
-    bool RunUntilStarted(const std::string& game, int* exitCode, const std::vector<std::string>& extra = {})
-    {
-        *exitCode = -1;
-        const pid_t pid = Start(game, extra);
-        if (pid <= 0)
-            return false;
-        int status = 0;
-        const bool running = WaitForLine(pid, "StartGame() - DONE\n", &status);
-        if (running)
-            kill(pid, SIGTERM);
-        *exitCode = running ? WaitForExit(pid) : (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        return running;
-    }
-
-    // Writes a playback file of one frame record per step into the test folder.
-    void WritePlayback(const char* name, const std::vector<IO_LiveState>& steps)
-    {
-        std::ofstream file(m_dir + "/" + name, std::ios::binary);
-        for (const IO_LiveState& step : steps) {
-            uint8_t frame[IO_FRAME_BYTES];
-            IO_EncodeFrame(step, frame);
-            file.write(reinterpret_cast<const char*>(frame), sizeof frame);
-        }
-    }
-
-    // Runs the game with "-output messages.txt" and the arguments given; the messages it wrote,
-    // after checking that it ended well with no error or sanitizer report on its console.
-    std::string RunForMessages(const std::string& game, std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), {"-output", "messages.txt"});
-        const pid_t pid = Start(game, arguments);
-        EXPECT_GT(pid, 0);
-        if (pid <= 0)
-            return "";
-        const int exitCode = WaitForExit(pid);
-        const std::string out = ReadWhole(m_dir + "/out.txt");
-        EXPECT_EQ(exitCode, 0) << out;
-        for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
-            EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
-        return ReadWhole(m_dir + "/messages.txt");
-    }
-
-    std::string m_dir;
-    bool m_checkLeaks = false;  // the leak checker runs at the runner's exit
-};
 
 TEST_F(RunnerRunGameTest, LoadedGameRunsUntilTerminatedAndShutsDown)
 {

@@ -381,6 +381,59 @@ TEST_F(PackMediaTest, OggFilesAreEmbeddedAsCompressedSounds)
     EXPECT_EQ(0, memcmp(walker.Bytes(entry + 4, static_cast<uint32_t>(ogg.size())), ogg.data(), ogg.size()));
 }
 
+// "kind" picks the kind word; a streamed sound has no AUDO entry, its file goes beside the data file.
+TEST_F(PackMediaTest, SoundKindsGiveTheirKindWords)
+{
+    WriteBytes("music.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3});
+    WriteBytes("blip.wav", TinyWav());
+    ASSERT_TRUE(Pack(R"({"sounds": [{"name": "a", "file": "music.ogg", "kind": "decode"},
+        {"name": "b", "file": "music.ogg", "kind": "compressed"}, {"name": "c", "file": "blip.wav", "kind": "plain"},
+        {"name": "d", "file": "music.ogg", "kind": "streamed"}]})"))
+        << error;
+    CPackWalker walker(file);
+    const std::vector<uint32_t> sounds = walker.List(walker.Chunk("SOND"));
+    ASSERT_EQ(4u, sounds.size());
+    const int32_t kinds[] = {103, 102, 0, 100};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(kinds[i], walker.I32(sounds[i] + 4)) << i;
+    EXPECT_EQ(-1, walker.I32(sounds[3] + 32));
+    EXPECT_EQ("d.ogg", walker.String(walker.U32(sounds[3] + 12)));
+    const std::vector<uint32_t> audio = walker.List(walker.Chunk("AUDO"));
+    ASSERT_EQ(4u, audio.size());
+    EXPECT_EQ(0u, audio[3]);
+}
+
+TEST_F(PackMediaTest, StreamedSoundsAreCopiedBesideTheDataFileAndLegacyGamesTakeWavOnly)
+{
+    WriteBytes("music.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3});
+    WriteBytes("blip.wav", TinyWav());
+    CScratchFolder::WriteFile(folder / "game.json", R"({"name": "g", "rooms": [{"name": "rm"}],
+        "sounds": [{"name": "mus", "file": "music.ogg", "kind": "streamed"}]})");
+    SPackRequest request;
+    request.gameDir = folder.Path();
+    const std::filesystem::path out = std::filesystem::path(folder / "out");
+    std::filesystem::create_directories(out);
+    request.outFile = (out / "data.win").string();
+    ASSERT_TRUE(Pack_Game(request, error)) << error;
+    EXPECT_EQ(17u, std::filesystem::file_size(out / "mus.ogg"));
+
+    CScratchFolder::WriteFile(folder / "game.json", R"({"name": "g", "rooms": [{"name": "rm"}], "legacy_audio": true,
+        "sounds": [{"name": "mus", "file": "music.ogg"}]})");
+    EXPECT_FALSE(Pack_Game(request, error));
+    EXPECT_NE(std::string::npos, error.find("sounds[0].file: 'music.ogg': the legacy audio engine plays WAV sounds only"))
+        << error;
+    CScratchFolder::WriteFile(folder / "game.json", R"({"name": "g", "rooms": [{"name": "rm"}], "legacy_audio": true,
+        "sounds": [{"name": "snd", "file": "blip.wav"}]})");
+    ASSERT_TRUE(Pack_Game(request, error)) << error;
+    std::vector<uint8_t> packed;
+    {
+        std::ifstream in(request.outFile, std::ios::binary);
+        packed.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    CPackWalker walker(packed);
+    EXPECT_EQ(0u, walker.U32(walker.Chunk("OPTN").payload + 8)) << "the legacy engine reads the sounds";
+}
+
 TEST_F(PackMediaTest, NoMediaWritesNoTextureChunks)
 {
     ASSERT_TRUE(Pack(R"({"sounds": []})")) << error;
@@ -407,6 +460,8 @@ TEST_F(PackMediaTest, BadInputIsRefusedWithFileAndKey)
     WriteBytes("cut.png", png);
     CScratchFolder::WriteFile(folder / "font.ttf", "not a font either");
     CScratchFolder::WriteFile(folder / "noise.mp3", "ID3 something");
+    WriteBytes("blip.wav", TinyWav());
+    WriteBytes("music.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0});
 
     const SErrorCase cases[] = {
         {R"({"sprites": [{"name": "s", "frames": ["gone.png"]}]})",
@@ -442,6 +497,10 @@ TEST_F(PackMediaTest, BadInputIsRefusedWithFileAndKey)
         {R"({"sounds": [{"name": "n", "file": "noise.mp3", "volume": 2}]})",
          "sounds[0].volume: expected a number from 0 to 1"},
         {R"({"sounds": [{"name": "n", "file": "noise.mp3", "loop": true}]})", "sounds[0]: unknown key 'loop'"},
+        {R"({"sounds": [{"name": "n", "file": "blip.wav", "kind": "loud"}]})", "sounds[0].kind: unknown kind 'loud'"},
+        {R"({"sounds": [{"name": "n", "file": "blip.wav", "kind": "streamed"}]})",
+         "sounds[0].kind: 'streamed' needs an Ogg Vorbis file"},
+        {R"({"sounds": [{"name": "n", "file": "music.ogg", "kind": "plain"}]})", "sounds[0].kind: 'plain' needs a WAV"},
     };
     for (const SErrorCase& c : cases) {
         SCOPED_TRACE(c.json);

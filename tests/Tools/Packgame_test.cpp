@@ -134,11 +134,14 @@ protected:
         const SRun run = RunPackgame(args);
         EXPECT_EQ(0, run.exitCode) << run.message;
         EXPECT_EQ("", run.message);
-        // Compiled code gets its debug-information file beside the data file.
+        // The data file, its debug-information file for compiled code and the streamed sounds beside
+        // it; no temporary file is left.
         const bool source = std::find(extra.begin(), extra.end(), "--source") != extra.end();
         const std::vector<std::string> written =
             source ? std::vector<std::string>{"data.win"} : std::vector<std::string>{"data.win", "data.zkdebug"};
-        EXPECT_EQ(written, FolderEntries(m_out.Path()));
+        std::vector<std::string> entries = FolderEntries(m_out.Path());
+        std::erase_if(entries, [](const std::string& name) { return name.ends_with(".ogg"); });
+        EXPECT_EQ(written, entries);
         return out;
     }
     CScratchFolder m_out;

@@ -30,6 +30,15 @@ public:
     // The options chunk's new-audio flag: "SOND" and "AUDO" are read by the new audio engine's
     // readers when set. The sound writer sets it to the form it writes.
     bool newAudio = true;
+    // A top-level "legacy_audio": true asks for the legacy engine (WAV sounds only).
+    bool legacyAudio = false;
+    // Streamed sounds are played from files of their own: each is written beside the data file
+    // under its asset name once the data file is written.
+    struct SStreamedFile {
+        std::string name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<SStreamedFile> streamedFiles;
 
     // The chunk with this id, made on first use. Chunks are written in the file's fixed chunk
     // order whatever order they were made in; a chunk never asked for is not written. Every

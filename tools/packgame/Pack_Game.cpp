@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include <json-c/json.h>
@@ -133,8 +134,11 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
     CPackObject top(ctx, root.get(), "");
     if (!top.Valid() ||
         !top.CheckKeys({"name", "window", "debugger", "game_id", "options", "constants", "sprites", "backgrounds",
-                        "fonts", "sounds", "paths", "scripts", "timelines", "objects", "rooms"}))
+                        "fonts", "sounds", "paths", "scripts", "timelines", "objects", "rooms", "legacy_audio"}))
         return false;
+    if (top.Has("legacy_audio") && !top.Bool("legacy_audio", ctx.legacyAudio))
+        return false;
+    ctx.newAudio = !ctx.legacyAudio;
     json_object* rooms = nullptr;
     if (!top.Array("rooms", rooms, true))
         return false;
@@ -203,7 +207,15 @@ bool Pack_Game(const SPackRequest& request, std::string& error, std::vector<std:
         error = std::to_string(ctx.Warnings().size()) + " warning(s) treated as errors (--warnings-as-errors)";
         return false;
     }
-    return Pack_WriteFileAtomic(request.outFile, image, error) && WriteDebugInfo(request, ctx, error);
+    if (!Pack_WriteFileAtomic(request.outFile, image, error))
+        return false;
+    // Streamed sounds beside the data file, where the runner looks for them by their asset names.
+    const std::filesystem::path folder = std::filesystem::path(request.outFile).parent_path();
+    for (const CPackContext::SStreamedFile& file : ctx.streamedFiles) {
+        if (!Pack_WriteFileAtomic((folder / file.name).string(), file.bytes, error))
+            return false;
+    }
+    return WriteDebugInfo(request, ctx, error);
 }
 
 }  // namespace packgame

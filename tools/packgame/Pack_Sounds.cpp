@@ -1,4 +1,7 @@
-// "SOND" and "AUDO": one entry per sound, its WAV or Ogg file embedded as it is.
+// "SOND" and "AUDO": one entry per sound, its WAV or Ogg file embedded as it is, or (a streamed
+// sound) copied beside the data file. "kind" says how the engine plays it: "plain" (a WAV made into
+// a buffer), "compressed" (Ogg decoded from the data file while it plays), "decode" (Ogg decoded
+// whole at load) or "streamed" (Ogg played from its own file).
 #include <json-c/json.h>
 
 #include <cstring>
@@ -11,15 +14,53 @@ namespace packgame {
 
 namespace {
 
-// Kind words of a sound entry: a plain sound is made into a buffer from its WAV image, a
-// compressed one is decoded from its Ogg bytes in memory.
+// Kind words of a sound entry.
 constexpr int32_t kSoundPlain = 0;
+constexpr int32_t kSoundStreamed = 100;
 constexpr int32_t kSoundCompressed = 102;
+constexpr int32_t kSoundDecode = 103;
 
 struct SSoundFile {
     int32_t kind;
     const char* extension;
 };
+
+struct SSoundKind {
+    const char* name;
+    int32_t kind;
+    bool ogg;
+};
+
+constexpr SSoundKind kSoundKinds[] = {{"plain", kSoundPlain, false},
+                                      {"compressed", kSoundCompressed, true},
+                                      {"decode", kSoundDecode, true},
+                                      {"streamed", kSoundStreamed, true}};
+
+// The kind word of a "kind" key (the file's own default without one); false with an error.
+bool ReadKind(CPackContext& ctx, CPackObject& obj, const std::string& fileName, SSoundFile& file)
+{
+    std::string kindName;
+    if (!obj.String("kind", kindName))
+        return false;
+    const bool ogg = file.kind != kSoundPlain;
+    if (ctx.legacyAudio && ogg)
+        return ctx.Fail(obj.Key("file"), "'" + fileName + "': the legacy audio engine plays WAV sounds only");
+    if (kindName.empty())
+        return true;
+    for (const SSoundKind& k : kSoundKinds) {
+        if (kindName != k.name)
+            continue;
+        if (k.ogg != ogg)
+            return ctx.Fail(obj.Key("kind"), "'" + kindName + "' needs " + (k.ogg ? "an Ogg Vorbis" : "a WAV") +
+                                                 " file, and '" + fileName + "' is not one");
+        if (ctx.legacyAudio && k.kind != kSoundPlain)
+            return ctx.Fail(obj.Key("kind"), "the legacy audio engine plays 'plain' sounds only");
+        file.kind = k.kind;
+        return true;
+    }
+    return ctx.Fail(obj.Key("kind"), "unknown kind '" + kindName +
+                                         "' (expected \"plain\", \"compressed\", \"decode\" or \"streamed\")");
+}
 
 // WAV ("RIFF" ... "WAVE") or Ogg ("OggS") by the file's first bytes; false for anything else.
 bool IdentifySound(const std::vector<uint8_t>& bytes, SSoundFile& file)
@@ -35,14 +76,14 @@ bool IdentifySound(const std::vector<uint8_t>& bytes, SSoundFile& file)
     return false;
 }
 
-bool WriteSound(CPackContext& ctx, CPackChunk& sond, CPackChunk& audo, json_object* json, const std::string& where,
-                uint32_t index)
+bool WriteSound(CPackContext& ctx, CPackChunk& sond, CPackChunk& audo, uint32_t audoFirst, json_object* json,
+                const std::string& where, uint32_t index)
 {
     CPackObject obj(ctx, json, where);
     std::string name;
     std::string fileName;
     double volume = 1.0;
-    if (!obj.CheckKeys({"name", "file", "volume"}) || !obj.String("name", name, true) ||
+    if (!obj.CheckKeys({"name", "file", "volume", "kind"}) || !obj.String("name", name, true) ||
         !obj.String("file", fileName, true) || !obj.Number("volume", volume))
         return false;
     if (volume < 0.0 || volume > 1.0)
@@ -55,6 +96,9 @@ bool WriteSound(CPackContext& ctx, CPackChunk& sond, CPackChunk& audo, json_obje
         return ctx.Fail(obj.Key("file"), "'" + fileName + "' is neither a WAV nor an Ogg Vorbis file");
     if (bytes.size() > UINT32_MAX)
         return ctx.Fail(obj.Key("file"), "'" + fileName + "' is too large");
+    if (!ReadKind(ctx, obj, fileName, file))
+        return false;
+    const bool streamed = file.kind == kSoundStreamed;
 
     sond.String(name);
     sond.I32(file.kind);
@@ -64,8 +108,13 @@ bool WriteSound(CPackContext& ctx, CPackChunk& sond, CPackChunk& audo, json_obje
     sond.F32(static_cast<float>(volume));
     sond.F32(0.0f);  // pan
     sond.U32(1);     // preload
-    sond.I32(static_cast<int32_t>(index));
+    sond.I32(streamed ? -1 : static_cast<int32_t>(index));
 
+    if (streamed) {
+        ctx.streamedFiles.push_back({name + file.extension, std::move(bytes)});
+        return true;
+    }
+    audo.SetListEntry(audoFirst, index);
     audo.U32(static_cast<uint32_t>(bytes.size()));
     audo.Bytes(bytes.data(), bytes.size());
     audo.Align(4);
@@ -79,9 +128,8 @@ bool Pack_WriteSounds(CPackContext& ctx, json_object* sounds)
     size_t count = 0;
     if (!Pack_MediaList(ctx, sounds, "sounds", count))
         return false;
-    // The kinds written here are the new audio engine's (Ogg decoded from memory), so its readers
-    // must take the two chunks.
-    ctx.newAudio = true;
+    // The new engine's readers take the two chunks unless the game asks for the legacy engine.
+    ctx.newAudio = !ctx.legacyAudio;
     CPackChunk& sond = ctx.Chunk("SOND");
     CPackChunk& audo = ctx.Chunk("AUDO");
     const uint32_t sondFirst = sond.BeginList(static_cast<uint32_t>(count));
@@ -89,8 +137,8 @@ bool Pack_WriteSounds(CPackContext& ctx, json_object* sounds)
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = static_cast<uint32_t>(i);
         sond.SetListEntry(sondFirst, index);
-        audo.SetListEntry(audoFirst, index);
-        if (!WriteSound(ctx, sond, audo, json_object_array_get_idx(sounds, i), Pack_ElementKey("sounds", i), index))
+        if (!WriteSound(ctx, sond, audo, audoFirst, json_object_array_get_idx(sounds, i), Pack_ElementKey("sounds", i),
+                        index))
             return false;
     }
     return true;

@@ -1,0 +1,124 @@
+// Games that make sound, run by the built runner into OpenAL Soft's wave-file writer: the written
+// samples say what was heard (a tone's presence per 100 ms window, measured with a Goertzel filter).
+// OpenAL Soft reads its configuration once per process, so these runs are child processes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "EndToEnd/RunnerProcessSupport.h"
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr size_t kWindow = kRate / 10;
+
+// The strength of one frequency in a window of samples (the amplitude of a full-scale sine ~16384).
+double Goertzel(const int16_t* samples, size_t count, double hertz)
+{
+    const double k = 2.0 * std::cos(2.0 * M_PI * hertz / kRate);
+    double a = 0.0, b = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        const double next = samples[i] + k * a - b;
+        b = a;
+        a = next;
+    }
+    return std::sqrt(std::max(a * a + b * b - k * a * b, 0.0)) / static_cast<double>(count);
+}
+
+class RunnerAudioTest : public RunnerRunGameTest {
+protected:
+    // The wave writer, mono 16-bit at 22050 Hz, into wave.wav of the test folder.
+    void UseWaveWriter()
+    {
+        std::ofstream conf(m_dir + "/alsoft.conf");
+        conf << "[general]\nchannels=mono\nsample-type=int16\nfrequency=22050\n[wave]\nfile=" << m_dir
+             << "/wave.wav\n";
+        m_environment = {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", m_dir + "/alsoft.conf"}};
+    }
+    // Per 100 ms window of the written samples: whether each frequency sounds.
+    std::vector<std::vector<bool>> Heard(const std::vector<double>& frequencies)
+    {
+        const std::string wave = ReadWhole(m_dir + "/wave.wav");
+        const size_t data = wave.find("data");
+        std::vector<std::vector<bool>> windows;
+        if (data == std::string::npos)
+            return windows;
+        std::vector<int16_t> samples((wave.size() - data - 8) / 2);
+        std::memcpy(samples.data(), wave.data() + data + 8, samples.size() * 2);
+        for (size_t at = 0; at + kWindow <= samples.size(); at += kWindow) {
+            std::vector<bool> row;
+            for (double f : frequencies)
+                row.push_back(Goertzel(samples.data() + at, kWindow, f) > 1000.0);
+            windows.push_back(row);
+        }
+        return windows;
+    }
+    static int Count(const std::vector<std::vector<bool>>& windows, size_t column)
+    {
+        int n = 0;
+        for (const auto& row : windows)
+            n += row[column] ? 1 : 0;
+        return n;
+    }
+};
+
+// A 1 s 440 Hz effect and a 3 s 880 Hz streamed track, looped: the effect sounds for about a
+// second, the track until the game ends.
+TEST_F(RunnerAudioTest, EffectAndStreamedTrackAreHeard)
+{
+    const std::string game = PackFixture("audio", "audio.win");
+    ASSERT_FALSE(game.empty());
+    ASSERT_TRUE(std::filesystem::exists(m_dir + "/mus_track.ogg"));  // streamed: beside the data file
+    UseWaveWriter();
+    EXPECT_EQ(RunForMessages(game, {}), "system 1\nlengths 1 3\nvoice 200001\nplaying 1 1\n");
+    const auto windows = Heard({440.0, 880.0});
+    ASSERT_GE(windows.size(), 20u);
+    EXPECT_GE(Count(windows, 0), 9);
+    EXPECT_LE(Count(windows, 0), 12);
+    EXPECT_GE(Count(windows, 1), 22);
+    EXPECT_TRUE(windows[windows.size() - 2][1]) << "the track plays until the game ends";
+    EXPECT_FALSE(windows[windows.size() - 2][0]);
+}
+
+TEST_F(RunnerAudioTest, WithNoAudioNothingIsOpenedAndTheGameEnds)
+{
+    const std::string game = PackFixture("audio", "audio.win");
+    ASSERT_FALSE(game.empty());
+    UseWaveWriter();
+    EXPECT_EQ(RunForMessages(game, {"-noaudio"}), "system 0\nlengths -1 -1\nvoice -1\nplaying 0 0\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/wave.wav"));
+}
+
+// The legacy engine: sound_play is heard and playing, sound_volume silences it from the next
+// frame, sound_play(999) reports, and the new engine's builtins answer nothing.
+TEST_F(RunnerAudioTest, LegacyGameIsHeardAndReportsAMissingSound)
+{
+    const std::string game = PackFixture("audiolegacy", "legacy.win");
+    ASSERT_FALSE(game.empty());
+    UseWaveWriter();
+    const pid_t pid = Start(game, {"-output", "messages.txt"});
+    ASSERT_GT(pid, 0);
+    WaitForExit(pid);  // the report's dialog, answered headless, may end the game there
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    EXPECT_NE(out.find("Sound does not exist."), std::string::npos) << out;
+    EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+    EXPECT_EQ(ReadWhole(m_dir + "/messages.txt").rfind("system 0\nvoice -1\nplaying 1\n", 0), 0u);
+    // A 3 s tone, silenced by the volume call long before the game ends.
+    const auto windows = Heard({440.0});
+    ASSERT_GE(windows.size(), 14u);
+    EXPECT_GE(Count(windows, 0), 1);
+    EXPECT_LT(Count(windows, 0), static_cast<int>(windows.size()) - 3);
+    EXPECT_FALSE(windows[windows.size() - 2][0]);
+}
+
+// game_restart and the game's end while a streamed track plays: every stream stops before the
+// game's data goes, with no sanitizer report.
+TEST_F(RunnerAudioTest, RestartAndEndWhileAStreamPlays)
+{
+    const std::string game = PackFixture("audiorestart", "restart.win");
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(RunForMessages(game, {}), "restart\nmusic 1\n");
+}
+
+}  // namespace
