@@ -23,15 +23,13 @@ protected:
         FunctionTest::TearDown();
     }
 
-    // The engine fixture's driver and sounds, used from the builtin fixture.
-    struct Engine : AudioEngineTest {
-        void TestBody() override {}
+    // The sound driver with one sound, for the builtins to drive.
+    struct Engine : SoundEngineRig {
         void Start(bool newAudio, bool audioOff = false)
         {
             StartDriver(newAudio, audioOff);
             LoadSounds({{"snd_hit.wav", 0, 1.0f, MakeWav(1, 22050, 2205)}});
         }
-        void Stop() { TearDown(); }
     } m_engine;
 };
 

@@ -129,18 +129,12 @@ inline SoundImage BuildSoundImage(const std::vector<TestSound>& sounds)
     return image;
 }
 
-// The sound driver started for the new engine (or the legacy one) on the process's device; every
-// test ends with the driver stopped and the sound tables empty.
-class AudioEngineTest : public ::testing::Test {
-protected:
-    void SetUp() override { StartDriver(true); }
-    void TearDown() override
-    {
-        SoundDriver_Quit();
-        Sound_Free();
-        g_GameOptions.newAudio = 0;
-        g_Options.audioOff = 0;
-    }
+// The sound driver started for the new engine (or the legacy one) on the process's device, and the
+// sounds of a test image read through the engine's chunk readers. Stop ends with the driver
+// stopped and the sound tables empty.
+class SoundEngineRig {
+public:
+    ~SoundEngineRig() { Stop(); }
 
     void StartDriver(bool newAudio, bool audioOff = false)
     {
@@ -148,6 +142,17 @@ protected:
         g_GameOptions.newAudio = newAudio ? 1 : 0;
         g_Options.audioOff = audioOff ? 1 : 0;
         SoundDriver_Init();
+        m_started = true;
+    }
+    void Stop()
+    {
+        if (!m_started)
+            return;
+        SoundDriver_Quit();
+        Sound_Free();
+        g_GameOptions.newAudio = 0;
+        g_Options.audioOff = 0;
+        m_started = false;
     }
 
     // Reads the sounds through the engine's chunk readers (new engine or legacy, as selected) and
@@ -178,4 +183,14 @@ protected:
     SoundImage m_built;
     std::unique_ptr<HeapImage> m_image;
     std::string m_output;
+
+private:
+    bool m_started = false;
+};
+
+// Each test starts with the new engine's driver and ends with everything stopped.
+class AudioEngineTest : public ::testing::Test, protected SoundEngineRig {
+protected:
+    void SetUp() override { StartDriver(true); }
+    void TearDown() override { Stop(); }
 };
