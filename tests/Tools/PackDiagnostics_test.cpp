@@ -193,11 +193,15 @@ TEST(PackNearestName, ClosestNameWithinATypoDistance)
 // they define (fixtures whose code calls builtins not built yet pack only as source).
 TEST(PackNamesFixtures, FixturesAndExamplesPackWithoutWarnings)
 {
+    // Every game folder (one with a game.json); fixture folders of other files are not games.
     std::vector<std::string> folders;
-    for (const auto& entry : std::filesystem::directory_iterator(TestPath_Fixtures()))
-        folders.push_back(entry.path().string());
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TestPath_Fixtures()) + "/../../examples"))
-        folders.push_back(entry.path().string());
+    const std::string fixtures = TestPath_Fixtures();
+    for (const std::string& parent : {fixtures, fixtures + "/../../examples"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(parent)) {
+            if (std::filesystem::exists(entry.path() / "game.json"))
+                folders.push_back(entry.path().string());
+        }
+    }
     CScratchFolder out;
     int compiled = 0;
     for (const std::string& folder : folders) {
