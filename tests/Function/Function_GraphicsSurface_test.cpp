@@ -140,11 +140,7 @@ TEST_F(SurfaceBuiltins, PixelsTargetsAndRefusals)
               33023);
     EXPECT_EQ(Result("r = surface_getpixel_ext(s, 1, 1) >> 24;"), 127);
     EXPECT_EQ(Result("r = surface_getpixel(s, 8, 0) + surface_getpixel(s, -1, 0);"), 0);
-    const struct {
-        const char* source;
-        double expected;
-        const char* error;
-    } cases[] = {
+    CheckCases({
         {"r = surface_create(0, 10);", 0, "Invalid surface dimensions"},
         {"r = surface_create(8193, 10);", 0, "Invalid surface dimensions"},
         {"r = surface_create(100000 * 100000, 10);", 0, "Invalid surface dimensions"},
@@ -158,16 +154,7 @@ TEST_F(SurfaceBuiltins, PixelsTargetsAndRefusals)
         {"r = surface_getpixel(999, 0, 0);", 0, "Trying to use non-existing surface."},
         {"surface_copy(s, 0, 0, 999); r = 0;", 0, "Trying to use non-existing surface."},
         {"r = surface_get_width(999) + surface_get_texture(999);", -2, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
-        EXPECT_EQ(Result(c.source), c.expected);
-        const std::string error = TakeError();
-        if (c.error[0] == '\0')
-            EXPECT_EQ(error, "");
-        else
-            EXPECT_THAT(error, HasSubstr(c.error));
-    }
+    });
 }
 
 TEST_F(SurfaceBuiltins, TheNinthNestedTargetIsRefused)

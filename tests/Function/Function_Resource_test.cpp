@@ -75,19 +75,13 @@ TEST_F(ResourceBuiltins, MissingAndDamagedFilesGiveMinusOne)
     TakeError();
 }
 
-struct QueryCase {
-    const char* source;  // sets r
-    double expected;
-    const char* error;  // part of the report, "" for none
-};
-
 TEST_F(ResourceBuiltins, QueriesOfResourcesThatDoNotExist)
 {
     Draw("s = background_create_colour(32, 16, 255);");
     TakeError();
     const int32_t made = static_cast<int32_t>(WorldReal(m_self, "s"));
     EXPECT_EQ(std::string(Background_GetName(made)), "__newbackground" + std::to_string(made));
-    const QueryCase cases[] = {
+    CheckCases({
         {"r = sprite_exists(-1) + sprite_exists(0);", 0, ""},
         {"r = sprite_get_width(5);", -1, ""},
         {"r = (sprite_get_name(5) == '<undefined>');", 1, ""},
@@ -107,16 +101,7 @@ TEST_F(ResourceBuiltins, QueriesOfResourcesThatDoNotExist)
         {"r = path_get_length(99);", -1, ""},
         {"r = timeline_size(99) + timeline_max_moment(99);", 0, ""},
         {"r = sprite_add_sprite(0);", -1, ""},
-    };
-    for (const QueryCase& c : cases) {
-        SCOPED_TRACE(c.source);
-        EXPECT_EQ(Result(c.source), c.expected);
-        const std::string error = TakeError();
-        if (c.error[0] == '\0')
-            EXPECT_EQ(error, "");
-        else
-            EXPECT_THAT(error, HasSubstr(c.error));
-    }
+    });
 }
 
 // At most 15 arguments reach the script; the index must be a number naming a script.

@@ -15,6 +15,13 @@
 #include "Script/Script_Table.h"
 #include "Sprite/Sprite_Table.h"
 
+// A script that sets r, the value r must hold and a part of the error it must report ("" for none).
+struct ResourceCase {
+    const char* source;
+    double expected;
+    const char* error;
+};
+
 class ResourceScriptTest : public GraphicsScriptTest {
 protected:
     void SetUp() override
@@ -37,6 +44,20 @@ protected:
     {
         Draw(source);
         return WorldReal(m_self, "r");
+    }
+
+    // Runs each case and checks its r and its report.
+    void CheckCases(const std::vector<ResourceCase>& cases)
+    {
+        for (const ResourceCase& c : cases) {
+            SCOPED_TRACE(c.source);
+            EXPECT_EQ(Result(c.source), c.expected);
+            const std::string error = TakeError();
+            if (c.error[0] == '\0')
+                EXPECT_EQ(error, "");
+            else
+                EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
     }
 
     // Installs scripts {name, source} as the script table, compiled.
