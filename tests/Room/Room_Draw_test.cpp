@@ -9,6 +9,8 @@
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "IO/IO_Main.h"
 #include "Object/WorldTestSupport.h"
+#include "Background/Background_Class.h"
+#include "Background/Background_Table.h"
 #include "Base/Base_EmbeddedImages.h"
 #include "Particle/Particle_Effect.h"
 #include "Particle/Particle_Main.h"
@@ -373,6 +375,36 @@ TEST_F(RoomDraw, ParticleSystemsAreDrawnAfterAnInstanceOfTheirDepth)
     Room_Draw();
     EXPECT_GE(Rgb(32, 32) & 0x0000FF, 0xF0u);  // blue over the green
     Particle_Shutdown();
+}
+
+// Tiles are drawn in the depth order of the instances: a deeper tile under the instance, a
+// shallower one over it, and a tile moved to another layer changes sides.
+TEST_F(RoomDraw, TilesInterleaveWithInstancesByDepth)
+{
+    const int32_t square = m_world.MakeObject("obj_square", -1, {{8, 0, "test_square(10, 65280);"}});
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(64, 64);
+    room.AddInstance(32, 32, square);  // green, 22..42 on both axes, depth 0
+    const int32_t blue = Background_AddEmpty();
+    Background_Get(blue)->CreateColour(16, 16, 0xFF0000, true);  // colours are 0xBBGGRR
+    const int32_t red = Background_AddEmpty();
+    Background_Get(red)->CreateColour(16, 16, 0x0000FF, true);
+    RoomTile under;
+    under.background = blue, under.width = 16, under.height = 16, under.x = 36, under.y = 24, under.depth = 10;
+    RoomTile over;
+    over.background = red, over.width = 16, over.height = 16, over.x = 16, over.y = 16, over.depth = -10;
+    room.AddTile(under);
+    room.AddTile(over);
+    Room_Draw();
+    EXPECT_EQ(Rgb(40, 32), kScreenGreen);  // the deeper tile is hidden by the square
+    EXPECT_EQ(Rgb(46, 32), kScreenBlue);   // and shows beside it
+    EXPECT_EQ(Rgb(26, 26), kScreenRed);    // the shallower tile covers the square
+    EXPECT_EQ(Rgb(32, 40), kScreenGreen);
+    room.SetTileLayerDepth(10, -20);
+    Room_Draw();
+    EXPECT_EQ(Rgb(40, 32), kScreenBlue);
+    EXPECT_EQ(Rgb(26, 26), kScreenRed);
+    Background_FreeAll();
 }
 
 }  // namespace
