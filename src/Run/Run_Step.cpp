@@ -77,8 +77,10 @@ bool Animation()
     CGameRoom* room = Run_CurrentRoom();
     if (room == nullptr)
         return true;
-    // Ids, not pointers: an Animation End event may create or destroy instances.
-    std::vector<int32_t> ids;
+    // Ids, not pointers: an Animation End event may create or destroy instances. The list keeps its
+    // room from step to step, so a step allocates nothing once the room's count has been seen.
+    static std::vector<int32_t> ids;
+    ids.clear();
     for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
         ids.push_back(at->i_id);
     for (int32_t id : ids) {
