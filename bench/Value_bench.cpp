@@ -1,7 +1,7 @@
 // The value copy and release paths that every store goes through.
 #include <benchmark/benchmark.h>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 namespace {
 

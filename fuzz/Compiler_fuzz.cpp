@@ -16,9 +16,9 @@
 #include "Code/Code_Phase3.h"
 #include "Code/Code_Phase4.h"
 #include "Code/Code_Variable.h"
-#include "Code/VM_Gen.h"
-#include "Code/VM_GenStrings.h"
-#include "Code/VM_Verify.h"
+#include "VM/VM_Gen.h"
+#include "VM/VM_GenStrings.h"
+#include "VM/VM_Verify.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_BuiltIn.h"
 

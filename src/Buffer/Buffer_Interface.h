@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 enum BufferKind : int32_t {
     BUFFER_FIXED = 0,

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 // Appends an entry holding copies of the name (nullptr leaves the entry nameless) and the value.
 void Code_Constant_Add(const char* name, const ScriptValue* value);

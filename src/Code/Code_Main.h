@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "Code/Code_VMBuffer.h"
-#include "Code/Code_Value.h"
+#include "VM/Code_VMBuffer.h"
+#include "Value/Code_Value.h"
 
 class CGameInstance;
 struct CodeNode;  // a statement-tree node; the parser's

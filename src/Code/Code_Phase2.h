@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Code/Code_Phase1.h"
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 enum CodeResolvedKind : int32_t {
     RESOLVED_ERROR = -1,

@@ -52,7 +52,7 @@
 #include <string>
 #include <vector>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 enum CodeNodeKind : int32_t {
     NODE_EMPTY_PROGRAM = -2,

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Code/Code_Function.h"
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 class CGameInstance;
 

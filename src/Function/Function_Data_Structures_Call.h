@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Services/DsIdTable.h"
 
 // The error of an id that names no structure of the builtin's kind.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 // ds_stack_push(id, values...): args[0] is the id.
 void Fast_DsStackPush(int32_t argc, ScriptValue** args);

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Services/DsListTable.h"
 #include "Services/DsMapTable.h"
 #include "Support/Support_DSList.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 // True when a surface has the id; otherwise reports "Trying to use non-existing surface.".
 bool Graphic_SurfaceExists(int32_t id);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Code/Code_Error.h"
-#include "Code/VM_Operand.h"
+#include "VM/VM_Operand.h"
 #include "Function/Function_Math.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Base/Base_Utils.h"
 #include "Code/Code_Error.h"
-#include "Code/VM_Operand.h"
+#include "VM/VM_Operand.h"
 #include "Function/Function_String.h"
 #include "Platform/MemoryManager.h"
 #include "Services/DataWorld.h"

@@ -8,7 +8,7 @@
 
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorText.h"
-#include "Code/VM_Operand.h"
+#include "VM/VM_Operand.h"
 #include "Function/Function_String.h"
 #include "Function/Function_StringText.h"
 #include "Services/DataWorld.h"

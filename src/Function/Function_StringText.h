@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Support/Support_Utf8.h"
 
 // The most bytes a string builtin builds (the one bound on built texts); a longer result is a

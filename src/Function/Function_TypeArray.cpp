@@ -1,7 +1,7 @@
 // The array builtins: lengths, and element reads and writes with their pre- and post-value
 // forms. They write into the record the argument shares with the caller's variable.
 #include "Code/Code_Function.h"
-#include "Code/VM_Operand.h"
+#include "VM/VM_Operand.h"
 #include "Function/Function_Type.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // An empty range never divides by zero: it answers its low end.
 #include <cmath>
 
-#include "Code/VM_Operand.h"
+#include "VM/VM_Operand.h"
 #include "Function/Function_Type.h"
 #include "Support/Support_Random.h"
 #include "Support/Support_Timing.h"

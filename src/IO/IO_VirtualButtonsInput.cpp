@@ -7,7 +7,7 @@
 
 #include "Base/IniFile.h"
 #include "Code/Code_Constant.h"
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "IO/IO_Main.h"
 #include "IO/IO_VirtualButtons.h"
 #include "Room/Room_Draw.h"

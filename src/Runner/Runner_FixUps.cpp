@@ -6,7 +6,7 @@
 #include "Base/Base_Console.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
-#include "Code/VM_Format.h"
+#include "VM/VM_Format.h"
 #include "Runner/Runner_Load.h"
 #include "Runner/Runner_LoadCode.h"
 

@@ -5,7 +5,7 @@
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
-#include "Code/VM_Verify.h"
+#include "VM/VM_Verify.h"
 #include "Runner/Runner_Load.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_BuiltIn.h"

@@ -14,7 +14,7 @@
 #include "Code/Code_Constant.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
-#include "Code/VM_Exec.h"
+#include "VM/VM_Exec.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Window.h"

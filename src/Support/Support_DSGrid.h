@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 enum GridOperation : int32_t {
     GRID_OP_SET = 1,       // the cell becomes a copy of the value

@@ -4,7 +4,7 @@
 // owned container, and copies never carry the tag. Main thread only.
 #pragma once
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Support/Support_DSSlots.h"
 
 #include <cstdint>

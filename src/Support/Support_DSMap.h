@@ -10,7 +10,7 @@
 // before handing it over.
 #pragma once
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Support/Support_Hash.h"
 
 #include <cstddef>

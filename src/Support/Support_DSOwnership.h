@@ -4,7 +4,7 @@
 // destroyed or overwritten; copies handed out of a slot never carry the tag.
 #pragma once
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Support/Support_DSSlots.h"
 
 class CDS_Priority {

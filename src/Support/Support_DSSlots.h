@@ -4,7 +4,7 @@
 // no slot outside a container's live range ever holds a text or an array.
 #pragma once
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 #include <cstdint>
 #include <utility>

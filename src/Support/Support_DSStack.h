@@ -2,7 +2,7 @@
 // and leave by copy; the slot block grows 16 slots at a time. Main thread only.
 #pragma once
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Support/Support_DSSlots.h"
 
 #include <cstdint>

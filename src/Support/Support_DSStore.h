@@ -2,7 +2,7 @@
 // safely, and emptying a slot so that nothing stale (a text or an array reference) stays in it.
 #pragma once
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 // Replaces the slot's value by a copy of `value`. The copy is made before the old value is
 // released, so `value` may be the slot itself or live inside what the slot holds. The slot keeps

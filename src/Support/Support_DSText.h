@@ -18,8 +18,8 @@
 
 #include <cstdint>
 
-#include "Code/Code_ArrayRecord.h"
-#include "Code/Code_Value.h"
+#include "Value/Code_ArrayRecord.h"
+#include "Value/Code_Value.h"
 #include "Support/Support_DSSlots.h"
 #include "Support/Support_Stream.h"
 

@@ -1,5 +1,5 @@
 // Running one timeline moment.
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Object/Event_Main.h"
 #include "Run/Run_State.h"
 #include "Script/Script_Main.h"

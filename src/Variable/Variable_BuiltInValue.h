@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 // The number a value carries: a real as it is, an int32 or int64 converted; any other kind
 // (string, array, undefined) counts as 0 so that no setter reads a payload of the wrong kind.

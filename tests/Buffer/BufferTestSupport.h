@@ -6,7 +6,7 @@
 
 #include "Buffer/Buffer_Element.h"
 #include "Buffer/Buffer_Interface.h"
-#include "Code/ValueTestSupport.h"
+#include "Value/ValueTestSupport.h"
 
 using CValue = CValueHolder;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Code/ValueTestSupport.h"
+#include "Value/ValueTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Code/Code_ConstantTable.h"
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Error.h"
-#include "Code/ValueTestSupport.h"
+#include "Value/ValueTestSupport.h"
 #include "Script/ScriptTestSupport.h"
 #include "Script/Script_Main.h"
 #include "Option/Option_Main.h"

@@ -9,7 +9,7 @@
 #include "Code/Code_ErrorDialog.h"
 #include "Code/Code_ErrorStack.h"
 #include "Code/Code_Stop.h"
-#include "Code/ValueTestSupport.h"
+#include "Value/ValueTestSupport.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_State.h"

@@ -8,7 +8,7 @@
 
 #include "Code/Code_Error.h"
 #include "Code/GameEndSupport.h"
-#include "Code/ValueTestSupport.h"
+#include "Value/ValueTestSupport.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Code/Code_Compiler.h"
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Error.h"
-#include "Code/ValueTestSupport.h"
+#include "Value/ValueTestSupport.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Platform/MemoryManager.h"
 

@@ -13,8 +13,8 @@
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
-#include "Code/Code_Value.h"
-#include "Code/ValueTestSupport.h"
+#include "Value/Code_Value.h"
+#include "Value/ValueTestSupport.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Services/DataWorld.h"
 

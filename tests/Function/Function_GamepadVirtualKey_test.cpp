@@ -10,7 +10,7 @@
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
-#include "Code/VM_Compiled.h"
+#include "VM/VM_Compiled.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "IO/Gamepad_Class.h"
 #include "IO/IO_Main.h"

@@ -12,7 +12,7 @@
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Function/FunctionTestSupport.h"
 #include "Object/WorldTestSupport.h"
 #include "Services/DataWorld.h"

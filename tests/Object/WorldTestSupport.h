@@ -16,7 +16,7 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
-#include "Code/VM_Exec.h"
+#include "VM/VM_Exec.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"

@@ -16,7 +16,7 @@
 #include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
-#include "Code/VM_Exec.h"
+#include "VM/VM_Exec.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"

@@ -1,6 +1,6 @@
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Variable.h"
-#include "Code/VM_Format.h"
+#include "VM/VM_Format.h"
 #include "Runner/LoaderTestSupport.h"
 
 namespace {

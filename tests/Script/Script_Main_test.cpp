@@ -12,7 +12,7 @@
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Error.h"
 #include "Code/GameEndSupport.h"
-#include "Code/ValueTestSupport.h"
+#include "Value/ValueTestSupport.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Script/ScriptTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 
 class CTestValue {
 public:

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Code/Code_Variable.h"
-#include "Code/VM_Format.h"
+#include "VM/VM_Format.h"
 #include "Support/SupportTestFolder.h"
 #include "Tools/PackMediaWalker.h"
 #include "packgame/Pack_Game.h"

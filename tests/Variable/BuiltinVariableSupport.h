@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Services/GameWorld.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"

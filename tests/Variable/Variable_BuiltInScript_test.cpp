@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Code/Code_Error.h"
-#include "Code/VM_Error.h"
+#include "VM/VM_Error.h"
 #include "Object/WorldTestSupport.h"
 #include "Variable/BuiltinVariableSupport.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Code/Code_Variable.h"
 #include "Variable/Variable_Main.h"
 

@@ -4,7 +4,7 @@
 
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
-#include "Code/VM_Format.h"
+#include "VM/VM_Format.h"
 #include "packgame/Pack_Compile.h"
 #include "packgame/Pack_Context.h"
 

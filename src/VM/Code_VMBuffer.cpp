@@ -1,0 +1,14 @@
+#include "VM/Code_VMBuffer.h"
+
+#include "Platform/MemoryManager.h"
+
+VMBuffer::VMBuffer(uint8_t* bytes, int32_t length, bool owns)
+    : size(length > 0 ? length : 0), data(bytes), ownsData(owns)
+{
+}
+
+VMBuffer::~VMBuffer()
+{
+    if (ownsData)
+        MEM_FREE(data);
+}

@@ -1,0 +1,389 @@
+// Branches, calls of builtins, scripts and extension functions, ret and exit.
+//
+// A script call runs inside the same machine run: its frame saves the caller's state where the
+// arguments lay (VM_Frame.h) and the callee's code is swapped in; ret, exit and the end of the
+// callee's code swap the caller back.
+#include "VM/VM_Call.h"
+
+#include <cstring>
+#include <new>
+
+#include "Base/Base_Console.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Stop.h"
+#include "VM/VM_Error.h"
+#include "VM/VM_Frame.h"
+#include "VM/VM_Handlers.h"
+#include "VM/VM_Locals.h"
+#include "VM/VM_Stack.h"
+#include "Corvantix/Corvantix_Options.h"
+#include "Corvantix/Corvantix_Pump.h"
+#include "Script/Script_Main.h"
+#include "Services/Debug.h"
+#include "Services/Extension.h"
+
+namespace {
+
+// Every this many branches the window messages are pumped, so long loops keep the window alive.
+constexpr uint32_t kPumpInterval = 4096;
+// Profiler categories of builtin and script calls.
+constexpr int32_t kProfileBuiltin = 0;
+constexpr int32_t kProfileScript = 1;
+
+uint32_t s_branchCount = 0;
+
+// Ends the run when the game is being ended (an error ended it, or the system asks the runner to
+// end): backward jumps and calls look here, so no loop or recursion outlives the request.
+bool StopsHere(VMContext* ctx)
+{
+    if (!Code_StopRequested())
+        return false;
+    ctx->pc = ctx->codeLength;
+    ctx->failed = true;
+    return true;
+}
+
+// Every branch word executed counts, taken or not.
+void CountBranch()
+{
+    if ((++s_branchCount % kPumpInterval) == 0)
+        Win32_ProcessMessages();
+}
+
+// Pops the boolean word of bt and bf; false after an underflow report.
+bool PopCondition(uint8_t** sp, VMContext* ctx, bool* condition)
+{
+    if (!VM_StackHolds(ctx, *sp, VM_SLOT_SIZE)) {
+        VM_StackUnderflow(ctx, *sp);
+        return false;
+    }
+    *condition = VM_LoadInt(*sp) != 0;
+    *sp += VM_SLOT_SIZE;
+    return true;
+}
+
+// Releases the `count` argument items at sp and pushes the result in their place.
+uint8_t* ReplaceArguments(VMContext* ctx, uint8_t* sp, int32_t count, ScriptValue* result)
+{
+    for (int32_t i = 0; i < count; ++i)
+        ScriptValue::Free(VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
+    sp += static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
+    uint8_t* moved = VM_StackReserve(ctx, sp, VM_VAR_ITEM_SIZE);
+    if (moved == nullptr) {
+        ScriptValue::Free(result);
+        return sp;
+    }
+    uint8_t* out = moved - VM_VAR_ITEM_SIZE;
+    memcpy(static_cast<void*>(out), result, sizeof(ScriptValue));
+    return out;
+}
+
+uint8_t* CallBuiltin(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
+{
+    BuiltinEntry* entry = Code_Function_Get(index);
+    if (entry == nullptr || entry->handler == nullptr) {
+        VM_RuntimeError(ctx, "DoCall :: Execution Engine - no builtin function %d", index);
+        return sp;
+    }
+    g_CurrentBuiltin = entry;
+    if (g_Options.trace)
+        DebugConsole.Output("func call = %s\n", entry->name);
+    ScriptValue result = ScriptValue::Real(0.0);
+    // Bytecode from a data file is not checked by the compiler: a handler never sees fewer
+    // arguments than it was registered with.
+    if (entry->argCount >= 0 && count < entry->argCount) {
+        Error_ShowAction("Wrong number of arguments to function or script.", false);
+        return ReplaceArguments(ctx, sp, count, &result);
+    }
+    {
+        ProfilerScope profile(kProfileBuiltin, index);
+        entry->handler(&result, ctx->self, ctx->other, count, VM_Var(sp));
+    }
+    return ReplaceArguments(ctx, sp, count, &result);
+}
+
+uint8_t* CallExtension(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
+{
+    if (count > CODE_ARGUMENT_SLOTS) {
+        VM_RuntimeError(ctx, "Extension function %d called with %d arguments; at most %d can be passed", index, count,
+                        CODE_ARGUMENT_SLOTS);
+        return sp;
+    }
+    ScriptValue result = ScriptValue::Real(0.0);
+    CallExtensionFunction(index, count, VM_Var(sp), &result);
+    return ReplaceArguments(ctx, sp, count, &result);
+}
+
+// Enters a script with bytecode: the frame takes the place of the arguments, which move into the
+// argument slots.
+uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, CCode* code, int32_t count)
+{
+    const uint32_t argumentBytes = static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
+    if (VM_CALL_FRAME_SIZE > argumentBytes) {
+        uint8_t* moved = VM_StackReserve(ctx, sp, VM_CALL_FRAME_SIZE - argumentBytes);
+        if (moved == nullptr)
+            return sp;
+        sp = moved;
+    }
+    ScriptValue arguments[CODE_ARGUMENT_SLOTS];
+    memcpy(static_cast<void*>(arguments), sp, argumentBytes);
+    uint8_t* frameAt = sp + argumentBytes - VM_CALL_FRAME_SIZE;
+    auto* frame = new (frameAt) VMCallFrame;
+    for (int32_t i = 0; i < CODE_ARGUMENT_SLOTS; ++i) {
+        frame->arguments.slots[i] = g_ArgumentSlots[i];
+        if (i < count) {
+            g_ArgumentSlots[i] = arguments[i];
+            g_ArgumentSlots[i].kind &= VALUE_KIND_MASK;  // a script never sees the ownership tags
+        } else {
+            g_ArgumentSlots[i] = ScriptValue::Real(0.0);
+        }
+    }
+    frame->arguments.count = g_ArgumentCount;
+    g_ArgumentCount = count;
+
+    frame->self = ctx->self;
+    frame->other = ctx->other;
+    frame->code = ctx->code;
+    frame->codeBuffer = ctx->codeBuffer;
+    frame->lineTable = ctx->lineTable;
+    frame->sourceText = ctx->sourceText;
+    frame->name = ctx->name;
+    frame->locals = ctx->locals;
+    frame->pc = ctx->pc;
+    frame->codeLength = ctx->codeLength;
+    frame->floor = VM_StackDistance(ctx, ctx->frame);
+    frame->withDepth = ctx->withDepth;
+    frame->profiled = Profiler::IsEnabled();
+
+    ctx->code = code->bytecode->data;
+    ctx->codeLength = static_cast<uint32_t>(code->bytecode->size) & ~3u;
+    ctx->codeBuffer = code->bytecode;
+    ctx->lineTable = code->lineInfo;
+    ctx->sourceText = code->sourceCopy;
+    ctx->name = code->name != nullptr ? code->name : "";
+    ctx->pc = 0;
+    ctx->frame = frameAt;
+    ctx->withDepth = 0;
+    ctx->locals = VM_AllocLocals();
+    ++ctx->callDepth;
+    if (g_Options.trace)
+        DebugConsole.Output("script call = %s\n", Script_GetName(index));
+    if (frame->profiled)
+        Profiler::Enter(kProfileScript, code->codeId);
+    return frameAt;
+}
+
+uint8_t* CallScript(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
+{
+    const CScript* script = Script_GetScript(index);
+    if (script == nullptr) {
+        VM_RuntimeError(ctx, "call to non-existent script\n");
+        return sp;
+    }
+    // The argument slots hold 16 values; a call with more is refused rather than cut.
+    if (count > CODE_ARGUMENT_SLOTS) {
+        VM_RuntimeError(ctx, "Script %s called with %d arguments; a script takes at most %d", Script_GetName(index),
+                        count, CODE_ARGUMENT_SLOTS);
+        return sp;
+    }
+    CCode* code = script->code;
+    if (code == nullptr || code->bytecode == nullptr || code->bytecode->data == nullptr || code->bytecode->size < 4) {
+        ScriptValue zero = ScriptValue::Real(0.0);
+        return ReplaceArguments(ctx, sp, count, &zero);
+    }
+    if (ctx->callDepth >= VM_MAX_CALL_DEPTH) {
+        VM_RuntimeError(ctx, "Stack overflow... %s: script calls nested deeper than %d", Script_GetName(index),
+                        VM_MAX_CALL_DEPTH);
+        return sp;
+    }
+    return EnterScript(ctx, sp, index, code, count);
+}
+
+// The return item of ret as a variable (which takes over a text the item owns).
+ScriptValue ReturnValue(uint8_t type, uint8_t* p)
+{
+    ScriptValue value = ScriptValue::Real(0.0);
+    switch (type) {
+    case VM_TYPE_VAR:
+        memcpy(static_cast<void*>(&value), p, sizeof(value));
+        break;
+    case VM_TYPE_DOUBLE:
+        value.real = VM_LoadDouble(p);
+        break;
+    case VM_TYPE_FLOAT:
+        value.real = VM_LoadFloat(p);
+        break;
+    case VM_TYPE_INT:
+        value.real = VM_LoadInt(p);
+        break;
+    case VM_TYPE_LONG:
+        value.real = static_cast<double>(VM_LoadLong(p));
+        break;
+    case VM_TYPE_BOOL:
+        value.real = VM_LoadInt(p) != 0 ? 1.0 : 0.0;
+        break;
+    case VM_TYPE_STRING:
+    case VM_TYPE_WATCH:
+        value.kind = VALUE_STRING;
+        value.text = VM_LoadText(p);
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+}  // namespace
+
+uint32_t VM_BranchCount()
+{
+    return s_branchCount;
+}
+
+uint8_t* VM_Jump(uint32_t word, uint8_t* sp, VMContext* ctx)
+{
+    // The pc has moved past the branch word (branches carry no operand).
+    const int64_t target = static_cast<int64_t>(ctx->pc) - 4 + static_cast<int64_t>(VM_WordBranchOffset(word)) * 4;
+    if (target < 0 || target > static_cast<int64_t>(ctx->codeLength)) {
+        VM_RuntimeError(ctx, "Malformed code... %s: a branch at %u leaves the code", ctx->name, ctx->pc - 4);
+        return sp;
+    }
+    if (target < static_cast<int64_t>(ctx->pc) && StopsHere(ctx))
+        return sp;
+    ctx->pc = static_cast<uint32_t>(target);
+    return sp;
+}
+
+uint8_t* VM_OpBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
+{
+    CountBranch();
+    return VM_Jump(word, sp, ctx);
+}
+
+uint8_t* VM_OpBranchTrue(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
+{
+    CountBranch();
+    bool condition = false;
+    if (!PopCondition(&sp, ctx, &condition))
+        return sp;
+    return condition ? VM_Jump(word, sp, ctx) : sp;
+}
+
+uint8_t* VM_OpBranchFalse(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
+{
+    CountBranch();
+    bool condition = true;
+    if (!PopCondition(&sp, ctx, &condition))
+        return sp;
+    return condition ? sp : VM_Jump(word, sp, ctx);
+}
+
+uint8_t* VM_OpExit(uint32_t, uint8_t* sp, const uint8_t*, VMContext* ctx)
+{
+    // At call depth 0 the code ends; inside a script call the end of its code returns a real 0.
+    ctx->pc = ctx->codeLength;
+    return sp;
+}
+
+uint8_t* VM_OpRet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
+{
+    const uint8_t type = VM_WordFirstType(word);
+    const uint32_t size = g_VMStackItemSize[type];
+    const bool holds = VM_StackHolds(ctx, sp, size);
+    if (ctx->callDepth > 0)
+        return holds ? VM_ReturnFromCall(ctx, ReturnValue(type, sp)) : VM_StackUnderflow(ctx, sp);
+    // At depth 0 the code ends and the return item stays on the stack for the result, which is
+    // taken as a variable: an item of another type becomes one in its place.
+    ctx->pc = ctx->codeLength;
+    if (!holds || type == VM_TYPE_VAR || size == 0)
+        return sp;
+    ScriptValue value = ReturnValue(type, sp);
+    uint8_t* moved = VM_StackReserve(ctx, sp + size, VM_VAR_ITEM_SIZE);
+    if (moved == nullptr) {
+        ScriptValue::Free(&value);
+        return sp + size;
+    }
+    memcpy(static_cast<void*>(moved - VM_VAR_ITEM_SIZE), &value, sizeof(ScriptValue));
+    return moved - VM_VAR_ITEM_SIZE;
+}
+
+uint8_t* VM_OpCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+{
+    if (VM_WordFirstType(word) != VM_TYPE_INT) {
+        VM_RuntimeError(ctx, "DoCall :: Execution Engine type error");
+        return sp;
+    }
+    const int32_t count = VM_WordImmediate(word);
+    const auto id = VM_Load<int32_t>(operand);
+    if (count < 0) {
+        VM_RuntimeError(ctx, "Malformed code... %s: a call at %u passes %d arguments", ctx->name,
+                        ctx->pc - 4 - ctx->operandSize, count);
+        return sp;
+    }
+    if (!VM_StackHolds(ctx, sp, static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE))
+        return VM_StackUnderflow(ctx, sp);
+    if (StopsHere(ctx))
+        return sp;
+    if (id >= FUNCTION_SCRIPT_BASE && id < FUNCTION_EXTENSION_BASE)
+        return CallScript(ctx, sp, id - FUNCTION_SCRIPT_BASE, count);
+    sp = id >= FUNCTION_EXTENSION_BASE ? CallExtension(ctx, sp, id - FUNCTION_EXTENSION_BASE, count)
+                                       : CallBuiltin(ctx, sp, id, count);
+    // What the callee raised (an error that ended the game) stops the caller too.
+    StopsHere(ctx);
+    return sp;
+}
+
+uint8_t* VM_ReturnFromCall(VMContext* ctx, const ScriptValue& result)
+{
+    VM_CloseWithBlocks(ctx);
+    auto* frame = reinterpret_cast<VMCallFrame*>(ctx->frame);
+    // The result takes the frame's last 16 bytes: the frame must be read out first.
+    uint8_t* resultAt = ctx->frame + VM_CALL_FRAME_SIZE - VM_VAR_ITEM_SIZE;
+    if (frame->profiled)
+        Profiler::Leave();
+    --ctx->callDepth;
+    ctx->self = frame->self;
+    ctx->other = frame->other;
+    ctx->code = frame->code;
+    ctx->codeBuffer = frame->codeBuffer;
+    ctx->lineTable = frame->lineTable;
+    ctx->sourceText = frame->sourceText;
+    ctx->name = frame->name;
+    ctx->pc = frame->pc;
+    ctx->codeLength = frame->codeLength;
+    ctx->withDepth = frame->withDepth;
+    ctx->frame = VM_StackAt(ctx, frame->floor);
+    VM_ReleaseLocals();
+    ctx->locals = frame->locals;
+    Code_LeaveArguments(&frame->arguments);
+    frame->~VMCallFrame();
+    memcpy(static_cast<void*>(resultAt), &result, sizeof(ScriptValue));
+    return resultAt;
+}
+
+uint8_t* VM_EndOfScript(VMContext* ctx, uint8_t*)
+{
+    return VM_ReturnFromCall(ctx, ScriptValue::Real(0.0));
+}
+
+void VM_UnwindCalls(VMContext* ctx, uint8_t*)
+{
+    while (ctx->callDepth > 0)
+        VM_ReturnFromCall(ctx, ScriptValue::Real(0.0));
+}
+
+const VMCallFrame* CVMFrameWalk::Next()
+{
+    if (m_left <= 0)
+        return nullptr;
+    // The with states of a call lie below its frame, each naming the floor below it.
+    for (; m_withDepth > 0; --m_withDepth)
+        m_floor = VM_StackAt(m_ctx, reinterpret_cast<const VMWithState*>(m_floor)->outer);
+    const auto* frame = reinterpret_cast<const VMCallFrame*>(m_floor);
+    m_floor = VM_StackAt(m_ctx, frame->floor);
+    m_withDepth = frame->withDepth;
+    --m_left;
+    return frame;
+}

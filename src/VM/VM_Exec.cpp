@@ -1,0 +1,219 @@
+#include "VM/VM_Exec.h"
+
+#include <array>
+#include <cstring>
+
+#include "Base/Base_Console.h"
+#include "Code/Code_Arguments.h"
+#include "Code/Code_ErrorStack.h"
+#include "Code/Code_Stop.h"
+#include "VM/VM_Call.h"
+#include "VM/VM_Debug.h"
+#include "VM/VM_Error.h"
+#include "VM/VM_Format.h"
+#include "VM/VM_Frame.h"
+#include "VM/VM_Handlers.h"
+#include "VM/VM_Lines.h"
+#include "VM/VM_Locals.h"
+#include "VM/VM_Shuffle.h"
+#include "VM/VM_Stack.h"
+#include "Corvantix/Corvantix_Options.h"
+
+namespace {
+
+VMContext* s_current = nullptr;
+int32_t s_runLevel = 0;
+
+uint8_t* UnknownOpcode(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
+{
+    VM_RuntimeError(ctx, "Malformed code... %s: unknown opcode 0x%02x at %u", ctx->name, word >> 24, ctx->pc - 4);
+    return sp;
+}
+
+// Handler index (opcode & 0x1F) to handler.
+constexpr std::array<VMHandler, 32> kHandlers = {
+    VM_OpPush,       VM_OpPop,         VM_OpDup,        VM_OpConv,       VM_OpArithmetic, VM_OpArithmetic,
+    VM_OpArithmetic, VM_OpArithmetic,  VM_OpArithmetic, VM_OpArithmetic, VM_OpBitwise,    VM_OpBitwise,
+    VM_OpBitwise,    VM_OpNeg,         VM_OpNot,        VM_OpBitwise,    VM_OpBitwise,    VM_OpCompare,
+    VM_OpCompare,    VM_OpCompare,     VM_OpCompare,    VM_OpCompare,    VM_OpCompare,    VM_OpBranch,
+    VM_OpBranchTrue, VM_OpBranchFalse, VM_OpCall,       VM_OpPushEnv,    VM_OpPopEnv,     VM_OpRet,
+    VM_OpExit,       VM_OpPopz,
+};
+
+// Every opcode byte to its handler: the known opcodes by their low five bits, the break words to
+// the break handler, anything else to an error (code that skipped the verifier can hold any byte).
+std::array<VMHandler, 256> MakeDispatchTable()
+{
+    std::array<VMHandler, 256> table{};
+    for (int op = 0; op < 256; ++op) {
+        if (op == VM_OP_BREAK)
+            table[op] = VM_OpBreak;
+        else if (VM_IsKnownOpcode(static_cast<uint8_t>(op)))
+            table[op] = kHandlers[op & VM_HANDLER_MASK];
+        else
+            table[op] = UnknownOpcode;
+    }
+    return table;
+}
+
+const std::array<VMHandler, 256> s_dispatch = MakeDispatchTable();
+
+uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
+{
+    for (;;) {
+        while (ctx->pc < ctx->codeLength) {
+            if (g_VMDebugActive)
+                VM_DebugCheck(ctx);
+            const uint32_t pc = ctx->pc;
+            const uint8_t* at = ctx->code + pc;
+            uint32_t word;
+            memcpy(&word, at, 4);
+            const uint8_t opcode = static_cast<uint8_t>(word >> 24);
+            uint32_t operandSize = 0;
+            // Break words (opcode 0xFF) carry no operand.
+            if ((opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK) {
+                operandSize = g_VMInlineOperandSize[(word >> 16) & 0xF];
+                if (operandSize > ctx->codeLength - pc - 4) {
+                    ctx->pc = pc + 4;
+                    VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code",
+                                    ctx->name, pc);
+                    break;
+                }
+            }
+            ctx->pc = pc + 4 + operandSize;
+            ctx->operandSize = operandSize;
+            sp = s_dispatch[opcode](word, sp, at + 4, ctx);
+            s_current = ctx;
+        }
+        if (ctx->callDepth <= 0 || ctx->failed)
+            return sp;
+        sp = VM_EndOfScript(ctx, sp);
+    }
+}
+
+// The item left on top becomes the result when it is a whole variable of the run's own items
+// (above the state of a with block that exit left open).
+void DeliverResult(VMContext* ctx, uint8_t* sp, ScriptValue* result)
+{
+    if (ctx->frame - sp < static_cast<ptrdiff_t>(VM_VAR_ITEM_SIZE))
+        return;
+    const ScriptValue* item = VM_Var(sp);
+    if (item->Kind() > VALUE_PTR)
+        return;
+    memcpy(static_cast<void*>(result), item, sizeof(ScriptValue));
+}
+
+// A position in code for the error report: the line and its text by the line table.
+ErrorCodePlace PlaceOf(const char* name, const VMBuffer* lineTable, const char* source, uint32_t offset)
+{
+    ErrorCodePlace place;
+    place.name = name != nullptr ? name : "";
+    place.hasLineTable = lineTable != nullptr && lineTable->data != nullptr && lineTable->size >= 8;
+    if (!place.hasLineTable)
+        return place;
+    VMLineRecord record;
+    const VMLineRecord* found = VMBuffer_FindLine(lineTable, offset, &record) ? &record : nullptr;
+    place.line = VM_GetSourceLine(found, source, &place.name);
+    place.lineText = VM_GetSourceLineText(found, source);
+    return place;
+}
+
+bool FillErrorState(ErrorVMState* state)
+{
+    const VMContext* ctx = s_current;
+    if (ctx == nullptr)
+        return false;
+    // The instruction being executed: the pc has moved past it.
+    const uint32_t executing = ctx->pc >= 4 + ctx->operandSize ? ctx->pc - 4 - ctx->operandSize : 0;
+    state->current = PlaceOf(ctx->name, ctx->lineTable, ctx->sourceText, executing);
+    state->callDepth = ctx->callDepth;
+    state->locals = ctx->locals;
+    state->self = ctx->self;
+    state->frames.clear();
+    CVMFrameWalk walk(ctx);
+    for (const VMCallFrame* frame = walk.Next(); frame != nullptr; frame = walk.Next()) {
+        // The frame's pc follows the call instruction (a word and its 4-byte operand).
+        const uint32_t call = frame->pc >= 8 ? frame->pc - 8 : 0;
+        state->frames.push_back(PlaceOf(frame->name, frame->lineTable, frame->sourceText, call));
+    }
+    return true;
+}
+
+}  // namespace
+
+void VM_Init()
+{
+    VM_ClearBreakpoints();
+    Error_SetVMStateProvider(FillErrorState);
+}
+
+void VM_Free()
+{
+    VM_StackFreeAll();
+    VM_FreeLocalsPool();
+    VM_ForgetShuffles();
+    VM_ClearBreakpoints();
+}
+
+VMContext* VM_CurrentContext()
+{
+    return s_current;
+}
+
+uint8_t* VM_Dispatch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+{
+    return s_dispatch[word >> 24](word, sp, operand, ctx);
+}
+
+bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMBuffer* code, ScriptValue* result,
+                VMBuffer* lineTable, const char* sourceText)
+{
+    if (name == nullptr)
+        name = "";
+    if (g_Options.trace)
+        DebugConsole.Output("script = %s\n", name);
+    if (code == nullptr || code->data == nullptr || code->size < 4)
+        return true;
+    // The game is being ended: no code starts any more.
+    if (Code_StopRequested())
+        return false;
+
+    VMContext ctx{};
+    ctx.name = name;
+    ctx.stackLevel = s_runLevel;
+    uint8_t* block = VM_StackBlock(s_runLevel, &ctx.stackSize);
+    if (block == nullptr) {
+        VM_RuntimeError(&ctx, "Stack overflow... %s: code runs nested deeper than %d", name, VM_MAX_RUN_NESTING);
+        return false;
+    }
+    ctx.stackBase = block;
+    ctx.frame = VM_StackTop(&ctx);
+    ctx.self = self;
+    ctx.other = other;
+    ctx.code = code->data;
+    ctx.codeLength = static_cast<uint32_t>(code->size) & ~3u;
+    ctx.codeBuffer = code;
+    ctx.lineTable = lineTable;
+    ctx.sourceText = sourceText;
+
+    VMContext* const outer = s_current;
+    s_current = &ctx;
+    ctx.locals = VM_AllocLocals();
+    const int32_t argumentCount = g_ArgumentCount;
+
+    ++s_runLevel;
+    uint8_t* sp = RunLoop(&ctx, ctx.frame);
+    --s_runLevel;
+
+    // Only a run-time error leaves script calls open.
+    if (ctx.callDepth > 0)
+        VM_UnwindCalls(&ctx, sp);
+    if (result != nullptr && !ctx.failed)
+        DeliverResult(&ctx, sp, result);
+    VM_CloseWithBlocks(&ctx);
+    g_ArgumentCount = argumentCount;
+    VM_ReleaseLocals();
+    // A nested run gives the machine back to the run it was started from.
+    s_current = outer;
+    return !ctx.failed;
+}

@@ -1,0 +1,80 @@
+// The virtual machine: runs the bytecode of one code unit for a pair of instances on a typed value
+// stack. Script calls made by the bytecode run inside the same machine run; a builtin called by
+// the bytecode may start a nested run (an event, code compiled at run time) with its own context,
+// stack block and locals. Main thread only.
+//
+// The value stack lives in a heap block and grows downwards; the stack pointer addresses the top
+// item. An item takes 8 bytes (16 for a variable, a whole ScriptValue), so every item is 8-byte
+// aligned. The block may move when it grows: handlers re-read positions after reserving room, and
+// call frames and with states record their place as a distance from the block's end.
+//
+// No instruction takes items from below its floor (VMContext::frame): the call frame of the running
+// script call or the state of its innermost with block, so code can neither read nor overwrite
+// them; what it leaves above them when it returns or exits is abandoned.
+#pragma once
+
+#include <cstdint>
+
+#include "VM/Code_VMBuffer.h"
+
+class CGameInstance;
+class CVariableList;
+struct ScriptValue;
+
+// The state of one machine run; it lives in VM_Execute's frame.
+struct VMContext {
+    uint8_t* stackBase;  // lowest address of the stack block
+    CVariableList* locals;
+    CGameInstance* self;
+    CGameInstance* other;
+    uint8_t* code;           // the running code unit's bytecode (words read in place)
+    uint8_t* frame;          // the floor of the running call's items: its innermost with state,
+                             // else its call frame, else (call depth 0) the top slot
+    VMBuffer* codeBuffer;    // the running code unit's bytecode
+    const char* name;        // the running code unit's name
+    VMBuffer* lineTable;     // may be null
+    const char* sourceText;  // may be null
+    uint32_t stackSize;      // bytes of the stack block
+    uint32_t operandSize;    // inline operand bytes of the instruction being executed
+    uint32_t pc;             // byte offset of the next instruction
+    int32_t callDepth;       // script calls entered and not yet returned in this run
+    uint32_t codeLength;     // bytes of the running code
+    int32_t stackLevel;      // the run's nesting level: its block of the stack pool
+    int32_t withDepth;       // with blocks open in the running call
+    bool failed;             // a run-time error ended the run (during a watch evaluation)
+};
+
+// The top slot: an empty stack has its stack pointer here, 16 bytes below the block's end.
+inline uint8_t* VM_StackTop(const VMContext* ctx)
+{
+    return ctx->stackBase + ctx->stackSize - 16;
+}
+
+// A handler executes one instruction: the word, the stack pointer, the inline operand (the bytes
+// after the word) and the context; it answers the new stack pointer.
+using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx);
+
+// Limits of a run. Passing one is a run-time error, never a crash.
+constexpr uint32_t VM_STACK_INITIAL_SIZE = 0x4000;
+constexpr uint32_t VM_STACK_MAX_SIZE = 0x2000000;  // 32 MB of value stack per run
+constexpr int32_t VM_MAX_CALL_DEPTH = 10000;       // script calls nested inside one run
+constexpr int32_t VM_MAX_RUN_NESTING = 512;        // machine runs nested through builtins
+
+// The "VM Init" step of the start sequence: registers the error report's view of the machine.
+void VM_Init();
+// Shutdown: the stack blocks and the locals pool.
+void VM_Free();
+
+// Runs the code to its end. The result, when given, receives the variable left on top of the
+// stack, if any (it takes over a text the item owns; the caller passes a released value). False
+// when a run-time error ended the run (the result is then untouched; outside a watch evaluation
+// the error ended the game), or when the run was stopped or never started because the game is
+// being ended (Code_Stop.h). Items a program leaves below its result are abandoned.
+bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMBuffer* code, ScriptValue* result,
+                VMBuffer* lineTable, const char* sourceText);
+
+// Executes one instruction through the handler of its opcode (the operand read in place).
+uint8_t* VM_Dispatch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx);
+
+// The run whose handler is executing (the innermost run), or nullptr.
+VMContext* VM_CurrentContext();

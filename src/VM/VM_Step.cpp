@@ -1,0 +1,99 @@
+#include "VM/VM_Debug.h"
+#include "VM/VM_Exec.h"
+#include "VM/VM_Lines.h"
+#include "Services/Debug.h"
+
+bool g_VMDebugActive = false;
+
+namespace {
+
+struct StepState {
+    bool breakNow = false;
+    int32_t mode = VM_STEP_OFF;
+    const char* text = nullptr;  // source text at the step's start
+    int32_t line = -1;
+    int32_t depth = 0;
+};
+
+StepState s_step;
+VMStopHandler s_stopHandler = nullptr;
+
+void UpdateActive()
+{
+    g_VMDebugActive = s_step.breakNow || s_step.mode != VM_STEP_OFF;
+}
+
+void DebuggerPause(VMContext*)
+{
+    if (DebugServer_IsPresent())
+        Debug_PausedLoop();
+}
+
+}  // namespace
+
+int32_t VM_SourceLineAt(const VMContext* ctx, uint32_t offset)
+{
+    VMLineRecord record;
+    if (ctx->sourceText == nullptr || !VMBuffer_FindLine(ctx->lineTable, offset, &record))
+        return -1;
+    return VM_GetSourceLine(&record, ctx->sourceText);
+}
+
+void VM_RequestBreak()
+{
+    s_step.breakNow = true;
+    UpdateActive();
+}
+
+void VM_SetStepMode(int32_t mode)
+{
+    s_step.mode = mode < VM_STEP_OFF || mode > VM_STEP_OUT ? VM_STEP_OFF : mode;
+    const VMContext* ctx = VM_CurrentContext();
+    s_step.text = ctx != nullptr ? ctx->sourceText : nullptr;
+    // The instruction the run goes on with: the one a stop waits before, or the one after the
+    // builtin that asked.
+    s_step.line = ctx != nullptr ? VM_SourceLineAt(ctx, ctx->pc) : -1;
+    s_step.depth = ctx != nullptr ? ctx->callDepth : 0;
+    UpdateActive();
+}
+
+int32_t VM_GetStepMode()
+{
+    return s_step.mode;
+}
+
+void VM_SetStopHandler(VMStopHandler handler)
+{
+    s_stopHandler = handler;
+}
+
+void VM_DebugCheck(VMContext* ctx)
+{
+    if (s_step.mode != VM_STEP_OFF && ctx->sourceText != nullptr) {
+        // The instruction about to run: the pc has not moved past it yet.
+        const int32_t line = VM_SourceLineAt(ctx, ctx->pc);
+        const bool moved = ctx->sourceText != s_step.text || line != s_step.line;
+        if (moved) {
+            const bool notDeeper = ctx->callDepth <= s_step.depth;
+            switch (s_step.mode) {
+            case VM_STEP_INTO:
+                s_step.breakNow = true;
+                break;
+            case VM_STEP_OVER:
+                s_step.breakNow = s_step.breakNow || notDeeper;
+                break;
+            case VM_STEP_OUT:
+                s_step.breakNow = s_step.breakNow || (notDeeper && ctx->sourceText != s_step.text);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (!s_step.breakNow)
+        return;
+    s_step.breakNow = false;
+    s_step.mode = VM_STEP_OFF;
+    UpdateActive();
+    (s_stopHandler != nullptr ? s_stopHandler : DebuggerPause)(ctx);
+}

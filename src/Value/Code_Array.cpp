@@ -1,0 +1,157 @@
+// Element reads and writes of array values, with copy-on-write of shared records.
+#include "Value/Code_Value.h"
+
+#include "Value/Code_ArrayRecord.h"
+#include "Code/Code_Error.h"
+#include "Platform/MemoryManager.h"
+
+ArrayBoundsError g_ArrayBoundsError;
+
+namespace {
+
+void ReportOutOfRange(const ScriptArray* record, int32_t row, int32_t column)
+{
+    g_ArrayBoundsError.flag = true;
+    g_ArrayBoundsError.row = row;
+    g_ArrayBoundsError.column = column;
+    g_ArrayBoundsError.rowCount = record != nullptr ? record->rowCount : 0;
+    const bool rowExists = record != nullptr && row >= 0 && row < record->rowCount;
+    g_ArrayBoundsError.rowLength = rowExists ? record->rows[row].length : -1;
+}
+
+// The element at (row, column) when it exists.
+ScriptValue* FindElement(ScriptArray* record, int32_t row, int32_t column)
+{
+    if (record == nullptr || row < 0 || row >= record->rowCount)
+        return nullptr;
+    ScriptArrayRow& line = record->rows[row];
+    if (column < 0 || column >= line.length)
+        return nullptr;
+    return &line.values[column];
+}
+
+// Turns any value into an array with no record.
+void MakeEmptyArray(ScriptValue* target)
+{
+    ScriptValue::Free(target);
+    target->kind = VALUE_ARRAY;
+    target->array = nullptr;
+}
+
+// Gives target a record of its own: the shared one is duplicated and target's reference to it
+// dropped.
+void TakePrivateCopy(ScriptValue* target)
+{
+    ScriptArray* shared = target->array;
+    target->array = ScriptArray::Duplicate(shared, target);
+    ScriptArray_Release(shared, target);
+}
+
+}  // namespace
+
+ScriptValue* ScriptArray_Reach(ScriptArray* record, int32_t row, int32_t column)
+{
+    if (row < 0 || column < 0)
+        return nullptr;
+    if (row >= record->rowCount) {
+        MemoryManager::SetLength(reinterpret_cast<void**>(&record->rows), sizeof(ScriptArrayRow) * (row + 1), __FILE__,
+                                 __LINE__);
+        record->rowCount = row + 1;
+    }
+    ScriptArrayRow& line = record->rows[row];
+    if (column >= line.length) {
+        MemoryManager::SetLength(reinterpret_cast<void**>(&line.values), sizeof(ScriptValue) * (column + 1), __FILE__,
+                                 __LINE__);
+        line.length = column + 1;
+    }
+    return &line.values[column];
+}
+
+bool ScriptValue::GetElement(ScriptValue* out, ScriptValue* src, int32_t index)
+{
+    if (src->Kind() != VALUE_ARRAY) {
+        if (index != -1)
+            Error_RuntimeFatal("trying to index variable that is not an array");
+        Copy(out, src);
+        return true;
+    }
+    ScriptArray* record = src->array;
+    if (record != nullptr && record->owner == nullptr)
+        record->owner = src;
+    if (index == -1) {
+        Copy(out, src);
+        return true;
+    }
+    int32_t row, column;
+    ScriptArray_SplitIndex(index, &row, &column);
+    if (const ScriptValue* element = FindElement(record, row, column)) {
+        Copy(out, element);
+        return true;
+    }
+    ReportOutOfRange(record, row, column);
+    if (out->Kind() == VALUE_STRING)
+        Free(out);
+    out->real = 0.0;
+    out->kind = VALUE_REAL;
+    return false;
+}
+
+void ScriptValue::StoreElement(ScriptValue* arrayValue, const ScriptValue* value, int32_t index)
+{
+    int32_t row, column;
+    ScriptArray_SplitIndex(index, &row, &column);
+    ScriptArray* record = arrayValue->Kind() == VALUE_ARRAY ? arrayValue->array : nullptr;
+    if (record == nullptr || row < 0 || column < 0) {
+        ReportOutOfRange(record, row, column);
+        return;
+    }
+    // The value may live inside this very record, which growing can move: copy it out first.
+    ScriptValue copy = Undefined();
+    Copy(&copy, value);
+    ScriptValue* element = ScriptArray_Reach(record, row, column);
+    Free(element);
+    element->bits = copy.bits;
+    element->kind = copy.kind;
+}
+
+void ScriptValue::SetElement(ScriptValue* target, const ScriptValue* value, int32_t index)
+{
+    if (index == -1) {
+        if (value->Kind() == VALUE_ARRAY && value->array != nullptr && value->array->owner == nullptr)
+            value->array->owner = const_cast<ScriptValue*>(value);
+        Set(target, value);
+        return;
+    }
+    if (target->Kind() != VALUE_ARRAY)
+        MakeEmptyArray(target);
+    ScriptArray* record = target->array;
+    if (record == nullptr)
+        target->array = ScriptArray::Create(target);
+    else if (record->owner != target && record->refCount != 1)
+        TakePrivateCopy(target);
+    else if (record->owner == nullptr)
+        record->owner = target;
+    StoreElement(target, value, index);
+}
+
+ScriptValue* ScriptValue::GetElementRef(ScriptValue* target, int32_t index)
+{
+    if (target->Kind() != VALUE_ARRAY || target->array == nullptr) {
+        MakeEmptyArray(target);
+        target->array = ScriptArray::Create(target);
+    } else if (target->array->refCount != 1) {
+        TakePrivateCopy(target);
+    }
+    int32_t row, column;
+    ScriptArray_SplitIndex(index, &row, &column);
+    return ScriptArray_Reach(target->array, row, column);
+}
+
+ScriptValue* ScriptValue::GetElementPtr(ScriptValue* value, int32_t index)
+{
+    if (value->Kind() != VALUE_ARRAY)
+        return nullptr;
+    int32_t row, column;
+    ScriptArray_SplitIndex(index, &row, &column);
+    return FindElement(value->array, row, column);
+}
