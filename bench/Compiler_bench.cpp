@@ -15,7 +15,7 @@
 #include "Code/Code_Phase3.h"
 #include "Code/Code_Phase4.h"
 #include "VM/VM_Gen.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
 #include "Run/Run_Commands.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Support/Support_DSList.h"
 
 namespace {

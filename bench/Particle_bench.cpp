@@ -5,7 +5,7 @@
 #include "Base/Base_EmbeddedImages.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Particle/Particle_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Random.h"
 
 namespace {

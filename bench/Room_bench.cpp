@@ -11,7 +11,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Variable.h"
 #include "VM/VM_Exec.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "TestIsolation.h"
 
 #include "Code/Code_Error.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "IO/IO_Main.h"
 #include "IO/IO_Shadow.h"
@@ -11,8 +11,8 @@
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_OptionsIni.h"
 #include "Runner/Runner_Start.h"
-#include "Services/DataWorld.h"
-#include "Services/Graphics.h"
+#include "Function/Function_DataInterface.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Random.h"
 #include "Variable/Variable_RunGlobals.h"
 

@@ -5,7 +5,7 @@
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "Background/Background_Table.h"
 #include "Graphics/Graphics_WebImage.h"
 #include "IO/LoadSave_Http.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
+#include "Platform/Platform_Console.h"
 #include "Base/Base_Console.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
+#include "Base/Base_DebugOutput.h"
 #include "Services/Debug.h"
 
 tagIConsole::~tagIConsole() = default;
@@ -85,4 +87,13 @@ void TConsole::Output(const char* format, ...)
 }
 
 constinit TConsole DebugConsole(1);
+
+namespace {
+void WriteToDebugConsole(const char* text)
+{
+    DebugConsole.Output("%s", text);
+}
+// The layers below the console print through it.
+const bool s_platformWriterInstalled = (Platform_SetConsoleWriter(WriteToDebugConsole), true);
+}  // namespace
 constinit TConsole OutputConsole(0);

@@ -1,7 +1,7 @@
 #include "Base/Base_EmbeddedImages.h"
 
 #include "Base/Base_EmbeddedShapes.h"
-#include "Services/Graphics.h"
+#include "Base/Base_Hooks.h"
 
 #include <vector>
 

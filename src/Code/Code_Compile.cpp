@@ -9,7 +9,7 @@
 #include "Code/Code_Phase4.h"
 #include "Code/Code_Tree.h"
 #include "VM/VM_Gen.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 
 bool Code_CompilerAvailable()
 {

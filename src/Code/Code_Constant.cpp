@@ -11,13 +11,11 @@
 #include "Code/Code_Compiler.h"
 #include "Code/Code_ConstantTable.h"
 #include "Code/Code_Error.h"
-#include "Option/Option_Main.h"
+#include "Code/Code_Hooks.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
-#include "Services/Audio.h"
-#include "Services/Graphics.h"
-#include "Services/Media.h"
-#include "Services/World.h"
+#include "Code/Code_WorldTables.h"
+#include "Code/Code_WorldTables.h"
 
 namespace {
 

@@ -7,13 +7,12 @@
 #include "Code/Code_ErrorDialog.h"
 #include "Code/Code_ErrorText.h"
 #include "Code/Code_Stop.h"
-#include "Corvantix/Corvantix_Options.h"
-#include "Corvantix/Corvantix_Pump.h"
-#include "Option/Option_Main.h"
-#include "Run/Run_State.h"
+#include "Base/Base_CommandLineOptions.h"
+#include "Support/Support_MessagePump.h"
+#include "Code/Code_Hooks.h"
 #include "Services/Debug.h"
-#include "Services/GameWorld.h"
-#include "Services/Graphics.h"
+#include "Code/Code_GameWorld.h"
+#include "Base/Base_Hooks.h"
 
 bool g_WatchEvaluating = false;
 bool g_WatchError = false;
@@ -47,7 +46,7 @@ void Error_Show(const char* shownText, bool fatal)
     // A copy: the caller may hand in a text that this call replaces (error_last).
     const std::string copy = shownText != nullptr ? shownText : "";
     const char* text = shownText != nullptr ? copy.c_str() : nullptr;
-    if (g_GameOptions.abortOnAllErrors)
+    if (Option_AbortOnAllErrors())
         fatal = true;
 
     // Once the game is ending nobody is asked again, but every error is still told.
@@ -67,9 +66,9 @@ void Error_Show(const char* shownText, bool fatal)
     if (fatal && !g_shown.quitting) {
         // The code that raised the error stops; the frame loop then ends the game in order.
         g_shown.quitting = true;
-        g_Run.pendingRoom = ROOM_END_RUN;
+        Run_RequestEnd();
         Code_RequestStop(CODE_STOP_ERROR);
-        Win32_PostQuit();
+        Support_PostQuit();
     }
 }
 

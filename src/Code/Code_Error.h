@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 
+#include "Value/Value_Hooks.h"
 #include <cstdint>
 
 // Set by the debugger around the evaluation of a watch expression.
@@ -51,10 +52,6 @@ void Error_ShowAction(const char* message, bool fatal);
 // frame loop ends the game through the ordinary shutdown and the runner exits with code 1
 // (Error_IsQuitting). Errors raised after that are shown on the console without a dialog.
 void Error_Show(const char* text, bool fatal);
-// Formats the message and reports it with Error_ShowAction as fatal, which ends the game. While
-// g_WatchEvaluating is set it only raises g_WatchError. Returns in either case: the caller goes on
-// to its end without doing more, and the code that called it stops.
-void Error_RuntimeFatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Empties the error dialog's record (start-up).
 void Error_CreateForm();

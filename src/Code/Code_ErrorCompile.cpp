@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Code/Code_ErrorText.h"
-#include "Services/Graphics.h"
+#include "Base/Base_Hooks.h"
 
 namespace {
 

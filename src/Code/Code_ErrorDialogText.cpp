@@ -2,8 +2,9 @@
 
 #include "Code/Code_Error.h"
 
+#include "Base/Base_DebugOutput.h"
 #include "Services/Debug.h"
-#include "Services/Graphics.h"
+#include "Base/Base_Hooks.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorStack.h"
 #include "Code/Code_ErrorText.h"
-#include "Services/GameWorld.h"
-#include "Services/Graphics.h"
-#include "Services/Instance.h"
+#include "Code/Code_GameWorld.h"
+#include "Services/Shader.h"
+#include "Code/Code_InstanceVariables.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -67,8 +67,8 @@ std::string ReportHeader(const char* prefix, int32_t actionNumber, const char* m
 {
     const CurrentEventState& event = g_CurrentEvent;
     if (event.type == EVENT_TYPE_SHADER) {
-        const char* shader = Graphics::GetErrorShaderName();
-        const char* lead = Graphics::IsErrorShaderFragment()
+        const char* shader = g_ShaderDriver->errorShaderName();
+        const char* lead = g_ShaderDriver->isErrorShaderFragment()
                                ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
                                : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ";
         return lead + Error_FormatText("%s\n\n\n%s\n", shader != nullptr ? shader : "", message);

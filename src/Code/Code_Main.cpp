@@ -6,7 +6,7 @@
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_UnitList.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

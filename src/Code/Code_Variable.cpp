@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Platform/MemoryManager.h"
-#include "Variable/Variable_BuiltIn.h"
+#include "Code/Code_Hooks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Base/Base_Console.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Platform/MemoryManager.h"
 #include "Services/Physics.h"
 

@@ -8,8 +8,8 @@
 #include "Corvantix/Corvantix_AtFiles.h"
 #include "Corvantix/Corvantix_CommandLine.h"
 #include "Corvantix/Corvantix_CrashDump.h"
-#include "Corvantix/Corvantix_Folders.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Runner/Runner_Folders.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Signals.h"
 #include "Run/Run_State.h"
@@ -35,6 +35,7 @@ int Corvantix_Main(int argc, char** argv)
     Win32_InstallCrashHandler();
     Win32_InstallStopHandlers();
     Support_SetMessagePump(Win32_ProcessMessages);
+    Support_SetQuitPoster(Win32_PostQuit);
     CommandLine_SetFromArgs(argc, argv);
     Win32_MoveAtFiles(Win32_GetProgramDirectory());
 

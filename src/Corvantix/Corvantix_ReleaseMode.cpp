@@ -1,7 +1,7 @@
 #include "Corvantix/Corvantix_ReleaseMode.h"
 
 #include "Buffer/Buffer_VertexMode.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 void CVL_SetReleaseMode(bool checked)
 {

@@ -4,7 +4,7 @@
 
 #include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_TextureQuad.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cmath>
 

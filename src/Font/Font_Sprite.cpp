@@ -4,8 +4,7 @@
 
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics/Graphics_Texture.h"
-#include "Services/DataWorld.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Utf8.h"
 
 #include <algorithm>

@@ -5,8 +5,7 @@
 #include "Font/Font_FreeType.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
-#include "Services/DataWorld.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Utf8.h"
 
 #include <cstring>

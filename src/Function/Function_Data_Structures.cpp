@@ -1,6 +1,6 @@
 #include "Function/Function_Data_Structures.h"
 
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 void InitDataStructureFunctions()
 {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Value/Code_Value.h"
-#include "Services/DsIdTable.h"
+#include "Support/Support_DSIdTable.h"
 
 // The error of an id that names no structure of the builtin's kind.
 extern const char* const kDsNoSuchIndex;

@@ -6,7 +6,7 @@
 #include "Function/Function_Data_Structures_Call.h"
 #include "Function/Function_Data_Structures_Grid.h"
 #include "Function/Function_Data_Structures_Pools.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Support/Support_DSGrid.h"
 #include "Support/Support_DSList.h"
 #include "Support/Support_DSMap.h"

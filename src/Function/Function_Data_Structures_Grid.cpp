@@ -11,7 +11,7 @@
 #include "Function/Function_Data_Structures_Call.h"
 #include "Function/Function_Data_Structures_Common.h"
 #include "Function/Function_Data_Structures_Pools.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Support/Support_DSGrid.h"
 
 int32_t Ds_GridCreate(int32_t w, int32_t h)

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Value/Code_Value.h"
-#include "Services/DsListTable.h"
-#include "Services/DsMapTable.h"
+#include "Support/Support_DSListTable.h"
+#include "Support/Support_DSMapTable.h"
 #include "Support/Support_DSList.h"
 #include "Support/Support_DSMap.h"
 #include "Support/Support_DSOwnership.h"

@@ -2,7 +2,7 @@
 
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Data_Structures_Call.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Support/Support_DSGrid.h"
 #include "Support/Support_DSList.h"
 #include "Support/Support_DSMap.h"

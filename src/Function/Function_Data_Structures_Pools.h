@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "Services/DataWorld.h"
-#include "Services/DsIdTable.h"
-#include "Services/DsListTable.h"
-#include "Services/DsMapTable.h"
+#include "Function/Function_DataInterface.h"
+#include "Support/Support_DSIdTable.h"
+#include "Support/Support_DSListTable.h"
+#include "Support/Support_DSMapTable.h"
 
 // Kind codes of ds_exists.
 enum DsKind : int32_t {

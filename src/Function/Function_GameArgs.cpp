@@ -1,7 +1,7 @@
 // Argument readers and the live and shape tests shared by the "Game.." family handlers.
 #include "Function/Function_Game.h"
 #include "Object/Instance_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 bool Function_TruncArg(const ScriptValue* args, int32_t i, int32_t* out)
 {

@@ -2,7 +2,7 @@
 // (91 names; move_bounce and move_bounce_solid share one handler).
 #include "Code/Code_Function.h"
 #include "Function/Function_Game.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The transition builtins: transition_define binds a script to a kind, transition_exists answers
 // for the built-in kinds. The kinds, the script table and the drawing are the room transitions'.
 #include "Function/Function_Game.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 void F_TransitionDefine(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {

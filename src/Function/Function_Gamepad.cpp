@@ -5,7 +5,7 @@
 #include "Code/Code_Function.h"
 #include "Function/Function_Args.h"
 #include "IO/Gamepad_Class.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "Code/Code_Error.h"
 #include "Function/Function_Graphics.h"
 #include "Function/Function_GraphicsSprite.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Function/Function_GraphicsArgs.h"
 #include "Graphics/Graphics_Window.h"
 #include "Graphics_API/Graphics_Display.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

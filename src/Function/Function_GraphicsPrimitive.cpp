@@ -7,7 +7,7 @@
 #include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_Primitives.h"
 #include "Path/Path_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 // ---------------------------------------------------------------------------------------------
 // Shapes in the draw colour

@@ -3,7 +3,7 @@
 #include "Code/Code_Function.h"
 #include "Function/Function_Graphics.h"
 #include "Function/Function_GraphicsMedia.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Object/Instance_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Draw.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "Function/Function_GraphicsFast.h"
 #include "Function/Function_GraphicsSprite.h"
 #include "Object/Instance_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 void Fast_DrawSelf(CGameInstance* instance)
 {

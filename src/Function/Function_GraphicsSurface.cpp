@@ -7,7 +7,7 @@
 #include "Function/Function_GraphicsSurface.h"
 #include "Function/Function_ResourceImage.h"
 #include "Graphics/Graphics_Surface.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Platform/MemoryManager.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

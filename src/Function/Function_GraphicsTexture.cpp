@@ -11,7 +11,7 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Object/Instance_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cmath>
 

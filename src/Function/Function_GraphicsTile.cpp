@@ -5,7 +5,7 @@
 #include "Function/Function_GraphicsMedia.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cmath>
 #include <vector>

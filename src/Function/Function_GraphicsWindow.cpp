@@ -8,7 +8,7 @@
 #include "Graphics/Graphics_Window.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_State.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "Corvantix/Corvantix_Pump.h"
+#include "Support/Support_MessagePump.h"
 #include "IO/IO_Main.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ void F_KeyboardClear(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc,
     int32_t key = 0;
     if (!FirstInt(argc, args, 1, &key))
         return;
-    Win32_ProcessMessages();
+    Support_PumpMessages();
     IO_ClearKey(key);
 }
 
@@ -181,7 +181,7 @@ void F_MouseClear(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, Sc
     if (!Function_ArgCountIs(argc, 1))
         return;
     const double button = Function_Real(args, 0);
-    Win32_ProcessMessages();
+    Support_PumpMessages();
     if (std::trunc(button) == -1.0) {
         for (int32_t b = 1; b <= IO_BUTTONS_PER_DEVICE; ++b)
             IO_ClearMouseButton(b, 0);
@@ -198,11 +198,11 @@ void F_DeviceMouseDbclickEnable(ScriptValue*, CGameInstance*, CGameInstance*, in
 
 void F_IoClear(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    Win32_ProcessMessages();
+    Support_PumpMessages();
     IO_Clear();
 }
 
 void F_IoHandle(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    Win32_ProcessMessages();
+    Support_PumpMessages();
 }

@@ -4,7 +4,7 @@
 // before these names as they are built.
 #include "Code/Code_Function.h"
 #include "Function/Function_Interaction.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

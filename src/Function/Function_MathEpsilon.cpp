@@ -2,7 +2,7 @@
 // as equal.
 #include "Code/Code_Error.h"
 #include "Function/Function_Math.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 void F_MathSetEpsilon(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {

@@ -4,7 +4,7 @@
 #include "Function/Function_Math.h"
 #include "Function/Function_String.h"
 #include "Function/Function_Type.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The debug message and the frame-rate overlay switch.
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Base/Base_Console.h"
 #include "Function/Function_Misc.h"
 #include "Platform/MemoryManager.h"

@@ -3,7 +3,7 @@
 // builtins take their places in this order as they are built.
 #include "Code/Code_Function.h"
 #include "Function/Function_Misc.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 namespace {
 

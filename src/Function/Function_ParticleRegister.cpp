@@ -2,7 +2,7 @@
 // count: 90 names for 80 handlers.
 #include "Code/Code_Function.h"
 #include "Function/Function_Particle.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 namespace {
 

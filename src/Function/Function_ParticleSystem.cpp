@@ -3,7 +3,7 @@
 #include "Function/Function_Particle.h"
 #include "Particle/Particle_Effect.h"
 #include "Particle/Particle_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 void F_PartSystemCreate(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {

@@ -3,9 +3,9 @@
 #include "Function/Function_Resource.h"
 #include "Function/Function_ResourceArgs.h"
 #include "Script/Script_Main.h"
-#include "Services/Audio.h"
-#include "Services/Graphics.h"
-#include "Services/World.h"
+#include "Sound/Sound_Interface.h"
+#include "Graphics/Graphics_Interface.h"
+#include "Code/Code_WorldTables.h"
 
 namespace {
 

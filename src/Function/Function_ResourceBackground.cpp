@@ -6,7 +6,7 @@
 #include "Function/Function_Resource.h"
 #include "Function/Function_ResourceArgs.h"
 #include "Function/Function_ResourceImage.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

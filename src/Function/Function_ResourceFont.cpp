@@ -4,7 +4,7 @@
 #include "Font/Font_Table.h"
 #include "Function/Function_Resource.h"
 #include "Function/Function_ResourceArgs.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

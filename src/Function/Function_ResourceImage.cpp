@@ -8,8 +8,8 @@
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Platform/MemoryManager.h"
-#include "Services/Graphics.h"
-#include "Services/Media.h"
+#include "Graphics/Graphics_Interface.h"
+#include "Function/Function_MediaInterface.h"
 #include "Sprite/Sprite_Class.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "Code/Code_Function.h"
 #include "Function/Function_Resource.h"
 #include "Function/Function_ResourceArgs.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Function/Function_Resource.h"
 #include "Function/Function_ResourceArgs.h"
 #include "Room/Room_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

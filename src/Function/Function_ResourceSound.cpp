@@ -5,7 +5,7 @@
 #include "Function/Function_ResourceArgs.h"
 #include "Option/Option_Main.h"
 #include "Platform/MemoryManager.h"
-#include "Services/Audio.h"
+#include "Sound/Sound_Interface.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Function/Function_ResourceImage.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Table.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "Function/Function_Resource.h"
 #include "Function/Function_ResourceArgs.h"
 #include "Script/Script_Main.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 #include "Timeline/Timeline_Class.h"
 #include "Timeline/Timeline_Main.h"
 

@@ -1,7 +1,7 @@
 // Registration of the "Sound.." family in its fixed order, each builtin with its argument count.
 #include "Code/Code_Function.h"
 #include "Function/Function_Sound.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "Function/Function_String.h"
 #include "Function/Function_StringText.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Support/Support_Utf8.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "VM/VM_Operand.h"
 #include "Function/Function_String.h"
 #include "Platform/MemoryManager.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Support/Support_Utf8.h"
 
 namespace {

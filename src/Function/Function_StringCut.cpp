@@ -11,7 +11,7 @@
 #include "VM/VM_Operand.h"
 #include "Function/Function_String.h"
 #include "Function/Function_StringText.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Support/Support_Utf8.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "Function/Function_String.h"
 #include "Function/Function_StringText.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Support/Support_Utf8.h"
 
 void F_StringLength(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)

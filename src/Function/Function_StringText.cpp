@@ -5,7 +5,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorText.h"
 #include "Function/Function_Args.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Support/Support_Utf8.h"
 
 void CStringBuilder::Append(std::string_view bytes)

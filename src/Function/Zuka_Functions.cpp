@@ -4,7 +4,7 @@
 #include "Code/Code_Constant.h"
 #include "Code/Code_Function.h"
 #include "Function/Zuka_Functions.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

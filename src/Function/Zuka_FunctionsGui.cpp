@@ -5,7 +5,7 @@
 #include "Function/Zuka_Functions.h"
 #include "IO/IO_Main.h"
 #include "Room/Room_Draw.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

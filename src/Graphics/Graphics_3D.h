@@ -3,7 +3,7 @@
 // Main thread only.
 #pragma once
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 // ignores every operation and makes no texture. A valid bitmap may be empty (a side of 0).
 #pragma once
 
-#include "Services/Graphics.h"  // IntRect
+#include "Graphics/Graphics_Interface.h"  // IntRect
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include "Graphics/Graphics_Bitmap32.h"
 
 #include "Base/Base_Bitmap.h"
-#include "Services/Media.h"
+#include "Support/Support_ColourWords.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "Graphics_API/Image_PNGWrite.h"
 #include "Graphics_API/Image_Pixels.h"
 #include "IO/LoadSave.h"
-#include "Services/Media.h"
+#include "Support/Support_ColourWords.h"
 #include "Support/Support_Stream.h"
 #include "Support/Support_StreamZlib.h"
 

@@ -2,7 +2,7 @@
 #include "Graphics/Graphics_Colour.h"
 
 #include "Graphics_API/Graphics_Device.h"
-#include "Services/Media.h"
+#include "Support/Support_ColourWords.h"
 #include "Support/Support_Colour.h"
 
 namespace {

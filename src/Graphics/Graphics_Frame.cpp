@@ -10,7 +10,7 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
-#include "Services/Media.h"
+#include "Support/Support_ColourWords.h"
 #include "Support/Support_Timing.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Vector.h"

@@ -1,7 +1,7 @@
 // Frame calls of the drawing layer beyond those of Services/Graphics.h.
 #pragma once
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cstdint>
 

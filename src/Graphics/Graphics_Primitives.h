@@ -3,7 +3,7 @@
 // takes its colours with the draw alpha.
 #pragma once
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // drawing calls, beyond what Services/Graphics.h declares. Main thread only.
 #pragma once
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cstdint>
 

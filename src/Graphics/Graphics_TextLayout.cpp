@@ -2,7 +2,6 @@
 #include "Graphics/Graphics_Text.h"
 
 #include "Font/Font_Class.h"
-#include "Services/DataWorld.h"
 #include "Support/Support_String.h"
 #include "Support/Support_Utf8.h"
 

@@ -3,7 +3,7 @@
 
 #include "Font/Font_Class.h"
 #include "Font/Font_Table.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 // data file and run-time images hold. Anything else names nothing.
 #pragma once
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // colours are BGR words 0x00BBGGRR with the alpha apart. Drawers do not cull or set states.
 #pragma once
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // services.
 #pragma once
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cstdint>
 #include <functional>

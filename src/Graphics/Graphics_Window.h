@@ -3,7 +3,7 @@
 // and room through the views. Main thread only.
 #pragma once
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cstdint>
 

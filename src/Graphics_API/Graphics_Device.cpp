@@ -4,7 +4,7 @@
 
 #include "Base/Base_Console.h"
 #include "Base/Base_MessageBox.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Graphics/Graphics_RenderStates.h"
 #include "Graphics_API/GL/GL_Device.h"
 #include "Graphics_API/Graphics_Display.h"

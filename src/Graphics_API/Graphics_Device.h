@@ -3,7 +3,7 @@
 // and sampler caches, the matrix store and the vertex batcher.
 #pragma once
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <cstddef>
 #include <cstdint>

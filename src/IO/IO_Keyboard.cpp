@@ -4,7 +4,6 @@
 #include <string>
 
 #include "IO/IO_Main.h"
-#include "Services/DataWorld.h"
 #include "Support/Support_Utf8.h"
 
 namespace {

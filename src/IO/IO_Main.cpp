@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "IO/Gamepad_Class.h"
 #include "IO/IO_Cursor.h"
 #include "IO/IO_VirtualButtons.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 
 IO_LiveState g_IOLive;
 IO_PointerEvent g_IOPointerEvents[IO_POINTER_EVENTS];

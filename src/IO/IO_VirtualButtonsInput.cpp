@@ -12,8 +12,7 @@
 #include "IO/IO_VirtualButtons.h"
 #include "Room/Room_Draw.h"
 #include "Run/Run_Profiler.h"
-#include "Services/DataWorld.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Utf8.h"
 
 namespace {

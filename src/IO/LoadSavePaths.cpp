@@ -6,10 +6,9 @@
 #include <string_view>
 
 #include "Base/Base_Console.h"
-#include "Corvantix/Corvantix_Folders.h"
+#include "IO/LoadSave_Hooks.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
-#include "Services/Media.h"
 #include "Support/Support_Files.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The grid table and the cell operations of the motion-planning grids.
 #include "Motion/Motion_Grid.h"
+#include "Run/Run_Hooks.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "Code/Code_Error.h"
-#include "Function/Function_Data_Structures_Pools.h"
 #include "Object/Instance_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_DSGrid.h"
 
 namespace {

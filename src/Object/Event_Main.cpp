@@ -11,7 +11,7 @@
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
 #include "Run/Run_State.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 
 CurrentEventState g_CurrentEvent;
 int32_t g_ActionRelative = 0;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Object/Event_Main.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 
 namespace {
 

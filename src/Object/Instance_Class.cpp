@@ -5,7 +5,7 @@
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Variable/Variable_Main.h"
 
 uint64_t g_StepSerial = 0;

@@ -5,7 +5,7 @@
 
 #include "Code/Code_Operator.h"
 #include "Object/Instance_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
-#include "Services/GameWorld.h"
-#include "Services/Instance.h"
+#include "Code/Code_GameWorld.h"
+#include "Code/Code_InstanceVariables.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
-#include "Services/GameWorld.h"
-#include "Services/World.h"
+#include "Code/Code_GameWorld.h"
+#include "Code/Code_WorldTables.h"
 
 uint32_t g_ObjectMarkerFlag = 0;
 

@@ -3,6 +3,7 @@
 // data file without "OPTN" runs with the defaults below.
 #pragma once
 
+#include "Code/Code_Hooks.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -66,10 +67,5 @@ bool Option_Load(uint8_t* payload, size_t size, uint8_t* image);
 // short payload keep their defaults; a payload too short for the constant count has none.
 bool Option_Read(CImageReader& reader, uint64_t payloadOffset, uint64_t size, uint8_t version);
 
-// The game's constants, in chunk order; entries without a name are left out.
-int32_t Option_ConstantCount();
-// Name / value text of constant `index`; nullptr outside 0 .. count - 1 (and for an absent value).
-const char* Option_ConstantName(int32_t index);
-const char* Option_ConstantValue(int32_t index);
 // Drops the constants.
 void Option_ClearConstantTables();

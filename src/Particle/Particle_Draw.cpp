@@ -7,7 +7,7 @@
 #include "Particle/Particle_Main.h"
 #include "Particle/Particle_Records.h"
 #include "Particle/Particle_Spawn.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Class.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "Particle/Particle_Main.h"
 #include "Particle/Particle_Records.h"
 #include "Room/Room_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Run/Run_State.h"
 #include "Support/Support_Random.h"
 

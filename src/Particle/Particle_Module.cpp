@@ -5,7 +5,7 @@
 #include "Particle/Particle_Effect.h"
 #include "Particle/Particle_Main.h"
 #include "Particle/Particle_Records.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Particle/Particle_Records.h"
 #include "Particle/Particle_Spawn.h"
 #include "Services/Debug.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Random.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Path/Path_Class.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

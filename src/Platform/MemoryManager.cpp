@@ -1,6 +1,6 @@
 #include "Platform/MemoryManager.h"
 
-#include "Base/Base_Console.h"
+#include "Platform/Platform_Console.h"
 #include "Platform/Platform_NewHandler.h"
 
 #include <atomic>
@@ -197,7 +197,7 @@ void MemoryManager::Free(void* p)
     }
     // Not ours: it may point into the game data image or a literal, so the C runtime must not see it.
     if (!s_foreignFreeReported.exchange(true))
-        DebugConsole.Output("MemoryManager::Free: %p is not a block of the memory manager; left alone\n", p);
+        Platform_ConsolePrint("MemoryManager::Free: %p is not a block of the memory manager; left alone\n", p);
 }
 
 void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line)
@@ -247,7 +247,7 @@ int64_t MemoryManager::TotalUsed()
 void MemoryManager::PrintTotalUsed()
 {
     const int64_t total = TotalUsed();
-    DebugConsole.Output("Total memory used = %d(0x%08lx) bytes\n", static_cast<int>(total),
+    Platform_ConsolePrint("Total memory used = %d(0x%08lx) bytes\n", static_cast<int>(total),
                         static_cast<unsigned long>(total));
 }
 

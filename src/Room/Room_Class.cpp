@@ -55,7 +55,7 @@ CGameRoom::CGameRoom()
 
 CGameRoom::~CGameRoom() = default;
 
-void CGameRoom::SetPhysicsWorld(CPhysicsWorld* world)
+void CGameRoom::SetPhysicsWorld(PhysicsWorldHandle* world)
 {
     m_physicsWorld.reset(world);
 }
@@ -123,7 +123,7 @@ void CGameRoom::Assign(const CGameRoom* source, bool createFromEntry)
         views[i].surface = surface;
     }
     if (source->m_physicsWorld)
-        m_physicsWorld.reset(CPhysicsWorld::CopyFrom(source->m_physicsWorld.get()));
+        m_physicsWorld.reset(g_PhysicsDriver->worldCopy(source->m_physicsWorld.get()));
     m_entry = source->m_entry;
 
     if (createFromEntry && m_entry) {

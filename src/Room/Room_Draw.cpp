@@ -17,7 +17,7 @@
 #include "Room/Room_Views.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Vector.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Draw.h"
 

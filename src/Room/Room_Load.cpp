@@ -10,7 +10,7 @@
 #include "Room/Room_Table.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Services/Physics.h"
 #include "Base/Base_Numeric.h"
 
@@ -243,8 +243,8 @@ void MakePhysicsWorld(CGameRoom& room)
 {
     if (!room.physicsEnabled)
         return;
-    auto* world = new CPhysicsWorld(room.pixelsToMetres, room.speed);
-    world->SetGravity(static_cast<float>(room.gravityX), static_cast<float>(room.gravityY));
+    PhysicsWorldHandle* world = g_PhysicsDriver->worldCreate(room.pixelsToMetres, room.speed);
+    g_PhysicsDriver->worldSetGravity(world, static_cast<float>(room.gravityX), static_cast<float>(room.gravityY));
     room.SetPhysicsWorld(world);
 }
 

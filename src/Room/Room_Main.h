@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Object/Instance_Room.h"
+#include "Services/Physics.h"
 
-class CPhysicsWorld;
 class CGameInstance;
 class IBuffer;
 
@@ -118,8 +118,8 @@ public:
     RoomBackground* GetBackground(int32_t i) { return i >= 0 && i < ROOM_SLOTS ? &backgrounds[i] : nullptr; }
     RoomView* GetView(int32_t i) { return i >= 0 && i < ROOM_SLOTS ? &views[i] : nullptr; }
     const std::shared_ptr<RoomEntry>& Entry() const { return m_entry; }
-    CPhysicsWorld* PhysicsWorld() const { return m_physicsWorld.get(); }
-    void SetPhysicsWorld(CPhysicsWorld* world);
+    PhysicsWorldHandle* PhysicsWorld() const { return m_physicsWorld.get(); }
+    void SetPhysicsWorld(PhysicsWorldHandle* world);
 
     // The saved-game record (Room_Save.cpp): caption, size, speed, flags, colour, creation-code
     // text, backgrounds, views, tiles, then the active and the deactivated instances. A room using
@@ -195,7 +195,7 @@ public:
 
 private:
     std::shared_ptr<RoomEntry> m_entry;
-    std::unique_ptr<CPhysicsWorld> m_physicsWorld;
+    PhysicsWorldPtr m_physicsWorld;
 };
 
 // ---------------------------------------------------------------------------------------------

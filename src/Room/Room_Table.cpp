@@ -10,7 +10,7 @@
 #include "Room/Room_Table.h"
 #include "Room/Room_Views.h"
 #include "Runner/Runner_GameInfo.h"
-#include "Services/World.h"
+#include "Code/Code_WorldTables.h"
 
 namespace {
 

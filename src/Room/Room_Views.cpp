@@ -10,7 +10,7 @@
 #include "Object/Object_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Object/Object_Main.h"
 #include "Run/Run_Commands.h"
 #include "Run/Run_CommandsTarget.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

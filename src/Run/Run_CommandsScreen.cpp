@@ -2,8 +2,8 @@
 #include "Code/Code_Error.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_Commands.h"
-#include "Services/Graphics.h"
-#include "Services/Media.h"
+#include "Graphics/Graphics_Interface.h"
+#include "Support/Support_ColourWords.h"
 
 void Run_SaveScreenshot(const char* fileName)
 {

@@ -13,7 +13,7 @@
 #include "Platform/MemoryManager.h"
 #include "Run/Run_Save.h"
 #include "Run/Run_State.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 
 namespace {
 

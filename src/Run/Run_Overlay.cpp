@@ -2,14 +2,14 @@
 // the projection it draws with.
 #include "Base/Base_EmbeddedImages.h"
 #include "Base/Base_Numeric.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "IO/IO_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_Profiler.h"
 #include "Run/Run_State.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Vector.h"
 
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "Run/Run_PassWalk.h"
 #include "Run/Run_State.h"
 #include "Services/Physics.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Timeline/Timeline_Main.h"
 
 uint64_t Run_TakeSnapshot()
@@ -173,7 +173,7 @@ bool Run_MotionStep()
 {
     CGameRoom* room = Run_CurrentRoom();
     if (room != nullptr && room->PhysicsWorld() != nullptr) {
-        room->PhysicsWorld()->Step(room->speed > 0 ? room->speed : 1, false);
+        g_PhysicsDriver->worldStep(room->PhysicsWorld(), room->speed > 0 ? room->speed : 1, false);
         return true;
     }
     uint64_t snapshot = 0;

@@ -8,7 +8,8 @@
 #include "Run/Run_PassWalk.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
-#include "Services/Media.h"
+#include "Services/Network.h"
+#include "Run/Run_Hooks.h"
 #include "Support/Support_DSMap.h"
 
 namespace {

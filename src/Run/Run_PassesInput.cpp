@@ -6,7 +6,7 @@
 #include "Object/Object_Main.h"
 #include "Run/Run_PassWalk.h"
 #include "Run/Run_State.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

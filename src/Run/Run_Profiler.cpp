@@ -2,7 +2,7 @@
 #include "Run/Run_Profiler.h"
 
 #include "Base/Base_Console.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Graphics/Graphics_Primitives.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Run/Run_State.h"

@@ -10,8 +10,8 @@
 #include "Room/Room_Draw.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
-#include "Services/GameWorld.h"
-#include "Services/Graphics.h"
+#include "Code/Code_GameWorld.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Table.h"
-#include "Corvantix/Corvantix_CommandLine.h"
-#include "Corvantix/Corvantix_Options.h"
-#include "Corvantix/Corvantix_Pump.h"
+#include "Run/Run_Hooks.h"
+#include "Base/Base_CommandLineOptions.h"
+#include "Support/Support_MessagePump.h"
 #include "IO/IO_Main.h"
 #include "Motion/Motion_Grid.h"
 #include "Motion/Motion_Planner.h"
@@ -22,11 +22,10 @@
 #include "Run/Run_Profiler.h"
 #include "Run/Run_Save.h"
 #include "Runner/Runner_GameInfo.h"
-#include "Services/Audio.h"
-#include "Services/DataWorld.h"
+#include "Sound/Sound_Interface.h"
 #include "Services/Debug.h"
 #include "Services/Extension.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_MessagePump.h"
 #include "Support/Support_Timing.h"
 
@@ -234,7 +233,7 @@ void Run_Quit()
         return;
     Run_EndGame();
     DebugForm::Hide();
-    Win32_PostQuit();
+    Support_PostQuit();
 }
 
 void Run_TakeStepTime()

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
-#include "Corvantix/Corvantix_Options.h"
-#include "Corvantix/Corvantix_Window.h"
+#include "Base/Base_CommandLineOptions.h"
+#include "Run/Run_Hooks.h"
 #include "IO/IO_Main.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
@@ -16,8 +16,8 @@
 #include "Run/Run_Save.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
-#include "Services/Graphics.h"
-#include "Services/Media.h"
+#include "Services/Network.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ bool QueuedLoad()
 // The game stands still while its window is not the active one, when the game asks for it.
 bool NotFrozen()
 {
-    return g_GameOptions.freezeWhenInactive == 0 || g_Window.focused != 0;
+    return g_GameOptions.freezeWhenInactive == 0 || Window_HasFocus();
 }
 
 bool Animation()

@@ -8,8 +8,8 @@
 #include "Runner/Runner_Load.h"
 #include "Runner/Runner_LoadCode.h"
 #include "Script/Script_Main.h"
-#include "Services/Audio.h"
-#include "Services/Graphics.h"
+#include "Sound/Sound_Interface.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Timeline/Timeline_Main.h"
 
 namespace {

@@ -4,10 +4,11 @@
 #include "Buffer/Buffer_Functions.h"
 #include "IO/Gamepad_Class.h"
 #include "Run/Score_Main.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Services/Debug.h"
-#include "Services/Graphics.h"
-#include "Services/Media.h"
+#include "Services/Network.h"
+#include "Graphics/Graphics_Interface.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Object/Object_Main.h"
 #include "Runner/Runner_ChunkTable.h"
 #include "Runner/Runner_Container.h"
-#include "Runner/Runner_Functions.h"
+#include "Run/Run_Hooks.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_LoadCode.h"
 #include "Timeline/Timeline_Main.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Base/Base_Console.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
 

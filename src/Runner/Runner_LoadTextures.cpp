@@ -9,7 +9,7 @@
 #include "Base/Base_Console.h"
 #include "Runner/Runner_Load.h"
 #include "Graphics/Graphics_Texture.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Base/Base_Console.h"
 #include "Base/IniFile.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Services/Physics.h"
 
 OptionsIniSettings g_OptionsIni;

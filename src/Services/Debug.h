@@ -1,101 +1,158 @@
-// What the rest of the engine uses of the debugger, networking and online services: the remote
-// debugger's server and link, the local debug form, the console echo, the profiler, and the
-// per-step and shutdown calls of networking, Steam, in-app purchases and push notifications.
+// Socket of the debugger: the remote debugger's server and link, the local debug form and the
+// profiler. The stand-in runs no debugger: nothing connects, no form exists, profiling is off.
 #pragma once
+
+#include "Services/Services_Socket.h"
 
 #include <cstddef>
 #include <cstdint>
-
-#include <string>
 
 class IBuffer;
 struct ScriptValue;
 struct VMBuffer;
 union SDL_Event;
 
-// ---------------------------------------------------------------------------------------------
-// Remote debugger
+struct DebugDriver {
+    // Remote debugger. serverCreate makes the server object (64 KB receive buffer) and marks the
+    // server present; serverOpen starts it on TCP port 6502 for at most one client.
+    void (*serverCreate)();
+    bool (*serverOpen)();
+    void (*serverDestroy)();
+    bool (*serverIsPresent)();
+    // Makes the UDP socket that announces the game to the debugger address of "options.ini".
+    void (*createPingSocket)();
+    // Once a frame while the server exists, also while paused.
+    void (*tick)();
+    bool (*isConnected)();
+    // Runs while the debugger holds the game paused; 1 when it asked for a single step, else 0.
+    int32_t (*pausedLoop)();
+    // u32 length including the terminating zero, then the bytes; nullptr is written as "<null>".
+    void (*writeString)(IBuffer* packet, const char* text);
+    // The function section of the game-structure packet.
+    void (*writeFunctions)(IBuffer* packet);
+    void (*stepCommand)(int32_t kind);  // 0 into, 1 over, 2 out
+    void (*setBreakpoints)(const uint8_t* message, size_t size);
+    void (*sendInstances)(IBuffer* request, IBuffer* reply);
+    void (*sendDataStructures)(IBuffer* request, IBuffer* reply);
+    void (*setValue)(IBuffer* request, IBuffer* reply);
+    // Runs one watch's bytecode and leaves its value in result.
+    void (*runWatchCode)(const char* text, VMBuffer* code, ScriptValue* result);
+
+    // Local debug form; filterMessage gets the form's keyboard and mouse shortcuts from the
+    // message pump in debug mode.
+    void (*formCreate)();
+    void (*formUpdate)();
+    void (*formClose)();
+    void (*formHide)();
+    void (*formUpdateWatches)();
+    void (*formFilterMessage)(const SDL_Event* message);
+    bool (*formExists)();
+    // Adds a console line to the form's message list.
+    void (*echoToForm)(const char* line);
+
+    // Profiler of the remote debugger: enter and leave are called only while isEnabled; enter
+    // starts a timed section for the key (category, id), leave ends the innermost one.
+    void (*profilerInit)();
+    void (*profilerFree)();
+    void (*profilerBeginFrame)();
+    void (*profilerEndFrame)();
+    bool (*profilerIsEnabled)();
+    void (*profilerEnter)(int32_t category, int32_t id);
+    void (*profilerLeave)();
+    void (*profilerSetPaused)(bool paused);
+};
+
+extern CSocket<DebugDriver> g_DebugDriver;
 
 class DebugServer {
 public:
-    // Makes the server object (64 KB receive buffer) and marks the server present.
-    static void Create();
-    // Starts it on TCP port 6502 for at most one client.
-    static bool Open();
-    static void Destroy();
+    static void Create() { g_DebugDriver->serverCreate(); }
+    static bool Open() { return g_DebugDriver->serverOpen(); }
+    static void Destroy() { g_DebugDriver->serverDestroy(); }
 };
-// Whether the debugger's server object exists.
-bool DebugServer_IsPresent();
 
-// Makes the UDP socket that announces the game to the debugger address of "options.ini".
-void Debug_CreatePingSocket();
-// Once a frame while the server exists, also while paused.
-void Debug_Tick();
-// Whether the authoring tool's debugger is connected.
-bool Debug_IsConnected();
-// Runs while the debugger holds the game paused; 1 when it asked for a single step, else 0.
-int32_t Debug_PausedLoop();
-
-// Console lines collected for the debugger: at most kDebugOutputLimit characters; a line that
-// would take the text past that is dropped.
-constexpr size_t kDebugOutputLimit = 32766;
-void Debug_AppendOutput(const char* line);
-// Hands the collected text over and empties it ("" when nothing was collected).
-std::string Debug_TakeOutput();
-// Writes the collected text as a string into the packet and empties it.
-void Debug_WriteOutput(IBuffer* packet);
-// The text of an error waiting to be sent while the error handler waits in the paused loop;
-// nullptr clears it.
-void Debug_SetLastError(const char* text);
-// Writes the pending error text as a string ("" when none) and clears it.
-void Debug_WriteLastError(IBuffer* packet);
-// u32 length including the terminating zero, then the bytes; nullptr is written as "<null>".
-void Debug_WriteString(IBuffer* packet, const char* text);
-// The function section of the game-structure packet.
-void Debug_WriteFunctions(IBuffer* packet);
-
-// Debugger commands.
-void Debug_StepCommand(int32_t kind);  // 0 into, 1 over, 2 out
-void Debug_SetBreakpoints(const uint8_t* message, size_t size);
-void Debug_SendInstances(IBuffer* request, IBuffer* reply);
-void Debug_SendDataStructures(IBuffer* request, IBuffer* reply);
-void Debug_SetValue(IBuffer* request, IBuffer* reply);
-// Runs one watch's bytecode and leaves its value in result.
-void Debug_RunWatchCode(const char* text, VMBuffer* code, ScriptValue* result);
-
-// ---------------------------------------------------------------------------------------------
-// Local debug form
+inline bool DebugServer_IsPresent()
+{
+    return g_DebugDriver->serverIsPresent();
+}
+inline void Debug_CreatePingSocket()
+{
+    g_DebugDriver->createPingSocket();
+}
+inline void Debug_Tick()
+{
+    g_DebugDriver->tick();
+}
+inline bool Debug_IsConnected()
+{
+    return g_DebugDriver->isConnected();
+}
+inline int32_t Debug_PausedLoop()
+{
+    return g_DebugDriver->pausedLoop();
+}
+inline void Debug_WriteString(IBuffer* packet, const char* text)
+{
+    g_DebugDriver->writeString(packet, text);
+}
+inline void Debug_WriteFunctions(IBuffer* packet)
+{
+    g_DebugDriver->writeFunctions(packet);
+}
+inline void Debug_StepCommand(int32_t kind)
+{
+    g_DebugDriver->stepCommand(kind);
+}
+inline void Debug_SetBreakpoints(const uint8_t* message, size_t size)
+{
+    g_DebugDriver->setBreakpoints(message, size);
+}
+inline void Debug_SendInstances(IBuffer* request, IBuffer* reply)
+{
+    g_DebugDriver->sendInstances(request, reply);
+}
+inline void Debug_SendDataStructures(IBuffer* request, IBuffer* reply)
+{
+    g_DebugDriver->sendDataStructures(request, reply);
+}
+inline void Debug_SetValue(IBuffer* request, IBuffer* reply)
+{
+    g_DebugDriver->setValue(request, reply);
+}
+inline void Debug_RunWatchCode(const char* text, VMBuffer* code, ScriptValue* result)
+{
+    g_DebugDriver->runWatchCode(text, code, result);
+}
 
 class DebugForm {
 public:
-    static void Create();
-    static void Update();
-    static void Close();
-    static void Hide();
-    static void UpdateWatches();
-    // The form's keyboard and mouse shortcuts, from the message pump in debug mode.
-    static void FilterMessage(const SDL_Event* message);
+    static void Create() { g_DebugDriver->formCreate(); }
+    static void Update() { g_DebugDriver->formUpdate(); }
+    static void Close() { g_DebugDriver->formClose(); }
+    static void Hide() { g_DebugDriver->formHide(); }
+    static void UpdateWatches() { g_DebugDriver->formUpdateWatches(); }
+    static void FilterMessage(const SDL_Event* message) { g_DebugDriver->formFilterMessage(message); }
 };
-// Whether the local debug form exists.
-bool DebugForm_Exists();
-// Adds a console line to the form's message list.
-void Debug_EchoToForm(const char* line);
 
-// ---------------------------------------------------------------------------------------------
-// Profiler of the remote debugger
+inline bool DebugForm_Exists()
+{
+    return g_DebugDriver->formExists();
+}
+inline void Debug_EchoToForm(const char* line)
+{
+    g_DebugDriver->echoToForm(line);
+}
 
 class Profiler {
 public:
-    static void Init();
-    static void Free();
-    static void BeginFrame();
-    static void EndFrame();
-    // Whether profiling is on; Enter and Leave are called only then.
-    static bool IsEnabled();
-    // Starts a timed section for the key (category, id); Leave ends the innermost one.
-    static void Enter(int32_t category, int32_t id);
-    static void Leave();
-    static void SetPaused(bool paused);
+    static void Init() { g_DebugDriver->profilerInit(); }
+    static void Free() { g_DebugDriver->profilerFree(); }
+    static void BeginFrame() { g_DebugDriver->profilerBeginFrame(); }
+    static void EndFrame() { g_DebugDriver->profilerEndFrame(); }
+    static bool IsEnabled() { return g_DebugDriver->profilerIsEnabled(); }
+    static void Enter(int32_t category, int32_t id) { g_DebugDriver->profilerEnter(category, id); }
+    static void Leave() { g_DebugDriver->profilerLeave(); }
+    static void SetPaused(bool paused) { g_DebugDriver->profilerSetPaused(paused); }
 };
 
 // Times a section while profiling is on, closing it however the scope is left.
@@ -117,22 +174,3 @@ public:
 private:
     bool m_active;
 };
-
-// ---------------------------------------------------------------------------------------------
-// Networking and online services
-
-// Once a step: servers accept and read, other sockets read and dispatch.
-void Network_Process();
-// Destroys every socket-table entry.
-void Network_Shutdown();
-void Steam_Update();
-void Steam_Shutdown();
-// Open the asynchronous pass.
-void IAP_DispatchEvents();
-void Push_ProcessEvents();
-
-// Builtin families.
-void InitNetworkFunctions();
-void InitSteamFunctions();
-void InitPushFunctions();
-void InitWin8Functions();

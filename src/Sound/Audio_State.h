@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Option/Option_Main.h"
-#include "Services/Audio.h"
+#include "Sound/Sound_Interface.h"
 
 // The game's options select the new (positional) engine.
 inline bool Audio_UseNewAudio()

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Sound/Audio_State.h"
 #include "Sound/Audio_Tick.h"
 #include "Sound/Audio_Voice.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Services/Audio.h"
+#include "Sound/Sound_Interface.h"
 
 class CStream;
 struct SoundEntry;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Base/Base_Console.h"
-#include "Corvantix/Corvantix_Folders.h"
+#include "Runner/Runner_Folders.h"
 #include "Sound/Audio_State.h"
 #include "Sound/Sound_Hardware.h"
 #include "Support/Support_Mci.h"

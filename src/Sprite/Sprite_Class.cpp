@@ -5,7 +5,7 @@
 
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics/Graphics_Texture.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Mask.h"
 #include "Sprite/Sprite_Vector.h"
 

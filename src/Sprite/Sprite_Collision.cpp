@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Class.h"
 
 namespace {

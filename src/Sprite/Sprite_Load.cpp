@@ -6,7 +6,7 @@
 #include "Base/Base_Console.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Mask.h"
 #include "Sprite/Sprite_Table.h"
 #include "Sprite/Sprite_TableLoad.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/MemoryManager.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_TableLoad.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Mask.h"
 
 enum VectorFillType : uint32_t { kFillSolid = 1, kFillGradient = 2, kFillBitmap = 3 };

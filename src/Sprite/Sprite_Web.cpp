@@ -4,7 +4,7 @@
 
 #include "Graphics/Graphics_WebImage.h"
 #include "IO/LoadSave_Http.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Table.h"
 

@@ -1,7 +1,7 @@
 #include "Support/Support_DSMap.h"
 
 #include "Platform/MemoryManager.h"
-#include "Services/DsMapTable.h"
+#include "Support/Support_DSMapTable.h"
 #include "Support/Support_CRC32.h"
 #include "Support/Support_DSOwnership.h"
 

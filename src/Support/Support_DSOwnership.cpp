@@ -1,7 +1,7 @@
 #include "Support/Support_DSOwnership.h"
 
-#include "Services/DsListTable.h"
-#include "Services/DsMapTable.h"
+#include "Support/Support_DSListTable.h"
+#include "Support/Support_DSMapTable.h"
 #include "Support/Support_DSList.h"
 #include "Support/Support_DSMap.h"
 

@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<SupportMessagePump> g_pump{nullptr};
+std::atomic<SupportQuitPoster> g_quitPoster{nullptr};
 }
 
 SupportMessagePump Support_SetMessagePump(SupportMessagePump pump)
@@ -15,4 +16,15 @@ void Support_PumpMessages()
 {
     if (SupportMessagePump pump = g_pump.load())
         pump();
+}
+
+SupportQuitPoster Support_SetQuitPoster(SupportQuitPoster poster)
+{
+    return g_quitPoster.exchange(poster);
+}
+
+void Support_PostQuit()
+{
+    if (SupportQuitPoster poster = g_quitPoster.load())
+        poster();
 }

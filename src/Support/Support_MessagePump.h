@@ -10,3 +10,9 @@ SupportMessagePump Support_SetMessagePump(SupportMessagePump pump);
 
 // Runs the registered pump once, or nothing when none is registered.
 void Support_PumpMessages();
+
+// The window layer's way to put a quit request on its queue (what closing the window does),
+// registered beside the pump; nothing is posted while none is registered.
+using SupportQuitPoster = void (*)();
+SupportQuitPoster Support_SetQuitPoster(SupportQuitPoster poster);
+void Support_PostQuit();

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Object/Event_Main.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Services/GameWorld.h"
-#include "Services/World.h"
+#include "Code/Code_GameWorld.h"
+#include "Code/Code_WorldTables.h"
 #include "Timeline/Timeline_Class.h"
 #include "Timeline/Timeline_Table.h"
 

@@ -1,7 +1,7 @@
 // The loops of the tree interpreter: while, do ... until, for and repeat.
 #include "Code/Code_Operator.h"
 #include "TreeRun/Code_TreeRun.h"
-#include "Corvantix/Corvantix_Pump.h"
+#include "Support/Support_MessagePump.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ int32_t ExecRepeat(CodeRunContext* ctx, const CodeNode& node, ScriptValue* resul
 void Code_TreeCountIteration()
 {
     if ((++s_iterations % kPumpInterval) == 0)
-        Win32_ProcessMessages();
+        Support_PumpMessages();
 }
 
 int32_t Code_ExecLoop(CodeRunContext* ctx, const CodeNode& node, ScriptValue* result)

@@ -4,7 +4,7 @@
 
 #include "Code/Code_Operator.h"
 #include "TreeRun/Code_TreeRun.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "VM/VM_Exec.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Services/Debug.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Locals.h"
 #include "VM/VM_Stack.h"
-#include "Corvantix/Corvantix_Options.h"
-#include "Corvantix/Corvantix_Pump.h"
+#include "Base/Base_CommandLineOptions.h"
+#include "Support/Support_MessagePump.h"
 #include "Script/Script_Main.h"
 #include "Services/Debug.h"
 #include "Services/Extension.h"
@@ -49,7 +49,7 @@ bool StopsHere(VMContext* ctx)
 void CountBranch()
 {
     if ((++s_branchCount % kPumpInterval) == 0)
-        Win32_ProcessMessages();
+        Support_PumpMessages();
 }
 
 // Pops the boolean word of bt and bf; false after an underflow report.

@@ -8,7 +8,7 @@
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Operand.h"
 #include "VM/VM_Stack.h"
-#include "Services/DataWorld.h"
+#include "Value/Value_Epsilon.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "VM/VM_Locals.h"
 #include "VM/VM_Shuffle.h"
 #include "VM/VM_Stack.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "VM/VM_Stack.h"
 #include "VM/VM_Variable.h"
 #include "Platform/MemoryManager.h"
-#include "Runner/Runner_Load.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_Hooks.h"
+#include "Code/Code_GameWorld.h"
 #include "Variable/Variable_Main.h"
 
 namespace {

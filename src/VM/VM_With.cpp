@@ -9,7 +9,7 @@
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Stack.h"
 #include "Platform/MemoryManager.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 
 namespace {
 

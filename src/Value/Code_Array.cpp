@@ -2,7 +2,7 @@
 #include "Value/Code_Value.h"
 
 #include "Value/Code_ArrayRecord.h"
-#include "Code/Code_Error.h"
+#include "Value/Value_Hooks.h"
 #include "Platform/MemoryManager.h"
 
 ArrayBoundsError g_ArrayBoundsError;

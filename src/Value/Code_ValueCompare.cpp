@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Services/DataWorld.h"
+#include "Value/Value_Epsilon.h"
 
 namespace {
 

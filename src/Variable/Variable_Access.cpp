@@ -1,4 +1,4 @@
-#include "Services/Instance.h"
+#include "Code/Code_InstanceVariables.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 

@@ -3,6 +3,7 @@
 // the table is cleared at shutdown.
 #pragma once
 
+#include "Code/Code_Hooks.h"
 #include <cstdint>
 
 class CGameInstance;
@@ -39,11 +40,6 @@ const char* Variable_BuiltInNameAt(int32_t index);
 // Registers the next row and answers its id; when all rows are in use nothing is added, a
 // console line says so and the answer is -1. Duplicate names are not checked.
 int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter);
-// The id of the first row whose name equals `name` exactly; -1 when none (or for nullptr).
-int32_t Variable_FindBuiltIn(const char* name);
-// The row's name; "<unknown built-in variable>" for an id outside the rows in use or a row
-// without a name.
-const char* Variable_GetBuiltInName(int32_t id);
 // The row of an id in use; nullptr otherwise.
 const BuiltinVariable* Variable_GetBuiltIn(int32_t id);
 // Rows in use.

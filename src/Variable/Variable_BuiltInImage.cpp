@@ -1,7 +1,7 @@
 // The builtin variables of an instance's sprite, image, mask, path and timeline state.
 #include <cmath>
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Variable/Variable_BuiltInRows.h"
 
 namespace {

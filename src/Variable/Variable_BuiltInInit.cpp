@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "Base/Base_Console.h"
-#include "Services/Media.h"
+#include "Run/Run_Hooks.h"
 #include "Variable/Variable_BuiltInRows.h"
 #include "Variable/Variable_RunGlobals.h"
 

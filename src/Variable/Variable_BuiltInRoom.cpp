@@ -8,7 +8,7 @@
 #include "Room/Room_Main.h"
 #include "Run/Run_Commands.h"
 #include "Run/Run_State.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Variable/Variable_BuiltInRows.h"
 
 namespace {

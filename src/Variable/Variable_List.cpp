@@ -1,6 +1,6 @@
 #include "Variable/Variable_Main.h"
 
-#include "Option/Option_Main.h"
+#include "Code/Code_Hooks.h"
 #include "Variable/Variable_NodePool.h"
 
 namespace {
@@ -14,7 +14,7 @@ inline int32_t BucketOf(int32_t id)
 
 bool Variable_ReadUnset(ScriptValue* out)
 {
-    if (g_GameOptions.reportUnsetVariables) {
+    if (Option_ReportUnsetVariables()) {
         *out = ScriptValue::Real(VARIABLE_UNSET_VALUE);
         return false;
     }

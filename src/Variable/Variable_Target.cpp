@@ -1,5 +1,5 @@
 // Variable access on a target that names instances (all, an object, an instance id).
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 #include "Variable/Variable_Main.h"
 
 namespace {

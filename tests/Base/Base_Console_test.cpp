@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 
 namespace {
 

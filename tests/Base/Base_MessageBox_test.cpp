@@ -1,5 +1,5 @@
 #include "Base/Base_MessageBox.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 #include <gtest/gtest.h>
 

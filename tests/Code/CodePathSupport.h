@@ -22,7 +22,7 @@
 #include "VM/VM_Error.h"
 #include "VM/VM_Exec.h"
 #include "VM/VM_Verify.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Function.h"
 #include "VM/VM_GenStrings.h"
 #include "Option/Option_Main.h"

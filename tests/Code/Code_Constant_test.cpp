@@ -13,7 +13,7 @@
 #include "Script/ScriptTestSupport.h"
 #include "Script/Script_Main.h"
 #include "Option/Option_Main.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

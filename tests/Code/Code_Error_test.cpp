@@ -10,10 +10,10 @@
 #include "Code/Code_ErrorStack.h"
 #include "Code/Code_Stop.h"
 #include "Value/ValueTestSupport.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_State.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 #include "Variable/Variable_Main.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Error.h"
 #include "Value/ValueTestSupport.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Code/Code_Phase2.h"
 #include "Code/Code_Phase4.h"
 #include "Code/Code_Variable.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 
 namespace {
 

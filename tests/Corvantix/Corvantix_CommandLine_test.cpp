@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Corvantix/Corvantix_CommandLine.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 
 namespace {
 

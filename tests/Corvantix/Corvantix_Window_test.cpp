@@ -6,7 +6,7 @@
 #include "Corvantix/Corvantix_Window.h"
 #include "IO/IO_Shadow.h"
 #include "Run/Run_State.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Font/Font_Table.h"
 #include "Runner/ChunkBytes.h"
 #include "Runner/Runner_ImageReader.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 struct FontEntryDesc {
     std::string name = "fnt";

@@ -11,7 +11,7 @@
 #include "Font/Font_Class.h"
 #include "Font/Font_Table.h"
 #include "IO/LoadSaveTestAreas.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

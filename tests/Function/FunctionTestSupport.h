@@ -15,8 +15,8 @@
 #include "Code/Code_Function.h"
 #include "Value/Code_Value.h"
 #include "Value/ValueTestSupport.h"
-#include "Corvantix/Corvantix_Options.h"
-#include "Services/DataWorld.h"
+#include "Base/Base_CommandLineOptions.h"
+#include "Function/Function_DataInterface.h"
 
 // Argument makers: the values a script would pass.
 static inline ScriptValue R(double x)

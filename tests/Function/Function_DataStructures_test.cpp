@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Function/BuiltinFamilyTestSupport.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Function/FunctionTestSupport.h"
 #include "Function/GameWorldTestSupport.h"
 #include "Run/RunTestSupport.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 #include "Sprite/Sprite_Table.h"
 #include "Support/Support_Random.h"
 

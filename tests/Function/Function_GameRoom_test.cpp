@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Code/Code_Error.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Function/FunctionTestSupport.h"
 #include "Run/RunTestSupport.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 namespace {
 

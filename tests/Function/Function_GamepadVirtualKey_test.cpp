@@ -11,13 +11,13 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "VM/VM_Compiled.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "IO/Gamepad_Class.h"
 #include "IO/IO_Main.h"
 #include "IO/IO_VirtualButtons.h"
 #include "Room/Room_Draw.h"
-#include "Services/Graphics.h"
-#include "Services/Media.h"
+#include "Graphics/Graphics_Interface.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "Font/Font_Class.h"
 #include "Graphics/Graphics_Text.h"
 #include "Graphics/LitBoxTestSupport.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Function/GraphicsScriptTestSupport.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Option/Option_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

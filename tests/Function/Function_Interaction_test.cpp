@@ -17,7 +17,7 @@
 #include "IO/IO_Main.h"
 #include "IO/VirtualJoysticks.h"
 #include "Run/Run_State.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Code/Code_Function.h"
 #include "Function/FunctionTestSupport.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "Function/FunctionTestSupport.h"
 #include "Particle/Particle_Main.h"
 #include "Particle/Particle_Records.h"
-#include "Services/DataWorld.h"
-#include "Services/Graphics.h"
+#include "Function/Function_DataInterface.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

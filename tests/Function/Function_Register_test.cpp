@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Function/FunctionTestSupport.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Code/CodePathSupport.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 namespace {
 

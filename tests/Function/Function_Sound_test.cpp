@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Function/FunctionTestSupport.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 #include "Sound/Audio_Voice.h"
 #include "Sound/Sound_List.h"
 #include "Sound/SoundTestSupport.h"

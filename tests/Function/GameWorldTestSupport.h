@@ -12,7 +12,7 @@
 #include "Motion/Motion_Grid.h"
 #include "Motion/Motion_Planner.h"
 #include "Path/Path_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/SpriteShapes.h"
 #include "Sprite/Sprite_Table.h"
 

@@ -15,7 +15,7 @@
 #include "Code/Code_Function.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "Object/WorldTestSupport.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 // Compares two 0xAARRGGBB words channel by channel, allowing `tolerance` in each colour channel;
 // the alpha channel (exactly) only when `alpha` is set.

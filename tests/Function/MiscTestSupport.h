@@ -15,7 +15,7 @@
 #include "Value/Code_Value.h"
 #include "Function/FunctionTestSupport.h"
 #include "Object/WorldTestSupport.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 class MiscWorldTest : public WorldTest {
 protected:

@@ -4,7 +4,7 @@
 #include "Graphics/Graphics_Surface.h"
 
 #include "Code/Code_Error.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "Platform/MemoryManager.h"
 

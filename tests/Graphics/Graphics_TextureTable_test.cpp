@@ -3,10 +3,10 @@
 #include "Graphics/Graphics_Texture.h"
 
 #include "Code/Code_Error.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Graphics/TextureTestSupport.h"
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_State.h"
 

@@ -5,7 +5,7 @@
 #include "Graphics/Graphics_Transition.h"
 
 #include "Code/Code_Error.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Window.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"

@@ -8,7 +8,7 @@
 #include "Graphics_API/Image_PNG.h"
 #include "IO/LoadSaveTestAreas.h"
 #include "ImageTestSupport.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "IO/IO_Main.h"
 #include "IO/IO_VirtualButtons.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "IO/IOTestSupport.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 
 namespace {
 

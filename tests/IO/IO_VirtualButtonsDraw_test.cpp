@@ -4,7 +4,7 @@
 #include "IO/IO_Main.h"
 #include "IO/IO_VirtualButtons.h"
 #include "Room/Room_Draw.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

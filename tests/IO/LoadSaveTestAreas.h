@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "IO/LoadSave.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Support/SupportTestFolder.h"

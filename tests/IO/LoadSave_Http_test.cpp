@@ -5,7 +5,7 @@
 #include "IO/LoadSave_HttpHeaderMap.h"
 #include "Platform/Platform_Thread.h"
 #include "Run/Run_State.h"
-#include "Services/DsMapTable.h"
+#include "Support/Support_DSMapTable.h"
 #include "Support/Support_DSMap.h"
 
 #include <gtest/gtest.h>

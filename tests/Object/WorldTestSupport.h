@@ -17,15 +17,15 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "VM/VM_Exec.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_State.h"
-#include "Services/GameWorld.h"
-#include "Services/World.h"
+#include "Code/Code_GameWorld.h"
+#include "Code/Code_WorldTables.h"
 #include "Variable/Variable_Main.h"
 
 struct WorldEventSource {

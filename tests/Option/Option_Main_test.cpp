@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "Particle/Particle_Main.h"
 #include "Particle/Particle_Records.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Draw.h"
 #include "Support/Support_Random.h"
 

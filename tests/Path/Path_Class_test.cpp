@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Graphics/Graphics_Primitives.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Stream.h"
 
 namespace {

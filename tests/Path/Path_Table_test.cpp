@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Code/Code_Error.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Runner/ImageBuilder.h"
 #include "Runner/LoaderTestSupport.h"
 #include "Runner/Runner_ImageReader.h"

@@ -3,7 +3,7 @@
 // without the kept aspect, and the unbalanced surface stack that ends a frame's drawing.
 #include "Room/Room_Draw.h"
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Window.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"

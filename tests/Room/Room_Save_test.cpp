@@ -9,7 +9,7 @@
 #include "Buffer/Buffer_Standard.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Variable.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Object/Instance_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
@@ -216,7 +216,7 @@ TEST(RoomSaveTest, SavingARoomThatUsesPhysicsIsAFatalError)
     CGameRoom room;
     Saved(room);
     EXPECT_FALSE(Error_IsQuitting());
-    room.SetPhysicsWorld(new CPhysicsWorld(0.1f, 30));
+    room.SetPhysicsWorld(g_PhysicsDriver->worldCreate(0.1f, 30));
     testing::internal::CaptureStdout();
     Saved(room);
     testing::internal::GetCapturedStdout();

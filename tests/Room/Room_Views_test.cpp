@@ -8,7 +8,7 @@
 #include "Object/WorldTestSupport.h"
 #include "Room/Room_Main.h"
 #include "Room/Room_Views.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Object/WorldTestSupport.h"
 #include "Run/Run_Commands.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/SpriteShapes.h"
 #include "Sprite/Sprite_Table.h"
 

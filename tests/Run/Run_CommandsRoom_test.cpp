@@ -1,7 +1,7 @@
 // Room requests and wrapping in a packed game.
 #include <cmath>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Run/RunTestSupport.h"
 #include "Path/Path_Main.h"
 #include "Run/Run_Commands.h"

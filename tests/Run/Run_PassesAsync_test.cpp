@@ -10,7 +10,7 @@
 #include "IO/HttpTestServer.h"
 #include "IO/LoadSave_Http.h"
 #include "Run/RunTestSupport.h"
-#include "Services/DsMapTable.h"
+#include "Support/Support_DSMapTable.h"
 #include "Support/Support_DSMap.h"
 #include "Variable/BuiltinVariableSupport.h"
 

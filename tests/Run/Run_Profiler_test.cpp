@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "IO/IO_Main.h"
 

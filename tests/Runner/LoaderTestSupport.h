@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Code/Code_Function.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Room/Room_Main.h"
 #include "Runner/ImageBuilder.h"
 #include "Runner/Runner_GameInfo.h"

@@ -7,7 +7,7 @@
 
 #include "Base/IniFile.h"
 #include "Code/Code_Function.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "IO/Gamepad_Class.h"
 #include "IO/LoadSaveTestAreas.h"
 #include "Runner/Runner_Functions.h"

@@ -13,7 +13,7 @@
 #include "Code/Code_Error.h"
 #include "Code/GameEndSupport.h"
 #include "Value/ValueTestSupport.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Script/ScriptTestSupport.h"
 
 namespace {

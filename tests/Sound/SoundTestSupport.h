@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Option/Option_Main.h"
 #include "Runner/ChunkBytes.h"
 #include "Runner/ImageBuilder.h"
 #include "Runner/Runner_ImageReader.h"
-#include "Services/Audio.h"
+#include "Sound/Sound_Interface.h"
 #include "Sound/Audio_Asset.h"
 #include "Sound/Sound_List.h"
 

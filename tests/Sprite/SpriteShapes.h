@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 inline std::unique_ptr<CSprite> ShapeSprite(const std::string& picture, int32_t xOrigin = 0, int32_t yOrigin = 0,
                                             int32_t frames = 1)

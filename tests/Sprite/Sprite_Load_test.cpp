@@ -5,7 +5,7 @@
 #include <climits>
 #include <functional>
 
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sprite/SpriteChunk.h"
 
 namespace {

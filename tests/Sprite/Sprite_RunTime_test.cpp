@@ -15,7 +15,7 @@
 #include "Base/Base_Bitmap.h"
 #include "Base/Base_BitmapLoader.h"
 #include "Code/Code_Error.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 
 namespace {
 

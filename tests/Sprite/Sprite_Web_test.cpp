@@ -10,7 +10,7 @@
 #include "Sprite/Sprite_Table.h"
 #include "Support/DSTestValue.h"
 #include "Support/Support_DSMap.h"
-#include "Services/DsMapTable.h"
+#include "Support/Support_DSMapTable.h"
 
 #include <cstring>
 #include <string>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/MemoryManager.h"
-#include "Services/DsListTable.h"
+#include "Support/Support_DSListTable.h"
 #include "Support/DSTestValue.h"
 #include "Support/Support_DSList.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/MemoryManager.h"
-#include "Services/DsMapTable.h"
+#include "Support/Support_DSMapTable.h"
 #include "Support/DSTestValue.h"
 
 namespace {

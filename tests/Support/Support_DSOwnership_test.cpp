@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "Platform/MemoryManager.h"
-#include "Services/DsListTable.h"
-#include "Services/DsMapTable.h"
+#include "Support/Support_DSListTable.h"
+#include "Support/Support_DSMapTable.h"
 #include "Support/DSTestValue.h"
 #include "Support/Support_DSList.h"
 #include "Support/Support_DSMap.h"

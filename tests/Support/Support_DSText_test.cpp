@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Platform/MemoryManager.h"
-#include "Services/DsMapTable.h"
+#include "Support/Support_DSMapTable.h"
 #include "Support/DSTestValue.h"
 #include "Support/Support_DSGrid.h"
 #include "Support/Support_DSList.h"

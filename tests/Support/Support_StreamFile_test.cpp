@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "IO/LoadSave.h"
 #include "SupportTestFolder.h"
 

@@ -1,8 +1,8 @@
 // The timeline table: indexes that never move, names, lookups of empty and outside indexes.
 #include <gtest/gtest.h>
 
-#include "Services/GameWorld.h"
-#include "Services/World.h"
+#include "Code/Code_GameWorld.h"
+#include "Code/Code_WorldTables.h"
 #include "Timeline/TimelineTestSupport.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "Code/GameEndSupport.h"
 #include "Code/Code_Arguments.h"
 #include "VM/VMCallSupport.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Option/Option_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Script/ScriptTestSupport.h"

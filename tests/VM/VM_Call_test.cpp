@@ -16,7 +16,7 @@
 #include "VM/VM_Compiled.h"
 #include "VM/VM_Locals.h"
 #include "VM/VM_Variable.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Services/Extension.h"
 
 namespace {
@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         Script_FreeAll();
-        Extension_SetCallHook(nullptr);
+        g_ExtensionDriver.Install(nullptr);
         VMTest::TearDown();
     }
 
@@ -324,9 +324,17 @@ bool ExtensionHook(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* res
     return s_extension.answer;
 }
 
+// The extension socket with the stand-in's answers and calls logged by ExtensionHook.
+void InstallExtensionHook()
+{
+    static ExtensionDriver fake = *g_ExtensionDriver.StandIn();
+    fake.call = ExtensionHook;
+    g_ExtensionDriver.Install(&fake);
+}
+
 TEST_F(VMCallTest, FunctionIdsFrom500000CallExtensionFunctions)
 {
-    Extension_SetCallHook(ExtensionHook);
+    InstallExtensionHook();
     s_extension = ExtensionCallLog();
     EXPECT_EQ(RunReal(PushReal(2) + PushText(1) + Call(500002, 2)), 20);
     EXPECT_EQ(s_extension.id, 2);
@@ -340,7 +348,7 @@ TEST_F(VMCallTest, FunctionIdsFrom500000CallExtensionFunctions)
 
 TEST_F(VMCallTest, CompiledCodeCallsExtensionFunctionsByTheirFunctionId)
 {
-    Extension_SetCallHook(ExtensionHook);
+    InstallExtensionHook();
     s_extension = ExtensionCallLog();
     CValueHolder text(ScriptValue::String("arg"));
     ScriptValue* args[1] = {text.get()};

@@ -16,7 +16,7 @@
 #include "VM/VM_Call.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_Locals.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Variable/Variable_Main.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "VM/VMOperandCases.h"
 #include "VM/VMTestSupport.h"
 #include "VM/VM_Format.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 namespace {
 

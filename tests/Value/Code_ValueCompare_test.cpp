@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Value/ValueTestSupport.h"
-#include "Services/DataWorld.h"
+#include "Function/Function_DataInterface.h"
 
 namespace {
 

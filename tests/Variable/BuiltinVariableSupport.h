@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Value/Code_Value.h"
-#include "Services/GameWorld.h"
+#include "Code/Code_GameWorld.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 #include "Variable/Variable_RunGlobals.h"

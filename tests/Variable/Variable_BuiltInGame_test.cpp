@@ -8,7 +8,7 @@
 #include "IO/IO_Main.h"
 #include "Object/WorldTestSupport.h"
 #include "Run/Run_State.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Variable/BuiltinVariableSupport.h"
 
 namespace {

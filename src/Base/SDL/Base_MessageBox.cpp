@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Base/SDL/Base_MessageBoxDisplay.h"
-#include "Services/Graphics.h"
+#include "Base/Base_Hooks.h"
 
 namespace {
 

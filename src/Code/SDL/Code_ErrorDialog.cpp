@@ -6,8 +6,8 @@
 
 #include "Base/SDL/Base_MessageBoxDisplay.h"
 #include "Code/Code_Stop.h"
-#include "Corvantix/Corvantix_Pump.h"
-#include "Run/Run_State.h"
+#include "Support/Support_MessagePump.h"
+#include "Code/Code_Hooks.h"
 #include "Support/Posix/Support_ModalChild.h"
 
 namespace {
@@ -42,7 +42,7 @@ void SettleWindow()
 {
     for (int i = 0; i < kSettlePauses; ++i) {
         SDL_Delay(kSettleMilliseconds);
-        Win32_ProcessMessages();
+        Support_PumpMessages();
     }
 }
 
@@ -50,8 +50,8 @@ void SettleWindow()
 // runner, or the window's close while the game runs, ends the wait.
 bool KeepWaiting()
 {
-    Win32_ProcessMessages();
-    return !Code_StopSignalled() && !(s_loopRan && g_Run.runFlag == 0);
+    Support_PumpMessages();
+    return !Code_StopSignalled() && !(s_loopRan && !Run_IsRunning());
 }
 
 // In the child process: shows the box and answers the button, kNotShown when it cannot be shown.
@@ -81,7 +81,7 @@ ModalChildOutcome ShowErrorBox(const std::string& text, bool ignorable, int* pre
     box.numbuttons = count;
     box.buttons = buttons;
     *pressed = kButtonClosed;
-    s_loopRan = g_Run.runFlag != 0;
+    s_loopRan = Run_IsRunning();
     const ModalChildOutcome outcome = Support_RunModalInChild(ShowBoxInChild, &box, pressed, KeepWaiting);
     return outcome == MODAL_CHILD_ANSWERED && *pressed == kNotShown ? MODAL_CHILD_FAILED : outcome;
 }

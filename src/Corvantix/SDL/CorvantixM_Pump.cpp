@@ -3,7 +3,7 @@
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/SDL/CorvantixM_Window.h"
-#include "Corvantix/Corvantix_Options.h"
+#include "Base/Base_CommandLineOptions.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
 

@@ -13,8 +13,8 @@
 #include "IO/IO_Shadow.h"
 #include "Option/Option_Main.h"
 #include "Runner/Runner_GameInfo.h"
-#include "Services/Graphics.h"
-#include "Services/Media.h"
+#include "Graphics/Graphics_Interface.h"
+#include "Function/Function_MediaInterface.h"
 #include "Support/Support_Utf8.h"
 
 WindowState g_Window;

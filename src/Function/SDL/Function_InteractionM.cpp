@@ -7,7 +7,7 @@
 #include <array>
 
 #include "Base/Base_Console.h"
-#include "Corvantix/Corvantix_Pump.h"
+#include "Support/Support_MessagePump.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "Corvantix/SDL/CorvantixM_KeyMap.h"
 #include "Function/Function_Interaction.h"
@@ -120,7 +120,7 @@ int MouseButtonOfKey(int32_t key)
 template <typename Arrived> void WaitFor(Arrived arrived)
 {
     while (g_Run.runFlag != 0 && Window_Exists()) {
-        Win32_ProcessMessages();
+        Support_PumpMessages();
         if (arrived() || g_Run.runFlag == 0)
             return;
         SDL_Delay(kWaitMilliseconds);

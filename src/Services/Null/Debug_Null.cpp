@@ -1,70 +1,35 @@
-// Stand-ins for the debugger, networking and online services until they exist; each definition
-// moves to its component when that is built. No debugger, form, profiler, socket, Steam, purchase
-// or push layer runs.
+// The stand-in of the debugger: no server, form or profiler runs.
 #include "Services/Debug.h"
 
-void DebugServer::Create() {}
-bool DebugServer::Open()
-{
-    return false;
-}
-void DebugServer::Destroy() {}
-bool DebugServer_IsPresent()
-{
-    return false;
-}
+namespace {
 
-void Debug_CreatePingSocket() {}
-void Debug_Tick() {}
-bool Debug_IsConnected()
+void Nothing() {}
+bool No()
 {
     return false;
 }
-int32_t Debug_PausedLoop()
+void NoString(IBuffer*, const char*) {}
+void NoPacket(IBuffer*) {}
+void NoStep(int32_t) {}
+void NoBreakpoints(const uint8_t*, size_t) {}
+void NoReply(IBuffer*, IBuffer*) {}
+void NoWatch(const char*, VMBuffer*, ScriptValue*) {}
+void NoFilter(const SDL_Event*) {}
+void NoEcho(const char*) {}
+int32_t NoPause()
 {
     return 0;
 }
-void Debug_WriteString(IBuffer*, const char*) {}
-void Debug_WriteFunctions(IBuffer*) {}
-void Debug_StepCommand(int32_t) {}
-void Debug_SetBreakpoints(const uint8_t*, size_t) {}
-void Debug_SendInstances(IBuffer*, IBuffer*) {}
-void Debug_SendDataStructures(IBuffer*, IBuffer*) {}
-void Debug_SetValue(IBuffer*, IBuffer*) {}
-void Debug_RunWatchCode(const char*, VMBuffer*, ScriptValue*) {}
+void NoEnter(int32_t, int32_t) {}
+void NoPaused(bool) {}
 
-void DebugForm::Create() {}
-void DebugForm::Update() {}
-void DebugForm::Close() {}
-void DebugForm::Hide() {}
-void DebugForm::UpdateWatches() {}
-void DebugForm::FilterMessage(const SDL_Event*) {}
-bool DebugForm_Exists()
-{
-    return false;
-}
-void Debug_EchoToForm(const char*) {}
+constexpr DebugDriver kNoDebugger = {
+    Nothing, No, Nothing, No, Nothing, Nothing, No, NoPause, NoString, NoPacket, NoStep,
+    NoBreakpoints, NoReply, NoReply, NoReply, NoWatch,
+    Nothing, Nothing, Nothing, Nothing, Nothing, NoFilter, No, NoEcho,
+    Nothing, Nothing, Nothing, Nothing, No, NoEnter, Nothing, NoPaused,
+};
 
-void Profiler::Init() {}
-void Profiler::Free() {}
-void Profiler::BeginFrame() {}
-void Profiler::EndFrame() {}
-bool Profiler::IsEnabled()
-{
-    return false;
-}
-void Profiler::Enter(int32_t, int32_t) {}
-void Profiler::Leave() {}
-void Profiler::SetPaused(bool) {}
+}  // namespace
 
-void Network_Process() {}
-void Network_Shutdown() {}
-void Steam_Update() {}
-void Steam_Shutdown() {}
-void IAP_DispatchEvents() {}
-void Push_ProcessEvents() {}
-
-void InitNetworkFunctions() {}
-void InitSteamFunctions() {}
-void InitPushFunctions() {}
-void InitWin8Functions() {}
+CSocket<DebugDriver> g_DebugDriver(&kNoDebugger);

@@ -1,36 +1,36 @@
-// Stand-ins for the extension packages until they exist; the definitions move to the extension
-// code when it is built. No package is loaded, so no function is found.
+// The stand-in of the extension packages: no package is loaded, so no function is found and no
+// call runs.
 #include "Services/Extension.h"
 
-bool Extension_CallInitFunctions()
+namespace {
+
+bool NoInit()
 {
     return true;
 }
-bool Extension_CallFinalFunctions()
+
+bool NoFinal()
 {
     return false;
 }
-int32_t Extension_FindFunction(const char*)
+
+int32_t NoFunction(const char*)
 {
     return -1;
 }
-int32_t Extension_GetArgCount(int32_t)
+
+int32_t NoArgCount(int32_t)
 {
     return -100;
 }
 
-namespace {
+bool NoCall(int32_t, int32_t, ScriptValue*, ScriptValue*)
+{
+    return false;
+}
 
-ExtensionCallHook s_callHook = nullptr;
+constexpr ExtensionDriver kNoExtensions = {NoInit, NoFinal, NoFunction, NoArgCount, NoCall};
 
 }  // namespace
 
-bool CallExtensionFunction(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result)
-{
-    return s_callHook != nullptr && s_callHook(id, argc, args, result);
-}
-
-void Extension_SetCallHook(ExtensionCallHook hook)
-{
-    s_callHook = hook;
-}
+CSocket<ExtensionDriver> g_ExtensionDriver(&kNoExtensions);

@@ -1,0 +1,3 @@
+#include "Base/Base_CommandLineOptions.h"
+
+CommandLineOptions g_Options;

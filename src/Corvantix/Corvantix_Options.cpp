@@ -1,3 +1,0 @@
-#include "Corvantix/Corvantix_Options.h"
-
-CommandLineOptions g_Options;

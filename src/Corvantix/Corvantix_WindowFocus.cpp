@@ -1,0 +1,8 @@
+// The window's focus as the frame loop reads it.
+#include "Corvantix/Corvantix_Window.h"
+#include "Run/Run_Hooks.h"
+
+bool Window_HasFocus()
+{
+    return g_Window.focused != 0;
+}

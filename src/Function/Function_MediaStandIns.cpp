@@ -1,0 +1,27 @@
+// Stand-ins for the builtin library of media, resource and platform functions until it exists;
+// each definition moves to that library when it is built. The registrars register nothing.
+#include "Function/Function_MediaInterface.h"
+
+#include "Base/Base_Console.h"
+
+void Zuka_Step() {}
+void Zuka_Shutdown() {}
+void Zuka_OnOsPause()
+{
+    DebugConsole.Output("OS has raised a pause event\n");
+}
+void Zuka_RunQueuedCallbacks() {}
+
+void InitD3DFunctions() {}
+
+void Zuka_RegisterOsVariables() {}
+
+// This platform has no file dialogs, so no path is ever picked.
+bool FileDialog_IsPickedOpenPath(const char*)
+{
+    return false;
+}
+bool FileDialog_IsPickedSavePath(const char*)
+{
+    return false;
+}

@@ -1,0 +1,13 @@
+// The game options the script engine reads.
+#include "Code/Code_Hooks.h"
+#include "Option/Option_Main.h"
+
+bool Option_AbortOnAllErrors()
+{
+    return g_GameOptions.abortOnAllErrors != 0;
+}
+
+bool Option_ReportUnsetVariables()
+{
+    return g_GameOptions.reportUnsetVariables != 0;
+}
