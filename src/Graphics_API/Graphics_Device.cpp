@@ -6,7 +6,7 @@
 #include "Base/Base_MessageBox.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Graphics/Graphics_RenderStates.h"
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Graphics_API/Graphics_Display.h"
 #include "Run/Run_Profiler.h"
 #include "Support/Support_Timing.h"

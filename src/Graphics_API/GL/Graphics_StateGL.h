@@ -2,7 +2,7 @@
 // program's uniform block.
 #pragma once
 
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Support/Support_Vector.h"
 
 #include <epoxy/gl.h>
@@ -65,7 +65,7 @@ GLDeviceState& GLDevice_State();
 void GLDevice_BindTargets();
 // Attaches a surface to a framebuffer at a colour or the depth attachment point.
 void GLDevice_Attach(GLuint framebuffer, GLenum attachment, GLSurface* surface);
-// Program, uniform block and vertex array (GL_Program.cpp).
+// Program, uniform block and vertex array (Graphics_ProgramGL.cpp).
 bool GLDevice_CreateProgram();
 void GLDevice_DestroyProgram();
 // Sends the fixed-function block when it changed.

@@ -1,4 +1,4 @@
-#include "Support/Posix/Support_ModalChild.h"
+#include "Support/Posix/Support_ModalChildPosix.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

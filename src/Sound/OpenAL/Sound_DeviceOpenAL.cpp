@@ -1,4 +1,4 @@
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -1,4 +1,4 @@
-#include "Support/Posix/Support_Process.h"
+#include "Support/Posix/Support_ProcessPosix.h"
 
 #include "Platform/Platform_Thread.h"
 #include "Support/Support_Files.h"

@@ -1,4 +1,4 @@
-#include "Sound/Vorbis/Sound_OggDecoder.h"
+#include "Sound/Vorbis/Sound_OggDecoderVorbis.h"
 
 #include <tremor/ivorbisfile.h>
 

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "Base/SDL/Base_MessageBoxDisplay.h"
+#include "Base/SDL/Base_MessageBoxDisplaySDL.h"
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Run/Run_State.h"
-#include "Support/Posix/Support_ModalChild.h"
+#include "Support/Posix/Support_ModalChildPosix.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Textures, colour and depth-stencil targets, copies between surfaces and read-backs. Pixels are
 // bytes blue, green, red, alpha (or 16-bit words with alpha on top), rows top down.
-#include "Graphics_API/GL/GL_State.h"
+#include "Graphics_API/GL/Graphics_StateGL.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Corvantix/SDL/CorvantixM_GLDriver.h"
+#include "Corvantix/Posix/Corvantix_GLDriverPosix.h"
 
 #include <dlfcn.h>
 

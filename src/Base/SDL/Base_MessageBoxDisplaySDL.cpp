@@ -1,4 +1,4 @@
-#include "Base/SDL/Base_MessageBoxDisplay.h"
+#include "Base/SDL/Base_MessageBoxDisplaySDL.h"
 
 #include <SDL.h>
 #include <strings.h>

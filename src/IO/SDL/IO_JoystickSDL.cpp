@@ -1,5 +1,5 @@
 // The legacy joysticks over SDL: the slots' open joysticks and their state for the joystick pass.
-#include "IO/SDL/IO_JoystickM.h"
+#include "IO/SDL/IO_JoystickSDL.h"
 
 #include <SDL2/SDL.h>
 

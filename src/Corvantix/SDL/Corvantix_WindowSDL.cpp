@@ -1,4 +1,4 @@
-#include "Corvantix/SDL/CorvantixM_Window.h"
+#include "Corvantix/SDL/Corvantix_WindowSDL.h"
 
 #include <SDL2/SDL.h>
 
@@ -7,8 +7,8 @@
 
 #include "Base/Base_Console.h"
 #include "Corvantix/Corvantix_Window.h"
-#include "Corvantix/SDL/CorvantixM_GLDriver.h"
-#include "Corvantix/SDL/CorvantixM_KeyMap.h"
+#include "Corvantix/Posix/Corvantix_GLDriverPosix.h"
+#include "Corvantix/SDL/Corvantix_KeyMapSDL.h"
 #include "IO/Gamepad_Class.h"
 #include "IO/IO_Shadow.h"
 #include "Option/Option_Main.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "Base/SDL/Base_MessageBoxDisplay.h"
+#include "Base/SDL/Base_MessageBoxDisplaySDL.h"
 #include "Services/Graphics.h"
 
 namespace {

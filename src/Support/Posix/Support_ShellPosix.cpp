@@ -1,6 +1,6 @@
 #include "Support/Support_Shell.h"
 
-#include "Support/Posix/Support_Process.h"
+#include "Support/Posix/Support_ProcessPosix.h"
 #include "Support/Support_Arguments.h"
 #include "Support/Support_Files.h"
 

@@ -1,6 +1,6 @@
 // Direct3D render and sampler states turned into OpenGL state or the program's switches. Blending
 // applies the same factors to alpha.
-#include "Graphics_API/GL/GL_State.h"
+#include "Graphics_API/GL/Graphics_StateGL.h"
 
 #include <cstring>
 

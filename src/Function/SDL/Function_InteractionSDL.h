@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "IO/SDL/IO_JoystickM.h"
+#include "IO/SDL/IO_JoystickSDL.h"
 
 // Whether the engine key is held in an SDL keyboard state (an array of `count` scancode flags):
 // a key held under its own number or, for 16 to 18, under either side's modifier.

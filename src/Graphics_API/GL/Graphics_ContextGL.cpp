@@ -1,5 +1,5 @@
 // The OpenGL context, the back buffer and the binding of targets, viewport, clear and present.
-#include "Graphics_API/GL/GL_State.h"
+#include "Graphics_API/GL/Graphics_StateGL.h"
 
 #include "Base/Base_Console.h"
 

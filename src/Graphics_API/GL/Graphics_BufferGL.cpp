@@ -1,5 +1,5 @@
 // Vertex buffers, the vertex layouts of Direct3D's flexible formats, and the draw call.
-#include "Graphics_API/GL/GL_State.h"
+#include "Graphics_API/GL/Graphics_StateGL.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The fixed-function pipeline as one program of ours: transform, per-vertex lighting, texture
 // stage 0 (modulate or select), alpha test, linear fog, flat or Gouraud shading. Its switches and
 // values live in one uniform block, sent before a draw when they changed.
-#include "Graphics_API/GL/GL_State.h"
+#include "Graphics_API/GL/Graphics_StateGL.h"
 
 #include "Base/Base_Console.h"
 

@@ -1,4 +1,4 @@
-#include "Corvantix/SDL/CorvantixM_KeyMap.h"
+#include "Corvantix/SDL/Corvantix_KeyMapSDL.h"
 
 namespace {
 

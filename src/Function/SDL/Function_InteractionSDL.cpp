@@ -1,6 +1,6 @@
 // The interaction builtins that ask SDL at the moment of the call: NumLock, direct key state, key
 // events sent to the game's own window, and the waits for a key or a mouse button.
-#include "Function/SDL/Function_InteractionM.h"
+#include "Function/SDL/Function_InteractionSDL.h"
 
 #include <SDL2/SDL.h>
 
@@ -9,7 +9,7 @@
 #include "Base/Base_Console.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Window.h"
-#include "Corvantix/SDL/CorvantixM_KeyMap.h"
+#include "Corvantix/SDL/Corvantix_KeyMapSDL.h"
 #include "Function/Function_Interaction.h"
 #include "IO/IO_Main.h"
 #include "Run/Run_State.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "Function/Function_Interaction.h"
-#include "Function/SDL/Function_InteractionM.h"
-#include "IO/SDL/IO_JoystickM.h"
+#include "Function/SDL/Function_InteractionSDL.h"
+#include "IO/SDL/IO_JoystickSDL.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Pump.h"
-#include "Corvantix/SDL/CorvantixM_Window.h"
+#include "Corvantix/SDL/Corvantix_WindowSDL.h"
 #include "Corvantix/Corvantix_Options.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
