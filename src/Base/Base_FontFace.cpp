@@ -1,15 +1,11 @@
-// The font handle on FreeType: one library and one face per handle, sized as GDI sizes fonts,
-// with bold and italic synthesised when the file found lacks them.
+// The font handle on the font rasteriser: one library and one face per handle, sized as GDI sizes
+// fonts, with bold and italic synthesised when the file found lacks them.
 #include "Base/Base_FontFace.h"
 
 #include "Base/Base_Bitmap.h"
 #include "Base/Base_FontFiles.h"
+#include "Base/Base_FontRaster.h"
 #include "Support/Support_Utf8.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,16 +18,14 @@ public:
     CFontFace() = default;
     ~CFontFace()
     {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
+        FontRaster_CloseFace(face);
+        FontRaster_DeleteLibrary(library);
     }
     CFontFace(const CFontFace&) = delete;
     CFontFace& operator=(const CFontFace&) = delete;
 
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+    FontRasterLibrary* library = nullptr;
+    FontRasterFace* face = nullptr;
     std::string file;
     bool embolden = false;  // the file is not bold but bold was asked for
     bool slant = false;     // the file is upright but italic was asked for
@@ -45,61 +39,56 @@ public:
 
 namespace {
 
-int RoundPixels(FT_Pos value)
+int RoundPixels(long value)
 {
     return static_cast<int>((value + 32) >> 6);
 }
 
-int CeilPixels(FT_Pos value)
+int CeilPixels(long value)
 {
     return static_cast<int>((value + 63) >> 6);
 }
 
-bool SetSize(FT_Face face, int height)
+bool SetSize(FontRasterFace* face, int height)
 {
     if (height == 0)
         height = kFontFaceDefaultHeight;
     const long magnitude = std::min(std::labs(static_cast<long>(height)), static_cast<long>(kFontFaceMaxHeight));
-    FT_Size_RequestRec request{};
     // A positive height is the cell (ascent + descent), a negative one the em square.
-    request.type = height > 0 ? FT_SIZE_REQUEST_TYPE_REAL_DIM : FT_SIZE_REQUEST_TYPE_NOMINAL;
-    request.height = magnitude * 64;
-    if (FT_Request_Size(face, &request) == 0)
+    const FontRasterSizing sizing = height > 0 ? FontRasterSizing::Cell : FontRasterSizing::Em;
+    if (FontRaster_RequestSize(face, sizing, magnitude * 64) == 0)
         return true;
-    request.type = FT_SIZE_REQUEST_TYPE_NOMINAL;  // bitmap-only faces know no other
-    return FT_Request_Size(face, &request) == 0;
+    // Bitmap-only faces know no other than the em square.
+    return FontRaster_RequestSize(face, FontRasterSizing::Em, magnitude * 64) == 0;
 }
 
 // Loads (and, when asked, renders) the glyph of a character into the face's slot.
 bool LoadGlyph(CFontFace* font, char32_t codePoint, bool render)
 {
-    FT_Face face = font->face;
-    const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    FontRasterFace* face = font->face;
+    const unsigned index = FontRaster_CharIndex(face, codePoint);
     // Outlines first so bold and italic can be synthesised; bitmap-only faces load as they are.
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0 &&
-        FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0)
+    if (FontRaster_LoadGlyph(face, index, kFontRasterLoadNoBitmap) != 0 &&
+        FontRaster_LoadGlyph(face, index, kFontRasterLoadDefault) != 0)
         return false;
-    FT_GlyphSlot slot = face->glyph;
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        if (font->embolden)
-            FT_GlyphSlot_Embolden(slot);
-        if (font->slant)
-            FT_GlyphSlot_Oblique(slot);
-    }
-    if (render && slot->format != FT_GLYPH_FORMAT_BITMAP)
-        return FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+    if (font->embolden)
+        FontRaster_Embolden(face);
+    if (font->slant)
+        FontRaster_Slant(face);
+    if (render && FontRaster_GetGlyph(face).format != FontRasterFormat::Bitmap)
+        return FontRaster_Render(face) == 0;
     return true;
 }
 
 int AdvanceOf(CFontFace* font, char32_t codePoint)
 {
-    return LoadGlyph(font, codePoint, false) ? RoundPixels(font->face->glyph->advance.x) : 0;
+    return LoadGlyph(font, codePoint, false) ? RoundPixels(FontRaster_GetGlyph(font->face).advance) : 0;
 }
 
 void ComputeMetrics(CFontFace* font)
 {
-    FT_Face face = font->face;
-    const FT_Size_Metrics& size = face->size->metrics;
+    FontRasterSizeMetrics size{};
+    FontRaster_GetSizeMetrics(font->face, &size);
     FontMetrics& metrics = font->metrics;
     metrics.ascent = CeilPixels(size.ascender);
     metrics.descent = CeilPixels(-size.descender);
@@ -110,16 +99,15 @@ void ComputeMetrics(CFontFace* font)
     font->lineThickness = std::max(1, metrics.height / 14);
     font->underlineTop = std::max(1, metrics.descent / 2);
     font->strikeTop = metrics.ascent * 3 / 10;
-    if (!FT_IS_SCALABLE(face))
+    FontRasterLines lines{};
+    if (!FontRaster_GetLines(font->face, &lines))
         return;
-    const FT_Fixed scale = size.y_scale;
-    const int thickness = RoundPixels(FT_MulFix(face->underline_thickness, scale));
+    const int thickness = RoundPixels(lines.underlineThickness);
     if (thickness > 0)
         font->lineThickness = thickness;
-    font->underlineTop = RoundPixels(-FT_MulFix(face->underline_position, scale)) - font->lineThickness / 2;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0)
-        font->strikeTop = RoundPixels(FT_MulFix(os2->yStrikeoutPosition, scale));
+    font->underlineTop = RoundPixels(-lines.underlinePosition) - font->lineThickness / 2;
+    if (lines.hasStrikeOut)
+        font->strikeTop = RoundPixels(lines.strikeOutPosition);
 }
 
 // Where text is drawn: the rows of a 24-bit or 32-bit bitmap and the colour's channels in pixel
@@ -144,9 +132,9 @@ void Blend(const Canvas& canvas, int64_t x, int64_t y, unsigned coverage)
     }
 }
 
-void BlitGlyph(const Canvas& canvas, const FT_Bitmap& glyph, int64_t left, int64_t top)
+void BlitGlyph(const Canvas& canvas, const FontRasterBitmap& glyph, int64_t left, int64_t top)
 {
-    if (glyph.pixel_mode != FT_PIXEL_MODE_GRAY && glyph.pixel_mode != FT_PIXEL_MODE_MONO)
+    if (glyph.pixels != FontRasterPixels::Gray && glyph.pixels != FontRasterPixels::Mono)
         return;
     const int64_t pitch = glyph.pitch;
     for (unsigned row = 0; row < glyph.rows; ++row) {
@@ -155,8 +143,8 @@ void BlitGlyph(const Canvas& canvas, const FT_Bitmap& glyph, int64_t left, int64
         const uint8_t* bytes = glyph.buffer + stored * (pitch >= 0 ? pitch : -pitch);
         for (unsigned column = 0; column < glyph.width; ++column) {
             unsigned coverage;
-            if (glyph.pixel_mode == FT_PIXEL_MODE_GRAY)
-                coverage = bytes[column] * 255u / std::max(1u, static_cast<unsigned>(glyph.num_grays) - 1);
+            if (glyph.pixels == FontRasterPixels::Gray)
+                coverage = bytes[column] * 255u / std::max(1u, glyph.grays - 1);
             else
                 coverage = (bytes[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
             Blend(canvas, left + column, top + row, coverage);
@@ -191,15 +179,11 @@ CFontFace* FontFace_Create(const FontFaceRequest& request)
     if (!FontFiles_Resolve(request.faceName, request.bold, request.italic, &file))
         return nullptr;
     auto font = std::make_unique<CFontFace>();
-    if (FT_Init_FreeType(&font->library) != 0) {
-        font->library = nullptr;
+    if (FontRaster_NewLibrary(&font->library) != 0)
         return nullptr;
-    }
-    if (FT_New_Face(font->library, file.path.c_str(), 0, &font->face) != 0) {
-        font->face = nullptr;
+    if (FontRaster_OpenFile(font->library, file.path.c_str(), &font->face) != 0)
         return nullptr;
-    }
-    FT_Select_Charmap(font->face, FT_ENCODING_UNICODE);  // a face without one keeps its own
+    FontRaster_SelectUnicode(font->face);  // a face without one keeps its own
     if (!SetSize(font->face, request.height))
         return nullptr;
     font->file = file.path;
@@ -259,9 +243,9 @@ bool FontFace_DrawText(CFontFace* face, TBitmap* bitmap, int x, int y, const cha
     ForEachCharacter(text, [&](char32_t codePoint) {
         if (!LoadGlyph(face, codePoint, true))
             return;
-        const FT_GlyphSlot slot = face->face->glyph;
-        BlitGlyph(canvas, slot->bitmap, pen + slot->bitmap_left, baseline - slot->bitmap_top);
-        pen += RoundPixels(slot->advance.x);
+        const FontRasterGlyph glyph = FontRaster_GetGlyph(face->face);
+        BlitGlyph(canvas, glyph.bitmap, pen + glyph.bitmap.left, baseline - glyph.bitmap.top);
+        pen += RoundPixels(glyph.advance);
     });
     if (face->underline)
         FillLine(canvas, x, baseline + face->underlineTop, pen - x, face->lineThickness);
