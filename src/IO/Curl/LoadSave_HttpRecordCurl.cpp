@@ -3,6 +3,8 @@
 
 #include "Platform/MemoryManager.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
