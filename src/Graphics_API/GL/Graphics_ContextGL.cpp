@@ -2,10 +2,8 @@
 #include "Graphics_API/GL/Graphics_StateGL.h"
 
 #include "Base/Base_Console.h"
-
-#include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
+#include "Graphics_API/Posix/Graphics_DriverLibrariesPosix.h"
+#include "Graphics_API/SDL/Graphics_GLContextSDL.h"
 
 #include <algorithm>
 
@@ -44,21 +42,6 @@ void ReleaseTargets(GLDeviceState& s)
     s.framebufferDirty = true;
 }
 
-// Sanitizer builds keep the libraries the OpenGL driver loaded mapped until the process ends: a
-// leak inside a driver that was unloaded cannot be named, so it could not be suppressed.
-void KeepDriverLibrariesLoaded()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-#endif
-}
-
 void BindScreenTargets(GLDeviceState& s)
 {
     ReleaseTargets(s);
@@ -84,18 +67,12 @@ bool GLDevice_Open(SDL_Window* window, int32_t width, int32_t height, bool vsync
         DebugConsole.Output("No window to draw into\n");
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    s.context = SDL_GL_CreateContext(window);
-    if (s.context == nullptr) {
-        DebugConsole.Output("Cannot create an OpenGL 4.5 context: %s\n", SDL_GetError());
+    s.context = GLContext_Create(window);
+    if (s.context == nullptr)
         return false;
-    }
     s.window = window;
-    KeepDriverLibrariesLoaded();
-    SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(s.context));
+    GLDriver_KeepLibrariesLoaded();
+    GLContext_MakeCurrent(window, s.context);
     if (epoxy_gl_version() < 45) {
         DebugConsole.Output("OpenGL 4.5 is needed, the driver offers %d.%d\n", epoxy_gl_version() / 10,
                             epoxy_gl_version() % 10);
@@ -138,8 +115,7 @@ void GLDevice_Close()
     glDeleteFramebuffers(1, &s.readFramebuffer);
     glDeleteFramebuffers(1, &s.blitFramebuffer);
     glDeleteSamplers(8, s.samplers);
-    SDL_GL_MakeCurrent(s.window, nullptr);
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(s.context));
+    GLContext_Delete(s.window, s.context);
     s = GLDeviceState{};
 }
 
@@ -169,7 +145,7 @@ bool GLDevice_ResizeBackBuffer(int32_t width, int32_t height)
 void GLDevice_SetVsync(bool on)
 {
     if (GLDevice_IsOpen())
-        SDL_GL_SetSwapInterval(on ? 1 : 0);
+        GLContext_SetSwapInterval(on);
 }
 
 int32_t GLDevice_MaxTextureSize()
@@ -180,6 +156,11 @@ int32_t GLDevice_MaxTextureSize()
 int32_t GLDevice_MaxSamples()
 {
     return GLDevice_State().maxSamples;
+}
+
+const char* GLDevice_RendererName()
+{
+    return GLDevice_IsOpen() ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : nullptr;
 }
 
 GLSurface* GLDevice_BackBuffer()
@@ -310,7 +291,7 @@ bool GLDevice_Present()
         return false;
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GL_GetDrawableSize(s.window, &windowWidth, &windowHeight);
+    GLContext_GetDrawableSize(s.window, &windowWidth, &windowHeight);
     if (windowWidth > 0 && windowHeight > 0) {
         GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, s.backBuffer);
         const int32_t w = s.backBuffer->width;
@@ -320,7 +301,7 @@ bool GLDevice_Present()
         glBlitNamedFramebuffer(s.readFramebuffer, 0, 0, 0, w, h, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT,
                                same ? GL_NEAREST : GL_LINEAR);
     }
-    SDL_GL_SwapWindow(s.window);
+    GLContext_Swap(s.window);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.drawFramebuffer);
     return true;
 }

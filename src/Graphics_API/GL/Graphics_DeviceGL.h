@@ -75,6 +75,8 @@ bool GLDevice_Present();
 // Largest texture side and largest sample count the device takes.
 int32_t GLDevice_MaxTextureSize();
 int32_t GLDevice_MaxSamples();
+// The driver's name of the renderer; nullptr when there is no device.
+const char* GLDevice_RendererName();
 
 // Targets. Set and get do not change the references of the caller; the device keeps its own.
 GLSurface* GLDevice_BackBuffer();
