@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Graphics/Graphics_Frame.h"
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Graphics_API/Graphics_Device.h"
 
 #include <SDL.h>

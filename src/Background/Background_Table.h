@@ -1,6 +1,6 @@
 // The background table: backgrounds by id with their names. Ids are never renumbered and deleted
 // ids are not reused. Background_Exists, Background_Get and Background_Find are declared with the
-// graphics services (Services/Graphics.h).
+// graphics services (Graphics/Graphics_Interface.h).
 #pragma once
 
 #include <cstddef>

@@ -1,12 +1,10 @@
 // The font object: defaults, glyph lookup and measuring.
 #include "Font/Font_Class.h"
 
+#include "Base/Base_FontRaster.h"
 #include "Graphics/Graphics_Texture.h"
 
 #include <algorithm>
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 CFontCX::CFontCX() = default;
 
@@ -19,8 +17,7 @@ void CFontCX::Reset()
 {
     // The cache's texture and cells go before the face they were rendered from.
     m_cache.reset();
-    if (m_face != nullptr)
-        FT_Done_Face(m_face);
+    FontRaster_CloseFace(m_face);
     m_face = nullptr;
     m_fileBytes.clear();
     m_fileBytes.shrink_to_fit();

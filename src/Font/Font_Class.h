@@ -13,7 +13,7 @@
 
 class CImageReader;
 struct D3DTexture;
-struct FT_FaceRec_;
+struct FontRasterFace;
 struct TexturePageEntry;
 
 class CFontCX {
@@ -103,6 +103,6 @@ private:
     float m_yscale = 1.0f;
     float m_inset = 0.5f;
     std::vector<uint8_t> m_fileBytes;  // the face reads from these for its whole life
-    FT_FaceRec_* m_face = nullptr;
+    FontRasterFace* m_face = nullptr;
     std::unique_ptr<GlyphCache> m_cache;
 };

@@ -1,21 +1,19 @@
-// FreeType faces of run-time fonts: the shared library, reading the font file, and the glyph table
-// and glyph cache built from the face.
+// Rasterised faces of run-time fonts: the shared library, reading the font file, and the glyph
+// table and glyph cache built from the face.
 #include "Font/Font_Class.h"
 #include "Font/Font_FreeType.h"
 
 #include "Base/Base_Console.h"
 #include "Base/Base_FontFiles.h"
+#include "Base/Base_FontRaster.h"
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 
 namespace {
 
-FT_Library s_library = nullptr;
+FontRasterLibrary* s_library = nullptr;
 
 int16_t Clamp16(int32_t value)
 {
@@ -41,14 +39,12 @@ void Font_InitFreeType()
 {
     if (s_library != nullptr)
         return;
-    const FT_Error error = FT_Init_FreeType(&s_library);
-    if (error != 0) {
-        s_library = nullptr;
+    const int error = FontRaster_NewLibrary(&s_library);
+    if (error != 0)
         DebugConsole.Output("Error while initialising FreeType %d\n", error);
-    }
 }
 
-FT_LibraryRec_* Font_FreeTypeLibrary()
+FontRasterLibrary* Font_FreeTypeLibrary()
 {
     return s_library;
 }
@@ -68,48 +64,49 @@ bool CFontCX::LoadFace(const char* name)
     Font_InitFreeType();
     if (s_library == nullptr || m_fileBytes.empty())
         return false;
-    FT_Face face = nullptr;
-    FT_Error error =
-        FT_New_Memory_Face(s_library, m_fileBytes.data(), static_cast<FT_Long>(m_fileBytes.size()), 0, &face);
+    FontRasterFace* face = nullptr;
+    int error = FontRaster_OpenMemory(s_library, m_fileBytes.data(), m_fileBytes.size(), &face);
     if (error != 0) {
         DebugConsole.Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", error, error, name);
         return false;
     }
     m_face = face;
-    error = FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(m_size) * 64, 0, 0);
+    error = FontRaster_SetCharSize(face, static_cast<long>(m_size) * 64);
     if (error != 0) {
         DebugConsole.Output("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", error, error);
         return false;
     }
-    error = FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    error = FontRaster_SelectUnicode(face);
     if (error != 0) {
         DebugConsole.Output("FreeType :: error = %08x(%d) :: Unable to select unicode font character map\n", error,
                             error);
         return false;
     }
 
-    const FT_Size_Metrics& metrics = face->size->metrics;
+    FontRasterSizeMetrics metrics{};
+    FontRaster_GetSizeMetrics(face, &metrics);
     std::vector<FontGlyph> glyphs;
     FontGlyph space;
     space.character = ' ';
-    if (FT_Load_Char(face, ' ', FT_LOAD_DEFAULT) == 0)
-        space.shift = Clamp16(Font_CeilPixels(face->glyph->advance.x));
+    if (FontRaster_LoadChar(face, ' ', kFontRasterLoadDefault) == 0)
+        space.shift = Clamp16(Font_CeilPixels(FontRaster_GetGlyph(face).advance));
     glyphs.push_back(space);
-    FT_UInt index = 0;
+    unsigned index = 0;
     // Characters above U+FFFF do not fit the 16-bit character of a glyph: they are left out, so
     // they cannot stand in for lower ones.
-    for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0; code = FT_Get_Next_Char(face, code, &index)) {
-        if (code > 0xFFFF || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0)
+    for (unsigned long code = FontRaster_FirstChar(face, &index); index != 0;
+         code = FontRaster_NextChar(face, code, &index)) {
+        if (code > 0xFFFF || FontRaster_LoadGlyph(face, index, kFontRasterLoadDefault) != 0)
             continue;
-        const FT_Glyph_Metrics& m = face->glyph->metrics;
+        const FontRasterGlyph m = FontRaster_GetGlyph(face);
         FontGlyph glyph;
         glyph.character = static_cast<uint16_t>(code);
         glyph.x = -1;
         glyph.y = -1;
         glyph.width = Clamp16(Font_CeilPixels(m.width));
-        glyph.height = Clamp16(Font_CeilPixels(metrics.ascender - m.horiBearingY + m.height));
-        glyph.shift = Clamp16(Font_CeilPixels(face->glyph->advance.x));
-        glyph.offset = Clamp16(Font_CeilPixels(m.horiBearingX));
+        glyph.height = Clamp16(Font_CeilPixels(metrics.ascender - m.bearingY + m.height));
+        glyph.shift = Clamp16(Font_CeilPixels(m.advance));
+        glyph.offset = Clamp16(Font_CeilPixels(m.bearingX));
         glyphs.push_back(glyph);
     }
     auto cache = std::make_unique<GlyphCache>();

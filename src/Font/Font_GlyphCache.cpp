@@ -1,12 +1,10 @@
 // Cells of the glyph cache, their texture and the rendering of one glyph into a cell.
 #include "Font/Font_GlyphCache.h"
 
+#include "Base/Base_FontRaster.h"
 #include "Font/Font_FreeType.h"
 #include "Font/Font_Glyph.h"
 #include "Graphics_API/Graphics_Device.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstring>
@@ -29,13 +27,13 @@ GlyphCache::~GlyphCache()
     FreeCells();
 }
 
-bool GlyphCache::Init(int32_t width, int32_t height, FT_FaceRec_* face)
+bool GlyphCache::Init(int32_t width, int32_t height, FontRasterFace* face)
 {
     FreeCells();
-    if (face == nullptr || face->size == nullptr)
+    FontRasterSizeMetrics metrics{};
+    if (face == nullptr || !FontRaster_GetSizeMetrics(face, &metrics))
         return false;
-    const FT_Size_Metrics& metrics = face->size->metrics;
-    const int32_t cellWidth = std::max(1, Font_CeilPixels(metrics.max_advance));
+    const int32_t cellWidth = std::max(1, Font_CeilPixels(metrics.maxAdvance));
     const int32_t cellHeight = std::max(1, Font_CeilPixels(metrics.height));
     // A face too large for the usual texture gets a larger one, so that at least one cell exists.
     while (CellsAlong(width, cellWidth) < 1 && width < kLargestTexture)
@@ -121,14 +119,16 @@ void GlyphCache::CopyBitmap(const Cell& cell, uint32_t character)
 {
     if (m_texture == nullptr || m_texture->system == nullptr || m_face == nullptr)
         return;
-    const FT_UInt index = FT_Get_Char_Index(m_face, character);
-    if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT) != 0 ||
-        FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+    const unsigned index = FontRaster_CharIndex(m_face, character);
+    if (FontRaster_LoadGlyph(m_face, index, kFontRasterLoadDefault) != 0 || FontRaster_Render(m_face) != 0)
         return;
-    const FT_Bitmap& bitmap = m_face->glyph->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr)
+    const FontRasterGlyph glyph = FontRaster_GetGlyph(m_face);
+    const FontRasterBitmap& bitmap = glyph.bitmap;
+    if (bitmap.pixels != FontRasterPixels::Gray || bitmap.buffer == nullptr)
         return;
-    const int32_t top = Font_CeilPixels(m_face->size->metrics.ascender - m_face->glyph->metrics.horiBearingY);
+    FontRasterSizeMetrics metrics{};
+    FontRaster_GetSizeMetrics(m_face, &metrics);
+    const int32_t top = Font_CeilPixels(metrics.ascender - glyph.bearingY);
     const int32_t pitch = kBytesPerTexel * m_texture->Width();
     const int32_t rows = static_cast<int32_t>(bitmap.rows);
     const int32_t columns = std::min(static_cast<int32_t>(bitmap.width), m_cellWidth);

@@ -8,7 +8,7 @@
 
 struct D3DTexture;
 struct FontGlyph;
-struct FT_FaceRec_;
+struct FontRasterFace;
 
 class GlyphCache {
 public:
@@ -30,7 +30,7 @@ public:
     // Cells sized from the face's size metrics on a texture of at least width x height, grown
     // (up to kLargestTexture a side) until one cell fits. False, with nothing made, when even that
     // texture cannot hold a cell. Without a device there is no texture, but the cells are kept.
-    bool Init(int32_t width, int32_t height, FT_FaceRec_* face);
+    bool Init(int32_t width, int32_t height, FontRasterFace* face);
     // Renders the glyph into the least recently used cell (evicting its glyph) and answers it;
     // nullptr when the cache has no cells.
     const Cell* RenderGlyph(FontGlyph* glyph);
@@ -52,7 +52,7 @@ private:
 
     std::list<Cell> m_cells;  // most recently used first
     D3DTexture* m_texture = nullptr;
-    FT_FaceRec_* m_face = nullptr;  // the font's face; the font closes it
+    FontRasterFace* m_face = nullptr;  // the font's face; the font closes it
     int32_t m_cellWidth = 0;
     int32_t m_cellHeight = 0;
     int32_t m_textureWidth = 0;

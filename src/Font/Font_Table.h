@@ -1,6 +1,6 @@
 // The font table: fonts by id (ids are never reused; a deleted font leaves an empty slot), each
 // with its name. Font_Init, Font_Load, Font_Find, Font_InitTextures and Font_Shutdown are declared
-// with the graphics services (Services/Graphics.h).
+// with the graphics services (Graphics/Graphics_Interface.h).
 #pragma once
 
 #include <cstddef>

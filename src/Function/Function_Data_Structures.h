@@ -1,5 +1,5 @@
 // The "DS.." builtin family: stacks, queues, lists, maps, priority queues and grids addressed by
-// integer ids (InitDataStructureFunctions, Services/DataWorld.h, registers it). Each kind registers
+// integer ids (InitDataStructureFunctions, Function/Function_DataInterface.h, registers it). Each kind registers
 // its builtins from its own file, in the family's order.
 #pragma once
 

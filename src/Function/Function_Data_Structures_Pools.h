@@ -1,7 +1,7 @@
 // The id pools of the script data structures, one per kind. Ids of different kinds are
 // independent; a new container takes the lowest free id, the pools never
 // shrink, and they live for the whole run. Lists and maps use the tables the containers' ownership
-// marks refer to (Services/DsListTable.h, Services/DsMapTable.h).
+// marks refer to (Support/Support_DSListTable.h, Support/Support_DSMapTable.h).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Frame calls of the drawing layer beyond those of Services/Graphics.h.
+// Frame calls of the drawing layer beyond those of Graphics/Graphics_Interface.h.
 #pragma once
 
 #include "Graphics/Graphics_Interface.h"

@@ -1,5 +1,5 @@
 // Surfaces: off-screen render targets with script ids, the surface target stack and the surface
-// drawing calls, beyond what Services/Graphics.h declares. Main thread only.
+// drawing calls, beyond what Graphics/Graphics_Interface.h declares. Main thread only.
 #pragma once
 
 #include "Graphics/Graphics_Interface.h"

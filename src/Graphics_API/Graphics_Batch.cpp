@@ -5,7 +5,7 @@
 #include "Graphics_API/Graphics_Device.h"
 
 #include "Base/Base_Console.h"
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Services/Debug.h"
 
 #include <algorithm>

@@ -6,13 +6,11 @@
 #include "Base/Base_MessageBox.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Graphics/Graphics_RenderStates.h"
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Graphics_API/Graphics_Display.h"
+#include "Graphics_API/SDL/Graphics_DeviceWindowSDL.h"
 #include "Run/Run_Profiler.h"
 #include "Support/Support_Timing.h"
-
-#include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,7 +28,7 @@ void RefreshWindowSize()
         return;
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(g_GraphicsDevice.window, &width, &height);
+    DeviceWindow_GetSize(g_GraphicsDevice.window, &width, &height);
     GR_WindowWidth = width;
     GR_WindowHeight = height;
 }
@@ -40,7 +38,7 @@ void RefreshWindowSize()
 void CheckAdapterWorkarounds()
 {
     std::string description;
-    if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+    if (const char* renderer = GLDevice_RendererName())
         description = renderer;
     std::transform(description.begin(), description.end(), description.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -93,8 +91,8 @@ bool CreateDevice(SDL_Window* window, int32_t width, int32_t height, uint32_t fl
     }
     DebugConsole.Output("Enumerate Adapters\n");
     CheckAdapterWorkarounds();
-    if (d.fullscreen && window != nullptr)
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (d.fullscreen)
+        DeviceWindow_SetFullscreen(window);
     DebugConsole.Output("Creating screen render target\n");
     GLSurface* back = GLDevice_BackBuffer();
     d.backBufferWidth = back->width;
@@ -146,8 +144,7 @@ bool Reset()
     int32_t width = pending ? d.pendingWidth : d.backBufferWidth;
     int32_t height = pending ? d.pendingHeight : d.backBufferHeight;
     if (d.fullscreen) {
-        if (d.window != nullptr)
-            SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        DeviceWindow_SetFullscreen(d.window);
         width = Display_GetWidth();
         height = Display_GetHeight();
         if (pending) {
@@ -155,10 +152,7 @@ bool Reset()
             d.windowedHeight = d.pendingHeight;
         }
     } else {
-        if (d.window != nullptr) {
-            SDL_SetWindowFullscreen(d.window, 0);
-            SDL_SetWindowResizable(d.window, (d.displayFlags & 64) != 0 ? SDL_TRUE : SDL_FALSE);
-        }
+        DeviceWindow_SetWindowed(d.window, (d.displayFlags & 64) != 0);
         if (pending) {
             d.windowedWidth = width;
             d.windowedHeight = height;
@@ -178,11 +172,7 @@ bool Reset()
         GR_SetScreenSize(width, height);
     if (!d.fullscreen) {
         DebugConsole.Output("WindowedMode: Setup window prefs\n");
-        if (d.window != nullptr) {
-            SDL_SetWindowSize(d.window, width, height);
-            if (!d.skipCentring)
-                SDL_SetWindowPosition(d.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
+        DeviceWindow_SetSize(d.window, width, height, !d.skipCentring);
         GR_WindowWidth = width;
         GR_WindowHeight = height;
         GR_SetScreenSize(width, height);
@@ -228,8 +218,7 @@ bool ShowPendingWindow()
     GraphicsDeviceState& d = g_GraphicsDevice;
     if (!d.showWindow)
         return false;
-    if (d.window != nullptr)
-        SDL_ShowWindow(d.window);
+    DeviceWindow_Show(d.window);
     d.showWindow = 0;
     return true;
 }

@@ -1,5 +1,5 @@
 // The graphics back end (the Direct3D 9 device layer) beyond what the rest of the engine calls
-// through Services/Graphics.h: device and display state, textures and render targets, the render
+// through Graphics/Graphics_Interface.h: device and display state, textures and render targets, the render
 // and sampler caches, the matrix store and the vertex batcher.
 #pragma once
 

@@ -3,7 +3,7 @@
 // engine's render-state numbers and values into Direct3D's.
 #include "Graphics_API/Graphics_Device.h"
 
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 
 #include <cstring>
 #include <iterator>

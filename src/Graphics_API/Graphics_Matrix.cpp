@@ -2,7 +2,7 @@
 #include "Graphics_API/Graphics_Device.h"
 
 #include "Graphics/Graphics_RenderStates.h"
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Support/Support_Vector.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // green, red, alpha; rows without padding), and copies between render targets.
 #include "Graphics_API/Graphics_Device.h"
 
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Graphics_API/Image_Pixels.h"
 #include "Platform/MemoryManager.h"
 

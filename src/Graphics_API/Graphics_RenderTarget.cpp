@@ -2,7 +2,7 @@
 // colour targets and depth-stencil, each holding its own references.
 #include "Graphics_API/Graphics_Device.h"
 
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 
 namespace {
 

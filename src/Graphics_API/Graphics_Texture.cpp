@@ -4,7 +4,7 @@
 #include "Graphics_API/Graphics_Device.h"
 
 #include "Base/Base_Console.h"
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Graphics_API/Image_Decode.h"
 #include "Platform/MemoryManager.h"
 

@@ -4,7 +4,7 @@
 
 #include "Base/Base_Console.h"
 #include "Code/Code_Error.h"
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-// Encoding 32-bit pixels as PNG files (write_png_file itself is declared in Services/Graphics.h).
+// Encoding 32-bit pixels as PNG files (write_png_file itself is declared in Graphics/Graphics_Interface.h).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Platform/Platform_NewHandler.h"
 #include "Platform/Platform_SafeWrite.h"
+#include "Platform/SDL/Platform_FatalBoxSDL.h"
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,8 +21,7 @@ void OutOfMemoryHandler()
 {
     constexpr char line[] = "Fatal Memory Error: Out of Memory!\n";
     Platform_WriteAll(STDERR_FILENO, line, sizeof line - 1);
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kOutOfMemoryCaption, kOutOfMemoryText, nullptr);
+    Platform_ShowFatalBox(kOutOfMemoryCaption, kOutOfMemoryText);
     // No destructors or atexit handlers: they may allocate again.
     std::_Exit(-1);
 }

@@ -1,9 +1,7 @@
-// zip_unzip's extraction through libzip: every entry of an archive is read in chunks and written
+// zip_unzip's extraction: every entry of an archive is read in chunks and written
 // below the destination folder through the file layer. Entry names come from the archive and are
 // not trusted: absolute names and ".." parts would lead out of the folder, and the sizes an entry
 // declares are never used to allocate.
-#include <zip.h>
-
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -15,24 +13,15 @@
 #include "Base/Base_Console.h"
 #include "IO/LoadSave.h"
 #include "Run/Run_Commands.h"
+#include "Run/Zip/Run_ArchiveZip.h"
 
 namespace {
 
 constexpr size_t kDefaultEntryLimit = size_t{256} << 20;
-constexpr size_t kReadChunk = size_t{64} << 10;
 // The longest "folder/name" written.
 constexpr size_t kPathLimit = 1023;
 
 size_t s_entryLimit = kDefaultEntryLimit;
-
-struct ArchiveClose {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct EntryClose {
-    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveClose>;
-using Entry = std::unique_ptr<zip_file_t, EntryClose>;
 
 bool IsSeparator(char c)
 {
@@ -57,46 +46,31 @@ bool NameStaysInside(std::string_view name)
     return true;
 }
 
-enum class ReadOutcome { Read, Failed, TooLarge };
-
 // The entry's bytes, read until the entry gives no more; the size the archive declares only
 // decides whether a short read is reported.
-ReadOutcome ReadEntry(zip_t* archive, zip_uint64_t index, std::vector<uint8_t>* bytes)
+ZipReadOutcome ReadEntry(ZipArchive* archive, uint64_t index, std::vector<uint8_t>* bytes)
 {
-    Entry entry(zip_fopen_index(archive, index, 0));
-    if (!entry)
-        return ReadOutcome::Failed;
-    std::vector<uint8_t> chunk(kReadChunk);
-    for (;;) {
-        const zip_int64_t got = zip_fread(entry.get(), chunk.data(), chunk.size());
-        if (got < 0)
-            return ReadOutcome::Failed;
-        if (got == 0)
-            break;
-        const auto count = static_cast<size_t>(got);
-        if (count > s_entryLimit - bytes->size())
-            return ReadOutcome::TooLarge;
-        bytes->insert(bytes->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
-    }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > bytes->size())
+    const ZipReadOutcome outcome = ZipArchive_ReadEntry(archive, index, s_entryLimit, bytes);
+    if (outcome != ZipReadOutcome::Read)
+        return outcome;
+    uint64_t declared = 0;
+    if (ZipArchive_DeclaredSize(archive, index, &declared) && declared > bytes->size())
         std::puts("read underflow detected");
-    return ReadOutcome::Read;
+    return ZipReadOutcome::Read;
 }
 
-void FillSlot(char* slots, int32_t slotCount, int32_t slotSize, zip_uint64_t index, const char* text)
+void FillSlot(char* slots, int32_t slotCount, int32_t slotSize, uint64_t index, const char* text)
 {
-    if (slots == nullptr || slotSize < 1 || index >= static_cast<zip_uint64_t>(slotCount > 0 ? slotCount : 0))
+    if (slots == nullptr || slotSize < 1 || index >= static_cast<uint64_t>(slotCount > 0 ? slotCount : 0))
         return;
     std::snprintf(slots + static_cast<size_t>(index) * static_cast<size_t>(slotSize), static_cast<size_t>(slotSize),
                   "%s", text);
 }
 
-void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* folder, int32_t slotCount, int32_t slotSize,
+void ExtractEntry(ZipArchive* archive, uint64_t index, const char* folder, int32_t slotCount, int32_t slotSize,
                   char* slots)
 {
-    const char* name = zip_get_name(archive, index, 0);
+    const char* name = ZipArchive_EntryName(archive, index);
     if (name == nullptr || !NameStaysInside(name)) {
         FillSlot(slots, slotCount, slotSize, index, "");
         std::printf("UNZIP: Refusing entry name that leads out of the folder: %s\n", name != nullptr ? name : "");
@@ -107,13 +81,13 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* folder, int32_
 
     std::vector<uint8_t> bytes;
     switch (ReadEntry(archive, index, &bytes)) {
-    case ReadOutcome::Failed:
+    case ZipReadOutcome::Failed:
         std::printf("UNZIP: Failed to read compressed file entry %s\n", name);
         return;
-    case ReadOutcome::TooLarge:
+    case ZipReadOutcome::TooLarge:
         std::printf("UNZIP: Entry %s is larger than %zu bytes, not written\n", name, s_entryLimit);
         return;
-    case ReadOutcome::Read:
+    case ZipReadOutcome::Read:
         break;
     }
     if (bytes.empty())
@@ -126,15 +100,14 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* folder, int32_
 
 int32_t Run_Unzip(const char* archivePath, const char* folder, int32_t slotCount, int32_t slotSize, char* slots)
 {
-    int error = 0;
-    Archive archive(archivePath != nullptr ? zip_open(archivePath, ZIP_RDONLY, &error) : nullptr);
+    const ZipArchivePtr archive = ZipArchive_Open(archivePath);
     if (!archive) {
         DebugConsole.Output("Unable to open %s for decompression\n", archivePath != nullptr ? archivePath : "");
         return 0;
     }
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i)
-        ExtractEntry(archive.get(), static_cast<zip_uint64_t>(i), folder != nullptr ? folder : "", slotCount, slotSize,
+    const int64_t count = ZipArchive_EntryCount(archive.get());
+    for (int64_t i = 0; i < count; ++i)
+        ExtractEntry(archive.get(), static_cast<uint64_t>(i), folder != nullptr ? folder : "", slotCount, slotSize,
                      slots);
     return count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count);
 }

@@ -2,12 +2,10 @@
 // characters 33 to 126 in 6 x 8 cells, 32 cells to a row from character 32, on a 256 x 128 image of
 // white texels whose alpha is the glyph's coverage. The overlay draws from exactly these cells.
 #include "Base/Base_FontFiles.h"
+#include "Base/Base_FontRaster.h"
 #include "Font/Font_FreeType.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Run/Run_Profiler.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdint>
@@ -22,22 +20,21 @@ constexpr int32_t kCellHeight = 8;
 constexpr int32_t kCellsPerRow = 32;
 
 // Copies the rendered glyph of `c` into its cell, clipped to the cell.
-void PlaceGlyph(FT_Face face, int32_t c, int32_t baseline, std::vector<uint32_t>& pixels)
+void PlaceGlyph(FontRasterFace* face, int32_t c, int32_t baseline, std::vector<uint32_t>& pixels)
 {
-    if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
+    if (FontRaster_LoadChar(face, static_cast<unsigned long>(c), kFontRasterLoadRender) != 0)
         return;
-    const FT_GlyphSlot glyph = face->glyph;
-    const FT_Bitmap& bitmap = glyph->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+    const FontRasterBitmap bitmap = FontRaster_GetGlyph(face).bitmap;
+    if (bitmap.pixels != FontRasterPixels::Gray)
         return;
     const int32_t cellX = (c - 32) % kCellsPerRow * kCellWidth;
     const int32_t cellY = (c - 32) / kCellsPerRow * kCellHeight;
     for (int32_t row = 0; row < static_cast<int32_t>(bitmap.rows); ++row) {
-        const int32_t y = baseline - glyph->bitmap_top + row;
+        const int32_t y = baseline - bitmap.top + row;
         if (y < 0 || y >= kCellHeight)
             continue;
         for (int32_t column = 0; column < static_cast<int32_t>(bitmap.width); ++column) {
-            const int32_t x = glyph->bitmap_left + column;
+            const int32_t x = bitmap.left + column;
             if (x < 0 || x >= kCellWidth)
                 continue;
             const uint8_t coverage = bitmap.buffer[row * bitmap.pitch + column];
@@ -55,17 +52,18 @@ int32_t Overlay_MakeFontTexture()
     if (!FontFiles_Resolve("DejaVu Sans Mono", false, false, &file))
         return -1;
     Font_InitFreeType();
-    FT_Library library = Font_FreeTypeLibrary();
-    FT_Face face = nullptr;
-    if (library == nullptr || FT_New_Face(library, file.path.c_str(), 0, &face) != 0)
+    FontRasterLibrary* library = Font_FreeTypeLibrary();
+    FontRasterFace* opened = nullptr;
+    if (library == nullptr || FontRaster_OpenFile(library, file.path.c_str(), &opened) != 0)
         return -1;
+    const FontRasterFacePtr face(opened);
     std::vector<uint32_t> pixels(static_cast<size_t>(kImageWidth) * kImageHeight, 0x00FFFFFFu);
-    if (FT_Set_Pixel_Sizes(face, 0, kCellHeight) == 0) {
-        const int32_t ascender = static_cast<int32_t>(face->size->metrics.ascender >> 6);
+    FontRasterSizeMetrics metrics{};
+    if (FontRaster_SetPixelSize(face.get(), kCellHeight) == 0 && FontRaster_GetSizeMetrics(face.get(), &metrics)) {
+        const int32_t ascender = static_cast<int32_t>(metrics.ascender >> 6);
         const int32_t baseline = std::clamp(ascender, 1, kCellHeight - 1);
         for (int32_t c = 33; c <= 126; ++c)
-            PlaceGlyph(face, c, baseline, pixels);
+            PlaceGlyph(face.get(), c, baseline, pixels);
     }
-    FT_Done_Face(face);
     return GR_Texture_CreateFromPixels(kImageWidth, kImageHeight, pixels.data(), pixels.size() * sizeof(uint32_t));
 }

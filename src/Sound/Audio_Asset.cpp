@@ -10,7 +10,7 @@
 #include "Sound/Audio_State.h"
 #include "Sound/Audio_Stream.h"
 #include "Sound/Audio_Voice.h"
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 #include "Sound/Sound_Chunk.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "Sound/Audio_Asset.h"
 #include "Sound/Audio_State.h"
 #include "Sound/Audio_Stream.h"
-#include "Sound/OpenAL/Sound_AL.h"
-#include "Sound/Vorbis/Sound_OggDecoder.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
+#include "Sound/Vorbis/Sound_OggDecoderVorbis.h"
 
 namespace {
 

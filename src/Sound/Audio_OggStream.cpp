@@ -8,7 +8,7 @@
 #include "Sound/Audio_Asset.h"
 #include "Sound/Audio_State.h"
 #include "Sound/Audio_Voice.h"
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 #include "Support/Support_Timing.h"
 
 std::atomic<bool> OggSuspendRequest{false};

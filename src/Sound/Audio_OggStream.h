@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/Platform_Thread.h"
-#include "Sound/Vorbis/Sound_OggDecoder.h"
+#include "Sound/Vorbis/Sound_OggDecoderVorbis.h"
 
 struct AudioAsset;
 

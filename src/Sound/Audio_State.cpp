@@ -3,7 +3,7 @@
 #include "Base/Base_Console.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 
 uint8_t AudioDisabled = 0;
 

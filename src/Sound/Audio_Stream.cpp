@@ -6,7 +6,7 @@
 #include "Sound/Audio_Asset.h"
 #include "Sound/Audio_OggStream.h"
 #include "Sound/Audio_Voice.h"
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 #include "Support/Support_Timing.h"
 #include "Platform/Platform_Thread.h"
 

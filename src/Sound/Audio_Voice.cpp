@@ -8,7 +8,7 @@
 #include "Sound/Audio_State.h"
 #include "Sound/Audio_Stream.h"
 #include "Sound/Audio_Tick.h"
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 
 int32_t GlobalListenerMask = 1;
 

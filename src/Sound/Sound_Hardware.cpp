@@ -6,7 +6,7 @@
 #include "Sound/Audio_State.h"
 #include "Sound/Audio_Tick.h"
 #include "Sound/Audio_Voice.h"
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 
 namespace {
 

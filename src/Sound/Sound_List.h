@@ -44,7 +44,7 @@ private:
     void Reset();
 };
 
-// The sound list operations the builtins use are declared in Services/Audio.h.
+// The sound list operations the builtins use are declared in Sound/Sound_Interface.h.
 CSound* Sound_Data(int32_t index);
 int32_t Sound_Count();
 

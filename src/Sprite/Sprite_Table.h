@@ -1,6 +1,6 @@
 // The sprite table: sprites by index (ids are never renumbered; a deleted sprite leaves an empty
 // slot), each with its name. Sprite_Exists, Sprite_Get and Sprite_Find are declared with the
-// graphics services (Services/Graphics.h).
+// graphics services (Graphics/Graphics_Interface.h).
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // characters, by the key's place.
 #include <gtest/gtest.h>
 
-#include "Corvantix/SDL/CorvantixM_KeyMap.h"
+#include "Corvantix/SDL/Corvantix_KeyMapSDL.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Corvantix/Corvantix_Window.h"
 #include "Function/Function_Interaction.h"
 #include "Function/FunctionTestSupport.h"
-#include "Function/SDL/Function_InteractionM.h"
+#include "Function/SDL/Function_InteractionSDL.h"
 #include "IO/IO_Main.h"
 #include "IO/VirtualJoysticks.h"
 #include "Run/Run_State.h"

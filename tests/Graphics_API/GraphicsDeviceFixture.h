@@ -7,7 +7,7 @@
 #include "Graphics/Graphics_Frame.h"
 #include "Graphics/Graphics_Primitives.h"
 #include "Graphics/Graphics_RenderStates.h"
-#include "Graphics_API/GL/GL_Device.h"
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Graphics_API/Graphics_Device.h"
 
 #include <SDL.h>

@@ -9,7 +9,7 @@
 #include "Sound/Audio_Stream.h"
 #include "Sound/Audio_Tick.h"
 #include "Sound/Audio_Voice.h"
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 #include "Sound/SoundTestSupport.h"
 #include "TestPaths.h"
 

@@ -4,7 +4,7 @@
 #include "Sound/Audio_Emitter.h"
 #include "Sound/Audio_Tick.h"
 #include "Sound/Audio_Voice.h"
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 #include "Sound/SoundTestSupport.h"
 #include "Support/Support_DSMap.h"
 

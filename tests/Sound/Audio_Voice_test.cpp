@@ -3,7 +3,7 @@
 #include "Sound/Audio_Asset.h"
 #include "Sound/Audio_Stream.h"
 #include "Sound/Audio_Voice.h"
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 #include "Sound/SoundTestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Platform/MemoryManager.h"
 #include "Sound/Audio_Asset.h"
-#include "Sound/OpenAL/Sound_AL.h"
+#include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 #include "Sound/Sound_Hardware.h"
 #include "Sound/Sound_List.h"
 #include "Sound/SoundTestSupport.h"

@@ -2,6 +2,7 @@
 // so that a stop request (shutdown) interrupts even an idle connection at once.
 #include "IO/Curl/LoadSave_HttpCurl.h"
 
+#include <curl/curl.h>
 #include <strings.h>
 
 #include <cstdlib>

@@ -5,8 +5,6 @@
 #include "IO/LoadSave_Http.h"
 #include "Platform/Platform_Thread.h"
 
-#include <curl/curl.h>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -37,7 +35,7 @@ struct HTTP_REQ_CONTEXT_CURL : HTTP_REQ_CONTEXT {
     // Grows the buffer for an announced Content-Length (length + 1, at most HTTP_PREALLOCATE_LIMIT).
     void PreallocateFor(int64_t contentLength);
 
-    CURLM* m_multi;  // made with the record, so that any thread can wake the worker
+    void* m_multi;  // the curl multi handle, made with the record so that any thread can wake the worker
     uint8_t* m_body = nullptr;
     size_t m_bodyLength = 0;
     char m_errorText[HTTP_ERROR_TEXT_SIZE] = {};  // "" when no error

@@ -1,0 +1,55 @@
+#include "Base/Base_MessageBox.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "Base/SDL/Base_MessageBoxDisplaySDL.h"
+#include "Base/Base_Hooks.h"
+
+namespace {
+
+bool MessageBoxShowOnDisplay(const char* caption, const char* text)
+{
+    const CMessageBoxDisplay display;
+    if (!display.CanShow())
+        return false;
+
+    SDL_MessageBoxButtonData button{};
+    button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    button.buttonid = kMessageBoxOk;
+    button.text = "OK";
+
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = nullptr;
+    box.title = caption;
+    box.message = text;
+    box.numbuttons = 1;
+    box.buttons = &button;
+
+    int pressed = 0;
+    return SDL_ShowMessageBox(&box, &pressed) == 0;
+}
+
+}  // namespace
+
+int VCL_ShowMessage(const char* text)
+{
+    if (text == nullptr)
+        text = "";
+    Graphics::LeaveFullscreenForDialog();
+    const char* caption = GR_Window_GetCaption();
+    if (caption == nullptr)
+        caption = "";
+
+    // An OK-only box has one answer, also when it is closed another way.
+    if (!MessageBoxShowOnDisplay(caption, text)) {
+        if (caption[0] != '\0')
+            std::fprintf(stderr, "%s: %s\n", caption, text);
+        else
+            std::fprintf(stderr, "%s\n", text);
+        std::fflush(stderr);
+    }
+    return kMessageBoxOk;
+}

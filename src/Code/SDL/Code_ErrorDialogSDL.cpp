@@ -1,0 +1,117 @@
+#include "Code/Code_ErrorDialog.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "Base/SDL/Base_MessageBoxDisplaySDL.h"
+#include "Code/Code_Stop.h"
+#include "Support/Support_MessagePump.h"
+#include "Code/Code_Hooks.h"
+#include "Support/Posix/Support_ModalChildPosix.h"
+
+namespace {
+
+constexpr int kButtonIgnore = 0;
+constexpr int kButtonAbort = 1;
+constexpr int kButtonCopy = 2;
+constexpr int kButtonClosed = -1;  // the box was closed without a button
+constexpr int kNotShown = -2;      // the box could not be shown
+
+// Whether the frame loop ran when the box opened: closing the window then ends the wait.
+bool s_loopRan = false;
+
+constexpr Uint32 kSettleMilliseconds = 100;
+constexpr int kSettlePauses = 2;
+
+// The dialog text keeps the "\r\n" line breaks the debugger expects; a box, the clipboard and a
+// terminal here want plain line feeds.
+std::string WithLineFeeds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+// Lets the window finish what it was doing (a switch out of full screen) before the box opens.
+void SettleWindow()
+{
+    for (int i = 0; i < kSettlePauses; ++i) {
+        SDL_Delay(kSettleMilliseconds);
+        Support_PumpMessages();
+    }
+}
+
+// While the box is up the window keeps its messages pumped; the system's request to end the
+// runner, or the window's close while the game runs, ends the wait.
+bool KeepWaiting()
+{
+    Support_PumpMessages();
+    return !Code_StopSignalled() && !(s_loopRan && !Run_IsRunning());
+}
+
+// In the child process: shows the box and answers the button, kNotShown when it cannot be shown.
+int ShowBoxInChild(const void* context)
+{
+    int pressed = kButtonClosed;
+    return SDL_ShowMessageBox(static_cast<const SDL_MessageBoxData*>(context), &pressed) == 0 ? pressed : kNotShown;
+}
+
+// Shows the box once, in a child process so that the runner stays responsive.
+ModalChildOutcome ShowErrorBox(const std::string& text, bool ignorable, int* pressed)
+{
+    SDL_MessageBoxButtonData buttons[3]{};
+    int count = 0;
+    buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                            (ignorable ? 0u : static_cast<Uint32>(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT)),
+                        kButtonAbort, "Abort"};
+    if (ignorable)
+        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kButtonIgnore, "Ignore"};
+    buttons[count++] = {0, kButtonCopy, "Copy"};
+
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.window = nullptr;
+    box.title = "Code Error...";
+    box.message = text.c_str();
+    box.numbuttons = count;
+    box.buttons = buttons;
+    *pressed = kButtonClosed;
+    s_loopRan = Run_IsRunning();
+    const ModalChildOutcome outcome = Support_RunModalInChild(ShowBoxInChild, &box, pressed, KeepWaiting);
+    return outcome == MODAL_CHILD_ANSWERED && *pressed == kNotShown ? MODAL_CHILD_FAILED : outcome;
+}
+
+}  // namespace
+
+bool ErrorDialog_Run(const ErrorFormRecord& form)
+{
+    const std::string text = WithLineFeeds(form.text);
+    {
+        const CMessageBoxDisplay display;
+        if (display.CanShow()) {
+            SettleWindow();
+            int pressed = kButtonClosed;
+            for (;;) {
+                const ModalChildOutcome outcome = ShowErrorBox(text, form.ignorable, &pressed);
+                if (outcome == MODAL_CHILD_FAILED)
+                    break;
+                // The runner is asked to end: the game ends as with Abort.
+                if (outcome == MODAL_CHILD_ENDED)
+                    return true;
+                if (pressed != kButtonCopy)
+                    return pressed == kButtonAbort || (pressed == kButtonClosed && !form.ignorable);
+                if (!text.empty())
+                    SDL_SetClipboardText(text.c_str());
+            }
+        }
+    }
+    // No screen to ask on: the text is kept on the standard error and the game ends.
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    return true;
+}

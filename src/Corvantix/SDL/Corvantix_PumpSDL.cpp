@@ -1,0 +1,38 @@
+#include <SDL2/SDL.h>
+
+#include "Code/Code_Stop.h"
+#include "Corvantix/Corvantix_Pump.h"
+#include "Corvantix/SDL/Corvantix_WindowSDL.h"
+#include "Base/Base_CommandLineOptions.h"
+#include "Run/Run_State.h"
+#include "Services/Debug.h"
+
+void Win32_ProcessMessages()
+{
+    // The system asked the runner to end (SIGTERM, SIGINT).
+    if (Code_StopSignalled()) {
+        g_Run.runFlag = 0;
+        return;
+    }
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            g_Run.runFlag = 0;
+            return;
+        }
+        if (g_Options.debugMode && DebugForm_Exists())
+            DebugForm::FilterMessage(&event);
+        Window_Proc(event);
+    }
+}
+
+void Win32_PostQuit()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}

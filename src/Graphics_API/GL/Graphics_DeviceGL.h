@@ -1,0 +1,134 @@
+// The narrow device interface: the Direct3D 9 device calls the graphics back end makes, served
+// once on OpenGL 4.5 core. Everything is drawn into framebuffer objects in Direct3D orientation
+// (row 0 at the top, depth 0..1); the back buffer is flipped only when it is presented. Render
+// states, sampler states and transforms take Direct3D numbers and values. Only this folder
+// speaks OpenGL.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct SDL_Window;
+
+// A colour target, a depth-stencil target or the image of a texture, counted like a device
+// object: the creator holds one reference, every holder adds one and releases it.
+struct GLSurface {
+    uint32_t name = 0;  // renderbuffer, or texture when isTexture
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t isTexture = 0;
+    uint8_t isDepth = 0;
+    int32_t references = 1;
+};
+void GLSurface_AddRef(GLSurface* surface);
+// Deletes the surface when the last reference goes; nothing for nullptr.
+void GLSurface_Release(GLSurface* surface);
+
+// Pixel formats of textures and targets.
+enum GLPixelFormat : int32_t {
+    GL_PIXEL_BGRA8 = 0,  // bytes blue, green, red, alpha
+    GL_PIXEL_BGRA4 = 1,  // 16-bit words, alpha in bits 12-15, blue in bits 0-3
+    GL_PIXEL_R16F = 2,
+    GL_PIXEL_R32F = 3,
+    GL_PIXEL_DEPTH32 = 4,
+    GL_PIXEL_DEPTH24_STENCIL8 = 5,
+};
+
+struct GLTexture {
+    uint32_t name = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t format = GL_PIXEL_BGRA8;
+};
+
+// A vertex buffer in device memory.
+struct GLBuffer {
+    uint32_t name = 0;
+    size_t bytes = 0;
+    uint8_t mapped = 0;
+};
+
+// Lock modes of vertex buffers (Direct3D's lock flags).
+enum GLMapMode : int32_t { GL_MAP_PLAIN = 0, GL_MAP_DISCARD = 1, GL_MAP_NO_OVERWRITE = 2 };
+
+// One light of the fixed-function lighting; directions and positions in world space.
+struct GLLight {
+    int32_t type = 0;  // 1 point, 3 directional (Direct3D's numbers)
+    float diffuse[4] = {0, 0, 0, 0};
+    float position[3] = {0, 0, 0};
+    float direction[3] = {0, 0, 0};
+    float range = 0;
+    float attenuation[3] = {0, 0, 0};
+};
+
+// Device.
+// Makes the context for the window, the fixed-function program and a back buffer of the size.
+bool GLDevice_Open(SDL_Window* window, int32_t width, int32_t height, bool vsync);
+void GLDevice_Close();
+bool GLDevice_IsOpen();
+// New back buffer of the size (content lost); the screen targets are bound again.
+bool GLDevice_ResizeBackBuffer(int32_t width, int32_t height);
+void GLDevice_SetVsync(bool on);
+// Shows the back buffer in the window, flipped and scaled to the window; the back buffer keeps
+// its content. False when there is no window.
+bool GLDevice_Present();
+// Largest texture side and largest sample count the device takes.
+int32_t GLDevice_MaxTextureSize();
+int32_t GLDevice_MaxSamples();
+// The driver's name of the renderer; nullptr when there is no device.
+const char* GLDevice_RendererName();
+
+// Targets. Set and get do not change the references of the caller; the device keeps its own.
+GLSurface* GLDevice_BackBuffer();
+// index 0..3; nullptr unbinds (not allowed for index 0). Binding index 0 resets the viewport to the
+// whole target, as Direct3D does.
+bool GLDevice_SetRenderTarget(int32_t index, GLSurface* surface);
+GLSurface* GLDevice_GetRenderTarget(int32_t index);
+void GLDevice_SetDepthStencil(GLSurface* surface);
+GLSurface* GLDevice_GetDepthStencil();
+void GLDevice_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height, float minZ, float maxZ);
+// flags: 1 colour, 2 depth, 4 stencil. Limited to the viewport; the colour-write mask is ignored.
+void GLDevice_Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil);
+
+// States (Direct3D render-state, sampler-state and transform numbers; values already Direct3D's).
+void GLDevice_SetRenderState(int32_t state, uint32_t value);
+void GLDevice_SetSamplerState(int32_t stage, int32_t state, uint32_t value);
+// Stage 0: texture times diffuse (true) or the texture alone.
+void GLDevice_SetTextureModulate(bool modulate);
+// 2 view, 3 projection, 256 world; row-major with row vectors, as Direct3D.
+void GLDevice_SetTransform(int32_t which, const float matrix[16]);
+void GLDevice_SetLight(int32_t index, const GLLight& light);
+void GLDevice_EnableLight(int32_t index, bool on);
+
+// Textures and surfaces.
+GLTexture* GLDevice_CreateTexture(int32_t width, int32_t height, int32_t format);
+void GLDevice_FreeTexture(GLTexture* texture);
+// Writes a rectangle of level 0 from rows `pitch` bytes apart (pixels of the texture's format).
+bool GLDevice_UploadTexture(GLTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
+                            int32_t pitch);
+// Stage 0..7; nullptr unbinds.
+void GLDevice_BindTexture(int32_t stage, GLTexture* texture);
+// A new surface (one reference) showing the texture's image.
+GLSurface* GLDevice_TextureSurface(GLTexture* texture);
+GLSurface* GLDevice_CreateColourTarget(int32_t width, int32_t height, int32_t format);
+GLSurface* GLDevice_CreateDepthStencil(int32_t width, int32_t height);
+// Copies (stretching) a rectangle of one surface onto a rectangle of another; rectangles as
+// left, top, right, bottom.
+bool GLDevice_Blit(GLSurface* source, const int32_t sourceRect[4], GLSurface* destination,
+                   const int32_t destinationRect[4], bool linear);
+// Reads a rectangle as bytes blue, green, red, alpha, rows `pitch` bytes apart, top row first.
+bool GLDevice_ReadSurface(GLSurface* surface, int32_t x, int32_t y, int32_t width, int32_t height, void* out,
+                          int32_t pitch);
+
+// Vertex buffers and drawing.
+GLBuffer* GLDevice_CreateBuffer(size_t bytes);
+void GLDevice_ReleaseBuffer(GLBuffer* buffer);
+void* GLDevice_MapBuffer(GLBuffer* buffer, size_t offset, size_t bytes, int32_t mode);
+void GLDevice_UnmapBuffer(GLBuffer* buffer);
+// Draws `primitives` primitives of Direct3D kind 1..6 from vertices of the FVF layout (0x42,
+// 0x142, 0x152 or another XYZ / XYZRHW combination) starting at the byte offset.
+void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t fvf, int32_t stride, int32_t primitives);
+// Waits until the device has done all the work it was given.
+void GLDevice_Finish();
+// Device draw calls since the device was opened.
+uint64_t GLDevice_DrawCallCount();

@@ -1,0 +1,78 @@
+// State shared by the OpenGL device files: the context, the targets, and the fixed-function
+// program's uniform block.
+#pragma once
+
+#include "Graphics_API/GL/Graphics_DeviceGL.h"
+#include "Support/Support_Vector.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+// The fixed-function switches and values as the program reads them (std140 layout).
+struct GLFixedState {
+    float worldView[16];
+    float projection[16];
+    float viewport[4];   // x, y, width, height of the viewport
+    float fogColour[4];  // r, g, b, a
+    float ambient[4];
+    float fog[4];          // start, end, mode (0 off, 1 table, 2 vertex), range
+    int32_t switches[4];   // texture bound, modulate, flat shading, pre-transformed positions
+    int32_t switches2[4];  // alpha test, alpha function, lighting, alpha reference
+    float lightDiffuse[8][4];
+    float lightPosition[8][4];     // view space; w: 0 off, 1 point, 2 directional
+    float lightDirection[8][4];    // view space, towards the light
+    float lightAttenuation[8][4];  // range, a0, a1, a2
+};
+
+struct GLDeviceState {
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    GLuint program = 0;
+    GLuint uniformBuffer = 0;
+    GLuint vertexArray = 0;
+    GLuint drawFramebuffer = 0;
+    GLuint readFramebuffer = 0;
+    GLuint blitFramebuffer = 0;
+    GLuint samplers[8] = {};
+    uint32_t layoutFvf = 0xFFFFFFFF;  // the layout the vertex array describes
+
+    GLSurface* backBuffer = nullptr;
+    GLSurface* backDepth = nullptr;
+    GLSurface* targets[4] = {};
+    GLSurface* depthStencil = nullptr;
+    bool framebufferDirty = true;
+
+    int32_t viewport[4] = {0, 0, 0, 0};
+    GLFixedState fixed{};
+    bool fixedDirty = true;
+    Matrix4 world{};
+    Matrix4 view{};
+    GLLight lights[8];
+    uint8_t lightOn[8] = {};
+    bool lightsDirty = true;
+
+    // Render-state values the program and the blend, depth and stencil set-up derive from.
+    uint32_t renderState[256] = {};
+    uint64_t drawCalls = 0;
+    int32_t maxTextureSize = 4096;
+    int32_t maxSamples = 0;
+};
+
+GLDeviceState& GLDevice_State();
+
+// Binds the draw framebuffer with the current targets (after a change of targets).
+void GLDevice_BindTargets();
+// Attaches a surface to a framebuffer at a colour or the depth attachment point.
+void GLDevice_Attach(GLuint framebuffer, GLenum attachment, GLSurface* surface);
+// Program, uniform block and vertex array (Graphics_ProgramGL.cpp).
+bool GLDevice_CreateProgram();
+void GLDevice_DestroyProgram();
+// Sends the fixed-function block when it changed.
+void GLDevice_UploadFixedState();
+// The Direct3D render states at their device defaults, sent to OpenGL.
+void GLDevice_ResetRenderStates();
+// The colour, depth and stencil write masks the render states ask for (a clear changes them).
+void GLDevice_ApplyWriteMasks();
+// Red, green, blue and alpha 0..1 of an ARGB word.
+void GLDevice_ColourToFloats(uint32_t argb, float out[4]);
