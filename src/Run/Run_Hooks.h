@@ -6,6 +6,7 @@
 #include "Support/Support_DSIdTable.h"
 
 class CDS_Grid;
+struct SDL_Window;
 
 // Once a step after input: the platform hook, queued achievement requests and the report of a
 // pending OS pause event.
@@ -25,7 +26,10 @@ void Ds_DestroyAll();
 // Registers every builtin family; the header pass of the game data file calls it once per load.
 void InitCVLFunctions();
 
-// Whether the game window has the input focus.
+// Whether the game window exists, its handle (nullptr without one) and whether it has the
+// input focus.
+bool Window_Exists();
+SDL_Window* Window_Handle();
 bool Window_HasFocus();
 // Whether "player_run" asked for another game.
 bool Runner_GameChangeRequested();

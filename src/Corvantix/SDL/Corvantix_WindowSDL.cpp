@@ -8,7 +8,7 @@
 #include "Base/Base_Console.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "Corvantix/Posix/Corvantix_GLDriverPosix.h"
-#include "Corvantix/SDL/Corvantix_KeyMapSDL.h"
+#include "IO/SDL/IO_KeyMapSDL.h"
 #include "IO/Gamepad_Class.h"
 #include "IO/IO_Shadow.h"
 #include "Option/Option_Main.h"

@@ -8,8 +8,8 @@
 
 #include "Base/Base_Console.h"
 #include "Support/Support_MessagePump.h"
-#include "Corvantix/Corvantix_Window.h"
-#include "Corvantix/SDL/Corvantix_KeyMapSDL.h"
+#include "Run/Run_Hooks.h"
+#include "IO/SDL/IO_KeyMapSDL.h"
 #include "Function/Function_Interaction.h"
 #include "IO/IO_Main.h"
 #include "Run/Run_State.h"

@@ -2,7 +2,7 @@
 // characters, by the key's place.
 #include <gtest/gtest.h>
 
-#include "Corvantix/SDL/Corvantix_KeyMapSDL.h"
+#include "IO/SDL/IO_KeyMapSDL.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Corvantix/SDL/Corvantix_KeyMapSDL.h"
+#include "IO/SDL/IO_KeyMapSDL.h"
 
 namespace {
 
