@@ -15,16 +15,6 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
 
-struct Probe {
-    int32_t x, y;
-    uint32_t rgb;
-};
-
-struct DrawCase {
-    const char* source;
-    std::vector<Probe> probes;
-};
-
 class SurfaceDraw : public GraphicsScriptTest {
 protected:
     void TearDown() override
@@ -44,18 +34,12 @@ protected:
              "draw_rectangle(4, 0, 8, 8, false); draw_set_colour(16777215); surface_reset_target();");
         ASSERT_EQ(TakeError(), "");
     }
-
-    void Check(const std::vector<Probe>& probes)
-    {
-        for (const Probe& probe : probes)
-            EXPECT_TRUE(NearPixel(Pixel(probe.x, probe.y), probe.rgb, 3, false)) << probe.x << "," << probe.y;
-    }
 };
 
 TEST_F(SurfaceDraw, EachFormPlacesScalesCutsTintsAndTiles)
 {
     MakeHalves();
-    const DrawCase cases[] = {
+    const ScreenCase cases[] = {
         {"draw_surface(s, 10, 10);", {{11, 11, kRed}, {16, 17, kBlue}, {19, 11, kBlack}, {11, 19, kBlack}}},
         {"draw_surface_ext(s, 10, 10, 2, 2, 0, 16777215, 1);", {{12, 12, kRed}, {24, 24, kBlue}, {27, 12, kBlack}}},
         {"draw_surface_ext(s, 10, 10, 1, 1, 0, 16711680, 1);", {{11, 11, kBlack}, {16, 11, kBlue}}},
@@ -70,12 +54,12 @@ TEST_F(SurfaceDraw, EachFormPlacesScalesCutsTintsAndTiles)
         {"draw_surface_tiled(s, 2, 0);", {{1, 1, kBlue}, {3, 1, kRed}, {7, 40, kBlue}, {63, 63, kBlue}, {58, 63, kRed}}},
         {"draw_surface_tiled_ext(s, 0, 0, 2, 2, 16777215, 1);", {{1, 1, kRed}, {9, 1, kBlue}, {17, 60, kRed}}},
     };
-    for (const DrawCase& c : cases) {
+    for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.source);
         RestartScene();
         Draw(c.source);
         EXPECT_EQ(TakeError(), "");
-        Check(c.probes);
+        ExpectProbes(c.probes, 3);
     }
 }
 
@@ -96,10 +80,10 @@ TEST_F(SurfaceDraw, EveryDisplayResetFreesTheSurfaces)
         EXPECT_EQ(WorldReal(m_self, "r"), 0);
         Draw("draw_surface(s, 0, 0);");
         EXPECT_NE(TakeError().find("Trying to use non-existing surface."), std::string::npos);
-        Check({{2, 2, kBlack}});
+        ExpectProbes({{2, 2, kBlack}}, 3);
         MakeHalves();
         Draw("draw_surface(s, 0, 0);");
-        Check({{2, 2, kRed}, {6, 2, kBlue}});
+        ExpectProbes({{2, 2, kRed}, {6, 2, kBlue}}, 3);
     }
 }
 

@@ -21,18 +21,6 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlue = 0x0000FF;
 
-struct Probe {
-    int32_t x, y;
-    uint32_t rgb;
-};
-
-// Source run after `t = tile_add(white, 0, 0, 16, 16, 8, 8, 0);` (a white 16 x 16 tile over 8..24 on
-// both axes, depth 0) and what the drawn room shows.
-struct TileCase {
-    const char* source;
-    std::vector<Probe> probes;
-};
-
 class TileBuiltins : public GraphicsScriptTest {
 protected:
     void SetUp() override
@@ -72,7 +60,9 @@ protected:
 
 TEST_F(TileBuiltins, EachSetterAndLayerBuiltinShowsInTheDrawnRoom)
 {
-    const TileCase cases[] = {
+    // Source run after `t = tile_add(white, 0, 0, 16, 16, 8, 8, 0);` (a white 16 x 16 tile over
+    // 8..24 on both axes, depth 0) and what the drawn room shows.
+    const ScreenCase cases[] = {
         {"", {{16, 16, kWhite}, {8, 8, kWhite}, {24, 24, kBlack}, {40, 40, kBlack}}},
         {"tile_set_position(t, 32, 30);", {{16, 16, kBlack}, {40, 38, kWhite}, {33, 29, kBlack}}},
         {"tile_set_region(t, 0, 0, 8, 4);", {{12, 10, kWhite}, {12, 12, kBlack}, {16, 10, kBlack}}},
@@ -92,14 +82,13 @@ TEST_F(TileBuiltins, EachSetterAndLayerBuiltinShowsInTheDrawnRoom)
         {"tile_layer_delete_at(0, 40, 40);", {{16, 16, kWhite}}},  // nothing there
         {"tile_delete(t);", {{16, 16, kBlack}}},
     };
-    for (const TileCase& c : cases) {
+    for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.source);
         Run_CurrentRoom()->ClearTiles();
         Draw((std::string("t = tile_add(white, 0, 0, 16, 16, 8, 8, 0); ") + c.source).c_str());
         EXPECT_EQ(TakeError(), "");
         Room_Draw();
-        for (const Probe& probe : c.probes)
-            EXPECT_TRUE(NearPixel(Pixel(probe.x, probe.y), probe.rgb, 2, false)) << probe.x << "," << probe.y;
+        ExpectProbes(c.probes, 2);
     }
 }
 
