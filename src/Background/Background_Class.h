@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "Graphics/Graphics_ContentGeneration.h"
+
 class CBitmap32;
 class CImageReader;
 class TBitmap;
@@ -22,6 +24,9 @@ public:
     ~CBackgroundImage();
     CBackgroundImage(const CBackgroundImage&) = delete;
     CBackgroundImage& operator=(const CBackgroundImage&) = delete;
+
+    // Renewed when the content is replaced; a web load fills only the content it was started for.
+    CContentGeneration generation;
 
     // Frees bitmap and slot and zeroes the fields.
     void Clear();

@@ -78,7 +78,9 @@ bool ReplaceFromFile(int32_t index, const char* name, bool transparent, bool smo
 {
     if (name == nullptr || IsWebAddress(name) || !InRange(index) || !FileExists(name))
         return false;
-    return RecordAt(index)->LoadFromFile(name, transparent, smooth, preload, keepAlpha);
+    CBackgroundImage* record = RecordAt(index);
+    record->generation.Renew();
+    return record->LoadFromFile(name, transparent, smooth, preload, keepAlpha);
 }
 
 }  // namespace
@@ -251,6 +253,8 @@ bool Background_Assign(int32_t destination, int32_t source)
     const CBackgroundImage* from = Background_Get(source);
     if (from == nullptr || !InRange(destination))
         return false;
-    RecordAt(destination)->Assign(*from);
+    CBackgroundImage* to = RecordAt(destination);
+    to->Assign(*from);
+    to->generation.Renew();
     return true;
 }

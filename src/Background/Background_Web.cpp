@@ -33,6 +33,11 @@ void Background_AsyncCleanup(HTTP_REQ_CONTEXT* request)
 
 bool Background_StartWebLoad(int32_t index, const char* url, bool transparent, bool smooth, bool preload)
 {
-    auto* record = new BackgroundWebRequest{index, (transparent ? 1u : 0u) | (smooth ? 2u : 0u) | (preload ? 4u : 0u)};
+    CBackgroundImage* background = Background_Get(index);
+    if (background == nullptr)
+        return false;
+    background->generation.Renew();
+    auto* record = new BackgroundWebRequest{index, (transparent ? 1u : 0u) | (smooth ? 2u : 0u) | (preload ? 4u : 0u),
+                                            background->generation.Value()};
     return WebImage_StartLoad(url, Background_AsyncLoaded, Background_AsyncCleanup, record);
 }

@@ -75,7 +75,11 @@ bool GR_RefreshScreen()
 
 bool GR_ResetDisplay()
 {
-    // Render targets keep their content across a reset on this device, so surfaces stay.
+    // Every surface is gone after a reset; their owners make them again when next used (the room
+    // drawing its application surface).
+    DebugConsole.Output("Free all surfaces\n");
+    Graphics::Flush();
+    GR_Surface_FreeAll();
     DebugConsole.Output("Graphics::Reset()\n");
     if (!Graphics::Reset())
         return false;

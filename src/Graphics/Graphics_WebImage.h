@@ -36,8 +36,9 @@ using WebImageDecode = std::function<bool(WebImageKind kind, const uint8_t* byte
 int32_t WebImage_Finish(HTTP_REQ_CONTEXT* request, int32_t id, int32_t* mapId, const WebImageDecode& decode);
 
 // WebImage_Finish for a load whose request record (`userData`, may be nullptr) names the resource
-// by its `index`: decode(target, record, kind, bytes, length) fills the resource get(index) answers,
-// while the record and the resource exist.
+// by its `index` and the `generation` of its content when the load started: decode(target, record,
+// kind, bytes, length) fills the resource get(index) answers while the record and the resource
+// exist and its content is still that generation (a stale result is dropped; the event still comes).
 template <class Record, class Target>
 int32_t WebImage_FinishLoad(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapId, Target* (*get)(int32_t),
                             bool (*decode)(Target&, const Record&, WebImageKind, const uint8_t*, size_t))
@@ -45,6 +46,8 @@ int32_t WebImage_FinishLoad(HTTP_REQ_CONTEXT* request, void* userData, int32_t* 
     const auto* record = static_cast<const Record*>(userData);
     const int32_t index = record != nullptr ? record->index : -1;
     Target* target = record != nullptr ? get(index) : nullptr;
+    if (target != nullptr && target->generation.Value() != record->generation)
+        target = nullptr;
     if (target == nullptr)
         return WebImage_Finish(request, index, mapId, nullptr);
     return WebImage_Finish(request, index, mapId, [&](WebImageKind kind, const uint8_t* bytes, size_t length) {

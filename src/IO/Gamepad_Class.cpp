@@ -134,9 +134,10 @@ float CGamepad::AxisValue(int32_t index) const
     const float dz = m_deadZone;
     if (dz <= 0)
         return sign * v;
-    if (std::fabs(v) < dz)
+    // Inside the zone (its edge included) the axis rests; a zone of 1 holds every reading.
+    if (std::fabs(v) <= dz || dz >= 1)
         return 0;
-    const float scaled = (std::fabs(v) - dz) / (1 - dz);
+    const float scaled = std::min((std::fabs(v) - dz) / (1 - dz), 1.0f);
     return sign * (v < 0 ? -scaled : scaled);
 }
 
@@ -152,7 +153,7 @@ void CGamepad::UpdateValues(const float* buttons, int32_t buttonCount, const flo
 
 void CGamepad::SetDeadZone(float deadZone)
 {
-    // NaN becomes 0; a zone of 1 or more would make the rescaling divide by zero.
+    // NaN becomes 0; the zone is at most the whole range.
     m_deadZone = std::isnan(deadZone) ? 0.0f : std::min(deadZone, GAMEPAD_MAX_DEAD_ZONE);
 }
 

@@ -19,8 +19,8 @@ constexpr int32_t GAMEPAD_AXIS_POSITIVE = 0x4000;  // ... its positive direction
 constexpr int32_t GAMEPAD_FROM_BUTTON = 0x1000;    // axis index: the value of a button
 constexpr int32_t GAMEPAD_NEGATE = 0x8000;         // axis index: the value negated
 
-// The largest dead zone: at 1 the rescaling of axis values would divide by zero.
-constexpr float GAMEPAD_MAX_DEAD_ZONE = 0.999f;
+// The largest dead zone: the whole range, where every reading rests at 0.
+constexpr float GAMEPAD_MAX_DEAD_ZONE = 1.0f;
 
 class CGamepad {
 public:
@@ -50,7 +50,8 @@ public:
     float Threshold() const { return m_threshold; }
     void SetThreshold(float threshold) { m_threshold = threshold; }
     float DeadZone() const { return m_deadZone; }
-    // Kept below 1 (at most GAMEPAD_MAX_DEAD_ZONE).
+    // At most GAMEPAD_MAX_DEAD_ZONE. A reading whose size is at most the zone rests at 0; beyond
+    // it the rest of the range is rescaled to 0..1.
     void SetDeadZone(float deadZone);
     // Each clamped to 0..1 and kept for the next poll.
     void SetVibration(float left, float right);

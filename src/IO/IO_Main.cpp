@@ -141,8 +141,11 @@ void IO_Update()
     } else {
         IO_LatchInput();
         XInput_Poll();
-        IO_ApplyVirtualButtons();
     }
+    // Live and played-back input alike press the virtual buttons (a recording already holds the
+    // keys they pressed; or-ing them in again changes nothing).
+    IO_MouseAsTouch();
+    IO_ApplyVirtualButtons();
     if (IO_IsRecording())
         IO_RecordFrame();
 }

@@ -127,6 +127,9 @@ int32_t IO_GetMouseY(int32_t device);
 void IO_ReadVirtualButtons(const IniFile* ini);
 // Touches of this step act on the virtual buttons' keys and mouse buttons (or-ed in).
 void IO_ApplyVirtualButtons();
+// This platform has no touch input: the mouse's left button, while down, is touch slot 0 at the
+// mouse's window position, so that virtual buttons can be pressed.
+void IO_MouseAsTouch();
 // Draws the shown virtual buttons over the frame.
 void IO_DrawVirtualButtons();
 

@@ -100,6 +100,17 @@ void IO_ReadVirtualButtons(const IniFile* ini)
     }
 }
 
+void IO_MouseAsTouch()
+{
+    const IO_LiveState& live = g_IOLive;
+    if (live.buttonDown[0][0] == 0 && live.buttonPressed[0][0] == 0)
+        return;
+    IO_PointerEvent& touch = g_IOPointerEvents[0];
+    touch.state = -1;
+    touch.x = live.windowMouseX;
+    touch.y = live.windowMouseY;
+}
+
 void IO_ApplyVirtualButtons()
 {
     VirtualButton* buttons = IO_GetVirtualButtons();

@@ -81,6 +81,13 @@ const int32_t* Object_EventList(int32_t type, int32_t subtype, int32_t* count)
     return list.data();
 }
 
+int32_t Object_EventListAt(int32_t type, int32_t subtype, int32_t position)
+{
+    int32_t count = 0;
+    const int32_t* list = Object_EventList(type, subtype, &count);
+    return position >= 0 && position < count ? list[position] : -1;
+}
+
 const std::vector<ObjectCollisionPair>& Object_CollisionPairs()
 {
     return s_pairs;

@@ -144,8 +144,10 @@ int32_t Object_Count();
 void Object_SetCount(int32_t count);
 // object_add: a new object "__newobject<index>" under the next index; answers the index.
 int32_t Object_Add();
-// object_delete: the object leaves the table and is deleted; its instances keep their index but
-// lose their object. False for an index without an object.
+// object_delete: the object leaves the table, its instances keep their index but lose their object,
+// its children lose their parent, and the event lists are rebuilt without it. The record itself
+// (with its event code, which may be running) is kept until the table is freed. False for an index
+// without an object.
 bool Object_Delete(int32_t index);
 void Object_ClearInstanceLists();
 // Rebuilds the event object lists and the collision pair list.
@@ -153,6 +155,9 @@ void Object_BuildEventLists();
 // The objects listed for (type, subtype) by Object_BuildEventLists, in index order; nullptr with
 // a count of 0 outside the lists.
 const int32_t* Object_EventList(int32_t type, int32_t subtype, int32_t* count);
+// The object at a position of that list, -1 past its end. Walks whose events may rebuild the lists
+// (a parent changed, an object deleted) read them through this, position by position.
+int32_t Object_EventListAt(int32_t type, int32_t subtype, int32_t position);
 
 struct ObjectCollisionPair {
     int32_t a;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Base/Base_Console.h"
 #include "Object/Event_Main.h"
@@ -16,6 +17,9 @@ namespace {
 
 std::unique_ptr<CHash<CObjectType>> s_table;
 int32_t s_count = 0;
+// Deleted objects, kept until the table is freed: an event of the object may still be running
+// (it may be the one that deleted it), and its code must outlive that run.
+std::vector<std::unique_ptr<CObjectType>> s_deleted;
 
 constexpr const char* kUndefined = "<undefined>";
 
@@ -119,14 +123,19 @@ bool Object_Delete(int32_t index)
     if (object == nullptr)
         return false;
     ForgetObject(object);
+    object->ClearInstanceLists();
     ObjectHash_Delete(index, HASH_RELEASE_NONE);
-    // Children keep their parent index, which now names nothing: their inheritance stops there.
+    // Children lose their parent: their inheritance stops there.
     CHashIterator<CObjectType> walk;
     for (CObjectType* other = walk.Begin(s_table.get()); other != nullptr; other = walk.Next()) {
-        if (other->parent == object)
+        if (other->parent == object || other->parentIndex == index) {
             other->parent = nullptr;
+            other->parentIndex = -1;
+        }
     }
-    delete object;
+    s_deleted.emplace_back(object);
+    // The event lists and collision pairs no longer name it, nor give its events to its children.
+    Object_BuildEventLists();
     return true;
 }
 
@@ -192,5 +201,6 @@ void Object_FreeAll()
             ForgetObject(object);
     }
     s_table.reset();
+    s_deleted.clear();
     s_count = 0;
 }

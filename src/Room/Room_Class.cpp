@@ -124,7 +124,12 @@ void CGameRoom::Assign(const CGameRoom* source, bool createFromEntry)
     }
     if (source->m_physicsWorld)
         m_physicsWorld.reset(g_PhysicsDriver->worldCopy(source->m_physicsWorld.get()));
-    m_entry = source->m_entry;
+    // A room state built from its template shares the template's entry; a template copied from
+    // another gets an entry of its own, so that adding to one leaves the other as it was.
+    if (createFromEntry || !source->m_entry)
+        m_entry = source->m_entry;
+    else
+        m_entry = std::make_shared<RoomEntry>(*source->m_entry);
 
     if (createFromEntry && m_entry) {
         pendingCreationIds.reserve(m_entry->instances.size());

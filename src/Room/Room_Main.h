@@ -78,9 +78,9 @@ struct RoomEntryTile {
     uint32_t colour = 0xFFFFFFFF;
 };
 
-// What a room state is built from: the placed instances and tiles. Templates made by duplication
-// and the states made from a template share it, so additions show in all of them and it lives
-// as long as the last of them.
+// What a room state is built from: the placed instances and tiles. The states made from a template
+// share its entry, which lives as long as the last of them; a template made by duplication or
+// assignment has a copy of its own.
 struct RoomEntry {
     std::vector<RoomEntryInstance> instances;
     std::vector<RoomEntryTile> tiles;
@@ -99,7 +99,8 @@ public:
     void Clear();
     // Makes this room a copy of `source` (nullptr leaves it cleared). With `createFromEntry`, the
     // entry's instances are created (their ids become the pending creation ids) and its tiles
-    // built; otherwise the source's tiles are copied. The source's instances are copied too.
+    // built, the entry shared; otherwise the source's tiles and a copy of its entry are taken.
+    // The source's instances are copied too.
     void Assign(const CGameRoom* source, bool createFromEntry);
     // Gives the room an entry of its own, empty.
     void CreateEmptyEntry();

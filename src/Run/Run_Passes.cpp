@@ -37,10 +37,9 @@ std::vector<CGameInstance*> Run_OwnInstances(const CObjectType* object)
 void Run_WalkEventList(int32_t type, int32_t subtype)
 {
     const uint64_t snapshot = Run_TakeSnapshot();
-    int32_t count = 0;
-    const int32_t* list = Object_EventList(type, subtype, &count);
-    for (int32_t i = 0; i < count; ++i) {
-        const CObjectType* object = Object_FindByIndex(list[i]);
+    int32_t index = -1;
+    for (int32_t i = 0; (index = Object_EventListAt(type, subtype, i)) >= 0; ++i) {
+        const CObjectType* object = Object_FindByIndex(index);
         if (object == nullptr)
             continue;
         for (CGameInstance* instance : Run_OwnInstances(object)) {
@@ -150,10 +149,9 @@ void Run_AlarmEvents()
 {
     const uint64_t snapshot = Run_TakeSnapshot();
     for (int32_t alarm = 0; alarm < INSTANCE_ALARMS; ++alarm) {
-        int32_t count = 0;
-        const int32_t* list = Object_EventList(EVENT_ALARM, alarm, &count);
-        for (int32_t i = 0; i < count; ++i) {
-            const CObjectType* object = Object_FindByIndex(list[i]);
+        int32_t index = -1;
+        for (int32_t i = 0; (index = Object_EventListAt(EVENT_ALARM, alarm, i)) >= 0; ++i) {
+            const CObjectType* object = Object_FindByIndex(index);
             if (object == nullptr)
                 continue;
             for (CGameInstance* instance : Run_OwnInstances(object)) {
@@ -237,7 +235,10 @@ void Run_OtherEvents()
 
 void Run_CollisionEvents()
 {
-    for (const ObjectCollisionPair& pair : Object_CollisionPairs()) {
+    // By position, with the pair copied: an event that changes a parent or deletes an object
+    // rebuilds the pairs (a deleted object's record stays valid until the table is freed).
+    for (size_t at = 0; at < Object_CollisionPairs().size(); ++at) {
+        const ObjectCollisionPair pair = Object_CollisionPairs()[at];
         if (pair.objectA == nullptr || pair.objectB == nullptr || pair.objectA->OwnInstances().Count() == 0)
             continue;
         const uint64_t snapshot = Run_TakeSnapshot();

@@ -19,10 +19,9 @@ constexpr int32_t kJoystickButtons = 8;
 // `test`, one snapshot per object.
 template <typename Test> void WalkMouseInstances(int32_t subtype, Test test)
 {
-    int32_t count = 0;
-    const int32_t* list = Object_EventList(EVENT_MOUSE, subtype, &count);
-    for (int32_t i = 0; i < count; ++i) {
-        const CObjectType* object = Object_FindByIndex(list[i]);
+    int32_t index = -1;
+    for (int32_t i = 0; (index = Object_EventListAt(EVENT_MOUSE, subtype, i)) >= 0; ++i) {
+        const CObjectType* object = Object_FindByIndex(index);
         if (object == nullptr)
             continue;
         const uint64_t snapshot = Run_TakeSnapshot();

@@ -106,8 +106,10 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precis
     }
     if (!FileExists(name))
         return false;
-    return Sprite_GetOrCreate(index)->LoadFromFile(name, frames, precise, transparent, smooth, preload, xorigin,
-                                                   yorigin, !transparent);
+    // New content: a web load still under way for the old one is dropped.
+    CSprite* sprite = Sprite_GetOrCreate(index);
+    sprite->generation.Renew();
+    return sprite->LoadFromFile(name, frames, precise, transparent, smooth, preload, xorigin, yorigin, !transparent);
 }
 
 bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool precise, bool preload, int32_t xorigin,
@@ -115,7 +117,9 @@ bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool p
 {
     if (name == nullptr || index < 0 || index >= Sprite_Count() || !FileExists(name))
         return false;
-    return Sprite_GetOrCreate(index)->LoadFromFile(name, frames, precise, true, false, preload, xorigin, yorigin, true);
+    CSprite* sprite = Sprite_GetOrCreate(index);
+    sprite->generation.Renew();
+    return sprite->LoadFromFile(name, frames, precise, true, false, preload, xorigin, yorigin, true);
 }
 
 int32_t Sprite_AddFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames, bool precise,

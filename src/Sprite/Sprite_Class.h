@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "Graphics/Graphics_ContentGeneration.h"
+
 class CBitmap32;
 class CImageReader;
 class CStream;
@@ -48,6 +50,8 @@ public:
     uint8_t smooth = 0;
     uint8_t preload = 1;
     int32_t kind = kKindBitmap;
+    // Renewed when the content is replaced; a web load fills only the content it was started for.
+    CContentGeneration generation;
     uint8_t fromDataFile = 0;  // the vector payload came from the data file
     // One per frame (null: none): into the loaded game data (never freed here), or into
     // localEntries when the sprite owns its entries.

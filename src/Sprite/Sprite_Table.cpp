@@ -163,6 +163,7 @@ bool Sprite_Assign(int32_t destination, int32_t source)
         return false;
     // Copying keeps the destination's index and name.
     to->Copy(*from);
+    to->generation.Renew();
     return true;
 }
 

@@ -34,8 +34,13 @@ void Sprite_HttpCleanup(HTTP_REQ_CONTEXT* request)
 bool Sprite_StartWebLoad(int32_t index, const char* url, int32_t frames, bool precise, bool transparent, bool smooth,
                          bool preload, int32_t xorigin, int32_t yorigin)
 {
+    CSprite* sprite = Sprite_Get(index);
+    if (sprite == nullptr)
+        return false;
+    sprite->generation.Renew();
     auto* record =
         new SpriteWebRequest{index, frames, xorigin, yorigin,
-                             (precise ? 1u : 0u) | (transparent ? 2u : 0u) | (smooth ? 4u : 0u) | (preload ? 8u : 0u)};
+                             (precise ? 1u : 0u) | (transparent ? 2u : 0u) | (smooth ? 4u : 0u) | (preload ? 8u : 0u),
+                             sprite->generation.Value()};
     return WebImage_StartLoad(url, Sprite_HttpCallback, Sprite_HttpCleanup, record);
 }

@@ -64,3 +64,66 @@ TEST_F(TextureBuiltins, OnlySlotsAreTextures)
 }
 
 }  // namespace
+
+namespace {
+
+// A 2 x 2 surface texture (red column, blue column) stretched over a 32 x 32 strip of two
+// triangles with u running to `uMax`: sampling by interpolation and by repetition as set.
+class TextureSampling : public TextureBuiltins {
+protected:
+    void TearDown() override
+    {
+        Draw("texture_set_interpolation(false); texture_set_repeat(false);");
+        TextureBuiltins::TearDown();
+    }
+
+    void DrawStrip(const char* settings, double uMax)
+    {
+        RestartScene();
+        const std::string u = std::to_string(uMax);
+        const std::string source = std::string(settings) +
+                                   "s = surface_create(2, 2); surface_set_target(s); draw_clear(255);"
+                                   "draw_set_colour(16711680); draw_rectangle(1, 0, 2, 2, false); draw_set_colour(16777215);"
+                                   "surface_reset_target();"
+                                   "draw_primitive_begin_texture(pr_trianglestrip, surface_get_texture(s));"
+                                   "draw_vertex_texture(0, 0, 0, 0); draw_vertex_texture(32, 0, " +
+                                   u + ", 0); draw_vertex_texture(0, 32, 0, 1); draw_vertex_texture(32, 32, " + u +
+                                   ", 1); draw_primitive_end(); surface_free(s);";
+        Draw(source.c_str());
+        EXPECT_EQ(TakeError(), "");
+    }
+};
+
+constexpr uint32_t kScreenRed = 0xFF0000;
+constexpr uint32_t kScreenBlue = 0x0000FF;
+
+TEST_F(TextureSampling, InterpolationBlendsNeighbouringTexels)
+{
+    DrawStrip("texture_set_interpolation(false);", 1);
+    EXPECT_TRUE(NearPixel(Pixel(15, 8), kScreenRed, 2, false));
+    EXPECT_TRUE(NearPixel(Pixel(16, 8), kScreenBlue, 2, false));
+    DrawStrip("texture_set_interpolation(true);", 1);
+    EXPECT_TRUE(NearPixel(Pixel(2, 8), kScreenRed, 2, false));  // the edge clamps
+    // Between the texel centres both colours show.
+    for (int32_t x : {15, 16}) {
+        const uint32_t pixel = Pixel(x, 8);
+        EXPECT_GT((pixel >> 16) & 0xFF, 0x40u) << x;
+        EXPECT_GT(pixel & 0xFF, 0x40u) << x;
+    }
+}
+
+TEST_F(TextureSampling, RepetitionWrapsCoordinatesBeyondOne)
+{
+    // u runs 0..2: past the middle, repeated it starts over with red; clamped it stays blue.
+    DrawStrip("texture_set_repeat(true);", 2);
+    EXPECT_TRUE(NearPixel(Pixel(4, 8), kScreenRed, 2, false));
+    EXPECT_TRUE(NearPixel(Pixel(12, 8), kScreenBlue, 2, false));
+    EXPECT_TRUE(NearPixel(Pixel(20, 8), kScreenRed, 2, false));
+    EXPECT_TRUE(NearPixel(Pixel(28, 8), kScreenBlue, 2, false));
+    DrawStrip("texture_set_repeat(false);", 2);
+    EXPECT_TRUE(NearPixel(Pixel(4, 8), kScreenRed, 2, false));
+    EXPECT_TRUE(NearPixel(Pixel(20, 8), kScreenBlue, 2, false));
+    EXPECT_TRUE(NearPixel(Pixel(28, 8), kScreenBlue, 2, false));
+}
+
+}  // namespace

@@ -33,6 +33,18 @@ inline ::testing::AssertionResult NearPixel(uint32_t got, uint32_t want, int32_t
     return ::testing::AssertionSuccess();
 }
 
+// A back-buffer pixel a drawing must leave: where, and its colour as 0x00RRGGBB.
+struct ScreenProbe {
+    int32_t x, y;
+    uint32_t rgb;
+};
+
+// Source text that draws, and what the back buffer shows then.
+struct ScreenCase {
+    const char* source;
+    std::vector<ScreenProbe> probes;
+};
+
 class GraphicsScriptTest : public WorldTest {
 public:
     static constexpr int32_t kSize = GraphicsDeviceTest::kSize;
@@ -86,6 +98,12 @@ protected:
     // The back buffer as 0xAARRGGBB words, row by row, and one pixel of it.
     static std::vector<uint32_t> Screen() { return GraphicsDeviceTest::ReadScreen(); }
     static uint32_t Pixel(int32_t x, int32_t y) { return GraphicsDeviceTest::Pixel(x, y); }
+    // Each probe's colour within `tolerance` per channel.
+    static void ExpectProbes(const std::vector<ScreenProbe>& probes, int32_t tolerance)
+    {
+        for (const ScreenProbe& probe : probes)
+            EXPECT_TRUE(NearPixel(Pixel(probe.x, probe.y), probe.rgb, tolerance, false)) << probe.x << "," << probe.y;
+    }
 
     // The report of the last run-time error ("" when none), "FATAL: " before it when a fatal one
     // was raised; both are cleared by reading them.

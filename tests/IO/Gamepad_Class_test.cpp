@@ -42,26 +42,26 @@ TEST(GamepadTest, FourSlotsExistAndStayEmptyWithoutDevices)
     Gamepad_Release();  // a second release does nothing
 }
 
-TEST(GamepadTest, DeadZoneRescalesAxesAndIsKeptBelowOne)
+TEST(GamepadTest, DeadZoneRescalesAxesAndIsAtMostOne)
 {
     const struct {
         float deadZone, value, expected;
     } cases[] = {
         {0.2f, 0.1f, 0.0f}, {0.2f, 0.6f, 0.5f}, {0.2f, -0.6f, -0.5f},
         {0.2f, 1.0f, 1.0f}, {0.0f, 0.1f, 0.1f}, {-0.5f, 0.1f, 0.1f},
+        {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f},  // the zone's edge is inside
     };
     for (const auto& c : cases) {
         const CGamepad pad = Pad({c.value}, c.deadZone);
         EXPECT_NEAR(pad.AxisValue(0), c.expected, 1e-6) << c.deadZone << " " << c.value;
     }
-    // A dead zone of 1 or more would divide by zero: it stays just below 1 and values stay finite.
+    // A dead zone of 1 (more is kept at 1) holds the whole range: every reading, full deflection
+    // included, rests at 0 and nothing is divided by zero.
     for (float zone : {1.0f, 5.0f}) {
-        const CGamepad pad = Pad({1.0f, -1.0f, 0.9995f}, zone);
-        EXPECT_LT(pad.DeadZone(), 1.0f);
-        for (int32_t axis = 0; axis < 3; ++axis)
-            EXPECT_TRUE(std::isfinite(pad.AxisValue(axis))) << zone << " " << axis;
-        EXPECT_NEAR(pad.AxisValue(0), 1.0f, 1e-5);
-        EXPECT_NEAR(pad.AxisValue(1), -1.0f, 1e-5);
+        const CGamepad pad = Pad({1.0f, -1.0f, 0.9995f, 1.5f}, zone);
+        EXPECT_EQ(pad.DeadZone(), 1.0f);
+        for (int32_t axis = 0; axis < 4; ++axis)
+            EXPECT_EQ(pad.AxisValue(axis), 0.0f) << zone << " " << axis;
     }
 }
 

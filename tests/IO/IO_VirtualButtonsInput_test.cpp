@@ -119,3 +119,33 @@ TEST_F(IOVirtualButtonTest, MoreDeclaredButtonsThanRecordsFillTheTableOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// Without touch input the mouse's left button is the touch: held inside a button it presses the
+// button's key in its first step and holds it after; outside, or with another mouse button, it
+// does nothing.
+TEST_F(IOVirtualButtonTest, LeftMouseButtonHeldInsideAButtonTouchesIt)
+{
+    AddButton(0, 10, 10, 'V', 0);
+    const struct {
+        int x, y, button;
+        bool down;
+        bool pressed, held, released;
+    } steps[] = {
+        {15, 15, 1, true, true, false, false},  {29, 29, 1, true, false, true, false},
+        {30, 15, 1, true, false, false, true},  {15, 15, 1, false, false, false, false},
+        {15, 15, 2, true, false, false, false}, {15, 15, 2, false, false, false, false},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        IO_OnMouseMove(steps[i].x, steps[i].y);
+        IO_OnMouseButton(steps[i].button, steps[i].down);
+        Step();
+        EXPECT_EQ(IO_KeyPressed('V'), steps[i].pressed);
+        EXPECT_EQ(IO_KeyDown('V'), steps[i].held);
+        EXPECT_EQ(IO_KeyReleased('V'), steps[i].released);
+    }
+}
+
+}  // namespace

@@ -30,6 +30,23 @@ public:
         m_sticks.push_back(stick);
         return stick;
     }
+    // Attaches a game controller with `axes` axes and `buttons` buttons in the controller layer's
+    // order (A, B, X, Y, back, guide, start, left and right stick, left and right shoulder, then
+    // the pad's up, down, left, right; left x, left y, right x, right y, left and right trigger)
+    // and opens it as a joystick; nullptr when SDL refuses.
+    SDL_Joystick* AttachController(int axes, int buttons)
+    {
+        SDL_VirtualJoystickDesc desc = {};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = static_cast<Uint16>(axes);
+        desc.nbuttons = static_cast<Uint16>(buttons);
+        desc.name = "Virtual controller";
+        const int device = SDL_JoystickAttachVirtualEx(&desc);
+        SDL_Joystick* stick = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+        m_sticks.push_back(stick);
+        return stick;
+    }
     SDL_Joystick* operator[](size_t index) const { return index < m_sticks.size() ? m_sticks[index] : nullptr; }
     // Closes the test's handle of an attached joystick and detaches it; false when SDL refuses.
     bool Detach(size_t index)

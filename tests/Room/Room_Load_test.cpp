@@ -191,18 +191,20 @@ TEST_F(RoomLoadTest, RoomsMadeAtRunTimeAndSharedEntries)
     EXPECT_EQ(Room_Duplicate(7), -1);
     const int32_t copy = Room_Duplicate(1);
     ASSERT_EQ(copy, 4);
-    // The duplicate shares its source's entry: an addition shows in both.
+    // The duplicate has a copy of its source's entry: an addition shows in the copy only.
     Instance_SetLastId(500);
     EXPECT_EQ(Room_Get(copy)->AddInstanceEntry(3.9f, -2.5f, 5), 501);
-    ASSERT_EQ(Room_Get(1)->Entry()->instances.size(), 3u);
-    EXPECT_EQ(Room_Get(1)->Entry()->instances.back().x, 3);
-    EXPECT_EQ(Room_Get(1)->Entry()->instances.back().y, -2);
+    ASSERT_EQ(Room_Get(copy)->Entry()->instances.size(), 3u);
+    EXPECT_EQ(Room_Get(copy)->Entry()->instances.back().x, 3);
+    EXPECT_EQ(Room_Get(copy)->Entry()->instances.back().y, -2);
+    EXPECT_EQ(Room_Get(1)->Entry()->instances.size(), 2u);
 
     // Replacing a room by a copy of itself keeps it; a missing source is refused.
     EXPECT_TRUE(Room_Assign(1, 1));
     EXPECT_FALSE(Room_Assign(1, 9));
     EXPECT_TRUE(Room_Assign(3, 1));
-    EXPECT_EQ(Room_Get(3)->Entry(), Room_Get(1)->Entry());
+    EXPECT_NE(Room_Get(3)->Entry(), Room_Get(1)->Entry());
+    EXPECT_EQ(Room_Get(3)->Entry()->instances.size(), 2u);
     EXPECT_STREQ(Room_GetName(3), "__newroom3");
 
     // Freeing the templates while a room state still uses the entry leaves the state sound.

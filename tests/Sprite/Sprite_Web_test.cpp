@@ -58,7 +58,7 @@ protected:
 TEST_F(WebLoad, SpritesAreFilledFromTheBytesThatArrive)
 {
     const int32_t index = Sprite_AddEmpty();
-    SpriteWebRequest record{index, 2, 1, 1, 2};  // transparent
+    SpriteWebRequest record{index, 2, 1, 1, 2, Sprite_Get(index)->generation.Value()};  // transparent
     int32_t map = -1;
     {
         FinishedRequest done(SolidPng(8, 4));
@@ -106,7 +106,7 @@ TEST_F(WebLoad, SpritesAreFilledFromTheBytesThatArrive)
 TEST_F(WebLoad, BackgroundsAreFilledFromTheBytesThatArrive)
 {
     const int32_t index = Background_AddEmpty();
-    BackgroundWebRequest record{index, 4};  // preload
+    BackgroundWebRequest record{index, 4, Background_Get(index)->generation.Value()};  // preload
     int32_t map = -1;
     {
         FinishedRequest done(SolidPng(6, 5));
@@ -115,4 +115,42 @@ TEST_F(WebLoad, BackgroundsAreFilledFromTheBytesThatArrive)
     DS_MapDestroy(map);
     EXPECT_EQ(Background_Get(index)->GetWidth(), 6);
     EXPECT_TRUE(GR_Texture_Exists(Background_Get(index)->GetTextureSlot()));
+}
+
+// A load whose sprite or background got other content before the answer came (the slot deleted and
+// made again, another resource assigned to it) leaves the new content alone; a load for the
+// content as it is fills it.
+TEST_F(WebLoad, AnswersForContentReplacedMeanwhileAreDropped)
+{
+    const auto complete = [](auto callback, void* record) {
+        int32_t map = -1;
+        FinishedRequest done(SolidPng(8, 4));
+        EXPECT_EQ(callback(&done.request, record, &map), 60);
+        DS_MapDestroy(map);
+    };
+    const int32_t other = Sprite_AddEmpty();
+    const int32_t index = Sprite_AddEmpty();
+    SpriteWebRequest remade{index, 2, 0, 0, 0, Sprite_Get(index)->generation.Value()};
+    Sprite_Delete(index);
+    Sprite_GetOrCreate(index);
+    SpriteWebRequest assigned{index, 2, 0, 0, 0, Sprite_Get(index)->generation.Value()};
+    Sprite_Assign(index, other);
+    for (SpriteWebRequest* stale : {&remade, &assigned}) {
+        complete(Sprite_HttpCallback, stale);
+        EXPECT_EQ(Sprite_Get(index)->frameCount, 0);
+    }
+    SpriteWebRequest current{index, 2, 0, 0, 0, Sprite_Get(index)->generation.Value()};
+    complete(Sprite_HttpCallback, &current);
+    EXPECT_EQ(Sprite_Get(index)->frameCount, 2);
+
+    const int32_t background = Background_AddEmpty();
+    const int32_t source = Background_AddEmpty();
+    BackgroundWebRequest before{background, 0, Background_Get(background)->generation.Value()};
+    Background_Delete(background);
+    ASSERT_TRUE(Background_Assign(background, source));
+    complete(Background_AsyncLoaded, &before);
+    EXPECT_EQ(Background_Get(background)->GetBitmap(), nullptr);
+    BackgroundWebRequest now{background, 0, Background_Get(background)->generation.Value()};
+    complete(Background_AsyncLoaded, &now);
+    EXPECT_EQ(Background_Get(background)->GetWidth(), 8);
 }

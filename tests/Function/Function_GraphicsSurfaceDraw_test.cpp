@@ -1,0 +1,90 @@
+// Surfaces drawn on the back buffer in each form of draw_surface, and display resets that free
+// every surface.
+#include "Function/GraphicsScriptTestSupport.h"
+
+#include <string>
+#include <vector>
+
+#include "Graphics/Graphics_Surface.h"
+#include "Services/Graphics.h"
+
+namespace {
+
+// Back-buffer words are 0xAARRGGBB; script colours are 0xBBGGRR.
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kBlue = 0x0000FF;
+
+class SurfaceDraw : public GraphicsScriptTest {
+protected:
+    void TearDown() override
+    {
+        if (m_started) {
+            while (GR_Surface_ResetTarget()) {
+            }
+            GR_Surface_FreeAll();
+        }
+        GraphicsScriptTest::TearDown();
+    }
+
+    // An 8 x 8 surface s, red in columns 0..3 and blue in columns 4..7.
+    void MakeHalves()
+    {
+        Draw("s = surface_create(8, 8); surface_set_target(s); draw_clear(255); draw_set_colour(16711680);"
+             "draw_rectangle(4, 0, 8, 8, false); draw_set_colour(16777215); surface_reset_target();");
+        ASSERT_EQ(TakeError(), "");
+    }
+};
+
+TEST_F(SurfaceDraw, EachFormPlacesScalesCutsTintsAndTiles)
+{
+    MakeHalves();
+    const ScreenCase cases[] = {
+        {"draw_surface(s, 10, 10);", {{11, 11, kRed}, {16, 17, kBlue}, {19, 11, kBlack}, {11, 19, kBlack}}},
+        {"draw_surface_ext(s, 10, 10, 2, 2, 0, 16777215, 1);", {{12, 12, kRed}, {24, 24, kBlue}, {27, 12, kBlack}}},
+        {"draw_surface_ext(s, 10, 10, 1, 1, 0, 16711680, 1);", {{11, 11, kBlack}, {16, 11, kBlue}}},
+        {"draw_surface_ext(s, 10, 10, 1, 1, 0, 16777215, 0.5);", {{11, 11, 0x800000}, {16, 11, 0x000080}}},
+        {"draw_surface_stretched(s, 10, 10, 16, 4);", {{11, 11, kRed}, {24, 13, kBlue}, {11, 15, kBlack}}},
+        {"draw_surface_stretched_ext(s, 10, 10, 16, 4, 255, 1);", {{11, 11, kRed}, {24, 13, kBlack}}},
+        {"draw_surface_part(s, 4, 0, 4, 8, 10, 10);", {{11, 11, kBlue}, {15, 11, kBlack}}},
+        {"draw_surface_part_ext(s, 2, 0, 4, 8, 10, 10, 2, 1, 16777215, 1);",
+         {{11, 11, kRed}, {16, 11, kBlue}, {19, 11, kBlack}}},
+        {"draw_surface_general(s, 0, 0, 4, 8, 10, 10, 1, 1, 0, 16777215, 16777215, 16777215, 16777215, 1);",
+         {{11, 11, kRed}, {15, 11, kBlack}}},
+        {"draw_surface_tiled(s, 2, 0);", {{1, 1, kBlue}, {3, 1, kRed}, {7, 40, kBlue}, {63, 63, kBlue}, {58, 63, kRed}}},
+        {"draw_surface_tiled_ext(s, 0, 0, 2, 2, 16777215, 1);", {{1, 1, kRed}, {9, 1, kBlue}, {17, 60, kRed}}},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        RestartScene();
+        Draw(c.source);
+        EXPECT_EQ(TakeError(), "");
+        ExpectProbes(c.probes, 3);
+    }
+}
+
+// Each way the display is reset (at a frame's start on request, and at once by the mode builtins)
+// frees every surface, also one that is the target; surfaces made afterwards draw.
+TEST_F(SurfaceDraw, EveryDisplayResetFreesTheSurfaces)
+{
+    for (const char* reset : {"", "display_set_frequency(60);", "display_set_colordepth(32);"}) {
+        SCOPED_TRACE(reset);
+        MakeHalves();
+        Draw("t = surface_create(4, 4); surface_set_target(t);");
+        if (reset[0] == '\0')
+            EXPECT_TRUE(GR_ResetDisplay());
+        else
+            Draw(reset);
+        RestartScene();
+        Draw("r = surface_exists(s) + surface_exists(t);");
+        EXPECT_EQ(WorldReal(m_self, "r"), 0);
+        Draw("draw_surface(s, 0, 0);");
+        EXPECT_NE(TakeError().find("Trying to use non-existing surface."), std::string::npos);
+        ExpectProbes({{2, 2, kBlack}}, 3);
+        MakeHalves();
+        Draw("draw_surface(s, 0, 0);");
+        ExpectProbes({{2, 2, kRed}, {6, 2, kBlue}}, 3);
+    }
+}
+
+}  // namespace

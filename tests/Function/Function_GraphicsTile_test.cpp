@@ -1,0 +1,102 @@
+// The tile builtins seen on the back buffer: a tile of the current room changed by each tile_set_*
+// builtin and each layer builtin, then the room drawn.
+#include "Function/GraphicsScriptTestSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Background/Background_Class.h"
+#include "Background/Background_Table.h"
+#include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Window.h"
+#include "Room/Room_Draw.h"
+#include "Room/Room_Main.h"
+#include "Run/Run_State.h"
+
+namespace {
+
+// Back-buffer words are 0x00RRGGBB.
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlue = 0x0000FF;
+
+class TileBuiltins : public GraphicsScriptTest {
+protected:
+    void SetUp() override
+    {
+        GraphicsScriptTest::SetUp();
+        if (!m_started)
+            return;
+        GR_Surface_FreeAll();
+        GR_ApplicationSurface = GR_ApplicationSurfaceState{};
+        GR_Window_ResetViewMappings();
+        std::vector<std::unique_ptr<CGameRoom>> states;
+        states.push_back(std::make_unique<CGameRoom>());
+        states[0]->width = kSize;
+        states[0]->height = kSize;
+        states[0]->colour = 0;
+        states[0]->showColour = 1;
+        Run_ReplaceRoomStates(std::move(states), 0);
+        const int32_t white = Background_AddEmpty();
+        Background_Get(white)->CreateColour(16, 16, 0xFFFFFF, true);
+        const int32_t blue = Background_AddEmpty();
+        Background_Get(blue)->CreateColour(16, 16, 0xFF0000, true);  // 0xBBGGRR
+        const std::string names = "white = " + std::to_string(white) + "; blue = " + std::to_string(blue) + ";";
+        Draw(names.c_str());
+    }
+    void TearDown() override
+    {
+        if (m_started) {
+            Run_FreeRoomStates();
+            Background_FreeAll();
+            GR_Surface_FreeAll();
+            GR_ApplicationSurface = GR_ApplicationSurfaceState{};
+            GR_Window_ResetViewMappings();
+        }
+        GraphicsScriptTest::TearDown();
+    }
+};
+
+TEST_F(TileBuiltins, EachSetterAndLayerBuiltinShowsInTheDrawnRoom)
+{
+    // Source run after `t = tile_add(white, 0, 0, 16, 16, 8, 8, 0);` (a white 16 x 16 tile over
+    // 8..24 on both axes, depth 0) and what the drawn room shows.
+    const ScreenCase cases[] = {
+        {"", {{16, 16, kWhite}, {8, 8, kWhite}, {24, 24, kBlack}, {40, 40, kBlack}}},
+        {"tile_set_position(t, 32, 30);", {{16, 16, kBlack}, {40, 38, kWhite}, {33, 29, kBlack}}},
+        {"tile_set_region(t, 0, 0, 8, 4);", {{12, 10, kWhite}, {12, 12, kBlack}, {16, 10, kBlack}}},
+        {"tile_set_background(t, blue);", {{16, 16, kBlue}}},
+        {"tile_set_background(t, 99);", {{16, 16, kBlack}}},  // names no background: not drawn
+        {"tile_set_visible(t, false);", {{16, 16, kBlack}}},
+        {"tile_set_visible(t, false); tile_set_visible(t, true);", {{16, 16, kWhite}}},
+        {"tile_set_scale(t, 2, 0.5);", {{38, 14, kWhite}, {38, 17, kBlack}, {41, 10, kBlack}}},
+        {"tile_set_blend(t, 16711680);", {{16, 16, kBlue}}},
+        {"tile_set_depth(t, 50); tile_layer_hide(50);", {{16, 16, kBlack}}},
+        {"tile_layer_hide(0);", {{16, 16, kBlack}}},
+        {"tile_layer_hide(0); tile_layer_show(0);", {{16, 16, kWhite}}},
+        {"tile_layer_shift(0, 16, -8);", {{16, 16, kBlack}, {32, 8, kWhite}}},
+        {"tile_layer_depth(0, 7); tile_layer_hide(7);", {{16, 16, kBlack}}},
+        {"tile_layer_delete(0);", {{16, 16, kBlack}}},
+        {"tile_layer_delete_at(0, 16, 16);", {{16, 16, kBlack}}},
+        {"tile_layer_delete_at(0, 40, 40);", {{16, 16, kWhite}}},  // nothing there
+        {"tile_delete(t);", {{16, 16, kBlack}}},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        Run_CurrentRoom()->ClearTiles();
+        Draw((std::string("t = tile_add(white, 0, 0, 16, 16, 8, 8, 0); ") + c.source).c_str());
+        EXPECT_EQ(TakeError(), "");
+        Room_Draw();
+        ExpectProbes(c.probes, 2);
+    }
+}
+
+TEST_F(TileBuiltins, AlphaBlendsTheTileOverTheRoom)
+{
+    Draw("t = tile_add(white, 0, 0, 16, 16, 8, 8, 0); tile_set_alpha(t, 0.5);");
+    Room_Draw();
+    EXPECT_TRUE(NearPixel(Pixel(16, 16), 0x808080, 3, false));
+}
+
+}  // namespace
