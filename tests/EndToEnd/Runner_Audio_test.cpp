@@ -1,67 +1,10 @@
 // Games that make sound, run by the built runner into OpenAL Soft's wave-file writer: the written
-// samples say what was heard (a tone's presence per 100 ms window, measured with a Goertzel filter).
-// OpenAL Soft reads its configuration once per process, so these runs are child processes.
+// samples say what was heard.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-
-#include "EndToEnd/RunnerProcessSupport.h"
+#include "EndToEnd/AudioWaveSupport.h"
 
 namespace {
-
-constexpr int kRate = 22050;
-constexpr size_t kWindow = kRate / 10;
-
-// The strength of one frequency in a window of samples (the amplitude of a full-scale sine ~16384).
-double Goertzel(const int16_t* samples, size_t count, double hertz)
-{
-    const double k = 2.0 * std::cos(2.0 * M_PI * hertz / kRate);
-    double a = 0.0, b = 0.0;
-    for (size_t i = 0; i < count; ++i) {
-        const double next = samples[i] + k * a - b;
-        b = a;
-        a = next;
-    }
-    return std::sqrt(std::max(a * a + b * b - k * a * b, 0.0)) / static_cast<double>(count);
-}
-
-class RunnerAudioTest : public RunnerRunGameTest {
-protected:
-    // The wave writer, mono 16-bit at 22050 Hz, into wave.wav of the test folder.
-    void UseWaveWriter()
-    {
-        std::ofstream conf(m_dir + "/alsoft.conf");
-        conf << "[general]\nchannels=mono\nsample-type=int16\nfrequency=22050\n[wave]\nfile=" << m_dir
-             << "/wave.wav\n";
-        m_environment = {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", m_dir + "/alsoft.conf"}};
-    }
-    // Per 100 ms window of the written samples: whether each frequency sounds.
-    std::vector<std::vector<bool>> Heard(const std::vector<double>& frequencies)
-    {
-        const std::string wave = ReadWhole(m_dir + "/wave.wav");
-        const size_t data = wave.find("data");
-        std::vector<std::vector<bool>> windows;
-        if (data == std::string::npos)
-            return windows;
-        std::vector<int16_t> samples((wave.size() - data - 8) / 2);
-        std::memcpy(samples.data(), wave.data() + data + 8, samples.size() * 2);
-        for (size_t at = 0; at + kWindow <= samples.size(); at += kWindow) {
-            std::vector<bool> row;
-            for (double f : frequencies)
-                row.push_back(Goertzel(samples.data() + at, kWindow, f) > 1000.0);
-            windows.push_back(row);
-        }
-        return windows;
-    }
-    static int Count(const std::vector<std::vector<bool>>& windows, size_t column)
-    {
-        int n = 0;
-        for (const auto& row : windows)
-            n += row[column] ? 1 : 0;
-        return n;
-    }
-};
 
 // A 1 s 440 Hz effect and a 3 s 880 Hz streamed track, looped: the effect sounds for about a
 // second, the track until the game ends.
