@@ -24,14 +24,31 @@ TEST_F(RunnerAudioTest, EffectAndStreamedTrackAreHeard)
     EXPECT_FALSE(windows[windows.size() - 2][0]);
 }
 
-TEST_F(RunnerAudioTest, WithNoAudioNothingIsOpenedAndTheGameEnds)
+// With -noaudio a game of either engine runs to its end, opens no device (the wave writer writes
+// nothing) and the builtins answer their defaults.
+struct SNoAudioCase {
+    const char* name;
+    const char* fixture;
+    const char* messages;
+};
+void PrintTo(const SNoAudioCase& c, std::ostream* os) { *os << c.name; }
+
+class RunnerNoAudioTest : public RunnerAudioTest, public testing::WithParamInterface<SNoAudioCase> {};
+
+TEST_P(RunnerNoAudioTest, NothingIsOpenedAndTheGameEnds)
 {
-    const std::string game = PackFixture("audio", "audio.win");
+    const std::string game = PackFixture(GetParam().fixture, "game.win");
     ASSERT_FALSE(game.empty());
     UseWaveWriter();
-    EXPECT_EQ(RunForMessages(game, {"-noaudio"}), "system 0\nlengths -1 -1\nvoice -1\nplaying 0 0\n");
+    EXPECT_EQ(RunForMessages(game, {"-noaudio"}), GetParam().messages);
     EXPECT_FALSE(std::filesystem::exists(m_dir + "/wave.wav"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, RunnerNoAudioTest,
+                         testing::Values(SNoAudioCase{"NewEngine", "audio",
+                                                      "system 0\nlengths -1 -1\nvoice -1\nplaying 0 0\n"},
+                                         SNoAudioCase{"LegacyEngine", "audiolegacy", "system 0\nvoice -1\nplaying 0\n"}),
+                         [](const testing::TestParamInfo<SNoAudioCase>& info) { return info.param.name; });
 
 // The legacy engine: sound_play is heard and playing, sound_volume silences it from the next
 // frame, sound_play(999) reports, and the new engine's builtins answer nothing.
