@@ -81,4 +81,38 @@ TEST_F(RunnerAudioTest, RestartAndEndWhileAStreamPlays)
     EXPECT_EQ(RunForMessages(game, {}), "restart\nmusic 1\n");
 }
 
+// The demo that `make play` runs: its streamed theme, a slow glide from 220 to 330 Hz, is heard
+// from the file packgame copied beside the data file.
+TEST_F(RunnerAudioTest, TheDemoPlaysItsStreamedTheme)
+{
+    const std::string game = PackFixture("../../examples/demo", "demo.win");
+    ASSERT_FALSE(game.empty());
+    ASSERT_TRUE(std::filesystem::exists(m_dir + "/mus_theme.ogg"));
+    UseWaveWriter();
+    const pid_t pid = Start(game);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(WaitForLine(pid, "StartGame() - DONE\n", &status));
+    // Once the wave writer holds three seconds the game is ended as the system would end it.
+    const std::string wave = m_dir + "/wave.wav";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    std::error_code error;
+    while (std::filesystem::file_size(wave, error) < 3 * kWaveRate * 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 0) << ReadWhole(m_dir + "/out.txt");
+    const std::vector<int16_t> samples = Samples();
+    size_t first = 0;  // the first window of the theme (its attack is half a second)
+    while ((first + 1) * kWaveWindow <= samples.size() &&
+           LongestQuietRun(samples.data() + first * kWaveWindow, kWaveWindow, 500) == kWaveWindow)
+        ++first;
+    ASSERT_GE(samples.size(), (first + 15) * kWaveWindow);
+    int inTheGlide = 0;  // windows whose pitch lies in the theme's range (a hit may cross one)
+    for (size_t w = first + 5; w < first + 15; ++w) {
+        const double hertz = ZeroCrossingHertz(samples.data() + w * kWaveWindow, kWaveWindow);
+        inTheGlide += hertz > 210.0 && hertz < 340.0 ? 1 : 0;
+    }
+    EXPECT_GE(inTheGlide, 7);
+}
+
 }  // namespace
