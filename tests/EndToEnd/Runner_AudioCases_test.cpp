@@ -53,12 +53,7 @@ protected:
         return window < m_levels.size() ? m_levels[window][column] : 0.0;
     }
 
-    static constexpr double kHeard = 1000.0;
-    std::vector<int16_t> m_samples;
-    std::vector<std::vector<double>> m_levels;
-    size_t m_first = 0, m_last = 0;
-
-private:
+    // The mean of f(window) over windows first .. last.
     template <class F> static double Mean(size_t first, size_t last, F f)
     {
         double sum = 0;
@@ -66,6 +61,11 @@ private:
             sum += f(w);
         return sum / static_cast<double>(last - first + 1);
     }
+
+    static constexpr double kHeard = 1000.0;
+    std::vector<int16_t> m_samples;
+    std::vector<std::vector<double>> m_levels;
+    size_t m_first = 0, m_last = 0;
 };
 
 template <class Case> std::string CaseName(const testing::TestParamInfo<Case>& info)
@@ -95,18 +95,21 @@ TEST_P(RunnerAudioEndingTest, TheLevelFallsToSilence)
     ASSERT_LT(m_first, m_levels.size()) << "nothing heard";
     for (size_t f = 0; f < c.frequencies.size(); ++f) {
         SCOPED_TRACE(c.frequencies[f]);
-        const double playing = Early([&](size_t w) { return Level(w, f); });
+        size_t first = m_first;  // a stream may start a little later than a plain sound
+        while (first < m_levels.size() && Level(first, f) <= kHeard)
+            ++first;
+        const double playing = Mean(first + 1, first + 3, [&](size_t w) { return Level(w, f); });
         EXPECT_GT(playing, 3000.0);
-        size_t silent = m_first + 1;  // the first silent window
+        size_t silent = first + 1;  // the first silent window
         while (silent < m_levels.size() && Level(silent, f) >= 0.02 * playing)
             ++silent;
         EXPECT_GE(m_levels.size(), silent + 5) << "not silent long before the game ended";
         for (size_t w = silent; w < m_levels.size(); ++w)
             EXPECT_LT(Level(w, f), 0.02 * playing) << "heard again in window " << w;
         int between = 0;  // windows neither playing nor silent
-        for (size_t w = m_first + 1; w < silent; ++w) {
+        for (size_t w = first + 1; w < silent; ++w) {
             between += Level(w, f) < 0.8 * playing ? 1 : 0;
-            if (c.fades) {
+            if (c.fades && w > first + 1) {  // the first heard window holds the sound's start
                 EXPECT_LE(Level(w, f), Level(w - 1, f) * 1.05 + 20.0) << "the level rose in window " << w;
             }
         }
