@@ -1,8 +1,11 @@
 # Front door: `make play` builds and runs the game, `make test` builds and runs every test.
-.PHONY: play test deps release testbuild docs fuzz fuzz-smoke clean
+.PHONY: play test deps release testbuild docs tsan fuzz fuzz-smoke clean
 
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+# The leak checker does not follow __tls_get_addr: on this glibc its record of a library's dynamic
+# thread-local block can hold a wrong range, and its scan at exit then crashes (it only ever added
+# roots, so no leak is hidden).
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
           LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
@@ -39,6 +42,18 @@ docs: deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCX_SANITIZE=ON
 	cmake --build build/test --target builtinref
 	build/test/builtinref -o docs/builtins.md
+
+# The sound tests under ThreadSanitizer, in a build of their own; not part of `make test`: the
+# streaming threads in process, and games that stream music (a restart and an end among them) run by
+# a runner of the same build. The other wave-writer runs are left out: their measurements need a
+# runner that keeps time, which it does not under ThreadSanitizer. A data race fails the run; races
+# that uninstrumented libraries seem to have among their own threads are suppressed (tests/tsan.supp).
+TSAN_TESTS = Audio*:Sound*:FunctionSound*:RunnerAudioTest.*:*/RunnerNoAudio*
+tsan: deps
+	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCX_TSAN=ON -DCX_BUILD_BENCH=OFF
+	cmake --build build/tsan --target corvantix_tests
+	cd build/tsan && $(HEADLESS_ENV) TSAN_OPTIONS=suppressions=$(CURDIR)/tests/tsan.supp:second_deadlock_stack=1 \
+	  ./corvantix_tests --gtest_filter='$(TSAN_TESTS)'
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 600). A crash, a
 # sanitizer report or undefined behaviour stops the run with a non-zero status and leaves the input

@@ -65,9 +65,16 @@ void OggStreamThread::SetPause(int32_t channel, bool on)
 {
     MutexLock lock(m_mutex);
     SOggChannel& c = Channel(channel);
-    if ((c.command & OGG_COMMAND_START) == 0)
+    if ((c.command & OGG_COMMAND_START) != 0) {
+        c.command = static_cast<uint8_t>(on ? (c.command | OGG_COMMAND_PAUSE) : (c.command & ~OGG_COMMAND_PAUSE));
         return;
-    c.command = static_cast<uint8_t>(on ? (c.command | OGG_COMMAND_PAUSE) : (c.command & ~OGG_COMMAND_PAUSE));
+    }
+    // The worker may have taken the start without playing the source yet: a pause then waits as a
+    // command of its own (or it would be lost), and a resume takes a waiting pause back.
+    if (on && c.command == 0 && c.busy)
+        c.command = OGG_COMMAND_PAUSE;
+    else if (!on && c.command == OGG_COMMAND_PAUSE)
+        c.command = 0;
 }
 
 void OggStreamThread::SetStop(int32_t channel)
@@ -195,6 +202,8 @@ bool OggStreamThread::RunPass()
             StartChannel(c, (command & OGG_COMMAND_LOOP) != 0, (command & OGG_COMMAND_PAUSE) != 0);
         else if (command == OGG_COMMAND_STOP)
             EndChannel(c);
+        else if (command == OGG_COMMAND_PAUSE)
+            PauseChannel(c);
         if (c.state != OGG_IDLE)
             RefillChannel(c, c.state == OGG_LOOPED);
     }
@@ -299,6 +308,18 @@ void OggStreamThread::RefillChannel(SOggChannel& channel, bool loop)
     } else {
         SoundAL_SourcePlay(channel.source);  // ran dry: play on
     }
+}
+
+void OggStreamThread::PauseChannel(SOggChannel& channel)
+{
+    if (channel.state == OGG_IDLE) {
+        EndChannel(channel);
+        return;
+    }
+    // A source that is not playing yet (or ran dry) starts paused, so no refill plays it on.
+    if (SoundAL_SourceState(channel.source) != SoundALState::Playing)
+        SoundAL_SourcePlay(channel.source);
+    SoundAL_SourcePause(channel.source);
 }
 
 void OggStreamThread::StopChannel(SOggChannel& channel)

@@ -85,6 +85,7 @@ private:
     static int Entry(Thread* thread);
     void StartChannel(SOggChannel& channel, bool loop, bool paused);
     void RefillChannel(SOggChannel& channel, bool loop);
+    void PauseChannel(SOggChannel& channel);
     void StopChannel(SOggChannel& channel);
     // Clears busy unless a new command waits in the channel.
     void EndChannel(SOggChannel& channel);

@@ -1,67 +1,10 @@
 // Games that make sound, run by the built runner into OpenAL Soft's wave-file writer: the written
-// samples say what was heard (a tone's presence per 100 ms window, measured with a Goertzel filter).
-// OpenAL Soft reads its configuration once per process, so these runs are child processes.
+// samples say what was heard.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-
-#include "EndToEnd/RunnerProcessSupport.h"
+#include "EndToEnd/AudioWaveSupport.h"
 
 namespace {
-
-constexpr int kRate = 22050;
-constexpr size_t kWindow = kRate / 10;
-
-// The strength of one frequency in a window of samples (the amplitude of a full-scale sine ~16384).
-double Goertzel(const int16_t* samples, size_t count, double hertz)
-{
-    const double k = 2.0 * std::cos(2.0 * M_PI * hertz / kRate);
-    double a = 0.0, b = 0.0;
-    for (size_t i = 0; i < count; ++i) {
-        const double next = samples[i] + k * a - b;
-        b = a;
-        a = next;
-    }
-    return std::sqrt(std::max(a * a + b * b - k * a * b, 0.0)) / static_cast<double>(count);
-}
-
-class RunnerAudioTest : public RunnerRunGameTest {
-protected:
-    // The wave writer, mono 16-bit at 22050 Hz, into wave.wav of the test folder.
-    void UseWaveWriter()
-    {
-        std::ofstream conf(m_dir + "/alsoft.conf");
-        conf << "[general]\nchannels=mono\nsample-type=int16\nfrequency=22050\n[wave]\nfile=" << m_dir
-             << "/wave.wav\n";
-        m_environment = {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", m_dir + "/alsoft.conf"}};
-    }
-    // Per 100 ms window of the written samples: whether each frequency sounds.
-    std::vector<std::vector<bool>> Heard(const std::vector<double>& frequencies)
-    {
-        const std::string wave = ReadWhole(m_dir + "/wave.wav");
-        const size_t data = wave.find("data");
-        std::vector<std::vector<bool>> windows;
-        if (data == std::string::npos)
-            return windows;
-        std::vector<int16_t> samples((wave.size() - data - 8) / 2);
-        std::memcpy(samples.data(), wave.data() + data + 8, samples.size() * 2);
-        for (size_t at = 0; at + kWindow <= samples.size(); at += kWindow) {
-            std::vector<bool> row;
-            for (double f : frequencies)
-                row.push_back(Goertzel(samples.data() + at, kWindow, f) > 1000.0);
-            windows.push_back(row);
-        }
-        return windows;
-    }
-    static int Count(const std::vector<std::vector<bool>>& windows, size_t column)
-    {
-        int n = 0;
-        for (const auto& row : windows)
-            n += row[column] ? 1 : 0;
-        return n;
-    }
-};
 
 // A 1 s 440 Hz effect and a 3 s 880 Hz streamed track, looped: the effect sounds for about a
 // second, the track until the game ends.
@@ -81,14 +24,31 @@ TEST_F(RunnerAudioTest, EffectAndStreamedTrackAreHeard)
     EXPECT_FALSE(windows[windows.size() - 2][0]);
 }
 
-TEST_F(RunnerAudioTest, WithNoAudioNothingIsOpenedAndTheGameEnds)
+// With -noaudio a game of either engine runs to its end, opens no device (the wave writer writes
+// nothing) and the builtins answer their defaults.
+struct SNoAudioCase {
+    const char* name;
+    const char* fixture;
+    const char* messages;
+};
+void PrintTo(const SNoAudioCase& c, std::ostream* os) { *os << c.name; }
+
+class RunnerNoAudioTest : public RunnerAudioTest, public testing::WithParamInterface<SNoAudioCase> {};
+
+TEST_P(RunnerNoAudioTest, NothingIsOpenedAndTheGameEnds)
 {
-    const std::string game = PackFixture("audio", "audio.win");
+    const std::string game = PackFixture(GetParam().fixture, "game.win");
     ASSERT_FALSE(game.empty());
     UseWaveWriter();
-    EXPECT_EQ(RunForMessages(game, {"-noaudio"}), "system 0\nlengths -1 -1\nvoice -1\nplaying 0 0\n");
+    EXPECT_EQ(RunForMessages(game, {"-noaudio"}), GetParam().messages);
     EXPECT_FALSE(std::filesystem::exists(m_dir + "/wave.wav"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, RunnerNoAudioTest,
+                         testing::Values(SNoAudioCase{"NewEngine", "audio",
+                                                      "system 0\nlengths -1 -1\nvoice -1\nplaying 0 0\n"},
+                                         SNoAudioCase{"LegacyEngine", "audiolegacy", "system 0\nvoice -1\nplaying 0\n"}),
+                         [](const testing::TestParamInfo<SNoAudioCase>& info) { return info.param.name; });
 
 // The legacy engine: sound_play is heard and playing, sound_volume silences it from the next
 // frame, sound_play(999) reports, and the new engine's builtins answer nothing.
@@ -119,6 +79,40 @@ TEST_F(RunnerAudioTest, RestartAndEndWhileAStreamPlays)
     const std::string game = PackFixture("audiorestart", "restart.win");
     ASSERT_FALSE(game.empty());
     EXPECT_EQ(RunForMessages(game, {}), "restart\nmusic 1\n");
+}
+
+// The demo that `make play` runs: its streamed theme, a slow glide from 220 to 330 Hz, is heard
+// from the file packgame copied beside the data file.
+TEST_F(RunnerAudioTest, TheDemoPlaysItsStreamedTheme)
+{
+    const std::string game = PackFixture("../../examples/demo", "demo.win");
+    ASSERT_FALSE(game.empty());
+    ASSERT_TRUE(std::filesystem::exists(m_dir + "/mus_theme.ogg"));
+    UseWaveWriter();
+    const pid_t pid = Start(game);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(WaitForLine(pid, "StartGame() - DONE\n", &status));
+    // Once the wave writer holds three seconds the game is ended as the system would end it.
+    const std::string wave = m_dir + "/wave.wav";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    std::error_code error;
+    while (std::filesystem::file_size(wave, error) < 3 * kWaveRate * 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 0) << ReadWhole(m_dir + "/out.txt");
+    const std::vector<int16_t> samples = Samples();
+    size_t first = 0;  // the first window of the theme (its attack is half a second)
+    while ((first + 1) * kWaveWindow <= samples.size() &&
+           LongestQuietRun(samples.data() + first * kWaveWindow, kWaveWindow, 500) == kWaveWindow)
+        ++first;
+    ASSERT_GE(samples.size(), (first + 15) * kWaveWindow);
+    int inTheGlide = 0;  // windows whose pitch lies in the theme's range (a hit may cross one)
+    for (size_t w = first + 5; w < first + 15; ++w) {
+        const double hertz = ZeroCrossingHertz(samples.data() + w * kWaveWindow, kWaveWindow);
+        inTheGlide += hertz > 210.0 && hertz < 340.0 ? 1 : 0;
+    }
+    EXPECT_GE(inTheGlide, 7);
 }
 
 }  // namespace

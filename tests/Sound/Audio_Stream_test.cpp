@@ -172,6 +172,37 @@ TEST_F(AudioStreamTest, APauseBeforeTheStartStartsPaused)
     EXPECT_EQ(SoundAL_SourceState(m.Channel(0).source), SoundALState::Paused);
 }
 
+// A pause that reaches a stream whose source is not playing (its start taken by the worker but not
+// played yet, or run dry) holds it paused; a resume before the worker's pass takes the pause back;
+// a pause of a stream that has ended frees its channel.
+TEST_F(AudioStreamTest, APauseOfAStreamNotPlayingYetIsKept)
+{
+    OggStreamThread& m = Manager(0);
+    SOggChannel& c = m.Channel(0);
+    m.SetStart(0, Audio_GetAsset(1), true);
+    ASSERT_TRUE(m.RunPass());
+    SoundAL_SourceStop(c.source);
+    m.SetPause(0, true);
+    ASSERT_TRUE(m.RunPass());
+    EXPECT_EQ(SoundAL_SourceState(c.source), SoundALState::Paused);
+    EXPECT_TRUE(m.Busy(0));
+
+    SoundAL_SourceStop(c.source);
+    m.SetPause(0, true);
+    m.SetPause(0, false);
+    ASSERT_TRUE(m.RunPass());
+    EXPECT_EQ(SoundAL_SourceState(c.source), SoundALState::Playing);
+
+    m.SetStart(0, Audio_GetAsset(0), false);
+    ASSERT_TRUE(m.RunPass());
+    SoundAL_SourceStop(c.source);
+    ASSERT_TRUE(m.RunPass());  // drained: the stream ends
+    ASSERT_EQ(c.state, OGG_IDLE);
+    m.SetPause(0, true);
+    ASSERT_TRUE(m.RunPass());
+    EXPECT_FALSE(m.InUse(0));
+}
+
 TEST_F(AudioStreamTest, WorkerMessagesReachTheConsoleWithTheManagerIndex)
 {
     OggStreamThread& m = Manager(2);
