@@ -37,13 +37,15 @@ void Arrow(CAssetCanvas& canvas)
     }
 }
 
-// Stone texture: a base colour varied by noise.
+// Stone texture: a base colour scaled up and down by noise (dark stone stays dark).
 void Stone(CAssetCanvas& canvas, int left, int top, int right, int bottom, uint32_t base, uint32_t seed, double spread)
 {
+    const SAssetColour c = Asset_Rgb(base);
+    auto scaled = [](uint8_t v, double f) { return static_cast<uint8_t>(std::clamp(v * f, 0.0, 255.0)); };
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
-            const double n = (Assets_Noise(x, y, seed) / 255.0 - 0.5) * spread;
-            canvas.Set(x, y, Asset_Shade(Asset_Rgb(base), 1.0 + n));
+            const double f = 1.0 + (Assets_Noise(x, y, seed) / 255.0 - 0.5) * spread;
+            canvas.Set(x, y, SAssetColour{scaled(c.r, f), scaled(c.g, f), scaled(c.b, f), 255});
         }
     }
 }
