@@ -26,24 +26,6 @@ using namespace packgame;
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int64_t ChunkSize(const std::vector<uint8_t>& bytes, const char* id)
-{
-    for (size_t at = 8; at + 8 <= bytes.size();) {
-        uint32_t size = 0;
-        std::memcpy(&size, &bytes[at + 4], 4);
-        if (std::memcmp(&bytes[at], id, 4) == 0)
-            return size;
-        at += 8 + size;
-    }
-    return -1;
-}
-
 // A game of two scripts and an object with three events, all given by code id.
 const char* kCompiledGame = R"({"name": "g",
   "scripts": [{"name": "scr_a", "code_id": 1}, {"name": "scr_b", "code_id": 0}],
@@ -79,9 +61,9 @@ TEST_F(PackCodeIdsTest, CodeIdsGoIntoTheFileAndLoadBoundById)
     CScratchFolder::WriteFile(m_folder / "data.zkdebug", "stale");
     std::string error;
     ASSERT_TRUE(Pack(kCompiledGame, error)) << error;
-    const std::vector<uint8_t> bytes = ReadBytes(m_folder / "data.win");
+    const std::vector<uint8_t> bytes = ReadFileBytes(m_folder / "data.win");
     for (const char* id : {"CODE", "VARI", "FUNC"})
-        EXPECT_EQ(ChunkSize(bytes, id), 0) << id;
+        EXPECT_EQ(ChunkSizeOf(bytes, id), 0) << id;
     EXPECT_FALSE(std::filesystem::exists(m_folder / "data.zkdebug"));
 
     static const CompiledCodeEntry kTable[] = {

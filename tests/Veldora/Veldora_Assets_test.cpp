@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Runner/LoaderTestSupport.h"
 #include "Support/SupportTestFolder.h"
 #include "Veldora/VeldoraDataFile.h"
 #include "packgame/Pack_Game.h"
@@ -18,12 +19,6 @@
 namespace {
 
 using packgame::SPackImage;
-
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool Generate(const std::string& folder)
 {
@@ -39,7 +34,7 @@ std::vector<uint8_t> Pack(const std::string& folder, const std::string& out)
     request.warningsAsErrors = true;
     std::string error;
     EXPECT_TRUE(packgame::Pack_Game(request, error)) << error;
-    return ReadBytes(out);
+    return ReadFileBytes(out);
 }
 
 double Luminance(const uint8_t* p)
@@ -68,7 +63,7 @@ protected:
     }
     static SPackImage Image(const std::string& path)
     {
-        const std::vector<uint8_t> bytes = ReadBytes(path);
+        const std::vector<uint8_t> bytes = ReadFileBytes(path);
         SPackImage image;
         std::string error;
         EXPECT_TRUE(packgame::Pack_DecodePng(bytes.data(), bytes.size(), image, error)) << path << ": " << error;
@@ -90,7 +85,7 @@ TEST_F(VeldoraAssetsTest, TwoRunsGiveTheSameDataFileAsTheBuild)
     const std::vector<uint8_t> second = Pack(other.Path() + "/game", other.Path() + "/second.win");
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << "two runs of the generator differ";
-    EXPECT_TRUE(first == ReadBytes(Veldora_BuildFile("veldora.win"))) << "the build's veldora.win differs";
+    EXPECT_TRUE(first == ReadFileBytes(Veldora_BuildFile("veldora.win"))) << "the build's veldora.win differs";
 }
 
 TEST_F(VeldoraAssetsTest, FloorTilesAreLighterThanTheRock)

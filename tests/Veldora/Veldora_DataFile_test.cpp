@@ -26,25 +26,6 @@
 
 namespace {
 
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The payload size of the chunk `id` of a container, -1 when it has none.
-int64_t ChunkSize(const std::vector<uint8_t>& bytes, const char* id)
-{
-    for (size_t at = 8; at + 8 <= bytes.size();) {
-        uint32_t size = 0;
-        std::memcpy(&size, &bytes[at + 4], 4);
-        if (std::memcmp(&bytes[at], id, 4) == 0)
-            return size;
-        at += 8 + size;
-    }
-    return -1;
-}
-
 class VeldoraDataTest : public LoaderTest {
 protected:
     void SetUp() override
@@ -52,7 +33,7 @@ protected:
         const std::vector<CompiledCodeEntry>& table = Veldora_NamedCodeTable();
         Code_SetCompiledTable(table.data(), static_cast<int32_t>(table.size()));
         m_beforeMainPass = [] { Runner_SetTextureCreator([](const void*, size_t, int32_t, uint32_t) { return 0; }); };
-        m_bytes = ReadBytes(Veldora_BuildFile("veldora.win"));
+        m_bytes = ReadFileBytes(Veldora_BuildFile("veldora.win"));
         ASSERT_FALSE(m_bytes.empty()) << "the build packs " << Veldora_BuildFile("veldora.win");
         ASSERT_TRUE(Load(m_bytes)) << m_output;
     }
@@ -79,7 +60,7 @@ TEST_F(VeldoraDataTest, WindowRoomOrderAndEmptyCodeChunks)
     EXPECT_NE(g_GameInfo.debugger, 0) << "a zero debugger byte makes the game wait for a debugger";
     EXPECT_EQ(g_GameInfo.roomOrder, (std::vector<int32_t>{VRoom::introroom, VRoom::menuroom, VRoom::gameroom}));
     for (const char* id : {"CODE", "VARI", "FUNC"})
-        EXPECT_EQ(ChunkSize(m_bytes, id), 0) << id;
+        EXPECT_EQ(ChunkSizeOf(m_bytes, id), 0) << id;
 }
 
 TEST_F(VeldoraDataTest, RoomsHoldTheirSizeSpeedViewsAndInstances)

@@ -20,28 +20,23 @@ bool StartsWith(const std::string& name, const char* prefix)
 
 SAssetBodyStyle PlayerStyle(bool clothed)
 {
-    SAssetBodyStyle style;
-    style.skin = Asset_Rgb(0xE8B890);
-    style.shirt = clothed ? Asset_Rgb(0x7A6A58) : Asset_Rgb(0xD8C8B0);
-    style.trousers = clothed ? Asset_Rgb(0x4A3A2E) : Asset_Rgb(0xC8A888);
-    style.boots = clothed ? Asset_Rgb(0x3A2618) : Asset_Rgb(0xB89070);
-    return style;
+    return clothed ? Assets_BodyStyle(0xE8B890, 0x7A6A58, 0x4A3A2E, 0x3A2618)
+                   : Assets_BodyStyle(0xE8B890, 0xD8C8B0, 0xC8A888, 0xB89070);
 }
 
 void Hair(CAssetCanvas& canvas, const SAssetBodyFrame& at, SAssetColour colour)
 {
     const int top = static_cast<int>(at.headY - at.headRadius);
     const int cx = static_cast<int>(at.headX);
-    canvas.Rect(cx - 4, top - 1, cx + 3, top + 1, colour);
-    canvas.Rect(cx - 4, top, cx - 2, top + 5, colour);  // the back of the head
-    canvas.Set(cx + 3, top + 2, colour);
+    canvas.Rect(cx - 3, top - 1, cx + 3, top - 1, colour);
+    canvas.Rect(cx - 4, top, cx + 4, top + 1, colour);
+    canvas.Rect(cx - 5, top + 1, cx - 2, top + 6, colour);  // down the back of the head
+    canvas.Set(cx + 4, top + 2, colour);                    // a fringe over the brow
 }
 
 void Skeleton(CAssetCanvas& canvas, EAssetPose pose, int frame, int frames, int ox, int oy)
 {
-    SAssetBodyStyle style;
-    style.skin = style.shirt = style.trousers = style.boots = Asset_Rgb(0xE6E0C8);
-    style.limbWidth = 1;
+    const SAssetBodyStyle style = Assets_BodyStyle(0xE6E0C8, 0xE6E0C8, 0xE6E0C8, 0xE6E0C8, 1.0, 1);
     const SAssetBodyFrame at = Assets_BodyFrame(pose, frame, frames, ox, oy, 1.0);
     SAssetBodyFrame body = at;
     Assets_PaintBody(canvas, body, style, ox, oy);
@@ -58,11 +53,7 @@ void Skeleton(CAssetCanvas& canvas, EAssetPose pose, int frame, int frames, int 
 
 void Zombie(CAssetCanvas& canvas, EAssetPose pose, int frame, int frames, int ox, int oy)
 {
-    SAssetBodyStyle style;
-    style.skin = Asset_Rgb(0x7E9A70);
-    style.shirt = Asset_Rgb(0x5A5040);
-    style.trousers = Asset_Rgb(0x3E4A3A);
-    style.boots = Asset_Rgb(0x6E8A60);
+    const SAssetBodyStyle style = Assets_BodyStyle(0x7E9A70, 0x5A5040, 0x3E4A3A, 0x6E8A60);
     SAssetBodyFrame at = Assets_BodyFrame(pose, frame, frames, ox, oy, 1.0);
     at.reach = std::max(at.reach, 0.6);  // arms held out in front
     Assets_PaintBody(canvas, at, style, ox, oy);
@@ -75,23 +66,16 @@ void Zombie(CAssetCanvas& canvas, EAssetPose pose, int frame, int frames, int ox
 
 void Orc(CAssetCanvas& canvas, EAssetPose pose, int frame, int frames, int ox, int oy)
 {
-    SAssetBodyStyle style;
-    style.skin = Asset_Rgb(0x6E7A38);
-    style.shirt = Asset_Rgb(0x6A4A2A);
-    style.trousers = Asset_Rgb(0x4A3A22);
-    style.boots = Asset_Rgb(0x2E2216);
-    style.scale = 1.4;
-    style.limbWidth = 3;
+    const SAssetBodyStyle style = Assets_BodyStyle(0x6E7A38, 0x6A4A2A, 0x4A3A22, 0x2E2216, 1.4, 3);
     const SAssetBodyFrame at = Assets_BodyFrame(pose, frame, frames, ox, oy, style.scale);
     Assets_PaintBody(canvas, at, style, ox, oy);
     // Tusks and a club that swings through the attack.
     const int mouthY = static_cast<int>(at.headY + 2);
     canvas.Set(ox + 2, mouthY, Asset_Rgb(0xF0F0E0));
     canvas.Set(ox + 4, mouthY, Asset_Rgb(0xF0F0E0));
-    const double shoulderY = at.torsoTop + 1.5;
     const double angle = pose == EAssetPose::Attack ? -M_PI / 2 + M_PI * frame / std::max(1, frames - 1) : M_PI / 3;
-    const double handX = at.torsoRight + 0.5 + at.armSwing + at.reach * 8 * style.scale;
-    const double handY = shoulderY + 6 * style.scale - at.reach * 5 * style.scale;
+    double handX = 0, handY = 0;
+    Assets_FrontHand(at, style.scale, &handX, &handY);
     canvas.ThickLine(handX, handY, handX + std::cos(angle) * 12, handY + std::sin(angle) * 12, 3, Asset_Rgb(0x5A3A1A));
     canvas.Disc(handX + std::cos(angle) * 12, handY + std::sin(angle) * 12, 3, Asset_Rgb(0x4A2E14));
     canvas.Outline(Asset_Rgb(0x1A1E0A));
@@ -124,12 +108,7 @@ void Ghost(CAssetCanvas& canvas, EAssetPose pose, int frame, int frames, int ox,
 
 void Elf(CAssetCanvas& canvas, EAssetPose pose, int frame, int frames, int ox, int oy)
 {
-    SAssetBodyStyle style;
-    style.skin = Asset_Rgb(0xF0D0A0);
-    style.shirt = Asset_Rgb(0x2E8B3A);
-    style.trousers = Asset_Rgb(0x3A6A2A);
-    style.boots = Asset_Rgb(0x5A3A1E);
-    style.scale = 0.8;
+    const SAssetBodyStyle style = Assets_BodyStyle(0xF0D0A0, 0x2E8B3A, 0x3A6A2A, 0x5A3A1E, 0.8);
     SAssetBodyFrame at = Assets_BodyFrame(pose == EAssetPose::Attack ? EAssetPose::Idle : pose, frame, frames, ox, oy,
                                           style.scale);
     if (pose == EAssetPose::Attack)

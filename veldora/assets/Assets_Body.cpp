@@ -3,6 +3,25 @@
 #include <cmath>
 #include <string>
 
+SAssetBodyStyle Assets_BodyStyle(uint32_t skin, uint32_t shirt, uint32_t trousers, uint32_t boots, double scale,
+                                 int limbWidth)
+{
+    SAssetBodyStyle style;
+    style.skin = Asset_Rgb(skin);
+    style.shirt = Asset_Rgb(shirt);
+    style.trousers = Asset_Rgb(trousers);
+    style.boots = Asset_Rgb(boots);
+    style.scale = scale;
+    style.limbWidth = limbWidth;
+    return style;
+}
+
+void Assets_FrontHand(const SAssetBodyFrame& at, double scale, double* x, double* y)
+{
+    *x = at.torsoRight + 0.5 + at.armSwing + at.reach * 8 * scale;
+    *y = at.torsoTop + 1.5 + 6 * scale - at.reach * 5 * scale;
+}
+
 SAssetBodyFrame Assets_BodyFrame(EAssetPose pose, int frame, int frames, int originX, int originY, double scale)
 {
     SAssetBodyFrame at{};
@@ -52,8 +71,8 @@ void Assets_PaintBody(CAssetCanvas& canvas, const SAssetBodyFrame& at, const SAs
     canvas.Rect(at.torsoLeft, at.torsoTop, at.torsoRight, at.torsoBottom, style.shirt);
     canvas.Rect(at.torsoLeft, at.torsoBottom, at.torsoRight, at.torsoBottom, Asset_Shade(style.shirt, 0.6));
     // Front arm: swings, or stretches towards +x in an attack.
-    const double handX = at.torsoRight + 0.5 + at.armSwing + at.reach * 8 * s;
-    const double handY = shoulderY + 6 * s - at.reach * 5 * s;
+    double handX = 0, handY = 0;
+    Assets_FrontHand(at, s, &handX, &handY);
     canvas.ThickLine(at.torsoRight + 0.5, shoulderY, handX, handY, w, style.skin);
     canvas.Disc(at.headX, at.headY, at.headRadius, style.skin);
     const SAssetColour eye = Asset_Rgb(0x101010);

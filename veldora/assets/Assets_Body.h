@@ -17,6 +17,10 @@ struct SAssetBodyStyle {
     bool legs = true;
 };
 
+// A style from 0xRRGGBB colours.
+SAssetBodyStyle Assets_BodyStyle(uint32_t skin, uint32_t shirt, uint32_t trousers, uint32_t boots, double scale = 1.0,
+                                 int limbWidth = 2);
+
 // Where the parts of a body stand, from its feet (the sprite's origin).
 struct SAssetBodyFrame {
     double headX, headY, headRadius;
@@ -28,6 +32,8 @@ struct SAssetBodyFrame {
 };
 
 SAssetBodyFrame Assets_BodyFrame(EAssetPose pose, int frame, int frames, int originX, int originY, double scale);
+// Where the front hand is in a frame (what a monster holds, it holds there).
+void Assets_FrontHand(const SAssetBodyFrame& at, double scale, double* x, double* y);
 // Paints the body (limbs, torso, head with eyes) of the frame.
 void Assets_PaintBody(CAssetCanvas& canvas, const SAssetBodyFrame& at, const SAssetBodyStyle& style, int originX,
                       int originY);
