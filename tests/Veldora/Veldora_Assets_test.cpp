@@ -195,4 +195,39 @@ TEST_F(VeldoraAssetsTest, HairComesInTwelveColoursAndEffectsAreBright)
     }
 }
 
+TEST_F(VeldoraAssetsTest, EveryFrameIsPaintedAndEverySoundIsShortMonoPcm)
+{
+    for (const VeldoraSpriteInfo& sprite : kVeldoraSprites) {
+        for (int frame = 0; frame < sprite.frames; ++frame) {
+            const SPackImage image = Frame(sprite.name, frame);
+            ASSERT_EQ(image.width, sprite.width) << sprite.name;
+            ASSERT_EQ(image.height, sprite.height) << sprite.name;
+            int opaque = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    opaque += image.Alpha(x, y) != 0 ? 1 : 0;
+            EXPECT_GT(opaque, 0) << sprite.name << " frame " << frame << " is empty";
+        }
+    }
+
+    std::set<std::vector<uint8_t>> distinct;
+    for (const char* name : kVeldoraSounds) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> wav = ReadFileBytes(s_folder->Path() + "/game/sounds/" + name + ".wav");
+        ASSERT_GE(wav.size(), 44u);
+        auto u16 = [&](size_t at) { return static_cast<uint32_t>(wav[at] | wav[at + 1] << 8); };
+        auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+        EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+        EXPECT_EQ(u16(20), 1u);   // PCM
+        EXPECT_EQ(u16(22), 1u);   // mono
+        EXPECT_EQ(u32(24), 22050u);
+        EXPECT_EQ(u16(34), 16u);  // bits
+        const double seconds = u32(40) / 2.0 / 22050.0;
+        EXPECT_GT(seconds, 0.02);
+        EXPECT_LE(seconds, 1.5);
+        distinct.insert(std::vector<uint8_t>(wav.begin() + 44, wav.end()));
+    }
+    EXPECT_EQ(distinct.size(), std::size(kVeldoraSounds));
+}
+
 }  // namespace

@@ -1,19 +1,15 @@
 #include "Assets_Art.h"
 
-packgame::SPackImage Assets_PaintSprite(const VeldoraSpriteInfo& sprite, int frame)
+bool Assets_PaintSprite(const VeldoraSpriteInfo& sprite, int frame, packgame::SPackImage& image)
 {
-    packgame::SPackImage image(sprite.width, sprite.height);
+    image = packgame::SPackImage(sprite.width, sprite.height);
     CAssetCanvas canvas(image);
     const std::string name = sprite.name;
     const int ox = sprite.originX;
     const int oy = sprite.originY;
-    if (Assets_PaintShape(name, frame, canvas) || Assets_PaintActor(name, frame, canvas, ox, oy) ||
-        Assets_PaintGear(name, frame, canvas, ox, oy) || Assets_PaintWeapon(name, canvas, ox, oy) ||
-        Assets_PaintEffect(name, frame, canvas, ox, oy) || Assets_PaintItem(name, frame, canvas, ox, oy))
-        return image;
-    // Nothing paints it: a plain marker, so that a sprite is never empty.
-    canvas.Disc(ox + 0.5, oy + 0.5, 3, Asset_Rgb(0xFF00FF));
-    return image;
+    return Assets_PaintShape(name, frame, canvas) || Assets_PaintActor(name, frame, canvas, ox, oy) ||
+           Assets_PaintGear(name, frame, canvas, ox, oy) || Assets_PaintWeapon(name, canvas, ox, oy) ||
+           Assets_PaintEffect(name, frame, canvas, ox, oy) || Assets_PaintItem(name, frame, canvas, ox, oy);
 }
 
 uint32_t Assets_Noise(int x, int y, uint32_t seed)

@@ -10,8 +10,9 @@
 #include "Assets_Canvas.h"
 #include "Veldora_Assets.h"
 
-// Paints frame `frame` of `sprite` onto a clear image of the sprite's size.
-packgame::SPackImage Assets_PaintSprite(const VeldoraSpriteInfo& sprite, int frame);
+// Paints frame `frame` of `sprite` onto `image` (made clear, of the sprite's size). False when no
+// painter knows the sprite: a sprite added to the list needs its art.
+bool Assets_PaintSprite(const VeldoraSpriteInfo& sprite, int frame, packgame::SPackImage& image);
 // The tile set: 320 x 320, 32 x 32 tiles; the top row holds the six floor tiles.
 packgame::SPackImage Assets_PaintTileset();
 

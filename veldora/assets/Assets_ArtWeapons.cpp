@@ -50,7 +50,7 @@ void Staff(CAssetCanvas& canvas, int ox, int oy, SAssetColour shaft, SAssetColou
 bool Assets_PaintWeapon(const std::string& name, CAssetCanvas& canvas, int ox, int oy)
 {
     if (name == "spr_sword") {
-        Blade(canvas, ox, oy, 10, 1, kSteel);
+        Blade(canvas, ox, oy, 12, 1, kSteel);
     } else if (name == "spr_windbreaker") {
         Blade(canvas, ox, oy, 11, 2, Asset_Rgb(0xA8E0F0));
         for (int i = 0; i < 3; ++i)

@@ -50,8 +50,12 @@ bool WriteSprites(const std::string& folder, std::string& error)
 {
     for (const VeldoraSpriteInfo& sprite : kVeldoraSprites) {
         for (int frame = 0; frame < sprite.frames; ++frame) {
-            if (!WritePng(fs::path(folder) / Assets_SpriteFrameFile(sprite.name, frame),
-                          Assets_PaintSprite(sprite, frame), error))
+            packgame::SPackImage image;
+            if (!Assets_PaintSprite(sprite, frame, image)) {
+                error = std::string("no art for the sprite ") + sprite.name;
+                return false;
+            }
+            if (!WritePng(fs::path(folder) / Assets_SpriteFrameFile(sprite.name, frame), image, error))
                 return false;
         }
     }
