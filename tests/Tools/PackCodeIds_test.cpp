@@ -14,6 +14,7 @@
 
 #include "Object/Event_Main.h"
 #include "Object/Object_Main.h"
+#include "Room/Room_Main.h"
 #include "Runner/LoaderTestSupport.h"
 #include "Script/Script_Main.h"
 #include "Support/SupportTestFolder.h"
@@ -26,12 +27,15 @@ using namespace packgame;
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
-// A game of two scripts and an object with three events, all given by code id.
+// A game of two scripts, an object with three events and a room with creation codes, all given by
+// code id.
 const char* kCompiledGame = R"({"name": "g",
   "scripts": [{"name": "scr_a", "code_id": 1}, {"name": "scr_b", "code_id": 0}],
   "objects": [{"name": "obj_a", "events": {"create": {"code_id": 2}, "alarm:3": {"code_id": 4},
                                           "collision:obj_a": {"code_id": 3}}}],
-  "rooms": [{"name": "rm", "instances": [{"object": "obj_a", "x": 1, "y": 2}]}]})";
+  "rooms": [{"name": "rm", "creation_code": {"code_id": 1},
+             "instances": [{"object": "obj_a", "x": 1, "y": 2, "creation_code": {"code_id": 0}},
+                           {"object": "obj_a", "x": 3, "y": 4}]}]})";
 
 class PackCodeIdsTest : public LoaderTest {
 protected:
@@ -85,6 +89,16 @@ TEST_F(PackCodeIdsTest, CodeIdsGoIntoTheFileAndLoadBoundById)
         EXPECT_EQ(event->code->codeId, c.codeId);
         EXPECT_STREQ(event->code->name, kTable[c.codeId].name);
     }
+
+    const CGameRoom* room = Room_Get(0);
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(Code_GetCode(room->creationCode), nullptr);
+    EXPECT_EQ(Code_GetCode(room->creationCode)->codeId, 1);
+    const std::vector<RoomEntryInstance>& placed = room->Entry()->instances;
+    ASSERT_EQ(placed.size(), 2u);
+    ASSERT_NE(Code_GetCode(placed[0].creationCode), nullptr);
+    EXPECT_EQ(Code_GetCode(placed[0].creationCode)->codeId, 0);
+    EXPECT_EQ(placed[1].creationCode, -1);
 }
 
 TEST_F(PackCodeIdsTest, MixingCodeIdsWithSourceIsRefused)
@@ -110,6 +124,9 @@ TEST_F(PackCodeIdsTest, MixingCodeIdsWithSourceIsRefused)
          "timelines[0].moments[0]"},
         {R"({"scripts": [{"name": "a", "code_id": 0}], "rooms": [{"name": "r", "creation_code": "x = 1;"}]})",
          "rooms[0].creation_code"},
+        {R"({"scripts": [{"name": "a", "source": "return 1;"}],
+             "rooms": [{"name": "r", "creation_code": {"code_id": 0}}]})",
+         "scripts[0]"},
         {R"({"scripts": [{"name": "a", "code_id": 0}], "objects": [{"name": "o"}],
              "rooms": [{"name": "r", "instances": [{"object": "o", "creation_code": "x = 1;"}]}]})",
          "rooms[0].instances[0].creation_code"},

@@ -78,13 +78,19 @@ void ScanTimelinesAndRooms(json_object* top, SCodeForms& forms)
     ForEachElement(top, "timelines", "", [&](json_object* timeline, const std::string& where) {
         ForEachElement(timeline, "moments", where, [&](json_object*, const std::string& moment) { forms.Source(moment); });
     });
-    ForEachElement(top, "rooms", "", [&](json_object* room, const std::string& where) {
-        if (HasKey(room, "creation_code"))
+    // Creation codes may be given either way too.
+    auto creationCode = [&forms](json_object* owner, const std::string& where) {
+        json_object* code = nullptr;
+        if (!HasKey(owner, "creation_code") || !json_object_object_get_ex(owner, "creation_code", &code))
+            return;
+        if (Pack_IsCodeIdValue(code))
+            forms.Id(where + ".creation_code");
+        else
             forms.Source(where + ".creation_code");
-        ForEachElement(room, "instances", where, [&](json_object* instance, const std::string& at) {
-            if (HasKey(instance, "creation_code"))
-                forms.Source(at + ".creation_code");
-        });
+    };
+    ForEachElement(top, "rooms", "", [&](json_object* room, const std::string& where) {
+        creationCode(room, where);
+        ForEachElement(room, "instances", where, creationCode);
     });
 }
 

@@ -1,5 +1,5 @@
-// Compiled games: a game whose scripts and object events are functions built into the program
-// gives each of them as {"code_id": N} instead of source. The ids go where code ids stand in a
+// Compiled games: a game whose scripts and object events (and room and instance creation codes)
+// are functions built into the program gives each of them as {"code_id": N} instead of source. The ids go where code ids stand in a
 // bytecode file; the code, variable and function chunks are written empty. Source code and code
 // ids in one game cannot work together (the program binds every id, nothing compiles the source),
 // so mixing them is an error.
