@@ -50,19 +50,18 @@ void Staff(CAssetCanvas& canvas, int ox, int oy, SAssetColour shaft, SAssetColou
 bool Assets_PaintWeapon(const std::string& name, CAssetCanvas& canvas, int ox, int oy)
 {
     if (name == "spr_sword") {
-        Blade(canvas, ox, oy, 12, 1, kSteel);
+        Blade(canvas, ox, oy, 12, 2, kSteel);
     } else if (name == "spr_windbreaker") {
         Blade(canvas, ox, oy, 11, 2, Asset_Rgb(0xA8E0F0));
         for (int i = 0; i < 3; ++i)
             canvas.Ring(ox + 8 + i * 4, oy - 5, 1.5, 2.5, Asset_Rgb(0xE0FFFF, 200));
     } else if (name == "spr_battle_axe") {
+        // A bearded head: a half disc of steel ahead of the shaft's end, its edge brightened.
         Shaft(canvas, ox - 4, ox + 13, oy, kWood);
-        canvas.Disc(ox + 11, oy - 2, 4.5, kSteel);
-        canvas.Disc(ox + 11, oy + 3, 4.5, kSteel);
         for (int y = oy - 7; y <= oy + 8; ++y)
-            for (int x = ox + 6; x <= ox + 7; ++x)
-                if (y < oy || y > oy + 1)
-                    canvas.Clear(x, y);
+            for (int x = ox + 9; x <= ox + 17; ++x)
+                if (std::hypot(x + 0.5 - (ox + 9), y + 0.5 - (oy + 1)) <= 7.5)
+                    canvas.Set(x, y, std::hypot(x + 0.5 - (ox + 9), y + 0.5 - (oy + 1)) > 6 ? Asset_Rgb(0xF0F4F8) : kSteel);
     } else if (name == "spr_mjolnir") {
         Shaft(canvas, ox - 3, ox + 7, oy, Asset_Rgb(0x5A3A22));
         canvas.Rect(ox + 8, oy - 5, ox + 14, oy + 6, Asset_Rgb(0x9098A4));
@@ -76,9 +75,10 @@ bool Assets_PaintWeapon(const std::string& name, CAssetCanvas& canvas, int ox, i
         Shaft(canvas, ox - 3, ox + 4, oy, kWood);
         for (int x = ox + 5; x <= ox + 9; x += 2)
             canvas.Set(x, oy + (x % 4 == 0 ? 0 : 1), Asset_Rgb(0x80808A));
-        canvas.Disc(ox + 13, oy + 1, 4, Asset_Rgb(0x3A3A44));
+        canvas.Disc(ox + 12, oy + 1, 4.5, Asset_Rgb(0x70707E));
+        canvas.Disc(ox + 11, oy, 1.5, Asset_Rgb(0xB0B0C0));
         for (int i = 0; i < 4; ++i)
-            canvas.Set(static_cast<int>(ox + 13 + std::cos(i * M_PI / 2) * 5), static_cast<int>(oy + 1 + std::sin(i * M_PI / 2) * 5),
+            canvas.Set(static_cast<int>(ox + 12 + std::cos(i * M_PI / 2) * 5.5), static_cast<int>(oy + 1 + std::sin(i * M_PI / 2) * 5.5),
                        kSteel);
     } else if (name == "spr_bow") {
         Bow(canvas, ox, oy, 9, kWood, kWood);
