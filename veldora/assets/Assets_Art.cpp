@@ -7,8 +7,8 @@ bool Assets_PaintSprite(const VeldoraSpriteInfo& sprite, int frame, packgame::SP
     const std::string name = sprite.name;
     const int ox = sprite.originX;
     const int oy = sprite.originY;
-    return Assets_PaintShape(name, frame, canvas) || Assets_PaintActor(name, frame, canvas, ox, oy) ||
-           Assets_PaintGear(name, frame, canvas, ox, oy) || Assets_PaintWeapon(name, canvas, ox, oy) ||
+    return Assets_PaintShape(name, frame, canvas) || Assets_PaintActor(sprite, frame, canvas) ||
+           Assets_PaintGear(sprite, frame, canvas) || Assets_PaintWeapon(name, canvas, ox, oy) ||
            Assets_PaintEffect(name, frame, canvas, ox, oy) || Assets_PaintItem(name, frame, canvas, ox, oy);
 }
 

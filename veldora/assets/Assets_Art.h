@@ -17,8 +17,8 @@ bool Assets_PaintSprite(const VeldoraSpriteInfo& sprite, int frame, packgame::SP
 packgame::SPackImage Assets_PaintTileset();
 
 // The painters of each family answer false for a sprite that is not theirs.
-bool Assets_PaintActor(const std::string& name, int frame, CAssetCanvas& canvas, int originX, int originY);
-bool Assets_PaintGear(const std::string& name, int frame, CAssetCanvas& canvas, int originX, int originY);
+bool Assets_PaintActor(const VeldoraSpriteInfo& sprite, int frame, CAssetCanvas& canvas);
+bool Assets_PaintGear(const VeldoraSpriteInfo& sprite, int frame, CAssetCanvas& canvas);
 bool Assets_PaintWeapon(const std::string& name, CAssetCanvas& canvas, int originX, int originY);
 bool Assets_PaintEffect(const std::string& name, int frame, CAssetCanvas& canvas, int originX, int originY);
 bool Assets_PaintItem(const std::string& name, int frame, CAssetCanvas& canvas, int originX, int originY);

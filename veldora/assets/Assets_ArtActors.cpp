@@ -160,13 +160,12 @@ void Wraith(CAssetCanvas& canvas, EAssetPose pose, int frame, int frames, int ox
 
 }  // namespace
 
-bool Assets_PaintActor(const std::string& name, int frame, CAssetCanvas& canvas, int originX, int originY)
+bool Assets_PaintActor(const VeldoraSpriteInfo& sprite, int frame, CAssetCanvas& canvas)
 {
-    int frames = 1;
-    for (const VeldoraSpriteInfo& sprite : kVeldoraSprites) {
-        if (name == sprite.name)
-            frames = sprite.frames;
-    }
+    const std::string name = sprite.name;
+    const int frames = sprite.frames;
+    const int originX = sprite.originX;
+    const int originY = sprite.originY;
     const EAssetPose pose = Assets_PoseOf(name.c_str(), frames);
     if (StartsWith(name, "spr_base_char") || StartsWith(name, "spr_player_idle") ||
         StartsWith(name, "spr_player_run") || name == "sprite32") {

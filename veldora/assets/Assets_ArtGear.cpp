@@ -113,16 +113,15 @@ void Icon(CAssetCanvas& canvas, bool helm, int tier, int ox, int oy)
 
 }  // namespace
 
-bool Assets_PaintGear(const std::string& name, int frame, CAssetCanvas& canvas, int originX, int originY)
+bool Assets_PaintGear(const VeldoraSpriteInfo& sprite, int frame, CAssetCanvas& canvas)
 {
+    const std::string name = sprite.name;
+    const int frames = sprite.frames;
+    const int originX = sprite.originX;
+    const int originY = sprite.originY;
     if (name == "spr_icon_helm" || name == "spr_icon_armor") {
         Icon(canvas, name == "spr_icon_helm", frame, originX, originY);
         return true;
-    }
-    int frames = 1;
-    for (const VeldoraSpriteInfo& sprite : kVeldoraSprites) {
-        if (name == sprite.name)
-            frames = sprite.frames;
     }
     const SAssetBodyFrame at =
         Assets_BodyFrame(Assets_PoseOf(name.c_str(), frames), frame, frames, originX, originY, 1.0);
