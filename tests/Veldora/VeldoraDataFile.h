@@ -1,4 +1,4 @@
-// Where the build leaves veldora's generator and packed data file (beside packgame), and a
+// Where the build leaves veldora's packed data file (beside packgame), and a
 // compiled-code table that names veldora's 205 code ids without functions: with it installed the
 // loader binds scripts and events by code id, as the program itself will.
 #pragma once

@@ -3,13 +3,13 @@
 // at their origin pointing along +x, overlays on the body of the same frame, bright effects.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Assets_GameFolder.h"
 #include "Runner/LoaderTestSupport.h"
 #include "Support/SupportTestFolder.h"
 #include "Veldora/VeldoraDataFile.h"
@@ -22,8 +22,10 @@ using packgame::SPackImage;
 
 bool Generate(const std::string& folder)
 {
-    const std::string command = "'" + Veldora_BuildFile("veldora_assets") + "' '" + folder + "'";
-    return std::system(command.c_str()) == 0;
+    std::string error;
+    const bool written = Assets_WriteGameFolder(folder, Assets_DefaultFontFolder(), error);
+    EXPECT_TRUE(written) << error;
+    return written;
 }
 
 std::vector<uint8_t> Pack(const std::string& folder, const std::string& out)
@@ -55,7 +57,7 @@ protected:
         delete s_folder;
         s_folder = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(s_generated) << "veldora_assets failed"; }
+    void SetUp() override { ASSERT_TRUE(s_generated) << "the generator failed"; }
 
     static SPackImage Frame(const char* sprite, int frame)
     {
@@ -86,6 +88,19 @@ TEST_F(VeldoraAssetsTest, TwoRunsGiveTheSameDataFileAsTheBuild)
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << "two runs of the generator differ";
     EXPECT_TRUE(first == ReadFileBytes(Veldora_BuildFile("veldora.win"))) << "the build's veldora.win differs";
+}
+
+TEST(VeldoraAssetsFolder, AFolderThatCannotBeWrittenOrFontsThatAreMissingAreReported)
+{
+    CScratchFolder scratch;
+    std::string error;
+    EXPECT_FALSE(Assets_WriteGameFolder(scratch / "game", scratch / "no_fonts", error));
+    EXPECT_NE(error.find("DejaVuSans.ttf"), std::string::npos) << error;
+    // A file where the folder should be.
+    CScratchFolder::WriteFile(scratch / "taken");
+    error.clear();
+    EXPECT_FALSE(Assets_WriteGameFolder(scratch / "taken", Assets_DefaultFontFolder(), error));
+    EXPECT_NE(error.find("taken"), std::string::npos) << error;
 }
 
 TEST_F(VeldoraAssetsTest, FloorTilesAreLighterThanTheRock)

@@ -79,6 +79,11 @@ bool CopyFonts(const std::string& folder, const std::string& fontFolder, std::st
 
 }  // namespace
 
+const char* Assets_DefaultFontFolder()
+{
+    return VELDORA_DEFAULT_FONT_DIR;
+}
+
 bool Assets_WriteGameFolder(const std::string& folder, const std::string& fontFolder, std::string& error)
 {
     return MakeFolders(folder, error) && WriteSprites(folder, error) &&

@@ -8,3 +8,5 @@
 // `folder` is made when missing; `fontFolder` holds DejaVuSans.ttf and DejaVuSans-Bold.ttf. False,
 // with the reason in `error`, when a file cannot be written or read.
 bool Assets_WriteGameFolder(const std::string& folder, const std::string& fontFolder, std::string& error);
+// Where the build found the DejaVu fonts.
+const char* Assets_DefaultFontFolder();

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string error;
-    if (!Assets_WriteGameFolder(argv[1], argc == 3 ? argv[2] : VELDORA_DEFAULT_FONT_DIR, error)) {
+    if (!Assets_WriteGameFolder(argv[1], argc == 3 ? argv[2] : Assets_DefaultFontFolder(), error)) {
         std::fprintf(stderr, "veldora_assets: %s\n", error.c_str());
         return 1;
     }
