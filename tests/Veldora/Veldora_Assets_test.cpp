@@ -3,6 +3,7 @@
 // at their origin pointing along +x, overlays on the body of the same frame, bright effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -208,6 +209,71 @@ TEST_F(VeldoraAssetsTest, HairComesInTwelveColoursAndEffectsAreBright)
         ASSERT_GT(weight, 0.0);
         EXPECT_GE(sum / weight, 200.0);
     }
+}
+
+// Mean colour and alpha of a frame's visible pixels, with their count and the brightest luminance.
+struct SLook {
+    double r = 0, g = 0, b = 0, a = 0;
+    int pixels = 0;
+    double brightest = 0;
+};
+
+SLook LookOf(const SPackImage& image)
+{
+    SLook look;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.Pixel(x, y);
+            if (p[3] == 0)
+                continue;
+            look.r += p[0];
+            look.g += p[1];
+            look.b += p[2];
+            look.a += p[3];
+            look.brightest = std::max(look.brightest, Luminance(p));
+            ++look.pixels;
+        }
+    }
+    if (look.pixels > 0) {
+        look.r /= look.pixels;
+        look.g /= look.pixels;
+        look.b /= look.pixels;
+        look.a /= look.pixels;
+    }
+    return look;
+}
+
+TEST_F(VeldoraAssetsTest, MonstersPotionsAndThePortalHaveTheirHues)
+{
+    const SLook skeleton = LookOf(Frame("spr_skeleton_idle", 0));
+    EXPECT_GT(std::min({skeleton.r, skeleton.g, skeleton.b}), 120.0) << "bone white";
+    EXPECT_LT(std::max({skeleton.r, skeleton.g, skeleton.b}) - std::min({skeleton.r, skeleton.g, skeleton.b}), 40.0);
+    const SLook zombie = LookOf(Frame("spr_zombie_idle", 0));
+    EXPECT_GT(zombie.g, zombie.r) << "grey-green";
+    EXPECT_GT(zombie.r, zombie.b);
+    const SLook orc = LookOf(Frame("spr_orc_idle", 0));
+    EXPECT_GT(orc.r, 1.5 * orc.b) << "brown-green";
+    EXPECT_GT(orc.g, 1.5 * orc.b);
+    const SLook ghost = LookOf(Frame("spr_ghost_idle", 0));
+    EXPECT_LT(ghost.a, 230.0) << "translucent";
+    EXPECT_GE(ghost.b, ghost.r) << "pale";
+    EXPECT_GT(ghost.g, 180.0);
+    const SLook elf = LookOf(Frame("spr_elf_idle", 0));
+    EXPECT_GT(elf.g, elf.r) << "green";
+    EXPECT_GT(elf.g, elf.b);
+    const SLook wraith = LookOf(Frame("spr_wraith_idle", 0));
+    EXPECT_GT(wraith.b, wraith.g) << "purple";
+    EXPECT_GT(wraith.r, wraith.g);
+    // By silhouette: the orc is the largest, the elf smaller than a man.
+    const SLook man = LookOf(Frame("spr_base_char_idle", 0));
+    EXPECT_GT(orc.pixels, 1.5 * man.pixels);
+    EXPECT_LT(elf.pixels, man.pixels + 40);
+
+    const SLook mana = LookOf(Frame("spr_manadrop", 0));
+    const SLook health = LookOf(Frame("spr_healthdrop", 0));
+    EXPECT_GT(mana.b, mana.r) << "mana is blue";
+    EXPECT_GT(health.r, health.b) << "health is red";
+    EXPECT_GE(LookOf(Frame("spr_portal", 0)).brightest, 250.0) << "a bright ring";
 }
 
 TEST_F(VeldoraAssetsTest, EveryFrameIsPaintedAndEverySoundIsShortMonoPcm)
