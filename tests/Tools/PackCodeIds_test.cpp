@@ -70,9 +70,11 @@ TEST_F(PackCodeIdsTest, CodeIdsGoIntoTheFileAndLoadBoundById)
         EXPECT_EQ(ChunkSizeOf(bytes, id), 0) << id;
     EXPECT_FALSE(std::filesystem::exists(m_folder / "data.zkdebug"));
 
-    static const CompiledCodeEntry kTable[] = {
-        {"s0", nullptr, nullptr}, {"s1", nullptr, nullptr}, {"create", nullptr, nullptr},
-        {"collision", nullptr, nullptr}, {"alarm", nullptr, nullptr}};
+    static const CompiledCodeEntry kTable[] = {{"s0", nullptr, nullptr},
+                                               {"s1", nullptr, nullptr},
+                                               {"create", nullptr, nullptr},
+                                               {"collision", nullptr, nullptr},
+                                               {"alarm", nullptr, nullptr}};
     Code_SetCompiledTable(kTable, 5);
     ASSERT_TRUE(Load(bytes)) << m_output;
     ASSERT_EQ(Script_Count(), 2);
@@ -136,8 +138,9 @@ TEST_F(PackCodeIdsTest, MixingCodeIdsWithSourceIsRefused)
         std::remove((m_folder / "data.win").c_str());
         std::string error;
         EXPECT_FALSE(Pack(c.json, error));
-        EXPECT_NE(error.find(std::string("game.json: ") + c.place + ": source code in a game whose code is given by code id"),
-                  std::string::npos)
+        EXPECT_NE(
+            error.find(std::string("game.json: ") + c.place + ": source code in a game whose code is given by code id"),
+            std::string::npos)
             << error;
         EXPECT_FALSE(std::filesystem::exists(m_folder / "data.win"));
     }
@@ -218,9 +221,9 @@ TEST(PackFontDpi, ADpiOutsideItsRangeIsRefused)
     CScratchFolder folder;
     for (const char* dpi : {"0", "1201", "\"96\""}) {
         SCOPED_TRACE(dpi);
-        CScratchFolder::WriteFile(folder / "game.json",
-                                  std::string(R"({"fonts": [{"name": "f", "ttf": ")") + kFontFolder +
-                                      R"(DejaVuSans.ttf", "size": 8, "dpi": )" + dpi + R"(}], "rooms": [{"name": "r"}]})");
+        CScratchFolder::WriteFile(folder / "game.json", std::string(R"({"fonts": [{"name": "f", "ttf": ")") +
+                                                            kFontFolder + R"(DejaVuSans.ttf", "size": 8, "dpi": )" +
+                                                            dpi + R"(}], "rooms": [{"name": "r"}]})");
         SPackRequest request;
         request.gameDir = folder.Path();
         request.outFile = folder / "data.win";

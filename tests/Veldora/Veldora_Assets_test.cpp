@@ -158,8 +158,7 @@ TEST_F(VeldoraAssetsTest, OverlaysLieOnTheBodyOfTheSameFrame)
         const bool idle = name.find("_idle") != std::string::npos;
         for (int frame = 0; frame < sprite.frames; ++frame) {
             const SPackImage gear = Frame(sprite.name, frame);
-            const SPackImage body =
-                idle ? Frame("spr_player_idle", frame % 5) : Frame("spr_player_run", frame % 6);
+            const SPackImage body = idle ? Frame("spr_player_idle", frame % 5) : Frame("spr_player_run", frame % 6);
             int stray = 0;
             for (int y = 0; y < gear.height; ++y) {
                 for (int x = 0; x < gear.width; ++x) {
@@ -193,10 +192,10 @@ TEST_F(VeldoraAssetsTest, HairComesInTwelveColoursAndEffectsAreBright)
     EXPECT_EQ(colours.size(), 12u);
 
     // Particle types tint these additively: they must be white or bright.
-    for (const char* name : {"spr_explosion_1", "spr_explosion_2", "spr_wind_effect1", "spr_icicle", "spr_rainbow_hit",
-                             "spr_rainbow_hit_wall", "spr_electric_line", "spr_slam", "spr_whirlwind",
-                             "spr_thunderstrike", "spr_slam2", "spr_magic_missile_hit", "spr_magic_missile",
-                             "spr_q_beam", "spr_q_beam_2", "spr_frost_blitz"}) {
+    for (const char* name :
+         {"spr_explosion_1", "spr_explosion_2", "spr_wind_effect1", "spr_icicle", "spr_rainbow_hit",
+          "spr_rainbow_hit_wall", "spr_electric_line", "spr_slam", "spr_whirlwind", "spr_thunderstrike", "spr_slam2",
+          "spr_magic_missile_hit", "spr_magic_missile", "spr_q_beam", "spr_q_beam_2", "spr_frost_blitz"}) {
         SCOPED_TRACE(name);
         const SPackImage image = Frame(name, 0);
         double sum = 0, weight = 0;
@@ -299,8 +298,8 @@ TEST_F(VeldoraAssetsTest, EveryFrameIsPaintedAndEverySoundIsShortMonoPcm)
         auto u16 = [&](size_t at) { return static_cast<uint32_t>(wav[at] | wav[at + 1] << 8); };
         auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
         EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-        EXPECT_EQ(u16(20), 1u);   // PCM
-        EXPECT_EQ(u16(22), 1u);   // mono
+        EXPECT_EQ(u16(20), 1u);  // PCM
+        EXPECT_EQ(u16(22), 1u);  // mono
         EXPECT_EQ(u32(24), 22050u);
         EXPECT_EQ(u16(34), 16u);  // bits
         const double seconds = u32(40) / 2.0 / 22050.0;

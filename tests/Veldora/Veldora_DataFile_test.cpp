@@ -200,10 +200,10 @@ TEST_F(VeldoraDataTest, SpritesHoldTheirSizeOriginFramesAndMasks)
         int left, top, right, bottom;
     };
     const SShapeCase shapes[] = {
-        {VSprite::mask_humanoid, false, 0, 0, 10, 10}, {VSprite::mask_20x20, false, 0, 0, 19, 19},
-        {VSprite::mask_strike, false, 0, 0, 47, 47},   {VSprite::mask_wall1, false, 0, 0, 31, 31},
-        {VSprite::mask_wall_thin, false, 0, 14, 31, 17}, {VSprite::mask_48c, true, 0, 0, 47, 47},
-        {VSprite::mask_arrow, true, 4, 15, 27, 16},   {VSprite::spr_rainbow, true, 0, 0, 1, 15},
+        {VSprite::mask_humanoid, false, 0, 0, 10, 10},       {VSprite::mask_20x20, false, 0, 0, 19, 19},
+        {VSprite::mask_strike, false, 0, 0, 47, 47},         {VSprite::mask_wall1, false, 0, 0, 31, 31},
+        {VSprite::mask_wall_thin, false, 0, 14, 31, 17},     {VSprite::mask_48c, true, 0, 0, 47, 47},
+        {VSprite::mask_arrow, true, 4, 15, 27, 16},          {VSprite::spr_rainbow, true, 0, 0, 1, 15},
         {VSprite::hitbox_piercing_arrow, true, 0, 0, 1, 31},
     };
     for (const SShapeCase& c : shapes) {

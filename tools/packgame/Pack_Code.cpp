@@ -16,8 +16,7 @@ constexpr uint32_t kActionSourceWord = 15;  // byte 60
 
 }  // namespace
 
-bool Pack_ReadCode(CPackContext& ctx, json_object* value, const std::string& key, std::string& source,
-                   int32_t* codeId)
+bool Pack_ReadCode(CPackContext& ctx, json_object* value, const std::string& key, std::string& source, int32_t* codeId)
 {
     if (ctx.codeIds && codeId != nullptr)
         return Pack_ReadCodeId(ctx, value, key, *codeId);

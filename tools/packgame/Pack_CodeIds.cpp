@@ -28,8 +28,7 @@ struct SCodeForms {
 
 // The elements of the array under `key` of `obj`; nothing when it is absent or no array (its
 // writer reports that).
-template <typename Visit>
-void ForEachElement(json_object* obj, const char* key, const std::string& where, Visit visit)
+template <typename Visit> void ForEachElement(json_object* obj, const char* key, const std::string& where, Visit visit)
 {
     json_object* list = nullptr;
     if (obj == nullptr || !json_object_is_type(obj, json_type_object) || !json_object_object_get_ex(obj, key, &list) ||
@@ -76,7 +75,8 @@ void ScanObjects(json_object* top, SCodeForms& forms)
 void ScanTimelinesAndRooms(json_object* top, SCodeForms& forms)
 {
     ForEachElement(top, "timelines", "", [&](json_object* timeline, const std::string& where) {
-        ForEachElement(timeline, "moments", where, [&](json_object*, const std::string& moment) { forms.Source(moment); });
+        ForEachElement(timeline, "moments", where,
+                       [&](json_object*, const std::string& moment) { forms.Source(moment); });
     });
     // Creation codes may be given either way too.
     auto creationCode = [&forms](json_object* owner, const std::string& where) {
@@ -120,8 +120,7 @@ bool Pack_DetectCodeIds(CPackContext& ctx, CPackObject& top)
     if (forms.firstId.empty())
         return true;
     if (!forms.firstSource.empty())
-        return ctx.Fail(forms.firstSource, "source code in a game whose code is given by code id (as " +
-                                               forms.firstId +
+        return ctx.Fail(forms.firstSource, "source code in a game whose code is given by code id (as " + forms.firstId +
                                                "); give every script and event as {\"code_id\": N}, or none");
     ctx.codeIds = true;
     return true;

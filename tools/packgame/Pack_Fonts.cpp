@@ -33,9 +33,8 @@ bool ReadFont(CPackContext& ctx, CPackObject& obj, SFontInput& input)
     if (!obj.CheckKeys({"name", "ttf", "size", "dpi", "bold", "italic", "first", "last"}) ||
         !obj.String("name", input.name, true) || !obj.String("ttf", input.file, true) ||
         !obj.Int("size", points, 1, kFontMaxPoints) || !obj.Int("dpi", dpi, 1, kFontMaxDpi) ||
-        !obj.Bool("bold", input.request.bold) ||
-        !obj.Bool("italic", input.request.italic) || !obj.Int("first", first, 0, kFontMaxCharacter) ||
-        !obj.Int("last", last, 0, kFontMaxCharacter))
+        !obj.Bool("bold", input.request.bold) || !obj.Bool("italic", input.request.italic) ||
+        !obj.Int("first", first, 0, kFontMaxCharacter) || !obj.Int("last", last, 0, kFontMaxCharacter))
         return false;
     if (last < first)
         return ctx.Fail(obj.Key("last"), "below first (" + std::to_string(first) + ")");

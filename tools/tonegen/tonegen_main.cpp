@@ -157,9 +157,8 @@ int main(int argc, char** argv)
 {
     Settings s;
     if (!Parse(argc, argv, s)) {
-        std::fprintf(stderr,
-                     "usage: tonegen OUT.wav|OUT.ogg [--hz 440] [--seconds 1] [--rate 22050] [--channels 1] "
-                     "[--volume 0.5] [--attack MS] [--release MS] [--noise] [--sweep HZ]\n");
+        std::fprintf(stderr, "usage: tonegen OUT.wav|OUT.ogg [--hz 440] [--seconds 1] [--rate 22050] [--channels 1] "
+                             "[--volume 0.5] [--attack MS] [--release MS] [--noise] [--sweep HZ]\n");
         return 2;
     }
     SToneVoice voice;

@@ -109,8 +109,8 @@ void Ghost(CAssetCanvas& canvas, EAssetPose pose, int frame, int frames, int ox,
 void Elf(CAssetCanvas& canvas, EAssetPose pose, int frame, int frames, int ox, int oy)
 {
     const SAssetBodyStyle style = Assets_BodyStyle(0xF0D0A0, 0x2E8B3A, 0x3A6A2A, 0x5A3A1E, 0.8);
-    SAssetBodyFrame at = Assets_BodyFrame(pose == EAssetPose::Attack ? EAssetPose::Idle : pose, frame, frames, ox, oy,
-                                          style.scale);
+    SAssetBodyFrame at =
+        Assets_BodyFrame(pose == EAssetPose::Attack ? EAssetPose::Idle : pose, frame, frames, ox, oy, style.scale);
     if (pose == EAssetPose::Attack)
         at.reach = 1.0;  // the bow is held out through the whole shot
     Assets_PaintBody(canvas, at, style, ox, oy);
@@ -173,7 +173,8 @@ bool Assets_PaintActor(const VeldoraSpriteInfo& sprite, int frame, CAssetCanvas&
         Assets_PaintBody(canvas, at, PlayerStyle(StartsWith(name, "spr_player")), originX, originY);
         canvas.Outline(Asset_Rgb(0x20140C));
     } else if (name == "spr_player_hair") {
-        Hair(canvas, Assets_BodyFrame(EAssetPose::Idle, 0, 1, originX, originY, 1.0), Asset_Rgb(kHairColours[frame % 12]));
+        Hair(canvas, Assets_BodyFrame(EAssetPose::Idle, 0, 1, originX, originY, 1.0),
+             Asset_Rgb(kHairColours[frame % 12]));
     } else if (StartsWith(name, "spr_skeleton")) {
         Skeleton(canvas, pose, frame, frames, originX, originY);
     } else if (StartsWith(name, "spr_zombie")) {

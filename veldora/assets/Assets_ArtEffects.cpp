@@ -115,8 +115,8 @@ bool Assets_PaintEffect(const std::string& name, int frame, CAssetCanvas& canvas
     } else if (name == "spr_slam2") {
         for (int i = 0; i < 6; ++i) {
             const double a = i * M_PI / 3 + frame * 0.3;
-            Zigzag(canvas, cx, cy, cx + std::cos(a) * (6 + frame * 4), cy + std::sin(a) * (6 + frame * 4), 3, 1.5, i + frame,
-                   1);
+            Zigzag(canvas, cx, cy, cx + std::cos(a) * (6 + frame * 4), cy + std::sin(a) * (6 + frame * 4), 3, 1.5,
+                   i + frame, 1);
         }
     } else if (name == "spr_whirlwind") {
         for (double t = 0; t < 4 * M_PI; t += 0.04) {

@@ -16,10 +16,10 @@ struct SGearLook {
 };
 
 const SGearLook kHelms[] = {
-    {"spr_leather_helm", 0x7A5230, 0x4A3018, 0},  {"spr_scale_helm", 0x6A8A7A, 0x3A5A4A, 0},
-    {"spr_archer_helm", 0x2E7A3A, 0x1A4A22, 1},   {"spr_novice_hood", 0x8A7A66, 0x5A4A3A, 1},
+    {"spr_leather_helm", 0x7A5230, 0x4A3018, 0},   {"spr_scale_helm", 0x6A8A7A, 0x3A5A4A, 0},
+    {"spr_archer_helm", 0x2E7A3A, 0x1A4A22, 1},    {"spr_novice_hood", 0x8A7A66, 0x5A4A3A, 1},
     {"spr_enchanted_hood", 0x5A4AB0, 0xC0A0FF, 1}, {"spr_wizard_hat", 0x2A3A9A, 0xE8D040, 2},
-    {"spr_chain_helm", 0x9AA0A8, 0x5A6068, 3},    {"spr_plate_helm", 0xC8CCD4, 0x6A7078, 3},
+    {"spr_chain_helm", 0x9AA0A8, 0x5A6068, 3},     {"spr_plate_helm", 0xC8CCD4, 0x6A7078, 3},
     {"spr_warrior_helm", 0xB08A40, 0x7A2A1A, 3},
 };
 
@@ -76,7 +76,7 @@ void Armour(CAssetCanvas& canvas, const SAssetBodyFrame& at, const SGearLook& lo
     const SAssetColour c = Asset_Rgb(look.colour), trim = Asset_Rgb(look.trim);
     canvas.Rect(at.torsoLeft, at.torsoTop, at.torsoRight, at.torsoBottom, c);
     canvas.Rect(at.torsoLeft, at.torsoBottom, at.torsoRight, at.torsoBottom, trim);  // belt
-    if (look.kind == 1)  // a robe hangs to the ankles
+    if (look.kind == 1)                                                              // a robe hangs to the ankles
         canvas.Rect(at.torsoLeft - 1, at.torsoBottom + 1, at.torsoRight + 1, originY - 2, c);
     if (look.kind == 2) {  // plates: shoulder pieces and rivets
         canvas.Rect(at.torsoLeft - 1, at.torsoTop, at.torsoLeft, at.torsoTop + 2, trim);

@@ -53,7 +53,8 @@ void CompareIcon(CAssetCanvas& canvas, int frame)
     default:  // magic: a star
         canvas.Disc(5.5, 5.5, 2, Asset_Rgb(0xC070FF));
         for (int i = 0; i < 4; ++i)
-            canvas.Line(5.5, 5.5, 5.5 + std::cos(i * M_PI / 2) * 5, 5.5 + std::sin(i * M_PI / 2) * 5, Asset_Rgb(0xE0B0FF));
+            canvas.Line(5.5, 5.5, 5.5 + std::cos(i * M_PI / 2) * 5, 5.5 + std::sin(i * M_PI / 2) * 5,
+                        Asset_Rgb(0xE0B0FF));
         break;
     }
     canvas.Outline(kOutline);
@@ -68,8 +69,8 @@ void SpellIcon(CAssetCanvas& canvas, int spell, double cx, double cy)
         return;
     }
     const uint32_t plate = spell <= 4 ? 0x7A2A22 : spell <= 8 ? 0x2A6A2A : 0x2A3A8A;
-    canvas.Rect(static_cast<int>(cx - 11), static_cast<int>(cy - 11), static_cast<int>(cx + 10), static_cast<int>(cy + 10),
-                Asset_Rgb(plate));
+    canvas.Rect(static_cast<int>(cx - 11), static_cast<int>(cy - 11), static_cast<int>(cx + 10),
+                static_cast<int>(cy + 10), Asset_Rgb(plate));
     const SAssetColour ink = Asset_Rgb(0xF8F0E0);
     switch (spell) {
     case 1:  // Whirlwind
@@ -77,7 +78,8 @@ void SpellIcon(CAssetCanvas& canvas, int spell, double cx, double cy)
             canvas.Set(static_cast<int>(cx + std::cos(t) * t * 0.9), static_cast<int>(cy + std::sin(t) * t * 0.9), ink);
         break;
     case 2:  // Slam
-        canvas.Rect(static_cast<int>(cx - 3), static_cast<int>(cy - 8), static_cast<int>(cx + 3), static_cast<int>(cy - 2), ink);
+        canvas.Rect(static_cast<int>(cx - 3), static_cast<int>(cy - 8), static_cast<int>(cx + 3),
+                    static_cast<int>(cy - 2), ink);
         canvas.Line(cx - 8, cy + 6, cx + 8, cy + 6, ink);
         canvas.Line(cx, cy + 6, cx - 4, cy + 2, ink);
         canvas.Line(cx, cy + 6, cx + 4, cy + 2, ink);
@@ -86,7 +88,7 @@ void SpellIcon(CAssetCanvas& canvas, int spell, double cx, double cy)
         canvas.Disc(cx, cy, 7, ink);
         canvas.Disc(cx, cy, 2.5, Asset_Rgb(plate));
         break;
-    case 4:  // Thunderstrike
+    case 4:   // Thunderstrike
     case 12:  // Chain Lightning
         canvas.ThickLine(cx + 3, cy - 9, cx - 2, cy, 2, Asset_Rgb(0xFFF060));
         canvas.ThickLine(cx - 2, cy, cx + 3, cy, 2, Asset_Rgb(0xFFF060));

@@ -122,7 +122,8 @@ bool Assets_PaintShape(const std::string& name, int frame, CAssetCanvas& canvas)
     } else if (name == "hitbox_piercing_arrow") {
         FillAll(canvas, Asset_Rgb(0xFFFFFF));
     } else if (name == "spr_rainbow") {
-        static const uint32_t kBands[] = {0xFF3030, 0xFF9020, 0xFFE030, 0x40E040, 0x30A0FF, 0x5050F0, 0xB040F0, 0xB040F0};
+        static const uint32_t kBands[] = {0xFF3030, 0xFF9020, 0xFFE030, 0x40E040,
+                                          0x30A0FF, 0x5050F0, 0xB040F0, 0xB040F0};
         for (int y = 0; y < 16; ++y)
             canvas.Rect(0, y, 1, y, Asset_Rgb(kBands[y / 2]));
     } else if (name == "spr_wall1") {

@@ -61,7 +61,8 @@ bool Assets_PaintWeapon(const std::string& name, CAssetCanvas& canvas, int ox, i
         for (int y = oy - 7; y <= oy + 8; ++y)
             for (int x = ox + 9; x <= ox + 17; ++x)
                 if (std::hypot(x + 0.5 - (ox + 9), y + 0.5 - (oy + 1)) <= 7.5)
-                    canvas.Set(x, y, std::hypot(x + 0.5 - (ox + 9), y + 0.5 - (oy + 1)) > 6 ? Asset_Rgb(0xF0F4F8) : kSteel);
+                    canvas.Set(x, y,
+                               std::hypot(x + 0.5 - (ox + 9), y + 0.5 - (oy + 1)) > 6 ? Asset_Rgb(0xF0F4F8) : kSteel);
     } else if (name == "spr_mjolnir") {
         Shaft(canvas, ox - 3, ox + 7, oy, Asset_Rgb(0x5A3A22));
         canvas.Rect(ox + 8, oy - 5, ox + 14, oy + 6, Asset_Rgb(0x9098A4));
@@ -78,8 +79,8 @@ bool Assets_PaintWeapon(const std::string& name, CAssetCanvas& canvas, int ox, i
         canvas.Disc(ox + 12, oy + 1, 4.5, Asset_Rgb(0x70707E));
         canvas.Disc(ox + 11, oy, 1.5, Asset_Rgb(0xB0B0C0));
         for (int i = 0; i < 4; ++i)
-            canvas.Set(static_cast<int>(ox + 12 + std::cos(i * M_PI / 2) * 5.5), static_cast<int>(oy + 1 + std::sin(i * M_PI / 2) * 5.5),
-                       kSteel);
+            canvas.Set(static_cast<int>(ox + 12 + std::cos(i * M_PI / 2) * 5.5),
+                       static_cast<int>(oy + 1 + std::sin(i * M_PI / 2) * 5.5), kSteel);
     } else if (name == "spr_bow") {
         Bow(canvas, ox, oy, 9, kWood, kWood);
     } else if (name == "spr_longbow") {
@@ -103,8 +104,8 @@ bool Assets_PaintWeapon(const std::string& name, CAssetCanvas& canvas, int ox, i
     } else if (name == "spr_the_firework") {
         Staff(canvas, ox, oy, Asset_Rgb(0x3A2A2A), Asset_Rgb(0xFF4020));
         for (int i = 0; i < 5; ++i)
-            canvas.Set(ox + 12 + static_cast<int>(Assets_Noise(i, 0, 3) % 6), oy - 6 + static_cast<int>(Assets_Noise(0, i, 3) % 4),
-                       Asset_Rgb(0xFFE060));
+            canvas.Set(ox + 12 + static_cast<int>(Assets_Noise(i, 0, 3) % 6),
+                       oy - 6 + static_cast<int>(Assets_Noise(0, i, 3) % 4), Asset_Rgb(0xFFE060));
     } else if (name == "spr_candy_cane") {
         for (int x = ox - 8; x <= ox + 11; ++x)
             Shaft(canvas, x, x, oy, ((x - ox) / 2) % 2 == 0 ? Asset_Rgb(0xF0F0F0) : Asset_Rgb(0xE02030));

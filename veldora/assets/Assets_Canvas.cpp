@@ -125,7 +125,8 @@ void CAssetCanvas::Outline(SAssetColour c)
         for (int x = 0; x < Width(); ++x) {
             if (AlphaAt(x, y) != 0)
                 continue;
-            if (AlphaAt(x - 1, y) > 128 || AlphaAt(x + 1, y) > 128 || AlphaAt(x, y - 1) > 128 || AlphaAt(x, y + 1) > 128)
+            if (AlphaAt(x - 1, y) > 128 || AlphaAt(x + 1, y) > 128 || AlphaAt(x, y - 1) > 128 ||
+                AlphaAt(x, y + 1) > 128)
                 edge[static_cast<size_t>(y) * Width() + x] = 1;
         }
     }

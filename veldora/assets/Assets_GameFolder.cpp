@@ -87,6 +87,6 @@ const char* Assets_DefaultFontFolder()
 bool Assets_WriteGameFolder(const std::string& folder, const std::string& fontFolder, std::string& error)
 {
     return MakeFolders(folder, error) && WriteSprites(folder, error) &&
-           Assets_WriteSounds((fs::path(folder) / "sounds").string(), error) &&
-           CopyFonts(folder, fontFolder, error) && WriteText(fs::path(folder) / "game.json", Assets_GameJson(), error);
+           Assets_WriteSounds((fs::path(folder) / "sounds").string(), error) && CopyFonts(folder, fontFolder, error) &&
+           WriteText(fs::path(folder) / "game.json", Assets_GameJson(), error);
 }

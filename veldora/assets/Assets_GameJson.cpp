@@ -293,6 +293,7 @@ std::string Assets_GameJson()
     Put(top.get(), "scripts", Scripts());
     Put(top.get(), "objects", Objects());
     Put(top.get(), "rooms", Rooms());
-    return std::string(json_object_to_json_string_ext(top.get(), JSON_C_TO_STRING_PRETTY | JSON_C_TO_STRING_SPACED | JSON_C_TO_STRING_NOSLASHESCAPE)) +
+    return std::string(json_object_to_json_string_ext(top.get(), JSON_C_TO_STRING_PRETTY | JSON_C_TO_STRING_SPACED |
+                                                                     JSON_C_TO_STRING_NOSLASHESCAPE)) +
            "\n";
 }
