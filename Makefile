@@ -2,7 +2,11 @@
 .PHONY: play test deps release testbuild docs fuzz fuzz-smoke clean
 
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+# intercept_tls_get_addr=0: the leak checker's record of the dynamic thread-local blocks of loaded
+# libraries can hold a bogus block, depending on where the heap happens to lie, and it then crashes
+# at exit ("Tracer caught signal 11") after every test passed; without the record it scans the
+# static thread-local storage only.
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
           LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
