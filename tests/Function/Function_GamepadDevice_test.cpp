@@ -10,7 +10,7 @@
 #include "IO/VirtualJoysticks.h"
 #include "Object/WorldTestSupport.h"
 #include "Runner/Runner_GameInfo.h"
-#include "Services/Media.h"
+#include "Function/Function_MediaInterface.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Graphics/Graphics_Surface.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +84,24 @@ inline size_t PayloadOf(const std::vector<uint8_t>& bytes, const char* id)
         at += 8 + size;
     }
     return 0;
+}
+
+// Payload size of the first chunk with that id, -1 when the file has none.
+inline int64_t ChunkSizeOf(const std::vector<uint8_t>& bytes, const char* id)
+{
+    const size_t payload = PayloadOf(bytes, id);
+    if (payload == 0)
+        return -1;
+    uint32_t size;
+    std::memcpy(&size, &bytes[payload - 4], 4);
+    return size;
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline std::vector<uint8_t> ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)

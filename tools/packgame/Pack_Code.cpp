@@ -2,6 +2,7 @@
 
 #include <json-c/json.h>
 
+#include "packgame/Pack_CodeIds.h"
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_Json.h"
 
@@ -15,8 +16,10 @@ constexpr uint32_t kActionSourceWord = 15;  // byte 60
 
 }  // namespace
 
-bool Pack_ReadCode(CPackContext& ctx, json_object* value, const std::string& key, std::string& source)
+bool Pack_ReadCode(CPackContext& ctx, json_object* value, const std::string& key, std::string& source, int32_t* codeId)
 {
+    if (ctx.codeIds && codeId != nullptr)
+        return Pack_ReadCodeId(ctx, value, key, *codeId);
     if (json_object_is_type(value, json_type_string))
         return Pack_JsonText(ctx, value, key, source);
     if (json_object_is_type(value, json_type_object)) {
@@ -49,9 +52,11 @@ void Pack_WriteActionList(CPackContext& ctx, CPackChunk& chunk, const SPackCodeT
     const uint32_t slot = chunk.Reserve32();
     chunk.SetOffset(slot, chunk.Here());
     for (uint32_t word = 0; word < kActionRecordWords; ++word) {
-        if (word == kActionCodeIdWord)
+        if (word == kActionCodeIdWord && ctx.codeIds)
+            chunk.I32(code.codeId);
+        else if (word == kActionCodeIdWord)
             chunk.I32(ctx.bytecode ? ctx.AddCode(code.name, code.source, code.key) : -1);
-        else if (word == kActionSourceWord && !ctx.bytecode)
+        else if (word == kActionSourceWord && !ctx.bytecode && !ctx.codeIds)
             chunk.String(code.source);
         else
             chunk.U32(0);
@@ -60,7 +65,9 @@ void Pack_WriteActionList(CPackContext& ctx, CPackChunk& chunk, const SPackCodeT
 
 void Pack_WriteCodeRef(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText& code)
 {
-    if (ctx.bytecode)
+    if (ctx.codeIds)
+        chunk.I32(code.codeId);
+    else if (ctx.bytecode)
         chunk.I32(code.source.empty() ? -1 : ctx.AddCode(code.name, code.source, code.key));
     else if (code.source.empty())
         chunk.U32(0);
@@ -70,7 +77,9 @@ void Pack_WriteCodeRef(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText
 
 void Pack_WriteScriptCode(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText& code)
 {
-    if (ctx.bytecode)
+    if (ctx.codeIds)
+        chunk.I32(code.codeId);
+    else if (ctx.bytecode)
         chunk.I32(ctx.AddCode(code.name, code.source, code.key));
     else
         chunk.String(code.source);  // even an empty one: 0 would leave the script without code

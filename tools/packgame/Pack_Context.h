@@ -73,6 +73,9 @@ public:
     // every chunk that names code is written (Pack_CodeChunks.h). With source text the chunks hold
     // the text itself.
     bool bytecode = true;
+    // A compiled game: its scripts and object events name functions of the program by code id
+    // ({"code_id": N}); the file carries those ids and no code of its own (Pack_CodeIds.h).
+    bool codeIds = false;
     struct SCodePiece {
         std::string name;    // the code unit's name ("Script.scr_move", ...)
         std::string source;  // the text

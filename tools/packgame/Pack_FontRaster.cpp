@@ -60,7 +60,8 @@ bool RenderGlyph(FT_Face face, const SPackFontRequest& request, int ascender, in
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(character));
     FT_Error status = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT);
     FT_GlyphSlot slot = face->glyph;
-    if (status == 0 && request.bold)
+    // A bold face is drawn as it is; only a regular one is thickened for a bold font.
+    if (status == 0 && request.bold && (face->style_flags & FT_STYLE_FLAG_BOLD) == 0)
         FT_GlyphSlot_Embolden(slot);
     if (status == 0 && request.italic)
         FT_GlyphSlot_Oblique(slot);
@@ -142,8 +143,10 @@ bool Pack_RasterFont(const SPackFontRequest& request, SPackFontRaster& out, std:
         return false;
     }
     FacePtr face(rawFace);
-    if (FT_Set_Char_Size(face.get(), 0, static_cast<FT_F26Dot6>(request.points) * 64, 72, 72) != 0) {
-        error = "cannot set the font to " + std::to_string(request.points) + " points";
+    const auto dpi = static_cast<FT_UInt>(request.dpi);
+    if (FT_Set_Char_Size(face.get(), 0, static_cast<FT_F26Dot6>(request.points) * 64, dpi, dpi) != 0) {
+        error = "cannot set the font to " + std::to_string(request.points) + " points at " +
+                std::to_string(request.dpi) + " dpi";
         return false;
     }
     if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) {

@@ -16,7 +16,8 @@ namespace packgame {
 struct SPackFontRequest {
     const uint8_t* data = nullptr;  // the font file image
     size_t size = 0;
-    int points = 12;  // one point is one pixel (72 dpi)
+    int points = 12;
+    int dpi = 72;  // pixels per inch the points are rendered at: at 72 one point is one pixel
     bool bold = false;
     bool italic = false;
     int first = 32;  // characters first..last inclusive, 0..65535

@@ -14,6 +14,7 @@ namespace packgame {
 namespace {
 
 constexpr int kFontMaxPoints = 1024;
+constexpr int kFontMaxDpi = 1200;
 constexpr int kFontMaxCharacter = 0xFFFF;
 constexpr int kCharacterMapSize = 256;
 
@@ -28,15 +29,17 @@ bool ReadFont(CPackContext& ctx, CPackObject& obj, SFontInput& input)
     int64_t points = input.request.points;
     int64_t first = input.request.first;
     int64_t last = input.request.last;
-    if (!obj.CheckKeys({"name", "ttf", "size", "bold", "italic", "first", "last"}) ||
+    int64_t dpi = input.request.dpi;
+    if (!obj.CheckKeys({"name", "ttf", "size", "dpi", "bold", "italic", "first", "last"}) ||
         !obj.String("name", input.name, true) || !obj.String("ttf", input.file, true) ||
-        !obj.Int("size", points, 1, kFontMaxPoints) || !obj.Bool("bold", input.request.bold) ||
-        !obj.Bool("italic", input.request.italic) || !obj.Int("first", first, 0, kFontMaxCharacter) ||
-        !obj.Int("last", last, 0, kFontMaxCharacter))
+        !obj.Int("size", points, 1, kFontMaxPoints) || !obj.Int("dpi", dpi, 1, kFontMaxDpi) ||
+        !obj.Bool("bold", input.request.bold) || !obj.Bool("italic", input.request.italic) ||
+        !obj.Int("first", first, 0, kFontMaxCharacter) || !obj.Int("last", last, 0, kFontMaxCharacter))
         return false;
     if (last < first)
         return ctx.Fail(obj.Key("last"), "below first (" + std::to_string(first) + ")");
     input.request.points = static_cast<int>(points);
+    input.request.dpi = static_cast<int>(dpi);
     input.request.first = static_cast<int>(first);
     input.request.last = static_cast<int>(last);
     return true;

@@ -9,6 +9,7 @@
 
 #include <json-c/json.h>
 
+#include "packgame/Pack_CodeIds.h"
 #include "packgame/Pack_Compile.h"
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_DebugInfo.h"
@@ -144,8 +145,11 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
         return false;
     if (json_object_array_length(rooms) == 0)
         return ctx.Fail("rooms", "at least one room is needed (the first room listed is run first)");
-    if (!CollectNames(ctx, top))
+    if (!CollectNames(ctx, top) || !Pack_DetectCodeIds(ctx, top))
         return false;
+    // A compiled game carries code ids only: there is nothing to compile or to debug.
+    if (ctx.codeIds)
+        ctx.bytecode = false;
 
     SPackGameOptions options;
     SPackGeneral general;
@@ -155,6 +159,8 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
     // Every chunk that names code is written: the code ids are handed out.
     if (ctx.bytecode && !Pack_WriteCode(ctx, options))
         return false;
+    if (ctx.codeIds)
+        Pack_WriteEmptyCodeChunks(ctx);
     // Written last: the options take the audio form the sound writer chose, the general chunk the
     // instance and tile ids the rooms handed out. Their place in the file is fixed all the same.
     if (!Pack_WriteOptions(ctx, options) || !Pack_WriteGeneral(ctx, general))

@@ -32,6 +32,10 @@ bool Pack_ReadGeneral(CPackContext& ctx, CPackObject& top, const SPackGameOption
         return ctx.Fail("name", "empty name");
     if (!top.Bool("debugger", general.debugger) || !top.Int32("game_id", general.gameId))
         return false;
+    // A game that waits for a debugger never starts without one, and a compiled game has no code
+    // a debugger could follow.
+    if (general.debugger && ctx.codeIds)
+        return ctx.Fail("debugger", "a game whose code is given by code id cannot wait for a debugger");
     bool resizable = false;
     bool borderless = false;
     if (top.Has("window")) {

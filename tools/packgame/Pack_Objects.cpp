@@ -26,6 +26,13 @@ struct SPhysics {
     std::vector<std::pair<double, double>> points;
 };
 
+// An event's code (or in a compiled game its code id) and its game.json key.
+struct SEventCode {
+    std::string source;
+    std::string key;
+    int32_t codeId = -1;
+};
+
 struct SObject {
     std::string name;
     int32_t sprite = -1;
@@ -36,8 +43,8 @@ struct SObject {
     bool persistent = false;
     int32_t depth = 0;
     SPhysics physics;
-    // Ordered by (type, subtype), as they are written: the code and its game.json key.
-    std::map<std::pair<int, int>, std::pair<std::string, std::string>> events;
+    // Ordered by (type, subtype), as they are written.
+    std::map<std::pair<int, int>, SEventCode> events;
 };
 
 // An optional resource reference: the index of the named resource, -1 when the key is absent.
@@ -118,10 +125,11 @@ bool ReadEvents(CPackContext& ctx, CPackObject& object, SObject& out)
         SPackEventId id;
         if (!Pack_ParseEventKey(ctx, where, key, id))
             return false;
-        std::string source;
-        if (!Pack_ReadCode(ctx, value, where + "." + key, source))
+        SEventCode code;
+        code.key = key;
+        if (!Pack_ReadCode(ctx, value, where + "." + key, code.source, &code.codeId))
             return false;
-        if (!out.events.emplace(std::make_pair(id.type, id.subtype), std::make_pair(source, std::string(key))).second)
+        if (!out.events.emplace(std::make_pair(id.type, id.subtype), std::move(code)).second)
             return ctx.Fail(where, std::string("event '") + key + "' is given twice");
     }
     return true;
@@ -181,7 +189,7 @@ void WritePhysics(CPackChunk& chunk, const SPhysics& physics, int version)
 // of an event is named after the object and the event's key.
 void WriteEvents(CPackContext& ctx, CPackChunk& chunk, const SObject& object, const std::string& where)
 {
-    using Event = std::pair<std::string, std::string>;  // the code and its key
+    using Event = SEventCode;
     const uint32_t typeSlots = chunk.BeginList(kPackEventTypes);
     for (int type = 0; type < kPackEventTypes; ++type) {
         chunk.SetListEntry(typeSlots, static_cast<uint32_t>(type));
@@ -194,9 +202,10 @@ void WriteEvents(CPackContext& ctx, CPackChunk& chunk, const SObject& object, co
         for (size_t i = 0; i < ofType.size(); ++i) {
             chunk.SetListEntry(entrySlots, static_cast<uint32_t>(i));
             chunk.U32(static_cast<uint32_t>(ofType[i].first));
-            const std::string& source = ofType[i].second->first;
-            const std::string& key = ofType[i].second->second;
-            Pack_WriteActionList(ctx, chunk, {source, "Object." + object.name + "." + key + ".0", where + "." + key});
+            const Event& event = *ofType[i].second;
+            Pack_WriteActionList(ctx, chunk,
+                                 {event.source, "Object." + object.name + "." + event.key + ".0",
+                                  where + "." + event.key, event.codeId});
         }
     }
 }

@@ -130,12 +130,14 @@ bool WriteInstance(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPac
     double scaleX = 1.0, scaleY = 1.0, rotation = 0.0;
     uint32_t colour = 0;
     std::string code;
+    int32_t codeId = -1;
     if (!item.CheckKeys({"object", "x", "y", "creation_code", "scale_x", "scale_y", "colour", "alpha", "rotation"}) ||
         !ReadRequiredReference(ctx, item, "object", EPackKind::Object, "object", object) || !item.Int32("x", x) ||
         !item.Int32("y", y) || !item.Number("scale_x", scaleX) || !item.Number("scale_y", scaleY) ||
         !item.Number("rotation", rotation) || !ReadColourAlpha(ctx, item, colour))
         return false;
-    if (item.Has("creation_code") && !Pack_ReadCode(ctx, item.Get("creation_code"), item.Key("creation_code"), code))
+    if (item.Has("creation_code") &&
+        !Pack_ReadCode(ctx, item.Get("creation_code"), item.Key("creation_code"), code, &codeId))
         return false;
     if (general.lastInstanceId == INT32_MAX)
         return ctx.Fail(item.Where(), "too many instances");
@@ -143,7 +145,7 @@ bool WriteInstance(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPac
     chunk.I32(y);
     chunk.I32(object);
     chunk.I32(++general.lastInstanceId);
-    Pack_WriteCodeRef(ctx, chunk, {code, "Instance." + item.Where(), item.Key("creation_code")});
+    Pack_WriteCodeRef(ctx, chunk, {code, "Instance." + item.Where(), item.Key("creation_code"), codeId});
     chunk.F32(static_cast<float>(scaleX));
     chunk.F32(static_cast<float>(scaleY));
     chunk.U32(colour);
@@ -175,6 +177,7 @@ bool WriteList(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, const ch
 bool WriteRoom(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, SPackGeneral& general, bool firstRoom)
 {
     std::string name, caption, code;
+    int32_t codeId = -1;
     int64_t width = 640, height = 480, speed = 30, colour = 0xC0C0C0;
     bool persistent = false, showColour = true, clearViewAreas = false, clearDisplay = true;
     if (!room.CheckKeys({"name", "caption", "width", "height", "speed", "persistent", "colour", "show_colour",
@@ -186,7 +189,8 @@ bool WriteRoom(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, SPackGen
         !room.Bool("show_colour", showColour) || !room.Bool("clear_view_areas", clearViewAreas) ||
         !room.Bool("clear_display", clearDisplay))
         return false;
-    if (room.Has("creation_code") && !Pack_ReadCode(ctx, room.Get("creation_code"), room.Key("creation_code"), code))
+    if (room.Has("creation_code") &&
+        !Pack_ReadCode(ctx, room.Get("creation_code"), room.Key("creation_code"), code, &codeId))
         return false;
     json_object* views = nullptr;
     if (!room.Array("views", views))
@@ -220,7 +224,7 @@ bool WriteRoom(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, SPackGen
     chunk.U32(persistent);
     chunk.U32(static_cast<uint32_t>(colour));
     chunk.U32(showColour);
-    Pack_WriteCodeRef(ctx, chunk, {code, "Room." + name, room.Key("creation_code")});
+    Pack_WriteCodeRef(ctx, chunk, {code, "Room." + name, room.Key("creation_code"), codeId});
     chunk.U32((viewsEnabled ? kFlagViewsEnabled : 0) | (clearViewAreas ? kFlagClearViewAreas : 0) |
               (clearDisplay ? 0 : kFlagKeepDisplay));
     const uint32_t backgroundSlot = chunk.Reserve32();

@@ -15,12 +15,18 @@ bool Pack_WriteScripts(CPackContext& ctx, json_object* scripts)
         CPackObject script(ctx, json_object_array_get_idx(scripts, i), Pack_ElementKey("scripts", i));
         std::string name;
         std::string source;
-        if (!script.CheckKeys({"name", "source", "file"}) || !script.String("name", name, true) ||
-            !Pack_ReadSourceKeys(ctx, script, source))
+        int64_t codeId = -1;
+        if (ctx.codeIds) {
+            if (!script.CheckKeys({"name", "code_id"}) || !script.String("name", name, true) ||
+                !script.Int("code_id", codeId, 0, INT32_MAX, true))
+                return false;
+        } else if (!script.CheckKeys({"name", "source", "file"}) || !script.String("name", name, true) ||
+                   !Pack_ReadSourceKeys(ctx, script, source)) {
             return false;
+        }
         chunk.SetListEntry(first, static_cast<uint32_t>(i));
         chunk.String(name);
-        Pack_WriteScriptCode(ctx, chunk, {source, "Script." + name, script.Where()});
+        Pack_WriteScriptCode(ctx, chunk, {source, "Script." + name, script.Where(), static_cast<int32_t>(codeId)});
     }
     return true;
 }

@@ -8,12 +8,13 @@
 // Vorbis encoder here and the engine's integer decoder define the same symbols.
 #include <vorbis/vorbisenc.h>
 
+#include "tonesynth/ToneSynth.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -79,63 +80,6 @@ bool Parse(int argc, char** argv, Settings& s)
         }
     }
     return !s.out.empty();
-}
-
-// The samples of one channel in -1..1.
-std::vector<float> Synthesise(const Settings& s)
-{
-    const size_t frames = static_cast<size_t>(s.seconds * s.rate);
-    std::vector<float> out(frames);
-    std::mt19937 random(2101988);
-    std::uniform_real_distribution<float> white(-1.0f, 1.0f);
-    const double attack = s.attackMs * s.rate / 1000.0;
-    const double release = s.releaseMs * s.rate / 1000.0;
-    const double endHz = s.sweep >= 0 ? s.sweep : s.hertz;
-    double phase = 0.0;
-    for (size_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / frames;
-        phase += 2.0 * M_PI * (s.hertz + (endHz - s.hertz) * t) / s.rate;
-        double env = 1.0;
-        if (attack > 0 && i < attack)
-            env = i / attack;
-        if (release > 0 && frames - i < release)
-            env = std::min(env, (frames - i) / release);
-        const double v = s.noise ? white(random) : std::sin(phase);
-        out[i] = static_cast<float>(v * env * s.volume);
-    }
-    return out;
-}
-
-void Put(std::FILE* f, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
-}
-
-bool WriteWav(const Settings& s, const std::vector<float>& samples)
-{
-    std::FILE* f = std::fopen(s.out.c_str(), "wb");
-    if (f == nullptr)
-        return false;
-    const uint32_t data = static_cast<uint32_t>(samples.size() * s.channels * 2);
-    std::fputs("RIFF", f);
-    Put(f, 36 + data, 4);
-    std::fputs("WAVEfmt ", f);
-    Put(f, 16, 4);
-    Put(f, 1, 2);
-    Put(f, static_cast<uint32_t>(s.channels), 2);
-    Put(f, static_cast<uint32_t>(s.rate), 4);
-    Put(f, static_cast<uint32_t>(s.rate * s.channels * 2), 4);
-    Put(f, static_cast<uint32_t>(s.channels * 2), 2);
-    Put(f, 16, 2);
-    std::fputs("data", f);
-    Put(f, data, 4);
-    for (float v : samples) {
-        const auto sample = static_cast<int16_t>(std::lround(v * 32767.0f));
-        for (int c = 0; c < s.channels; ++c)
-            Put(f, static_cast<uint16_t>(sample), 2);
-    }
-    return std::fclose(f) == 0;
 }
 
 bool WritePages(std::FILE* f, ogg_stream_state& stream, bool flush)
@@ -213,14 +157,21 @@ int main(int argc, char** argv)
 {
     Settings s;
     if (!Parse(argc, argv, s)) {
-        std::fprintf(stderr,
-                     "usage: tonegen OUT.wav|OUT.ogg [--hz 440] [--seconds 1] [--rate 22050] [--channels 1] "
-                     "[--volume 0.5] [--attack MS] [--release MS] [--noise] [--sweep HZ]\n");
+        std::fprintf(stderr, "usage: tonegen OUT.wav|OUT.ogg [--hz 440] [--seconds 1] [--rate 22050] [--channels 1] "
+                             "[--volume 0.5] [--attack MS] [--release MS] [--noise] [--sweep HZ]\n");
         return 2;
     }
-    const std::vector<float> samples = Synthesise(s);
+    SToneVoice voice;
+    voice.hertz = s.hertz;
+    voice.sweep = s.sweep;
+    voice.seconds = s.seconds;
+    voice.volume = s.volume;
+    voice.attackMs = s.attackMs;
+    voice.releaseMs = s.releaseMs;
+    voice.noise = s.noise;
+    const std::vector<float> samples = Tone_Synthesise(voice, s.rate);
     const bool ogg = s.out.size() > 4 && s.out.compare(s.out.size() - 4, 4, ".ogg") == 0;
-    if (!(ogg ? WriteOgg(s, samples) : WriteWav(s, samples))) {
+    if (!(ogg ? WriteOgg(s, samples) : Tone_WriteWav(s.out, samples, s.rate, s.channels))) {
         std::fprintf(stderr, "tonegen: cannot write %s\n", s.out.c_str());
         return 1;
     }
