@@ -18,7 +18,7 @@
 #include "Room/Room_Main.h"
 #include "Runner/LoaderTestSupport.h"
 #include "Script/Script_Main.h"
-#include "Services/Graphics.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Sound/Audio_Asset.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Table.h"
