@@ -262,6 +262,33 @@ TEST_F(RunnerErrorEndTest, AnErrorAbortedInTheDialogEndsTheGameAndLaterErrorsAre
     }
 }
 
+// A text doubled without end meets the bound on built texts after 23 doublings (8 bytes to 64 MiB)
+// instead of exhausting memory: the tree interpreter reports a script error and, with
+// "-noerrors", the game goes on to its next step; in bytecode the machine's run-time errors are
+// fatal, so the game ends in order with exit code 1.
+TEST_F(RunnerErrorEndTest, ATextDoubledPastTheBoundIsAScriptErrorNotTheEndOfTheProcess)
+{
+    const struct {
+        const char* file;
+        const char* packing;
+        int exitCode;
+        const char* error;
+        bool goesOn;
+    } cases[] = {{"longsource.win", " --source", 0, "The resulting string is too long.", true},
+                 {"longbytecode.win", "", 1, "DoAdd :: Execution Error - the joined string would be too long", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string game = PackFixture("longtext", c.file, c.packing);
+        ASSERT_FALSE(game.empty());
+        EXPECT_EQ(RunToEnd(game, {"-noerrors"}), c.exitCode);
+        const std::string messages = ReadWhole(m_dir + "/messages.txt");
+        EXPECT_EQ(Count(messages, c.error), 1u) << messages;
+        EXPECT_EQ(messages.find("went on after 23 doublings\n") != std::string::npos, c.goesOn) << messages;
+        EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
+        ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    }
+}
+
 // SIGTERM and SIGINT end a game stuck in a script loop through the ordinary shutdown.
 TEST_F(RunnerErrorEndTest, ASignalEndsAGameInsideAnEndlessScriptLoop)
 {
@@ -423,16 +450,17 @@ TEST_F(RunnerRunGameTest, ParticleGameDrivesTheParticleBuiltins)
     EXPECT_EQ(Count(out, "does not exist"), 2u);
 }
 
-// A game that leaves data structures of every kind and a buffer alive, restarts and ends: the
-// restart and the end free them (the second round gets the lowest ids again), and the leak checker
-// finds nothing when the runner exits.
+// A game that leaves data structures of every kind, a buffer and a surface alive, restarts and
+// ends: the restart and the end free them (the second round gets the lowest ids again and no
+// longer finds the first round's surface), and the leak checker finds nothing when the runner
+// exits.
 TEST_F(RunnerRunGameTest, DataStructuresLeftAliveAreFreedAtRestartAndEnd)
 {
     const std::string game = PackFixture("leftovers", "leftovers.win");
     ASSERT_FALSE(game.empty());
     m_checkLeaks = true;
-    EXPECT_EQ(RunForMessages(game, {}), "round 1: list 0, map 0\n"
-                                        "round 2: list 0, map 0\n");
+    EXPECT_EQ(RunForMessages(game, {}), "round 1: list 0, map 0, first surface 1\n"
+                                        "round 2: list 0, map 0, first surface 0\n");
     EXPECT_EQ(ReadWhole(m_dir + "/out.txt").find("leak"), std::string::npos);
 }
 
