@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Code/Code_Value.h"
 
@@ -57,13 +58,15 @@ public:
     int32_t Count() const { return m_count; }
     // Every node, most recently added first.
     VariableNode* First() const { return m_all; }
-    VariableNode* BucketHead(int32_t bucket) const { return m_buckets[bucket]; }
+    VariableNode* BucketHead(int32_t bucket) const { return m_buckets != nullptr ? m_buckets[bucket] : nullptr; }
 
 private:
     // A node from the free list, linked at the front of its bucket and of the list.
     VariableNode* AddNode(int32_t id);
 
-    VariableNode* m_buckets[BUCKETS];
+    // Made with the first variable: most instances never get one, and a list without its
+    // buckets is a few words.
+    std::unique_ptr<VariableNode*[]> m_buckets;
     VariableNode* m_all;
     int32_t m_count;
 };
