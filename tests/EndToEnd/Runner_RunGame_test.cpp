@@ -262,29 +262,31 @@ TEST_F(RunnerErrorEndTest, AnErrorAbortedInTheDialogEndsTheGameAndLaterErrorsAre
     }
 }
 
-// A text doubled without end meets the bound on built texts after 23 doublings (8 bytes to 64 MiB)
-// instead of exhausting memory: the tree interpreter reports a script error and, with
-// "-noerrors", the game goes on to its next step; in bytecode the machine's run-time errors are
-// fatal, so the game ends in order with exit code 1.
+// Two texts doubled to 36 MiB each and joined pass the bound on built texts (64 MiB): the join
+// is refused instead of exhausting memory. The tree interpreter ("-oldexec") reports a script
+// error that stops the event and, with "-noerrors", the game goes on to its next step; the
+// machine's run-time errors are fatal, so there the game ends in order with exit code 1. (The big
+// texts are never held by a variable, so the error's variable dump stays short.)
 TEST_F(RunnerErrorEndTest, ATextDoubledPastTheBoundIsAScriptErrorNotTheEndOfTheProcess)
 {
+    const std::string game = PackFixture("longtext", "longtext.win", " --source");
+    ASSERT_FALSE(game.empty());
     const struct {
-        const char* file;
-        const char* packing;
+        std::vector<std::string> switches;
         int exitCode;
         const char* error;
         bool goesOn;
-    } cases[] = {{"longsource.win", " --source", 0, "The resulting string is too long.", true},
-                 {"longbytecode.win", "", 1, "DoAdd :: Execution Error - the joined string would be too long", false}};
+    } cases[] = {{{"-oldexec", "-noerrors"}, 0, "The resulting string is too long.", true},
+                 {{"-noerrors"}, 1, "DoAdd :: Execution Error - the joined string would be too long", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string game = PackFixture("longtext", c.file, c.packing);
-        ASSERT_FALSE(game.empty());
-        EXPECT_EQ(RunToEnd(game, {"-noerrors"}), c.exitCode);
+        SCOPED_TRACE(c.switches.size() == 2 ? "tree interpreter" : "machine");
+        EXPECT_EQ(RunToEnd(game, c.switches), c.exitCode);
         const std::string messages = ReadWhole(m_dir + "/messages.txt");
-        EXPECT_EQ(Count(messages, c.error), 1u) << messages;
-        EXPECT_EQ(messages.find("went on after 23 doublings\n") != std::string::npos, c.goesOn) << messages;
-        EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
+        EXPECT_EQ(Count(messages, c.error), 1u) << messages.substr(0, 2000);
+        EXPECT_EQ(messages.find("joined 7"), std::string::npos) << messages.substr(0, 2000);  // the event stopped
+        EXPECT_EQ(messages.find("went on after 44 doublings\n") != std::string::npos, c.goesOn)
+            << messages.substr(0, 2000);
+        EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages.substr(0, 2000);
         ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
     }
 }

@@ -108,7 +108,7 @@ TEST_F(GraphicsSurface, FreeingTheGameSurfacesKeepsTheApplicationSurface)
     EXPECT_EQ(GR_Surface_GetTarget(0), -1);
     EXPECT_EQ(GLDevice_GetRenderTarget(0), GLDevice_BackBuffer());
     ASSERT_TRUE(GR_Surface_Exists(application));
-    EXPECT_EQ(GR_Surface_GetWidth(application), 16);
+    EXPECT_EQ(GR_Surface_Find(application)->width, 16);
     EXPECT_NE(GR_Surface_GetDeviceTexture(application), nullptr);
     EXPECT_EQ(GR_Surface_Create(8, 8, -1), bound + 1);
 }
