@@ -6,6 +6,7 @@
 // given out from 100000 by the variable-name table. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -32,6 +33,9 @@ public:
     virtual ~CVariableList();
     CVariableList(const CVariableList&) = delete;
     CVariableList& operator=(const CVariableList&) = delete;
+    // Lists come from a pool of large blocks (Variable_ListPool.cpp), as every instance has one.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
 
     // Reads the variable (index -1: the whole value) into the released `out`. An id never set
     // answers as Variable_ReadUnset does.
