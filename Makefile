@@ -2,7 +2,10 @@
 .PHONY: play test deps release testbuild docs fuzz fuzz-smoke clean
 
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+# The leak checker does not follow __tls_get_addr: on this glibc its record of a library's dynamic
+# thread-local block can hold a wrong range, and its scan at exit then crashes (it only ever added
+# roots, so no leak is hidden).
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
           LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
