@@ -6,6 +6,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Phase1.h"
+#include "Code/Code_ValueJoin.h"
 #include "Platform/MemoryManager.h"
 #include "Base/Base_Numeric.h"
 
@@ -56,22 +57,13 @@ void SetOwnedText(ScriptValue* value, char* text)
     value->kind = VALUE_STRING;
 }
 
-char* BuildText(const ScriptValue* left, const ScriptValue* right, int32_t op, size_t length)
+// The text of "+" or "*"; nullptr when it would be too long.
+char* BuildText(const ScriptValue* left, const ScriptValue* right, int32_t op)
 {
-    auto* text = static_cast<char*>(MEM_ALLOC(length + 1));
-    if (op == TOKEN_PLUS) {
-        const size_t leftLength = TextLength(left);
-        if (leftLength != 0)
-            std::memcpy(text, left->text, leftLength);
-        if (length > leftLength)
-            std::memcpy(text + leftLength, right->text, length - leftLength);
-    } else {
-        const size_t piece = TextLength(right);
-        for (size_t at = 0; at < length; at += piece)
-            std::memcpy(text + at, right->text, piece);
-    }
-    text[length] = '\0';
-    return text;
+    if (op == TOKEN_PLUS)
+        return Value_JoinTexts(left->text, TextLength(left), right->text, TextLength(right));
+    const int32_t count = Code_RoundToInt32(left->real);
+    return Value_RepeatText(right->text, TextLength(right), count > 0 ? static_cast<uint64_t>(count) : 0);
 }
 
 // -1, 0 or 1; the two values are of one kind.
@@ -277,11 +269,11 @@ bool Code_BinaryOperation(const CCode* unit, int32_t position, int32_t op, Scrip
         SetReal(left, ComparisonHolds(op, Compare(left, right)) ? 1 : 0);
         return true;
     }
-    const int64_t textLength = Code_OperationTextLength(op, left, right);
-    if (textLength >= 0) {
-        if (static_cast<uint64_t>(textLength) > CODE_MAX_TEXT_LENGTH)
+    if (Code_OperationTextLength(op, left, right) >= 0) {
+        char* text = BuildText(left, right, op);
+        if (text == nullptr)
             return Fail(unit, position, kTextTooLong);
-        SetOwnedText(left, BuildText(left, right, op, static_cast<size_t>(textLength)));
+        SetOwnedText(left, text);
         return true;
     }
     if (!IsReal(left) || !IsReal(right)) {

@@ -169,3 +169,18 @@ void GR_Surface_FreeAll()
     s_surfaces.clear();
     GR_ApplicationSurface.id = -1;
 }
+
+void GR_Surface_FreeGameSurfaces()
+{
+    if (s_surfaces.empty())
+        return;
+    Graphics::Flush();
+    for (auto at = s_surfaces.begin(); at != s_surfaces.end();) {
+        if (IsApplicationSurface(at->first)) {
+            ++at;
+            continue;
+        }
+        GR_Surface_Release(at->first);
+        at = s_surfaces.erase(at);
+    }
+}

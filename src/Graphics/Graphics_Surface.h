@@ -33,6 +33,9 @@ SurfaceRecord* GR_Surface_Release(int32_t id);
 bool GR_Surface_Free(int32_t id, bool force);
 // Frees every surface; the application surface is gone too (display reset, shutdown).
 void GR_Surface_FreeAll();
+// Frees every surface the game made, keeping the application surface (game end and restart).
+// Ids go on growing: a freed id is not given out again.
+void GR_Surface_FreeGameSurfaces();
 bool GR_Surface_SetTarget(int32_t id);
 // The surface bound at target index 0..3, -1 for the screen or an index out of range.
 int32_t GR_Surface_GetTarget(int32_t index);

@@ -1,39 +1,91 @@
 // The changes of a pass applied after it: object changes, depth changes and activation.
 #include <algorithm>
+#include <unordered_map>
 
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 
 namespace {
 
-std::vector<CGameInstance*> s_objectChanges;
-std::vector<CGameInstance*> s_depthChanges;
+// Instances in the order they were first added, each once. Adding, finding and forgetting cost
+// the same however many are listed: a hash of positions answers whether an instance is listed, and
+// a forgotten instance leaves a hole, closed in one sweep when the list is next read or added to
+// (instances are forgotten in batches, by the purge after a pass).
+class CDeferredList {
+public:
+    int32_t Add(CGameInstance* instance)
+    {
+        CloseHoles();
+        const auto [at, added] = m_positions.try_emplace(instance, m_items.size());
+        if (added)
+            m_items.push_back(instance);
+        return static_cast<int32_t>(at->second);
+    }
+    void Forget(CGameInstance* instance)
+    {
+        if (m_positions.empty())
+            return;
+        const auto found = m_positions.find(instance);
+        if (found == m_positions.end())
+            return;
+        m_items[found->second] = nullptr;
+        m_positions.erase(found);
+        m_holes = true;
+        if (m_positions.empty())
+            Clear();
+    }
+    const std::vector<CGameInstance*>& Items()
+    {
+        CloseHoles();
+        return m_items;
+    }
+    bool Empty() const { return m_positions.empty(); }
+    // The listed instances; the list is empty afterwards.
+    std::vector<CGameInstance*> Take()
+    {
+        CloseHoles();
+        std::vector<CGameInstance*> taken;
+        taken.swap(m_items);
+        m_positions.clear();
+        return taken;
+    }
+    void Clear()
+    {
+        m_items.clear();
+        m_positions.clear();
+        m_holes = false;
+    }
+
+private:
+    void CloseHoles()
+    {
+        if (!m_holes)
+            return;
+        m_holes = false;
+        m_items.erase(std::remove(m_items.begin(), m_items.end(), nullptr), m_items.end());
+        for (size_t i = 0; i < m_items.size(); ++i)
+            m_positions[m_items[i]] = i;
+    }
+
+    std::vector<CGameInstance*> m_items;
+    std::unordered_map<CGameInstance*, size_t> m_positions;
+    bool m_holes = false;
+};
+
+CDeferredList s_objectChanges;
+CDeferredList s_depthChanges;
 bool s_activationChanged = false;
-
-int32_t AddOnce(std::vector<CGameInstance*>& list, CGameInstance* instance)
-{
-    const auto found = std::find(list.begin(), list.end(), instance);
-    if (found != list.end())
-        return static_cast<int32_t>(found - list.begin());
-    list.push_back(instance);
-    return static_cast<int32_t>(list.size() - 1);
-}
-
-void Forget(std::vector<CGameInstance*>& list, CGameInstance* instance)
-{
-    list.erase(std::remove(list.begin(), list.end(), instance), list.end());
-}
 
 }  // namespace
 
 int32_t Instance_AddObjectChange(CGameInstance* instance)
 {
-    return AddOnce(s_objectChanges, instance);
+    return s_objectChanges.Add(instance);
 }
 
 int32_t Instance_AddDepthChange(CGameInstance* instance)
 {
-    return AddOnce(s_depthChanges, instance);
+    return s_depthChanges.Add(instance);
 }
 
 void Instance_SetActivationChanged()
@@ -43,12 +95,12 @@ void Instance_SetActivationChanged()
 
 const std::vector<CGameInstance*>& Instance_ObjectChanges()
 {
-    return s_objectChanges;
+    return s_objectChanges.Items();
 }
 
 const std::vector<CGameInstance*>& Instance_DepthChanges()
 {
-    return s_depthChanges;
+    return s_depthChanges.Items();
 }
 
 bool Instance_ActivationChanged()
@@ -58,22 +110,20 @@ bool Instance_ActivationChanged()
 
 void Instance_ForgetDeferred(CGameInstance* instance)
 {
-    Forget(s_objectChanges, instance);
-    Forget(s_depthChanges, instance);
+    s_objectChanges.Forget(instance);
+    s_depthChanges.Forget(instance);
 }
 
 void Instance_ApplyDeferredChanges()
 {
-    if (!s_objectChanges.empty()) {
+    if (!s_objectChanges.Empty()) {
         // Taken first: a relink may not add to the list it is walking.
-        std::vector<CGameInstance*> changed;
-        changed.swap(s_objectChanges);
+        const std::vector<CGameInstance*> changed = s_objectChanges.Take();
         for (CGameInstance* instance : changed)
             instance->RelinkChangedObject();
     }
-    if (!s_depthChanges.empty()) {
-        std::vector<CGameInstance*> changed;
-        changed.swap(s_depthChanges);
+    if (!s_depthChanges.Empty()) {
+        const std::vector<CGameInstance*> changed = s_depthChanges.Take();
         CRoomInstances* room = Instance_CurrentRoom();
         if (room != nullptr) {
             // Only instances of the room's active list move (not temporary or deactivated ones).
@@ -95,7 +145,7 @@ void Instance_ApplyDeferredChanges()
 
 void Instance_ClearDeferred()
 {
-    s_objectChanges.clear();
-    s_depthChanges.clear();
+    s_objectChanges.Clear();
+    s_depthChanges.Clear();
     s_activationChanged = false;
 }

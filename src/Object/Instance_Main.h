@@ -5,6 +5,7 @@
 // (Instance_Deferred.h). Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     ~CGameInstance();
     CGameInstance(const CGameInstance&) = delete;
     CGameInstance& operator=(const CGameInstance&) = delete;
+    // Instances come from a pool of large blocks (Instance_Pool.cpp): making many costs neither
+    // a heap allocation nor a page fault each.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
 
     // Leaves the old object's lists, binds to `objectIndex` (-1 is stored as 0; an index naming no
     // object leaves the instance without one) and takes mask, depth, flags and sprite from it.

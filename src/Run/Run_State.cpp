@@ -9,6 +9,7 @@
 #include "Run/Run_Hooks.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Support/Support_MessagePump.h"
+#include "Graphics/Graphics_Surface.h"
 #include "IO/IO_Main.h"
 #include "Motion/Motion_Grid.h"
 #include "Motion/Motion_Planner.h"
@@ -266,6 +267,7 @@ void Run_EndGame()
     // What scripts made and did not free goes with the game (a restart starts without it).
     Ds_DestroyAll();
     Buffer_DeleteAll();
+    GR_Surface_FreeGameSurfaces();
 }
 
 void Run_FreeGlobals()

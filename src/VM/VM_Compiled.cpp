@@ -5,6 +5,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Value/Code_Value.h"
+#include "Value/Code_ValueJoin.h"
 #include "Platform/MemoryManager.h"
 #include "Services/Extension.h"
 
@@ -82,10 +83,8 @@ char* VM_StrConcat(const char* left, const char* right)
         return VM_StrDup(right);
     if (right == nullptr)
         return VM_StrDup(left);
-    const size_t leftLength = strlen(left);
-    const size_t rightLength = strlen(right);
-    auto* text = static_cast<char*>(MEM_ALLOC(leftLength + rightLength + 1));
-    memcpy(text, left, leftLength);
-    memcpy(text + leftLength, right, rightLength + 1);
+    char* text = Value_JoinTexts(left, strlen(left), right, strlen(right));
+    if (text == nullptr)
+        Error_RuntimeFatal("DoAdd :: Execution Error - the joined string would be too long");
     return text;
 }

@@ -43,5 +43,5 @@ void WithIterator_End(WithIterator* it, CGameInstance** self, CGameInstance** ot
 // A new copy of the text through the memory manager; nullptr stays nullptr.
 char* VM_StrDup(const char* text);
 // A new text holding left then right; a null side gives a copy of the other, two nulls give
-// nullptr.
+// nullptr. A result longer than VALUE_TEXT_LIMIT is a run-time error and gives nullptr.
 char* VM_StrConcat(const char* left, const char* right);

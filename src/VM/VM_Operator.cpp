@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "Value/Code_ValueJoin.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Operand.h"
@@ -214,36 +215,16 @@ uint8_t* ArithmeticOnNumbers(VMContext* ctx, uint8_t opcode, const OperatorTexts
     return out;
 }
 
-// The two texts joined; nullptr when the result would be longer than VALUE_TEXT_LIMIT.
+// The two texts joined; nullptr when the result would be too long.
 char* Concatenate(const char* left, const char* right)
 {
-    const size_t leftLength = left != nullptr ? strlen(left) : 0;
-    const size_t rightLength = right != nullptr ? strlen(right) : 0;
-    if (leftLength + rightLength > VALUE_TEXT_LIMIT)
-        return nullptr;
-    auto* text = static_cast<char*>(MEM_ALLOC(leftLength + rightLength + 1));
-    if (leftLength != 0)
-        memcpy(text, left, leftLength);
-    if (rightLength != 0)
-        memcpy(text + leftLength, right, rightLength);
-    text[leftLength + rightLength] = '\0';
-    return text;
+    return Value_JoinTexts(left, left != nullptr ? strlen(left) : 0, right, right != nullptr ? strlen(right) : 0);
 }
 
 // The text repeated `count` times; nullptr when the result would be too long.
 char* Repeat(const char* text, int64_t count)
 {
-    const uint64_t length = text != nullptr ? strlen(text) : 0;
-    if (count <= 0 || length == 0)
-        return MEM_STRDUP("");
-    if (static_cast<uint64_t>(count) > VALUE_TEXT_LIMIT / length)
-        return nullptr;
-    const uint64_t total = length * static_cast<uint64_t>(count);
-    auto* result = static_cast<char*>(MEM_ALLOC(total + 1));
-    for (uint64_t at = 0; at < total; at += length)
-        memcpy(result + at, text, length);
-    result[total] = '\0';
-    return result;
+    return Value_RepeatText(text, text != nullptr ? strlen(text) : 0, count > 0 ? static_cast<uint64_t>(count) : 0);
 }
 
 uint8_t* ArithmeticOnTexts(VMContext* ctx, uint8_t opcode, const OperatorTexts& texts, const VMOperandPair& pair,

@@ -1,5 +1,7 @@
 #include "Variable/Variable_Main.h"
 
+#include <algorithm>
+
 #include "Code/Code_Hooks.h"
 #include "Variable/Variable_NodePool.h"
 
@@ -22,7 +24,7 @@ bool Variable_ReadUnset(ScriptValue* out)
     return true;
 }
 
-CVariableList::CVariableList() : m_buckets{}, m_all(nullptr), m_count(0) {}
+CVariableList::CVariableList() : m_all(nullptr), m_count(0) {}
 
 CVariableList::~CVariableList()
 {
@@ -31,7 +33,7 @@ CVariableList::~CVariableList()
 
 VariableNode* CVariableList::Find(int32_t id) const
 {
-    for (VariableNode* node = m_buckets[BucketOf(id)]; node != nullptr; node = node->bucketNext) {
+    for (VariableNode* node = BucketHead(BucketOf(id)); node != nullptr; node = node->bucketNext) {
         if (node->id == id)
             return node;
     }
@@ -40,6 +42,8 @@ VariableNode* CVariableList::Find(int32_t id) const
 
 VariableNode* CVariableList::AddNode(int32_t id)
 {
+    if (m_buckets == nullptr)
+        m_buckets = std::make_unique<VariableNode*[]>(BUCKETS);
     VariableNode* node = VariableNode_Take(id);
     VariableNode*& head = m_buckets[BucketOf(id)];
     node->bucketNext = head;
@@ -80,8 +84,8 @@ void CVariableList::Clear()
         VariableNode_Give(node);
         node = next;
     }
-    for (VariableNode*& head : m_buckets)
-        head = nullptr;
+    if (m_buckets != nullptr)
+        std::fill_n(m_buckets.get(), BUCKETS, nullptr);
     m_all = nullptr;
     m_count = 0;
 }
@@ -91,8 +95,8 @@ void CVariableList::CopyFrom(const CVariableList& source)
     if (&source == this)
         return;
     Clear();
-    for (VariableNode* head : source.m_buckets) {
-        for (const VariableNode* from = head; from != nullptr; from = from->bucketNext)
+    for (int32_t bucket = 0; bucket < BUCKETS; ++bucket) {
+        for (const VariableNode* from = source.BucketHead(bucket); from != nullptr; from = from->bucketNext)
             ScriptValue::Assign(&AddNode(from->id)->value, &from->value);
     }
 }

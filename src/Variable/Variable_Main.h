@@ -6,7 +6,9 @@
 // given out from 100000 by the variable-name table. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "Value/Code_Value.h"
 
@@ -31,6 +33,9 @@ public:
     virtual ~CVariableList();
     CVariableList(const CVariableList&) = delete;
     CVariableList& operator=(const CVariableList&) = delete;
+    // Lists come from a pool of large blocks (Variable_ListPool.cpp), as every instance has one.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
 
     // Reads the variable (index -1: the whole value) into the released `out`. An id never set
     // answers as Variable_ReadUnset does.
@@ -57,13 +62,15 @@ public:
     int32_t Count() const { return m_count; }
     // Every node, most recently added first.
     VariableNode* First() const { return m_all; }
-    VariableNode* BucketHead(int32_t bucket) const { return m_buckets[bucket]; }
+    VariableNode* BucketHead(int32_t bucket) const { return m_buckets != nullptr ? m_buckets[bucket] : nullptr; }
 
 private:
     // A node from the free list, linked at the front of its bucket and of the list.
     VariableNode* AddNode(int32_t id);
 
-    VariableNode* m_buckets[BUCKETS];
+    // Made with the first variable: most instances never get one, and a list without its
+    // buckets is a few words.
+    std::unique_ptr<VariableNode*[]> m_buckets;
     VariableNode* m_all;
     int32_t m_count;
 };

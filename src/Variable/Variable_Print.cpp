@@ -90,8 +90,8 @@ void Variable_PrintValue(tagIConsole* console, const ScriptValue* value)
 
 void CVariableList::Print(tagIConsole* console) const
 {
-    for (VariableNode* head : m_buckets) {
-        for (const VariableNode* node = head; node != nullptr; node = node->bucketNext) {
+    for (int32_t bucket = 0; bucket < BUCKETS; ++bucket) {
+        for (const VariableNode* node = BucketHead(bucket); node != nullptr; node = node->bucketNext) {
             console->Output("%s(%d) = ", Code_Variable_GetName(node->id), node->id);
             Variable_PrintValue(console, &node->value);
             console->Output("\n");

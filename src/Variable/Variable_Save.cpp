@@ -36,8 +36,8 @@ void CVariableList::Save(IBuffer* buffer) const
     if (buffer == nullptr)
         return;
     BufferRecordWriter{buffer}.Int(m_count);
-    for (VariableNode* head : m_buckets) {
-        for (const VariableNode* node = head; node != nullptr; node = node->bucketNext) {
+    for (int32_t bucket = 0; bucket < BUCKETS; ++bucket) {
+        for (const VariableNode* node = BucketHead(bucket); node != nullptr; node = node->bucketNext) {
             buffer->WriteString(Code_Variable_GetName(node->id));
             ScriptValue::Serialise(&node->value, buffer);
         }

@@ -262,6 +262,35 @@ TEST_F(RunnerErrorEndTest, AnErrorAbortedInTheDialogEndsTheGameAndLaterErrorsAre
     }
 }
 
+// Two texts doubled to 36 MiB each and joined pass the bound on built texts (64 MiB): the join
+// is refused instead of exhausting memory. The tree interpreter ("-oldexec") reports a script
+// error that stops the event and, with "-noerrors", the game goes on to its next step; the
+// machine's run-time errors are fatal, so there the game ends in order with exit code 1. (The big
+// texts are never held by a variable, so the error's variable dump stays short.)
+TEST_F(RunnerErrorEndTest, ATextDoubledPastTheBoundIsAScriptErrorNotTheEndOfTheProcess)
+{
+    const std::string game = PackFixture("longtext", "longtext.win", " --source");
+    ASSERT_FALSE(game.empty());
+    const struct {
+        std::vector<std::string> switches;
+        int exitCode;
+        const char* error;
+        bool goesOn;
+    } cases[] = {{{"-oldexec", "-noerrors"}, 0, "The resulting string is too long.", true},
+                 {{"-noerrors"}, 1, "DoAdd :: Execution Error - the joined string would be too long", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switches.size() == 2 ? "tree interpreter" : "machine");
+        EXPECT_EQ(RunToEnd(game, c.switches), c.exitCode);
+        const std::string messages = ReadWhole(m_dir + "/messages.txt");
+        EXPECT_EQ(Count(messages, c.error), 1u) << messages.substr(0, 2000);
+        EXPECT_EQ(messages.find("joined 7"), std::string::npos) << messages.substr(0, 2000);  // the event stopped
+        EXPECT_EQ(messages.find("went on after 44 doublings\n") != std::string::npos, c.goesOn)
+            << messages.substr(0, 2000);
+        EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages.substr(0, 2000);
+        ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    }
+}
+
 // SIGTERM and SIGINT end a game stuck in a script loop through the ordinary shutdown.
 TEST_F(RunnerErrorEndTest, ASignalEndsAGameInsideAnEndlessScriptLoop)
 {
@@ -423,16 +452,17 @@ TEST_F(RunnerRunGameTest, ParticleGameDrivesTheParticleBuiltins)
     EXPECT_EQ(Count(out, "does not exist"), 2u);
 }
 
-// A game that leaves data structures of every kind and a buffer alive, restarts and ends: the
-// restart and the end free them (the second round gets the lowest ids again), and the leak checker
-// finds nothing when the runner exits.
+// A game that leaves data structures of every kind, a buffer and a surface alive, restarts and
+// ends: the restart and the end free them (the second round gets the lowest ids again and no
+// longer finds the first round's surface), and the leak checker finds nothing when the runner
+// exits.
 TEST_F(RunnerRunGameTest, DataStructuresLeftAliveAreFreedAtRestartAndEnd)
 {
     const std::string game = PackFixture("leftovers", "leftovers.win");
     ASSERT_FALSE(game.empty());
     m_checkLeaks = true;
-    EXPECT_EQ(RunForMessages(game, {}), "round 1: list 0, map 0\n"
-                                        "round 2: list 0, map 0\n");
+    EXPECT_EQ(RunForMessages(game, {}), "round 1: list 0, map 0, first surface 1\n"
+                                        "round 2: list 0, map 0, first surface 0\n");
     EXPECT_EQ(ReadWhole(m_dir + "/out.txt").find("leak"), std::string::npos);
 }
 

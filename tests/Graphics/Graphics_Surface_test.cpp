@@ -5,6 +5,7 @@
 
 #include "Code/Code_Error.h"
 #include "Base/Base_CommandLineOptions.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "Platform/MemoryManager.h"
 
@@ -87,6 +88,29 @@ TEST_F(GraphicsSurface, ApplicationSurfaceKeepsItsSizeAndScriptsCannotFreeIt)
     EXPECT_FALSE(GR_Surface_Free(other, false));
     EXPECT_TRUE(GR_Surface_Exists(other));
     EXPECT_TRUE(GR_Surface_Free(other, true));
+}
+
+// The end of a game frees what it made, the one bound as a target too, and keeps the
+// application surface; ids given out afterwards are new ones.
+TEST_F(GraphicsSurface, FreeingTheGameSurfacesKeepsTheApplicationSurface)
+{
+    const int32_t made = GR_Surface_Create(8, 8, -1);
+    const int32_t application = GR_Surface_Create(16, 16, -1);
+    const int32_t bound = GR_Surface_Create(4, 4, -1);
+    GR_ApplicationSurface.id = application;
+    ASSERT_TRUE(GR_Surface_SetTarget(bound));
+    const int32_t slot = GR_Surface_Find(made)->slot;
+
+    GR_Surface_FreeGameSurfaces();
+    EXPECT_FALSE(GR_Surface_Exists(made));
+    EXPECT_FALSE(GR_Surface_Exists(bound));
+    EXPECT_EQ(GR_Texture_GetSlot(slot), nullptr);  // its render target went with it
+    EXPECT_EQ(GR_Surface_GetTarget(0), -1);
+    EXPECT_EQ(GLDevice_GetRenderTarget(0), GLDevice_BackBuffer());
+    ASSERT_TRUE(GR_Surface_Exists(application));
+    EXPECT_EQ(GR_Surface_Find(application)->width, 16);
+    EXPECT_NE(GR_Surface_GetDeviceTexture(application), nullptr);
+    EXPECT_EQ(GR_Surface_Create(8, 8, -1), bound + 1);
 }
 
 TEST_F(GraphicsSurface, NinthNestedTargetIsRefusedAndEightResetsBringTheScreenBack)

@@ -264,6 +264,35 @@ TEST_F(InstanceTest, AnObjectChangeIsRelinkedAfterThePass)
     EXPECT_TRUE(Instance_ObjectChanges().empty());
 }
 
+// The deferred lists keep the order of each instance's first change, also around an instance the
+// purge made them forget; adding a listed instance again answers its place without listing it twice.
+TEST_F(InstanceTest, DeferredChangesKeepTheirOrderAroundForgottenInstances)
+{
+    const int32_t a = MakeObject("obj_a", -1);
+    const int32_t b = MakeObject("obj_b", -1);
+    Object_FindByIndex(b)->depth = -10;
+    CGameInstance* made[4];
+    for (CGameInstance*& instance : made)
+        instance = Create(a);
+    for (int32_t i = 0; i < 3; ++i)
+        made[i]->ChangeObject(b);
+    made[1]->i_marked = 1;
+    m_room->PurgeDeleted();
+    made[3]->ChangeObject(b);
+    made[0]->ChangeObject(b);
+    const std::vector<CGameInstance*> expected{made[0], made[2], made[3]};
+    EXPECT_EQ(Instance_ObjectChanges(), expected);
+    EXPECT_EQ(Instance_DepthChanges(), expected);
+    EXPECT_EQ(Instance_AddDepthChange(made[2]), 1);
+    EXPECT_EQ(Instance_AddObjectChange(made[3]), 2);
+
+    Instance_ApplyDeferredChanges();
+    EXPECT_EQ(ActiveOrder(*m_room), expected);
+    EXPECT_EQ(ListOf(Object_FindByIndex(b)->OwnInstances()), expected);
+    EXPECT_TRUE(Instance_ObjectChanges().empty());
+    EXPECT_TRUE(Instance_DepthChanges().empty());
+}
+
 TEST_F(InstanceTest, ActivationMovesInstancesBetweenTheLists)
 {
     const int32_t object = MakeObject("obj", -1);
