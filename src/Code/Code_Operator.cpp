@@ -6,7 +6,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Phase1.h"
-#include "Code/Code_ValueJoin.h"
+#include "Value/Code_ValueJoin.h"
 #include "Platform/MemoryManager.h"
 #include "Base/Base_Numeric.h"
 

@@ -1,8 +1,8 @@
-#include "Code/Code_ValueJoin.h"
+#include "Value/Code_ValueJoin.h"
 
 #include <cstring>
 
-#include "Code/Code_Value.h"
+#include "Value/Code_Value.h"
 #include "Platform/MemoryManager.h"
 
 bool Value_TextFits(uint64_t length)

@@ -1,7 +1,7 @@
 // The one bound on joined and repeated texts: exactly the bound is built, a byte more is refused
 // before anything is allocated, sums and products that would wrap are refused, and the text join
 // of compiled code turns a refusal into its run-time error.
-#include "Code/Code_ValueJoin.h"
+#include "Value/Code_ValueJoin.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "Code/Code_Error.h"
-#include "Code/Code_Value.h"
-#include "Code/VM_Compiled.h"
+#include "Value/Code_Value.h"
+#include "VM/VM_Compiled.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
