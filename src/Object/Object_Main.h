@@ -153,6 +153,9 @@ void Object_BuildEventLists();
 // The objects listed for (type, subtype) by Object_BuildEventLists, in index order; nullptr with
 // a count of 0 outside the lists.
 const int32_t* Object_EventList(int32_t type, int32_t subtype, int32_t* count);
+// Whether any object has the event, its own or inherited: without one, a pass that performs it
+// need not visit the instances.
+bool Object_AnyHasEvent(int32_t type, int32_t subtype);
 
 struct ObjectCollisionPair {
     int32_t a;

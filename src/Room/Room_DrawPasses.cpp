@@ -42,23 +42,12 @@ bool HasEvent(const CGameInstance* instance, int32_t type, int32_t subtype)
     return object != nullptr && object->HasEvent(type, subtype);
 }
 
-// Whether any object has the event, its own or inherited: without one no instance performs it,
-// so a pass need not visit the instances.
-bool AnyObjectHasEvent(int32_t type, int32_t subtype)
-{
-    for (int32_t index = 0; index < Object_Count(); ++index) {
-        const CObjectType* object = Object_FindByIndex(index);
-        if (object != nullptr && object->HasEvent(type, subtype))
-            return true;
-    }
-    return false;
-}
-
 // Ids of the active list from the last to the first: draw events may create or destroy instances.
 std::vector<int32_t> ActiveIdsDeepestFirst()
 {
     std::vector<int32_t> ids;
     if (CGameRoom* room = Run_CurrentRoom()) {
+        ids.reserve(static_cast<size_t>(room->instances.active.count));
         for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
             ids.push_back(at->i_id);
     }
@@ -190,7 +179,7 @@ bool Room_PerformDrawEventCleared(const RoomDrawRect& rect, int32_t type, int32_
 {
     StoreViewRect(rect);
     bool cleared = false;
-    if (!AnyObjectHasEvent(type, subtype))
+    if (!Object_AnyHasEvent(type, subtype))
         return cleared;
     for (int32_t id : ActiveIdsDeepestFirst()) {
         CGameInstance* instance = Instance_FindById(id);
