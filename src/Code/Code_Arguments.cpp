@@ -30,9 +30,14 @@ void Code_LeaveArguments(CodeArgumentSave* save)
     if (save == nullptr)
         return;
     for (int32_t i = 0; i < CODE_ARGUMENT_SLOTS; ++i) {
-        ScriptValue::Free(&g_ArgumentSlots[i]);
-        g_ArgumentSlots[i] = save->slots[i];
-        save->slots[i] = ScriptValue::Real(0);
+        ScriptValue& slot = g_ArgumentSlots[i];
+        // Only texts and arrays own anything (a call returns through here: no call per slot).
+        if (slot.Kind() == VALUE_STRING || slot.Kind() == VALUE_ARRAY)
+            ScriptValue::Free(&slot);
+        slot = save->slots[i];
+        save->slots[i].bits = 0;
+        save->slots[i].flags = 0;
+        save->slots[i].kind = VALUE_REAL;
     }
     g_ArgumentCount = save->count;
 }

@@ -158,6 +158,9 @@ const int32_t* Object_EventList(int32_t type, int32_t subtype, int32_t* count);
 // The object at a position of that list, -1 past its end. Walks whose events may rebuild the lists
 // (a parent changed, an object deleted) read them through this, position by position.
 int32_t Object_EventListAt(int32_t type, int32_t subtype, int32_t position);
+// Whether any object has the event, its own or inherited: without one, a pass that performs it
+// need not visit the instances.
+bool Object_AnyHasEvent(int32_t type, int32_t subtype);
 
 struct ObjectCollisionPair {
     int32_t a;

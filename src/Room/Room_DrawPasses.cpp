@@ -47,6 +47,7 @@ std::vector<int32_t> ActiveIdsDeepestFirst()
 {
     std::vector<int32_t> ids;
     if (CGameRoom* room = Run_CurrentRoom()) {
+        ids.reserve(static_cast<size_t>(room->instances.active.count));
         for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
             ids.push_back(at->i_id);
     }
@@ -178,6 +179,8 @@ bool Room_PerformDrawEventCleared(const RoomDrawRect& rect, int32_t type, int32_
 {
     StoreViewRect(rect);
     bool cleared = false;
+    if (!Object_AnyHasEvent(type, subtype))
+        return cleared;
     for (int32_t id : ActiveIdsDeepestFirst()) {
         CGameInstance* instance = Instance_FindById(id);
         if (!Drawable(instance) || !HasEvent(instance, type, subtype))

@@ -57,6 +57,7 @@ std::vector<CGameInstance*> ActiveInstances(uint64_t* snapshot)
     *snapshot = Run_TakeSnapshot();
     std::vector<CGameInstance*> out;
     if (CGameRoom* room = Run_CurrentRoom()) {
+        out.reserve(static_cast<size_t>(room->instances.active.count));
         for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
             out.push_back(at);
     }
@@ -204,14 +205,16 @@ void Run_OtherEvents()
             instance->outsideRoom = 1;
         }
     }
-    // Intersect boundary: every step the instance is not wholly inside.
-    for (CGameInstance* instance : ActiveInstances(&snapshot)) {
-        if (!Run_Qualifies(instance, snapshot))
-            continue;
-        const Box box = BoxOf(instance);
-        const bool outside = HasShape(instance) ? !Inside(box, roomBox) : !Overlaps(box, roomBox);
-        if (outside)
-            Event_Perform(instance, instance, EVENT_OTHER, 1);
+    // Intersect boundary: every step the instance is not wholly inside (when an object has it).
+    if (Object_AnyHasEvent(EVENT_OTHER, 1)) {
+        for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+            if (!Run_Qualifies(instance, snapshot))
+                continue;
+            const Box box = BoxOf(instance);
+            const bool outside = HasShape(instance) ? !Inside(box, roomBox) : !Overlaps(box, roomBox);
+            if (outside)
+                Event_Perform(instance, instance, EVENT_OTHER, 1);
+        }
     }
     if (!room->viewsEnabled)
         return;

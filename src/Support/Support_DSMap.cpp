@@ -86,7 +86,7 @@ uint32_t CDS_Map::KeyHash(const ScriptValue* key)
 CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key) const
 {
     const auto hash = static_cast<int32_t>(KeyHash(key));
-    for (Node* node = m_table.FindNode(hash); node != nullptr; node = m_table.NextWithKey(node->next, hash)) {
+    for (Node* node = m_index.Find(hash); node != nullptr; node = m_table.NextWithKey(node->next, hash)) {
         if (ScriptValue::Equals(&node->value->key, key))
             return node;
     }
@@ -97,7 +97,7 @@ CDS_Map::Node* CDS_Map::FindIdenticalNode(const ScriptValue* key) const
 {
     // Identical keys hash alike, so the first match in iteration order is in this one bucket.
     const auto hash = static_cast<int32_t>(KeyHash(key));
-    for (Node* node = m_table.FindNode(hash); node != nullptr; node = m_table.NextWithKey(node->next, hash)) {
+    for (Node* node = m_index.Find(hash); node != nullptr; node = m_table.NextWithKey(node->next, hash)) {
         if (IdenticalKeys(&node->value->key, key))
             return node;
     }
@@ -112,7 +112,7 @@ CDS_MapEntry* CDS_Map::Find(const ScriptValue* key) const
 
 void CDS_Map::AppendEntry(const ScriptValue* key, const ScriptValue* value)
 {
-    m_table.Insert(static_cast<int32_t>(KeyHash(key)), new CDS_MapEntry(key, value));
+    m_index.Added(m_table.Insert(static_cast<int32_t>(KeyHash(key)), new CDS_MapEntry(key, value)));
 }
 
 bool CDS_Map::Add(const ScriptValue* key, const ScriptValue* value)
@@ -156,6 +156,7 @@ bool CDS_Map::Delete(const ScriptValue* key)
     if (node == nullptr)
         return false;
     DS_ReleaseOwned(&node->value->value);
+    m_index.Removing(node, m_table.NextWithKey(node->next, node->key));
     m_table.DeleteNode(node, HASH_RELEASE_DELETE);
     return true;
 }
@@ -196,6 +197,7 @@ void CDS_Map::Clear()
     CHashIterator<CDS_MapEntry> walk;
     for (CDS_MapEntry* entry = walk.Begin(&m_table); entry != nullptr; entry = walk.Next())
         DS_ReleaseOwned(&entry->value);
+    m_index.Clear();
     m_table.Clear(HASH_RELEASE_DELETE);
 }
 
@@ -212,7 +214,7 @@ void CDS_Map::CopyFrom(const CDS_Map* other)
     for (const CDS_MapEntry* source = walk.Begin(&other->m_table); source != nullptr; source = walk.Next()) {
         auto* entry = new CDS_MapEntry(&source->key, &source->value);
         entry->value.kind &= ~VALUE_TAG_MASK;
-        m_table.Insert(walk.Current()->key, entry);
+        m_index.Added(m_table.Insert(walk.Current()->key, entry));
     }
 }
 

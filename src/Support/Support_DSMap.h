@@ -12,6 +12,7 @@
 
 #include "Value/Code_Value.h"
 #include "Support/Support_Hash.h"
+#include "Support/Support_HashKeyIndex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -105,6 +106,8 @@ private:
     Node* FindIdenticalNode(const ScriptValue* key) const;
 
     CHash<CDS_MapEntry> m_table;
+    // The oldest node of each hash: lookups need not walk the fixed buckets' long chains.
+    CHashKeyIndex<Node> m_index;
     mutable int32_t m_busy = 0;
 };
 

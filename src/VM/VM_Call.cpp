@@ -26,13 +26,9 @@
 
 namespace {
 
-// Every this many branches the window messages are pumped, so long loops keep the window alive.
-constexpr uint32_t kPumpInterval = 4096;
 // Profiler categories of builtin and script calls.
 constexpr int32_t kProfileBuiltin = 0;
 constexpr int32_t kProfileScript = 1;
-
-uint32_t s_branchCount = 0;
 
 // Ends the run when the game is being ended (an error ended it, or the system asks the runner to
 // end): backward jumps and calls look here, so no loop or recursion outlives the request.
@@ -48,8 +44,7 @@ bool StopsHere(VMContext* ctx)
 // Every branch word executed counts, taken or not.
 void CountBranch()
 {
-    if ((++s_branchCount % kPumpInterval) == 0)
-        Support_PumpMessages();
+    VM_CountBranch();
 }
 
 // Pops the boolean word of bt and bf; false after an underflow report.
@@ -137,7 +132,9 @@ uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, CCode* code, in
             g_ArgumentSlots[i] = arguments[i];
             g_ArgumentSlots[i].kind &= VALUE_KIND_MASK;  // a script never sees the ownership tags
         } else {
-            g_ArgumentSlots[i] = ScriptValue::Real(0.0);
+            g_ArgumentSlots[i].bits = 0;  // real 0
+            g_ArgumentSlots[i].flags = 0;
+            g_ArgumentSlots[i].kind = VALUE_REAL;
         }
     }
     frame->arguments.count = g_ArgumentCount;
@@ -237,9 +234,16 @@ ScriptValue ReturnValue(uint8_t type, uint8_t* p)
 
 }  // namespace
 
+uint32_t g_VMBranchCount = 0;
+
 uint32_t VM_BranchCount()
 {
-    return s_branchCount;
+    return g_VMBranchCount;
+}
+
+void VM_PumpMessages()
+{
+    Support_PumpMessages();
 }
 
 uint8_t* VM_Jump(uint32_t word, uint8_t* sp, VMContext* ctx)

@@ -15,3 +15,13 @@ void VM_UnwindCalls(VMContext* ctx, uint8_t* sp);
 
 // Branches taken by all runs; every 4096th pumps the window messages.
 uint32_t VM_BranchCount();
+
+// Counts a branch word executed (taken or not), pumping the window messages every 4096th, so
+// long loops keep the window alive.
+extern uint32_t g_VMBranchCount;
+void VM_PumpMessages();
+inline void VM_CountBranch()
+{
+    if ((++g_VMBranchCount % 4096) == 0)
+        VM_PumpMessages();
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "VM/VM_CompareRules.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Operand.h"
@@ -61,45 +62,6 @@ int64_t AsLong(const VMOperand& operand)
     return operand.type == VM_TYPE_LONG ? operand.l : operand.i;
 }
 
-// The comparison of a real difference against the epsilon.
-bool CompareDifference(uint8_t opcode, double difference, double epsilon)
-{
-    switch (opcode) {
-    case VM_OP_SLT:
-        return difference < -epsilon;
-    case VM_OP_SLE:
-        return difference <= epsilon;
-    case VM_OP_SEQ:
-        // The bounds count as equal, so that an epsilon of 0 leaves equal reals equal.
-        return difference >= -epsilon && difference <= epsilon;
-    case VM_OP_SNE:
-        return difference < -epsilon || difference > epsilon;
-    case VM_OP_SGE:
-        return difference >= -epsilon;
-    default:  // sgt
-        return difference > epsilon;
-    }
-}
-
-// The comparison of an ordering: negative, zero or positive.
-bool CompareOrder(uint8_t opcode, int order)
-{
-    switch (opcode) {
-    case VM_OP_SLT:
-        return order < 0;
-    case VM_OP_SLE:
-        return order <= 0;
-    case VM_OP_SEQ:
-        return order == 0;
-    case VM_OP_SNE:
-        return order != 0;
-    case VM_OP_SGE:
-        return order >= 0;
-    default:  // sgt
-        return order > 0;
-    }
-}
-
 int OrderOf(int64_t a, int64_t b)
 {
     return a < b ? -1 : a > b ? 1 : 0;
@@ -129,19 +91,19 @@ uint8_t* VM_OpCompare(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx
         return PushBoolean(sp, pair.end, false);
     switch (Classify(left.type, right.type)) {
     case PairClass::Real:
-        value = CompareDifference(opcode, AsDouble(left) - AsDouble(right), Math_GetEpsilon());
+        value = VM_CompareDifference(opcode, AsDouble(left) - AsDouble(right), Math_GetEpsilon());
         break;
     case PairClass::RealBoolean:
-        value = CompareDifference(opcode, std::trunc(AsDouble(left) - AsDouble(right)), Math_GetEpsilon());
+        value = VM_CompareDifference(opcode, std::trunc(AsDouble(left) - AsDouble(right)), Math_GetEpsilon());
         break;
     case PairClass::Integer:
     case PairClass::Long:
-        value = CompareOrder(opcode, OrderOf(AsLong(left), AsLong(right)));
+        value = VM_CompareOrder(opcode, OrderOf(AsLong(left), AsLong(right)));
         break;
     case PairClass::Text: {
         const char* a = left.s != nullptr ? left.s : "";
         const char* b = right.s != nullptr ? right.s : "";
-        value = CompareOrder(opcode, strcmp(a, b));
+        value = VM_CompareOrder(opcode, strcmp(a, b));
         VM_ReleaseOperand(&right);
         VM_ReleaseOperand(&left);
         break;

@@ -10,6 +10,8 @@
 #include "VM/VM_Call.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
+#include "VM/VM_FastAppend.h"
+#include "VM/VM_FastPath.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Frame.h"
 #include "VM/VM_Handlers.h"
@@ -82,6 +84,13 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
             }
             ctx->pc = pc + 4 + operandSize;
             ctx->operandSize = operandSize;
+            uint8_t* fast = VM_FastStep(word, sp, at + 4, ctx);
+            if (fast == nullptr && opcode == VM_OP_PUSH)
+                fast = VMFast::AppendToText(word, sp, at + 4, ctx);
+            if (fast != nullptr) {
+                sp = fast;
+                continue;
+            }
             sp = s_dispatch[opcode](word, sp, at + 4, ctx);
             s_current = ctx;
         }

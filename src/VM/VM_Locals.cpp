@@ -35,7 +35,7 @@ void VM_ReleaseLocals()
     if (s_level <= 0)
         return;
     --s_level;
-    if (s_lists[s_level] != nullptr)
+    if (s_lists[s_level] != nullptr && s_lists[s_level]->Count() != 0)
         s_lists[s_level]->Clear();
 }
 

@@ -47,6 +47,18 @@ void TakePrivateCopy(ScriptValue* target)
     ScriptArray_Release(shared, target);
 }
 
+// Makes the block hold at least `bytes`. It grows to at least twice its size, so an array
+// filled one element at a time is copied a bounded number of times per element. Lengths never
+// shrink and the memory manager zeroes what a block grows by, so the room past the used
+// elements reads as zeros when a later growth takes it.
+void GrowBlock(void** block, size_t bytes)
+{
+    const size_t capacity = *block != nullptr ? MemoryManager::GetSize(*block) : 0;
+    if (bytes <= capacity)
+        return;
+    MemoryManager::SetLength(block, bytes > 2 * capacity ? bytes : 2 * capacity, __FILE__, __LINE__);
+}
+
 }  // namespace
 
 ScriptValue* ScriptArray_Reach(ScriptArray* record, int32_t row, int32_t column)
@@ -54,14 +66,12 @@ ScriptValue* ScriptArray_Reach(ScriptArray* record, int32_t row, int32_t column)
     if (row < 0 || column < 0)
         return nullptr;
     if (row >= record->rowCount) {
-        MemoryManager::SetLength(reinterpret_cast<void**>(&record->rows), sizeof(ScriptArrayRow) * (row + 1), __FILE__,
-                                 __LINE__);
+        GrowBlock(reinterpret_cast<void**>(&record->rows), sizeof(ScriptArrayRow) * (row + 1));
         record->rowCount = row + 1;
     }
     ScriptArrayRow& line = record->rows[row];
     if (column >= line.length) {
-        MemoryManager::SetLength(reinterpret_cast<void**>(&line.values), sizeof(ScriptValue) * (column + 1), __FILE__,
-                                 __LINE__);
+        GrowBlock(reinterpret_cast<void**>(&line.values), sizeof(ScriptValue) * (column + 1));
         line.length = column + 1;
     }
     return &line.values[column];

@@ -1,0 +1,79 @@
+// The key index beside a chained table: after every append and removal it must name the same
+// node as a walk of the table's chain (the oldest of the key), with keys that share buckets, keys
+// that repeat, slots that collide in the index and removals from the middle of probe runs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Support/Support_Hash.h"
+#include "Support/Support_HashKeyIndex.h"
+
+namespace {
+
+using Table = CHash<int>;
+using Node = Table::Node;
+
+class CIndexedTable {
+public:
+    CIndexedTable() : m_table(4) {}
+    ~CIndexedTable() { m_table.Clear(HASH_RELEASE_NONE); }
+    CIndexedTable(const CIndexedTable&) = delete;
+    CIndexedTable& operator=(const CIndexedTable&) = delete;
+
+    void Add(int32_t key) { m_index.Added(m_table.Insert(key, &m_value)); }
+    // Removes the oldest node of the key.
+    void Remove(int32_t key)
+    {
+        Node* node = m_table.FindNode(key);
+        ASSERT_NE(node, nullptr);
+        m_index.Removing(node, Table::NextWithKey(node->next, key));
+        m_table.DeleteNode(node, HASH_RELEASE_NONE);
+    }
+    void ExpectAgrees(const std::vector<int32_t>& keys) const
+    {
+        for (int32_t key : keys)
+            EXPECT_EQ(m_index.Find(key), m_table.FindNode(key)) << "key " << key;
+    }
+    void Clear()
+    {
+        m_index.Clear();
+        m_table.Clear(HASH_RELEASE_NONE);
+    }
+
+private:
+    Table m_table;
+    CHashKeyIndex<Node> m_index;
+    int m_value = 0;
+};
+
+TEST(SupportHashKeyIndex, NamesTheOldestNodeOfEachKeyAsTheChainsDo)
+{
+    // Keys 16 apart share the table's buckets; keys 2^k apart share index slots until it grows.
+    std::vector<int32_t> keys;
+    for (int32_t i = 0; i < 300; ++i)
+        keys.push_back(i % 3 == 0 ? i * 16 : i % 3 == 1 ? i << 20 : -i);
+    std::vector<int32_t> probes = keys;
+    probes.push_back(12345);  // never added
+    CIndexedTable table;
+    table.ExpectAgrees(probes);
+    for (int32_t key : keys)
+        table.Add(key);
+    for (size_t i = 0; i < keys.size(); i += 7)
+        table.Add(keys[i]);  // repeats: the older node stays the oldest
+    table.ExpectAgrees(probes);
+    // Removing the oldest of a repeated key leaves the next; removing from the middle of probe
+    // runs keeps the rest reachable.
+    for (size_t i = 0; i < keys.size(); i += 2)
+        table.Remove(keys[i]);
+    table.ExpectAgrees(probes);
+    for (size_t i = 1; i < keys.size(); i += 2)
+        table.Remove(keys[i]);
+    table.ExpectAgrees(probes);
+    table.Clear();
+    table.ExpectAgrees(probes);
+    table.Add(keys[5]);
+    table.ExpectAgrees(probes);
+}
+
+}  // namespace
