@@ -11,15 +11,15 @@
 #include <cstring>
 
 #include "Code/Code_Stop.h"
-#include "Code/VM_Call.h"
-#include "Code/VM_CompareRules.h"
-#include "Code/VM_Exec.h"
-#include "Code/VM_Format.h"
-#include "Code/VM_Operand.h"
-#include "Code/VM_Stack.h"
+#include "VM/VM_Call.h"
+#include "VM/VM_CompareRules.h"
+#include "VM/VM_Exec.h"
+#include "VM/VM_Format.h"
+#include "VM/VM_Operand.h"
+#include "VM/VM_Stack.h"
 #include "Platform/MemoryManager.h"
-#include "Services/DataWorld.h"
-#include "Services/Instance.h"
+#include "Value/Value_Epsilon.h"
+#include "Code/Code_InstanceVariables.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 

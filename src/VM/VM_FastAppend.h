@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Code/VM_Debug.h"
-#include "Code/VM_FastPath.h"
+#include "VM/VM_Debug.h"
+#include "VM/VM_FastPath.h"
 #include "Platform/MemoryManager.h"
-#include "Runner/Runner_Load.h"
+#include "Code/Code_Hooks.h"
 
 namespace VMFast {
 

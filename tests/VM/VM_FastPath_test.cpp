@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Code/VMOperandCases.h"
-#include "Code/VMTestSupport.h"
-#include "Code/VM_FastPath.h"
-#include "Code/VM_Format.h"
+#include "VM/VMOperandCases.h"
+#include "VM/VMTestSupport.h"
+#include "VM/VM_FastPath.h"
+#include "VM/VM_Format.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Code/VM_Format.h"
+#include "VM/VM_Format.h"
 
 inline bool VM_CompareDifference(uint8_t opcode, double difference, double epsilon)
 {
