@@ -1,6 +1,6 @@
 // What the script engine asks of the layers above it, which define these: the game's options and
-// constants, the run state an error report reads and ends, the builtin variables' names, the
-// strings of the game data and the OS constants of the platform builtins.
+// constants, the run state an error report reads and ends, the strings of the game data and the
+// OS constants of the platform builtins.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +17,6 @@ bool Option_ReportUnsetVariables();
 // Whether the frame loop runs; asks the loop to end the game after the current event.
 bool Run_IsRunning();
 void Run_RequestEnd();
-
-// The id of the first builtin variable row whose name equals `name` exactly; -1 when none (or
-// for nullptr).
-int32_t Variable_FindBuiltIn(const char* name);
-// The row's name; "<unknown built-in variable>" for an id outside the rows in use or a row
-// without a name.
-const char* Variable_GetBuiltInName(int32_t id);
 
 // String `index` of the "STRG" table; nullptr outside the table or for an absent entry. Indexes
 // from VMGEN_RUNTIME_STRING_BASE name the texts of code compiled at run time (VM_GenStrings.h).

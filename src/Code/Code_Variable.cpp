@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Platform/MemoryManager.h"
-#include "Code/Code_Hooks.h"
+#include "Variable/Variable_BuiltIn.h"
 
 namespace {
 

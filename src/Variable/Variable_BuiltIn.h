@@ -3,7 +3,6 @@
 // the table is cleared at shutdown.
 #pragma once
 
-#include "Code/Code_Hooks.h"
 #include <cstdint>
 
 class CGameInstance;
@@ -42,6 +41,12 @@ const char* Variable_BuiltInNameAt(int32_t index);
 int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter);
 // The row of an id in use; nullptr otherwise.
 const BuiltinVariable* Variable_GetBuiltIn(int32_t id);
+// The id of the first builtin variable row whose name equals `name` exactly; -1 when none (or
+// for nullptr).
+int32_t Variable_FindBuiltIn(const char* name);
+// The row's name; "<unknown built-in variable>" for an id outside the rows in use or a row
+// without a name.
+const char* Variable_GetBuiltInName(int32_t id);
 // Rows in use.
 int32_t Variable_BuiltInCount();
 // Frees every row's name and empties the table.
