@@ -19,9 +19,9 @@ TEST_F(StringBufferTest, GrowsByHalfItsCapacityOrHalfAgainThePartThatDoesNotFit)
         uint32_t capacity;  // after the append
         const char* built;
     } steps[] = {
-        {"abc", 6, "abc"},             // an empty block: 3 * 4 / 2
-        {"de", 9, "abcde"},            // 2 bytes free after the terminator, 3 needed: 3 * 6 / 2
-        {"f", 9, "abcdef"},            // fits
+        {"abc", 6, "abc"},                           // an empty block: 3 * 4 / 2
+        {"de", 9, "abcde"},                          // 2 bytes free after the terminator, 3 needed: 3 * 6 / 2
+        {"f", 9, "abcdef"},                          // fits
         {"ghijklmnopqr", 28, "abcdefghijklmnopqr"},  // 3 * 9 / 2 = 13 < 19: 3 * 19 / 2
         {"", 28, "abcdefghijklmnopqr"},
     };

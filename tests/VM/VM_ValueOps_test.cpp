@@ -37,8 +37,8 @@ TEST_F(ValueOpsTest, RealOperandsGiveRealResults)
         double operand;
         double expected;
     } cases[] = {
-        {"mul", kMul3, 2.5, 7.5},     {"mul by k", kMul3, -1, -3},   {"sub", kSub3, 10, 7},
-        {"div", kDiv4, 1000, 250},    {"div", kDiv4, -2, -0.5},     {"add int", kAdd5, 100, 105},
+        {"mul", kMul3, 2.5, 7.5},         {"mul by k", kMul3, -1, -3},    {"sub", kSub3, 10, 7},
+        {"div", kDiv4, 1000, 250},        {"div", kDiv4, -2, -0.5},       {"add int", kAdd5, 100, 105},
         {"add int", kAdd5, -5.25, -0.25}, {"add real", kAddHalf, 2, 2.5},
     };
     for (const auto& c : cases) {
