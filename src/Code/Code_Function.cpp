@@ -106,6 +106,15 @@ int32_t Code_Function_Count()
     return s_count;
 }
 
+void Code_Function_Truncate(int32_t count)
+{
+    if (count < 0 || count >= s_count)
+        return;
+    if (g_CurrentBuiltin != nullptr && g_CurrentBuiltin >= s_rows + count)
+        g_CurrentBuiltin = nullptr;
+    s_count = count;
+}
+
 void Code_Function_Free()
 {
     MEM_FREE(s_rows);

@@ -44,6 +44,9 @@ int32_t Code_Function_ArgCount(int32_t id);
 // The row of a builtin index, or nullptr.
 BuiltinEntry* Code_Function_Get(int32_t index);
 int32_t Code_Function_Count();
+// Drops the rows from `count` on, undoing the registrations made since the table had `count`
+// rows; a count outside the rows in use changes nothing.
+void Code_Function_Truncate(int32_t count);
 // Frees the table (shutdown).
 void Code_Function_Free();
 

@@ -230,4 +230,28 @@ TEST(ArgumentGetters, TheTypeErrorNamesTheBuiltinAndTheArgumentAndEndsTheGame)
     }
 }
 
+TEST(BuiltinTable, TruncatingUndoesTheRowsAddedSinceACount)
+{
+    const int32_t rows = Code_Function_Count();
+    const std::string name = Fresh("undone");
+    Code_Function_Add(name.c_str(), HandlerA, 0);
+    Code_Function_Add(Fresh("undone_too").c_str(), HandlerB, 1);
+    g_CurrentBuiltin = Code_Function_Get(rows + 1);
+    for (const int32_t outside : {-1, rows + 2, rows + 50})
+        Code_Function_Truncate(outside);
+    EXPECT_EQ(Code_Function_Count(), rows + 2);
+
+    Code_Function_Truncate(rows);
+    EXPECT_EQ(Code_Function_Count(), rows);
+    EXPECT_EQ(g_CurrentBuiltin, nullptr);  // it named a dropped row
+    int32_t id = 0;
+    EXPECT_FALSE(Code_Function_Find(name.c_str(), &id));
+    EXPECT_EQ(Code_Function_Get(rows), nullptr);
+    // Rows added again take the freed places.
+    EXPECT_EQ(Code_Function_Add(name.c_str(), HandlerB, 2), rows + 1);
+    ASSERT_TRUE(Code_Function_Find(name.c_str(), &id));
+    EXPECT_EQ(Code_Function_Get(id)->handler, &HandlerB);
+    Code_Function_Truncate(rows);
+}
+
 }  // namespace

@@ -198,6 +198,8 @@ TEST(RunnerFunctions, LabelsComeInOrderOnOneLine)
     ASSERT_TRUE(Code_Function_Find("effect_clear", &last));
     ASSERT_TRUE(Code_Function_Find("event_inherited", &next));
     EXPECT_EQ(next, last + 1);
+    // The multiplayer family belongs to the natively built game only.
+    EXPECT_FALSE(Code_Function_Find("mplay_init_ipx", &next));
 }
 
 // A game file in the game folder with "options.ini" and a debug-information file beside it.
