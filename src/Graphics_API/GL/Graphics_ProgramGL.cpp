@@ -217,7 +217,8 @@ uint32_t VariantKey(const GLFixedState& f)
 GLuint LinkVariant(GLuint vertex, uint32_t key)
 {
     char defines[160];
-    std::snprintf(defines, sizeof defines, "#define TEXTURED %u\n#define MODULATE %u\n#define FLAT %u\n"
+    std::snprintf(defines, sizeof defines,
+                  "#define TEXTURED %u\n#define MODULATE %u\n#define FLAT %u\n"
                   "#define ALPHA_TEST %u\n#define FOG %u\n",
                   key & 1u, (key >> 1) & 1u, (key >> 2) & 1u, (key >> 3) & 1u, (key >> 4) & 1u);
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, defines, kFragment);
