@@ -1,6 +1,7 @@
-// The fixed-function pipeline as one program of ours: transform, per-vertex lighting, texture
-// stage 0 (modulate or select), alpha test, linear fog, flat or Gouraud shading. Its switches and
-// values live in one uniform block, sent before a draw when they changed.
+// The fixed-function pipeline as programs of ours: transform, per-vertex lighting, texture stage 0
+// (modulate or select), alpha test, linear fog, flat or Gouraud shading. Its switches and values
+// live in one uniform block, sent before a draw when they changed; the fragment switches also pick
+// the program variant drawn with.
 #include "Graphics_API/GL/Graphics_StateGL.h"
 
 #include "Base/Base_Console.h"
