@@ -19,6 +19,7 @@ int32_t g_ActionRelative = 0;
 namespace {
 
 int32_t s_depth = 0;
+uint64_t s_handlersVersion = 0;
 
 constexpr const char* kEmptySource = "";
 
@@ -56,6 +57,7 @@ CEvent::~CEvent()
 
 void CEvent::Load(bool byCodeId, int32_t codeId, const char* text)
 {
+    Event_HandlersChanged();
     delete code;
     m_fromFile = byCodeId;
     if (byCodeId) {
@@ -91,6 +93,16 @@ void CEvent::Execute(CGameInstance* self, CGameInstance* other)
     g_ActionRelative = relative;
 }
 
+uint64_t Event_HandlersVersion()
+{
+    return s_handlersVersion;
+}
+
+void Event_HandlersChanged()
+{
+    ++s_handlersVersion;
+}
+
 int32_t Event_Depth()
 {
     return s_depth;
@@ -118,7 +130,15 @@ void PerformEvent(CGameInstance* self, CGameInstance* other, int32_t objectIndex
         return;
     int32_t foundIn = -1;
     CEvent* event = Event_FindHandler(objectIndex, type, subtype, &foundIn);
+    Event_PerformFound(self, other, event, foundIn, type, subtype);
+}
+
+void Event_PerformFound(CGameInstance* self, CGameInstance* other, CEvent* event, int32_t foundIn, int32_t type,
+                        int32_t subtype)
+{
     if (event == nullptr)
+        return;
+    if (RoomChangePending() && !(type == EVENT_CREATE && self != nullptr && self->i_persistent))
         return;
     if (++s_depth > EVENT_MAX_DEPTH) {
         Error_ShowAction("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",

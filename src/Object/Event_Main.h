@@ -66,6 +66,15 @@ int32_t Event_Depth();
 // Runs event (type, subtype) of `objectIndex` (or the ancestor that has it) for self and other.
 // Nothing while a room change is pending, except the Create event of a persistent instance.
 void PerformEvent(CGameInstance* self, CGameInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
+// PerformEvent with the handler already found by Event_FindHandler (nullptr: none), for passes that
+// find it once per object.
+void Event_PerformFound(CGameInstance* self, CGameInstance* other, CEvent* event, int32_t foundIn, int32_t type,
+                        int32_t subtype);
+// A counter that changes whenever what Event_FindHandler answers may change (event code loaded or
+// freed, an event slot added, a parent set, an object deleted, the event lists rebuilt), so a
+// handler found earlier is known to be still the one while it stays the same.
+uint64_t Event_HandlersVersion();
+void Event_HandlersChanged();
 // PerformEvent with the instance's own object; nothing for a null instance.
 void Event_Perform(CGameInstance* instance, CGameInstance* other, int32_t type, int32_t subtype);
 // The event for every live, active instance of the current room, lowest depth first. The

@@ -52,6 +52,7 @@ void BuildPairs()
 
 void Object_BuildEventLists()
 {
+    Event_HandlersChanged();
     BuildRange(EVENT_CREATE, 0, 0);
     BuildRange(EVENT_DESTROY, 0, 0);
     BuildRange(EVENT_ALARM, 0, 12);

@@ -41,16 +41,19 @@ void ForgetObject(CObjectType* object)
 
 void ObjectHash_Insert(int32_t index, CObjectType* object)
 {
+    Event_HandlersChanged();
     Table().Insert(index, object);
 }
 
 bool ObjectHash_Delete(int32_t index, HashRelease mode)
 {
+    Event_HandlersChanged();
     return Table().Delete(index, mode);
 }
 
 void ObjectHash_Clear(HashRelease mode)
 {
+    Event_HandlersChanged();
     Table().Clear(mode);
 }
 

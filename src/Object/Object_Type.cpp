@@ -41,6 +41,7 @@ void CObjectType::Reset()
 
 void CObjectType::FreeEvents()
 {
+    Event_HandlersChanged();
     for (EventTable& table : m_events) {
         for (int32_t i = 0; i < table.count; ++i)
             delete table.events[i];
@@ -76,6 +77,7 @@ CEvent** CObjectType::EventSlot(int32_t type, int32_t subtype)
 {
     if (type < 0 || type >= OBJECT_EVENT_TYPES || subtype < 0 || subtype >= kSubtypeLimit)
         return nullptr;
+    Event_HandlersChanged();
     EventTable& table = m_events[type];
     if (subtype >= table.count) {
         const int32_t grown = subtype + 1;

@@ -42,9 +42,23 @@ void Run_WalkEventList(int32_t type, int32_t subtype)
         const CObjectType* object = Object_FindByIndex(index);
         if (object == nullptr)
             continue;
+        // The object's handler is found once and again only when an event changed the handlers;
+        // an instance whose object changed meanwhile finds its own.
+        uint64_t foundAt = Event_HandlersVersion() - 1;
+        CEvent* handler = nullptr;
+        int32_t foundIn = -1;
         for (CGameInstance* instance : Run_OwnInstances(object)) {
-            if (Run_Qualifies(instance, snapshot))
+            if (!Run_Qualifies(instance, snapshot))
+                continue;
+            if (instance->i_objindex != index) {
                 Event_Perform(instance, instance, type, subtype);
+                continue;
+            }
+            if (foundAt != Event_HandlersVersion()) {
+                foundAt = Event_HandlersVersion();
+                handler = Event_FindHandler(index, type, subtype, &foundIn);
+            }
+            Event_PerformFound(instance, instance, handler, foundIn, type, subtype);
         }
     }
 }

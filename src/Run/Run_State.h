@@ -106,8 +106,9 @@ void Run_FreePersistentCopies();
 
 // Applies the changes deferred by a pass (object, depth, activation).
 void Run_ApplyDeferredChanges();
-// The per-instance animation step: image_index advances and wraps with Animation End.
-void Run_AnimateInstance(CGameInstance* instance);
+// The per-instance animation step: image_index advances and wraps with Animation End. Answers
+// whether it raised that event (which may have changed any instance).
+bool Run_AnimateInstance(CGameInstance* instance);
 
 // The event passes.
 void Run_StepEvents(int32_t subtype);

@@ -77,17 +77,24 @@ bool Animation()
     CGameRoom* room = Run_CurrentRoom();
     if (room == nullptr)
         return true;
-    // Ids, not pointers: an Animation End event may create or destroy instances. The list keeps its
-    // room from step to step, so a step allocates nothing once the room's count has been seen.
-    static std::vector<int32_t> ids;
-    ids.clear();
+    // Ids as well as pointers: an Animation End event may create or destroy instances, so once one
+    // has run each instance is looked up again; until then the pointers taken are still the
+    // instances. The list keeps its room from step to step, so a step allocates nothing once the
+    // room's count has been seen.
+    struct Taken {
+        int32_t id;
+        CGameInstance* instance;
+    };
+    static std::vector<Taken> taken;
+    taken.clear();
     for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
-        ids.push_back(at->i_id);
-    for (int32_t id : ids) {
-        CGameInstance* instance = Instance_FindById(id);
+        taken.push_back({at->i_id, at});
+    bool eventRaised = false;
+    for (const Taken& entry : taken) {
+        CGameInstance* instance = eventRaised ? Instance_FindById(entry.id) : entry.instance;
         if (instance == nullptr || instance->i_marked || instance->i_deactivated)
             continue;
-        Run_AnimateInstance(instance);
+        eventRaised = Run_AnimateInstance(instance) || eventRaised;
         s_anyTimeline = s_anyTimeline || instance->i_timelinerunning;
     }
     return true;
@@ -194,7 +201,7 @@ bool RunRow(const StepRow& row)
 
 }  // namespace
 
-void Run_AnimateInstance(CGameInstance* instance)
+bool Run_AnimateInstance(CGameInstance* instance)
 {
     instance->i_xprevious = instance->i_x;
     instance->i_yprevious = instance->i_y;
@@ -204,14 +211,16 @@ void Run_AnimateInstance(CGameInstance* instance)
     // Without frames there is nothing to wrap: an instance without a sprite raises no Animation End.
     const int32_t frames = instance->GetImageNumber();
     if (frames <= 0)
-        return;
+        return false;
     if (static_cast<int64_t>(instance->i_imageindex) >= frames) {
         instance->i_imageindex -= static_cast<float>(frames);
-        Event_Perform(instance, instance, EVENT_OTHER, 7);
     } else if (instance->i_imageindex < 0) {
         instance->i_imageindex += static_cast<float>(frames);
-        Event_Perform(instance, instance, EVENT_OTHER, 7);
+    } else {
+        return false;
     }
+    Event_Perform(instance, instance, EVENT_OTHER, 7);
+    return true;
 }
 
 void Run_StepFrame()

@@ -1,11 +1,13 @@
-// The fixed-function pipeline as one program of ours: transform, per-vertex lighting, texture
-// stage 0 (modulate or select), alpha test, linear fog, flat or Gouraud shading. Its switches and
-// values live in one uniform block, sent before a draw when they changed.
+// The fixed-function pipeline as programs of ours: transform, per-vertex lighting, texture stage 0
+// (modulate or select), alpha test, linear fog, flat or Gouraud shading. Its switches and values
+// live in one uniform block, sent before a draw when they changed; the fragment switches also pick
+// the program variant drawn with.
 #include "Graphics_API/GL/Graphics_StateGL.h"
 
 #include "Base/Base_Console.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -97,6 +99,8 @@ void main()
 }
 )";
 
+// Each switch of the fragment stage is a preprocessor choice, so the program drawn with holds
+// only the work its state needs (no texture fetch, alpha test or fog it does not use).
 constexpr const char* kFragment = R"(
 in vec4 colour;
 flat in vec4 flatColour;
@@ -105,6 +109,7 @@ in float fogDepth;
 layout(binding = 0) uniform sampler2D baseTexture;
 out vec4 result;
 
+#if ALPHA_TEST
 bool Compare(int function, float value, float reference)
 {
     switch (function) {
@@ -118,31 +123,41 @@ bool Compare(int function, float value, float reference)
     default: return true;
     }
 }
+#endif
 
 void main()
 {
-    vec4 diffuse = switches.z != 0 ? flatColour : colour;
+#if FLAT
+    vec4 diffuse = flatColour;
+#else
+    vec4 diffuse = colour;
+#endif
     vec4 c = diffuse;
-    if (switches.x != 0) {
-        vec4 texel = texture(baseTexture, uv);
-        c = switches.y != 0 ? texel * diffuse : texel;
-    }
-    if (switches2.x != 0 && !Compare(switches2.y, floor(c.a * 255.0 + 0.5), float(switches2.w)))
+#if TEXTURED
+#if MODULATE
+    c = texture(baseTexture, uv) * diffuse;
+#else
+    c = texture(baseTexture, uv);
+#endif
+#endif
+#if ALPHA_TEST
+    if (!Compare(switches2.y, floor(c.a * 255.0 + 0.5), float(switches2.w)))
         discard;
-    if (fog.z != 0.0) {
-        float span = fog.y - fog.x;
-        float f = span != 0.0 ? clamp((fog.y - fogDepth) / span, 0.0, 1.0) : (fogDepth < fog.y ? 1.0 : 0.0);
-        c.rgb = mix(fogColour.rgb, c.rgb, f);
-    }
+#endif
+#if FOG
+    float span = fog.y - fog.x;
+    float f = span != 0.0 ? clamp((fog.y - fogDepth) / span, 0.0, 1.0) : (fogDepth < fog.y ? 1.0 : 0.0);
+    c.rgb = mix(fogColour.rgb, c.rgb, f);
+#endif
     result = c;
 }
 )";
 
-GLuint Compile(GLenum kind, const char* body)
+GLuint Compile(GLenum kind, const char* defines, const char* body)
 {
-    const char* parts[] = {"#version 450 core\n", kBlock, body};
+    const char* parts[] = {"#version 450 core\n", defines, kBlock, body};
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 3, parts, nullptr);
+    glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -189,32 +204,76 @@ void UpdateLights(GLDeviceState& s)
     s.fixedDirty = true;
 }
 
+// The fragment switches of the current state as a variant number (bits: texture, modulate, flat
+// shading, alpha test, fog). An alpha test that passes everything needs no test.
+uint32_t VariantKey(const GLFixedState& f)
+{
+    const int32_t function = f.switches2[1];
+    const bool alphaTest = f.switches2[0] != 0 && function >= 1 && function <= 7;
+    const bool textured = f.switches[0] != 0;
+    return (textured ? 1u : 0u) | (textured && f.switches[1] != 0 ? 2u : 0u) | (f.switches[2] != 0 ? 4u : 0u) |
+           (alphaTest ? 8u : 0u) | (f.fog[2] != 0.0f ? 16u : 0u);
+}
+
+GLuint LinkVariant(GLuint vertex, uint32_t key)
+{
+    char defines[160];
+    std::snprintf(defines, sizeof defines,
+                  "#define TEXTURED %u\n#define MODULATE %u\n#define FLAT %u\n"
+                  "#define ALPHA_TEST %u\n#define FOG %u\n",
+                  key & 1u, (key >> 1) & 1u, (key >> 2) & 1u, (key >> 3) & 1u, (key >> 4) & 1u);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, defines, kFragment);
+    if (fragment == 0)
+        return 0;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        DebugConsole.Output("Fixed-function program failed: %s\n", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// Uses the variant for the current switches, building it on first use. A variant that fails to
+// build leaves the previous program in use.
+void UseVariant(GLDeviceState& s)
+{
+    const uint32_t key = VariantKey(s.fixed);
+    GLuint& program = s.programs[key];
+    if (program == 0)
+        program = LinkVariant(s.vertexShader, key);
+    if (program != 0 && program != s.program) {
+        s.program = program;
+        glUseProgram(program);
+    }
+}
+
 }  // namespace
 
 bool GLDevice_CreateProgram()
 {
     GLDeviceState& s = GLDevice_State();
-    GLuint vertex = Compile(GL_VERTEX_SHADER, kVertex);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (vertex == 0 || fragment == 0) {
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
+    s.vertexShader = Compile(GL_VERTEX_SHADER, "", kVertex);
+    if (s.vertexShader == 0)
+        return false;
+    const GLFixedState defaults{};
+    s.program = LinkVariant(s.vertexShader, VariantKey(defaults));
+    if (s.program == 0) {
+        glDeleteShader(s.vertexShader);
+        s.vertexShader = 0;
         return false;
     }
-    s.program = glCreateProgram();
-    glAttachShader(s.program, vertex);
-    glAttachShader(s.program, fragment);
-    glLinkProgram(s.program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(s.program, sizeof log, nullptr, log);
-        DebugConsole.Output("Fixed-function program failed: %s\n", log);
-        return false;
-    }
+    s.programs[VariantKey(defaults)] = s.program;
     glUseProgram(s.program);
     glCreateBuffers(1, &s.uniformBuffer);
     glNamedBufferStorage(s.uniformBuffer, sizeof(GLFixedState), nullptr, GL_DYNAMIC_STORAGE_BIT);
@@ -238,7 +297,12 @@ void GLDevice_DestroyProgram()
     GLDeviceState& s = GLDevice_State();
     glDeleteVertexArrays(1, &s.vertexArray);
     glDeleteBuffers(1, &s.uniformBuffer);
-    glDeleteProgram(s.program);
+    for (GLuint& program : s.programs) {
+        glDeleteProgram(program);
+        program = 0;
+    }
+    glDeleteShader(s.vertexShader);
+    s.vertexShader = 0;
     s.vertexArray = 0;
     s.uniformBuffer = 0;
     s.program = 0;
@@ -251,6 +315,7 @@ void GLDevice_UploadFixedState()
         UpdateLights(s);
     if (!s.fixedDirty)
         return;
+    UseVariant(s);
     glNamedBufferSubData(s.uniformBuffer, 0, sizeof(GLFixedState), &s.fixed);
     s.fixedDirty = false;
 }

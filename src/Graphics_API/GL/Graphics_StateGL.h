@@ -28,7 +28,9 @@ struct GLFixedState {
 struct GLDeviceState {
     SDL_Window* window = nullptr;
     void* context = nullptr;
-    GLuint program = 0;
+    GLuint program = 0;        // the variant in use
+    GLuint programs[32] = {};  // variants by fragment switches, built when first drawn with
+    GLuint vertexShader = 0;   // shared by every variant
     GLuint uniformBuffer = 0;
     GLuint vertexArray = 0;
     GLuint drawFramebuffer = 0;

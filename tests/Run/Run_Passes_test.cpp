@@ -1,0 +1,79 @@
+// The walk of an event pass over the objects listed for an event: the handler an object's
+// instances run is found again whenever an event of the pass changed what would be found.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Function/Function_Resource.h"
+#include "Object/WorldTestSupport.h"
+#include "Run/Run_PassWalk.h"
+
+namespace {
+
+class RunPassWalkTest : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        struct Builtin {
+            const char* name;
+            BuiltinHandler handler;
+            int32_t argCount;
+        };
+        for (const Builtin& builtin :
+             {Builtin{"object_set_parent", F_ObjectSetParent, 2}, Builtin{"object_delete", F_ObjectDelete, 1}}) {
+            int32_t id = -1;
+            if (!Code_Function_Find(builtin.name, &id))
+                Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+        }
+    }
+};
+
+struct HandlerChange {
+    const char* name;
+    const char* change;    // run by the first instance; %F names obj_first, %S obj_second, %C obj_child
+    const char* expected;  // the log of the pass
+};
+
+std::string Substitute(std::string text, int32_t first, int32_t second, int32_t child)
+{
+    for (const auto& [mark, index] : {std::pair{"%F", first}, std::pair{"%S", second}, std::pair{"%C", child}}) {
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+            text.replace(at, 2, std::to_string(index));
+    }
+    return text;
+}
+
+TEST_F(RunPassWalkTest, AnEventThatChangesTheHandlersIsSeenByTheRestOfThePass)
+{
+    const HandlerChange kCases[] = {
+        {"the parent changes", "object_set_parent(%C, %S);", "one@0:3:0;two@1:3:0;"},
+        {"the parent is deleted", "object_delete(%F);", "one@0:3:0;"},
+        {"nothing changes", "", "one@0:3:0;one@0:3:0;"},
+    };
+    for (const HandlerChange& c : kCases) {
+        SCOPED_TRACE(c.name);
+        End();
+        Begin(true);
+        m_sources.clear();
+        // Only the first instance to run makes the change; the objects are made as indexes 0, 1, 2.
+        const std::string first =
+            Substitute(std::string("world_log('one'); if (leader == 1) { ") + c.change + " }", 0, 1, 2);
+        const int32_t one = MakeObject("obj_first", -1, {{EVENT_STEP, 0, first.c_str()}});
+        const int32_t two = MakeObject("obj_second", -1, {{EVENT_STEP, 0, "world_log('two');"}});
+        const int32_t child = MakeObject("obj_child", one);
+        ASSERT_EQ(std::vector<int32_t>({one, two, child}), std::vector<int32_t>({0, 1, 2}));
+        Prepare();
+        for (int32_t leader : {1, 0}) {
+            const ScriptValue value = ScriptValue::Real(leader);
+            Create(child)->GetVariables()->SetVar(Code_Variable_FindOrAdd("leader"), -1, &value);
+        }
+        Run_WalkEventList(EVENT_STEP, 0);
+        EXPECT_EQ(WorldLog(), c.expected);
+        EXPECT_EQ(WorldTakeError(), "");
+    }
+}
+
+}  // namespace
