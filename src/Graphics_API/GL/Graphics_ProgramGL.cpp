@@ -153,18 +153,27 @@ void main()
 }
 )";
 
+// Whether a shader compiled or a program linked; the driver's log goes to the console otherwise.
+bool Built(GLuint object, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog,
+           const char* what)
+{
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok)
+        return true;
+    char log[1024] = {};
+    getLog(object, sizeof log, nullptr, log);
+    DebugConsole.Output("Fixed-function %s failed: %s\n", what, log);
+    return false;
+}
+
 GLuint Compile(GLenum kind, const char* defines, const char* body)
 {
     const char* parts[] = {"#version 450 core\n", defines, kBlock, body};
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        DebugConsole.Output("Fixed-function shader failed: %s\n", log);
+    if (!Built(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader")) {
         glDeleteShader(shader);
         return 0;
     }
@@ -232,12 +241,7 @@ GLuint LinkVariant(GLuint vertex, uint32_t key)
     glDetachShader(program, vertex);
     glDetachShader(program, fragment);
     glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        DebugConsole.Output("Fixed-function program failed: %s\n", log);
+    if (!Built(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "program")) {
         glDeleteProgram(program);
         return 0;
     }
