@@ -21,9 +21,9 @@ enum CodeKind : int32_t {
 };
 
 // Natively built game: the compiled function of a code id. Events run `function`; scripts run
-// `script` with their arguments (the 16 argument slots).
+// `script` with their arguments (the 16 argument slots) and answer the result they were given.
 using CompiledCodeFunction = void (*)(CGameInstance* self, CGameInstance* other);
-using CompiledScriptFunction = void (*)(CGameInstance* self, CGameInstance* other, ScriptValue* result, int32_t argc,
+using CompiledScriptFunction = ScriptValue* (*)(CGameInstance* self, CGameInstance* other, ScriptValue* result, int32_t argc,
                                         ScriptValue** args);
 struct CompiledCodeEntry {
     const char* name;

@@ -173,7 +173,7 @@ struct SeenArguments {
 };
 SeenArguments g_seen;
 
-void RecordArguments(CGameInstance*, CGameInstance*, ScriptValue* result, int32_t argc, ScriptValue** args)
+ScriptValue* RecordArguments(CGameInstance*, CGameInstance*, ScriptValue* result, int32_t argc, ScriptValue** args)
 {
     g_seen.argc = argc;
     g_seen.count = g_ArgumentCount;
@@ -182,6 +182,7 @@ void RecordArguments(CGameInstance*, CGameInstance*, ScriptValue* result, int32_
     g_seen.thirdKind = args[2]->Kind();
     g_seen.third = args[2]->real;
     *result = ScriptValue::Real(argc);
+    return result;
 }
 
 TEST_F(ScriptTest, ACallSeesItsArgumentsAndLeavesTheCallersSlotsAsTheyWere)
