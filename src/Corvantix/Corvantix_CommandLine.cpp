@@ -6,6 +6,7 @@
 
 #include "Base/Base_Console.h"
 #include "Base/Base_CommandLineOptions.h"
+#include "Code/Code_Compiled.h"
 #include "Platform/MemoryManager.h"
 #include "Services/Physics.h"
 
@@ -137,6 +138,9 @@ void ParseCommandLine(const char* text)
     o.debugDisplayFlags = 0;
     o.useBytecode = 1;
 
+    // A compiled game has no exit game, no folder option and no audio debug display: those
+    // words are unknown options there.
+    const bool runnerOptions = Code_GetCompiledProgram() == nullptr;
     const char* position = text;
     while (position != nullptr && *position != '\0') {
         position = CommandLine_NextToken(position);
@@ -167,10 +171,10 @@ void ParseCommandLine(const char* text)
         } else if (token == "-game") {
             value();
             Runner_SetGameFilePath(s_token);
-        } else if (token == "-exit") {
+        } else if (token == "-exit" && runnerOptions) {
             value();
             SetOwned(o.exitGamePath);
-        } else if (token == "-dir") {
+        } else if (token == "-dir" && runnerOptions) {
             value();
             SetOwned(o.folderPath);
         } else if (token == "-record") {
@@ -184,7 +188,7 @@ void ParseCommandLine(const char* text)
         } else if (token == "-intel") {
             o.intelClearWorkaround = 1;
             o.intelBufferWorkaround = 1;
-        } else if (token == "-audiodebug") {
+        } else if (token == "-audiodebug" && runnerOptions) {
             o.debugDisplayFlags |= 16;
         } else if (token == "-vanillaGFX") {
             o.vanillaGraphics = 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Code/Code_Compiled.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_AtFiles.h"
@@ -18,9 +19,13 @@
 
 namespace {
 
-// "data.win" beside the program becomes the game file when it can be opened.
+// "data.win" beside the program becomes the game file when it can be opened; a program with its
+// game inside takes none.
 void TakeDefaultGameFile()
 {
+    const CompiledProgram* program = Code_GetCompiledProgram();
+    if (program != nullptr && program->embeddedData != nullptr)
+        return;
     const std::string path = Win32_GetProgramDirectory() + "data.win";
     if (FILE* file = fopen(path.c_str(), "rb")) {
         fclose(file);

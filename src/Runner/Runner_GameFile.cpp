@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Base/Base_Console.h"
 #include "Base/Base_MessageBox.h"
 #include "Base/IniFile.h"
+#include "Code/Code_Compiled.h"
+#include "Runner/Runner_Container.h"
 #include "Runner/Runner_Folders.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "IO/LoadSave.h"
@@ -29,15 +32,30 @@ constexpr size_t kImagePadding = 16;
 constexpr uint32_t kFormWord = 0x4D524F46;         // "FORM" read little-endian
 constexpr uint32_t kFormWordSwapped = 0x464F524D;  // the same letters in the other byte order
 
-GameDataImage s_embedded;
 std::unique_ptr<IniFile> s_optionsIni;
 
 // Frees the game data image alone (the debug-information image may already be in use).
 void FreeGameImage()
 {
-    if (g_GameData.data != nullptr && !g_GameData.embedded)
+    if (g_GameData.data != nullptr)
         MEM_FREE(g_GameData.data - kImagePadding);
     g_GameData = GameDataImage{};
+}
+
+// A cleared block for an image of `size` bytes, with the padding before it; nullptr for a size
+// the loader's 32-bit offsets cannot address.
+uint8_t* NewImageBlock(size_t size)
+{
+    if (size == 0 || size > 0x7FFFFFFFu - kImagePadding)
+        return nullptr;
+    return static_cast<uint8_t*>(MEM_ALLOC_CLEAR(size + kImagePadding));
+}
+
+// The game data file built into the installed program; nullptr when there is none.
+const CompiledProgram* EmbeddingProgram()
+{
+    const CompiledProgram* program = Code_GetCompiledProgram();
+    return program != nullptr && program->embeddedData != nullptr && program->embeddedSize > 0 ? program : nullptr;
 }
 
 bool IsSeparator(char c)
@@ -160,7 +178,7 @@ bool Runner_ReadGameFile(const char* path)
     if (file == nullptr)
         return false;
     const size_t size = static_cast<size_t>(st.st_size);
-    auto* block = static_cast<uint8_t*>(MEM_ALLOC_CLEAR(size + kImagePadding));
+    uint8_t* block = NewImageBlock(size);
     const bool complete = fread(block + kImagePadding, 1, size, file) == size;
     fclose(file);
     if (!complete) {
@@ -173,11 +191,36 @@ bool Runner_ReadGameFile(const char* path)
     return true;
 }
 
-void Runner_SetEmbeddedGameData(uint8_t* data, size_t size)
+bool Runner_CopyEmbeddedGameData()
 {
-    s_embedded.data = data;
-    s_embedded.size = data != nullptr ? size : 0;
-    s_embedded.embedded = data != nullptr;
+    const CompiledProgram* program = EmbeddingProgram();
+    uint8_t* block = program != nullptr ? NewImageBlock(program->embeddedSize) : nullptr;
+    if (block == nullptr) {
+        FreeGameImage();
+        return false;
+    }
+    // The new block is taken before the old one goes, so every load works on a block of its own.
+    memcpy(block + kImagePadding, program->embeddedData, program->embeddedSize);
+    FreeGameImage();
+    g_GameData.data = block + kImagePadding;
+    g_GameData.size = program->embeddedSize;
+    g_GameData.embedded = true;
+    return true;
+}
+
+bool Runner_ImageCarriesBytecode(uint8_t* data, size_t size)
+{
+    if (data == nullptr)
+        return false;
+    CImageReader reader(data, size);
+    std::vector<ContainerChunk> chunks;
+    if (!Container_Read(reader, &chunks))
+        return false;
+    for (const ContainerChunk& chunk : chunks) {
+        if (chunk.id == ChunkId("CODE") && chunk.size > 0)
+            return true;
+    }
+    return false;
 }
 
 void Runner_FreeGameData()
@@ -189,7 +232,12 @@ void Runner_FreeGameData()
 void RunnerLoadGame()
 {
     DebugConsole.Output("RunnerLoadGame: %s\n", g_GameFilePath != nullptr ? g_GameFilePath : "");
-    if (s_embedded.data != nullptr) {
+    // A program with its game inside reads a file only when one was named; the program's own path
+    // is what an earlier load of its game left as the game path.
+    const bool fromProgram = EmbeddingProgram() != nullptr &&
+                             (g_GameFilePath == nullptr || g_GameFilePath[0] == '\0' ||
+                              strcmp(g_GameFilePath, Win32_GetExecutablePath()) == 0);
+    if (fromProgram) {
         Runner_SetGameFilePath(Win32_GetExecutablePath());
     } else if (g_GameFilePath != nullptr && g_GameFilePath[0] != '\0') {
         Variable_InitWorkingDirectory(g_GameFilePath);
@@ -208,9 +256,10 @@ void RunnerLoadGame()
     ReadDebugInfo(g_GameFilePath);
 
     DebugConsole.Output("Reading File %s\n", g_GameFilePath);
-    if (s_embedded.data != nullptr) {
-        FreeGameImage();
-        g_GameData = s_embedded;
+    if (fromProgram) {
+        // The loader patches the image in place: every load works on a fresh copy of the bytes.
+        if (Runner_CopyEmbeddedGameData())
+            DebugConsole.Output("Copied the game data of the program (%d)\n", static_cast<int>(g_GameData.size));
     } else if (Runner_ReadGameFile(g_GameFilePath)) {
         DebugConsole.Output("Loaded File %s(%d)\n", g_GameFilePath, static_cast<int>(g_GameData.size));
     } else {
@@ -218,6 +267,14 @@ void RunnerLoadGame()
     }
     if (g_GameData.data == nullptr)
         NoGame();
+    // Compiled code binds the code ids of the file to the program's own functions: bytecode in it
+    // would run as something else.
+    if (!fromProgram && Code_GetCompiledProgram() != nullptr &&
+        Runner_ImageCarriesBytecode(g_GameData.data, g_GameData.size)) {
+        DebugConsole.Output("%s holds bytecode: this program runs only its own compiled code\n", g_GameFilePath);
+        FreeGameImage();
+        Runner_Exit(1);
+    }
 
     if (g_GameData.size >= 4) {
         uint32_t word;

@@ -13,7 +13,7 @@ class IniFile;
 struct GameDataImage {
     uint8_t* data = nullptr;  // 16 bytes into its block, so nothing before it reads as a header
     size_t size = 0;
-    bool embedded = false;  // built into the program: never freed
+    bool embedded = false;  // a copy of the game data built into the program
 };
 
 // The debug-information file beside the game, read whole when it exists.
@@ -34,8 +34,13 @@ const char* Runner_ChooseGameFile();
 
 // Reads a whole file into the game data image; false when it cannot be read or is empty.
 bool Runner_ReadGameFile(const char* path);
-// A game data image built into the program: used instead of a file, never freed.
-void Runner_SetEmbeddedGameData(uint8_t* data, size_t size);
+// Copies the game data file built into the installed compiled program into a fresh block (the
+// loader patches the image in place; the program's bytes stay as built) and makes it the game
+// data image. False, with no image, when the program carries none.
+bool Runner_CopyEmbeddedGameData();
+// Whether a game data image holds a "CODE" chunk of non-zero size; false for an image that is no
+// well-formed container (the loader reports it).
+bool Runner_ImageCarriesBytecode(uint8_t* data, size_t size);
 // Frees the game data image and the debug-information image and forgets both.
 void Runner_FreeGameData();
 

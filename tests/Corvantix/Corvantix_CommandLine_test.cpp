@@ -5,6 +5,7 @@
 
 #include "Corvantix/Corvantix_CommandLine.h"
 #include "Base/Base_CommandLineOptions.h"
+#include "Code/Code_Compiled.h"
 
 namespace {
 
@@ -116,6 +117,27 @@ TEST_F(CommandLineTest, OptionsAreCaseSensitiveAndUnknownTokensIgnored)
     ParseCommandLine("-TRACE -Game x.win stray -trace");
     EXPECT_EQ(g_Options.trace, 1);
     EXPECT_EQ(g_GameFilePath, nullptr);
+}
+
+// A compiled game's parser has no exit game, folder or audio debug display: the words are
+// unknown there (their values too), the other options still count.
+TEST_F(CommandLineTest, CompiledGameIgnoresExitDirAndAudioDebug)
+{
+    const CompiledProgram program = {};
+    for (const bool compiled : {false, true}) {
+        SCOPED_TRACE(compiled ? "compiled" : "runner");
+        Reset();
+        Code_SetCompiledProgram(compiled ? &program : nullptr);
+        ParseCommandLine("-exit e.win -dir /d -audiodebug -noaudio -game g.win");
+        Code_SetCompiledProgram(nullptr);
+        const CommandLineOptions& o = g_Options;
+        EXPECT_EQ(o.exitGamePath != nullptr, !compiled);
+        EXPECT_EQ(o.folderPath != nullptr, !compiled);
+        EXPECT_EQ(o.debugDisplayFlags, compiled ? 0u : 16u);
+        EXPECT_EQ(o.audioOff, 1);
+        ASSERT_NE(g_GameFilePath, nullptr);
+        EXPECT_STREQ(g_GameFilePath, "g.win");
+    }
 }
 
 TEST_F(CommandLineTest, DebugCountsOnlyBeforeAGameIsNamed)
