@@ -3,6 +3,7 @@
 #pragma once
 
 const char* TestPath_Runner();
+const char* TestPath_Veldora();
 const char* TestPath_Packgame();
 const char* TestPath_Fixtures();
 const char* TestPath_Builtinref();

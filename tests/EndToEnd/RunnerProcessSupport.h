@@ -48,11 +48,15 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
-    // Starts the runner with its output in a file, and any extra switches; the debug console's log
-    // shows progress line by line.
+    // Starts the program (the runner unless m_program names another) with its output in a file,
+    // "-game" and the game unless it is "", and any extra switches; the debug console's log shows
+    // progress line by line.
     pid_t Start(const std::string& game, const std::vector<std::string>& extra = {})
     {
-        std::vector<std::string> words = {TestPath_Runner(), "-debugoutput", "debug.log", "-game", game};
+        const std::string program = m_program.empty() ? TestPath_Runner() : m_program;
+        std::vector<std::string> words = {program, "-debugoutput", "debug.log"};
+        if (!game.empty())
+            words.insert(words.end(), {"-game", game});
         words.insert(words.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& word : words)
@@ -80,7 +84,7 @@ protected:
             FILE* out = freopen((m_dir + "/out.txt").c_str(), "w", stdout);
             if (out == nullptr || dup2(fileno(stdout), STDERR_FILENO) < 0)
                 _exit(121);
-            execv(TestPath_Runner(), argv.data());
+            execv(program.c_str(), argv.data());
             _exit(122);
         }
         return pid;
@@ -171,6 +175,7 @@ protected:
     }
 
     std::string m_dir;
+    std::string m_program;  // the program Start runs; "" for the runner
     bool m_checkLeaks = false;  // the leak checker runs at the runner's exit
     // Variables the runner gets on top of the headless ones (name, value).
     std::vector<std::pair<std::string, std::string>> m_environment;

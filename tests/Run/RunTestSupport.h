@@ -23,6 +23,7 @@
 #include "Object/Object_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
+#include "Run/RunRoomInstances.h"
 #include "Runner/LoaderTestSupport.h"
 #include "Support/SupportTestFolder.h"
 #include "Timeline/Timeline_Main.h"
@@ -143,17 +144,7 @@ protected:
     }
 
     // The ids of the current room's active instances of an object, in list order.
-    static std::vector<CGameInstance*> InstancesOf(int32_t object)
-    {
-        std::vector<CGameInstance*> out;
-        if (CGameRoom* room = Run_CurrentRoom()) {
-            for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next) {
-                if (at->i_objindex == object)
-                    out.push_back(at);
-            }
-        }
-        return out;
-    }
+    static std::vector<CGameInstance*> InstancesOf(int32_t object) { return Run_TestInstancesOf(object); }
 
     CScratchFolder m_folder;
     RunClock m_clock;

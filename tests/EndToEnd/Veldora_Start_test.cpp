@@ -1,0 +1,78 @@
+// The built veldora as a user starts it: copied alone into an empty folder it starts from the data
+// file inside it; "-game" reads a file instead, and a missing file or one that carries bytecode
+// ends it with an error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "EndToEnd/RunnerProcessSupport.h"
+#include "Veldora/VeldoraDataFile.h"
+
+namespace {
+
+class VeldoraStartTest : public RunnerRunGameTest {
+protected:
+    void SetUp() override
+    {
+        RunnerRunGameTest::SetUp();
+        m_program = m_dir + "/veldora";
+        std::filesystem::copy_file(TestPath_Veldora(), m_program);
+    }
+
+    // Runs veldora until it ends by itself; its exit code, its output in *out.
+    int RunToExit(const std::string& game, std::string* out)
+    {
+        const pid_t pid = Start(game);
+        const int exitCode = pid > 0 ? WaitForExit(pid) : -1;
+        *out = ReadWhole(m_dir + "/out.txt");
+        return exitCode;
+    }
+};
+
+bool HasSanitizerReport(const std::string& output)
+{
+    return output.find("Sanitizer") != std::string::npos || output.find("runtime error") != std::string::npos;
+}
+
+TEST_F(VeldoraStartTest, AloneInAnEmptyFolderItStartsFromTheDataInside)
+{
+    int exitCode = -1;
+    const bool started = RunUntilStarted("", &exitCode);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    ASSERT_TRUE(started) << out;
+    EXPECT_EQ(exitCode, 0) << out;
+    EXPECT_NE(out.find("IFF wad found"), std::string::npos) << out;
+    EXPECT_NE(out.find("Copied the game data of the program"), std::string::npos) << out;
+    EXPECT_FALSE(HasSanitizerReport(out)) << out;
+}
+
+TEST_F(VeldoraStartTest, GameOptionReadsThatFileInstead)
+{
+    const std::string copy = m_dir + "/copy.win";
+    std::filesystem::copy_file(Veldora_BuildFile("veldora.win"), copy);
+    int exitCode = -1;
+    const bool started = RunUntilStarted("copy.win", &exitCode);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    ASSERT_TRUE(started) << out;
+    EXPECT_NE(out.find("Loaded File " + copy), std::string::npos) << out;
+    EXPECT_EQ(out.find("Copied the game data of the program"), std::string::npos) << out;
+    EXPECT_NE(out.find("IFF wad found"), std::string::npos) << out;
+}
+
+TEST_F(VeldoraStartTest, MissingOrBytecodeGameFileEndsWithAnError)
+{
+    std::string out;
+    EXPECT_NE(RunToExit("missing.win", &out), 0) << out;
+    EXPECT_NE(out.find("FAILED to load File " + m_dir + "/missing.win"), std::string::npos) << out;
+    EXPECT_FALSE(HasSanitizerReport(out)) << out;
+
+    const std::string bytecode = PackFixture("minimal", "bytecode.win");
+    ASSERT_FALSE(bytecode.empty());
+    EXPECT_EQ(RunToExit(bytecode, &out), 1) << out;
+    EXPECT_NE(out.find(bytecode + " holds bytecode"), std::string::npos) << out;
+    EXPECT_EQ(out.find("StartGame() - DONE"), std::string::npos) << out;
+    EXPECT_FALSE(HasSanitizerReport(out)) << out;
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// o_frost_blitz's events.
+#include "Veldora_Code.h"
+
+void cvl_Object_o_frost_blitz_Create_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+
+void cvl_Object_o_frost_blitz_Alarm_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+
+void cvl_Object_o_frost_blitz_Step_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+
+void cvl_Object_o_frost_blitz_Other_10(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+
+void cvl_Object_o_frost_blitz_Other_7(CGameInstance* /*self*/, CGameInstance* /*other*/) {}

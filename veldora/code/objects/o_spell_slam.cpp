@@ -1,0 +1,12 @@
+// o_spell_slam's events.
+#include "Veldora_Code.h"
+
+void cvl_Object_o_spell_slam_Create_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+
+void cvl_Object_o_spell_slam_Alarm_2(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+
+void cvl_Object_o_spell_slam_Alarm_1(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+
+void cvl_Object_o_spell_slam_Alarm_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+
+void cvl_Object_o_spell_slam_Other_10(CGameInstance* /*self*/, CGameInstance* /*other*/) {}

@@ -1,0 +1,8 @@
+// The script actorOrientation.
+#include "Veldora_Code.h"
+
+ScriptValue* cvl_Script_actorOrientation(CGameInstance* /*self*/, CGameInstance* /*other*/, ScriptValue* result,
+                                         int32_t /*argc*/, ScriptValue** /*args*/)
+{
+    return result;
+}

@@ -1,0 +1,8 @@
+// The script getColVal.
+#include "Veldora_Code.h"
+
+ScriptValue* cvl_Script_getColVal(CGameInstance* /*self*/, CGameInstance* /*other*/, ScriptValue* result,
+                                  int32_t /*argc*/, ScriptValue** /*args*/)
+{
+    return result;
+}

@@ -1,0 +1,8 @@
+// The script itemIndexData.
+#include "Veldora_Code.h"
+
+ScriptValue* cvl_Script_itemIndexData(CGameInstance* /*self*/, CGameInstance* /*other*/, ScriptValue* result,
+                                      int32_t /*argc*/, ScriptValue** /*args*/)
+{
+    return result;
+}
