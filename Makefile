@@ -1,5 +1,6 @@
-# Front door: `make play` builds and runs the game, `make test` builds and runs every test.
-.PHONY: play test deps release testbuild docs tsan fuzz fuzz-smoke clean
+# Front door: `make play` builds and runs veldora, `make demo` packs and runs the runner's demo game,
+# `make test` builds and runs every test.
+.PHONY: play demo test deps release testbuild docs tsan fuzz fuzz-smoke clean
 
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 # The leak checker does not follow __tls_get_addr: on this glibc its record of a library's dynamic
@@ -16,8 +17,12 @@ release: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCX_BUILD_TESTS=OFF
 	cmake --build build/release
 
-# The demo game folder, packed into a data file and run.
+# veldora, with its data file inside it.
 play: release
+	-build/release/veldora
+
+# The demo game folder, packed into a data file and run by the runner.
+demo: release
 	build/release/packgame examples/demo -o build/release/demo.win
 	-build/release/runner -game build/release/demo.win
 
