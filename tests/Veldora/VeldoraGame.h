@@ -16,6 +16,7 @@
 #include "Code/Code_Compiled.h"
 #include "Code/Code_Stop.h"
 #include "Graphics/Graphics_Interface.h"
+#include "IO/IO_Main.h"
 #include "IO/IO_Shadow.h"
 #include "Platform/MemoryManager.h"
 #include "Run/RunRoomInstances.h"
@@ -51,6 +52,9 @@ protected:
         m_started = StartRunner();
         m_output = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(m_started) << m_output;
+        // The first latch after the input module starts takes the live state over the shadow one:
+        // it happens here, so the first step's input is not dropped.
+        IO_LatchInput();
     }
 
     void TearDown() override
