@@ -174,6 +174,7 @@ TEST(BindingValues, TruthComparisonAndCopies)
     EXPECT_FALSE(V_True(0.5));
     EXPECT_TRUE(V_True(0.5000001));
     EXPECT_FALSE(V_True(CValue("1").Value()));
+    EXPECT_EQ(V_Real(CValue("7").Value()), 0);
     EXPECT_TRUE(V_Equal(0.1 + 0.2, 0.3));  // within the comparison epsilon
     EXPECT_FALSE(V_Less(1.0, 1.0 + Math_GetEpsilon() / 2));
     EXPECT_TRUE(V_Less(1.0, 1.0 + Math_GetEpsilon() * 2));

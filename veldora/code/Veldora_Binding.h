@@ -38,7 +38,7 @@ public:
     CValue& operator=(const char* text);
 
     // The real (an integer kind converted); 0 for a text, an array or undefined.
-    double Real() const { return m_value.Kind() == VALUE_REAL ? m_value.real : Value_NumberAsReal(&m_value); }
+    double Real() const;
     bool IsText() const { return m_value.Kind() == VALUE_STRING; }
     // The text; "" for a value that is not one.
     const char* Text() const { return IsText() && m_value.text != nullptr ? m_value.text : ""; }
@@ -50,6 +50,17 @@ private:
     ScriptValue m_value;
 };
 
+// The number a value holds: its real, an integer kind converted; 0 for a text, an array or undefined.
+inline double V_Real(const ScriptValue& value)
+{
+    return value.Kind() == VALUE_REAL ? value.real : Value_NumberAsReal(&value);
+}
+
+inline double CValue::Real() const
+{
+    return V_Real(m_value);
+}
+
 // Truth: a real above 0.5 (other kinds by their number, a text is false).
 inline bool V_True(double real)
 {
@@ -57,7 +68,7 @@ inline bool V_True(double real)
 }
 inline bool V_True(const ScriptValue& value)
 {
-    return V_True(value.Kind() == VALUE_REAL ? value.real : Value_NumberAsReal(&value));
+    return V_True(V_Real(value));
 }
 
 // Comparisons as the run-time's: reals by their difference against the comparison epsilon, texts
@@ -178,6 +189,5 @@ CValue CallScript(CompiledScriptFunction script, CGameInstance* self, CGameInsta
 const ScriptValue& Arg(int32_t argc, ScriptValue** args, int32_t k);
 inline double ArgReal(int32_t argc, ScriptValue** args, int32_t k)
 {
-    const ScriptValue& value = Arg(argc, args, k);
-    return value.Kind() == VALUE_REAL ? value.real : Value_NumberAsReal(&value);
+    return V_Real(Arg(argc, args, k));
 }
