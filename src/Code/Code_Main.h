@@ -75,6 +75,8 @@ public:
     // a loaded file or the creator.
     bool ownsName = false;
     bool ownsSourceCopy = false;
+    // Set once the run has reported that the unit holds no code to run.
+    bool reportedEmpty = false;
 
 private:
     void BindToFiles();

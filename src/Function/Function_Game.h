@@ -195,6 +195,10 @@ FUNCTION_BUILTIN(F_GameSaveBuffer);
 FUNCTION_BUILTIN(F_GameLoadBuffer);
 
 // Entry points of compiled scripts, as the builtins of the same names.
+// instance_exists on a target: all (any live instance), self or other (present and live), an
+// instance id (live), an object index (a live instance of it or its children, or one pending
+// activation); false for any other negative target.
+bool Game_InstanceExists(CGameInstance* self, CGameInstance* other, int32_t target);
 int32_t Fast_InstanceNumber(CGameInstance* self, CGameInstance* other, int32_t object);
 // The new id, -1 when nothing was created.
 int32_t Fast_InstanceCreate(float x, float y, int32_t object);

@@ -26,7 +26,9 @@ bool PointQueryArgs(int32_t argc, const ScriptValue* args, float* x, float* y, i
     return Function_TruncArg(args, 2, target);
 }
 
-bool ExistsTarget(CGameInstance* self, CGameInstance* other, int32_t target)
+}  // namespace
+
+bool Game_InstanceExists(CGameInstance* self, CGameInstance* other, int32_t target)
 {
     if (target == TARGET_ALL)
         return Run_InstanceNumber(TARGET_ALL) > 0;
@@ -40,8 +42,6 @@ bool ExistsTarget(CGameInstance* self, CGameInstance* other, int32_t target)
         return Function_IsLive(Instance_FindById(target));
     return Run_InstanceNumber(target) > 0 || Game_ActivationListHasObject(target);
 }
-
-}  // namespace
 
 // The n-th (from 0) live instance of all, an object (children included) or an instance id (only
 // n = 0); self and other find nothing.
@@ -63,7 +63,7 @@ void F_InstanceExists(ScriptValue* result, CGameInstance* self, CGameInstance* o
     int32_t target = 0;
     if (!Function_ArgCountIs(argc, 1) || !Function_TruncArg(args, 0, &target))
         return;
-    Function_SetReal(result, ExistsTarget(self, other, target) ? 1.0 : 0.0);
+    Function_SetReal(result, Game_InstanceExists(self, other, target) ? 1.0 : 0.0);
 }
 
 void F_InstanceNumber(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args)

@@ -1,6 +1,8 @@
 // The random-number builtins over the engine's generator (Support_Random), and their fast paths.
 // An empty range never divides by zero: it answers its low end.
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 #include "VM/VM_Operand.h"
 #include "Function/Function_Type.h"
@@ -15,6 +17,22 @@ int64_t TruncateSaturated(double x)
     if (x >= 9223372036854775807.0)
         return INT64_MAX;
     return VM_TruncateToLong(x);  // the lowest value for anything below the range
+}
+
+// The seed that CX_RANDOM_SEED sets (an integer of 32 bits, signed or not), so that tests and
+// recorded runs replay the same random draws; false when it is unset or not such a number.
+bool SeedFromEnvironment(uint32_t* seed)
+{
+    const char* text = std::getenv("CX_RANDOM_SEED");
+    if (text == nullptr || *text == '\0')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < INT32_MIN || value > UINT32_MAX)
+        return false;
+    *seed = static_cast<uint32_t>(value);
+    return true;
 }
 
 double UnitDraw()
@@ -124,11 +142,17 @@ void F_RandomGetSeed(ScriptValue* result, CGameInstance*, CGameInstance*, int32_
         Function_SetReal(result, static_cast<uint32_t>(Random_GetSeed()));
 }
 
-// randomize(): seeds from the clock and answers the seed as a signed 32-bit number.
+// randomize(): seeds from the clock (or from CX_RANDOM_SEED when that is set) and answers the
+// seed as a signed 32-bit number.
 void F_Randomize(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
 {
     if (!Function_ArgCountIs(argc, 0))
         return;
+    uint32_t fixed = 0;
+    if (SeedFromEnvironment(&fixed)) {
+        Function_SetReal(result, Random_Seed(static_cast<int32_t>(fixed)));
+        return;
+    }
     const auto t = static_cast<uint64_t>(Timing_Time()) + static_cast<uint64_t>(Timing_StartCount());
     const auto low = static_cast<uint32_t>(t);
     const auto high = static_cast<uint32_t>(t >> 32);

@@ -5,6 +5,7 @@
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
+#include "Code/Code_Compiled.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Variable/Variable_Main.h"
 
@@ -25,7 +26,12 @@ CGameInstance::CGameInstance(float x, float y, int32_t id, int32_t objectIndex, 
     : creationSerial(g_StepSerial), i_id(id)
 {
     std::fill(std::begin(i_timer), std::end(i_timer), -1);
-    m_variables = new CVariableList();
+    // A compiled game keeps every instance's own variables in slots and gives it no list.
+    const int32_t slots = Code_InstanceSlotCount();
+    if (slots > 0)
+        m_slots.Create(slots);
+    else
+        m_variables = new CVariableList();
     SetObject(objectIndex, join);
     i_x = x;
     i_y = y;
@@ -47,6 +53,7 @@ void CGameInstance::Destroy()
     m_previousObject = nullptr;
     delete m_variables;
     m_variables = nullptr;
+    m_slots.Free();
 }
 
 void CGameInstance::LeaveObjectLists()

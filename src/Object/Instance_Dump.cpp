@@ -84,4 +84,9 @@ void CGameInstance::Dump(tagIConsole* console) const
     Int(console, "i_timelineloop", i_timelineloop);
     if (m_variables != nullptr)
         m_variables->Print(console);
+    for (int32_t i = 0; i < m_slots.Count(); ++i) {
+        console->Output("slot[%d] = ", i);
+        Variable_PrintValue(console, &m_slots.Values()[i]);
+        console->Output("\n");
+    }
 }

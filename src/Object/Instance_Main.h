@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Variable/Variable_SlotArray.h"
+
 class CCode;
 class CObjectType;
 class IBuffer;
@@ -44,7 +46,7 @@ public:
     // Leaves the remembered previous object's lists, joins the current one's and sorts the
     // instance into the room again by depth.
     void RelinkChangedObject();
-    // Leaves the object lists and frees the variables (the destructor does it too).
+    // Leaves the object lists and frees the variables or slots (the destructor does it too).
     void Destroy();
     // Takes every value of `source` but its creation serial, physics object, room links and the
     // created and destroyed flags; joins the object's lists when `join` is set.
@@ -99,7 +101,12 @@ public:
     bool AdvancePath();
 
     CObjectType* GetObject() const { return m_object; }
+    // The variable list; nullptr in a game whose code is compiled into the program, where the
+    // instance keeps its own variables in slots instead.
     CVariableList* GetVariables() const { return m_variables; }
+    // The own-variable slots of a compiled game (slot k is element k), nullptr without them.
+    ScriptValue* Slots() const { return m_slots.Values(); }
+    int32_t SlotCount() const { return m_slots.Count(); }
     // The objects whose lists hold the instance (its object first, then its ancestors).
     const std::vector<CObjectType*>& JoinedObjects() const { return m_joined; }
 
@@ -174,6 +181,7 @@ private:
     CObjectType* m_listedIn = nullptr;        // whose own-instances list holds it
     SLinkedListNode<CGameInstance>* m_ownNode = nullptr;  // its node in that list
     CVariableList* m_variables = nullptr;
+    CSlotArray m_slots;
     std::vector<CObjectType*> m_joined;
     std::vector<SLinkedListNode<CGameInstance>*> m_joinedNodes;  // its node in each joined list
 };

@@ -58,7 +58,9 @@ void CGameInstance::Save(IBuffer* buffer) const
     w.Int(i_timelinerunning);
     w.Int(i_timelineloop);
     w.Int(outsideRoom);
-    if (m_variables != nullptr) {
+    if (m_slots.Values() != nullptr) {
+        m_slots.Save(buffer);
+    } else if (m_variables != nullptr) {
         m_variables->Save(buffer);
     } else {
         CVariableList empty;
@@ -105,6 +107,8 @@ bool CGameInstance::Restore(IBuffer* buffer, bool join)
     outsideRoom = r.Byte();
     if (!r.ok)
         return false;
+    if (m_slots.Values() != nullptr)
+        return m_slots.Load(buffer);
     if (m_variables == nullptr)
         m_variables = new CVariableList();
     return m_variables->Load(buffer);
@@ -152,6 +156,8 @@ void CGameInstance::CopyFrom(const CGameInstance& source, bool join)
     if (join && m_object != nullptr)
         m_object->AddInstance(this);
     std::copy(std::begin(source.i_timer), std::end(source.i_timer), std::begin(i_timer));
+    if (source.m_slots.Values() != nullptr || m_slots.Values() != nullptr)
+        m_slots.CopyFrom(source.m_slots);
     if (source.m_variables != nullptr) {
         if (m_variables == nullptr)
             m_variables = new CVariableList();

@@ -10,6 +10,8 @@
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_LoadCode.h"
 #include "Timeline/Timeline_Main.h"
+#include "Code/Code_Compiled.h"
+#include "Variable/Variable_Slots.h"
 
 RunnerImage g_RunnerImage;
 
@@ -180,16 +182,11 @@ bool Runner_ReadHeader(uint8_t* image, size_t size)
     return true;
 }
 
-bool Runner_ProcessChunks(uint8_t* image, size_t size)
-{
-    DebugConsole.Output("initialise everything!\n");
-    Runner_ResetResourceTables();
-    g_RunnerImage.texturePages = nullptr;
-    g_RunnerImage.texturePagesSize = 0;
-    g_RunnerImage.textureIds.clear();
+namespace {
 
-    if (image == nullptr)
-        size = 0;
+// The chunk pass proper; false stops the load.
+bool ProcessAllChunks(uint8_t* image, size_t size)
+{
     CImageReader reader(image, size);
     if (!g_RunnerImage.headerRead || g_RunnerImage.base != image || g_RunnerImage.end != image + size)
         return reader.Fail("the header pass did not accept this file");
@@ -204,6 +201,27 @@ bool Runner_ProcessChunks(uint8_t* image, size_t size)
     if (!Runner_VerifyCode())
         return false;
     return known;
+}
+
+}  // namespace
+
+bool Runner_ProcessChunks(uint8_t* image, size_t size)
+{
+    DebugConsole.Output("initialise everything!\n");
+    Runner_ResetResourceTables();
+    g_RunnerImage.texturePages = nullptr;
+    g_RunnerImage.texturePagesSize = 0;
+    g_RunnerImage.textureIds.clear();
+    // A compiled game's globals live in slots from the first load on.
+    Variable_CreateGlobalSlots();
+
+    if (image == nullptr)
+        size = 0;
+    const bool processed = ProcessAllChunks(image, size);
+    // The names compiled code uses are resolved whatever the pass made of the file, so that no
+    // id is left as the image holds it.
+    Code_ResolveNameRefs();
+    return processed;
 }
 
 const char* Runner_GetString(int32_t index)

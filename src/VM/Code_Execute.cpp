@@ -1,5 +1,6 @@
 // Running a code unit: its compiled function, its bytecode on the virtual machine, its constant,
 // or its statement tree on the tree interpreter ("-oldexec").
+#include "Base/Base_Console.h"
 #include "Code/Code_Compiler.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
@@ -31,6 +32,14 @@ bool RunWithMachine(CGameInstance* self, CGameInstance* other, CCode* code, Scri
     if (code->bytecode != nullptr) {
         ProfilerScope profile(1, code->codeId);
         VM_Execute(code->name, self, other, code->bytecode, result, code->lineInfo, code->sourceCopy);
+        return true;
+    }
+    // Neither a function nor bytecode (a code id the table does not hold, or a file without its
+    // code): the unit does nothing, which is told once so that the silence has a cause.
+    if (!code->reportedEmpty) {
+        code->reportedEmpty = true;
+        DebugConsole.Output("Code %s (id %d) has no code to run; it does nothing\n",
+                            code->name != nullptr ? code->name : "<unnamed>", code->codeId);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 #include "Variable/Variable_Globals.h"
+#include "Variable/Variable_Slots.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void Variable_CreateGlobals()
 void Variable_Free()
 {
     Variable_ClearBuiltIns();
+    Variable_FreeGlobalSlots();
     s_globals.reset();
     std::vector<uint8_t>().swap(s_assigned);
 }

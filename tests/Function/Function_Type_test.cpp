@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -322,6 +323,36 @@ TEST_F(RandomBuiltins, RandomizeSeedsFromTheClock)
     EXPECT_EQ(Real("random_get_seed"), static_cast<uint32_t>(static_cast<int32_t>(seed)));
     EXPECT_GE(seed, -2147483648.0);
     EXPECT_LE(seed, 2147483647.0);
+}
+
+// CX_RANDOM_SEED fixes the seed, so that tests and recorded runs replay the same draws; a value
+// that is not a 32-bit integer leaves the clock in charge.
+TEST_F(RandomBuiltins, RandomizeTakesTheSeedFromTheEnvironment)
+{
+    const char* before = std::getenv("CX_RANDOM_SEED");
+    const std::string saved = before != nullptr ? before : "";
+    const struct {
+        const char* text;
+        double seed;
+    } fixed[] = {{"12345", 12345}, {"-7", -7}, {"4294967295", -1}};
+    for (const auto& c : fixed) {
+        SCOPED_TRACE(c.text);
+        setenv("CX_RANDOM_SEED", c.text, 1);
+        EXPECT_EQ(Real("randomize"), c.seed);
+        const double first = Real("random", {R(1000)});
+        EXPECT_EQ(Real("randomize"), c.seed);
+        EXPECT_EQ(Real("random", {R(1000)}), first);
+    }
+    for (const char* text : {"12x", "99999999999", ""}) {
+        SCOPED_TRACE(text);
+        setenv("CX_RANDOM_SEED", text, 1);
+        const double seed = Real("randomize");
+        EXPECT_EQ(Real("random_get_seed"), static_cast<uint32_t>(static_cast<int32_t>(seed)));
+    }
+    if (before != nullptr)
+        setenv("CX_RANDOM_SEED", saved.c_str(), 1);
+    else
+        unsetenv("CX_RANDOM_SEED");
 }
 
 TEST_F(RandomBuiltins, WrongArgumentCountsAreRefused)

@@ -3,6 +3,7 @@
 #include "Veldora_Assets.h"
 #include "Veldora_CodeTable.h"
 #include "Veldora_EmbeddedData.h"
+#include "Veldora_Names.h"
 
 static_assert(VELDORA_INSTANCE_SLOT_COUNT == 115 && VELDORA_GLOBAL_SLOT_COUNT == 42);
 
@@ -14,8 +15,8 @@ const CompiledProgram& Veldora_Program()
         VELDORA_CODE_COUNT,
         VELDORA_INSTANCE_SLOT_COUNT,
         VELDORA_GLOBAL_SLOT_COUNT,
-        nullptr,  // variable names: connected with the name lists
-        nullptr,  // function names
+        kVeldoraVariableNames,
+        kVeldoraFunctionNames,
         veldora_data_start,
         static_cast<size_t>(veldora_data_size),
     };
