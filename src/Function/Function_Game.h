@@ -203,6 +203,9 @@ int32_t Fast_InstanceNumber(CGameInstance* self, CGameInstance* other, int32_t o
 // The new id, -1 when nothing was created.
 int32_t Fast_InstanceCreate(float x, float y, int32_t object);
 void Fast_InstanceDestroy(CGameInstance* instance);
+// The action form of destroying: the Destroy event once, with the instance as self and as other,
+// then the mark; `other` is the caller's other instance, which the action does not use.
+void Fast_ActionKillObject(CGameInstance* instance, CGameInstance* other);
 void Fast_InstanceChange(CGameInstance* instance, int32_t object, bool performEvents);
 void Fast_RoomGotoPrevious();
 void Fast_RoomGotoNext();

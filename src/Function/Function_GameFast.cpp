@@ -23,6 +23,11 @@ void Fast_InstanceDestroy(CGameInstance* instance)
         Run_DestroyInstance(instance);
 }
 
+void Fast_ActionKillObject(CGameInstance* instance, CGameInstance*)
+{
+    Fast_InstanceDestroy(instance);
+}
+
 void Fast_InstanceChange(CGameInstance* instance, int32_t object, bool performEvents)
 {
     if (instance != nullptr)
@@ -46,7 +51,7 @@ void Fast_RoomRestart()
 
 void Fast_GameEnd()
 {
-    Run_GameEnd();
+    Run_RequestGameEnd();
 }
 
 void Fast_GameRestart()

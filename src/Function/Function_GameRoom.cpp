@@ -49,7 +49,7 @@ void F_RoomRestart(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, S
 void F_GameEnd(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
 {
     if (Function_ArgCountIs(argc, 0))
-        Run_GameEnd();
+        Run_RequestGameEnd();
 }
 
 void F_GameRestart(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)

@@ -7,6 +7,7 @@
 #include "Function/Function_GraphicsSurface.h"
 #include "Function/Function_ResourceImage.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_SurfaceTable.h"
 #include "Graphics/Graphics_Interface.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 
 bool Graphic_SurfaceExists(int32_t id)
 {
-    if (GR_Surface_Exists(id))
+    if (Graphic_SurfaceKnown(id))
         return true;
     Error_ShowAction("Trying to use non-existing surface.", false);
     return false;
@@ -33,7 +34,14 @@ void DrawTiled(int32_t id, float x, float y, float xscale, float yscale, uint32_
 {
     float width = 0, height = 0;
     Graphic_TiledArea(&width, &height);
-    GR_Surface_DrawTiled(id, x, y, xscale, yscale, true, true, 0, 0, width, height, colour, alpha);
+    GR_SurfaceSlot_DrawTiled(Graphic_SurfaceSlot(id), x, y, xscale, yscale, true, true, 0, 0, width, height, colour,
+                             alpha);
+}
+
+void DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour, float alpha)
+{
+    GR_SurfaceSlot_DrawStretched(Graphic_SurfaceSlot(id), Graphic_SurfaceWidth(id), Graphic_SurfaceHeight(id), x, y,
+                                 width, height, colour, alpha);
 }
 
 }  // namespace
@@ -48,7 +56,7 @@ FUNCTION_BUILTIN(F_SurfaceCreate)
         Error_ShowAction("Invalid surface dimensions", false);
         return;
     }
-    Function_SetReal(result, GR_Surface_Create(width, height, -1));
+    Function_SetReal(result, Graphic_SurfaceCreate(width, height));
 }
 
 // surface_resize(id, w, h): 1 when the surface has the new size.
@@ -72,113 +80,113 @@ FUNCTION_BUILTIN(F_SurfaceResize)
     const int32_t width = std::max(1, static_cast<int32_t>(w)), height = std::max(1, static_cast<int32_t>(h));
     const double idReal = std::trunc(args[0].real);
     const int32_t id = std::fabs(idReal) < 2147483647.0 ? static_cast<int32_t>(idReal) : -1;
-    if (GR_ApplicationSurface.id >= 0 && id == GR_ApplicationSurface.id) {
+    if (!SurfaceTable_Selected() && GR_ApplicationSurface.id >= 0 && id == GR_ApplicationSurface.id) {
         GR_ApplicationSurface.resizeRequested = 1;
         GR_ApplicationSurface.resizeWidth = width;
         GR_ApplicationSurface.resizeHeight = height;
         Function_SetReal(result, 1);
         return;
     }
-    if (!GR_Surface_Exists(id)) {
+    if (!Graphic_SurfaceKnown(id)) {
         Error_ShowAction("Surface does not exist", false);
         return;
     }
-    if (GR_Surface_Resize(id, width, height))
+    if (Graphic_SurfaceResize(id, width, height))
         Function_SetReal(result, 1);
 }
 
 FUNCTION_BUILTIN(F_SurfaceFree)
 {
-    GR_Surface_Free(Graphic_Int(args, 0), false);
+    Graphic_SurfaceFree(Graphic_Int(args, 0));
 }
 FUNCTION_BUILTIN(F_SurfaceExists)
 {
-    Function_SetReal(result, GR_Surface_Exists(Graphic_Int(args, 0)) ? 1 : 0);
+    Function_SetReal(result, Graphic_SurfaceKnown(Graphic_Int(args, 0)) ? 1 : 0);
 }
 FUNCTION_BUILTIN(F_SurfaceGetWidth)
 {
-    Function_SetReal(result, GR_Surface_GetWidth(Graphic_Int(args, 0)));
+    Function_SetReal(result, Graphic_SurfaceWidth(Graphic_Int(args, 0)));
 }
 FUNCTION_BUILTIN(F_SurfaceGetHeight)
 {
-    Function_SetReal(result, GR_Surface_GetHeight(Graphic_Int(args, 0)));
+    Function_SetReal(result, Graphic_SurfaceHeight(Graphic_Int(args, 0)));
 }
 FUNCTION_BUILTIN(F_SurfaceGetTexture)
 {
     const int32_t id = Graphic_Int(args, 0);
-    if (!GR_Surface_Exists(id)) {
+    if (!Graphic_SurfaceKnown(id)) {
         Function_SetReal(result, -1);
         return;
     }
-    Graphic_SetTextureResult(result, GR_Surface_GetTexture(id));
+    Graphic_SetTextureResult(result, Graphic_SurfaceSlot(id));
 }
 FUNCTION_BUILTIN(F_SurfaceSetTarget)
 {
-    Function_SetReal(result, GR_Surface_SetTarget(Graphic_Int(args, 0)) ? 1 : 0);
+    Function_SetReal(result, Graphic_SurfaceSetTarget(0, Graphic_Int(args, 0)) ? 1 : 0);
 }
 FUNCTION_BUILTIN(F_SurfaceSetTargetExt)
 {
-    Function_SetReal(result, GR_Surface_SetTargetExt(Graphic_Int(args, 0), Graphic_Int(args, 1)) ? 1 : 0);
+    Function_SetReal(result, Graphic_SurfaceSetTarget(Graphic_Int(args, 0), Graphic_Int(args, 1)) ? 1 : 0);
 }
 FUNCTION_BUILTIN(F_SurfaceResetTarget)
 {
-    Function_SetReal(result, GR_Surface_ResetTarget() ? 1 : 0);
+    Function_SetReal(result, Graphic_SurfaceResetTarget() ? 1 : 0);
 }
 
 FUNCTION_BUILTIN(F_DrawSurface)
 {
     const int32_t id = SurfaceArg(args);
     if (id >= 0)
-        GR_Surface_Draw(id, Graphic_Float(args, 1), Graphic_Float(args, 2));
+        GR_SurfaceSlot_Draw(Graphic_SurfaceSlot(id), Graphic_Float(args, 1), Graphic_Float(args, 2));
 }
 FUNCTION_BUILTIN(F_DrawSurfaceExt)
 {
     const int32_t id = SurfaceArg(args);
     if (id >= 0)
-        GR_Surface_DrawExt(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                           Graphic_Float(args, 4), Graphic_Float(args, 5), Graphic_Colour(args, 6),
-                           Graphic_Float(args, 7));
+        GR_SurfaceSlot_DrawExt(Graphic_SurfaceSlot(id), Graphic_Float(args, 1), Graphic_Float(args, 2),
+                               Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Float(args, 5),
+                               Graphic_Colour(args, 6), Graphic_Float(args, 7));
 }
 FUNCTION_BUILTIN(F_DrawSurfaceStretched)
 {
     const int32_t id = SurfaceArg(args);
     if (id >= 0)
-        GR_Surface_DrawStretched(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                                 Graphic_Float(args, 4), kGraphicWhite, Graphic_DrawAlpha());
+        DrawStretched(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
+                      Graphic_Float(args, 4), kGraphicWhite, Graphic_DrawAlpha());
 }
 FUNCTION_BUILTIN(F_DrawSurfaceStretchedExt)
 {
     const int32_t id = SurfaceArg(args);
     if (id >= 0)
-        GR_Surface_DrawStretched(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                                 Graphic_Float(args, 4), Graphic_Colour(args, 5), Graphic_Float(args, 6));
+        DrawStretched(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
+                      Graphic_Float(args, 4), Graphic_Colour(args, 5), Graphic_Float(args, 6));
 }
 FUNCTION_BUILTIN(F_DrawSurfacePart)
 {
     const int32_t id = SurfaceArg(args);
     if (id >= 0)
-        GR_Surface_DrawPart(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                            Graphic_Float(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6), 1, 1,
-                            kGraphicWhite, Graphic_DrawAlpha());
+        GR_SurfaceSlot_DrawPart(Graphic_SurfaceSlot(id), Graphic_Float(args, 1), Graphic_Float(args, 2),
+                                Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Float(args, 5),
+                                Graphic_Float(args, 6), 1, 1, kGraphicWhite, Graphic_DrawAlpha());
 }
 FUNCTION_BUILTIN(F_DrawSurfacePartExt)
 {
     const int32_t id = SurfaceArg(args);
     if (id >= 0)
-        GR_Surface_DrawPart(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                            Graphic_Float(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6),
-                            Graphic_Float(args, 7), Graphic_Float(args, 8), Graphic_Colour(args, 9),
-                            Graphic_Float(args, 10));
+        GR_SurfaceSlot_DrawPart(Graphic_SurfaceSlot(id), Graphic_Float(args, 1), Graphic_Float(args, 2),
+                                Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Float(args, 5),
+                                Graphic_Float(args, 6), Graphic_Float(args, 7), Graphic_Float(args, 8),
+                                Graphic_Colour(args, 9), Graphic_Float(args, 10));
 }
 FUNCTION_BUILTIN(F_DrawSurfaceGeneral)
 {
     const int32_t id = SurfaceArg(args);
     if (id >= 0)
-        GR_Surface_DrawGeneral(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
-                               Graphic_Float(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6),
-                               Graphic_Float(args, 7), Graphic_Float(args, 8), Graphic_Float(args, 9),
-                               Graphic_Colour(args, 10), Graphic_Colour(args, 11), Graphic_Colour(args, 12),
-                               Graphic_Colour(args, 13), Graphic_Float(args, 14));
+        GR_SurfaceSlot_DrawGeneral(Graphic_SurfaceSlot(id), Graphic_Float(args, 1), Graphic_Float(args, 2),
+                                   Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Float(args, 5),
+                                   Graphic_Float(args, 6), Graphic_Float(args, 7), Graphic_Float(args, 8),
+                                   Graphic_Float(args, 9), Graphic_Colour(args, 10), Graphic_Colour(args, 11),
+                                   Graphic_Colour(args, 12), Graphic_Colour(args, 13), Graphic_Float(args, 14));
 }
 FUNCTION_BUILTIN(F_DrawSurfaceTiled)
 {

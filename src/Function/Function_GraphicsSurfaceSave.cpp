@@ -30,7 +30,7 @@ void SaveSurfaceRect(int32_t id, const char* name, int32_t x, int32_t y, int32_t
 {
     if (!ResourceImage_SizeAllowed(w, h))
         return;
-    uint32_t* pixels = Graphics::ReadTextureRect(GR_Surface_GetDeviceTexture(id), x, y, w, h);
+    uint32_t* pixels = Graphics::ReadTextureRect(Graphic_SurfaceDeviceTexture(id), x, y, w, h);
     if (pixels == nullptr)
         return;
     ResourceImage_SavePixels(pixels, w, h, name);
@@ -59,7 +59,7 @@ FUNCTION_BUILTIN(F_SurfaceSave)
     if (!Graphic_SurfaceExists(id))
         return;
     if (const char* name = SaveName(args, 1, "Trying to save surface to empty image file name."))
-        SaveSurfaceRect(id, name, 0, 0, GR_Surface_GetWidth(id), GR_Surface_GetHeight(id));
+        SaveSurfaceRect(id, name, 0, 0, Graphic_SurfaceWidth(id), Graphic_SurfaceHeight(id));
 }
 
 // surface_save_part(id, fname, x, y, w, h).
@@ -94,9 +94,9 @@ FUNCTION_BUILTIN(F_SurfaceGetpixelExt)
         return;
     const int32_t x = Function_RoundInt32(Graphic_Float(args, 1));
     const int32_t y = Function_RoundInt32(Graphic_Float(args, 2));
-    if (x < 0 || y < 0 || x >= GR_Surface_GetWidth(id) || y >= GR_Surface_GetHeight(id))
+    if (x < 0 || y < 0 || x >= Graphic_SurfaceWidth(id) || y >= Graphic_SurfaceHeight(id))
         return;
-    uint32_t* pixel = Graphics::ReadTextureRect(GR_Surface_GetDeviceTexture(id), x, y, 1, 1);
+    uint32_t* pixel = Graphics::ReadTextureRect(Graphic_SurfaceDeviceTexture(id), x, y, 1, 1);
     if (pixel == nullptr)
         return;
     const uint32_t argb = pixel[0];
@@ -118,9 +118,9 @@ FUNCTION_BUILTIN(F_SurfaceCopy)
     const int32_t source = Graphic_Int(args, 3);
     if (!Graphic_SurfaceExists(destination) || !Graphic_SurfaceExists(source))
         return;
-    Graphics::CopyTextureRect(GR_Surface_GetDeviceTexture(destination), Graphic_Int(args, 1), Graphic_Int(args, 2),
-                              GR_Surface_GetDeviceTexture(source), 0, 0, GR_Surface_GetWidth(source),
-                              GR_Surface_GetHeight(source));
+    Graphics::CopyTextureRect(Graphic_SurfaceDeviceTexture(destination), Graphic_Int(args, 1), Graphic_Int(args, 2),
+                              Graphic_SurfaceDeviceTexture(source), 0, 0, Graphic_SurfaceWidth(source),
+                              Graphic_SurfaceHeight(source));
 }
 
 // surface_copy_part(dest, x, y, src, xs, ys, w, h).
@@ -130,7 +130,7 @@ FUNCTION_BUILTIN(F_SurfaceCopyPart)
     const int32_t source = Graphic_Int(args, 3);
     if (!Graphic_SurfaceExists(destination) || !Graphic_SurfaceExists(source))
         return;
-    Graphics::CopyTextureRect(GR_Surface_GetDeviceTexture(destination), Graphic_Int(args, 1), Graphic_Int(args, 2),
-                              GR_Surface_GetDeviceTexture(source), Graphic_Int(args, 4), Graphic_Int(args, 5),
+    Graphics::CopyTextureRect(Graphic_SurfaceDeviceTexture(destination), Graphic_Int(args, 1), Graphic_Int(args, 2),
+                              Graphic_SurfaceDeviceTexture(source), Graphic_Int(args, 4), Graphic_Int(args, 5),
                               Graphic_Int(args, 6), Graphic_Int(args, 7));
 }

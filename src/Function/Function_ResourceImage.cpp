@@ -9,6 +9,7 @@
 #include "Graphics_API/Graphics_Device.h"
 #include "Platform/MemoryManager.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Function/Function_GraphicsSurface.h"
 #include "Function/Function_MediaInterface.h"
 #include "Sprite/Sprite_Class.h"
 
@@ -97,10 +98,10 @@ ResourceImage ResourceImage_GrabScreen(int32_t x, int32_t y, int32_t w, int32_t 
 
 ResourceImage ResourceImage_GrabSurface(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    if (!GR_Surface_Exists(surface) ||
-        !ResourceImage_Clip(GR_Surface_GetWidth(surface), GR_Surface_GetHeight(surface), &x, &y, &w, &h))
+    if (!Graphic_SurfaceKnown(surface) ||
+        !ResourceImage_Clip(Graphic_SurfaceWidth(surface), Graphic_SurfaceHeight(surface), &x, &y, &w, &h))
         return nullptr;
-    return FromPixels(GR_Surface_GrabRect(surface, x, y, w, h), w, h);
+    return FromPixels(Graphic_SurfaceGrabRect(surface, x, y, w, h), w, h);
 }
 
 bool ResourceImage_SavePixels(uint32_t* pixels, int32_t width, int32_t height, const char* name)

@@ -7,6 +7,7 @@
 #include "Graphics/Graphics_3D.h"
 #include "Graphics/Graphics_RenderStates.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_SurfaceTable.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
@@ -80,6 +81,7 @@ bool GR_ResetDisplay()
     DebugConsole.Output("Free all surfaces\n");
     Graphics::Flush();
     GR_Surface_FreeAll();
+    SurfaceTable_FreeAll();
     DebugConsole.Output("Graphics::Reset()\n");
     if (!Graphics::Reset())
         return false;
@@ -146,6 +148,7 @@ void GR_Shutdown()
         GR_Texture_Free(d.whiteTexture);
     d.whiteTexture = -1;
     GR_Surface_FreeAll();
+    SurfaceTable_FreeAll();
     Graphics::FreePoolBuffers();
     Graphics::ReleaseDevice();
 }

@@ -36,8 +36,9 @@ void FreeTexture(SurfaceRecord& record)
     record.slot = -1;
 }
 
-// A render-target slot of the texture table; -1 (nothing kept) when the device refuses it.
-int32_t CreateTarget(int32_t width, int32_t height, D3DTexture** texture)
+}  // namespace
+
+int32_t GR_Surface_CreateTargetSlot(int32_t width, int32_t height, D3DTexture** texture)
 {
     *texture = nullptr;
     if (width <= 0 || height <= 0)
@@ -51,8 +52,6 @@ int32_t CreateTarget(int32_t width, int32_t height, D3DTexture** texture)
     *texture = record->device;
     return slot;
 }
-
-}  // namespace
 
 int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id)
 {
@@ -68,7 +67,7 @@ int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id)
     // Re-creating a surface that still has a texture must not lose it.
     FreeTexture(record);
     D3DTexture* texture = nullptr;
-    const int32_t slot = CreateTarget(width, height, &texture);
+    const int32_t slot = GR_Surface_CreateTargetSlot(width, height, &texture);
     if (slot < 0) {
         s_surfaces.erase(id);
         SetApplicationSize(id, 1, 1);

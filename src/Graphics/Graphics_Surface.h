@@ -22,6 +22,10 @@ struct SurfaceRecord {
 inline constexpr const char* kSurfaceStackFullError =
     "surface stack is full - ensure surface_reset_target() is called for each surface_set_target().";
 
+// A render-target slot of the texture table exactly width x height, with its device texture;
+// -1 (nothing kept, *texture nullptr) when the size is not positive or the device refuses it.
+int32_t GR_Surface_CreateTargetSlot(int32_t width, int32_t height, D3DTexture** texture);
+
 SurfaceRecord* GR_Surface_Find(int32_t id);
 int32_t GR_Surface_GetWidth(int32_t id);
 int32_t GR_Surface_GetHeight(int32_t id);
@@ -51,12 +55,23 @@ void GR_Surface_DrawExt(int32_t id, float x, float y, float xscale, float yscale
                         float alpha);
 void GR_Surface_DrawPart(int32_t id, float left, float top, float width, float height, float x, float y, float xscale,
                          float yscale, uint32_t colour, float alpha);
-void GR_Surface_DrawGeneral(int32_t id, float left, float top, float width, float height, float x, float y,
-                            float xscale, float yscale, float angle, uint32_t colour1, uint32_t colour2,
-                            uint32_t colour3, uint32_t colour4, float alpha);
 // Tiled over the area (left, top, width, height) horizontally and/or vertically.
 void GR_Surface_DrawTiled(int32_t id, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
                           float left, float top, float width, float height, uint32_t colour, float alpha);
+// The same by texture slot (of either surface table); nothing for a slot below 0. The stretched
+// form scales from the surface's size.
+void GR_SurfaceSlot_Draw(int32_t slot, float x, float y);
+void GR_SurfaceSlot_DrawExt(int32_t slot, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                            float alpha);
+void GR_SurfaceSlot_DrawStretched(int32_t slot, int32_t surfaceWidth, int32_t surfaceHeight, float x, float y,
+                                  float width, float height, uint32_t colour, float alpha);
+void GR_SurfaceSlot_DrawPart(int32_t slot, float left, float top, float width, float height, float x, float y,
+                             float xscale, float yscale, uint32_t colour, float alpha);
+void GR_SurfaceSlot_DrawGeneral(int32_t slot, float left, float top, float width, float height, float x, float y,
+                                float xscale, float yscale, float angle, uint32_t colour1, uint32_t colour2,
+                                uint32_t colour3, uint32_t colour4, float alpha);
+void GR_SurfaceSlot_DrawTiled(int32_t slot, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
+                              float left, float top, float width, float height, uint32_t colour, float alpha);
 // A new 32-bit pixel block (0xAARRGGBB, freed with MemoryManager::Free) of the rectangle, or
 // nullptr without a device, for an unknown surface or when nothing can be read.
 uint32_t* GR_Surface_GrabRect(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -1,4 +1,5 @@
-// Drawing surfaces through their texture slots, and reading their pixels back.
+// Drawing surfaces through their texture slots (the slot forms serve both surface tables), and
+// reading their pixels back.
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Graphics_API/Graphics_Device.h"
@@ -16,56 +17,80 @@ int32_t SlotOf(int32_t id)
 
 }  // namespace
 
-void GR_Surface_Draw(int32_t id, float x, float y)
+void GR_SurfaceSlot_Draw(int32_t slot, float x, float y)
 {
-    const int32_t slot = SlotOf(id);
     if (slot >= 0)
         GR_Texture_DrawSlot(slot, x, y);
 }
 
-void GR_Surface_DrawExt(int32_t id, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
-                        float alpha)
+void GR_SurfaceSlot_DrawExt(int32_t slot, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                            float alpha)
 {
-    const int32_t slot = SlotOf(id);
     if (slot >= 0)
         GR_Texture_DrawSlotExt(slot, 0, 0, x, y, xscale, yscale, angle * kDegreesToRadians, colour, alpha);
 }
 
-void GR_Surface_DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour, float alpha)
+void GR_SurfaceSlot_DrawStretched(int32_t slot, int32_t surfaceWidth, int32_t surfaceHeight, float x, float y,
+                                  float width, float height, uint32_t colour, float alpha)
 {
-    const SurfaceRecord* record = GR_Surface_Find(id);
-    const int32_t slot = SlotOf(id);
-    if (slot < 0 || width <= 0 || height <= 0 || record->width <= 0 || record->height <= 0)
+    if (slot < 0 || width <= 0 || height <= 0 || surfaceWidth <= 0 || surfaceHeight <= 0)
         return;
-    GR_Texture_DrawSlotExt(slot, 0, 0, x, y, width / static_cast<float>(record->width),
-                           height / static_cast<float>(record->height), 0.0f, colour, alpha);
+    GR_Texture_DrawSlotExt(slot, 0, 0, x, y, width / static_cast<float>(surfaceWidth),
+                           height / static_cast<float>(surfaceHeight), 0.0f, colour, alpha);
 }
 
-void GR_Surface_DrawPart(int32_t id, float left, float top, float width, float height, float x, float y, float xscale,
-                         float yscale, uint32_t colour, float alpha)
+void GR_SurfaceSlot_DrawPart(int32_t slot, float left, float top, float width, float height, float x, float y,
+                             float xscale, float yscale, uint32_t colour, float alpha)
 {
-    const int32_t slot = SlotOf(id);
     if (slot >= 0)
         GR_Texture_DrawSlotPart(slot, left, top, width, height, x, y, xscale, yscale, 0.0f, colour, alpha);
 }
 
-void GR_Surface_DrawGeneral(int32_t id, float left, float top, float width, float height, float x, float y,
-                            float xscale, float yscale, float angle, uint32_t colour1, uint32_t colour2,
-                            uint32_t colour3, uint32_t colour4, float alpha)
+void GR_SurfaceSlot_DrawGeneral(int32_t slot, float left, float top, float width, float height, float x, float y,
+                                float xscale, float yscale, float angle, uint32_t colour1, uint32_t colour2,
+                                uint32_t colour3, uint32_t colour4, float alpha)
 {
-    const int32_t slot = SlotOf(id);
     if (slot >= 0)
         GR_Texture_DrawSlotGeneral(slot, left, top, width, height, x, y, xscale, yscale, angle * kDegreesToRadians,
                                    colour1, colour2, colour3, colour4, alpha);
 }
 
-void GR_Surface_DrawTiled(int32_t id, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
-                          float left, float top, float width, float height, uint32_t colour, float alpha)
+void GR_SurfaceSlot_DrawTiled(int32_t slot, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
+                              float left, float top, float width, float height, uint32_t colour, float alpha)
 {
-    const int32_t slot = SlotOf(id);
     if (slot >= 0)
         GR_Texture_DrawSlotTiled(slot, 0, 0, x, y, xscale, yscale, htiled, vtiled, left, top, width, height, colour,
                                  alpha);
+}
+
+void GR_Surface_Draw(int32_t id, float x, float y)
+{
+    GR_SurfaceSlot_Draw(SlotOf(id), x, y);
+}
+
+void GR_Surface_DrawExt(int32_t id, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                        float alpha)
+{
+    GR_SurfaceSlot_DrawExt(SlotOf(id), x, y, xscale, yscale, angle, colour, alpha);
+}
+
+void GR_Surface_DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour, float alpha)
+{
+    const SurfaceRecord* record = GR_Surface_Find(id);
+    if (record != nullptr)
+        GR_SurfaceSlot_DrawStretched(SlotOf(id), record->width, record->height, x, y, width, height, colour, alpha);
+}
+
+void GR_Surface_DrawPart(int32_t id, float left, float top, float width, float height, float x, float y, float xscale,
+                         float yscale, uint32_t colour, float alpha)
+{
+    GR_SurfaceSlot_DrawPart(SlotOf(id), left, top, width, height, x, y, xscale, yscale, colour, alpha);
+}
+
+void GR_Surface_DrawTiled(int32_t id, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
+                          float left, float top, float width, float height, uint32_t colour, float alpha)
+{
+    GR_SurfaceSlot_DrawTiled(SlotOf(id), x, y, xscale, yscale, htiled, vtiled, left, top, width, height, colour, alpha);
 }
 
 uint32_t* GR_Surface_GrabRect(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Code/Code_Compiled.h"
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
@@ -125,6 +126,9 @@ int32_t Room_Add()
 {
     auto room = std::make_unique<CGameRoom>();
     room->CreateEmptyEntry();
+    // The natively built game's new rooms carry a caption of their own.
+    if (Code_GetCompiledProgram() != nullptr)
+        room->SetCaption("NewRoom");
     return AppendNewRoom(std::move(room));
 }
 

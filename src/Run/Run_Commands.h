@@ -32,7 +32,7 @@ void Run_RoomGoto(int32_t room, const char* builtin = nullptr, double requested 
 void Run_RoomGotoPrevious();
 void Run_RoomGotoNext();
 void Run_RoomRestart();
-void Run_GameEnd();
+void Run_RequestGameEnd();
 void Run_GameRestart();
 
 // Writes the back buffer at the window size as a PNG file in the save folder.

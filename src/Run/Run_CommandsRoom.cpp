@@ -56,7 +56,7 @@ void Run_RoomRestart()
     Run_RoomGoto(Run_CurrentRoomIndex());
 }
 
-void Run_GameEnd()
+void Run_RequestGameEnd()
 {
     g_Run.pendingRoom = ROOM_END_GAME;
 }

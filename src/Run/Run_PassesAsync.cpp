@@ -1,8 +1,10 @@
-// The asynchronous pass: the store, push and queued-callback events, then the HTTP requests' events
-// with their maps in async_load. Requests are filled by their worker threads; their state and data
-// are read here only after LoadSave_HttpProcess reaped the finished workers in the same pass.
+// The asynchronous pass: the natively built game's pending other event, the store, push and
+// queued-callback events, then the HTTP requests' events with their maps in async_load. Requests
+// are filled by their worker threads; their state and data are read here only after
+// LoadSave_HttpProcess reaped the finished workers in the same pass.
 #include <iterator>
 
+#include "Code/Code_Compiled.h"
 #include "IO/LoadSave_Http.h"
 #include "Object/Event_Main.h"
 #include "Run/Run_PassWalk.h"
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr int32_t kHttpProgressEvent = 62;
+constexpr int32_t kPendingOtherEvent = 66;
 
 bool Performed(int32_t subtype)
 {
@@ -72,6 +75,11 @@ void Run_AsyncEvent(int32_t subtype)
 
 void Run_AsyncEvents()
 {
+    // The natively built game performs its pending other event once, with a snapshot of its own.
+    if (g_Run.otherEventPending != 0 && Code_GetCompiledProgram() != nullptr) {
+        Run_WalkEventList(EVENT_OTHER, kPendingOtherEvent);
+        g_Run.otherEventPending = 0;
+    }
     IAP_DispatchEvents();
     Push_ProcessEvents();
     Zuka_RunQueuedCallbacks();

@@ -6,6 +6,7 @@
 
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Table.h"
+#include "Code/Code_Compiled.h"
 #include "Run/Run_Hooks.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Support/Support_MessagePump.h"
@@ -68,7 +69,7 @@ int32_t RoomSpeed()
 }
 
 // Performs the pending room request at the end of a frame or a single step; false when the run
-// ends. A restart from a single step seeds the C runtime's generator again.
+// ends. A restart with `reseed` seeds the C runtime's generator again.
 bool ActOnPendingRoom(bool reseed)
 {
     const int32_t pending = g_Run.pendingRoom;
@@ -192,7 +193,8 @@ int32_t Run_Frame()
         // Another game asked for ends this one at once; the program entry starts it.
         if (Runner_GameChangeRequested())
             g_Run.pendingRoom = ROOM_END_RUN;
-        if (!ActOnPendingRoom(false))
+        // The natively built game seeds the C generator again after a restart, as a single step does.
+        if (!ActOnPendingRoom(Code_GetCompiledProgram() != nullptr))
             return RoomSpeed();
         Profiler::EndFrame();
     }

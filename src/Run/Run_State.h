@@ -44,6 +44,8 @@ struct RunState {
     uint32_t joystickPresence = 0x10000;
     // The ds_map id of the asynchronous event being performed (async_load); -1 outside one.
     int32_t asyncLoad = -1;
+    // The natively built game's pending other event (other event 66), see Run_AsyncEvents.
+    uint8_t otherEventPending = 0;
 };
 
 extern RunState g_Run;
@@ -135,8 +137,11 @@ void Run_MouseEnterLeaveEvents();
 // instead and the answer is true (the collision pass is then skipped).
 bool Run_MotionStep();
 void Run_OtherEvents();
-// Store, push and queued-callback events, then the HTTP requests: progress events of requests still
-// receiving and the completion events of finished ones, each with its map in async_load.
+// In compiled mode first the pending other event when g_Run.otherEventPending is set (once, for
+// every qualifying instance of the objects listed for other event 66; the flag is then lowered;
+// nothing in the engine raises it yet). Then store, push and queued-callback events, then the HTTP
+// requests: progress events of requests still receiving and the completion events of finished
+// ones, each with its map in async_load.
 void Run_AsyncEvents();
 // Performs the asynchronous event (7, subtype) for every listed instance; only the subtypes 60 to
 // 64, 67 and 69 to 71 are performed.

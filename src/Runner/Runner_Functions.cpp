@@ -5,6 +5,7 @@
 #include "IO/Gamepad_Class.h"
 #include "Run/Score_Main.h"
 #include "Function/Function_DataInterface.h"
+#include "Function/Function_IapLegacy.h"
 #include "Services/Debug.h"
 #include "Services/Network.h"
 #include "Graphics/Graphics_Interface.h"
@@ -40,7 +41,7 @@ constexpr FunctionFamily kFamilies[] = {
     {"Buffers..", {Buffer_RegisterFunctions}},
     {"Networking..", {InitNetworkFunctions}},
     {"Shaders..", {InitShaderFunctions, InitSteamFunctions, InitPushFunctions}},
-    {"Zuka..", {InitZukaFunctions, InitWin8Functions}},
+    {"Zuka..", {InitZukaFunctions, InitWin8Functions, InitIapLegacyFunctions}},
 };
 
 constexpr int32_t kFamilyCount = static_cast<int32_t>(sizeof kFamilies / sizeof kFamilies[0]);

@@ -4,6 +4,7 @@
 
 #include "Base/Base_Console.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_SurfaceTable.h"
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Services/Debug.h"
 #include "Sprite/Sprite_Class.h"
@@ -33,7 +34,7 @@ bool InView(float x, float y, float rx, float ry)
 
 bool DrawingToScreen()
 {
-    return GR_Surface_GetTarget(0) == -1;
+    return GR_Surface_GetTarget(0) == -1 && SurfaceTable_GetTarget(0) == -1;
 }
 
 }  // namespace

@@ -87,6 +87,13 @@ int64_t CStream::Seek(int64_t offset, int origin)
     return m_position;
 }
 
+int64_t CStream::SeekLegacy(int64_t offset, int origin)
+{
+    const int64_t before = m_position;
+    Seek(offset, origin);
+    return before;
+}
+
 void CStream::Unshare()
 {
     if (!m_borrows)

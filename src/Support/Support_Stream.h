@@ -45,6 +45,8 @@ public:
     // Origin 0 from the start, 1 from the position, 2 from the size; the result is clamped to
     // [0, size]; any other origin leaves the position. Answers the new position.
     int64_t Seek(int64_t offset, int origin);
+    // The natively built game's seek: moves as Seek does and answers the position before the move.
+    int64_t SeekLegacy(int64_t offset, int origin);
 
     // Copies min(n, remaining) bytes to dst and advances by that; 0 for a null dst or n <= 0.
     int64_t ReadBytes(void* dst, int64_t n);

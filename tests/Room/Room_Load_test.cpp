@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Code/Code_Compiled.h"
 #include "Code/Code_Main.h"
 #include "Run/RunTestSupport.h"
 
@@ -171,6 +172,24 @@ TEST_F(RoomLoadTest, GravityOutOfRangeSaturates)
         Room_FreeAll();
         m_image.reset();
         Runner_ClearImage();
+    }
+}
+
+// The natively built game's room_add gives the new room the caption "NewRoom"; the runner's
+// has none. Both keep the other defaults.
+TEST_F(RoomLoadTest, NewRoomsOfTheNativelyBuiltGameCarryACaption)
+{
+    ASSERT_TRUE(Load(Pack(false))) << m_output;
+    CompiledProgram program{};
+    for (const bool compiled : {false, true}) {
+        Code_SetCompiledProgram(compiled ? &program : nullptr);
+        const CGameRoom* room = Room_Get(Room_Add());
+        Code_SetCompiledProgram(nullptr);
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->caption, compiled ? "NewRoom" : "");
+        EXPECT_EQ(room->speed, 30);
+        ASSERT_NE(room->Entry(), nullptr);
+        EXPECT_TRUE(room->Entry()->instances.empty());
     }
 }
 

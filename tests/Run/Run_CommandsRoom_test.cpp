@@ -55,7 +55,7 @@ TEST_F(RunCommandsRoomTest, RequestsSetThePendingRoomAndBadOnesEndTheRun)
         {"restart", Run_RoomRestart, first, nullptr},
         {"missing room", [] { Run_RoomGoto(99); }, ROOM_END_RUN, "Unexisting room number: 99"},
         {"negative room", [] { Run_RoomGoto(-7); }, ROOM_END_RUN, "Unexisting room number: -7"},
-        {"end", Run_GameEnd, ROOM_END_GAME, nullptr},
+        {"end", Run_RequestGameEnd, ROOM_END_GAME, nullptr},
         {"restart game", Run_GameRestart, ROOM_RESTART_GAME, nullptr},
     };
     for (const Case& c : cases) {

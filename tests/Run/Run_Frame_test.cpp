@@ -6,6 +6,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "Code/Code_Compiled.h"
 #include "Corvantix/Corvantix_CommandLine.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "Option/Option_Main.h"
@@ -243,6 +246,26 @@ TEST_F(PackedGameTest, ARestartRequestStartsTheGameAgain)
     EXPECT_EQ(Run_CurrentRoomIndex(), 0);
     EXPECT_EQ(Run_RoomState(1), nullptr);
     EXPECT_EQ(Instance_FindById(keeperId), nullptr);  // the carried keeper did not survive the restart
+}
+
+// A restart at a frame's end seeds the C generator again only in the natively built game (a
+// compiled program installed); the runner leaves it running on.
+TEST_F(PackedGameTest, ARestartSeedsTheCGeneratorOnlyInCompiledMode)
+{
+    std::srand(2101988);
+    const int seeded = std::rand();
+    StartGame(false);
+    CompiledProgram program{};
+    for (const bool compiled : {true, false}) {
+        SCOPED_TRACE(compiled);
+        Code_SetCompiledProgram(compiled ? &program : nullptr);
+        std::srand(7);
+        g_Run.pendingRoom = ROOM_RESTART_GAME;
+        Frame();
+        EXPECT_EQ(Run_CurrentRoomIndex(), 0);
+        EXPECT_EQ(std::rand() == seeded, compiled);
+    }
+    Code_SetCompiledProgram(nullptr);
 }
 
 // While the game asks to stand still with its window inactive, a frame latches input but runs

@@ -9,6 +9,8 @@
 #include "Function/Function_Resource.h"
 #include "Object/WorldTestSupport.h"
 #include "Run/Run_PassWalk.h"
+#include "Run/Run_State.h"
+#include "Code/Code_Compiled.h"
 
 namespace {
 
@@ -74,6 +76,35 @@ TEST_F(RunPassWalkTest, AnEventThatChangesTheHandlersIsSeenByTheRestOfThePass)
         EXPECT_EQ(WorldLog(), c.expected);
         EXPECT_EQ(WorldTakeError(), "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The natively built game's pending other event: performed once by the asynchronous pass for the
+// instances there before it, and only in compiled mode.
+TEST_F(RunPassWalkTest, ThePendingOtherEventRunsOnceInCompiledModeOnly)
+{
+    const int32_t object = MakeObject("obj_pending", -1, {{EVENT_OTHER, 66, "world_log('p');"}});
+    MakeObject("obj_other", -1);
+    Prepare();
+    Create(object);
+    Create(object, 10, 0);
+    CompiledProgram program{};
+    for (const bool compiled : {false, true}) {
+        SCOPED_TRACE(compiled);
+        Code_SetCompiledProgram(compiled ? &program : nullptr);
+        WorldLog().clear();
+        g_Run.otherEventPending = 1;
+        Run_AsyncEvents();
+        EXPECT_EQ(WorldLog(), compiled ? "p@0:7:66;p@0:7:66;" : "");
+        EXPECT_EQ(g_Run.otherEventPending, compiled ? 0 : 1);
+        Run_AsyncEvents();
+        EXPECT_EQ(WorldLog(), compiled ? "p@0:7:66;p@0:7:66;" : "");
+    }
+    Code_SetCompiledProgram(nullptr);
+    g_Run.otherEventPending = 0;
 }
 
 }  // namespace

@@ -143,6 +143,12 @@ TEST(StreamPosition, SeekAndSetPositionClampToTheStream)
         EXPECT_EQ(s.Seek(c.offset, c.origin), c.expected) << c.offset << " from " << c.origin;
         EXPECT_EQ(s.GetPosition(), c.expected);
     }
+    // The older form moves the same way and answers where it was.
+    for (const Case& c : cases) {
+        s.SetPosition(c.start);
+        EXPECT_EQ(s.SeekLegacy(c.offset, c.origin), c.start) << c.offset << " from " << c.origin;
+        EXPECT_EQ(s.GetPosition(), c.expected);
+    }
     s.SetPosition(-5);
     EXPECT_EQ(s.GetPosition(), 0);
     s.SetPosition(100);

@@ -1,0 +1,96 @@
+// The natively built game's store builtins. The data structures "iap_activate" makes live in the
+// script pools; they are made once and made again only when a game end destroyed them.
+#include "Function/Function_IapLegacy.h"
+
+#include "Code/Code_Compiled.h"
+#include "Function/Function_Data_Structures_Fast.h"
+#include "Function/Function_Data_Structures_Pools.h"
+
+namespace {
+
+constexpr int32_t kProductMaps = 128;
+
+struct IapStore {
+    int32_t firstMap = -1;
+    int32_t list = -1;
+    int32_t lastMap = -1;
+};
+
+IapStore s_store;
+
+// The structures made earlier are still the store's (every data structure is destroyed at a
+// game's end).
+bool StoreAlive()
+{
+    return s_store.lastMap >= 0 && Ds_Exists(DS_KIND_MAP, s_store.firstMap) && Ds_Exists(DS_KIND_LIST, s_store.list) &&
+           Ds_Exists(DS_KIND_MAP, s_store.lastMap);
+}
+
+void MakeStore()
+{
+    s_store.firstMap = Fast_DsMapCreate();
+    s_store.list = Fast_DsListCreate();
+    for (int32_t i = 0; i < kProductMaps; ++i)
+        Fast_DsMapCreate();
+    s_store.lastMap = Fast_DsMapCreate();
+}
+
+struct IapBuiltin {
+    const char* name;
+    BuiltinHandler handler;
+    int32_t argCount;
+};
+
+constexpr IapBuiltin kIapBuiltins[] = {
+    {"iap_activate", F_IapActivateLegacy, 1},
+    {"iap_store_status", F_IapStoreStatusLegacy, 0},
+    {"iap_product_status", F_IapProductStatusLegacy, 1},
+    {"iap_is_downloaded", F_IapIsDownloadedLegacy, 1},
+    {"iap_product_files", F_IapIsDownloadedLegacy, 2},
+    {"iap_files_purchased", F_IapFilesPurchasedLegacy, 0},
+};
+
+}  // namespace
+
+// iap_activate(products): the products are not read; the answer is the store's last map.
+FUNCTION_BUILTIN(F_IapActivateLegacy)
+{
+    if (!StoreAlive())
+        MakeStore();
+    Function_SetReal(result, s_store.lastMap);
+}
+
+// The store's last map, -1 before activation.
+FUNCTION_BUILTIN(F_IapFilesPurchasedLegacy)
+{
+    Function_SetReal(result, StoreAlive() ? s_store.lastMap : -1);
+}
+
+// "iap_is_downloaded" and "iap_product_files": nothing is ever downloaded.
+FUNCTION_BUILTIN(F_IapIsDownloadedLegacy)
+{
+    Function_SetReal(result, 0);
+}
+
+FUNCTION_BUILTIN(F_IapStoreStatusLegacy)
+{
+    Function_SetText(result, "Not Available");
+}
+
+FUNCTION_BUILTIN(F_IapProductStatusLegacy)
+{
+    Function_SetText(result, "Unavailable");
+}
+
+void InitIapLegacyFunctions()
+{
+    if (Code_GetCompiledProgram() == nullptr)
+        return;
+    for (const IapBuiltin& builtin : kIapBuiltins)
+        Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+}
+
+void IapLegacy_Reset()
+{
+    s_store = IapStore{};
+}

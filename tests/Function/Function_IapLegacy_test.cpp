@@ -1,0 +1,78 @@
+// The natively built game's store builtins: activation makes the store's data structures once,
+// whatever the number of calls, and again after a game end destroyed them; the fixed answers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Code/Code_Function.h"
+#include "Function/Function_IapLegacy.h"
+#include "Function/Function_Data_Structures_Pools.h"
+#include "Run/Run_Hooks.h"
+#include "Value/Code_Value.h"
+
+namespace {
+
+class IapLegacy : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        Ds_DestroyAll();
+        IapLegacy_Reset();
+    }
+
+    static double Real(BuiltinHandler handler, int32_t argc = 0)
+    {
+        ScriptValue args[2] = {ScriptValue::Real(0), ScriptValue::Real(0)};
+        ScriptValue result = ScriptValue::Real(0);
+        handler(&result, nullptr, nullptr, argc, args);
+        EXPECT_EQ(result.Kind(), VALUE_REAL);
+        return result.real;
+    }
+};
+
+TEST_F(IapLegacy, ActivationMakesTheStoreOnce)
+{
+    EXPECT_EQ(Real(F_IapFilesPurchasedLegacy), -1);
+    const int32_t mapsBefore = Ds_MapCount();
+    const double last = Real(F_IapActivateLegacy, 1);
+    EXPECT_EQ(Ds_MapCount(), mapsBefore + 130);  // a map, 128 maps and the last map
+    EXPECT_TRUE(Ds_Exists(DS_KIND_MAP, static_cast<int32_t>(last)));
+    EXPECT_EQ(Real(F_IapActivateLegacy, 1), last);
+    EXPECT_EQ(Ds_MapCount(), mapsBefore + 130);  // nothing more on the second call
+    EXPECT_EQ(Real(F_IapFilesPurchasedLegacy), last);
+
+    // A game's end destroys every data structure: the next activation makes the store again.
+    Ds_DestroyAll();
+    EXPECT_EQ(Real(F_IapFilesPurchasedLegacy), -1);
+    const double again = Real(F_IapActivateLegacy, 1);
+    EXPECT_TRUE(Ds_Exists(DS_KIND_MAP, static_cast<int32_t>(again)));
+    EXPECT_EQ(Real(F_IapFilesPurchasedLegacy), again);
+}
+
+TEST_F(IapLegacy, FixedAnswers)
+{
+    EXPECT_EQ(Real(F_IapIsDownloadedLegacy, 1), 0);
+    EXPECT_EQ(Real(F_IapIsDownloadedLegacy, 2), 0);  // "iap_product_files"
+    const struct {
+        BuiltinHandler handler;
+        const char* text;
+    } texts[] = {{F_IapStoreStatusLegacy, "Not Available"}, {F_IapProductStatusLegacy, "Unavailable"}};
+    for (const auto& c : texts) {
+        ScriptValue arg = ScriptValue::Real(0);
+        ScriptValue result = ScriptValue::Real(0);
+        c.handler(&result, nullptr, nullptr, 1, &arg);
+        ASSERT_EQ(result.Kind(), VALUE_STRING);
+        EXPECT_STREQ(result.text, c.text);
+        ScriptValue::Free(&result);
+    }
+}
+
+// The runner has no store builtins.
+TEST_F(IapLegacy, TheRunnerRegistersNone)
+{
+    InitIapLegacyFunctions();
+    int32_t id = -1;
+    EXPECT_FALSE(Code_Function_Find("iap_activate", &id));
+}
+
+}  // namespace
