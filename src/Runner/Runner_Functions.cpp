@@ -2,6 +2,8 @@
 
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Functions.h"
+#include "Code/Code_Compiled.h"
+#include "DPlay/DPlay_Functions.h"
 #include "IO/Gamepad_Class.h"
 #include "Run/Score_Main.h"
 #include "Function/Function_DataInterface.h"
@@ -15,10 +17,12 @@ namespace {
 
 using Registrar = void (*)();
 
-// One label and the registrars that run after it, in order.
+// One label and the registrars that run after it, in order. A family for the natively built game
+// only is neither logged nor registered in the runner.
 struct FunctionFamily {
     const char* label;
     Registrar registrars[4];
+    bool compiledOnly = false;
 };
 
 // The vertex builtins and the vertex formats register here once they exist.
@@ -36,6 +40,7 @@ constexpr FunctionFamily kFamilies[] = {
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDataStructureFunctions}},
     {"Sound..", {InitSoundFunctions}},
+    {DPLAY_FAMILY_LABEL, {InitMplayFunctions}, true},
     {"Physics..", {InitPhysicsFunctions}},
     {"Gamepad..", {InitGamepadFunctions, Gamepad_Init}},
     {"Buffers..", {Buffer_RegisterFunctions}},
@@ -48,9 +53,17 @@ constexpr int32_t kFamilyCount = static_cast<int32_t>(sizeof kFamilies / sizeof 
 
 }  // namespace
 
+bool Runner_FunctionFamilyPresent(int32_t family)
+{
+    return family >= 0 && family < kFamilyCount &&
+           (!kFamilies[family].compiledOnly || Code_GetCompiledProgram() != nullptr);
+}
+
 void InitCVLFunctions()
 {
     for (int32_t family = 0; family < kFamilyCount; ++family) {
+        if (!Runner_FunctionFamilyPresent(family))
+            continue;
         DebugConsole.Output("%s", kFamilies[family].label);
         Runner_RegisterFunctionFamily(family);
     }
@@ -69,7 +82,7 @@ const char* Runner_FunctionFamilyLabel(int32_t family)
 
 void Runner_RegisterFunctionFamily(int32_t family)
 {
-    if (family < 0 || family >= kFamilyCount)
+    if (!Runner_FunctionFamilyPresent(family))
         return;
     for (Registrar registrar : kFamilies[family].registrars) {
         if (registrar != nullptr)

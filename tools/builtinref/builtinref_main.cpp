@@ -40,6 +40,8 @@ void WriteFunctions(std::FILE* out)
     int32_t families = 0;
     const int32_t first = Code_Function_Count();
     for (int32_t family = 0; family < Runner_FunctionFamilyCount(); ++family) {
+        if (!Runner_FunctionFamilyPresent(family))
+            continue;
         const int32_t begin = Code_Function_Count();
         {
             packgame::CQuietStdout quiet;
