@@ -24,6 +24,8 @@ constexpr ZukaBuiltin kZukaBuiltins[] = {
     {"virtual_key_delete", F_Zuka_DeleteVirtualKey, 1},
     {"virtual_key_show", F_Zuka_ShowVirtualKey, 1},
     {"virtual_key_hide", F_Zuka_HideVirtualKey, 1},
+    {"Zuka_GetTimer", F_Zuka_GetTimer, 0},
+    {"get_timer", F_Zuka_GetTimer, 0},
     {"display_set_gui_size", F_DisplaySetGuiSize, 2},
     {"display_get_gui_width", F_DisplayGetGuiWidth, 0},
     {"display_get_gui_height", F_DisplayGetGuiHeight, 0},

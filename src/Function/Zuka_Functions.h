@@ -1,5 +1,5 @@
-// Builtins of the "Zuka.." service family that are built: virtual keys (Zuka_FunctionsVirtualKey.cpp)
-// and the GUI size and device mouse mapping (Zuka_FunctionsGui.cpp).
+// Builtins of the "Zuka.." service family that are built: virtual keys (Zuka_FunctionsVirtualKey.cpp),
+// the GUI size and device mouse mapping (Zuka_FunctionsGui.cpp) and the timer (Zuka_FunctionsTimer.cpp).
 #pragma once
 
 #include "Function/Function_Args.h"
@@ -16,3 +16,4 @@ FUNCTION_BUILTIN(F_DeviceMouseXToGui);
 FUNCTION_BUILTIN(F_DeviceMouseYToGui);
 FUNCTION_BUILTIN(F_Zuka_MouseXRaw);
 FUNCTION_BUILTIN(F_Zuka_MouseYRaw);
+FUNCTION_BUILTIN(F_Zuka_GetTimer);

@@ -51,22 +51,11 @@ protected:
     CGameInstance* m_other = nullptr;
 };
 
-// Builtins whose family is still to come: allowed to be missing until it is registered.
-bool FamilyToCome(const std::string& name)
-{
-    return name == "get_timer";
-}
-
 TEST_F(BindingTest, EveryNameOfTheGameResolves)
 {
     std::vector<std::string> unresolved;
-    int32_t toCome = 0;
     for (NameRef* const* ref = kVeldoraFunctionNames; *ref != nullptr; ++ref) {
-        if ((*ref)->id >= 0)
-            continue;
-        if (FamilyToCome((*ref)->name))
-            ++toCome;
-        else
+        if ((*ref)->id < 0)
             unresolved.push_back((*ref)->name);
     }
     EXPECT_TRUE(unresolved.empty()) << testing::PrintToString(unresolved);
@@ -76,8 +65,7 @@ TEST_F(BindingTest, EveryNameOfTheGameResolves)
         EXPECT_GE(ref.id, 0) << ref.name;
     }
     EXPECT_GE(VName::spr.id, 100000);
-    // One console line and id -1 for each name that resolved to nothing.
-    EXPECT_EQ(m_unresolved, toCome) << m_output;
+    EXPECT_EQ(m_unresolved, 0) << m_output;
 }
 
 TEST_F(BindingTest, OwnVariablesStartAsZero)
