@@ -7,6 +7,7 @@
 #include "Code/Code_Arguments.h"
 #include "Code/Code_ErrorStack.h"
 #include "Code/Code_Stop.h"
+#include "VM/VM_ArgumentRows.h"
 #include "VM/VM_Call.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
@@ -171,6 +172,7 @@ bool FillErrorState(ErrorVMState* state)
 void VM_Init()
 {
     VM_ClearBreakpoints();
+    VM_ForgetArgumentRows();
     Error_SetVMStateProvider(FillErrorState);
 }
 
@@ -180,6 +182,7 @@ void VM_Free()
     VM_FreeLocalsPool();
     VM_ForgetShuffles();
     VM_ClearBreakpoints();
+    VM_ForgetArgumentRows();
 }
 
 VMContext* VM_CurrentContext()

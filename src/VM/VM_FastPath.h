@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Code/Code_Stop.h"
+#include "VM/VM_ArgumentRows.h"
 #include "VM/VM_Call.h"
 #include "VM/VM_CompareRules.h"
 #include "VM/VM_Exec.h"
@@ -105,9 +106,19 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, c
     const int32_t instance = VM_WordImmediate(word);
     if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
         return nullptr;
-    const BuiltinVariable* row = Variable_GetBuiltIn(static_cast<int32_t>(operandWord & VM_VAR_ID_MASK));
+    const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
+    const BuiltinVariable* row = Variable_GetBuiltIn(id);
     if (row == nullptr || row->getter == nullptr)
         return nullptr;
+    // argumentK holding a real: what its getter copies out.
+    const int32_t slot = VM_ArgumentSlotOf(id, row);
+    if (slot >= 0 && g_ArgumentSlots[slot].Kind() == VALUE_REAL) {
+        ScriptValue* item = VM_Var(out);
+        item->bits = g_ArgumentSlots[slot].bits;
+        item->flags = 0;
+        item->kind = g_ArgumentSlots[slot].kind;
+        return out;
+    }
     ctx->pc = r.pc;
     ctx->operandSize = 4;
     ScriptValue* item = VM_Var(out);
