@@ -7,6 +7,7 @@
 #include "Code/Code_Arguments.h"
 #include "Code/Code_ErrorStack.h"
 #include "Code/Code_Stop.h"
+#include "VM/VM_ArgumentRows.h"
 #include "VM/VM_Call.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
@@ -60,14 +61,31 @@ std::array<VMHandler, 256> MakeDispatchTable()
 
 const std::array<VMHandler, 256> s_dispatch = MakeDispatchTable();
 
+// Runs a handler with the context up to date, and takes the registers back from what it left.
+uint8_t* RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, uint32_t operandSize, VMRegisters* r,
+                    VMContext* ctx)
+{
+    ctx->pc = r->pc;
+    ctx->operandSize = operandSize;
+    sp = s_dispatch[word >> 24](word, sp, operand, ctx);
+    s_current = ctx;
+    VM_LoadRegisters(ctx, r);
+    return sp;
+}
+
 uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
 {
+    VMRegisters r;
+    VM_LoadRegisters(ctx, &r);
     for (;;) {
-        while (ctx->pc < ctx->codeLength) {
-            if (g_VMDebugActive)
+        while (r.pc < r.codeLength) {
+            if (g_VMDebugActive) {
+                ctx->pc = r.pc;
                 VM_DebugCheck(ctx);
-            const uint32_t pc = ctx->pc;
-            const uint8_t* at = ctx->code + pc;
+                VM_LoadRegisters(ctx, &r);
+            }
+            const uint32_t pc = r.pc;
+            const uint8_t* at = r.code + pc;
             uint32_t word;
             memcpy(&word, at, 4);
             const uint8_t opcode = static_cast<uint8_t>(word >> 24);
@@ -75,28 +93,29 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
             // Break words (opcode 0xFF) carry no operand.
             if ((opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK) {
                 operandSize = g_VMInlineOperandSize[(word >> 16) & 0xF];
-                if (operandSize > ctx->codeLength - pc - 4) {
+                if (operandSize > r.codeLength - pc - 4) {
                     ctx->pc = pc + 4;
                     VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code",
                                     ctx->name, pc);
+                    VM_LoadRegisters(ctx, &r);
                     break;
                 }
             }
-            ctx->pc = pc + 4 + operandSize;
-            ctx->operandSize = operandSize;
-            uint8_t* fast = VM_FastStep(word, sp, at + 4, ctx);
+            r.pc = pc + 4 + operandSize;
+            uint8_t* fast = VMFast::Step(word, sp, at + 4, r, ctx);
             if (fast == nullptr && opcode == VM_OP_PUSH)
-                fast = VMFast::AppendToText(word, sp, at + 4, ctx);
+                fast = VMFast::AppendToText(word, sp, at + 4, r);
             if (fast != nullptr) {
                 sp = fast;
                 continue;
             }
-            sp = s_dispatch[opcode](word, sp, at + 4, ctx);
-            s_current = ctx;
+            sp = RunHandler(word, sp, at + 4, operandSize, &r, ctx);
         }
+        ctx->pc = r.pc;
         if (ctx->callDepth <= 0 || ctx->failed)
             return sp;
         sp = VM_EndOfScript(ctx, sp);
+        VM_LoadRegisters(ctx, &r);
     }
 }
 
@@ -153,6 +172,7 @@ bool FillErrorState(ErrorVMState* state)
 void VM_Init()
 {
     VM_ClearBreakpoints();
+    VM_ForgetArgumentRows();
     Error_SetVMStateProvider(FillErrorState);
 }
 
@@ -162,6 +182,7 @@ void VM_Free()
     VM_FreeLocalsPool();
     VM_ForgetShuffles();
     VM_ClearBreakpoints();
+    VM_ForgetArgumentRows();
 }
 
 VMContext* VM_CurrentContext()

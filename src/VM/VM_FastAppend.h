@@ -22,7 +22,7 @@ namespace VMFast {
 constexpr uint32_t kAppendTail = 8 + 4 + 8;
 
 // The text the second push pushes, when it is a text; `left` is the variable appended to.
-inline bool AppendedText(uint32_t push, uint32_t operandWord, const ScriptValue* left, VMContext* ctx,
+inline bool AppendedText(uint32_t push, uint32_t operandWord, const ScriptValue* left, const VMRegisters& r,
                          const char** text)
 {
     if (VM_WordOpcode(push) != VM_OP_PUSH)
@@ -33,28 +33,28 @@ inline bool AppendedText(uint32_t push, uint32_t operandWord, const ScriptValue*
     }
     if (VM_WordFirstType(push) != VM_TYPE_VAR)
         return false;
-    const ScriptValue* right = PlainUserVariable(push, operandWord, ctx);
+    const ScriptValue* right = PlainUserVariable(push, operandWord, r);
     if (right == nullptr || right == left || right->Kind() != VALUE_STRING)
         return false;
     *text = right->text;
     return true;
 }
 
-// At push.v X (the pc past it): answers sp with the pc past the pop, or nullptr.
-inline uint8_t* AppendToText(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+// At push.v X (the pc in the registers past it): answers sp with the pc past the pop, or nullptr.
+inline uint8_t* AppendToText(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r)
 {
-    if (VM_WordFirstType(word) != VM_TYPE_VAR || g_VMDebugActive || ctx->codeLength - ctx->pc < kAppendTail)
+    if (VM_WordFirstType(word) != VM_TYPE_VAR || g_VMDebugActive || r.codeLength - r.pc < kAppendTail)
         return nullptr;
     const uint32_t operandWord = VM_Load<uint32_t>(operand);
-    ScriptValue* target = PlainUserVariable(word, operandWord, ctx);
+    ScriptValue* target = PlainUserVariable(word, operandWord, r);
     if (target == nullptr || target->Kind() != VALUE_STRING)
         return nullptr;
-    const uint8_t* next = ctx->code + ctx->pc;
+    const uint8_t* next = r.code + r.pc;
     const auto push = VM_Load<uint32_t>(next);
     const auto add = VM_Load<uint32_t>(next + 8);
     const auto pop = VM_Load<uint32_t>(next + 12);
     const char* appended = nullptr;
-    if (!AppendedText(push, VM_Load<uint32_t>(next + 4), target, ctx, &appended))
+    if (!AppendedText(push, VM_Load<uint32_t>(next + 4), target, r, &appended))
         return nullptr;
     if (VM_WordOpcode(add) != VM_OP_ADD || VM_WordFirstType(add) != VM_WordFirstType(push) ||
         VM_WordSecondType(add) != VM_TYPE_VAR)
@@ -78,7 +78,7 @@ inline uint8_t* AppendToText(uint32_t word, uint8_t* sp, const uint8_t* operand,
     if (rightLength != 0)
         memcpy(target->text + leftLength, appended, rightLength);
     target->text[leftLength + rightLength] = '\0';
-    ctx->pc += kAppendTail;
+    r.pc += kAppendTail;
     return sp;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Code/Code_Stop.h"
+#include "VM/VM_ArgumentRows.h"
 #include "VM/VM_Call.h"
 #include "VM/VM_CompareRules.h"
 #include "VM/VM_Exec.h"
@@ -23,7 +24,39 @@
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 
+// What the dispatch loop keeps in locals while it runs a code unit: the running call's code,
+// stack bounds, locals and self. Stores into the value stack go through byte pointers, which the
+// compiler must assume can reach anything in memory; read from the context, these would be
+// loaded again after every store. The loop writes the pc back to the context before anything
+// outside the fast paths can look at it, and reloads the set after every handler.
+struct VMRegisters {
+    const uint8_t* code;
+    uint8_t* base;   // VMContext::stackBase
+    uint8_t* floor;  // VMContext::frame
+    CVariableList* locals;
+    CGameInstance* self;
+    uint32_t pc;  // past the instruction being executed
+    uint32_t codeLength;
+};
+
+inline void VM_LoadRegisters(const VMContext* ctx, VMRegisters* r)
+{
+    r->code = ctx->code;
+    r->base = ctx->stackBase;
+    r->floor = ctx->frame;
+    r->locals = ctx->locals;
+    r->self = ctx->self;
+    r->pc = ctx->pc;
+    r->codeLength = ctx->codeLength;
+}
+
 namespace VMFast {
+
+// Whether the running call's items above sp span at least `bytes`.
+inline bool Holds(const VMRegisters& r, const uint8_t* sp, uint32_t bytes)
+{
+    return r.floor - sp >= static_cast<ptrdiff_t>(bytes);
+}
 
 // Operand flags of a plain variable access: no index and the instance code in the immediate.
 constexpr uint32_t kPlainAccess = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE;
@@ -36,7 +69,7 @@ constexpr double kDivideEpsilon = 1e-10;
 // The value a plain access to a user variable names, when it exists: locals, self, or (an
 // unspecified instance) self unless globalvar declared the id. nullptr when the access is not of
 // that kind or the variable was never set.
-inline ScriptValue* PlainUserVariable(uint32_t word, uint32_t operandWord, VMContext* ctx)
+inline ScriptValue* PlainUserVariable(uint32_t word, uint32_t operandWord, const VMRegisters& r)
 {
     if ((operandWord & kAccessFlags) != kPlainAccess)
         return nullptr;
@@ -46,14 +79,14 @@ inline ScriptValue* PlainUserVariable(uint32_t word, uint32_t operandWord, VMCon
     CVariableList* list = nullptr;
     switch (VM_WordImmediate(word)) {
     case VM_INSTANCE_LOCAL:
-        list = ctx->locals;
+        list = r.locals;
         break;
     case VM_INSTANCE_NOT_SPECIFIED:
         if (Variable_GlobalExists(id))
             return nullptr;
         [[fallthrough]];
     case VM_INSTANCE_SELF:
-        list = Instance_GetVariables(ctx->self);
+        list = Instance_GetVariables(r.self);
         break;
     default:
         return nullptr;
@@ -65,34 +98,49 @@ inline ScriptValue* PlainUserVariable(uint32_t word, uint32_t operandWord, VMCon
 }
 
 // push.v of a plain builtin variable of self through its getter. A read that fails is left to
-// the handler, which reads again and reports.
-inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, VMContext* ctx)
+// the handler, which reads again and reports. A getter may report an error, which names the
+// instruction: the context's pc is brought up to date first.
+inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, const VMRegisters& r,
+                            VMContext* ctx)
 {
     const int32_t instance = VM_WordImmediate(word);
     if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
         return nullptr;
-    const BuiltinVariable* row = Variable_GetBuiltIn(static_cast<int32_t>(operandWord & VM_VAR_ID_MASK));
+    const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
+    const BuiltinVariable* row = Variable_GetBuiltIn(id);
     if (row == nullptr || row->getter == nullptr)
         return nullptr;
+    // argumentK holding a real: what its getter copies out.
+    const int32_t slot = VM_ArgumentSlotOf(id, row);
+    if (slot >= 0 && g_ArgumentSlots[slot].Kind() == VALUE_REAL) {
+        ScriptValue* item = VM_Var(out);
+        item->bits = g_ArgumentSlots[slot].bits;
+        item->flags = 0;
+        item->kind = g_ArgumentSlots[slot].kind;
+        return out;
+    }
+    ctx->pc = r.pc;
+    ctx->operandSize = 4;
     ScriptValue* item = VM_Var(out);
     *item = ScriptValue::Real(0.0);
-    if (row->getter(ctx->self, -1, item))
+    if (row->getter(r.self, -1, item))
         return out;
     ScriptValue::Free(item);
     return nullptr;
 }
 
 // push.v of a real held by a local or self variable, or of a builtin variable of self.
-inline uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+inline uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, const VMRegisters& r,
+                             VMContext* ctx)
 {
-    if (sp - ctx->stackBase < VM_VAR_ITEM_SIZE)
+    if (sp - r.base < VM_VAR_ITEM_SIZE)
         return nullptr;
     uint8_t* out = sp - VM_VAR_ITEM_SIZE;
     const uint32_t operandWord = VM_Load<uint32_t>(operand);
     if ((operandWord & kAccessFlags) == kPlainAccess &&
         static_cast<int32_t>(operandWord & VM_VAR_ID_MASK) <= kLastBuiltinId)
-        return PushBuiltin(word, operandWord, out, ctx);
-    const ScriptValue* value = PlainUserVariable(word, operandWord, ctx);
+        return PushBuiltin(word, operandWord, out, r, ctx);
+    const ScriptValue* value = PlainUserVariable(word, operandWord, r);
     if (value == nullptr || value->Kind() != VALUE_REAL)
         return nullptr;
     ScriptValue* item = VM_Var(out);
@@ -137,18 +185,18 @@ inline bool StoredValue(uint8_t type, const uint8_t* p, ScriptValue* value)
 }
 
 // pop.v of a real or a text into an existing local or self variable that holds no array.
-inline uint8_t* PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+inline uint8_t* PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, const VMRegisters& r)
 {
     if (VM_WordFirstType(word) != VM_TYPE_VAR)
         return nullptr;
     const uint8_t type = VM_WordSecondType(word);
     const uint32_t size = g_VMStackItemSize[type];
-    if (!VM_StackHolds(ctx, sp, size))
+    if (!Holds(r, sp, size))
         return nullptr;
     ScriptValue value;
     if (!StoredValue(type, sp, &value))
         return nullptr;
-    ScriptValue* target = PlainUserVariable(word, VM_Load<uint32_t>(operand), ctx);
+    ScriptValue* target = PlainUserVariable(word, VM_Load<uint32_t>(operand), r);
     if (target == nullptr || target->Kind() == VALUE_ARRAY)
         return nullptr;
     if (target->Kind() == VALUE_STRING)
@@ -198,13 +246,13 @@ struct Pair {
     bool asVar;
 };
 
-inline bool TakePair(uint32_t word, uint8_t* sp, VMContext* ctx, Pair* pair)
+inline bool TakePair(uint32_t word, uint8_t* sp, const VMRegisters& r, Pair* pair)
 {
     const uint8_t rightType = VM_WordFirstType(word);
     const uint8_t leftType = VM_WordSecondType(word);
     const uint32_t rightSize = g_VMStackItemSize[rightType];
     const uint32_t leftSize = g_VMStackItemSize[leftType];
-    if (!VM_StackHolds(ctx, sp, rightSize + leftSize))
+    if (!Holds(r, sp, rightSize + leftSize))
         return false;
     if (!ReadNumber(rightType, sp, &pair->right) || !ReadNumber(leftType, sp + rightSize, &pair->left))
         return false;
@@ -214,10 +262,10 @@ inline bool TakePair(uint32_t word, uint8_t* sp, VMContext* ctx, Pair* pair)
 }
 
 // add, sub, mul and div of numbers: reals when either is one, else 32-bit integers that wrap.
-inline uint8_t* Arithmetic(uint32_t word, uint8_t* sp, VMContext* ctx)
+inline uint8_t* Arithmetic(uint32_t word, uint8_t* sp, const VMRegisters& r)
 {
     Pair pair;
-    if (!TakePair(word, sp, ctx, &pair))
+    if (!TakePair(word, sp, r, &pair))
         return nullptr;
     const uint8_t opcode = VM_WordOpcode(word);
     uint8_t* out = pair.end - (pair.asVar ? VM_VAR_ITEM_SIZE : VM_SLOT_SIZE);
@@ -248,10 +296,10 @@ inline uint8_t* Arithmetic(uint32_t word, uint8_t* sp, VMContext* ctx)
 }
 
 // The comparisons of numbers: reals through the comparison epsilon, integers by value.
-inline uint8_t* Compare(uint32_t word, uint8_t* sp, VMContext* ctx)
+inline uint8_t* Compare(uint32_t word, uint8_t* sp, const VMRegisters& r)
 {
     Pair pair;
-    if (!TakePair(word, sp, ctx, &pair))
+    if (!TakePair(word, sp, r, &pair))
         return nullptr;
     const uint8_t opcode = VM_WordOpcode(word);
     bool value;
@@ -268,13 +316,13 @@ inline uint8_t* Compare(uint32_t word, uint8_t* sp, VMContext* ctx)
 }
 
 // conv from a d, an i or a variable holding a real to an i, a b, a d or a variable.
-inline uint8_t* Convert(uint32_t word, uint8_t* sp, VMContext* ctx)
+inline uint8_t* Convert(uint32_t word, uint8_t* sp, const VMRegisters& r)
 {
     const uint8_t from = VM_WordFirstType(word);
     const uint8_t target = VM_WordSecondType(word);
     const uint32_t fromSize = g_VMStackItemSize[from];
     Number number;
-    if (!VM_StackHolds(ctx, sp, fromSize) || !ReadNumber(from, sp, &number))
+    if (!Holds(r, sp, fromSize) || !ReadNumber(from, sp, &number))
         return nullptr;
     uint8_t* end = sp + fromSize;
     switch (target) {
@@ -292,7 +340,7 @@ inline uint8_t* Convert(uint32_t word, uint8_t* sp, VMContext* ctx)
         VM_StoreDouble(end - VM_SLOT_SIZE, number.real);
         return end - VM_SLOT_SIZE;
     case VM_TYPE_VAR:
-        if (end - ctx->stackBase < VM_VAR_ITEM_SIZE)
+        if (end - r.base < VM_VAR_ITEM_SIZE)
             return nullptr;
         VM_StoreVarReal(end - VM_VAR_ITEM_SIZE, number.real);
         return end - VM_VAR_ITEM_SIZE;
@@ -302,9 +350,9 @@ inline uint8_t* Convert(uint32_t word, uint8_t* sp, VMContext* ctx)
 }
 
 // push of a constant: d, l, i, b and e.
-inline uint8_t* PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+inline uint8_t* PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, const VMRegisters& r)
 {
-    if (sp - ctx->stackBase < VM_SLOT_SIZE)
+    if (sp - r.base < VM_SLOT_SIZE)
         return nullptr;
     uint8_t* out = sp - VM_SLOT_SIZE;
     switch (VM_WordFirstType(word)) {
@@ -325,62 +373,77 @@ inline uint8_t* PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand,
 }
 
 // b, bt and bf whose target lies in the code, unless a backward jump must stop the run.
-inline uint8_t* Branch(uint32_t word, uint8_t* sp, VMContext* ctx)
+inline uint8_t* Branch(uint32_t word, uint8_t* sp, VMRegisters& r)
 {
     const uint8_t opcode = VM_WordOpcode(word);
     bool jumps = true;
     uint8_t* after = sp;
     if (opcode != VM_OP_B) {
-        if (!VM_StackHolds(ctx, sp, VM_SLOT_SIZE))
+        if (!Holds(r, sp, VM_SLOT_SIZE))
             return nullptr;
         jumps = (VM_LoadInt(sp) != 0) == (opcode == VM_OP_BT);
         after = sp + VM_SLOT_SIZE;
     }
-    const int64_t target = static_cast<int64_t>(ctx->pc) - 4 + static_cast<int64_t>(VM_WordBranchOffset(word)) * 4;
+    const int64_t target = static_cast<int64_t>(r.pc) - 4 + static_cast<int64_t>(VM_WordBranchOffset(word)) * 4;
     if (jumps) {
-        if (target < 0 || target > static_cast<int64_t>(ctx->codeLength))
+        if (target < 0 || target > static_cast<int64_t>(r.codeLength))
             return nullptr;
-        if (target < static_cast<int64_t>(ctx->pc) && Code_StopRequested())
+        if (target < static_cast<int64_t>(r.pc) && Code_StopRequested())
             return nullptr;
     }
     VM_CountBranch();
     if (jumps)
-        ctx->pc = static_cast<uint32_t>(target);
+        r.pc = static_cast<uint32_t>(target);
     return after;
 }
 
 }  // namespace VMFast
 
-// The common case of the instruction done inline (the pc already past it), or nullptr for its
-// handler to run.
-inline uint8_t* VM_FastStep(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+namespace VMFast {
+
+// The common case of the instruction done inline (the pc in the registers already past it), or
+// nullptr for its handler to run.
+inline uint8_t* Step(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r, VMContext* ctx)
 {
     switch (VM_WordOpcode(word)) {
     case VM_OP_PUSH:
         if (VM_WordFirstType(word) == VM_TYPE_VAR)
-            return VMFast::PushVariable(word, sp, operand, ctx);
-        return VMFast::PushConstant(word, sp, operand, ctx);
+            return PushVariable(word, sp, operand, r, ctx);
+        return PushConstant(word, sp, operand, r);
     case VM_OP_POP:
-        return VMFast::PopVariable(word, sp, operand, ctx);
+        return PopVariable(word, sp, operand, r);
     case VM_OP_CONV:
-        return VMFast::Convert(word, sp, ctx);
+        return Convert(word, sp, r);
     case VM_OP_ADD:
     case VM_OP_SUB:
     case VM_OP_MUL:
     case VM_OP_DIV:
-        return VMFast::Arithmetic(word, sp, ctx);
+        return Arithmetic(word, sp, r);
     case VM_OP_SLT:
     case VM_OP_SLE:
     case VM_OP_SEQ:
     case VM_OP_SNE:
     case VM_OP_SGE:
     case VM_OP_SGT:
-        return VMFast::Compare(word, sp, ctx);
+        return Compare(word, sp, r);
     case VM_OP_B:
     case VM_OP_BT:
     case VM_OP_BF:
-        return VMFast::Branch(word, sp, ctx);
+        return Branch(word, sp, r);
     default:
         return nullptr;
     }
+}
+
+}  // namespace VMFast
+
+// The common case of the instruction done inline (the context's pc already past it), or nullptr
+// for its handler to run.
+inline uint8_t* VM_FastStep(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+{
+    VMRegisters r;
+    VM_LoadRegisters(ctx, &r);
+    uint8_t* answer = VMFast::Step(word, sp, operand, r, ctx);
+    ctx->pc = r.pc;
+    return answer;
 }

@@ -5,15 +5,6 @@
 #include "Code/Code_Hooks.h"
 #include "Variable/Variable_NodePool.h"
 
-namespace {
-
-inline int32_t BucketOf(int32_t id)
-{
-    return id & (CVariableList::BUCKETS - 1);
-}
-
-}  // namespace
-
 bool Variable_ReadUnset(ScriptValue* out)
 {
     if (Option_ReportUnsetVariables()) {
@@ -29,15 +20,6 @@ CVariableList::CVariableList() : m_all(nullptr), m_count(0) {}
 CVariableList::~CVariableList()
 {
     Clear();
-}
-
-VariableNode* CVariableList::Find(int32_t id) const
-{
-    for (VariableNode* node = BucketHead(BucketOf(id)); node != nullptr; node = node->bucketNext) {
-        if (node->id == id)
-            return node;
-    }
-    return nullptr;
 }
 
 VariableNode* CVariableList::AddNode(int32_t id)

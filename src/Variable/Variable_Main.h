@@ -44,8 +44,16 @@ public:
     void SetVar(int32_t id, int32_t index, const ScriptValue* value);
     // The node of the id, created holding real 0 when absent.
     VariableNode* FindOrAdd(int32_t id);
-    // The node of the id, or nullptr.
-    VariableNode* Find(int32_t id) const;
+    // The node of the id, or nullptr. Inline: every variable access of the interpreters starts here.
+    VariableNode* Find(int32_t id) const
+    {
+        for (VariableNode* node = BucketHead(BucketOf(id)); node != nullptr; node = node->bucketNext) {
+            if (node->id == id)
+                return node;
+        }
+        return nullptr;
+    }
+    static int32_t BucketOf(int32_t id) { return id & (BUCKETS - 1); }
     bool Exists(int32_t id) const { return Find(id) != nullptr; }
     // Releases every value and gives the nodes back to the free list.
     void Clear();

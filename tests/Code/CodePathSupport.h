@@ -169,12 +169,15 @@ public:
 
     // Compiles the scripts of CodePathScripts() into the script table; false with a message
     // when one does not compile.
-    bool InstallScripts(std::string* error)
+    bool InstallScripts(std::string* error) { return InstallScripts(CodePathScripts(), error); }
+
+    // The same with other scripts.
+    bool InstallScripts(const std::vector<CodePathScript>& sources, std::string* error)
     {
         std::vector<CScript*> scripts;
         std::vector<char*> names;
         // Every name first: scripts may call each other.
-        for (const CodePathScript& source : CodePathScripts()) {
+        for (const CodePathScript& source : sources) {
             auto* script = new CScript();
             script->code = new CCode(source.source, false);
             names.push_back(MEM_STRDUP(source.name));
@@ -183,7 +186,7 @@ public:
         }
         Script_ReplaceTable(scripts.data(), names.data(), static_cast<int32_t>(scripts.size()));
         for (size_t i = 0; i < scripts.size(); ++i) {
-            const std::string name = std::string("Script.") + CodePathScripts()[i].name;
+            const std::string name = std::string("Script.") + sources[i].name;
             if (!scripts[i]->code->Compile(name.c_str())) {
                 *error = name + ": " + Error_GetLastText();
                 return false;
