@@ -81,6 +81,23 @@ public:
     }
 };
 
+// Visits the active instances with the snapshot they qualify for. Where the visit can run no
+// event nothing can change the list, so it is walked in place; otherwise over a list taken first.
+template <class Visit> void VisitActive(bool eventsPossible, Visit visit)
+{
+    uint64_t snapshot = 0;
+    if (eventsPossible) {
+        for (CGameInstance* instance : CActiveInstances(&snapshot))
+            visit(instance, snapshot);
+        return;
+    }
+    snapshot = Run_TakeSnapshot();
+    if (CGameRoom* room = Run_CurrentRoom()) {
+        for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
+            visit(at, snapshot);
+    }
+}
+
 // An instance has a shape when its mask or sprite names a sprite; its box is brought up to date
 // first when marked dirty.
 bool HasShape(CGameInstance* instance)
@@ -194,15 +211,14 @@ bool Run_MotionStep()
         g_PhysicsDriver->worldStep(room->PhysicsWorld(), room->speed > 0 ? room->speed : 1, false);
         return true;
     }
-    uint64_t snapshot = 0;
-    for (CGameInstance* instance : CActiveInstances(&snapshot)) {
+    VisitActive(Object_AnyHasEvent(EVENT_OTHER, 8), [](CGameInstance* instance, uint64_t snapshot) {
         if (instance->i_marked || instance->i_deactivated)
-            continue;
+            return;
         instance->ApplyFrictionGravity();
         if (instance->AdvancePath() && instance->creationSerial <= snapshot)
             Event_Perform(instance, instance, EVENT_OTHER, 8);
         MoveOn(instance);
-    }
+    });
     return false;
 }
 
@@ -212,18 +228,18 @@ void Run_OtherEvents()
     if (room == nullptr)
         return;
     const Box roomBox{0, 0, static_cast<float>(room->width), static_cast<float>(room->height)};
-    uint64_t snapshot = 0;
     // Outside room: once per exit.
-    for (CGameInstance* instance : CActiveInstances(&snapshot)) {
+    VisitActive(Object_AnyHasEvent(EVENT_OTHER, 0), [&roomBox](CGameInstance* instance, uint64_t snapshot) {
         if (!Run_Qualifies(instance, snapshot))
-            continue;
+            return;
         if (Overlaps(BoxOf(instance), roomBox)) {
             instance->outsideRoom = 0;
         } else if (!instance->outsideRoom) {
             Event_Perform(instance, instance, EVENT_OTHER, 0);
             instance->outsideRoom = 1;
         }
-    }
+    });
+    uint64_t snapshot = 0;
     // Intersect boundary: every step the instance is not wholly inside (when an object has it).
     if (Object_AnyHasEvent(EVENT_OTHER, 1)) {
         for (CGameInstance* instance : CActiveInstances(&snapshot)) {

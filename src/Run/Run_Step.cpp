@@ -102,20 +102,32 @@ bool Animation()
     CGameRoom* room = Run_CurrentRoom();
     if (room == nullptr)
         return true;
+    auto animates = [](const CGameInstance* instance) {
+        return instance != nullptr && !instance->i_marked && !instance->i_deactivated;
+    };
+    // Without an Animation End event in any object a wrap runs nothing, and nothing else can
+    // change the list: it is walked in place.
+    if (!Object_AnyHasEvent(EVENT_OTHER, 7)) {
+        for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next) {
+            if (!animates(at))
+                continue;
+            AdvanceImage(at);
+            s_anyTimeline = s_anyTimeline || at->i_timelinerunning;
+        }
+        return true;
+    }
     // Ids as well as pointers: an Animation End event may create or destroy instances, so once one
     // has run each instance is looked up again; until then the pointers taken are still the
     // instances.
     CInstanceTakenList taken;
     for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
         taken.Items().push_back({at->i_id, at});
-    // Without an Animation End event in any object a wrap runs nothing.
-    const bool endHandled = Object_AnyHasEvent(EVENT_OTHER, 7);
     bool eventRaised = false;
     for (const InstanceTaken& entry : taken) {
         CGameInstance* instance = eventRaised ? Instance_FindById(entry.id) : entry.instance;
-        if (instance == nullptr || instance->i_marked || instance->i_deactivated)
+        if (!animates(instance))
             continue;
-        if (AdvanceImage(instance) && endHandled) {
+        if (AdvanceImage(instance)) {
             Event_Perform(instance, instance, EVENT_OTHER, 7);
             eventRaised = true;
         }
