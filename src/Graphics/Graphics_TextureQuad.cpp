@@ -86,14 +86,8 @@ void TextureQuad_CornerIds(uint32_t colours[4])
 bool TextureQuad_EmitList(D3DTexture* texture, const TextureQuad& quad, float ul, float vt, float ur, float vb,
                           const uint32_t colours[4])
 {
-    Vertex2DTextured* v = EmitCorners(4, 6, texture, quad, ul, vt, ur, vb, colours);
-    if (v == nullptr)
-        return false;
-    // TL, TR, BR, BL becomes the two triangles TL, TR, BR and BR, BL, TL.
-    v[4] = v[3];
-    v[3] = v[2];
-    v[5] = v[0];
-    return true;
+    // The triangles TL, TR, BR and BR, BL, TL from the four corners.
+    return EmitCorners(Graphics::kQuadList, 4, texture, quad, ul, vt, ur, vb, colours) != nullptr;
 }
 
 bool TextureQuad_EmitFan(D3DTexture* texture, const TextureQuad& quad, float ul, float vt, float ur, float vb,

@@ -21,7 +21,7 @@ TextureQuad TextureQuad_Place(float qx, float qy, float left, float top, float r
 uint32_t TextureQuad_RoundedARGB(uint32_t colour, float alpha);
 // The four colours with the corner-id bits forced while corner ids are on.
 void TextureQuad_CornerIds(uint32_t colours[4]);
-// Six list vertices TL, TR, BR, BR, BL, TL.
+// Four quad-list vertices TL, TR, BR, BL (the triangles TL, TR, BR and BR, BL, TL).
 bool TextureQuad_EmitList(D3DTexture* texture, const TextureQuad& quad, float ul, float vt, float ur, float vb,
                           const uint32_t colours[4]);
 // Four fan vertices TL, TR, BR, BL.

@@ -127,6 +127,8 @@ void DrawBatch(int32_t kind, int32_t n)
 
 namespace Graphics {
 
+static_assert(kQuadList == kGLQuadList, "the batch's quad kind is the device's");
+
 int32_t VertexSizeFromFVF(int32_t format)
 {
     if (format & kCustomFormatBit)
@@ -174,6 +176,8 @@ int32_t PrimitiveCount(int32_t kind, int32_t vertices)
     case 5:
     case 6:
         return vertices - 2;
+    case kQuadList:
+        return vertices / 4 * 2;
     default:
         return vertices;
     }

@@ -153,6 +153,10 @@ void EnableLight(int32_t index, bool on);
 int32_t VertexSizeFromFVF(int32_t format);
 // The FVF code of a vertex size 16, 24 or 36 (the engine's fixed layouts); other formats unchanged.
 int32_t FvfOfFormat(int32_t format);
+// A batch kind beside Direct3D's 1..6: four vertices a quad (TL, TR, BR, BL), drawn as the
+// triangles TL, TR, BR and BR, BL, TL through a shared index list, so a quad sends four vertices
+// through the device instead of six.
+constexpr int32_t kQuadList = 7;
 int32_t PrimitiveCount(int32_t kind, int32_t vertices);
 void ResetFrameBuffers();
 // Draws the open batch first when it uses this texture (before the texture goes away).

@@ -8,6 +8,7 @@
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
+#include "Object/Instance_Snapshot.h"
 #include "Object/Object_Main.h"
 #include "Room/Room_Draw.h"
 #include "Room/Room_Main.h"
@@ -42,17 +43,21 @@ bool HasEvent(const CGameInstance* instance, int32_t type, int32_t subtype)
     return object != nullptr && object->HasEvent(type, subtype);
 }
 
-// Ids of the active list from the last to the first: draw events may create or destroy instances.
-std::vector<int32_t> ActiveIdsDeepestFirst()
+// The active list from the last to the first. Draw events may create or destroy instances: once
+// one has run, each instance is looked up again by its id; until then the pointers taken are
+// still the instances.
+void TakeActiveDeepestFirst(std::vector<InstanceTaken>* out)
 {
-    std::vector<int32_t> ids;
     if (CGameRoom* room = Run_CurrentRoom()) {
-        ids.reserve(static_cast<size_t>(room->instances.active.count));
-        for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
-            ids.push_back(at->i_id);
+        out->reserve(static_cast<size_t>(room->instances.active.count));
+        for (CGameInstance* at = room->instances.active.last; at != nullptr; at = at->prev)
+            out->push_back({at->i_id, at});
     }
-    std::reverse(ids.begin(), ids.end());
-    return ids;
+}
+
+CGameInstance* TakenInstance(const InstanceTaken& taken, bool eventRan)
+{
+    return eventRan ? Instance_FindById(taken.id) : taken.instance;
 }
 
 void SetItemDepth(float depth)
@@ -60,16 +65,17 @@ void SetItemDepth(float depth)
     GR_3D_SetDepth(std::min(depth, 11000.0f));
 }
 
-void DrawInstance(CGameInstance* instance)
+// Draws the instance by its Draw event, answering true, or by its sprite.
+bool DrawInstance(CGameInstance* instance)
 {
     SetItemDepth(instance->i_depth);
     if (HasEvent(instance, EVENT_DRAW, DRAW_NORMAL)) {
         Event_Perform(instance, instance, EVENT_DRAW, DRAW_NORMAL);
-        return;
+        return true;
     }
     CSprite* sprite = Sprite_Get(instance->i_spriteindex);
     if (sprite == nullptr)
-        return;
+        return false;
     // Skeleton sprites draw the animation state of the instance being drawn.
     Sprite_SetDrawingInstance(instance);
     if (instance->i_imagescalex == 1 && instance->i_imagescaley == 1 && instance->i_imageangle == 0 &&
@@ -81,6 +87,7 @@ void DrawInstance(CGameInstance* instance)
                         static_cast<uint32_t>(instance->i_imageblend), instance->i_imagealpha);
     }
     Sprite_SetDrawingInstance(nullptr);
+    return false;
 }
 
 bool TileOverlaps(const RoomTile& tile, const RoomDrawRect& rect)
@@ -113,13 +120,15 @@ void DrawMerged(const RoomDrawRect& rect, bool withTiles, bool withParticles)
     CGameRoom* room = Run_CurrentRoom();
     if (room == nullptr)
         return;
-    const std::vector<int32_t> ids = ActiveIdsDeepestFirst();
+    CInstanceTakenList taken;
+    TakeActiveDeepestFirst(&taken.Items());
+    bool eventRan = false;
     size_t nextInstance = 0;
     int32_t nextTile = 0;
     float particleDepth = withParticles ? ParticleSystem_MaxDepth() : kNoParticleDepth;
     auto skipToLiveInstance = [&]() -> CGameInstance* {
-        while (nextInstance < ids.size()) {
-            CGameInstance* instance = Instance_FindById(ids[nextInstance]);
+        while (nextInstance < taken.size()) {
+            CGameInstance* instance = TakenInstance(taken[nextInstance], eventRan);
             if (Drawable(instance))
                 return instance;
             ++nextInstance;
@@ -152,7 +161,7 @@ void DrawMerged(const RoomDrawRect& rect, bool withTiles, bool withParticles)
             DrawTile(copy, rect);
         } else if (instance != nullptr) {
             ++nextInstance;
-            DrawInstance(instance);
+            eventRan = DrawInstance(instance) || eventRan;
         }
     }
     Graphics::Flush();
@@ -181,8 +190,11 @@ bool Room_PerformDrawEventCleared(const RoomDrawRect& rect, int32_t type, int32_
     bool cleared = false;
     if (!Object_AnyHasEvent(type, subtype))
         return cleared;
-    for (int32_t id : ActiveIdsDeepestFirst()) {
-        CGameInstance* instance = Instance_FindById(id);
+    CInstanceTakenList taken;
+    TakeActiveDeepestFirst(&taken.Items());
+    bool eventRan = false;
+    for (const InstanceTaken& entry : taken) {
+        CGameInstance* instance = TakenInstance(entry, eventRan);
         if (!Drawable(instance) || !HasEvent(instance, type, subtype))
             continue;
         if (clear && !cleared) {
@@ -190,6 +202,7 @@ bool Room_PerformDrawEventCleared(const RoomDrawRect& rect, int32_t type, int32_
             cleared = true;
         }
         Event_Perform(instance, instance, type, subtype);
+        eventRan = true;
     }
     return cleared;
 }

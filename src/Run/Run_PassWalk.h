@@ -13,8 +13,8 @@ class CObjectType;
 uint64_t Run_TakeSnapshot();
 // Alive, active and created before the snapshot.
 bool Run_Qualifies(const CGameInstance* instance, uint64_t snapshot);
-// The object's own instances as they stand now.
-std::vector<CGameInstance*> Run_OwnInstances(const CObjectType* object);
+// The object's own instances as they stand now, into `out` (emptied first).
+void Run_OwnInstances(const CObjectType* object, std::vector<CGameInstance*>* out);
 // Performs (type, subtype) for every qualifying instance of every object listed for it, with the
 // instance as self and other; one snapshot for the walk.
 void Run_WalkEventList(int32_t type, int32_t subtype);

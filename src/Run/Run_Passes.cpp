@@ -6,6 +6,7 @@
 
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
+#include "Object/Instance_Snapshot.h"
 #include "Object/Object_Main.h"
 #include "Room/Room_Draw.h"
 #include "Room/Room_Main.h"
@@ -25,13 +26,12 @@ bool Run_Qualifies(const CGameInstance* instance, uint64_t snapshot)
     return !instance->i_marked && !instance->i_deactivated && instance->creationSerial <= snapshot;
 }
 
-std::vector<CGameInstance*> Run_OwnInstances(const CObjectType* object)
+void Run_OwnInstances(const CObjectType* object, std::vector<CGameInstance*>* out)
 {
-    std::vector<CGameInstance*> out;
-    out.reserve(static_cast<size_t>(object->OwnInstances().Count()));
+    out->clear();
+    out->reserve(static_cast<size_t>(object->OwnInstances().Count()));
     for (auto* node = object->OwnInstances().Head(); node != nullptr; node = node->next)
-        out.push_back(node->data);
-    return out;
+        out->push_back(node->data);
 }
 
 void Run_WalkEventList(int32_t type, int32_t subtype)
@@ -47,7 +47,9 @@ void Run_WalkEventList(int32_t type, int32_t subtype)
         uint64_t foundAt = Event_HandlersVersion() - 1;
         CEvent* handler = nullptr;
         int32_t foundIn = -1;
-        for (CGameInstance* instance : Run_OwnInstances(object)) {
+        CInstanceList instances;
+        Run_OwnInstances(object, &instances.Items());
+        for (CGameInstance* instance : instances) {
             if (!Run_Qualifies(instance, snapshot))
                 continue;
             if (instance->i_objindex != index) {
@@ -65,17 +67,35 @@ void Run_WalkEventList(int32_t type, int32_t subtype)
 
 namespace {
 
-// The live instances of the current room's active list, qualifying for a new snapshot.
-std::vector<CGameInstance*> ActiveInstances(uint64_t* snapshot)
-{
-    *snapshot = Run_TakeSnapshot();
-    std::vector<CGameInstance*> out;
-    if (CGameRoom* room = Run_CurrentRoom()) {
-        out.reserve(static_cast<size_t>(room->instances.active.count));
-        for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
-            out.push_back(at);
+// The instances of the current room's active list, and a new snapshot they qualify for.
+class CActiveInstances : public CInstanceList {
+public:
+    explicit CActiveInstances(uint64_t* snapshot)
+    {
+        *snapshot = Run_TakeSnapshot();
+        if (CGameRoom* room = Run_CurrentRoom()) {
+            Items().reserve(static_cast<size_t>(room->instances.active.count));
+            for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
+                Items().push_back(at);
+        }
     }
-    return out;
+};
+
+// Visits the active instances with the snapshot they qualify for. Where the visit can run no
+// event nothing can change the list, so it is walked in place; otherwise over a list taken first.
+template <class Visit> void VisitActive(bool eventsPossible, Visit visit)
+{
+    uint64_t snapshot = 0;
+    if (eventsPossible) {
+        for (CGameInstance* instance : CActiveInstances(&snapshot))
+            visit(instance, snapshot);
+        return;
+    }
+    snapshot = Run_TakeSnapshot();
+    if (CGameRoom* room = Run_CurrentRoom()) {
+        for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
+            visit(at, snapshot);
+    }
 }
 
 // An instance has a shape when its mask or sprite names a sprite; its box is brought up to date
@@ -141,7 +161,7 @@ void Run_StepEvents(int32_t subtype)
 void Run_TimelineStep()
 {
     uint64_t snapshot = 0;
-    for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+    for (CGameInstance* instance : CActiveInstances(&snapshot)) {
         const int32_t index = instance->i_timelineindex;
         const float speed = instance->i_timelinespeed;
         if (!Run_Qualifies(instance, snapshot) || !instance->i_timelinerunning || speed == 0 || index < 0 ||
@@ -169,7 +189,9 @@ void Run_AlarmEvents()
             const CObjectType* object = Object_FindByIndex(index);
             if (object == nullptr)
                 continue;
-            for (CGameInstance* instance : Run_OwnInstances(object)) {
+            CInstanceList instances;
+            Run_OwnInstances(object, &instances.Items());
+            for (CGameInstance* instance : instances) {
                 if (!Run_Qualifies(instance, snapshot))
                     continue;
                 const int32_t value = instance->GetAlarm(alarm);
@@ -189,15 +211,14 @@ bool Run_MotionStep()
         g_PhysicsDriver->worldStep(room->PhysicsWorld(), room->speed > 0 ? room->speed : 1, false);
         return true;
     }
-    uint64_t snapshot = 0;
-    for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+    VisitActive(Object_AnyHasEvent(EVENT_OTHER, 8), [](CGameInstance* instance, uint64_t snapshot) {
         if (instance->i_marked || instance->i_deactivated)
-            continue;
+            return;
         instance->ApplyFrictionGravity();
         if (instance->AdvancePath() && instance->creationSerial <= snapshot)
             Event_Perform(instance, instance, EVENT_OTHER, 8);
         MoveOn(instance);
-    }
+    });
     return false;
 }
 
@@ -207,21 +228,21 @@ void Run_OtherEvents()
     if (room == nullptr)
         return;
     const Box roomBox{0, 0, static_cast<float>(room->width), static_cast<float>(room->height)};
-    uint64_t snapshot = 0;
     // Outside room: once per exit.
-    for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+    VisitActive(Object_AnyHasEvent(EVENT_OTHER, 0), [&roomBox](CGameInstance* instance, uint64_t snapshot) {
         if (!Run_Qualifies(instance, snapshot))
-            continue;
+            return;
         if (Overlaps(BoxOf(instance), roomBox)) {
             instance->outsideRoom = 0;
         } else if (!instance->outsideRoom) {
             Event_Perform(instance, instance, EVENT_OTHER, 0);
             instance->outsideRoom = 1;
         }
-    }
+    });
+    uint64_t snapshot = 0;
     // Intersect boundary: every step the instance is not wholly inside (when an object has it).
     if (Object_AnyHasEvent(EVENT_OTHER, 1)) {
-        for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+        for (CGameInstance* instance : CActiveInstances(&snapshot)) {
             if (!Run_Qualifies(instance, snapshot))
                 continue;
             const Box box = BoxOf(instance);
@@ -233,7 +254,7 @@ void Run_OtherEvents()
     if (!room->viewsEnabled)
         return;
     for (const int32_t base : {40, 50}) {
-        for (CGameInstance* instance : ActiveInstances(&snapshot)) {
+        for (CGameInstance* instance : CActiveInstances(&snapshot)) {
             for (int32_t v = 0; v < ROOM_SLOTS; ++v) {
                 const RoomView& view = room->views[v];
                 if (!view.visible || !Run_Qualifies(instance, snapshot) || instance->i_marked != 0)
@@ -259,8 +280,12 @@ void Run_CollisionEvents()
         if (pair.objectA == nullptr || pair.objectB == nullptr || pair.objectA->OwnInstances().Count() == 0)
             continue;
         const uint64_t snapshot = Run_TakeSnapshot();
-        const std::vector<CGameInstance*> listA = Run_OwnInstances(pair.objectA);
-        const std::vector<CGameInstance*> listB = Run_OwnInstances(pair.objectB);
+        CInstanceList takenA;
+        CInstanceList takenB;
+        Run_OwnInstances(pair.objectA, &takenA.Items());
+        Run_OwnInstances(pair.objectB, &takenB.Items());
+        const std::vector<CGameInstance*>& listA = takenA.Items();
+        const std::vector<CGameInstance*>& listB = takenB.Items();
         // An object colliding with itself meets each unordered pair of its instances once: b runs
         // over the instances after a only.
         const bool selfPair = pair.objectA == pair.objectB;

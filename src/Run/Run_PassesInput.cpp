@@ -3,6 +3,7 @@
 #include "IO/IO_Main.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
+#include "Object/Instance_Snapshot.h"
 #include "Object/Object_Main.h"
 #include "Run/Run_PassWalk.h"
 #include "Run/Run_State.h"
@@ -25,7 +26,9 @@ template <typename Test> void WalkMouseInstances(int32_t subtype, Test test)
         if (object == nullptr)
             continue;
         const uint64_t snapshot = Run_TakeSnapshot();
-        for (CGameInstance* instance : Run_OwnInstances(object)) {
+        CInstanceList instances;
+        Run_OwnInstances(object, &instances.Items());
+        for (CGameInstance* instance : instances) {
             if (Run_Qualifies(instance, snapshot) && test(instance))
                 Event_Perform(instance, instance, EVENT_MOUSE, subtype);
         }

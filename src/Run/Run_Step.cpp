@@ -10,6 +10,8 @@
 #include "IO/IO_Main.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
+#include "Object/Instance_Snapshot.h"
+#include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_Profiler.h"
@@ -71,30 +73,64 @@ bool NotFrozen()
     return g_GameOptions.freezeWhenInactive == 0 || Window_HasFocus();
 }
 
+// The per-instance animation step without its event: previous positions kept, image_index
+// advanced and wrapped; answers whether it wrapped (Animation End is due).
+bool AdvanceImage(CGameInstance* instance)
+{
+    instance->i_xprevious = instance->i_x;
+    instance->i_yprevious = instance->i_y;
+    instance->i_pathpositionprevious = instance->i_pathposition;
+    instance->i_imageindex =
+        static_cast<float>(static_cast<double>(instance->i_imageindex) + static_cast<double>(instance->i_imagespeed));
+    // Without frames there is nothing to wrap: an instance without a sprite raises no Animation End.
+    const int32_t frames = instance->GetImageNumber();
+    if (frames <= 0)
+        return false;
+    if (static_cast<int64_t>(instance->i_imageindex) >= frames) {
+        instance->i_imageindex -= static_cast<float>(frames);
+    } else if (instance->i_imageindex < 0) {
+        instance->i_imageindex += static_cast<float>(frames);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool Animation()
 {
     s_anyTimeline = false;
     CGameRoom* room = Run_CurrentRoom();
     if (room == nullptr)
         return true;
+    auto animates = [](const CGameInstance* instance) {
+        return instance != nullptr && !instance->i_marked && !instance->i_deactivated;
+    };
+    // Without an Animation End event in any object a wrap runs nothing, and nothing else can
+    // change the list: it is walked in place.
+    if (!Object_AnyHasEvent(EVENT_OTHER, 7)) {
+        for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next) {
+            if (!animates(at))
+                continue;
+            AdvanceImage(at);
+            s_anyTimeline = s_anyTimeline || at->i_timelinerunning;
+        }
+        return true;
+    }
     // Ids as well as pointers: an Animation End event may create or destroy instances, so once one
     // has run each instance is looked up again; until then the pointers taken are still the
-    // instances. The list keeps its room from step to step, so a step allocates nothing once the
-    // room's count has been seen.
-    struct Taken {
-        int32_t id;
-        CGameInstance* instance;
-    };
-    static std::vector<Taken> taken;
-    taken.clear();
+    // instances.
+    CInstanceTakenList taken;
     for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
-        taken.push_back({at->i_id, at});
+        taken.Items().push_back({at->i_id, at});
     bool eventRaised = false;
-    for (const Taken& entry : taken) {
+    for (const InstanceTaken& entry : taken) {
         CGameInstance* instance = eventRaised ? Instance_FindById(entry.id) : entry.instance;
-        if (instance == nullptr || instance->i_marked || instance->i_deactivated)
+        if (!animates(instance))
             continue;
-        eventRaised = Run_AnimateInstance(instance) || eventRaised;
+        if (AdvanceImage(instance)) {
+            Event_Perform(instance, instance, EVENT_OTHER, 7);
+            eventRaised = true;
+        }
         s_anyTimeline = s_anyTimeline || instance->i_timelinerunning;
     }
     return true;
@@ -203,22 +239,8 @@ bool RunRow(const StepRow& row)
 
 bool Run_AnimateInstance(CGameInstance* instance)
 {
-    instance->i_xprevious = instance->i_x;
-    instance->i_yprevious = instance->i_y;
-    instance->i_pathpositionprevious = instance->i_pathposition;
-    instance->i_imageindex =
-        static_cast<float>(static_cast<double>(instance->i_imageindex) + static_cast<double>(instance->i_imagespeed));
-    // Without frames there is nothing to wrap: an instance without a sprite raises no Animation End.
-    const int32_t frames = instance->GetImageNumber();
-    if (frames <= 0)
+    if (!AdvanceImage(instance))
         return false;
-    if (static_cast<int64_t>(instance->i_imageindex) >= frames) {
-        instance->i_imageindex -= static_cast<float>(frames);
-    } else if (instance->i_imageindex < 0) {
-        instance->i_imageindex += static_cast<float>(frames);
-    } else {
-        return false;
-    }
     Event_Perform(instance, instance, EVENT_OTHER, 7);
     return true;
 }

@@ -173,3 +173,29 @@ TEST_F(GraphicsBatch, ScriptVertexBufferDrawsOnlyWhatWasWritten)
     EXPECT_FALSE(Graphics::CreateVertexBuffer(&custom, 0x1000001, 6, 0));
     EXPECT_EQ(custom, nullptr);
 }
+
+// One quad batch longer than the first index list the device makes (4,096 quads): the list grows
+// and each quad still takes its own four corners, the last one included.
+TEST_F(GraphicsBatch, QuadBatchBeyondTheFirstIndexListDrawsEveryQuad)
+{
+    constexpr int32_t kQuads = 5000;
+    GR_SetColour(0xFFFFFF);
+    auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(Graphics::kQuadList, nullptr, 24, kQuads * 4));
+    ASSERT_NE(v, nullptr);
+    auto put = [&](int32_t quad, float left, float top) {
+        Vertex2DTextured* corner = v + quad * 4;
+        corner[0] = {left, top, 0, 0xFFFFFFFF, 0, 0};
+        corner[1] = {left + 4, top, 0, 0xFFFFFFFF, 0, 0};
+        corner[2] = {left + 4, top + 4, 0, 0xFFFFFFFF, 0, 0};
+        corner[3] = {left, top + 4, 0, 0xFFFFFFFF, 0, 0};
+    };
+    for (int32_t quad = 0; quad < kQuads; ++quad)
+        put(quad, -100, -100);
+    put(4096, 10, 10);
+    put(kQuads - 1, 2, 2);
+    FlushAll();
+    EXPECT_EQ(Pixel(3, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(5, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(11, 11), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(20, 20), 0xFF000000u);
+}

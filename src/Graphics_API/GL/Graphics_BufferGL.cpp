@@ -1,6 +1,9 @@
 // Vertex buffers, the vertex layouts of Direct3D's flexible formats, and the draw call.
 #include "Graphics_API/GL/Graphics_StateGL.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr uint32_t kFvfXyz = 0x2;
@@ -70,6 +73,8 @@ GLenum Mode(int32_t kind)
         return GL_TRIANGLE_STRIP;
     case 6:
         return GL_TRIANGLE_FAN;
+    case kGLQuadList:
+        return GL_TRIANGLES;
     default:
         return GL_POINTS;
     }
@@ -78,6 +83,8 @@ GLenum Mode(int32_t kind)
 GLsizei VertexCount(int32_t kind, int32_t primitives)
 {
     switch (kind) {
+    case kGLQuadList:
+        return primitives * 2;
     case 2:
         return primitives * 2;
     case 3:
@@ -90,6 +97,39 @@ GLsizei VertexCount(int32_t kind, int32_t primitives)
     default:
         return primitives;
     }
+}
+
+// The index list of quad batches, grown to hold at least `quads` quads: 0 1 2 2 3 0, then the
+// same for each next four vertices. The vertex array keeps it bound; draws without indices
+// ignore it.
+bool EnsureQuadIndices(GLDeviceState& s, int32_t quads)
+{
+    if (quads <= s.quadIndexCapacity)
+        return true;
+    constexpr int32_t kLargestQuads = (1 << 30) / 6;
+    if (quads > kLargestQuads)
+        return false;
+    int32_t capacity = std::max(s.quadIndexCapacity, 4096);
+    while (capacity < quads)
+        capacity = capacity > kLargestQuads / 2 ? kLargestQuads : capacity * 2;
+    std::vector<uint32_t> indices(static_cast<size_t>(capacity) * 6);
+    for (uint32_t q = 0; q < static_cast<uint32_t>(capacity); ++q) {
+        const uint32_t v = q * 4;
+        uint32_t* at = &indices[static_cast<size_t>(q) * 6];
+        at[0] = v;
+        at[1] = v + 1;
+        at[2] = v + 2;
+        at[3] = v + 2;
+        at[4] = v + 3;
+        at[5] = v;
+    }
+    if (s.quadIndices == 0)
+        glCreateBuffers(1, &s.quadIndices);
+    glNamedBufferData(s.quadIndices, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                      GL_STATIC_DRAW);
+    glVertexArrayElementBuffer(s.vertexArray, s.quadIndices);
+    s.quadIndexCapacity = capacity;
+    return true;
 }
 
 }  // namespace
@@ -156,7 +196,13 @@ void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t f
     SetLayout(s, fvf);
     GLDevice_UploadFixedState();
     glVertexArrayVertexBuffer(s.vertexArray, 0, buffer->name, static_cast<GLintptr>(byteOffset), stride);
-    glDrawArrays(Mode(kind), 0, count);
+    if (kind == kGLQuadList) {
+        if (!EnsureQuadIndices(s, primitives / 2))
+            return;
+        glDrawElements(GL_TRIANGLES, primitives * 3, GL_UNSIGNED_INT, nullptr);
+    } else {
+        glDrawArrays(Mode(kind), 0, count);
+    }
     ++s.drawCalls;
 }
 

@@ -2,6 +2,7 @@
 #include "Graphics_API/GL/Graphics_StateGL.h"
 
 #include "Base/Base_Console.h"
+#include "Graphics_API/Posix/Graphics_DriverHeapPosix.h"
 #include "Graphics_API/Posix/Graphics_DriverLibrariesPosix.h"
 #include "Graphics_API/SDL/Graphics_GLContextSDL.h"
 
@@ -72,6 +73,7 @@ bool GLDevice_Open(SDL_Window* window, int32_t width, int32_t height, bool vsync
         return false;
     s.window = window;
     GLDriver_KeepLibrariesLoaded();
+    GLDriver_KeepHeapTop();
     GLContext_MakeCurrent(window, s.context);
     if (epoxy_gl_version() < 45) {
         DebugConsole.Output("OpenGL 4.5 is needed, the driver offers %d.%d\n", epoxy_gl_version() / 10,

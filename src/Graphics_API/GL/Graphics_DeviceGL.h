@@ -125,7 +125,10 @@ GLBuffer* GLDevice_CreateBuffer(size_t bytes);
 void GLDevice_ReleaseBuffer(GLBuffer* buffer);
 void* GLDevice_MapBuffer(GLBuffer* buffer, size_t offset, size_t bytes, int32_t mode);
 void GLDevice_UnmapBuffer(GLBuffer* buffer);
-// Draws `primitives` primitives of Direct3D kind 1..6 from vertices of the FVF layout (0x42,
+// The draw kind of quads: four vertices a quad (TL, TR, BR, BL) drawn as the triangles TL, TR, BR
+// and BR, BL, TL; `primitives` counts the triangles.
+constexpr int32_t kGLQuadList = 7;
+// Draws `primitives` primitives of Direct3D kind 1..6 (or kGLQuadList) from vertices of the FVF layout (0x42,
 // 0x142, 0x152 or another XYZ / XYZRHW combination) starting at the byte offset.
 void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t fvf, int32_t stride, int32_t primitives);
 // Waits until the device has done all the work it was given.

@@ -301,6 +301,9 @@ void GLDevice_DestroyProgram()
     GLDeviceState& s = GLDevice_State();
     glDeleteVertexArrays(1, &s.vertexArray);
     glDeleteBuffers(1, &s.uniformBuffer);
+    glDeleteBuffers(1, &s.quadIndices);
+    s.quadIndices = 0;
+    s.quadIndexCapacity = 0;
     for (GLuint& program : s.programs) {
         glDeleteProgram(program);
         program = 0;

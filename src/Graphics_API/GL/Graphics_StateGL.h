@@ -33,6 +33,8 @@ struct GLDeviceState {
     GLuint vertexShader = 0;   // shared by every variant
     GLuint uniformBuffer = 0;
     GLuint vertexArray = 0;
+    GLuint quadIndices = 0;         // the index list of quad batches (0: none yet)
+    int32_t quadIndexCapacity = 0;  // quads it holds
     GLuint drawFramebuffer = 0;
     GLuint readFramebuffer = 0;
     GLuint blitFramebuffer = 0;
