@@ -1,6 +1,7 @@
 // veldora's monster drops, the loot on the floor and the health and mana pick-ups: the roll of a
 // quality and an entry by the run-time's seeded generator, the loot's hop, angle, glow and pick-up
 // with E, and the pick-ups restoring 4 points up to the maximum.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -303,7 +304,8 @@ TEST_F(VeldoraItemsLoot, ThePickUpTakesTheNearestWithinReach)
     EXPECT_EQ(Real(Newest(VObject::SPELLSET), VSlot::ID), VObject::spell_volley);
 }
 
-// Loot of quality 3 and 4 glows once it lies; quality 1 and 2 never do.
+// Loot of quality 3 and 4 glows once it lies and sounds on landing; quality 1 and 2 never do.
+// Every loot sounds when it is made.
 TEST_F(VeldoraItemsLoot, OnlyTheBetterQualitiesGlow)
 {
     CGameInstance* monster = BenchMonster(kPx + 200, kPy);
@@ -315,8 +317,12 @@ TEST_F(VeldoraItemsLoot, OnlyTheBetterQualitiesGlow)
         double quality;
         bool glows;
     };
+    const auto playing = [](int32_t sound) {
+        return V_True(Builtin("audio_is_playing", {CValue(static_cast<double>(sound))}).Value());
+    };
     for (const GlowCase& glow : {GlowCase{1, false}, GlowCase{2, false}, GlowCase{3, true}, GlowCase{4, true}}) {
         Builtin("part_particles_clear", {CValue(Global(VGlobal::ps_spell))});
+        Builtin("audio_stop_all", {});
         // Find a seed whose roll gives the quality.
         CGameInstance* loot = nullptr;
         for (int32_t seed = 1; seed < 5000 && loot == nullptr; ++seed) {
@@ -324,14 +330,77 @@ TEST_F(VeldoraItemsLoot, OnlyTheBetterQualitiesGlow)
                 loot = DropBy(monster, seed, 0);
         }
         ASSERT_NE(loot, nullptr) << glow.quality;
-        for (int32_t frame = 0; frame < 29; ++frame)
+        EXPECT_TRUE(playing(VSound::snd_loot));
+        for (int32_t frame = 0; frame < 28; ++frame)
             BenchStep();
         EXPECT_EQ(particles(), 0) << "hopping, quality " << glow.quality;
+        EXPECT_FALSE(playing(VSound::snd_good_drop));
+        BenchStep();
+        EXPECT_EQ(playing(VSound::snd_good_drop), glow.glows) << "landing, quality " << glow.quality;
         BenchStep();
         BenchStep();
         EXPECT_EQ(particles() > 0, glow.glows) << "quality " << glow.quality;
         Fast_InstanceDestroy(loot);
     }
+}
+
+// The tooltip of the marked, landed loot at the bottom left of the screen: an item's name in its
+// quality's colour, its legendary line in white, the compare icons; a spell's "Spell: " line in
+// fuchsia and its kind in white. A hopping or unmarked loot shows none.
+TEST_F(VeldoraItemsLoot, TheMarkedLandedLootShowsItsTooltip)
+{
+    // The colours (0xRRGGBB) a band of the screen shows where it differs from the screen without
+    // any tooltip, which the heads-up display may share.
+    std::vector<uint32_t> baseline;
+    int32_t width = 0;
+    int32_t height = 0;
+    const auto colours = [&](int32_t top, int32_t bottom, int32_t left, int32_t right) {
+        const std::vector<uint32_t> screen = BackBuffer(&width, &height);
+        std::vector<uint32_t> found;
+        for (int32_t y = top; y < bottom && y < height; ++y)
+            for (int32_t x = left; x < right && x < width; ++x) {
+                const size_t at = static_cast<size_t>(y) * width + x;
+                const uint32_t colour = screen[at] & 0xFFFFFFu;
+                if (at < baseline.size() && colour != (baseline[at] & 0xFFFFFFu) &&
+                    std::find(found.begin(), found.end(), colour) == found.end())
+                    found.push_back(colour);
+            }
+        return found;
+    };
+    const auto has = [](const std::vector<uint32_t>& found, uint32_t colour) {
+        return std::find(found.begin(), found.end(), colour) != found.end();
+    };
+    // Out of reach first, for the screen without a tooltip.
+    CGameInstance* loot = PlaceLoot(kPx + 100, kPy, 27);
+    SetSlot(loot, VSlot::name, CValue("The Hurricane"));
+    SetSlot(loot, VSlot::txt, CValue("Volley arrows now pass through enemies"));
+    BenchStep();
+    baseline = BackBuffer(&width, &height);
+    ASSERT_FALSE(baseline.empty());
+    BuiltinSet(loot, VName::x, -1, CValue(kPx + 5));
+    SetSlot(loot, VSlot::draw, 1.0);
+    SetSlot(loot, VSlot::flip, 1.0);
+    BenchStep();
+    EXPECT_TRUE(colours(270, 345, 0, 260).empty()) << "hopping";
+    SetSlot(loot, VSlot::flip, 0.0);
+    BenchStep();
+    const std::vector<uint32_t> name = colours(280, 290, 16, 260);
+    EXPECT_TRUE(has(name, 0xFF0000u)) << "quality 3 in red";
+    EXPECT_FALSE(has(name, 0xFFFFFFu));
+    EXPECT_TRUE(has(colours(290, 300, 16, 260), 0xFFFFFFu)) << "the legendary line";
+    EXPECT_TRUE(colours(270, 345, 0, 15).empty()) << "nothing left of x 15";
+    for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{16, 310}, {66, 310}, {16, 330}, {46, 330},
+                                                                        {76, 330}})
+        EXPECT_FALSE(colours(y - 3, y + 9, x, x + 12).empty()) << "icon at " << x << "," << y;
+
+    Fast_InstanceDestroy(loot);
+    CGameInstance* spell = PlaceLoot(kPx + 5, kPy, VObject::spell_volley, true);
+    SetSlot(spell, VSlot::name, CValue("Volley"));
+    SetSlot(spell, VSlot::draw, 1.0);
+    BenchStep();
+    EXPECT_TRUE(has(colours(280, 290, 16, 260), 0xFF00FFu)) << "Spell: in fuchsia";
+    EXPECT_TRUE(has(colours(300, 310, 16, 260), 0xFFFFFFu)) << "the kind in white";
+    EXPECT_TRUE(colours(312, 345, 0, 260).empty()) << "no icons or numbers";
 }
 
 TEST_F(VeldoraItemsLoot, PickUpsRestoreFourPointsUpToTheMaximum)
