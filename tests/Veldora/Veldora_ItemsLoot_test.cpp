@@ -179,6 +179,12 @@ TEST_F(VeldoraItemsLoot, DropsFollowTheSeededRoll)
     CGameInstance* far = DropBy(monster, 1, -1000);
     ASSERT_NE(far, nullptr);
     EXPECT_EQ(Real(far, VSlot::quality), 1);
+    // Without its argument the bonus reads as 0.
+    SeedRandom(1);
+    CallScript(cvl_Script_itemDrop, monster, monster);
+    CGameInstance* plain = Newest(VObject::LOOT);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(Measured(plain, 1000, 1000).Text(), drops0.substr(0, drops0.find(';')));
 }
 
 // Many rolls share out over the qualities as the table of chances says.
