@@ -38,6 +38,9 @@ class VeldoraGameTest : public ::testing::Test {
 protected:
     static constexpr const char* kSeed = "12345";
 
+    // The program the game starts with: veldora's own; a fixture may install a variant of it.
+    virtual void InstallProgram() { Veldora_InstallProgram(); }
+
     void SetUp() override
     {
         if (const char* seed = std::getenv("CX_RANDOM_SEED"))
@@ -46,7 +49,7 @@ protected:
         m_clock.now = [this] { return m_now; };
         m_clock.wait = [this](int64_t wait) { m_now += wait; };
         Run_SetClock(&m_clock);
-        Veldora_InstallProgram();
+        InstallProgram();
         InitRunner();
         testing::internal::CaptureStdout();
         m_started = StartRunner();

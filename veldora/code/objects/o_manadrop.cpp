@@ -1,10 +1,27 @@
-// o_manadrop's events.
+// o_manadrop's events: a mana pick-up: restores 4 mana, up to the maximum.
 #include "Veldora_Code.h"
+#include "Veldora_Pickup.h"
 
-void cvl_Object_o_manadrop_Create_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+namespace {
+constexpr PickupKind kKind = {VGlobal::p_manadrop, VSlot::mana, VSlot::maxmana};
+}
 
-void cvl_Object_o_manadrop_Destroy_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_o_manadrop_Create_0(CGameInstance* self, CGameInstance* other)
+{
+    Pickup_Create(self, other, kKind);
+}
 
-void cvl_Object_o_manadrop_Step_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_o_manadrop_Destroy_0(CGameInstance* self, CGameInstance* other)
+{
+    Pickup_Destroy(self, other);
+}
 
-void cvl_Object_o_manadrop_Collision_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_o_manadrop_Step_0(CGameInstance* self, CGameInstance* other)
+{
+    Pickup_Step(self, other);
+}
+
+void cvl_Object_o_manadrop_Collision_0(CGameInstance* self, CGameInstance* other)
+{
+    Pickup_Touch(self, other, kKind);
+}
