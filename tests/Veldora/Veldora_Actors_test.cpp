@@ -227,6 +227,21 @@ TEST_F(VeldoraActorsTest, AChaserWalksUpToItsReach)
     EXPECT_EQ(Real(ghost, VSlot::canAttack), 0);
 }
 
+// A chaser whose straight way is walled off steps around the wall.
+TEST_F(VeldoraActorsTest, AChaserStepsAroundAWall)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 400);
+    CGameInstance* skeleton = Make(VObject::obj_skeleton, 520, 400);
+    SetSlot(skeleton, VSlot::myspell, static_cast<double>(VObject::floatNum));
+    Make(VObject::obj_wall1, 448, 368);
+    Make(VObject::obj_wall1, 448, 400);
+    SetSlot(skeleton, VSlot::chase, 1.0);
+    SetSlot(skeleton, VSlot::target, Id(player));
+    Steps(200);
+    EXPECT_LE(std::hypot(Builtin(skeleton, VName::x) - 400, Builtin(skeleton, VName::y) - 400), 17);
+    EXPECT_EQ(Real(skeleton, VSlot::canAttack), 0);
+}
+
 // A ranged monster closer than half its preferred distance jumps 32 pixels away from its target,
 // one step in twenty on average; the tumble ends on arrival.
 TEST_F(VeldoraActorsTest, ARangedMonsterTooCloseTumblesAway)
@@ -327,6 +342,68 @@ TEST_F(VeldoraActorsTest, DamageHurtsTurnsAndKillsAndKnockbackPushes)
         distance = fromPlayer();
         EXPECT_EQ(Real(zombie, VSlot::knockback), step < 3 ? 1 : 0) << step;
     }
+}
+
+// Every hit bursts 15 to 20 particles: bone splinters from skeletons and wraiths, blood from the
+// others.
+TEST_F(VeldoraActorsTest, HitsBleedBonesOrBlood)
+{
+    const CValue system = Call(VFunc::part_system_create, nullptr, nullptr);
+    const CValue bone = Call(VFunc::part_type_create, nullptr, nullptr);
+    const CValue saved[] = {CValue(Global(VGlobal::ps_spell)), CValue(Global(VGlobal::p_bone)),
+                            CValue(Global(VGlobal::p_blood))};
+    SetGlobal(VGlobal::ps_spell, system);
+    SetGlobal(VGlobal::p_bone, bone);
+    // Blood is no type here: only bones can show.
+    SetGlobal(VGlobal::p_blood, -1.0);
+    CGameInstance* hit = Make(VObject::floatNum, 0, 0);
+    SetSlot(hit, VSlot::papi, -4.0);
+    const struct {
+        VObject::Id kind;
+        bool bones;
+    } cases[] = {{VObject::obj_skeleton, true},
+                 {VObject::obj_wraith, true},
+                 {VObject::obj_orc, false},
+                 {VObject::obj_elf, false}};
+    double before = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CGameInstance* monster = Make(c.kind, 700, 700);
+        CallScript(cvl_Script_actorDamage, monster, hit, {CValue(1.0)});
+        const double count = CallBuiltin("part_particles_count", {system}).Real();
+        if (c.bones) {
+            EXPECT_GE(count - before, 15);
+            EXPECT_LE(count - before, 20);
+        } else {
+            EXPECT_EQ(count, before);
+        }
+        before = count;
+    }
+    SetGlobal(VGlobal::ps_spell, saved[0]);
+    SetGlobal(VGlobal::p_bone, saved[1]);
+    SetGlobal(VGlobal::p_blood, saved[2]);
+    CallBuiltin("part_type_destroy", {bone});
+    CallBuiltin("part_system_destroy", {system});
+}
+
+// A kill may leave a health pick-up while the player is low on hit points, never while a level is
+// torn down.
+TEST_F(VeldoraActorsTest, KillsRewardOnlyOutsideALevelChange)
+{
+    CGameInstance* player = Make(VObject::obj_player, 100, 100);
+    SetSlot(player, VSlot::maxhp, 15.0);
+    SetSlot(player, VSlot::hp, 8.0);
+    SetSlot(player, VSlot::maxmana, 10.0);
+    SetSlot(player, VSlot::mana, 10.0);
+    for (double clear : {1.0, 0.0}) {
+        SCOPED_TRACE(clear);
+        SetGlobal(VGlobal::clear, clear);
+        for (int32_t i = 0; i < 30; ++i)
+            Fast_InstanceDestroy(Make(VObject::obj_zombie, 2000, 2000));
+        EXPECT_EQ(CountOf(VObject::o_manadrop), 0u);
+        EXPECT_EQ(CountOf(VObject::o_healthdrop), clear == 1 ? 0u : 3u);
+    }
+    SetGlobal(VGlobal::clear, 0.0);
 }
 
 // The player's death: not destroyed but dead, silent from then on, and the killer named.
