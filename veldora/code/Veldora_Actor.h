@@ -11,6 +11,12 @@
 
 #include "Veldora_Binding.h"
 
+// event_perform(kOtherEvent, kUserEvent0): an instance's user event 0.
+constexpr double kOtherEvent = 7;
+constexpr double kUserEvent0 = 10;
+// The animation speed of a standing actor.
+constexpr double kIdleAnimation = 0.1;
+
 inline double SlotReal(CGameInstance* self, VSlot::Id slot)
 {
     return V_Real(Slot(self, slot));

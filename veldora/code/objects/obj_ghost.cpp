@@ -4,18 +4,5 @@
 
 void cvl_Object_obj_ghost_Create_0(CGameInstance* self, CGameInstance* other)
 {
-    static constexpr SMonsterKind kKind = {
-        .idle = VSprite::spr_ghost_idle,
-        .move = VSprite::spr_ghost_run,
-        .attack = VSprite::spr_ghost_attack,
-        .prefdist = 16,
-        .los = 180,
-        .attackCooldown = 60,
-        .dmg = 2,
-        .setsMotion = true,
-        .moveSpeed = 3,
-        .moveAcc = 0.1,
-        .hp = 6,
-    };
-    Monster_Create(self, other, kKind);
+    Monster_Create(self, other, VObject::obj_ghost);
 }

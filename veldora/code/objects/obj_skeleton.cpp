@@ -4,15 +4,5 @@
 
 void cvl_Object_obj_skeleton_Create_0(CGameInstance* self, CGameInstance* other)
 {
-    static constexpr SMonsterKind kKind = {
-        .idle = VSprite::spr_skeleton_idle,
-        .move = VSprite::spr_skeleton_run,
-        .attack = VSprite::spr_skeleton_attack,
-        .prefdist = 16,
-        .los = 200,
-        .attackCooldown = 70,
-        .dmg = 2,
-        .hp = 6,
-    };
-    Monster_Create(self, other, kKind);
+    Monster_Create(self, other, VObject::obj_skeleton);
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kOtherEvent = 7;
-constexpr double kUserEvent0 = 10;
 constexpr double kRed = 255;
 constexpr double kRegionShape = 1;
 constexpr double kRegionDistribution = 1;

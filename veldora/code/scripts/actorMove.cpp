@@ -11,11 +11,8 @@
 
 namespace {
 
-constexpr double kOtherEvent = 7;
-constexpr double kUserEvent0 = 10;
 constexpr double kTumbleLength = 32;
 constexpr double kIdleBrake = 0.5;
-constexpr double kIdleAnimation = 0.1;
 constexpr double kAttackAnimation = 0.5;
 
 double X(CGameInstance* self)

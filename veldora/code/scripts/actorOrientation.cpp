@@ -7,7 +7,6 @@
 namespace {
 
 constexpr double kDown = 270;
-constexpr double kIdleAnimation = 0.1;
 
 void FaceHeading(CGameInstance* self, CGameInstance* other)
 {

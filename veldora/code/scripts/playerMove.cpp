@@ -14,7 +14,6 @@ constexpr int32_t kKeyD = 68;
 constexpr int32_t kKeyS = 83;
 constexpr int32_t kKeyW = 87;
 constexpr double kSharpTurn = 90;
-constexpr double kIdleAnimation = 0.1;
 
 // The heading the held keys ask for; false when no movement key is held.
 bool Heading(double* heading)
