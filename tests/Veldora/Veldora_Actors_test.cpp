@@ -227,6 +227,33 @@ TEST_F(VeldoraActorsTest, AChaserWalksUpToItsReach)
     EXPECT_EQ(Real(ghost, VSlot::canAttack), 0);
 }
 
+// The attack cycle over the game's steps: the attack animation ends in the standing sprite, and
+// the next attack comes when the cooldown is over.
+TEST_F(VeldoraActorsTest, AttacksComeOnceACooldown)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 400);
+    CGameInstance* ghost = Make(VObject::obj_ghost, 417, 400);
+    SetSlot(ghost, VSlot::myspell, static_cast<double>(VObject::floatNum));
+    SetSlot(ghost, VSlot::chase, 1.0);
+    SetSlot(ghost, VSlot::target, Id(player));
+    std::vector<int32_t> attackSteps;
+    double alarm = -1;
+    for (int32_t step = 1; step <= 200; ++step) {
+        Step();
+        const double now = Builtin(ghost, VName::alarm, 2);
+        if (now > alarm)
+            attackSteps.push_back(step);
+        alarm = now;
+        if (!attackSteps.empty() && step == attackSteps.back() + 30) {
+            EXPECT_EQ(Real(ghost, VSlot::attacking), 0);
+            EXPECT_EQ(Builtin(ghost, VName::sprite_index), VSprite::spr_ghost_idle);
+        }
+    }
+    ASSERT_EQ(attackSteps.size(), 4u);
+    for (size_t i = 1; i < attackSteps.size(); ++i)
+        EXPECT_EQ(attackSteps[i] - attackSteps[i - 1], 60);
+}
+
 // A chaser whose straight way is walled off steps around the wall.
 TEST_F(VeldoraActorsTest, AChaserStepsAroundAWall)
 {

@@ -77,6 +77,8 @@ TEST_F(VeldoraPlayerTest, WalksWithTheKeys)
         Step();
     }
     EXPECT_NEAR(Builtin(player, VName::x), 1600 + 0.2 * 55 + 2 * 3, 1e-3);
+    // The actor's step ran for it too: drawn in front of what stands above it.
+    EXPECT_EQ(Builtin(player, VName::depth), -Builtin(player, VName::y));
 
     // A reversal halves on two steps in a row, then speed climbs again.
     Press({kKeyA}, {kKeyD});
