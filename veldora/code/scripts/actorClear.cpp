@@ -1,4 +1,4 @@
-// The script actorClear.
+// actorClear(): an actor's Destroy leaves nothing behind to free.
 #include "Veldora_Code.h"
 
 ScriptValue* cvl_Script_actorClear(CGameInstance* /*self*/, CGameInstance* /*other*/, ScriptValue* result,
