@@ -1,8 +1,72 @@
-// The script dunBuild.
+// The script dunBuild: a floor tile under every floor and wall cell, a wall on every wall cell, and
+// then each wall's shape: thin where a row of walls parts floor above from floor below, else a
+// frame chosen by what lies below it.
+#include "Function/Function_Game.h"
+#include "Function/Function_Type.h"
 #include "Veldora_Code.h"
+#include "Veldora_Dungeon.h"
 
-ScriptValue* cvl_Script_dunBuild(CGameInstance* /*self*/, CGameInstance* /*other*/, ScriptValue* result,
-                                 int32_t /*argc*/, ScriptValue** /*args*/)
+namespace {
+
+using namespace Dungeon;
+
+constexpr double kTileset = VBackground::tileset_1;
+constexpr double kTileDepth = 1000;
+constexpr int32_t kFloorTiles = 6;  // the first tiles of the tile set's top row
+
+bool WallAt(CGameInstance* wall, double x, double y)
 {
+    return V_True(
+        Call(VFunc::place_meeting, wall, nullptr, {CValue(x), CValue(y), CValue(double(VObject::WALL))}).Value());
+}
+
+void ShapeWall(CGameInstance* wall)
+{
+    const double x = BuiltinGet(wall, VName::x).Real();
+    const double y = BuiltinGet(wall, VName::y).Real();
+    const bool r = WallAt(wall, x + kCell, y);
+    const bool u = WallAt(wall, x, y - kCell);
+    const bool l = WallAt(wall, x - kCell, y);
+    const bool d = WallAt(wall, x, y + kCell);
+    const auto i = static_cast<int32_t>(x / kCell);
+    const auto j = static_cast<int32_t>(y / kCell);
+    // Outside the grid counts as rock, so a wall in row 0 is never thin.
+    if (r && l && !u && !d && V_Equal(CellAt(i, j + 1), kFloor) && V_Equal(CellAt(i, j - 1), kFloor)) {
+        Fast_InstanceChange(wall, VObject::obj_wall_thin, false);
+        const double frames = BuiltinGet(wall, VName::image_number).Real();
+        BuiltinSet(wall, VName::image_index, -1, CValue(double(Fast_Irandom(static_cast<int32_t>(frames - 1)))));
+        BuiltinSet(wall, VName::depth, -1, CValue(-(y + 16)));
+        return;
+    }
+    double frame = 0;
+    if (!V_Less(CellAt(i, j + 1), 0)) {
+        const double frames = BuiltinGet(wall, VName::image_number).Real();
+        frame = Call(VFunc::irandom_range, wall, nullptr, {CValue(1.0), CValue(frames - 1)}).Real();
+    }
+    BuiltinSet(wall, VName::image_index, -1, CValue(frame));
+}
+
+}  // namespace
+
+ScriptValue* cvl_Script_dunBuild(CGameInstance* self, CGameInstance* other, ScriptValue* result, int32_t /*argc*/,
+                                 ScriptValue** /*args*/)
+{
+    const CValue grid(static_cast<double>(Grid()));
+    const double width = Call(VFunc::ds_grid_width, self, other, {grid}).Real();
+    const double height = Call(VFunc::ds_grid_height, self, other, {grid}).Real();
+    for (int32_t i = 0; i < width; ++i) {
+        for (int32_t j = 0; j < height; ++j) {
+            const double cell = V_Real(*Fast_DsGridGet(Grid(), i, j));
+            if (!V_Less(cell, kWall))
+                Fast_InstanceCreate(static_cast<float>(i * kCell), static_cast<float>(j * kCell), VObject::obj_wall1);
+            if (!V_Less(cell, 0)) {
+                const double left = static_cast<double>(Fast_Irandom(kFloorTiles - 1) * kCell);
+                Call(VFunc::tile_add, self, other,
+                     {CValue(kTileset), CValue(left), CValue(0.0), CValue(double(kCell)), CValue(double(kCell)),
+                      CValue(double(i * kCell)), CValue(double(j * kCell)), CValue(kTileDepth)});
+            }
+        }
+    }
+    ForEach(self, other, VObject::WALL, ShapeWall);
     return result;
 }
