@@ -7,6 +7,7 @@
 
 #include "Veldora/VeldoraGame.h"
 #include "Graphics/Graphics_Colour.h"
+#include "Sound/Audio_Voice.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 
@@ -140,6 +141,30 @@ TEST_F(VeldoraIntroTest, AnyKeyGoesToTheMenu)
         release.keysUp = {' '};
         Step(release);
     }
+}
+
+// snd_win starts once, with the intro, and the room change to the menu does not stop it.
+TEST_F(VeldoraIntroTest, TheWinSoundStartsOnceAndPlaysOnIntoTheMenu)
+{
+    const auto winVoices = [] {
+        std::vector<uint32_t> ids;
+        for (const auto& voice : Audio_Voices())
+            if (voice->active && voice->assetIndex == VSound::snd_win)
+                ids.push_back(voice->voiceId);
+        return ids;
+    };
+    const std::vector<uint32_t> started = winVoices();
+    ASSERT_EQ(started.size(), 1u);
+    Steps(3);
+    VeldoraInput key;
+    key.keysDown = {' '};
+    Step(key);
+    ASSERT_EQ(Run_CurrentRoomIndex(), VRoom::menuroom);
+    Step();
+    EXPECT_EQ(winVoices(), started);
+    const AudioVoice* voice = Audio_FindVoice(static_cast<int32_t>(started[0]));
+    ASSERT_NE(voice, nullptr);
+    EXPECT_FALSE(voice->stopping);
 }
 
 TEST_F(VeldoraIntroTest, TheFirstLineHangsInWhiteFromTheScreensCentreLine)
