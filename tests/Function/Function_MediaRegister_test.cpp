@@ -345,6 +345,8 @@ TEST(MediaRegister, TheVirtualKeyAndGuiBuiltinsRegisterInTheirOrder)
         {"virtual_key_delete", 1},
         {"virtual_key_show", 1},
         {"virtual_key_hide", 1},
+        {"Zuka_GetTimer", 0},
+        {"get_timer", 0},
         {"display_set_gui_size", 2},
         {"display_get_gui_width", 0},
         {"display_get_gui_height", 0},

@@ -16,6 +16,7 @@
 #include "Veldora/VeldoraGame.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 #include "Veldora_CodeTable.h"
 #include "Veldora_Program.h"
 
@@ -41,7 +42,8 @@ public:
         std::vector<int32_t> sounds;
         uint32_t newest = m_seen;
         for (const auto& voice : Audio_Voices()) {
-            if (!voice->active || voice->voiceId <= m_seen || voice.get() == Audio_MusicVoice())
+            // A voice keeps its sound and id when it has finished, until it is handed out again.
+            if (voice->voiceId <= m_seen || voice.get() == Audio_MusicVoice())
                 continue;
             sounds.push_back(voice->assetIndex);
             newest = std::max(newest, voice->voiceId);
@@ -146,6 +148,7 @@ protected:
         }
         return player;
     }
+
 private:
     // A spell table of the run's shape: row 1 of column n holds spell n's object, column 0 "None"
     // (-4); the grid is freed with the game.
@@ -162,10 +165,7 @@ private:
     }
 
     static void StandStill(CGameInstance*, CGameInstance*) {}
-    static void DrawDisplay(CGameInstance* self, CGameInstance* other)
-    {
-        CallScript(cvl_Script_GUIdraw, self, other);
-    }
+    static void DrawDisplay(CGameInstance* self, CGameInstance* other) { CallScript(cvl_Script_GUIdraw, self, other); }
 
     std::array<CompiledCodeEntry, VELDORA_CODE_COUNT> m_table{};
     CompiledProgram m_program{};

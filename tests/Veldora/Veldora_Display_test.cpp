@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 16777215;
-constexpr uint32_t kRed = 255;
-constexpr uint32_t kBlue = 16711680;
-constexpr uint32_t kYellow = 65535;
 constexpr int32_t kKeyR = 82;
 constexpr int32_t kKeyEscape = 27;
 
@@ -23,7 +19,7 @@ protected:
         SetGlobal(VGlobal::level, 1.0);
     }
     // The box of the white of the run's figures (the top-left corner).
-    VeldoraBox FiguresBox() { return ColourBox(kWhite, 0, 0, 320, 70); }
+    VeldoraBox FiguresBox() { return ColourBox(VColour::white, 0, 0, 320, 70); }
 };
 
 // Without a player only the run's figures show: three lines from (5, 5).
@@ -37,8 +33,8 @@ TEST_F(VeldoraDisplayTest, RunFiguresFromTheTopLeftAndNothingElseWithoutAPlayer)
     EXPECT_GE(figures.top, 5);
     EXPECT_LE(figures.top, 9);
     EXPECT_GT(figures.bottom - figures.top, 30);  // three lines of font_medium
-    EXPECT_FALSE(ColourBox(kRed).Found());
-    EXPECT_FALSE(ColourBox(kWhite, 0, 70, 640, 360).Found());
+    EXPECT_FALSE(ColourBox(VColour::red).Found());
+    EXPECT_FALSE(ColourBox(VColour::white, 0, 70, 640, 360).Found());
 
     // The monster value is rounded: 518.4 shows as "518", as wide as 300.
     const int32_t width300 = figures.right - figures.left;
@@ -60,10 +56,10 @@ TEST_F(VeldoraDisplayTest, BarsFillForTheirShareAndStayInside)
         SCOPED_TRACE(c.hp);
         SetSlot(player, VSlot::hp, c.hp);
         Step();
-        const VeldoraBox health = ColourBox(kRed, 0, 78, 200, 92);
+        const VeldoraBox health = ColourBox(VColour::red, 0, 78, 200, 92);
         if (c.healthRight < 0) {
             EXPECT_FALSE(health.Found() && health.right > 5);
-            EXPECT_FALSE(ColourBox(kRed, 0, 70, 5, 100).Found());
+            EXPECT_FALSE(ColourBox(VColour::red, 0, 70, 5, 100).Found());
             continue;
         }
         ASSERT_TRUE(health.Found());
@@ -73,13 +69,13 @@ TEST_F(VeldoraDisplayTest, BarsFillForTheirShareAndStayInside)
     }
     SetSlot(player, VSlot::hp, 17.0);
     Step();
-    const VeldoraBox mana = ColourBox(kBlue);
+    const VeldoraBox mana = ColourBox(VColour::blue);
     ASSERT_TRUE(mana.Found());
     EXPECT_EQ(mana.left, 5);
     EXPECT_EQ(mana.top, 95);
     EXPECT_NEAR(mana.right, 105, 1);
     // "17/17" in white over the health bar, centred on (55, 85).
-    const VeldoraBox numbers = ColourBox(kWhite, 5, 78, 106, 92);
+    const VeldoraBox numbers = ColourBox(VColour::white, 5, 78, 106, 92);
     ASSERT_TRUE(numbers.Found());
     EXPECT_NEAR(numbers.CentreX(), 55, 4);
     EXPECT_NEAR(numbers.CentreY(), 85, 2);
@@ -90,7 +86,7 @@ TEST_F(VeldoraDisplayTest, AZeroMaximumDrawsAnEmptyBar)
 {
     MakePlayer(320, 180, 0, 0, 0, 0);
     Step();
-    const VeldoraBox health = ColourBox(kRed, 0, 78, 200, 92);
+    const VeldoraBox health = ColourBox(VColour::red, 0, 78, 200, 92);
     EXPECT_FALSE(health.Found() && health.right > 5);
 }
 
@@ -105,7 +101,7 @@ TEST_F(VeldoraDisplayTest, SlotBarShowsTheSlotsWithTheirDigits)
     for (int32_t n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         const int32_t x = 288 + 32 * (n - 1);
-        const VeldoraBox digit = ColourBox(kYellow, x, 344, x + 16, 360);
+        const VeldoraBox digit = ColourBox(VColour::yellow, x, 344, x + 16, 360);
         ASSERT_TRUE(digit.Found());
         EXPECT_GE(digit.left, x + 10);
         EXPECT_LE(digit.left, x + 13);
@@ -129,23 +125,23 @@ TEST_F(VeldoraDisplayTest, DeathOverlayNamesTheKiller)
     CGameInstance* player = MakePlayer(320, 180);
     SetGlobal(VGlobal::killer, "Orc");
     Step();
-    EXPECT_FALSE(ColourBox(kRed, 0, 150, 640, 250).Found());
+    EXPECT_FALSE(ColourBox(VColour::red, 0, 150, 640, 250).Found());
     SetSlot(player, VSlot::death, 1.0);
     SetSlot(player, VSlot::hp, -3.0);
     Step();
-    const VeldoraBox killer = ColourBox(kRed, 0, 150, 640, 250);
+    const VeldoraBox killer = ColourBox(VColour::red, 0, 150, 640, 250);
     ASSERT_TRUE(killer.Found());
     EXPECT_NEAR(killer.CentreX(), 320, 4);
     EXPECT_NEAR(killer.CentreY(), 180, 3);
-    const VeldoraBox slain = ColourBox(kWhite, 0, 140, 640, 170);
+    const VeldoraBox slain = ColourBox(VColour::white, 0, 140, 640, 170);
     ASSERT_TRUE(slain.Found());
     EXPECT_NEAR(slain.CentreX(), 320, 8);
     EXPECT_NEAR(slain.CentreY(), 150, 3);
-    const VeldoraBox remembered = ColourBox(kWhite, 0, 195, 640, 240);
+    const VeldoraBox remembered = ColourBox(VColour::white, 0, 195, 640, 240);
     ASSERT_TRUE(remembered.Found());
     EXPECT_NEAR(remembered.CentreY(), 215, 4);
     // The panel's white numbers are dimmed with everything else.
-    EXPECT_FALSE(ColourBox(kWhite, 0, 0, 320, 70).Found());
+    EXPECT_FALSE(ColourBox(VColour::white, 0, 0, 320, 70).Found());
 }
 
 // While alive R and Escape mean nothing to the display; dead, Escape enters the menu.
@@ -239,11 +235,11 @@ TEST_F(VeldoraChooserTest, PromptsAndSlotsAtTheScreensCentre)
     OpenChooser(VObject::spell_frost_blitz);
     // From the display's first frame on, texts are centred vertically on their y.
     Steps(2);
-    const VeldoraBox select = ColourBox(kYellow, 0, 160, 640, 192);
+    const VeldoraBox select = ColourBox(VColour::yellow, 0, 160, 640, 192);
     ASSERT_TRUE(select.Found());
     EXPECT_NEAR(select.CentreX(), 320, 8);
     EXPECT_NEAR(select.CentreY(), 180, 3);
-    const VeldoraBox discard = ColourBox(kRed, 0, 192, 640, 215);
+    const VeldoraBox discard = ColourBox(VColour::red, 0, 192, 640, 215);
     ASSERT_TRUE(discard.Found());
     EXPECT_NEAR(discard.CentreX(), 320, 8);
     EXPECT_NEAR(discard.CentreY(), 200, 3);

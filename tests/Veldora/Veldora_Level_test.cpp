@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 16777215;
-constexpr uint32_t kRed = 255;
-constexpr uint32_t kGreen = 32768;
-
 class VeldoraLevelTest : public VeldoraQuietRoomTest {
 protected:
     void SetUp() override
@@ -46,7 +42,7 @@ TEST_F(VeldoraLevelTest, FloatingNumberRisesStopsAndGoesAfterSixtyFrames)
         EXPECT_EQ(heights[i], heights[rising - 1]) << i;
     EXPECT_LT(heights.back(), 250 - 45);
     EXPECT_EQ(Builtin(number, VName::depth), -(heights.back() + 30));
-    const VeldoraBox drawn = ColourBox(kRed);
+    const VeldoraBox drawn = ColourBox(VColour::red);
     ASSERT_TRUE(drawn.Found());
     EXPECT_NEAR(drawn.CentreX(), 320, 2);
     EXPECT_NEAR(drawn.CentreY(), heights.back(), 8);
@@ -59,7 +55,7 @@ TEST_F(VeldoraLevelTest, ZeroShowsAndEachNumberKeepsItsOwnTimer)
 {
     SetSlot(Make(200, 250, VObject::floatNum), VSlot::val, 0.0);
     Step();
-    const VeldoraBox zero = ColourBox(kRed);
+    const VeldoraBox zero = ColourBox(VColour::red);
     ASSERT_TRUE(zero.Found());
     EXPECT_NEAR(zero.CentreX(), 200, 3);
     Steps(29);
@@ -90,8 +86,8 @@ TEST_F(VeldoraLevelTest, PortalPromptsAndTurnsOnlyForANearLivingPlayer)
         const double angle = Builtin(portal, VName::image_angle);
         Step();
         EXPECT_EQ(Builtin(portal, VName::image_angle), angle + (c.prompt ? 1 : 0));
-        const VeldoraBox prompt = ColourBox(kWhite, 150, static_cast<int32_t>(c.portalY) - 64,
-                                            490, static_cast<int32_t>(c.portalY) - 30);
+        const VeldoraBox prompt = ColourBox(VColour::white, 150, static_cast<int32_t>(c.portalY) - 64, 490,
+                                            static_cast<int32_t>(c.portalY) - 30);
         EXPECT_EQ(prompt.Found(), c.prompt);
         if (c.prompt) {
             EXPECT_NEAR(prompt.CentreX(), 320, 8);
@@ -121,17 +117,17 @@ TEST_F(VeldoraLevelTest, BannerTitleAndSlidingNames)
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(V_Real(ArrayRead(Slot(banner, VSlot::pos), i)), expectedFirst[i]) << i;
     Steps(9);
-    EXPECT_NEAR(ColourBox(kRed, 0, 106, 640, 134).CentreX(), 320 - 150, 8);
-    EXPECT_NEAR(ColourBox(kRed, 0, 136, 640, 164).CentreX(), 320 + 150, 8);
+    EXPECT_NEAR(ColourBox(VColour::red, 0, 106, 640, 134).CentreX(), 320 - 150, 8);
+    EXPECT_NEAR(ColourBox(VColour::red, 0, 136, 640, 164).CentreX(), 320 + 150, 8);
     Steps(10);
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(V_Real(ArrayRead(Slot(banner, VSlot::pos), i)), 0) << i;
-    const VeldoraBox title = ColourBox(kGreen);
+    const VeldoraBox title = ColourBox(VColour::green);
     ASSERT_TRUE(title.Found());
     EXPECT_NEAR(title.CentreX(), 320, 8);
     EXPECT_NEAR(title.CentreY(), 80, 4);
     for (int32_t y : {120, 150, 180}) {
-        const VeldoraBox name = ColourBox(kRed, 0, y - 14, 640, y + 14);
+        const VeldoraBox name = ColourBox(VColour::red, 0, y - 14, 640, y + 14);
         ASSERT_TRUE(name.Found()) << y;
         EXPECT_NEAR(name.CentreX(), 320, 8) << y;
         EXPECT_NEAR(name.CentreY(), y, 4) << y;

@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr uint32_t kPurple = 8388736;
-constexpr uint32_t kYellow = 65535;
-constexpr uint32_t kWhite = 16777215;
-constexpr uint32_t kRed = 255;
 constexpr int32_t kDown = 40;
 constexpr int32_t kUp = 38;
 constexpr int32_t kSpace = 32;
@@ -77,7 +73,7 @@ TEST_F(VeldoraMenuTest, TitleAndEntriesComeInWithTheirSounds)
             heard.emplace_back(frame, sound);
         if (frame == 27) {
             EXPECT_EQ(MenuSlot(VSlot::ypos), -5);
-            const VeldoraBox title = ColourBox(kPurple);
+            const VeldoraBox title = ColourBox(VColour::purple);
             ASSERT_TRUE(title.Found());
             EXPECT_NEAR(title.CentreX(), 320, 2);
             // Hung from y 25 (the vertical alignment is still the program's first, top).
@@ -90,13 +86,13 @@ TEST_F(VeldoraMenuTest, TitleAndEntriesComeInWithTheirSounds)
     EXPECT_EQ(MenuSlot(VSlot::xpos), 0);
 
     // "Remember" highlighted at y 140, the other two in white at 180 and 220, all centred on 320.
-    const VeldoraBox remember = ColourBox(kYellow);
+    const VeldoraBox remember = ColourBox(VColour::yellow);
     ASSERT_TRUE(remember.Found());
     EXPECT_NEAR(remember.CentreX(), 320, 2);
     EXPECT_GE(remember.top, 140);
     EXPECT_LT(remember.bottom, 180);
     for (int32_t y : {180, 220}) {
-        const VeldoraBox entry = ColourBox(kWhite, 0, y, 640, y + 30);
+        const VeldoraBox entry = ColourBox(VColour::white, 0, y, 640, y + 30);
         ASSERT_TRUE(entry.Found()) << y;
         EXPECT_NEAR(entry.CentreX(), 320, 2) << y;
         EXPECT_GE(entry.top, y);
@@ -109,9 +105,9 @@ TEST_F(VeldoraMenuTest, EntriesSlideInFromTheirSides)
     EnterMenu();
     Steps(49);  // xpos -200
     ASSERT_EQ(MenuSlot(VSlot::xpos), -200);
-    EXPECT_NEAR(ColourBox(kYellow).CentreX(), 120, 2);
-    EXPECT_NEAR(ColourBox(kWhite, 0, 180, 640, 210).CentreX(), 520, 2);
-    EXPECT_NEAR(ColourBox(kWhite, 0, 220, 640, 250).CentreX(), 120, 2);
+    EXPECT_NEAR(ColourBox(VColour::yellow).CentreX(), 120, 2);
+    EXPECT_NEAR(ColourBox(VColour::white, 0, 180, 640, 210).CentreX(), 520, 2);
+    EXPECT_NEAR(ColourBox(VColour::white, 0, 220, 640, 250).CentreX(), 120, 2);
 }
 
 // Up and Down wrap round the three entries, one blip for each change.
@@ -129,7 +125,7 @@ TEST_F(VeldoraMenuTest, ArrowKeysWrapWithOneBlipPerChange)
     }
     // The highlight follows: "Forget" yellow at y 220.
     Tap(kUp);
-    const VeldoraBox forget = ColourBox(kYellow);
+    const VeldoraBox forget = ColourBox(VColour::yellow);
     EXPECT_GE(forget.top, 220);
 }
 
@@ -143,9 +139,9 @@ TEST_F(VeldoraMenuTest, HoverPicksTheEntryUnderTheMouse)
         double position;
         bool blip;
     } const kCases[] = {
-        {320, 199, 1, true}, {320, 200, 2, true}, {320, 160, 0, true}, {320, 161, 1, true},
-        {320, 250, 2, true}, {320, 100, 0, true}, {320, 251, 0, false}, {50, 220, 2, true},
-        {590, 140, 0, true}, {591, 220, 0, false}, {49, 220, 0, false}, {320, 99, 0, false},
+        {320, 199, 1, true}, {320, 200, 2, true},  {320, 160, 0, true},  {320, 161, 1, true},
+        {320, 250, 2, true}, {320, 100, 0, true},  {320, 251, 0, false}, {50, 220, 2, true},
+        {590, 140, 0, true}, {591, 220, 0, false}, {49, 220, 0, false},  {320, 99, 0, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -190,20 +186,20 @@ TEST_F(VeldoraMenuTest, ControlsScreenOpensByKeyAndByMouseAndClosesOnALaterKey)
         ASSERT_EQ(MenuSlot(VSlot::drawControls), 1);
         Steps(2);
         EXPECT_EQ(MenuSlot(VSlot::drawControls), 1);
-        const VeldoraBox values = ColourBox(kRed);
+        const VeldoraBox values = ColourBox(VColour::red);
         ASSERT_TRUE(values.Found());
         EXPECT_NEAR(values.left, 270, 2);
         EXPECT_GE(values.top, 50);
         EXPECT_LT(values.bottom, 210 + 30);
-        const VeldoraBox labels = ColourBox(kWhite);
+        const VeldoraBox labels = ColourBox(VColour::white);
         EXPECT_NEAR(labels.left, 50, 2);
         EXPECT_GE(labels.top, 50);
         EXPECT_GE(labels.bottom, 260);
         EXPECT_LT(labels.bottom, 260 + 30);
-        EXPECT_FALSE(ColourBox(kPurple).Found());
+        EXPECT_FALSE(ColourBox(VColour::purple).Found());
         Tap('A');
         EXPECT_EQ(MenuSlot(VSlot::drawControls), 0);
-        EXPECT_TRUE(ColourBox(kPurple).Found());
+        EXPECT_TRUE(ColourBox(VColour::purple).Found());
         // The key that closed it chose nothing.
         EXPECT_EQ(Run_CurrentRoomIndex(), VRoom::menuroom);
         if (!byMouse)

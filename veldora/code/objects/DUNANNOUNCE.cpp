@@ -4,6 +4,7 @@
 #include "Function/Function_GraphicsFast.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 
 namespace {
 constexpr int32_t kLines = 3;
@@ -13,9 +14,6 @@ constexpr double kLifeFrames = 100;
 constexpr double kTitleRise = 100;
 constexpr double kNamesRise = 60;
 constexpr double kLineGap = 30;
-constexpr double kGreen = 32768;
-constexpr double kRed = 255;
-constexpr int32_t kAlignCentre = 1;
 
 ScriptValue& Offsets(CGameInstance* self)
 {
@@ -52,20 +50,21 @@ void cvl_Object_DUNANNOUNCE_Step_0(CGameInstance* self, CGameInstance*)
 void cvl_Object_DUNANNOUNCE_Draw_64(CGameInstance* self, CGameInstance* other)
 {
     Fast_DrawSetFont(VFont::font_announce);
-    Fast_DrawSetHalign(kAlignCentre);
+    Fast_DrawSetHalign(VAlign::centre);
     SetSlot(self, VSlot::xx, BuiltinGet(self, VName::view_wview, 0).Real() * 0.5);
     SetSlot(self, VSlot::yy, BuiltinGet(self, VName::view_hview, 0).Real() * 0.5);
     const double xx = Slot(self, VSlot::xx).real;
     const double yy = Slot(self, VSlot::yy).real;
     CValue title("Memory ");
     V_AddAssign(title.Value(), Call(VFunc::string, self, other, {CValue(Global(VGlobal::level))}).Value());
-    CallScript(cvl_Script_draw_text_shadow, self, other, {CValue(xx), CValue(yy - kTitleRise), title, CValue(kGreen)});
+    CallScript(cvl_Script_draw_text_shadow, self, other,
+               {CValue(xx), CValue(yy - kTitleRise), title, CValue(VColour::green)});
     for (int32_t i = 0; i < kLines; ++i) {
         const CValue kind(ArrayRead(Global(VGlobal::dungeonmonster), i));
         const CValue name = Call(VFunc::ds_map_find_value, self, other, {CValue(Global(VGlobal::monstername)), kind});
         const double x = xx + V_Real(ArrayRead(Offsets(self), i));
         CallScript(cvl_Script_draw_text_shadow, self, other,
                    {CValue(x), CValue(yy - kNamesRise + kLineGap * i), Call(VFunc::string, self, other, {name}),
-                    CValue(kRed)});
+                    CValue(VColour::red)});
     }
 }

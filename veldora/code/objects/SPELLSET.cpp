@@ -6,6 +6,7 @@
 #include "Function/Function_Interaction.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 #include "Veldora_SpellSlots.h"
 
 namespace {
@@ -15,9 +16,6 @@ constexpr double kPlacedCooldown = 60;
 constexpr double kSlotGap = 32;
 constexpr double kSlotsBelow = 60;
 constexpr double kDiscardBelow = 20;
-constexpr double kYellow = 65535;
-constexpr double kRed = 255;
-constexpr int32_t kAlignCentre = 1;
 }  // namespace
 
 void cvl_Object_SPELLSET_Step_0(CGameInstance* self, CGameInstance*)
@@ -38,13 +36,14 @@ void cvl_Object_SPELLSET_Draw_64(CGameInstance* self, CGameInstance* other)
 {
     const double x = BuiltinGet(self, VName::view_wview, 0).Real() / 2;
     const double y = BuiltinGet(self, VName::view_hview, 0).Real() / 2;
-    Fast_DrawSetHalign(kAlignCentre);
+    Fast_DrawSetHalign(VAlign::centre);
     Fast_DrawSetFont(VFont::font_medium);
     CallScript(cvl_Script_draw_text_shadow, self, other,
                {CValue(x), CValue(y), CValue("Select a slot for the new spell by pressing the corresponding digit"),
-                CValue(kYellow)});
-    CallScript(cvl_Script_draw_text_shadow, self, other,
-               {CValue(x), CValue(y + kDiscardBelow), CValue("Press Q to discard the new spell"), CValue(kRed)});
+                CValue(VColour::yellow)});
+    CallScript(
+        cvl_Script_draw_text_shadow, self, other,
+        {CValue(x), CValue(y + kDiscardBelow), CValue("Press Q to discard the new spell"), CValue(VColour::red)});
     CValue frames[VELDORA_SPELL_SLOTS];
     Veldora_SlotIconFrames(self, other, frames);
     for (int32_t n = 1; n <= VELDORA_SPELL_SLOTS; ++n)

@@ -4,14 +4,13 @@
 #include "Function/Function_GraphicsFast.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 
 namespace {
 constexpr double kRiseSpeed = 8;
 constexpr double kUp = 90;
 constexpr double kFriction = 0.6;
 constexpr double kLifeFrames = 60;
-constexpr double kRed = 255;
-constexpr int32_t kAlignCentre = 1;
 // In front of the actors (depth -y) near the number's own height.
 constexpr double kDepthLead = 30;
 }  // namespace
@@ -32,9 +31,9 @@ void cvl_Object_floatNum_Alarm_0(CGameInstance* self, CGameInstance*)
 void cvl_Object_floatNum_Draw_0(CGameInstance* self, CGameInstance* other)
 {
     Fast_DrawSetFont(VFont::font_small);
-    Fast_DrawSetHalign(kAlignCentre);
+    Fast_DrawSetHalign(VAlign::centre);
     const CValue x = BuiltinGet(self, VName::x);
     const CValue y = BuiltinGet(self, VName::y);
-    CallScript(cvl_Script_draw_text_shadow, self, other, {x, y, CValue(Slot(self, VSlot::val)), CValue(kRed)});
+    CallScript(cvl_Script_draw_text_shadow, self, other, {x, y, CValue(Slot(self, VSlot::val)), CValue(VColour::red)});
     BuiltinSet(self, VName::depth, -1, CValue(-(y.Real() + kDepthLead)));
 }

@@ -6,6 +6,7 @@
 #include "Run/Run_Commands.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 
 namespace {
 constexpr int32_t kEntries = 3;
@@ -39,12 +40,6 @@ constexpr double kTop = 30;
 constexpr double kEntriesTop = 110;
 constexpr double kLabelX = 50;
 constexpr double kValueX = 270;
-constexpr double kWhite = 16777215;
-constexpr double kRed = 255;
-constexpr double kYellow = 65535;
-constexpr double kPurple = 8388736;
-constexpr int32_t kAlignLeft = 0;
-constexpr int32_t kAlignCentre = 1;
 
 struct ControlsLine {
     double y;
@@ -52,7 +47,7 @@ struct ControlsLine {
     const char* value;
 };
 constexpr ControlsLine kControlsLines[] = {
-    {50, "Movement: ", "W,A,S,D"}, {90, "Spells: ", "1,2,3"},  {130, "Attack: ", "Left Mouse"},
+    {50, "Movement: ", "W,A,S,D"},    {90, "Spells: ", "1,2,3"}, {130, "Attack: ", "Left Mouse"},
     {170, "Interact/Pick up: ", "E"}, {210, "Aim: ", "Mouse"},
 };
 constexpr double kReturnY = 260;
@@ -112,8 +107,7 @@ void MouseInput(CGameInstance* self, CGameInstance* other)
         SetSlot(self, VSlot::mouse_xprev, mouseX);
         SetSlot(self, VSlot::mouse_yprev, mouseY);
         if (MouseInBand(self, mouseX, mouseY)) {
-            const CValue entry =
-                Call(VFunc::round, self, other, {CValue((mouseY - kHoverFirstLine) / kLineGap)});
+            const CValue entry = Call(VFunc::round, self, other, {CValue((mouseY - kHoverFirstLine) / kLineGap)});
             SetSlot(self, VSlot::menuPos,
                     Call(VFunc::clamp, self, other, {entry, CValue(0.0), CValue(static_cast<double>(kEntries - 1))}));
         }
@@ -126,29 +120,30 @@ void MouseInput(CGameInstance* self, CGameInstance* other)
 void DrawControls(CGameInstance* self, CGameInstance* other)
 {
     Fast_DrawSetFont(VFont::font_announce);
-    Fast_DrawSetHalign(kAlignLeft);
+    Fast_DrawSetHalign(VAlign::left);
     for (const ControlsLine& line : kControlsLines) {
         CallScript(cvl_Script_draw_text_shadow, self, other,
-                   {CValue(kLabelX), CValue(line.y), CValue(line.label), CValue(kWhite)});
+                   {CValue(kLabelX), CValue(line.y), CValue(line.label), CValue(VColour::white)});
         CallScript(cvl_Script_draw_text_shadow, self, other,
-                   {CValue(kValueX), CValue(line.y), CValue(line.value), CValue(kRed)});
+                   {CValue(kValueX), CValue(line.y), CValue(line.value), CValue(VColour::red)});
     }
     CallScript(cvl_Script_draw_text_shadow, self, other,
-               {CValue(kLabelX), CValue(kReturnY), CValue(kReturnText), CValue(kWhite)});
+               {CValue(kLabelX), CValue(kReturnY), CValue(kReturnText), CValue(VColour::white)});
 }
 
 void DrawMenu(CGameInstance* self, CGameInstance* other)
 {
     const double centre = BuiltinGet(self, VName::view_wview, 0).Real() * 0.5;
-    Fast_DrawSetHalign(kAlignCentre);
+    Fast_DrawSetHalign(VAlign::centre);
     Fast_DrawSetFont(VFont::font_title);
-    CallScript(cvl_Script_draw_text_shadow, self, other,
-               {CValue(centre), CValue(kTop + V_Real(Slot(self, VSlot::ypos))), CValue("Velmarosk"), CValue(kPurple)});
+    CallScript(
+        cvl_Script_draw_text_shadow, self, other,
+        {CValue(centre), CValue(kTop + V_Real(Slot(self, VSlot::ypos))), CValue("Velmarosk"), CValue(VColour::purple)});
     Fast_DrawSetFont(VFont::font_announce);
     const double slide = V_Real(Slot(self, VSlot::xpos));
     for (int32_t i = 0; i < kEntries; ++i) {
         const double side = i % 2 == 0 ? 1 : -1;
-        SetSlot(self, VSlot::col, V_Equal(V_Real(Slot(self, VSlot::menuPos)), i) ? kYellow : kWhite);
+        SetSlot(self, VSlot::col, V_Equal(V_Real(Slot(self, VSlot::menuPos)), i) ? VColour::yellow : VColour::white);
         CallScript(cvl_Script_draw_text_shadow, self, other,
                    {CValue(centre + slide * side), CValue(kTop + kEntriesTop + kLineGap * i),
                     CValue(ArrayRead(Slot(self, VSlot::text), i)), CValue(Slot(self, VSlot::col))});

@@ -5,13 +5,12 @@
 #include "Function/Function_Interaction.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 
 namespace {
 constexpr double kReach = 48;
 constexpr double kPromptRise = 48;
 constexpr int32_t kKeyE = 69;
-constexpr double kWhite = 16777215;
-constexpr int32_t kAlignCentre = 1;
 constexpr int32_t kBlendNormal = 0;
 constexpr int32_t kBlendAdd = 1;
 constexpr float kGlowAlpha = 0.8f;
@@ -38,10 +37,10 @@ void cvl_Object_obj_portal_Draw_0(CGameInstance* self, CGameInstance* other)
     const double y = BuiltinGet(self, VName::y).Real();
     if (PlayerNear(self, other, x, y)) {
         BuiltinSet(self, VName::image_angle, -1, CValue(BuiltinGet(self, VName::image_angle).Real() + 1));
-        Fast_DrawSetHalign(kAlignCentre);
+        Fast_DrawSetHalign(VAlign::centre);
         Fast_DrawSetFont(VFont::font_medium);
         CallScript(cvl_Script_draw_text_shadow, self, other,
-                   {CValue(x), CValue(y - kPromptRise), CValue(kPrompt), CValue(kWhite)});
+                   {CValue(x), CValue(y - kPromptRise), CValue(kPrompt), CValue(VColour::white)});
         if (Interaction_KeyboardCheckPressed(kKeyE)) {
             Call(VFunc::audio_play_sound, self, other,
                  {CValue(static_cast<double>(VSound::snd_portal)), CValue(0.0), CValue(0.0)});
@@ -52,7 +51,6 @@ void cvl_Object_obj_portal_Draw_0(CGameInstance* self, CGameInstance* other)
     }
     Fast_DrawSetBlendMode(kBlendAdd);
     Fast_DrawSpriteExt(self, VSprite::spr_portal, 0, static_cast<float>(x), static_cast<float>(y), 1.0f, 1.0f,
-                       static_cast<float>(BuiltinGet(self, VName::image_angle).Real()), static_cast<int32_t>(kWhite),
-                       kGlowAlpha);
+                       static_cast<float>(BuiltinGet(self, VName::image_angle).Real()), VColour::white, kGlowAlpha);
     Fast_DrawSetBlendMode(kBlendNormal);
 }

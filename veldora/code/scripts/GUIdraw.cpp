@@ -6,18 +6,10 @@
 #include "Function/Function_Interaction.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 #include "Veldora_SpellSlots.h"
 
 namespace {
-constexpr int32_t kAlignLeft = 0;
-constexpr int32_t kAlignCentre = 1;
-constexpr int32_t kAlignTop = 0;
-constexpr int32_t kAlignMiddle = 1;
-constexpr int32_t kBlack = 0;
-constexpr int32_t kRed = 255;
-constexpr int32_t kBlue = 16711680;
-constexpr double kWhite = 16777215;
-constexpr double kYellow = 65535;
 constexpr int32_t kKeyR = 82;
 constexpr int32_t kKeyEscape = 27;
 
@@ -85,8 +77,8 @@ void Bar(CGameInstance* self, CGameInstance* other, double top, VSlot::Id value,
 void DrawRunFigures(CGameInstance* self, CGameInstance* other)
 {
     Fast_DrawSetFont(VFont::font_medium);
-    Fast_DrawSetHalign(kAlignLeft);
-    Fast_DrawSetValign(kAlignTop);
+    Fast_DrawSetHalign(VAlign::left);
+    Fast_DrawSetValign(VAlign::top);
     const CValue budget = Call(VFunc::round, self, other, {CValue(Global(VGlobal::monsterspawns))});
     CValue text("Monstervalue: ");
     V_AddAssign(text.Value(), String(self, other, budget).Value());
@@ -94,32 +86,32 @@ void DrawRunFigures(CGameInstance* self, CGameInstance* other)
     V_AddAssign(text.Value(), String(self, other, CValue(Global(VGlobal::championrate))).Value());
     V_AddAssign(text.Value(), CValue("%#Memory: ").Value());
     V_AddAssign(text.Value(), String(self, other, CValue(Global(VGlobal::level))).Value());
-    Text(self, other, 5, 5, text, kWhite);
+    Text(self, other, 5, 5, text, VColour::white);
 }
 
 void DrawBars(CGameInstance* self, CGameInstance* other)
 {
-    Fast_DrawSetColor(kBlack);
+    Fast_DrawSetColor(VColour::black);
     Fast_DrawSetAlpha(0.3f);
     Rectangle(self, other, 2, 77, 108, 130);
     Fast_DrawSetAlpha(1.0f);
     Rectangle(self, other, kBarLeft, kHealthTop, kBarLeft + kBarWidth, kHealthTop + kBarHeight);
     Rectangle(self, other, kBarLeft, kManaTop, kBarLeft + kBarWidth, kManaTop + kBarHeight);
-    Bar(self, other, kHealthTop, VSlot::hp, VSlot::maxhp, kRed);
-    Bar(self, other, kManaTop, VSlot::mana, VSlot::maxmana, kBlue);
+    Bar(self, other, kHealthTop, VSlot::hp, VSlot::maxhp, VColour::red);
+    Bar(self, other, kManaTop, VSlot::mana, VSlot::maxmana, VColour::blue);
     Fast_DrawSetFont(VFont::font_small);
-    Fast_DrawSetHalign(kAlignCentre);
-    Fast_DrawSetValign(kAlignMiddle);
+    Fast_DrawSetHalign(VAlign::centre);
+    Fast_DrawSetValign(VAlign::middle);
     Text(self, other, kBarMiddleX, kHealthTop + kBarHeight / 2, Fraction(self, other, VSlot::hp, VSlot::maxhp),
-         kWhite);
+         VColour::white);
     Text(self, other, kBarMiddleX, kManaTop + kBarHeight / 2, Fraction(self, other, VSlot::mana, VSlot::maxmana),
-         kWhite);
+         VColour::white);
 }
 
 void DrawStats(CGameInstance* self, CGameInstance* other)
 {
     for (const Stat& stat : kStats)
-        Text(self, other, stat.textX, kStatY, PlayerValue(stat.slot), kWhite);
+        Text(self, other, stat.textX, kStatY, PlayerValue(stat.slot), VColour::white);
     for (const Stat& stat : kStats)
         Call(VFunc::draw_sprite, self, other,
              {CValue(static_cast<double>(VSprite::spr_compare_icons)), CValue(stat.iconFrame), CValue(stat.iconX),
@@ -129,7 +121,7 @@ void DrawStats(CGameInstance* self, CGameInstance* other)
 // The slot bar at the bottom centre, each slot with the digit of its key.
 void DrawSpellBar(CGameInstance* self, CGameInstance* other, double width, double height)
 {
-    Fast_DrawSetHalign(kAlignLeft);
+    Fast_DrawSetHalign(VAlign::left);
     Fast_DrawSetFont(VFont::font_medium);
     CValue frames[VELDORA_SPELL_SLOTS];
     Veldora_SlotIconFrames(self, other, frames);
@@ -137,28 +129,28 @@ void DrawSpellBar(CGameInstance* self, CGameInstance* other, double width, doubl
         const double x = width / 2 - 32 + 32 * (n - 1);
         const double y = height - 16;
         Veldora_DrawSpellSlot(self, other, x, y, frames[n - 1]);
-        Text(self, other, x + 10, y + 10, String(self, other, CValue(static_cast<double>(n))), kYellow);
+        Text(self, other, x + 10, y + 10, String(self, other, CValue(static_cast<double>(n))), VColour::yellow);
     }
 }
 
 void DrawDeath(CGameInstance* self, CGameInstance* other, double width, double height)
 {
     Fast_DrawSetAlpha(0.5f);
-    Fast_DrawSetColor(kBlack);
+    Fast_DrawSetColor(VColour::black);
     Rectangle(self, other, 0, 0, width, height);
     Fast_DrawSetAlpha(1.0f);
-    Fast_DrawSetHalign(kAlignCentre);
+    Fast_DrawSetHalign(VAlign::centre);
     Fast_DrawSetFont(VFont::font_medium);
     const double x = width / 2;
     const double y = height / 2;
     CValue slain("You were slain in Memory no. ");
     V_AddAssign(slain.Value(), String(self, other, CValue(Global(VGlobal::level))).Value());
     V_AddAssign(slain.Value(), CValue(" by").Value());
-    Text(self, other, x, y - 30, slain, kWhite);
+    Text(self, other, x, y - 30, slain, VColour::white);
     Fast_DrawSetFont(VFont::font_big);
-    Text(self, other, x, y, String(self, other, CValue(Global(VGlobal::killer))), kRed);
+    Text(self, other, x, y, String(self, other, CValue(Global(VGlobal::killer))), VColour::red);
     Fast_DrawSetFont(VFont::font_medium);
-    Text(self, other, x, y + 35, CValue("You will be remembered#Press R to retry or Esc to end"), kWhite);
+    Text(self, other, x, y + 35, CValue("You will be remembered#Press R to retry or Esc to end"), VColour::white);
     // Both keys in one frame: the run is reset, then the menu entered.
     if (Interaction_KeyboardCheckPressed(kKeyR))
         CallScript(cvl_Script_dunReset, self, other);
@@ -174,8 +166,8 @@ ScriptValue* cvl_Script_GUIdraw(CGameInstance* self, CGameInstance* other, Scrip
     // Without a player (before the run's start) only the run's figures, leaving the drawing
     // state as the whole display leaves it.
     if (!Game_InstanceExists(self, other, VObject::obj_player)) {
-        Fast_DrawSetValign(kAlignMiddle);
-        Fast_DrawSetColor(static_cast<int32_t>(kYellow));
+        Fast_DrawSetValign(VAlign::middle);
+        Fast_DrawSetColor(VColour::yellow);
         return result;
     }
     const double width = BuiltinGet(self, VName::view_wview, 0).Real();
