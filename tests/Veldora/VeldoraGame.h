@@ -15,7 +15,9 @@
 
 #include "Code/Code_Compiled.h"
 #include "Code/Code_Stop.h"
+#include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Graphics/Graphics_Text.h"
 #include "IO/IO_Main.h"
 #include "IO/IO_Shadow.h"
 #include "Platform/MemoryManager.h"
@@ -71,6 +73,13 @@ protected:
         Run_FreeGlobals();
         testing::internal::GetCapturedStdout();
         IO_ClearShadow();
+        // The keys, buttons and mouse position the steps fed end with the test, and so does the
+        // drawing state the game's code set (it outlives rooms, not the test).
+        g_IOLive = IO_LiveState{};
+        GR_Text_SetHAlign(0);
+        GR_Text_SetVAlign(0);
+        GR_SetAlpha(1.0);
+        GR_SetColour(0);
         Code_SetCompiledProgram(nullptr);
         Run_SetClock(nullptr);
         g_Run = RunState{};
@@ -79,6 +88,9 @@ protected:
         else
             unsetenv("CX_RANDOM_SEED");
     }
+
+    // The program the game runs: veldora's own unless a test stands in for parts of it.
+    virtual void InstallProgram() { Veldora_InstallProgram(); }
 
     // One step with its input; the game's frame time passes on the fake clock.
     void Step(const VeldoraInput& input = {})

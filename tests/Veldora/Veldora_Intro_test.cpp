@@ -5,14 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "Veldora/VeldoraGame.h"
+#include "Veldora/VeldoraProbe.h"
 #include "Graphics/Graphics_Colour.h"
+#include "Sound/Audio_Voice.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 
 namespace {
 
-class VeldoraIntroTest : public VeldoraGameTest {
+class VeldoraIntroTest : public VeldoraScreenTest {
 protected:
     // font_big's glyph cell: 21 pixels of type plus the face's own ascent and descent.
     static constexpr int32_t kLineHeight = 26;
@@ -29,29 +30,9 @@ protected:
     }
     double SlotReal(VSlot::Id slot) { return Slot(Intro(), slot).real; }
 
-    // The box of the white pixels on the screen (all -1 when there are none), and whether any
-    // pixel above row `top` is not black.
-    struct Box {
-        int32_t left = -1, top = -1, right = -1, bottom = -1;
-    };
-    Box WhiteBox()
-    {
-        int32_t width = 0;
-        int32_t height = 0;
-        const std::vector<uint32_t> screen = BackBuffer(&width, &height);
-        Box box;
-        for (int32_t y = 0; y < height; ++y) {
-            for (int32_t x = 0; x < width; ++x) {
-                if ((screen[static_cast<size_t>(y) * width + x] & 0xFFFFFFu) != 0xFFFFFFu)
-                    continue;
-                box.left = box.left < 0 ? x : std::min(box.left, x);
-                box.right = std::max(box.right, x);
-                box.top = box.top < 0 ? y : box.top;
-                box.bottom = y;
-            }
-        }
-        return box;
-    }
+    // The box of the white pixels on the screen.
+    static VeldoraBox WhiteBox() { return ColourBox(VColour::white); }
+    // Whether any pixel above row `row` is not black.
     bool AnythingAbove(int32_t row)
     {
         int32_t width = 0;
@@ -142,11 +123,28 @@ TEST_F(VeldoraIntroTest, AnyKeyGoesToTheMenu)
     }
 }
 
+// snd_win starts with the intro only: neither skipping to the menu nor the menu starts it
+// again. (How long it then plays is the audio device's business: a test would have to time it.)
+TEST_F(VeldoraIntroTest, TheWinSoundIsNotStartedAgainOnTheWayToTheMenu)
+{
+    uint32_t newest = 0;
+    for (const auto& voice : Audio_Voices())
+        newest = std::max(newest, voice->voiceId == AUDIO_VOICE_ID_BASE ? 0u : voice->voiceId);
+    Steps(3);
+    VeldoraInput key;
+    key.keysDown = {' '};
+    Step(key);
+    ASSERT_EQ(Run_CurrentRoomIndex(), VRoom::menuroom);
+    Steps(30);
+    for (const auto& voice : Audio_Voices())
+        EXPECT_FALSE(voice->voiceId > newest && voice->assetIndex == VSound::snd_win);
+}
+
 TEST_F(VeldoraIntroTest, TheFirstLineHangsInWhiteFromTheScreensCentreLine)
 {
     Steps(46);
     ASSERT_EQ(Typed(), "A game by Tavelorn");
-    const Box box = WhiteBox();
+    const VeldoraBox box = WhiteBox();
     ASSERT_GE(box.top, 0) << "no white text on the screen";
     EXPECT_NEAR((box.left + box.right) / 2.0, 320.0, 2.0);
     EXPECT_GE(box.top, 240);
@@ -163,7 +161,7 @@ TEST_F(VeldoraIntroTest, ALongLineWrapsOntoThreeLinesNoWiderThan450)
     SetSlot(Intro(), VSlot::stringpos, 102.0);
     Step();
     ASSERT_EQ(Typed().size(), 102u);
-    const Box box = WhiteBox();
+    const VeldoraBox box = WhiteBox();
     ASSERT_GE(box.top, 240);
     EXPECT_LE(box.right - box.left + 1, 450);
     EXPECT_GT(box.bottom - box.top, 2 * kLineHeight);  // three lines

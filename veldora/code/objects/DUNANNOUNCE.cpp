@@ -1,10 +1,70 @@
-// DUNANNOUNCE's events.
+// DUNANNOUNCE: the banner of a new level. For 100 frames it shows "Memory" with the level number
+// and the names of the level's three monster kinds, which slide in from the sides.
+#include "Function/Function_Game.h"
+#include "Function/Function_GraphicsFast.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 
-void cvl_Object_DUNANNOUNCE_Create_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+namespace {
+constexpr int32_t kLines = 3;
+constexpr double kStartOffsets[kLines] = {-300, 300, -300};
+constexpr double kSlideSpeed = 15;
+constexpr double kLifeFrames = 100;
+constexpr double kTitleRise = 100;
+constexpr double kNamesRise = 60;
+constexpr double kLineGap = 30;
 
-void cvl_Object_DUNANNOUNCE_Alarm_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+ScriptValue& Offsets(CGameInstance* self)
+{
+    return Slot(self, VSlot::pos);
+}
 
-void cvl_Object_DUNANNOUNCE_Step_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+}  // namespace
 
-void cvl_Object_DUNANNOUNCE_Draw_64(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_DUNANNOUNCE_Create_0(CGameInstance* self, CGameInstance*)
+{
+    for (int32_t i = 0; i < kLines; ++i) {
+        const CValue offset(kStartOffsets[i]);
+        ScriptValue::SetElement(&Offsets(self), &offset.Value(), i);
+    }
+    BuiltinSet(self, VName::alarm, 0, CValue(kLifeFrames));
+}
+
+void cvl_Object_DUNANNOUNCE_Alarm_0(CGameInstance* self, CGameInstance*)
+{
+    Fast_InstanceDestroy(self);
+}
+
+void cvl_Object_DUNANNOUNCE_Step_0(CGameInstance* self, CGameInstance*)
+{
+    for (int32_t i = 0; i < kLines; ++i) {
+        const double offset = V_Real(ArrayRead(Offsets(self), i));
+        if (V_Equal(offset, 0))
+            continue;
+        const CValue moved(offset + (offset > 0 ? -kSlideSpeed : kSlideSpeed));
+        ScriptValue::SetElement(&Offsets(self), &moved.Value(), i);
+    }
+}
+
+void cvl_Object_DUNANNOUNCE_Draw_64(CGameInstance* self, CGameInstance* other)
+{
+    Fast_DrawSetFont(VFont::font_announce);
+    Fast_DrawSetHalign(VAlign::centre);
+    SetSlot(self, VSlot::xx, BuiltinGet(self, VName::view_wview, 0).Real() * 0.5);
+    SetSlot(self, VSlot::yy, BuiltinGet(self, VName::view_hview, 0).Real() * 0.5);
+    const double xx = Slot(self, VSlot::xx).real;
+    const double yy = Slot(self, VSlot::yy).real;
+    CValue title("Memory ");
+    V_AddAssign(title.Value(), Call(VFunc::string, self, other, {CValue(Global(VGlobal::level))}).Value());
+    CallScript(cvl_Script_draw_text_shadow, self, other,
+               {CValue(xx), CValue(yy - kTitleRise), title, CValue(VColour::green)});
+    for (int32_t i = 0; i < kLines; ++i) {
+        const CValue kind(ArrayRead(Global(VGlobal::dungeonmonster), i));
+        const CValue name = Call(VFunc::ds_map_find_value, self, other, {CValue(Global(VGlobal::monstername)), kind});
+        const double x = xx + V_Real(ArrayRead(Offsets(self), i));
+        CallScript(cvl_Script_draw_text_shadow, self, other,
+                   {CValue(x), CValue(yy - kNamesRise + kLineGap * i), Call(VFunc::string, self, other, {name}),
+                    CValue(VColour::red)});
+    }
+}
