@@ -89,9 +89,6 @@ protected:
             unsetenv("CX_RANDOM_SEED");
     }
 
-    // The program the game runs: veldora's own unless a test stands in for parts of it.
-    virtual void InstallProgram() { Veldora_InstallProgram(); }
-
     // One step with its input; the game's frame time passes on the fake clock.
     void Step(const VeldoraInput& input = {})
     {

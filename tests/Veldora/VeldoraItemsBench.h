@@ -90,7 +90,8 @@ protected:
     {
         const CValue clear(Global(VGlobal::clear));
         SetGlobal(VGlobal::clear, 1.0);
-        for (int32_t object : {VObject::WALL, VObject::LOOT, VObject::PICKUP, VObject::obj_portal})
+        for (int32_t object : {VObject::WALL, VObject::LOOT, VObject::PICKUP, VObject::obj_portal, VObject::DUNANNOUNCE,
+                               VObject::floatNum})
             DestroyAll(object);
         DestroyAll(VObject::actor, VObject::obj_player);
         Call(VFunc::tile_layer_delete, nullptr, nullptr, {CValue(static_cast<double>(kFloorDepth))});
