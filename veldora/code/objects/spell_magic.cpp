@@ -1,12 +1,33 @@
-// spell_magic's events.
+// spell_magic's events: the basic magic bolt.
+#include "Function/Function_Game.h"
+#include "Veldora_BasicShot.h"
 #include "Veldora_Code.h"
 
-void cvl_Object_spell_magic_Create_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+namespace {
+constexpr BasicShotKind kBolt = {VSlot::magicdmg, VSound::snd_magic};
+}
 
-void cvl_Object_spell_magic_Alarm_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_magic_Create_0(CGameInstance* self, CGameInstance* /*other*/)
+{
+    BasicShot_Create(self);
+}
 
-void cvl_Object_spell_magic_Collision_14(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_magic_Alarm_0(CGameInstance* self, CGameInstance* /*other*/)
+{
+    Fast_InstanceDestroy(self);
+}
 
-void cvl_Object_spell_magic_Collision_10(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_magic_Collision_14(CGameInstance* self, CGameInstance* /*other*/)
+{
+    Fast_InstanceDestroy(self);
+}
 
-void cvl_Object_spell_magic_Other_10(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_magic_Collision_10(CGameInstance* self, CGameInstance* other)
+{
+    BasicShot_Touch(self, other);
+}
+
+void cvl_Object_spell_magic_Other_10(CGameInstance* self, CGameInstance* other)
+{
+    BasicShot_Cast(self, other, kBolt);
+}

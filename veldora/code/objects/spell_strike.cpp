@@ -1,8 +1,80 @@
-// spell_strike's events.
+// spell_strike's events: the basic melee swing; it hits at the cast, 16 pixels ahead along the
+// aim, and is gone one step later.
+#include "Function/Function_Game.h"
+#include "Function/Function_Math.h"
+#include "Veldora_Actor.h"
+#include "Veldora_Attack.h"
 #include "Veldora_Code.h"
 
-void cvl_Object_spell_strike_Create_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+namespace {
+constexpr double kCooldown = 45;
+constexpr double kReach = 16;
+constexpr double kArcStart = -90;
+constexpr double kArcStep = 30;
+constexpr int32_t kArcBursts = 6;
+constexpr int32_t kSwingAlarm = 7;
+constexpr double kSwingStart = -180;
+constexpr double kPlayerPush = 1;
 
-void cvl_Object_spell_strike_Alarm_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+// The arc of the player's swing: single particles from -90 to +60 degrees around the aim.
+void ParticleArc(CGameInstance* self, CGameInstance* other)
+{
+    const CValue system(Global(VGlobal::ps_spell));
+    const CValue emitter = Call(VFunc::part_emitter_create, self, other, {system});
+    const double x = BuiltinReal(self, VName::x);
+    const double y = BuiltinReal(self, VName::y);
+    double angle = BuiltinReal(self, VName::direction) + kArcStart;
+    for (int32_t i = 0; i < kArcBursts; ++i, angle += kArcStep) {
+        const auto a = static_cast<float>(angle);
+        Attack_BurstAt(self, other, emitter, x + Math_LengthdirX(static_cast<float>(kReach), a),
+                       y + Math_LengthdirY(static_cast<float>(kReach), a), VGlobal::p_piercing, 1);
+    }
+    Call(VFunc::part_emitter_destroy, self, other, {system, emitter});
+}
 
-void cvl_Object_spell_strike_Other_10(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void MonsterSwing(CGameInstance* self, CGameInstance* other)
+{
+    const auto caster = static_cast<int32_t>(SlotReal(self, VSlot::papi));
+    Attack_Aim(self, SlotGetOn(caster, VSlot::xtar).Real(), SlotGetOn(caster, VSlot::ytar).Real());
+    Attack_Advance(self, kReach);
+    SetSlot(self, VSlot::dmg, SlotGetOn(caster, VSlot::dmg));
+    const double push = V_True(SlotGetOn(caster, VSlot::knocks).Value()) ? SlotGetOn(caster, VSlot::knockstr).Real()
+                                                                       : kNoPush;
+    Attack_HitAll(self, other, VObject::obj_player, push);
+}
+
+void PlayerSwing(CGameInstance* self, CGameInstance* other)
+{
+    Attack_Aim(self, BuiltinReal(self, VName::mouse_x), BuiltinReal(self, VName::mouse_y));
+    Attack_Advance(self, kReach);
+    ParticleArc(self, other);
+    SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, VSlot::meleedmg).Real() + 1);
+    SlotSetOn(VObject::obj_player, VSlot::strike, -1, CValue(1.0));
+    SlotSetOn(VObject::obj_player, VSlot::strikedir, -1, CValue(kSwingStart));
+    SlotSetOn(VObject::obj_player, VSlot::cstrikedir, -1, CValue(0.0));
+    BuiltinSetOn(VObject::obj_player, VName::alarm, kSwingAlarm, CValue(Slot(self, VSlot::cooldown)));
+    Attack_HitAll(self, other, VObject::enemy, kPlayerPush);
+}
+
+}  // namespace
+
+void cvl_Object_spell_strike_Create_0(CGameInstance* self, CGameInstance* /*other*/)
+{
+    SetSlot(self, VSlot::cooldown, kCooldown);
+    SetSlot(self, VSlot::cost, 0.0);
+}
+
+void cvl_Object_spell_strike_Alarm_0(CGameInstance* self, CGameInstance* /*other*/)
+{
+    Fast_InstanceDestroy(self);
+}
+
+void cvl_Object_spell_strike_Other_10(CGameInstance* self, CGameInstance* other)
+{
+    Attack_Sound(self, other, VSound::snd_strike);
+    if (Attack_ByPlayer(self, other))
+        PlayerSwing(self, other);
+    else
+        MonsterSwing(self, other);
+    BuiltinSetReal(self, VName::alarm, 1, 0);
+}

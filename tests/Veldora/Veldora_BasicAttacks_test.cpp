@@ -1,0 +1,146 @@
+// The basic attacks: the swing, the arrow and the magic bolt, cast by the player and by monsters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Function/Function_Math.h"
+#include "Veldora/VeldoraActors.h"
+#include "Veldora_Actor.h"
+
+namespace {
+
+class VeldoraBasicAttacksTest : public VeldoraActorsTest {
+protected:
+    // The attack object made at (x, y) as a caster makes it: `papi` (and a monster's `dmg`) set,
+    // then its user event 0 run.
+    static CGameInstance* Cast(int32_t object, double x, double y, CGameInstance* caster)
+    {
+        CGameInstance* self = Make(object, x, y);
+        CGameInstance* other = caster;
+        for (With w(other, self, static_cast<int32_t>(Id(self))); w.Next();) {
+            SetSlot(other, VSlot::papi, Id(caster));
+            if (!IsPlayer(caster))
+                SetSlot(other, VSlot::dmg, Slot(caster, VSlot::dmg));
+            Call(VFunc::event_perform, other, self, {CValue(kOtherEvent), CValue(kUserEvent0)});
+        }
+        return self;
+    }
+    // A monster that stands still and sees nothing, with plenty of hit points.
+    static CGameInstance* Dummy(int32_t object, double x, double y)
+    {
+        CGameInstance* monster = Make(object, x, y);
+        SetSlot(monster, VSlot::LOS, 0.0);
+        SetSlot(monster, VSlot::hp, 100.0);
+        return monster;
+    }
+    static double Mouse(const NameRef& ref, CGameInstance* any) { return Builtin(any, ref); }
+};
+
+TEST_F(VeldoraBasicAttacksTest, ThePlayersSwingHitsEnemiesAheadAndStartsTheWeaponSwing)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 400);
+    SetSlot(player, VSlot::meleedmg, 3.0);
+    const double cx = 400;
+    const double cy = 392;
+    const auto d = Math_PointDirection(static_cast<float>(cx), static_cast<float>(cy),
+                                       static_cast<float>(Mouse(VName::mouse_x, player)),
+                                       static_cast<float>(Mouse(VName::mouse_y, player)));
+    // One enemy at the swing's centre, 16 pixels ahead; one far behind the caster.
+    CGameInstance* near = Dummy(VObject::obj_zombie, cx + Math_LengthdirX(16, d), cy + Math_LengthdirY(16, d));
+    CGameInstance* far = Dummy(VObject::obj_zombie, cx + Math_LengthdirX(-90, d), cy + Math_LengthdirY(-90, d));
+    CGameInstance* swing = Cast(VObject::spell_strike, cx, cy, player);
+    EXPECT_EQ(Real(swing, VSlot::cooldown), 45);
+    EXPECT_EQ(Real(swing, VSlot::cost), 0);
+    EXPECT_EQ(Real(swing, VSlot::dmg), 4);
+    EXPECT_NEAR(Builtin(swing, VName::x), cx + Math_LengthdirX(16, d), 1e-3);
+    EXPECT_NEAR(Builtin(swing, VName::image_angle), d, 1e-3);
+    EXPECT_EQ(Real(near, VSlot::hp), 96);
+    EXPECT_EQ(Real(near, VSlot::knockback), 1);
+    EXPECT_EQ(Real(near, VSlot::SPEED), -1);
+    EXPECT_EQ(Real(far, VSlot::hp), 100);
+    EXPECT_EQ(Real(player, VSlot::strike), 1);
+    EXPECT_EQ(Real(player, VSlot::strikedir), -180);
+    EXPECT_EQ(Builtin(player, VName::alarm, 7), 45);
+    EXPECT_EQ(CountOf(VObject::spell_strike), 1u);
+    Steps(2);
+    EXPECT_EQ(CountOf(VObject::spell_strike), 0u);
+    EXPECT_EQ(Real(near, VSlot::hp), 96);
+}
+
+TEST_F(VeldoraBasicAttacksTest, AMonstersSwingHitsOnlyThePlayerAndPushesWhenItsKindKnocks)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 400);
+    struct {
+        int32_t kind;
+        bool pushes;
+    } const cases[] = {{VObject::obj_orc, true}, {VObject::obj_skeleton, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SetSlot(player, VSlot::hp, 50.0);
+        SetSlot(player, VSlot::knockback, 0.0);
+        CGameInstance* monster = Dummy(c.kind, 384, 400);
+        CGameInstance* bystander = Dummy(VObject::obj_zombie, 400, 400);
+        SetSlot(monster, VSlot::xtar, 400.0);
+        SetSlot(monster, VSlot::ytar, 400.0);
+        const double dmg = Real(monster, VSlot::dmg);
+        CGameInstance* swing = Cast(VObject::spell_strike, 384, 400, monster);
+        EXPECT_EQ(Builtin(swing, VName::x), 400);
+        EXPECT_EQ(Real(swing, VSlot::dmg), dmg);
+        EXPECT_EQ(Real(player, VSlot::hp), 50 - dmg);
+        EXPECT_EQ(Real(player, VSlot::knockback), c.pushes ? 1 : 0);
+        EXPECT_EQ(Real(bystander, VSlot::hp), 100);
+        Fast_InstanceDestroy(monster);
+        Fast_InstanceDestroy(bystander);
+        Steps(2);
+    }
+}
+
+TEST_F(VeldoraBasicAttacksTest, ProjectilesPassTheirOwnSideAndHitEveryOpponentTheyTouchOnce)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 400);
+    SetSlot(player, VSlot::rangedmg, 2.0);
+    SetSlot(player, VSlot::magicdmg, 5.0);
+    const struct {
+        int32_t object;
+        double dmg;
+    } cases[] = {{VObject::spell_arrow, 3}, {VObject::spell_magic, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        const auto d = Math_PointDirection(400, 392, static_cast<float>(Mouse(VName::mouse_x, player)),
+                                           static_cast<float>(Mouse(VName::mouse_y, player)));
+        const double ex = 400 + Math_LengthdirX(60, d);
+        const double ey = 392 + Math_LengthdirY(60, d);
+        CGameInstance* a = Dummy(VObject::obj_zombie, ex, ey);
+        CGameInstance* b = Dummy(VObject::obj_zombie, ex + 1, ey);
+        // Cast from the player's own position: it passes over the player.
+        CGameInstance* shot = Cast(c.object, 400, 392, player);
+        EXPECT_EQ(Builtin(shot, VName::speed), 10);
+        EXPECT_EQ(Builtin(shot, VName::alarm, 0), 120);
+        EXPECT_EQ(Real(shot, VSlot::cooldown), 15);
+        Steps(8);
+        EXPECT_EQ(CountOf(c.object), 0u);
+        EXPECT_EQ(Real(a, VSlot::hp), 100 - c.dmg);
+        EXPECT_EQ(Real(b, VSlot::hp), 100 - c.dmg);
+        Fast_InstanceDestroy(a);
+        Fast_InstanceDestroy(b);
+    }
+
+    // A monster's bolt passes through a monster in its way and stops at the player.
+    SetSlot(player, VSlot::hp, 50.0);
+    CGameInstance* wraith = Dummy(VObject::obj_wraith, 300, 400);
+    CGameInstance* inTheWay = Dummy(VObject::obj_zombie, 340, 400);
+    SetSlot(wraith, VSlot::xtar, 400.0);
+    SetSlot(wraith, VSlot::ytar, 400.0);
+    SetSlot(wraith, VSlot::dmg, 7.0);
+    CGameInstance* bolt = Cast(VObject::spell_magic, 300, 400, wraith);
+    EXPECT_EQ(Builtin(bolt, VName::speed), 5);
+    // Aimed within 32 pixels of the target point on each axis.
+    const double dir = Builtin(bolt, VName::direction);
+    EXPECT_TRUE(dir < 30 || dir > 330) << dir;
+    Steps(30);
+    EXPECT_EQ(Real(inTheWay, VSlot::hp), 100);
+    EXPECT_EQ(Real(player, VSlot::hp), 43);
+    EXPECT_EQ(CountOf(VObject::spell_magic), 0u);
+}
+
+}  // namespace

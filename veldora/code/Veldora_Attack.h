@@ -1,0 +1,25 @@
+// What the attack objects share: whether the player cast an attack, the hit on every victim that
+// overlaps the attack (tested from the victim's side), sounds and single-point particle bursts.
+#pragma once
+
+#include "Veldora_Binding.h"
+
+// No push: the hit only damages.
+constexpr double kNoPush = 0;
+
+// The attack was cast by the player: its `papi` is the id of the obj_player instance (false when
+// there is none).
+bool Attack_ByPlayer(CGameInstance* self, CGameInstance* other);
+// Every instance of `victims` that at its own position overlaps the attack takes actorDamage(dmg)
+// and, for a push above 0, actorKnockback(push), with the attack as the other instance.
+void Attack_HitAll(CGameInstance* self, CGameInstance* other, int32_t victims, double push);
+// audio_play_sound(sound, 0, false).
+void Attack_Sound(CGameInstance* self, CGameInstance* other, VSound::Id sound);
+// Aims the attack at (tx, ty): direction and image_angle.
+void Attack_Aim(CGameInstance* self, double tx, double ty);
+// Moves the attack `length` pixels along its direction.
+void Attack_Advance(CGameInstance* self, double length);
+// Sets emitter `emitter` of global.ps_spell to the single point (x, y) and bursts `count` of the
+// particle type `type` from it.
+void Attack_BurstAt(CGameInstance* self, CGameInstance* other, const CValue& emitter, double x, double y,
+                    VGlobal::Id type, double count);
