@@ -18,6 +18,56 @@ bool Attack_ByPlayer(CGameInstance* self, CGameInstance* other)
     return V_Equal(Slot(self, VSlot::papi), BuiltinGetOn(VObject::obj_player, VName::id).Value());
 }
 
+bool Attack_Caster(CGameInstance* self, CGameInstance* other, int32_t* caster)
+{
+    const double papi = SlotReal(self, VSlot::papi);
+    if (papi < INSTANCE_ID_FIRST || papi > INT32_MAX)
+        return false;
+    *caster = static_cast<int32_t>(papi);
+    return Game_InstanceExists(self, other, *caster);
+}
+
+double Attack_PlayerReal(CGameInstance* self, CGameInstance* other, VSlot::Id slot)
+{
+    if (Fast_InstanceNumber(self, other, VObject::obj_player) <= 0)
+        return 0;
+    return SlotGetOn(VObject::obj_player, slot).Real();
+}
+
+bool Attack_PlayerWields(CGameInstance* self, CGameInstance* other, double item)
+{
+    return V_Equal(Attack_PlayerReal(self, other, VSlot::weapon), item);
+}
+
+void Attack_HitEnemies(CGameInstance* self, CGameInstance* other)
+{
+    Attack_HitAll(self, other, VObject::enemy, kNoPush);
+}
+
+CValue Attack_EmitterCreate(CGameInstance* self, CGameInstance* other)
+{
+    return Call(VFunc::part_emitter_create, self, other, {CValue(Global(VGlobal::ps_spell))});
+}
+
+void Attack_EmitterDestroy(CGameInstance* self, CGameInstance* other, const CValue& emitter)
+{
+    Call(VFunc::part_emitter_destroy, self, other, {CValue(Global(VGlobal::ps_spell)), emitter});
+}
+
+void Attack_Burst(CGameInstance* self, CGameInstance* other, const CValue& emitter, VGlobal::Id type, double count)
+{
+    Call(VFunc::part_emitter_burst, self, other,
+         {CValue(Global(VGlobal::ps_spell)), emitter, CValue(Global(type)), CValue(count)});
+}
+
+void Attack_EmitterAround(CGameInstance* self, CGameInstance* other, const CValue& emitter, double x, double y,
+                          double half)
+{
+    Call(VFunc::part_emitter_region, self, other,
+         {CValue(Global(VGlobal::ps_spell)), emitter, CValue(x - half), CValue(x + half), CValue(y - half),
+          CValue(y + half), CValue(kShapeEllipse), CValue(kDistrInvGaussian)});
+}
+
 void Attack_HitAll(CGameInstance* self, CGameInstance* other, int32_t victims, double push)
 {
     const CValue attack = BuiltinGet(self, VName::id);
@@ -58,9 +108,6 @@ void Attack_Advance(CGameInstance* self, double length)
 void Attack_BurstAt(CGameInstance* self, CGameInstance* other, const CValue& emitter, double x, double y,
                     VGlobal::Id type, double count)
 {
-    const CValue system(Global(VGlobal::ps_spell));
-    Call(VFunc::part_emitter_region, self, other,
-         {system, emitter, CValue(x), CValue(x), CValue(y), CValue(y), CValue(kShapeEllipse),
-          CValue(kDistrInvGaussian)});
-    Call(VFunc::part_emitter_burst, self, other, {system, emitter, CValue(Global(type)), CValue(count)});
+    Attack_EmitterAround(self, other, emitter, x, y, 0);
+    Attack_Burst(self, other, emitter, type, count);
 }

@@ -19,8 +19,7 @@ constexpr double kPlayerPush = 1;
 // The arc of the player's swing: single particles from -90 to +60 degrees around the aim.
 void ParticleArc(CGameInstance* self, CGameInstance* other)
 {
-    const CValue system(Global(VGlobal::ps_spell));
-    const CValue emitter = Call(VFunc::part_emitter_create, self, other, {system});
+    const CValue emitter = Attack_EmitterCreate(self, other);
     const double x = BuiltinReal(self, VName::x);
     const double y = BuiltinReal(self, VName::y);
     double angle = BuiltinReal(self, VName::direction) + kArcStart;
@@ -29,7 +28,7 @@ void ParticleArc(CGameInstance* self, CGameInstance* other)
         Attack_BurstAt(self, other, emitter, x + Math_LengthdirX(static_cast<float>(kReach), a),
                        y + Math_LengthdirY(static_cast<float>(kReach), a), VGlobal::p_piercing, 1);
     }
-    Call(VFunc::part_emitter_destroy, self, other, {system, emitter});
+    Attack_EmitterDestroy(self, other, emitter);
 }
 
 void MonsterSwing(CGameInstance* self, CGameInstance* other)

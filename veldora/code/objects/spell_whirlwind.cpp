@@ -1,12 +1,80 @@
-// spell_whirlwind's events.
+// spell_whirlwind's events: the player spins, hitting every enemy around once at the cast while a
+// gust circles once; with the Windbreaker a second pass turns the other way, with a second hit.
+#include "Function/Function_Game.h"
+#include "Function/Function_Math.h"
+#include "Veldora_Actor.h"
+#include "Veldora_Attack.h"
 #include "Veldora_Code.h"
 
-void cvl_Object_spell_whirlwind_Create_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+namespace {
+constexpr double kBonus = 5;
+constexpr double kCooldownSeconds = 3;
+constexpr double kCost = 4;
+constexpr double kGusts = 11;
+constexpr double kGustAngle = 36;
+constexpr double kGustTilt = 135;
+constexpr float kGustRadius = 16;
+constexpr double kWindbreaker = 34;
+}  // namespace
 
-void cvl_Object_spell_whirlwind_Destroy_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_whirlwind_Create_0(CGameInstance* self, CGameInstance* other)
+{
+    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::meleedmg) + kBonus);
+    SetSlot(self, VSlot::myemitter, Attack_EmitterCreate(self, other));
+    SetSlot(self, VSlot::cooldown, kCooldownSeconds * BuiltinReal(self, VName::room_speed));
+    SetSlot(self, VSlot::cost, kCost);
+}
 
-void cvl_Object_spell_whirlwind_Alarm_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_whirlwind_Destroy_0(CGameInstance* self, CGameInstance* other)
+{
+    Attack_EmitterDestroy(self, other, CValue(Slot(self, VSlot::myemitter)));
+}
 
-void cvl_Object_spell_whirlwind_Step_1(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_whirlwind_Alarm_0(CGameInstance* self, CGameInstance* other)
+{
+    if (V_Less(SlotReal(self, VSlot::gusts), kGusts)) {
+        const double step = V_Equal(SlotReal(self, VSlot::cloop), 0) ? kGustAngle : -kGustAngle;
+        const double d = SlotReal(self, VSlot::gusts) * step;
+        Call(VFunc::part_type_orientation, self, other,
+             {CValue(Global(VGlobal::p_whirlwind)), CValue(d - kGustTilt), CValue(d - kGustTilt), CValue(0.0),
+              CValue(0.0), CValue(0.0)});
+        const auto a = static_cast<float>(d);
+        Attack_BurstAt(self, other, CValue(Slot(self, VSlot::myemitter)),
+                       BuiltinReal(self, VName::x) + Math_LengthdirX(kGustRadius, a),
+                       BuiltinReal(self, VName::y) + Math_LengthdirY(kGustRadius, a), VGlobal::p_whirlwind, 1);
+        V_AddAssign(Slot(self, VSlot::gusts), 1.0);
+        BuiltinSetReal(self, VName::alarm, 1, 0);
+        return;
+    }
+    V_AddAssign(Slot(self, VSlot::cloop), 1.0);
+    if (V_Equal(Slot(self, VSlot::cloop), Slot(self, VSlot::loop))) {
+        Fast_InstanceDestroy(self);
+        return;
+    }
+    SetSlot(self, VSlot::gusts, 0.0);
+    BuiltinSetReal(self, VName::alarm, 1, 0);
+    Attack_HitEnemies(self, other);
+}
 
-void cvl_Object_spell_whirlwind_Other_10(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+// Centred on the caster; a whirlwind whose caster is gone ends instead of spinning at the room's
+// corner.
+void cvl_Object_spell_whirlwind_Step_1(CGameInstance* self, CGameInstance* other)
+{
+    int32_t caster = 0;
+    if (!Attack_Caster(self, other, &caster)) {
+        Fast_InstanceDestroy(self);
+        return;
+    }
+    BuiltinSet(self, VName::x, -1, BuiltinGetOn(caster, VName::x));
+    BuiltinSet(self, VName::y, -1, BuiltinGetOn(caster, VName::y));
+}
+
+void cvl_Object_spell_whirlwind_Other_10(CGameInstance* self, CGameInstance* other)
+{
+    SetSlot(self, VSlot::gusts, 0.0);
+    Attack_Sound(self, other, VSound::snd_whirlwind);
+    SetSlot(self, VSlot::loop, Attack_PlayerWields(self, other, kWindbreaker) ? 2.0 : 1.0);
+    SetSlot(self, VSlot::cloop, 0.0);
+    Attack_HitEnemies(self, other);
+    BuiltinSetReal(self, VName::alarm, 1, 0);
+}

@@ -1,0 +1,90 @@
+// Thunderstrike and Whirlwind: who they hit, how often, and how long they last.
+#include <gtest/gtest.h>
+
+#include "Function/Function_Math.h"
+#include "Veldora/VeldoraActors.h"
+#include "Veldora_Actor.h"
+
+namespace {
+
+class VeldoraMeleeSpellsTest : public VeldoraActorsTest {
+protected:
+    // The spell made at (x, y) as a spell slot makes it: `papi` set, then its user event 0 run.
+    static CGameInstance* Cast(int32_t object, double x, double y, CGameInstance* caster)
+    {
+        CGameInstance* made = Make(object, x, y);
+        CGameInstance* self = made;
+        CGameInstance* other = caster;
+        for (With w(self, other, static_cast<int32_t>(Id(made))); w.Next();) {
+            SetSlot(self, VSlot::papi, Id(caster));
+            Call(VFunc::event_perform, self, other, {CValue(kOtherEvent), CValue(kUserEvent0)});
+        }
+        return made;
+    }
+    static CGameInstance* Dummy(double x, double y)
+    {
+        CGameInstance* monster = Make(VObject::obj_zombie, x, y);
+        SetSlot(monster, VSlot::LOS, 0.0);
+        SetSlot(monster, VSlot::hp, 100.0);
+        return monster;
+    }
+};
+
+TEST_F(VeldoraMeleeSpellsTest, ThunderstrikeHitsUnderTheBlowOnceAndBurstsFourTimes)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 400);
+    SetSlot(player, VSlot::meleedmg, 2.0);
+    SetSlot(player, VSlot::weapon, 0.0);
+    const auto d = Math_PointDirection(400, 392, static_cast<float>(Builtin(player, VName::mouse_x)),
+                                       static_cast<float>(Builtin(player, VName::mouse_y)));
+    CGameInstance* under = Dummy(400 + Math_LengthdirX(16, d), 392 + Math_LengthdirY(16, d));
+    CGameInstance* beside = Dummy(400 + Math_LengthdirX(-80, d), 392 + Math_LengthdirY(-80, d));
+    CGameInstance* blow = Cast(VObject::spell_thunderstrike, 400, 392, player);
+    EXPECT_EQ(Real(blow, VSlot::cooldown), 480);
+    EXPECT_EQ(Real(blow, VSlot::cost), 7);
+    EXPECT_EQ(Real(under, VSlot::hp), 90);
+    EXPECT_EQ(Real(beside, VSlot::hp), 100);
+    EXPECT_EQ(CountOf(VObject::spell_lightning), 0u);
+    Steps(12);
+    EXPECT_EQ(Real(blow, VSlot::strikes), 4);
+    EXPECT_EQ(CountOf(VObject::spell_thunderstrike), 1u);
+    Step();
+    EXPECT_EQ(CountOf(VObject::spell_thunderstrike), 0u);
+    EXPECT_EQ(Real(under, VSlot::hp), 90);
+}
+
+TEST_F(VeldoraMeleeSpellsTest, WhirlwindHitsOncePerPassAndFollowsItsCaster)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 400);
+    SetSlot(player, VSlot::meleedmg, 1.0);
+    struct {
+        double weapon;
+        double hits;
+        int32_t lifetime;
+    } const cases[] = {{0, 1, 12}, {34, 2, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        SetSlot(player, VSlot::weapon, c.weapon);
+        CGameInstance* enemy = Dummy(400, 400);
+        CGameInstance* wind = Cast(VObject::spell_whirlwind, 400, 392, player);
+        EXPECT_EQ(Real(wind, VSlot::cooldown), 180);
+        EXPECT_EQ(Real(enemy, VSlot::hp), 94);
+        Step();
+        EXPECT_EQ(Builtin(wind, VName::y), 400);
+        Steps(c.lifetime - 2);
+        EXPECT_EQ(CountOf(VObject::spell_whirlwind), 1u);
+        Step();
+        EXPECT_EQ(CountOf(VObject::spell_whirlwind), 0u);
+        EXPECT_EQ(Real(enemy, VSlot::hp), 100 - 6 * c.hits);
+        Fast_InstanceDestroy(enemy);
+    }
+
+    // A whirlwind whose caster is gone ends at the next step instead of spinning elsewhere.
+    SetSlot(player, VSlot::weapon, 0.0);
+    Cast(VObject::spell_whirlwind, 400, 392, player);
+    Fast_InstanceDestroy(player);
+    Step();
+    EXPECT_EQ(CountOf(VObject::spell_whirlwind), 0u);
+}
+
+}  // namespace
