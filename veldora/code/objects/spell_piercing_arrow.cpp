@@ -1,14 +1,91 @@
-// spell_piercing_arrow's events.
+// spell_piercing_arrow's events: Powershot. At the cast a hit box damages every enemy on a strip
+// up to 256 pixels ahead, cut short at the nearest wall; the arrow that flies on with its trail is
+// only for show.
+#include "Function/Function_Game.h"
+#include "Veldora_Actor.h"
+#include "Veldora_Attack.h"
 #include "Veldora_Code.h"
+#include "Veldora_WallReach.h"
 
-void cvl_Object_spell_piercing_arrow_Create_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+namespace {
+constexpr double kSpeed = 20;
+constexpr double kBonus = 4;
+constexpr double kLifetime = 120;
+constexpr double kCooldownSeconds = 5;
+constexpr double kCost = 6;
+constexpr double kReach = 256;
+constexpr double kPowerbow = 29;
+constexpr double kWhite = 16777215;
+constexpr double kWindHalf = 16;
+constexpr double kShapeRectangle = 0;
+constexpr double kDistrLinear = 0;
+// The hit box's sprite is 2 pixels long.
+constexpr double kHitboxScale = 0.5;
+}  // namespace
 
-void cvl_Object_spell_piercing_arrow_Destroy_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_piercing_arrow_Create_0(CGameInstance* self, CGameInstance* other)
+{
+    BuiltinSetReal(self, VName::speed, kSpeed);
+    Attack_Aim(self, BuiltinReal(self, VName::mouse_x), BuiltinReal(self, VName::mouse_y));
+    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::rangedmg) + kBonus);
+    BuiltinSetReal(self, VName::alarm, kLifetime, 0);
+    SetSlot(self, VSlot::cooldown, kCooldownSeconds * BuiltinReal(self, VName::room_speed));
+    SetSlot(self, VSlot::myemitter, Attack_EmitterCreate(self, other));
+    SetSlot(self, VSlot::myemitterWind, Attack_EmitterCreate(self, other));
+    SetSlot(self, VSlot::cost, kCost);
+}
 
-void cvl_Object_spell_piercing_arrow_Alarm_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_piercing_arrow_Destroy_0(CGameInstance* self, CGameInstance* other)
+{
+    Attack_EmitterDestroy(self, other, CValue(Slot(self, VSlot::myemitter)));
+    Attack_EmitterDestroy(self, other, CValue(Slot(self, VSlot::myemitterWind)));
+}
 
-void cvl_Object_spell_piercing_arrow_Step_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_piercing_arrow_Alarm_0(CGameInstance* self, CGameInstance* /*other*/)
+{
+    Fast_InstanceDestroy(self);
+}
 
-void cvl_Object_spell_piercing_arrow_Collision_14(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+// The trail: a white arrow particle along the flight and wind around it.
+void cvl_Object_spell_piercing_arrow_Step_0(CGameInstance* self, CGameInstance* other)
+{
+    const double x = BuiltinReal(self, VName::x);
+    const double y = BuiltinReal(self, VName::y);
+    const CValue direction = BuiltinGet(self, VName::direction);
+    const CValue type(Global(VGlobal::p_volley));
+    Attack_EmitterAround(self, other, CValue(Slot(self, VSlot::myemitter)), x, y, 0);
+    Call(VFunc::part_type_orientation, self, other,
+         {type, direction, direction, CValue(0.0), CValue(0.0), CValue(0.0)});
+    Call(VFunc::part_type_color1, self, other, {type, CValue(kWhite)});
+    Attack_Burst(self, other, CValue(Slot(self, VSlot::myemitter)), VGlobal::p_volley, 1);
+    const CValue wind(Slot(self, VSlot::myemitterWind));
+    Call(VFunc::part_emitter_region, self, other,
+         {CValue(Global(VGlobal::ps_spell)), wind, CValue(x - kWindHalf), CValue(x + kWindHalf),
+          CValue(y - kWindHalf), CValue(y + kWindHalf), CValue(kShapeRectangle), CValue(kDistrLinear)});
+    Attack_Burst(self, other, wind, VGlobal::p_piercing, 1);
+}
 
-void cvl_Object_spell_piercing_arrow_Other_10(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_piercing_arrow_Collision_14(CGameInstance* self, CGameInstance* /*other*/)
+{
+    Fast_InstanceDestroy(self);
+}
+
+void cvl_Object_spell_piercing_arrow_Other_10(CGameInstance* self, CGameInstance* other)
+{
+    Attack_Sound(self, other, VSound::snd_powershot);
+    const double x = BuiltinReal(self, VName::x);
+    const double y = BuiltinReal(self, VName::y);
+    const double direction = BuiltinReal(self, VName::direction);
+    const double reach = WallReach(self, other, x, y, direction, kReach);
+    SetSlot(self, VSlot::knock, Attack_PlayerWields(self, other, kPowerbow) ? 1.0 : 0.0);
+    const int32_t made =
+        Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::o_spellhitbox_piercing_arrow);
+    for (With w(self, other, made); w.Next();) {
+        SetSlot(self, VSlot::dmg, Slot(other, VSlot::dmg));
+        BuiltinSetReal(self, VName::image_angle, direction);
+        BuiltinSetReal(self, VName::image_xscale, reach * kHitboxScale);
+        SetSlot(self, VSlot::papi, Slot(other, VSlot::papi));
+        SetSlot(self, VSlot::knock, Slot(other, VSlot::knock));
+        Call(VFunc::event_perform, self, other, {CValue(kOtherEvent), CValue(kUserEvent0)});
+    }
+}

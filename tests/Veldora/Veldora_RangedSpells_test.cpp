@@ -1,0 +1,89 @@
+// Powershot, Volley, Multishot and Explosive Shot: what their arrows and hit boxes hit.
+#include <gtest/gtest.h>
+
+#include "Function/Function_Math.h"
+#include "Veldora/VeldoraActors.h"
+#include "Veldora_Actor.h"
+
+namespace {
+
+class VeldoraRangedSpellsTest : public VeldoraActorsTest {
+protected:
+    static CGameInstance* Cast(int32_t object, double x, double y, CGameInstance* caster)
+    {
+        CGameInstance* made = Make(object, x, y);
+        CGameInstance* self = made;
+        CGameInstance* other = caster;
+        for (With w(self, other, static_cast<int32_t>(Id(made))); w.Next();) {
+            SetSlot(self, VSlot::papi, Id(caster));
+            Call(VFunc::event_perform, self, other, {CValue(kOtherEvent), CValue(kUserEvent0)});
+        }
+        return made;
+    }
+    static CGameInstance* Dummy(double x, double y)
+    {
+        CGameInstance* monster = Make(VObject::obj_zombie, x, y);
+        SetSlot(monster, VSlot::LOS, 0.0);
+        SetSlot(monster, VSlot::hp, 100.0);
+        return monster;
+    }
+    // The direction from (x, y) to the mouse.
+    static float Aim(CGameInstance* any, double x, double y)
+    {
+        return Math_PointDirection(static_cast<float>(x), static_cast<float>(y),
+                                   static_cast<float>(Builtin(any, VName::mouse_x)),
+                                   static_cast<float>(Builtin(any, VName::mouse_y)));
+    }
+};
+
+TEST_F(VeldoraRangedSpellsTest, PowershotHitsTheStripUpToTheNearestWallAtOnce)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 400);
+    SetSlot(player, VSlot::rangedmg, 1.0);
+    struct {
+        bool walls;
+        double weapon;
+    } const cases[] = {{false, 0}, {true, 29}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.walls);
+        SetSlot(player, VSlot::weapon, c.weapon);
+        const float d = Aim(player, 400, 392);
+        auto along = [&](double length, double offset) {
+            return std::pair<double, double>{400 + Math_LengthdirX(static_cast<float>(length), d) + offset,
+                                             392 + Math_LengthdirY(static_cast<float>(length), d) + offset};
+        };
+        std::vector<CGameInstance*> made;
+        if (c.walls) {
+            // The farther wall first: the first wall in the instance list is not the nearest.
+            for (double length : {236.0, 150.0}) {
+                const auto at = along(length, -16);
+                made.push_back(Make(VObject::obj_wall1, at.first, at.second));
+            }
+        }
+        const auto n = along(100, 0);
+        const auto m = along(200, 0);
+        const auto f = along(300, 0);
+        CGameInstance* near = Dummy(n.first, n.second);
+        CGameInstance* middle = Dummy(m.first, m.second);
+        CGameInstance* far = Dummy(f.first, f.second);
+        CGameInstance* arrow = Cast(VObject::spell_piercing_arrow, 400, 392, player);
+        EXPECT_EQ(Real(arrow, VSlot::cooldown), 300);
+        EXPECT_EQ(Real(arrow, VSlot::cost), 6);
+        EXPECT_EQ(Real(near, VSlot::hp), 95);
+        EXPECT_EQ(Real(near, VSlot::knockback), c.weapon == 29 ? 1 : 0);
+        EXPECT_EQ(Real(middle, VSlot::hp), c.walls ? 100 : 95);
+        Step();
+        EXPECT_EQ(CountOf(VObject::o_spellhitbox_piercing_arrow), 0u);
+        // The arrow flies on over the enemies without hurting them, until a wall or its time ends.
+        Steps(c.walls ? 10 : 119);
+        EXPECT_EQ(Real(far, VSlot::hp), 100);
+        EXPECT_EQ(Real(near, VSlot::hp), 95);
+        EXPECT_EQ(CountOf(VObject::spell_piercing_arrow), 0u);
+        made.insert(made.end(), {near, middle, far});
+        for (CGameInstance* instance : made)
+            Fast_InstanceDestroy(instance);
+        Step();
+    }
+}
+
+}  // namespace
