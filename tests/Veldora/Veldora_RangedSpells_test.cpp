@@ -1,6 +1,10 @@
 // Powershot, Volley, Multishot and Explosive Shot: what their arrows and hit boxes hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "Function/Function_Math.h"
 #include "Veldora/VeldoraActors.h"
 #include "Veldora_Actor.h"
@@ -84,6 +88,95 @@ TEST_F(VeldoraRangedSpellsTest, PowershotHitsTheStripUpToTheNearestWallAtOnce)
             Fast_InstanceDestroy(instance);
         Step();
     }
+}
+
+// The directions of the flying volley arrows, each within 0 to 360, sorted.
+std::vector<double> ArrowDirections()
+{
+    std::vector<double> out;
+    for (CGameInstance* arrow : Run_TestInstancesOf(VObject::o_volley_arrow))
+        out.push_back(std::fmod(BuiltinGet(arrow, VName::direction).Real() + 360, 360));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void ExpectDirections(std::vector<double> expected)
+{
+    for (double& d : expected)
+        d = std::fmod(d + 720, 360);
+    std::sort(expected.begin(), expected.end());
+    const std::vector<double> got = ArrowDirections();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], expected[i], 1e-3) << i;
+}
+
+TEST_F(VeldoraRangedSpellsTest, VolleyFiresTwentyArrowsRoundTheCircleFromItsCaster)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 400);
+    SetSlot(player, VSlot::rangedmg, 1.0);
+    CGameInstance* volley = Cast(VObject::spell_volley, 400, 392, player);
+    EXPECT_EQ(Real(volley, VSlot::dmg), 5);
+    EXPECT_EQ(Real(volley, VSlot::cooldown), 420);
+    Steps(5);
+    ASSERT_EQ(CountOf(VObject::o_volley_arrow), 1u);
+    CGameInstance* first = InstancesOf(VObject::o_volley_arrow).front();
+    EXPECT_EQ(Builtin(first, VName::direction), 0);
+    EXPECT_EQ(Real(first, VSlot::dmg), 5);
+    EXPECT_EQ(Real(first, VSlot::papi), Id(player));
+    Steps(19);
+    std::vector<double> all;
+    for (int32_t i = 0; i < 20; ++i)
+        all.push_back(18.0 * i);
+    ExpectDirections(all);
+    EXPECT_EQ(CountOf(VObject::spell_volley), 1u);
+    Step();
+    EXPECT_EQ(CountOf(VObject::spell_volley), 0u);
+    EXPECT_EQ(CountOf(VObject::o_volley_arrow), 20u);
+
+    // A volley whose caster is gone ends rather than firing from the room's corner.
+    Cast(VObject::spell_volley, 400, 392, player);
+    Fast_InstanceDestroy(player);
+    Steps(6);
+    EXPECT_EQ(CountOf(VObject::spell_volley), 0u);
+    EXPECT_EQ(CountOf(VObject::o_volley_arrow), 20u);
+}
+
+TEST_F(VeldoraRangedSpellsTest, MultishotFiresItsFanAfterFiveFramesWithMirrorsForTheJanusBow)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 400);
+    struct {
+        double weapon;
+        bool mirrored;
+    } const cases[] = {{0, false}, {30, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        SetSlot(player, VSlot::weapon, c.weapon);
+        const double aim = Aim(player, 400, 392);
+        CGameInstance* fan = Cast(VObject::spell_multishot, 400, 392, player);
+        EXPECT_EQ(Real(fan, VSlot::cooldown), 180);
+        EXPECT_EQ(Real(fan, VSlot::cost), 3);
+        Steps(4);
+        EXPECT_EQ(CountOf(VObject::o_volley_arrow), 0u);
+        Step();
+        std::vector<double> expected;
+        for (double d : {15.0, 7.5, 0.0, -7.5, -15.0}) {
+            expected.push_back(aim + d);
+            if (c.mirrored)
+                expected.push_back(aim + d - 180);
+        }
+        ExpectDirections(expected);
+        for (CGameInstance* arrow : InstancesOf(VObject::o_volley_arrow))
+            Fast_InstanceDestroy(arrow);
+        Step();
+    }
+
+    // No caster, no fan.
+    Cast(VObject::spell_multishot, 400, 392, player);
+    Fast_InstanceDestroy(player);
+    Steps(6);
+    EXPECT_EQ(CountOf(VObject::spell_multishot), 0u);
+    EXPECT_EQ(CountOf(VObject::o_volley_arrow), 0u);
 }
 
 }  // namespace

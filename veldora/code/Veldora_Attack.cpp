@@ -27,6 +27,30 @@ bool Attack_Caster(CGameInstance* self, CGameInstance* other, int32_t* caster)
     return Game_InstanceExists(self, other, *caster);
 }
 
+bool Attack_RideOnCaster(CGameInstance* self, CGameInstance* other, double rise)
+{
+    int32_t caster = 0;
+    if (!Attack_Caster(self, other, &caster)) {
+        Fast_InstanceDestroy(self);
+        return false;
+    }
+    BuiltinSet(self, VName::x, -1, BuiltinGetOn(caster, VName::x));
+    BuiltinSetReal(self, VName::y, BuiltinGetOn(caster, VName::y).Real() - rise);
+    return true;
+}
+
+void Attack_ArrowTrail(CGameInstance* self, CGameInstance* other, const CValue& emitter, double colour)
+{
+    const CValue direction = BuiltinGet(self, VName::direction);
+    const CValue type(Global(VGlobal::p_volley));
+    Attack_EmitterAround(self, other, emitter, BuiltinReal(self, VName::x), BuiltinReal(self, VName::y), 0);
+    Call(VFunc::part_type_orientation, self, other,
+         {type, direction, direction, CValue(0.0), CValue(0.0), CValue(0.0)});
+    if (colour != kKeepColour)
+        Call(VFunc::part_type_color1, self, other, {type, CValue(colour)});
+    Attack_Burst(self, other, emitter, VGlobal::p_volley, 1);
+}
+
 double Attack_PlayerReal(CGameInstance* self, CGameInstance* other, VSlot::Id slot)
 {
     if (Fast_InstanceNumber(self, other, VObject::obj_player) <= 0)

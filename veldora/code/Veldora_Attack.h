@@ -15,6 +15,14 @@ bool Attack_ByPlayer(CGameInstance* self, CGameInstance* other);
 void Attack_HitAll(CGameInstance* self, CGameInstance* other, int32_t victims, double push);
 // The caster named by `papi` when it still exists (its id in *caster), else false.
 bool Attack_Caster(CGameInstance* self, CGameInstance* other, int32_t* caster);
+// Keeps the attack on its caster, `rise` pixels above the caster's origin; an attack whose caster
+// is gone destroys itself instead (false then).
+bool Attack_RideOnCaster(CGameInstance* self, CGameInstance* other, double rise);
+// Keep the trail type's colour as it is.
+constexpr double kKeepColour = -1;
+// One arrow-shaped trail particle at the attack, pointing along its flight; coloured first when
+// `colour` is not kKeepColour (the type is shared, so the colour stays for every later trail).
+void Attack_ArrowTrail(CGameInstance* self, CGameInstance* other, const CValue& emitter, double colour);
 // The player's own variable `slot`; 0 when there is no player.
 double Attack_PlayerReal(CGameInstance* self, CGameInstance* other, VSlot::Id slot);
 // The player's equipped weapon is item `item`.

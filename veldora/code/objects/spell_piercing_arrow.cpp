@@ -51,13 +51,7 @@ void cvl_Object_spell_piercing_arrow_Step_0(CGameInstance* self, CGameInstance* 
 {
     const double x = BuiltinReal(self, VName::x);
     const double y = BuiltinReal(self, VName::y);
-    const CValue direction = BuiltinGet(self, VName::direction);
-    const CValue type(Global(VGlobal::p_volley));
-    Attack_EmitterAround(self, other, CValue(Slot(self, VSlot::myemitter)), x, y, 0);
-    Call(VFunc::part_type_orientation, self, other,
-         {type, direction, direction, CValue(0.0), CValue(0.0), CValue(0.0)});
-    Call(VFunc::part_type_color1, self, other, {type, CValue(kWhite)});
-    Attack_Burst(self, other, CValue(Slot(self, VSlot::myemitter)), VGlobal::p_volley, 1);
+    Attack_ArrowTrail(self, other, CValue(Slot(self, VSlot::myemitter)), kWhite);
     const CValue wind(Slot(self, VSlot::myemitterWind));
     Call(VFunc::part_emitter_region, self, other,
          {CValue(Global(VGlobal::ps_spell)), wind, CValue(x - kWindHalf), CValue(x + kWindHalf),

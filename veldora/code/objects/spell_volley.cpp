@@ -1,14 +1,67 @@
-// spell_volley's events.
+// spell_volley's events: 20 arrows in a full circle from the caster, one a frame, 18 degrees apart,
+// starting to the right; with The Hurricane they pass through enemies.
+#include <cmath>
+
+#include "Function/Function_Game.h"
+#include "Veldora_Actor.h"
+#include "Veldora_Attack.h"
 #include "Veldora_Code.h"
+#include "Veldora_VolleyArrow.h"
 
-void cvl_Object_spell_volley_Create_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+namespace {
+constexpr double kArrows = 20;
+constexpr double kTurn = 18;
+constexpr double kBonus = 4;
+constexpr double kLimit = 120;
+constexpr double kFirstDelay = 5;
+constexpr double kCooldownSeconds = 7;
+constexpr double kCost = 5;
+constexpr double kHurricane = 27;
+constexpr double kRise = 8;
+}  // namespace
 
-void cvl_Object_spell_volley_Alarm_1(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_volley_Create_0(CGameInstance* self, CGameInstance* other)
+{
+    SetSlot(self, VSlot::shots, 0.0);
+    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::rangedmg) + kBonus);
+    BuiltinSetReal(self, VName::alarm, kLimit, 0);
+    BuiltinSetReal(self, VName::alarm, kFirstDelay, 1);
+    SetSlot(self, VSlot::cooldown, kCooldownSeconds * BuiltinReal(self, VName::room_speed));
+    SetSlot(self, VSlot::cost, kCost);
+}
 
-void cvl_Object_spell_volley_Alarm_0(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_volley_Alarm_1(CGameInstance* self, CGameInstance* other)
+{
+    const double shots = SlotReal(self, VSlot::shots);
+    if (!V_Less(shots, kArrows)) {
+        Fast_InstanceDestroy(self);
+        return;
+    }
+    if (V_Equal(std::fmod(shots, 2), 0))
+        Attack_Sound(self, other, VSound::snd_arrow);
+    VolleyArrow_Fire(self, other, BuiltinReal(self, VName::x), BuiltinReal(self, VName::y) - kRise,
+                     BuiltinReal(self, VName::direction), true);
+    BuiltinSetReal(self, VName::direction, BuiltinReal(self, VName::direction) + kTurn);
+    V_AddAssign(Slot(self, VSlot::shots), 1.0);
+    BuiltinSetReal(self, VName::alarm, 1, 1);
+}
 
-void cvl_Object_spell_volley_Step_2(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_volley_Alarm_0(CGameInstance* self, CGameInstance* /*other*/)
+{
+    Fast_InstanceDestroy(self);
+}
 
-void cvl_Object_spell_volley_Collision_14(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_volley_Step_2(CGameInstance* self, CGameInstance* other)
+{
+    Attack_RideOnCaster(self, other, kRise);
+}
 
-void cvl_Object_spell_volley_Other_10(CGameInstance* /*self*/, CGameInstance* /*other*/) {}
+void cvl_Object_spell_volley_Collision_14(CGameInstance* self, CGameInstance* /*other*/)
+{
+    Fast_InstanceDestroy(self);
+}
+
+void cvl_Object_spell_volley_Other_10(CGameInstance* self, CGameInstance* other)
+{
+    SetSlot(self, VSlot::passthrough, Attack_PlayerWields(self, other, kHurricane) ? 1.0 : 0.0);
+}

@@ -60,13 +60,7 @@ void cvl_Object_spell_whirlwind_Alarm_0(CGameInstance* self, CGameInstance* othe
 // corner.
 void cvl_Object_spell_whirlwind_Step_1(CGameInstance* self, CGameInstance* other)
 {
-    int32_t caster = 0;
-    if (!Attack_Caster(self, other, &caster)) {
-        Fast_InstanceDestroy(self);
-        return;
-    }
-    BuiltinSet(self, VName::x, -1, BuiltinGetOn(caster, VName::x));
-    BuiltinSet(self, VName::y, -1, BuiltinGetOn(caster, VName::y));
+    Attack_RideOnCaster(self, other, 0);
 }
 
 void cvl_Object_spell_whirlwind_Other_10(CGameInstance* self, CGameInstance* other)
