@@ -179,4 +179,48 @@ TEST_F(VeldoraRangedSpellsTest, MultishotFiresItsFanAfterFiveFramesWithMirrorsFo
     EXPECT_EQ(CountOf(VObject::o_volley_arrow), 0u);
 }
 
+TEST_F(VeldoraRangedSpellsTest, ExplosiveShotHurtsUnshieldedEnemiesWithinItsRadiusAndTheExplobowThrowsFragments)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 600);
+    SetSlot(player, VSlot::rangedmg, 2.0);
+    SetSlot(player, VSlot::weapon, 0.0);
+    CGameInstance* wall = Make(VObject::obj_wall1, 384, 400);
+    CGameInstance* at32 = Dummy(432, 392);
+    CGameInstance* beyond = Dummy(367.5, 392);
+    CGameInstance* shielded = Dummy(400, 420);
+    // Held where it was cast, it explodes there at the next step.
+    CGameInstance* shot = Cast(VObject::spell_explosive_shot, 400, 392, player);
+    EXPECT_EQ(Real(shot, VSlot::dmg), 12);
+    EXPECT_EQ(Real(shot, VSlot::child), 1);
+    EXPECT_EQ(Real(shot, VSlot::cooldown), 360);
+    SetBuiltin(shot, VName::speed, 0);
+    SetBuiltin(shot, VName::alarm, 1, 0);
+    Step();
+    EXPECT_EQ(CountOf(VObject::spell_explosive_shot), 0u);
+    EXPECT_EQ(Real(at32, VSlot::hp), 88);
+    EXPECT_EQ(Real(beyond, VSlot::hp), 100);
+    EXPECT_EQ(Real(shielded, VSlot::hp), 100);
+    for (CGameInstance* instance : {wall, at32, beyond, shielded})
+        Fast_InstanceDestroy(instance);
+    Step();
+
+    // With the Explobow: three fragments of a third of the damage, rounded up, that throw none.
+    SetSlot(player, VSlot::weapon, 28.0);
+    shot = Cast(VObject::spell_explosive_shot, 400, 392, player);
+    EXPECT_EQ(Real(shot, VSlot::child), 0);
+    SetBuiltin(shot, VName::speed, 0);
+    SetBuiltin(shot, VName::alarm, 1, 0);
+    Step();
+    const std::vector<CGameInstance*> fragments = InstancesOf(VObject::spell_explosive_shot);
+    ASSERT_EQ(fragments.size(), 3u);
+    for (CGameInstance* fragment : fragments) {
+        EXPECT_EQ(Real(fragment, VSlot::dmg), 4);
+        EXPECT_EQ(Real(fragment, VSlot::child), 1);
+        EXPECT_EQ(Real(fragment, VSlot::papi), Id(player));
+        EXPECT_EQ(Builtin(fragment, VName::alarm, 0), 5);
+    }
+    Steps(6);
+    EXPECT_EQ(CountOf(VObject::spell_explosive_shot), 0u);
+}
+
 }  // namespace
