@@ -3,38 +3,11 @@
 
 #include <cmath>
 
-#include "Function/Function_Math.h"
-#include "Veldora/VeldoraActors.h"
-#include "Veldora_Actor.h"
+#include "Veldora/VeldoraSpells.h"
 
 namespace {
 
-class VeldoraBasicAttacksTest : public VeldoraActorsTest {
-protected:
-    // The attack object made at (x, y) as a caster makes it: `papi` (and a monster's `dmg`) set,
-    // then its user event 0 run.
-    static CGameInstance* Cast(int32_t object, double x, double y, CGameInstance* caster)
-    {
-        CGameInstance* self = Make(object, x, y);
-        CGameInstance* other = caster;
-        for (With w(other, self, static_cast<int32_t>(Id(self))); w.Next();) {
-            SetSlot(other, VSlot::papi, Id(caster));
-            if (!IsPlayer(caster))
-                SetSlot(other, VSlot::dmg, Slot(caster, VSlot::dmg));
-            Call(VFunc::event_perform, other, self, {CValue(kOtherEvent), CValue(kUserEvent0)});
-        }
-        return self;
-    }
-    // A monster that stands still and sees nothing, with plenty of hit points.
-    static CGameInstance* Dummy(int32_t object, double x, double y)
-    {
-        CGameInstance* monster = Make(object, x, y);
-        SetSlot(monster, VSlot::LOS, 0.0);
-        SetSlot(monster, VSlot::hp, 100.0);
-        return monster;
-    }
-    static double Mouse(const NameRef& ref, CGameInstance* any) { return Builtin(any, ref); }
-};
+using VeldoraBasicAttacksTest = VeldoraSpellsTest;
 
 TEST_F(VeldoraBasicAttacksTest, ThePlayersSwingHitsEnemiesAheadAndStartsTheWeaponSwing)
 {
@@ -42,12 +15,10 @@ TEST_F(VeldoraBasicAttacksTest, ThePlayersSwingHitsEnemiesAheadAndStartsTheWeapo
     SetSlot(player, VSlot::meleedmg, 3.0);
     const double cx = 400;
     const double cy = 392;
-    const auto d = Math_PointDirection(static_cast<float>(cx), static_cast<float>(cy),
-                                       static_cast<float>(Mouse(VName::mouse_x, player)),
-                                       static_cast<float>(Mouse(VName::mouse_y, player)));
+    const auto d = Aim(player, cx, cy);
     // One enemy at the swing's centre, 16 pixels ahead; one far behind the caster.
-    CGameInstance* near = Dummy(VObject::obj_zombie, cx + Math_LengthdirX(16, d), cy + Math_LengthdirY(16, d));
-    CGameInstance* far = Dummy(VObject::obj_zombie, cx + Math_LengthdirX(-90, d), cy + Math_LengthdirY(-90, d));
+    CGameInstance* near = Dummy(cx + Math_LengthdirX(16, d), cy + Math_LengthdirY(16, d));
+    CGameInstance* far = Dummy(cx + Math_LengthdirX(-90, d), cy + Math_LengthdirY(-90, d));
     CGameInstance* swing = Cast(VObject::spell_strike, cx, cy, player);
     EXPECT_EQ(Real(swing, VSlot::cooldown), 45);
     EXPECT_EQ(Real(swing, VSlot::cost), 0);
@@ -78,8 +49,8 @@ TEST_F(VeldoraBasicAttacksTest, AMonstersSwingHitsOnlyThePlayerAndPushesWhenItsK
         SCOPED_TRACE(c.kind);
         SetSlot(player, VSlot::hp, 50.0);
         SetSlot(player, VSlot::knockback, 0.0);
-        CGameInstance* monster = Dummy(c.kind, 384, 400);
-        CGameInstance* bystander = Dummy(VObject::obj_zombie, 400, 400);
+        CGameInstance* monster = Dummy(384, 400, c.kind);
+        CGameInstance* bystander = Dummy(400, 400);
         SetSlot(monster, VSlot::xtar, 400.0);
         SetSlot(monster, VSlot::ytar, 400.0);
         const double dmg = Real(monster, VSlot::dmg);
@@ -106,12 +77,11 @@ TEST_F(VeldoraBasicAttacksTest, ProjectilesPassTheirOwnSideAndHitEveryOpponentTh
     } cases[] = {{VObject::spell_arrow, 3}, {VObject::spell_magic, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
-        const auto d = Math_PointDirection(400, 392, static_cast<float>(Mouse(VName::mouse_x, player)),
-                                           static_cast<float>(Mouse(VName::mouse_y, player)));
+        const auto d = Aim(player, 400, 392);
         const double ex = 400 + Math_LengthdirX(60, d);
         const double ey = 392 + Math_LengthdirY(60, d);
-        CGameInstance* a = Dummy(VObject::obj_zombie, ex, ey);
-        CGameInstance* b = Dummy(VObject::obj_zombie, ex + 1, ey);
+        CGameInstance* a = Dummy(ex, ey);
+        CGameInstance* b = Dummy(ex + 1, ey);
         // Cast from the player's own position: it passes over the player.
         CGameInstance* shot = Cast(c.object, 400, 392, player);
         EXPECT_EQ(Builtin(shot, VName::speed), 10);
@@ -127,8 +97,8 @@ TEST_F(VeldoraBasicAttacksTest, ProjectilesPassTheirOwnSideAndHitEveryOpponentTh
 
     // A monster's bolt passes through a monster in its way and stops at the player.
     SetSlot(player, VSlot::hp, 50.0);
-    CGameInstance* wraith = Dummy(VObject::obj_wraith, 300, 400);
-    CGameInstance* inTheWay = Dummy(VObject::obj_zombie, 340, 400);
+    CGameInstance* wraith = Dummy(300, 400, VObject::obj_wraith);
+    CGameInstance* inTheWay = Dummy(340, 400);
     SetSlot(wraith, VSlot::xtar, 400.0);
     SetSlot(wraith, VSlot::ytar, 400.0);
     SetSlot(wraith, VSlot::dmg, 7.0);

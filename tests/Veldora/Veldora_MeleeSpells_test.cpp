@@ -1,42 +1,18 @@
 // Thunderstrike and Whirlwind: who they hit, how often, and how long they last.
 #include <gtest/gtest.h>
 
-#include "Function/Function_Math.h"
-#include "Veldora/VeldoraActors.h"
-#include "Veldora_Actor.h"
+#include "Veldora/VeldoraSpells.h"
 
 namespace {
 
-class VeldoraMeleeSpellsTest : public VeldoraActorsTest {
-protected:
-    // The spell made at (x, y) as a spell slot makes it: `papi` set, then its user event 0 run.
-    static CGameInstance* Cast(int32_t object, double x, double y, CGameInstance* caster)
-    {
-        CGameInstance* made = Make(object, x, y);
-        CGameInstance* self = made;
-        CGameInstance* other = caster;
-        for (With w(self, other, static_cast<int32_t>(Id(made))); w.Next();) {
-            SetSlot(self, VSlot::papi, Id(caster));
-            Call(VFunc::event_perform, self, other, {CValue(kOtherEvent), CValue(kUserEvent0)});
-        }
-        return made;
-    }
-    static CGameInstance* Dummy(double x, double y)
-    {
-        CGameInstance* monster = Make(VObject::obj_zombie, x, y);
-        SetSlot(monster, VSlot::LOS, 0.0);
-        SetSlot(monster, VSlot::hp, 100.0);
-        return monster;
-    }
-};
+using VeldoraMeleeSpellsTest = VeldoraSpellsTest;
 
 TEST_F(VeldoraMeleeSpellsTest, ThunderstrikeHitsUnderTheBlowOnceAndBurstsFourTimes)
 {
     CGameInstance* player = Make(VObject::obj_player, 400, 400);
     SetSlot(player, VSlot::meleedmg, 2.0);
     SetSlot(player, VSlot::weapon, 0.0);
-    const auto d = Math_PointDirection(400, 392, static_cast<float>(Builtin(player, VName::mouse_x)),
-                                       static_cast<float>(Builtin(player, VName::mouse_y)));
+    const auto d = Aim(player, 400, 392);
     CGameInstance* under = Dummy(400 + Math_LengthdirX(16, d), 392 + Math_LengthdirY(16, d));
     CGameInstance* beside = Dummy(400 + Math_LengthdirX(-80, d), 392 + Math_LengthdirY(-80, d));
     CGameInstance* blow = Cast(VObject::spell_thunderstrike, 400, 392, player);

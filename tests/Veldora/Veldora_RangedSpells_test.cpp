@@ -5,40 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "Function/Function_Math.h"
-#include "Veldora/VeldoraActors.h"
-#include "Veldora_Actor.h"
+#include "Veldora/VeldoraSpells.h"
 
 namespace {
 
-class VeldoraRangedSpellsTest : public VeldoraActorsTest {
-protected:
-    static CGameInstance* Cast(int32_t object, double x, double y, CGameInstance* caster)
-    {
-        CGameInstance* made = Make(object, x, y);
-        CGameInstance* self = made;
-        CGameInstance* other = caster;
-        for (With w(self, other, static_cast<int32_t>(Id(made))); w.Next();) {
-            SetSlot(self, VSlot::papi, Id(caster));
-            Call(VFunc::event_perform, self, other, {CValue(kOtherEvent), CValue(kUserEvent0)});
-        }
-        return made;
-    }
-    static CGameInstance* Dummy(double x, double y)
-    {
-        CGameInstance* monster = Make(VObject::obj_zombie, x, y);
-        SetSlot(monster, VSlot::LOS, 0.0);
-        SetSlot(monster, VSlot::hp, 100.0);
-        return monster;
-    }
-    // The direction from (x, y) to the mouse.
-    static float Aim(CGameInstance* any, double x, double y)
-    {
-        return Math_PointDirection(static_cast<float>(x), static_cast<float>(y),
-                                   static_cast<float>(Builtin(any, VName::mouse_x)),
-                                   static_cast<float>(Builtin(any, VName::mouse_y)));
-    }
-};
+using VeldoraRangedSpellsTest = VeldoraSpellsTest;
 
 TEST_F(VeldoraRangedSpellsTest, PowershotHitsTheStripUpToTheNearestWallAtOnce)
 {
@@ -140,6 +111,34 @@ TEST_F(VeldoraRangedSpellsTest, VolleyFiresTwentyArrowsRoundTheCircleFromItsCast
     Steps(6);
     EXPECT_EQ(CountOf(VObject::spell_volley), 0u);
     EXPECT_EQ(CountOf(VObject::o_volley_arrow), 20u);
+}
+
+TEST_F(VeldoraRangedSpellsTest, AVolleyArrowHitsEachEnemyOnceAndStopsAtTheFirstUnlessItPassesThrough)
+{
+    CGameInstance* player = Make(VObject::obj_player, 400, 600);
+    for (const bool passes : {false, true}) {
+        SCOPED_TRACE(passes);
+        // Two enemies side by side ahead, a third farther on.
+        CGameInstance* first = Dummy(440, 384);
+        CGameInstance* beside = Dummy(441, 384);
+        CGameInstance* later = Dummy(500, 384);
+        CGameInstance* arrow = Make(VObject::o_volley_arrow, 400, 384);
+        SetSlot(arrow, VSlot::dmg, 3.0);
+        SetSlot(arrow, VSlot::passthrough, passes ? 1.0 : 0.0);
+        SetSlot(arrow, VSlot::papi, Id(player));
+        SetBuiltin(arrow, VName::alarm, 60, 0);
+        SetBuiltin(arrow, VName::speed, 10);
+        Steps(12);
+        EXPECT_EQ(Real(first, VSlot::hp), 97);
+        EXPECT_EQ(Real(beside, VSlot::hp), 97);
+        EXPECT_EQ(Real(later, VSlot::hp), passes ? 97 : 100);
+        EXPECT_EQ(CountOf(VObject::o_volley_arrow), passes ? 1u : 0u);
+        for (CGameInstance* instance : InstancesOf(VObject::o_volley_arrow))
+            Fast_InstanceDestroy(instance);
+        for (CGameInstance* instance : {first, beside, later})
+            Fast_InstanceDestroy(instance);
+        Step();
+    }
 }
 
 TEST_F(VeldoraRangedSpellsTest, MultishotFiresItsFanAfterFiveFramesWithMirrorsForTheJanusBow)
