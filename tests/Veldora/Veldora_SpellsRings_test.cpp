@@ -1,37 +1,13 @@
 // veldora's Frost Blitz, cast from slot 1 by the bench player: six rings of shards around where the
 // player stood, each shard hitting what it overlaps once; the Icicle Rod makes every hit push.
-#include "Veldora/VeldoraItemsBench.h"
+#include "Veldora/VeldoraSpellsBench.h"
 #include "Veldora/VeldoraProbe.h"
 
 namespace {
-constexpr double kStaff = 25;
 constexpr double kIcicleRod = 38;
-constexpr int32_t kKeyOne = 49;
 }  // namespace
 
-class VeldoraSpellsFrost : public VeldoraItemsBench {
-protected:
-    void TearDown() override
-    {
-        Latch({}, {kKeyOne}, false);
-        VeldoraItemsBench::TearDown();
-    }
-    // Key 1 held for one frame with `spell` in slot 1; the mana it took, the slot's cooldown at
-    // the end of that frame.
-    void CastSlotOne(int32_t spell, double* mana, double* cooldown)
-    {
-        SetElement(m_player, VSlot::spell, 1, spell);
-        const double before = Real(m_player, VSlot::mana);
-        VeldoraInput input;
-        input.keysDown = {kKeyOne};
-        BenchStep(input);
-        *mana = before - Real(m_player, VSlot::mana);
-        *cooldown = Element(m_player, VSlot::cooldown, 1);
-        Latch({}, {kKeyOne}, false);
-    }
-    double Taken(CGameInstance* monster) { return 1000 - Real(monster, VSlot::hp); }
-    void Record(const std::string& name, double value) { RecordProperty(name, Num(value)); }
-};
+using VeldoraSpellsFrost = VeldoraSpellsBench;
 
 TEST_F(VeldoraSpellsFrost, RingsOfShardsHitOncePerShardAndTheRodPushes)
 {
