@@ -48,6 +48,16 @@ double Lightning_Search(CGameInstance* searcher, double x, double y)
     return found;
 }
 
+void Lightning_Take(CGameInstance* instance, double found, double* tarx, double* tary)
+{
+    const auto target = static_cast<int32_t>(found);
+    *tarx = BuiltinGetOn(target, VName::x).Real();
+    *tary = BuiltinGetOn(target, VName::y).Real();
+    SetSlot(instance, VSlot::target, found);
+    SetSlot(instance, VSlot::tarx, *tarx);
+    SetSlot(instance, VSlot::tary, *tary);
+}
+
 CGameInstance* Lightning_NewBolt(CGameInstance* from, double x, double y, double base, double basex, double basey)
 {
     CGameInstance* bolt =
@@ -78,12 +88,9 @@ void Lightning_Chain(CGameInstance* bolt)
             Fast_InstanceDestroy(bolt);
             break;
         }
-        const auto target = static_cast<int32_t>(found);
-        const double tarx = BuiltinGetOn(target, VName::x).Real();
-        const double tary = BuiltinGetOn(target, VName::y).Real();
-        SetSlot(bolt, VSlot::target, found);
-        SetSlot(bolt, VSlot::tarx, tarx);
-        SetSlot(bolt, VSlot::tary, tary);
+        double tarx = 0;
+        double tary = 0;
+        Lightning_Take(bolt, found, &tarx, &tary);
         SetSlot(bolt, VSlot::len, Call(VFunc::point_distance, bolt, bolt, {CValue(x), CValue(y), CValue(tarx), CValue(tary)}));
         chain.push_back(static_cast<int32_t>(BuiltinReal(bolt, VName::id)));
         CGameInstance* next = nullptr;

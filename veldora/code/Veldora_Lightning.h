@@ -7,6 +7,9 @@
 // noone (-4) when there is none. Of two at the same distance the first visited wins.
 double Lightning_Search(CGameInstance* searcher, double x, double y);
 
+// `instance` takes `found` as its target, at the enemy's position (tarx, tary), given back.
+void Lightning_Take(CGameInstance* instance, double found, double* tarx, double* tary);
+
 // A new bolt at (x, y) handed the chain's state by `from` (the caster object or the bolt before),
 // starting its strand at `base` (basex, basey); nullptr when none could be made.
 CGameInstance* Lightning_NewBolt(CGameInstance* from, double x, double y, double base, double basex, double basey);

@@ -3,7 +3,9 @@
 // its attacker), a sound played once, and a burst from a throw-away emitter.
 #pragma once
 
+#include "Function/Function_Game.h"
 #include "Function/Function_Math.h"
+#include "Object/Instance_Room.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 
@@ -115,4 +117,17 @@ inline double Spell_WallReach(CGameInstance* self, double x, double y, double an
            length < most)
         length += 2;
     return length;
+}
+
+// A part of a spell made at (x, y): `object`'s instance (its Create runs), handed `parent`'s
+// `slots`, and then its user event 0 run with `parent` as the other instance.
+inline void Spell_RaisePart(CGameInstance* parent, double x, double y, int32_t object,
+                            std::initializer_list<VSlot::Id> slots)
+{
+    CGameInstance* part = Instance_FindById(Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), object));
+    if (part == nullptr)
+        return;
+    for (VSlot::Id slot : slots)
+        SetSlot(part, slot, CValue(Slot(parent, slot)));
+    Call(VFunc::event_perform, part, parent, {CValue(kOtherEvent), CValue(kUserEvent0)});
 }

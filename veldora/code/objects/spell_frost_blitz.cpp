@@ -1,7 +1,5 @@
 // spell_frost_blitz's events: six rings of ice shards around where the caster stood, one every 5
 // frames, radius 16 to 96; the last ring has no diagonal shards.
-#include "Function/Function_Game.h"
-#include "Object/Instance_Room.h"
 #include "Veldora_SpellHit.h"
 
 namespace {
@@ -16,13 +14,7 @@ constexpr double kIcicleRod = 38;
 // A shard at (x, y), given this cast's damage and push, and its hit dealt at once.
 void RaiseShard(CGameInstance* self, double x, double y)
 {
-    CGameInstance* shard =
-        Instance_FindById(Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::o_frost_blitz));
-    if (shard == nullptr)
-        return;
-    for (VSlot::Id slot : {VSlot::papi, VSlot::dmg, VSlot::knock})
-        SetSlot(shard, slot, CValue(Slot(self, slot)));
-    Call(VFunc::event_perform, shard, self, {CValue(kOtherEvent), CValue(kUserEvent0)});
+    Spell_RaisePart(self, x, y, VObject::o_frost_blitz, {VSlot::papi, VSlot::dmg, VSlot::knock});
 }
 }  // namespace
 

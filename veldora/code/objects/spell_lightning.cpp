@@ -36,12 +36,9 @@ void cvl_Object_spell_lightning_Other_10(CGameInstance* self, CGameInstance*)
     Spell_PlaySound(self, VSound::snd_chain_lightning);
     const double found = Lightning_Search(self, x, y);
     if (V_True(found)) {
-        const auto target = static_cast<int32_t>(found);
-        const double tarx = BuiltinGetOn(target, VName::x).Real();
-        const double tary = BuiltinGetOn(target, VName::y).Real();
-        SetSlot(self, VSlot::target, found);
-        SetSlot(self, VSlot::tarx, tarx);
-        SetSlot(self, VSlot::tary, tary);
+        double tarx = 0;
+        double tary = 0;
+        Lightning_Take(self, found, &tarx, &tary);
         if (V_Less(0.0, SlotReal(self, VSlot::jumps))) {
             const double player = static_cast<double>(VObject::obj_player);
             CGameInstance* bolt = Lightning_NewBolt(self, tarx, tary, player,

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Function/Function_Game.h"
-#include "Object/Instance_Room.h"
 #include "Veldora_SpellHit.h"
 
 namespace {
@@ -22,13 +21,7 @@ void MakeWave(CGameInstance* self, double distance, double direction)
     const float a = static_cast<float>(direction);
     const double x = BuiltinReal(self, VName::x) + Math_LengthdirX(d, a);
     const double y = BuiltinReal(self, VName::y) + Math_LengthdirY(d, a);
-    CGameInstance* wave =
-        Instance_FindById(Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::o_spell_slam));
-    if (wave == nullptr)
-        return;
-    for (VSlot::Id slot : {VSlot::dmg, VSlot::papi, VSlot::slamjam})
-        SetSlot(wave, slot, CValue(Slot(self, slot)));
-    Call(VFunc::event_perform, wave, self, {CValue(kOtherEvent), CValue(kUserEvent0)});
+    Spell_RaisePart(self, x, y, VObject::o_spell_slam, {VSlot::dmg, VSlot::papi, VSlot::slamjam});
 }
 }  // namespace
 
