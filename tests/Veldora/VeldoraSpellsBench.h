@@ -1,0 +1,50 @@
+// The items bench for spell cases: a spell cast from slot 1 by key 1 held for one frame, the mouse
+// put on a room position, and the figures a case records.
+#pragma once
+
+#include <string>
+
+#include "IO/IO_Main.h"
+#include "Veldora/VeldoraItemsBench.h"
+
+class VeldoraSpellsBench : public VeldoraItemsBench {
+protected:
+    static constexpr double kStaff = 25;
+    static constexpr int32_t kKeyOne = 49;
+
+    void TearDown() override
+    {
+        Latch({}, {kKeyOne}, false);
+        VeldoraItemsBench::TearDown();
+    }
+    // Key 1 held for one frame with `spell` in slot 1; the mana it took, the slot's cooldown at
+    // the end of that frame.
+    void CastSlotOne(int32_t spell, double* mana, double* cooldown)
+    {
+        SetElement(m_player, VSlot::spell, 1, spell);
+        const double before = Real(m_player, VSlot::mana);
+        VeldoraInput input;
+        input.keysDown = {kKeyOne};
+        BenchStep(input);
+        *mana = before - Real(m_player, VSlot::mana);
+        *cooldown = Element(m_player, VSlot::cooldown, 1);
+        Latch({}, {kKeyOne}, false);
+    }
+    // The mouse on the room position (x, y), through the view's offset once it has settled on
+    // the player.
+    void MouseAt(double x, double y)
+    {
+        for (int32_t frame = 0; frame < 3; ++frame)
+            BenchStep();
+        IO_OnMouseMove(0, 0);
+        IO_Update();
+        const double left = Get(m_player, VName::mouse_x);
+        const double top = Get(m_player, VName::mouse_y);
+        IO_OnMouseMove(static_cast<int32_t>(x - left), static_cast<int32_t>(y - top));
+        IO_Update();
+        EXPECT_EQ(Get(m_player, VName::mouse_x), x);
+        EXPECT_EQ(Get(m_player, VName::mouse_y), y);
+    }
+    static double Taken(CGameInstance* monster) { return 1000 - Real(monster, VSlot::hp); }
+    void Record(const std::string& name, double value) { RecordProperty(name, Num(value)); }
+};
