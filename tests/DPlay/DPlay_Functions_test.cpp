@@ -12,7 +12,7 @@
 #include "DPlay/DPlay_Main.h"
 #include "Function/FunctionTestSupport.h"
 #include "Run/Run_State.h"
-#include "Value/ValueTestSupport.h"
+#include "VM/CompiledErrorSupport.h"
 
 namespace {
 
@@ -34,24 +34,17 @@ enum class Answer { Zero, EmptyText, Untouched };
 
 // The family registered on the builtin table for the test and taken off again afterwards, so the
 // table ends as the test found it; errors are read back from error_last.
-class DPlayFunctionsTest : public ValueMemoryTest {
+class DPlayFunctionsTest : public CompiledErrorTest {
 protected:
     void SetUp() override
     {
         m_rows = Code_Function_Count();
         InitMplayFunctions();
-        m_showErrors = g_Options.showErrors;
-        m_pendingRoom = g_Run.pendingRoom;
-        g_Options.showErrors = 0;
-        Error_ResetState();
-        ValueMemoryTest::SetUp();
+        CompiledErrorTest::SetUp();
     }
     void TearDown() override
     {
-        ValueMemoryTest::TearDown();
-        Error_ResetState();
-        g_Run.pendingRoom = m_pendingRoom;
-        g_Options.showErrors = m_showErrors;
+        CompiledErrorTest::TearDown();
         DPlay_Reset();
         if (m_rows == 0)
             Code_Function_Free();
@@ -113,10 +106,6 @@ protected:
     }
 
     int32_t m_rows = 0;
-
-private:
-    uint8_t m_showErrors = 0;
-    int32_t m_pendingRoom = ROOM_NONE;
 };
 
 TEST_F(DPlayFunctionsTest, TheFamilyRegistersInItsOrderWithItsCounts)

@@ -7,6 +7,7 @@
 
 #include "Function/Function_Math.h"
 #include "Object/Instance_Main.h"
+#include "Veldora_SpellHit.h"
 
 namespace {
 constexpr double kNone = -4;
@@ -24,11 +25,7 @@ double WallReach(CGameInstance* self, CGameInstance* other, double x, double y, 
 {
     const auto d = static_cast<float>(direction);
     const auto far = static_cast<float>(length);
-    const CValue crossed = Call(VFunc::collision_line, self, other,
-                                {CValue(x), CValue(y), CValue(x + Math_LengthdirX(far, d)),
-                                 CValue(y + Math_LengthdirY(far, d)), CValue(static_cast<double>(VObject::WALL)),
-                                 CValue(0.0), CValue(0.0)});
-    if (V_Equal(crossed.Real(), kNone))
+    if (!Spell_WallOnLine(self, x, y, x + Math_LengthdirX(far, d), y + Math_LengthdirY(far, d)))
         return length;
     const double dx = std::cos(direction * M_PI / 180.0);
     const double dy = -std::sin(direction * M_PI / 180.0);
