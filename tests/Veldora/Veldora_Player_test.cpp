@@ -68,9 +68,15 @@ TEST_F(VeldoraPlayerTest, StartsWithFullHealthAWeaponAndHair)
 TEST_F(VeldoraPlayerTest, WalksWithTheKeys)
 {
     CGameInstance* player = MakePlayer(1600, 1600);
+    // The builtin speed is a single-precision field: each step adds 0.2 to it in double precision
+    // and stores the sum in single precision. The tenth sum lands just above 2, equal to 2 within
+    // the comparison epsilon, so neither the climb nor the cap changes it again.
+    const double ramp[] = {0.20000000298023224, 0.4000000059604645, 0.6000000238418579, 0.800000011920929,
+                           1.0, 1.2000000476837158, 1.4000000953674316, 1.6000001430511475,
+                           1.8000001907348633, 2.000000238418579, 2.000000238418579, 2.000000238418579};
     Press({kKeyD});
     for (int32_t step = 1; step <= 12; ++step) {
-        EXPECT_NEAR(Speed(player), std::min(0.2 * step, 2.0), kSpeedPrecision) << step;
+        EXPECT_EQ(Speed(player), ramp[step - 1]) << step;
         EXPECT_EQ(Direction(player), 0);
         EXPECT_EQ(Real(player, VSlot::running), 1);
         EXPECT_EQ(Builtin(player, VName::sprite_index), VSprite::spr_base_char_run);
