@@ -28,16 +28,22 @@ TEST_F(VeldoraLevelTest, FloatingNumberRisesStopsAndGoesAfterSixtyFrames)
     SetSlot(number, VSlot::val, 7.0);
     SetSlot(number, VSlot::col, 255.0);
     std::vector<double> heights;
+    std::vector<double> speeds;
     for (int32_t frame = 1; frame <= 59; ++frame) {
         Step();
         ASSERT_EQ(InstancesOf(VObject::floatNum).size(), 1u) << frame;
         heights.push_back(Builtin(number, VName::y));
+        speeds.push_back(Builtin(number, VName::speed));
     }
     size_t rising = 0;
     while (rising < heights.size() && heights[rising] < (rising == 0 ? 250 : heights[rising - 1]))
         ++rising;
-    EXPECT_GE(rising, 13u);
-    EXPECT_LE(rising, 14u);
+    // The motion step takes the friction off before it moves: the number rises by 7.4, 6.8, ...
+    // 0.2 in frames 1 to 13, and its speed runs down to 0 in frame 14.
+    EXPECT_EQ(rising, 13u);
+    EXPECT_NEAR(heights[12], 250 - 49.4, 1e-3);
+    EXPECT_GT(speeds[12], 0);
+    EXPECT_EQ(speeds[13], 0);
     for (size_t i = rising; i < heights.size(); ++i)
         EXPECT_EQ(heights[i], heights[rising - 1]) << i;
     EXPECT_LT(heights.back(), 250 - 45);
