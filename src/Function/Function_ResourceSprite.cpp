@@ -37,7 +37,7 @@ void InvalidateBoxes(int32_t index)
     for (const InstanceList* list : {&room->active, &room->deactivated}) {
         for (CGameInstance* instance = list->first; instance != nullptr; instance = instance->next) {
             if (instance->i_spriteindex == index)
-                instance->bboxDirty = 1;
+                instance->MarkBoxDirty();
         }
     }
 }

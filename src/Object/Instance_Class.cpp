@@ -80,7 +80,7 @@ void CGameInstance::TakeObjectValues()
     i_spriteindex = m_object->spriteIndex;
     if (std::floor(i_imageindex) >= static_cast<float>(FrameCount(i_spriteindex)))
         i_imageindex = 0;
-    bboxDirty = 1;
+    MarkBoxDirty();
 }
 
 void CGameInstance::SetObject(int32_t objectIndex, bool join)

@@ -81,6 +81,24 @@ public:
     int32_t GetImageNumber() const;
     // Recomputes i_bbox and i_precise from the mask sprite and clears bboxDirty.
     void ComputeBoundingBox();
+    // The bounding box (left, top, right, bottom), brought up to date first.
+    const int32_t* BoundingBox()
+    {
+        if (bboxDirty)
+            ComputeBoundingBox();
+        return i_bbox;
+    }
+    // Marks the box stale. The first time after it was brought up to date, the objects listing the
+    // instance learn that a box of theirs changed.
+    void MarkBoxDirty()
+    {
+        if (bboxDirty == 0) {
+            bboxDirty = 1;
+            NoteBoxChanged();
+        }
+    }
+    // Tells the objects listing the instance that its box changed.
+    void NoteBoxChanged();
     void ComputeSpeedDirection();
     void ComputeHVSpeed();
     void ApplyFrictionGravity();

@@ -11,11 +11,11 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-template <typename T> void StoreDirty(T& field, T value, uint8_t& dirty)
+template <typename T> void StoreDirty(T& field, T value, CGameInstance* instance)
 {
     if (field != value) {
         field = value;
-        dirty = 1;
+        instance->MarkBoxDirty();
     }
 }
 
@@ -32,34 +32,34 @@ void CGameInstance::SetPosition(float x, float y)
     if (x != i_x || y != i_y) {
         i_x = x;
         i_y = y;
-        bboxDirty = 1;
+        MarkBoxDirty();
     }
 }
 
 void CGameInstance::SetXScale(float value)
 {
-    StoreDirty(i_imagescalex, value, bboxDirty);
+    StoreDirty(i_imagescalex, value, this);
 }
 
 void CGameInstance::SetYScale(float value)
 {
-    StoreDirty(i_imagescaley, value, bboxDirty);
+    StoreDirty(i_imagescaley, value, this);
 }
 
 void CGameInstance::SetAngle(float value)
 {
-    StoreDirty(i_imageangle, value, bboxDirty);
+    StoreDirty(i_imageangle, value, this);
 }
 
 void CGameInstance::SetMaskIndex(int32_t index)
 {
-    StoreDirty(i_maskindex, index, bboxDirty);
+    StoreDirty(i_maskindex, index, this);
 }
 
 void CGameInstance::SetSpriteIndex(int32_t index)
 {
     i_spriteindex = index;
-    bboxDirty = 1;
+    MarkBoxDirty();
     if (std::floor(i_imageindex) >= static_cast<float>(GetImageNumber()))
         i_imageindex = 0;
 }
@@ -127,7 +127,7 @@ void CGameInstance::ComputeSpeedDirection()
     }
     i_direction = std::fmod(Instance_Snap(direction), 360.0f);
     i_speed = Instance_Snap(std::sqrt(h * h + v * v));
-    bboxDirty = 1;
+    MarkBoxDirty();
 }
 
 void CGameInstance::ComputeHVSpeed()
@@ -135,7 +135,7 @@ void CGameInstance::ComputeHVSpeed()
     const float d = i_direction * kPi / 180.0f;
     i_hspeed = Instance_Snap(i_speed * std::cos(d));
     i_vspeed = Instance_Snap(-i_speed * std::sin(d));
-    bboxDirty = 1;
+    MarkBoxDirty();
 }
 
 void CGameInstance::ApplyFrictionGravity()

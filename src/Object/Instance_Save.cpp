@@ -147,6 +147,7 @@ void CGameInstance::CopyFrom(const CGameInstance& source, bool join)
     i_vspeed = source.i_vspeed;
     bboxDirty = source.bboxDirty;
     std::copy(std::begin(source.i_bbox), std::end(source.i_bbox), std::begin(i_bbox));
+    NoteBoxChanged();
     i_visible = source.i_visible;
     i_solid = source.i_solid;
     i_persistent = source.i_persistent;

@@ -29,6 +29,12 @@ struct ObjectShapePoint {
     float y;
 };
 
+// An instance of an object's all-instances list with its bounding box (left, top, right, bottom).
+struct ObjectInstanceBox {
+    CGameInstance* instance;
+    int32_t box[4];
+};
+
 class CObjectType {
 public:
     explicit CObjectType(int32_t index);
@@ -79,6 +85,13 @@ public:
     void ClearInstanceLists();
     const SLinkedList<CGameInstance>& OwnInstances() const { return m_own; }
     const SLinkedList<CGameInstance>& AllInstances() const { return m_all; }
+    // The boxes of AllInstances in list order, once neither the list nor a listed instance's box
+    // has changed since the previous call; nullptr until then, and the caller walks the list. So
+    // the walls a crowd tests against are scanned as one array, while a list that keeps changing
+    // costs nothing to keep.
+    const std::vector<ObjectInstanceBox>* SettledBoxes();
+    // The list or the box of a listed instance changed: the boxes are stale.
+    void NoteGeometryChanged() { ++m_geometryEpoch; }
 
     int32_t flags = OBJECT_FLAG_VISIBLE;
     int32_t spriteIndex = -1;
@@ -113,6 +126,10 @@ private:
     char* m_name = nullptr;
     SLinkedList<CGameInstance> m_own;
     SLinkedList<CGameInstance> m_all;
+    uint64_t m_geometryEpoch = 1;
+    uint64_t m_seenEpoch = 0;   // the epoch at the previous SettledBoxes call
+    uint64_t m_builtEpoch = 0;  // the epoch m_boxes were taken at
+    std::vector<ObjectInstanceBox> m_boxes;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -146,8 +146,15 @@ void CObjectType::AddInstance(CGameInstance* instance)
             break;
         instance->m_joinedNodes.push_back(at->m_all.Add(instance));
         instance->m_joined.push_back(at);
+        at->NoteGeometryChanged();
         at = at->parentIndex >= 0 ? Object_FindByIndex(at->parentIndex) : nullptr;
     }
+}
+
+void CGameInstance::NoteBoxChanged()
+{
+    for (CObjectType* object : m_joined)
+        object->NoteGeometryChanged();
 }
 
 void CObjectType::RemoveInstance(CGameInstance* instance)
@@ -158,8 +165,10 @@ void CObjectType::RemoveInstance(CGameInstance* instance)
     instance->m_listedIn = nullptr;
     instance->m_ownNode = nullptr;
     // Every list the instance joined, even when a parent changed since.
-    for (size_t i = 0; i < instance->m_joined.size(); ++i)
+    for (size_t i = 0; i < instance->m_joined.size(); ++i) {
         instance->m_joined[i]->m_all.RemoveNode(instance->m_joinedNodes[i], HASH_RELEASE_NONE);
+        instance->m_joined[i]->NoteGeometryChanged();
+    }
     instance->m_joined.clear();
     instance->m_joinedNodes.clear();
 }
@@ -182,4 +191,25 @@ void CObjectType::ClearInstanceLists()
     }
     m_own.Clear(HASH_RELEASE_NONE);
     m_all.Clear(HASH_RELEASE_NONE);
+    NoteGeometryChanged();
+}
+
+const std::vector<ObjectInstanceBox>* CObjectType::SettledBoxes()
+{
+    if (m_builtEpoch == m_geometryEpoch)
+        return &m_boxes;
+    if (m_seenEpoch != m_geometryEpoch) {
+        m_seenEpoch = m_geometryEpoch;
+        return nullptr;
+    }
+    // Unchanged since the previous call: worth taking. Bringing a box up to date changes no epoch,
+    // and every later change of a box marks it stale, which moves the epoch on.
+    m_boxes.clear();
+    m_boxes.reserve(static_cast<size_t>(m_all.Count()));
+    for (auto* node = m_all.Head(); node != nullptr; node = node->next) {
+        const int32_t* box = node->data->BoundingBox();
+        m_boxes.push_back({node->data, {box[0], box[1], box[2], box[3]}});
+    }
+    m_builtEpoch = m_geometryEpoch;
+    return &m_boxes;
 }

@@ -129,8 +129,23 @@ CGameInstance* Run_InstancePlace(CGameInstance* self, float x, float y, int32_t 
 {
     if (self == nullptr)
         return nullptr;
-    return AtPlace(self, x, y,
-                   [&] { return Run_FindInTarget(target, [&](CGameInstance* at) { return self->Collides(at, 1); }); });
+    return AtPlace(self, x, y, [&] {
+        const int32_t* mine = self->BoundingBox();
+        const int64_t left = mine[0], top = mine[1], right = mine[2], bottom = mine[3];
+        // Boxes apart never collide: most of a long list is turned away without the full test.
+        const auto apart = [&](const int32_t* box) {
+            return !(box[0] < right + 1 && left < box[2] + 1 && box[1] < bottom + 1 && top < box[3] + 1);
+        };
+        CObjectType* object = target >= 0 && target < INSTANCE_ID_FIRST ? Object_FindByIndex(target) : nullptr;
+        if (const std::vector<ObjectInstanceBox>* boxes = object != nullptr ? object->SettledBoxes() : nullptr) {
+            for (const ObjectInstanceBox& at : *boxes) {
+                if (!apart(at.box) && Run_TargetLive(at.instance) && self->Collides(at.instance, 1))
+                    return at.instance;
+            }
+            return static_cast<CGameInstance*>(nullptr);
+        }
+        return Run_FindInTarget(target, [&](CGameInstance* at) { return !apart(at->BoundingBox()) && self->Collides(at, 1); });
+    });
 }
 
 bool Run_PlaceMeeting(CGameInstance* self, int32_t target, float x, float y)

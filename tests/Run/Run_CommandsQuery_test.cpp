@@ -98,6 +98,50 @@ TEST_F(RunCommandsQueryTest, PlacementTestsPutSelfBack)
     EXPECT_EQ(self->i_y, 0);
 }
 
+// A list that stops changing is tested as one array of boxes; every later change of the list or of
+// a listed box is seen by the next test, whichever instance of the list (or of a child object) it is.
+TEST_F(RunCommandsQueryTest, InstancePlaceSeesEveryChangeOfAListThatHadSettled)
+{
+    const int32_t mover = MakeShaped("mover");
+    const int32_t wall = MakeShaped("wall", true);
+    const int32_t pillar = MakeShaped("pillar", true);
+    Prepare();
+    Object_FindByIndex(pillar)->parentIndex = wall;
+    CGameInstance* self = Create(mover, 0, 0);
+    CGameInstance* near = Create(wall, 100, 0);  // box (100, 0, 115, 15)
+    Create(wall, 300, 0);
+    // Settle: the first test sees the list as it stands, the next ones take its boxes.
+    for (int32_t i = 0; i < 3; ++i)
+        ASSERT_EQ(Run_InstancePlace(self, 90, 0, wall), near) << i;
+    ASSERT_NE(Object_FindByIndex(wall)->SettledBoxes(), nullptr);
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        float x;                    // where self is tested
+        std::function<CGameInstance*()> expected;
+    };
+    CGameInstance* added = nullptr;
+    const Step steps[] = {
+        {"moved away", [&] { near->SetPosition(140, 0); }, 90, [] { return nullptr; }},
+        {"moved back", [&] { near->SetPosition(100, 0); }, 90, [&] { return near; }},
+        {"scaled down", [&] { near->SetXScale(0.25f); }, 104, [] { return nullptr; }},
+        {"scaled up", [&] { near->SetXScale(2); }, 125, [&] { return near; }},
+        {"deactivated", [&] { near->i_deactivated = 1; }, 125, [] { return nullptr; }},
+        {"a child's instance added", [&] { added = Create(pillar, 200, 0); }, 190, [&] { return added; }},
+        {"the child's instance destroyed", [&] { Run_DestroyInstance(added); }, 190, [] { return nullptr; }},
+        {"its mask changed", [&] { near->i_deactivated = 0; near->SetMaskIndex(-1); near->SetSpriteIndex(-1); },
+         100, [] { return nullptr; }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        // Tested three times: changed, then settled, then from the settled boxes.
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(Run_InstancePlace(self, step.x, 0, wall), step.expected()) << step.change << " " << i;
+    }
+    EXPECT_EQ(self->i_x, 0);
+}
+
 // An instance deactivated during the pass stays on the active list until the pass ends: the
 // placement tests still meet it, while the target queries already skip it. After the pass it has
 // left the list and no test meets it.
