@@ -45,6 +45,17 @@ protected:
         EXPECT_EQ(Get(m_player, VName::mouse_x), x);
         EXPECT_EQ(Get(m_player, VName::mouse_y), y);
     }
+    // The left button held for one frame: the basic attack of slot 0. Returns the slot's cooldown
+    // at the end of that frame.
+    double CastBasicAttack()
+    {
+        VeldoraInput input;
+        input.leftButton = true;
+        BenchStep(input);
+        const double cooldown = Element(m_player, VSlot::cooldown, 0);
+        Latch({}, {}, false);
+        return cooldown;
+    }
     static double Taken(CGameInstance* monster) { return 1000 - Real(monster, VSlot::hp); }
     void Record(const std::string& name, double value) { RecordProperty(name, Num(value)); }
 };
