@@ -56,6 +56,28 @@ protected:
         Latch({}, {}, false);
         return cooldown;
     }
+    // While it lives, the spells' particle system is a fresh one that never updates, so that every
+    // particle made stays to be counted; the run's own system is put back after.
+    class StillParticles {
+    public:
+        StillParticles() : m_saved(Global(VGlobal::ps_spell)), m_system(Builtin("part_system_create", {}))
+        {
+            Builtin("part_system_automatic_update", {m_system, CValue(0.0)});
+            SetGlobal(VGlobal::ps_spell, m_system);
+        }
+        ~StillParticles()
+        {
+            SetGlobal(VGlobal::ps_spell, m_saved);
+            Builtin("part_system_destroy", {m_system});
+        }
+        StillParticles(const StillParticles&) = delete;
+        StillParticles& operator=(const StillParticles&) = delete;
+        double Count() const { return Builtin("part_particles_count", {m_system}).Real(); }
+
+    private:
+        CValue m_saved;
+        CValue m_system;
+    };
     static double Taken(CGameInstance* monster) { return 1000 - Real(monster, VSlot::hp); }
     void Record(const std::string& name, double value) { RecordProperty(name, Num(value)); }
 };

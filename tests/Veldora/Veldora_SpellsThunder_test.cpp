@@ -98,3 +98,43 @@ TEST_F(VeldoraSpellsThunder, OneBlowAheadThenFourBurstsAndMjolnirsShortChain)
         DestroyAll(VObject::enemy);
     }
 }
+
+// Mjolnir's chain passes over every enemy a living bolt already strikes: right after a Chain
+// Lightning that struck all three, it finds none, makes no bolt and deals nothing; the blow still
+// lands.
+TEST_F(VeldoraSpellsThunder, MjolnirsChainPassesOverEnemiesOfLivingBolts)
+{
+    m_player = BenchPlayer(kMjolnir);
+    CGameInstance* a = BenchMonster(kPx + 16, kPy - 8);
+    CGameInstance* b = BenchMonster(kPx + 80, kPy - 8);
+    CGameInstance* d = BenchMonster(kPx + 150, kPy - 8);
+    ASSERT_TRUE(a != nullptr && b != nullptr && d != nullptr);
+    MouseAt(kPx + 200, kPy - 8);
+    double mana = 0;
+    double cooldown = 0;
+    CastSlotOne(VObject::spell_lightning, &mana, &cooldown);
+    // magicdmg 0 + 3, less 0.2 a bolt, rounded up: 3 to each of the three; the fourth bolt finds
+    // no free enemy and is gone.
+    EXPECT_EQ(Count(VObject::o_spell_lightning), 3);
+    for (CGameInstance* monster : {a, b, d})
+        EXPECT_EQ(Taken(monster), 3);
+    BenchStep();
+    SetSlot(m_player, VSlot::mana, CValue(Slot(m_player, VSlot::maxmana)));
+    SetElement(m_player, VSlot::cooldown, 1, 0);
+    VeldoraSoundLog sounds;
+    CastSlotOne(VObject::spell_thunderstrike, &mana, &cooldown);
+    EXPECT_EQ(mana, 7);
+    EXPECT_EQ(Count(VObject::o_spell_lightning), 3);
+    EXPECT_EQ(Taken(a), 3 + 11);  // meleedmg 3 + 8
+    EXPECT_EQ(Taken(b), 3);
+    EXPECT_EQ(Taken(d), 3);
+    int32_t lightning = 0;
+    for (int32_t sound : sounds.Started())
+        lightning += sound == VSound::snd_chain_lightning ? 1 : 0;
+    EXPECT_EQ(lightning, 1);  // the chain's sound plays all the same
+    for (int32_t frame = 0; frame < 70; ++frame)
+        BenchStep();
+    EXPECT_EQ(Count(VObject::o_spell_lightning), 0);
+    EXPECT_EQ(Count(VObject::spell_thunderstrike), 0);
+    EXPECT_EQ(Taken(a), 3 + 11);
+}
