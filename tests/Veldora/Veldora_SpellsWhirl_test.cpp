@@ -8,7 +8,29 @@ namespace {
 constexpr double kWindbreaker = 34;
 }  // namespace
 
-using VeldoraSpellsWhirl = VeldoraSpellsBench;
+class VeldoraSpellsWhirl : public VeldoraSpellsBench {
+protected:
+    struct Cast {
+        CGameInstance* a = nullptr;  // at the cast point P + (0, -8)
+        CGameInstance* other = nullptr;
+        double mana = 0;
+        double cooldown = 0;
+    };
+    // The bench player wearing `weapon` casts Whirlwind with the mouse to the right, among A and a
+    // second monster at P + (dx, dy).
+    Cast CastAmong(double weapon, double dx, double dy)
+    {
+        Cast cast;
+        m_player = BenchPlayer(weapon);
+        cast.a = BenchMonster(kPx, kPy - 8);
+        cast.other = BenchMonster(kPx + dx, kPy + dy);
+        if (cast.a == nullptr || cast.other == nullptr)
+            return {};
+        MouseAt(kPx + 200, kPy - 8);
+        CastSlotOne(VObject::spell_whirlwind, &cast.mana, &cast.cooldown);
+        return cast;
+    }
+};
 
 TEST_F(VeldoraSpellsWhirl, OneHitAtTheCastAndTheWindbreakersSecondPass)
 {
@@ -21,17 +43,13 @@ TEST_F(VeldoraSpellsWhirl, OneHitAtTheCastAndTheWindbreakersSecondPass)
     };
     for (const Case& c : {Case{kSword, "whirl_", 6, {0}, 12}, Case{kWindbreaker, "whirl_wb_", 2 * 8, {0, 12}, 24}}) {
         SCOPED_TRACE(c.prefix);
-        m_player = BenchPlayer(c.weapon);
         // A lies in the 48 x 48 box around both the cast point P + (0, -8) and P; B, 55 pixels
         // right of both, in neither.
-        CGameInstance* a = BenchMonster(kPx, kPy - 8);
-        CGameInstance* b = BenchMonster(kPx + 60, kPy);
-        ASSERT_TRUE(a != nullptr && b != nullptr);
-        MouseAt(kPx + 200, kPy - 8);
         VeldoraSoundLog sounds;
-        double mana = 0;
-        double cooldown = 0;
-        CastSlotOne(VObject::spell_whirlwind, &mana, &cooldown);
+        const Cast cast = CastAmong(c.weapon, 60, 0);
+        CGameInstance* a = cast.a;
+        CGameInstance* b = cast.other;
+        ASSERT_TRUE(a != nullptr && b != nullptr);
         std::vector<int32_t> hits;
         if (Taken(a) > 0)
             hits.push_back(0);
@@ -67,11 +85,11 @@ TEST_F(VeldoraSpellsWhirl, OneHitAtTheCastAndTheWindbreakersSecondPass)
         Record(p + "A", Taken(a));
         EXPECT_EQ(Taken(a), c.a);
         if (c.weapon == kSword) {
-            Record(p + "mana", mana);
-            Record(p + "cooldown", cooldown);
+            Record(p + "mana", cast.mana);
+            Record(p + "cooldown", cast.cooldown);
             Record(p + "B", Taken(b));
-            EXPECT_EQ(mana, 4);
-            EXPECT_EQ(cooldown, 180);
+            EXPECT_EQ(cast.mana, 4);
+            EXPECT_EQ(cast.cooldown, 180);
         }
         EXPECT_EQ(Taken(b), 0);
         DestroyAll(VObject::enemy);
@@ -89,14 +107,10 @@ TEST_F(VeldoraSpellsWhirl, TheSecondHitFallsAroundThePlayerWhereItHasWalked)
     };
     for (const Case& w : {Case{kSword, 6, 0}, Case{kWindbreaker, 8, 8}}) {
         SCOPED_TRACE(w.weapon);
-        m_player = BenchPlayer(w.weapon);
-        CGameInstance* a = BenchMonster(kPx, kPy - 8);
-        CGameInstance* c = BenchMonster(kPx + 200, kPy);
+        const Cast cast = CastAmong(w.weapon, 200, 0);
+        CGameInstance* a = cast.a;
+        CGameInstance* c = cast.other;
         ASSERT_TRUE(a != nullptr && c != nullptr);
-        MouseAt(kPx + 200, kPy - 8);
-        double mana = 0;
-        double cooldown = 0;
-        CastSlotOne(VObject::spell_whirlwind, &mana, &cooldown);
         for (int32_t frame = 1; frame <= 30; ++frame) {
             BuiltinSet(m_player, VName::x, -1, CValue(kPx + 200));
             BenchStep();
