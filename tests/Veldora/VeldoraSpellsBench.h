@@ -45,6 +45,39 @@ protected:
         EXPECT_EQ(Get(m_player, VName::mouse_x), x);
         EXPECT_EQ(Get(m_player, VName::mouse_y), y);
     }
+    // The left button held for one frame: the basic attack of slot 0. Returns the slot's cooldown
+    // at the end of that frame.
+    double CastBasicAttack()
+    {
+        VeldoraInput input;
+        input.leftButton = true;
+        BenchStep(input);
+        const double cooldown = Element(m_player, VSlot::cooldown, 0);
+        Latch({}, {}, false);
+        return cooldown;
+    }
+    // While it lives, the spells' particle system is a fresh one that never updates, so that every
+    // particle made stays to be counted; the run's own system is put back after.
+    class StillParticles {
+    public:
+        StillParticles() : m_saved(Global(VGlobal::ps_spell)), m_system(Builtin("part_system_create", {}))
+        {
+            Builtin("part_system_automatic_update", {m_system, CValue(0.0)});
+            SetGlobal(VGlobal::ps_spell, m_system);
+        }
+        ~StillParticles()
+        {
+            SetGlobal(VGlobal::ps_spell, m_saved);
+            Builtin("part_system_destroy", {m_system});
+        }
+        StillParticles(const StillParticles&) = delete;
+        StillParticles& operator=(const StillParticles&) = delete;
+        double Count() const { return Builtin("part_particles_count", {m_system}).Real(); }
+
+    private:
+        CValue m_saved;
+        CValue m_system;
+    };
     static double Taken(CGameInstance* monster) { return 1000 - Real(monster, VSlot::hp); }
     void Record(const std::string& name, double value) { RecordProperty(name, Num(value)); }
 };
