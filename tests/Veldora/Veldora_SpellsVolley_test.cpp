@@ -117,8 +117,8 @@ TEST_F(VeldoraSpellsVolley, AVolleyWhoseCasterIsGoneEnds)
 
 TEST_F(VeldoraSpellsVolley, ACasterObjectAgainstAWallFiresNoArrow)
 {
-    // The caster object's 32 x 32 box around (P.x, P.y - 8) overlaps this wall's corner; the
-    // player's own box does not.
+    // The caster object collides through its arrow picture, from 12 pixels behind (P.x, P.y - 8)
+    // to 14 ahead: its head lies 4 pixels into this wall. The player's own box stays clear of it.
     ASSERT_NE(Fast_InstanceCreate(static_cast<float>(kPx + 10), static_cast<float>(kPy - 30), VObject::obj_wall1), 0);
     MouseAt(kPx + 200, kPy - 8);
     for (int32_t spell : {VObject::spell_volley, VObject::spell_multishot}) {
