@@ -2,7 +2,11 @@
 // put on a room position, and the figures a case records.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "IO/IO_Main.h"
 #include "Veldora/VeldoraItemsBench.h"
@@ -10,6 +14,7 @@
 class VeldoraSpellsBench : public VeldoraItemsBench {
 protected:
     static constexpr double kStaff = 25;
+    static constexpr double kBow = 21;
     static constexpr int32_t kKeyOne = 49;
 
     void TearDown() override
@@ -78,6 +83,29 @@ protected:
         CValue m_saved;
         CValue m_system;
     };
+    // Bench frames until no instance of any of `objects` is left, at most `limit`; the frames
+    // stepped.
+    int32_t StepUntilGone(std::initializer_list<int32_t> objects, int32_t limit)
+    {
+        const auto any = [&] {
+            return std::any_of(objects.begin(), objects.end(), [](int32_t object) { return Count(object) > 0; });
+        };
+        int32_t frames = 0;
+        for (; frames < limit && any(); ++frames)
+            BenchStep();
+        return frames;
+    }
+    // The instances of `object` whose ids are not yet in `seen`, oldest first; their ids are added.
+    static std::vector<CGameInstance*> Born(int32_t object, std::set<double>* seen)
+    {
+        std::vector<CGameInstance*> out;
+        for (CGameInstance* instance : Live(object))
+            if (seen->insert(Get(instance, VName::id)).second)
+                out.push_back(instance);
+        std::sort(out.begin(), out.end(),
+                  [](CGameInstance* a, CGameInstance* b) { return Get(a, VName::id) < Get(b, VName::id); });
+        return out;
+    }
     static double Taken(CGameInstance* monster) { return 1000 - Real(monster, VSlot::hp); }
     void Record(const std::string& name, double value) { RecordProperty(name, Num(value)); }
 };
