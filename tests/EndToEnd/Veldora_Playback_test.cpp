@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -30,9 +29,8 @@ constexpr int32_t kKeyA = 'A';
 constexpr int32_t kKeyS = 'S';
 constexpr int32_t kKeyD = 'D';
 
-// The menu's entries: the band of each line (its y up to the next line's).
+// The menu's entries: the y of each line and the gap between lines.
 constexpr int32_t kRememberY = 140;
-constexpr int32_t kControlsY = 180;
 constexpr int32_t kForgetY = 220;
 constexpr int32_t kLineHeight = 40;
 
@@ -47,8 +45,8 @@ protected:
         std::filesystem::copy_file(TestPath_Veldora(), m_program);
     }
 
-    // Plays the recording, saving the screenshots of `shots` (step, file); the exit code, the
-    // program's output in *out.
+    // Plays the recording with the random seed fixed, saving the screenshots of `shots` (step,
+    // file); the exit code, the program's output in *out.
     int Play(const VeldoraRecording& recording, const std::vector<std::pair<int32_t, std::string>>& shots,
              Display display, std::string* out)
     {
@@ -56,44 +54,38 @@ protected:
         std::string list;
         for (const auto& [step, file] : shots)
             list += (list.empty() ? "" : ",") + std::to_string(step) + ":" + file;
-        const std::string program =
-            display == Display::Xvfb ? "xvfb-run -a -s '-screen 0 1280x720x24' " + ShellQuote(m_program)
-                                     : ShellQuote(m_program);
+        const std::string driver = display == Display::Xvfb
+                                       ? "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' "
+                                       : "env SDL_VIDEODRIVER=offscreen ";
         const RunResult run = RunCommand(
-            "cd " + ShellQuote(m_dir) + " && " + (display == Display::Xvfb ? "env -u SDL_VIDEODRIVER " : "") +
-            (display == Display::Offscreen ? "SDL_VIDEODRIVER=offscreen " : "") +
-            "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 "
+            "cd " + ShellQuote(m_dir) +
+            " && SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 "
             "CX_RANDOM_SEED=4242 CX_SCREENSHOT_STEPS=" + ShellQuote(list) + " XDG_DATA_HOME=" +
-            ShellQuote(m_dir + "/data") + " TMPDIR=" + ShellQuote(m_dir) + " timeout 600 " + program +
-            " -playback play.rec");
+            ShellQuote(m_dir + "/data") + " TMPDIR=" + ShellQuote(m_dir) + " timeout 600 " + driver +
+            ShellQuote(m_program) + " -playback play.rec");
         *out = run.output;
         for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
             EXPECT_EQ(out->find(failure), std::string::npos) << failure << "\n" << *out;
         return run.exitCode;
     }
 
-    // A screenshot the run saved in its save folder; an empty screen when there is none.
+    // A screenshot the run saved in veldora's save folder; an empty screen when there is none.
     VeldoraScreen Shot(const std::string& name) const
     {
         VeldoraScreen screen;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir + "/data", error)) {
-            if (entry.path().filename() != name)
-                continue;
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            if (!png_image_begin_read_from_file(&image, entry.path().c_str()))
-                break;
+        const std::string path = m_dir + "/data/veldora/" + name;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_file(&image, path.c_str())) {
             image.format = PNG_FORMAT_BGRA;  // words 0xAARRGGBB on this little-endian machine
             std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
-            if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+            if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+                screen.pixels = std::move(pixels);
+                screen.width = static_cast<int32_t>(image.width);
+                screen.height = static_cast<int32_t>(image.height);
+            } else {
                 png_image_free(&image);
-                break;
             }
-            screen.pixels = std::move(pixels);
-            screen.width = static_cast<int32_t>(image.width);
-            screen.height = static_cast<int32_t>(image.height);
-            break;
         }
         EXPECT_GT(screen.width, 0) << name << " was not saved";
         return screen;
@@ -324,11 +316,20 @@ TEST_F(VeldoraPlaybackTest, TwentySecondsOfPlayWalkAttackAndStartAgain)
     play.Click();
     play.Wait(30);  // never played: the program ends at the click
 
+    // The offscreen driver: the same pixels as a window, without a display server for the long run.
     std::string out;
     const int exitCode = Play(play, {{levelOne, "level-one.png"}, {walking, "walking.png"}, {levelTwo, "level-two.png"}},
                               Display::Offscreen, &out);
     EXPECT_EQ(exitCode, 0) << out;
     EXPECT_EQ(TimingLines(out), 6u) << out;
+    // Walking up moved the player and the view that follows it: most of the view changed.
+    const VeldoraScreen first = Shot("level-one.png");
+    const VeldoraScreen walked = Shot("walking.png");
+    ASSERT_EQ(first.pixels.size(), walked.pixels.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < first.pixels.size(); ++i)
+        changed += first.pixels[i] != walked.pixels[i] ? 1 : 0;
+    EXPECT_GT(changed, first.pixels.size() / 2);
     for (const char* name : {"level-one.png", "walking.png", "level-two.png"}) {
         SCOPED_TRACE(name);
         const VeldoraScreen screen = Shot(name);
