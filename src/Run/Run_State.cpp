@@ -23,6 +23,7 @@
 #include "Room/Room_Views.h"
 #include "Run/Run_Profiler.h"
 #include "Run/Run_Save.h"
+#include "Run/Run_ScreenshotSteps.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Sound/Sound_Interface.h"
 #include "Services/Debug.h"
@@ -147,6 +148,7 @@ void Run_EnterMainLoop()
     s_framesThisSecond = 0;
     g_Run.fps = 0;
     s_secondStart = s_lastFrame;
+    Run_ScreenshotStepsStart();
     Support_PumpMessages();
     DebugConsole.Output("**********************************.\n");
     DebugConsole.Output("Entering main loop.\n");
@@ -189,7 +191,9 @@ int32_t Run_Frame()
         GR_D3D_Start_Frame();  // the scene's start and end bracket the on-screen profiler's frame
         Run_StepFrame();
         IO_DrawVirtualButtons();
-        GR_D3D_Finish_Frame(g_Run.pendingRoom < 0 && g_Run.drawEnable != 0);
+        const bool shown = g_Run.pendingRoom < 0 && g_Run.drawEnable != 0;
+        GR_D3D_Finish_Frame(shown);
+        Run_ScreenshotStepsAfterFrame(shown);
         // Another game asked for ends this one at once; the program entry starts it.
         if (Runner_GameChangeRequested())
             g_Run.pendingRoom = ROOM_END_RUN;

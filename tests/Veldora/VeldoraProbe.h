@@ -14,24 +14,12 @@
 #include "Function/Function_Game.h"
 #include "Sound/Audio_Voice.h"
 #include "Veldora/VeldoraGame.h"
+#include "Veldora/VeldoraScreen.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
 #include "Veldora_CodeTable.h"
 #include "Veldora_Program.h"
-
-// The screen word (0xRRGGBB) of a game colour (0xBBGGRR).
-inline uint32_t Veldora_ScreenColour(uint32_t colour)
-{
-    return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
-}
-
-struct VeldoraBox {
-    int32_t left = -1, top = -1, right = -1, bottom = -1;
-    bool Found() const { return left >= 0; }
-    double CentreX() const { return (left + right) / 2.0; }
-    double CentreY() const { return (top + bottom) / 2.0; }
-};
 
 // The sounds started since the last look, read from the voices the audio engine handed out.
 class VeldoraSoundLog {
@@ -59,48 +47,21 @@ private:
 // The game with readings of its screen.
 class VeldoraScreenTest : public VeldoraGameTest {
 protected:
-    // The box of the pixels of `colour` (0xBBGGRR, each channel within 40: text edges are
-    // smoothed) inside [x0, x1) x [y0, y1).
+    // The back buffer as a screen.
+    static VeldoraScreen Screen()
+    {
+        VeldoraScreen screen;
+        screen.pixels = BackBuffer(&screen.width, &screen.height);
+        return screen;
+    }
+    // The box of the pixels of `colour` (0xBBGGRR) inside [x0, x1) x [y0, y1).
     static VeldoraBox ColourBox(uint32_t colour, int32_t x0 = 0, int32_t y0 = 0, int32_t x1 = 1 << 20,
                                 int32_t y1 = 1 << 20)
     {
-        int32_t width = 0;
-        int32_t height = 0;
-        const std::vector<uint32_t> screen = BackBuffer(&width, &height);
-        const uint32_t wanted = Veldora_ScreenColour(colour);
-        VeldoraBox box;
-        for (int32_t y = std::max(y0, 0); y < std::min(y1, height); ++y) {
-            for (int32_t x = std::max(x0, 0); x < std::min(x1, width); ++x) {
-                if (!Near(screen[static_cast<size_t>(y) * width + x], wanted))
-                    continue;
-                box.left = box.left < 0 ? x : std::min(box.left, x);
-                box.right = std::max(box.right, x);
-                box.top = box.top < 0 ? y : box.top;
-                box.bottom = y;
-            }
-        }
-        return box;
-    }
-    static bool Near(uint32_t pixel, uint32_t wanted)
-    {
-        for (int32_t shift = 0; shift < 24; shift += 8) {
-            const int32_t a = static_cast<int32_t>((pixel >> shift) & 0xFFu);
-            const int32_t b = static_cast<int32_t>((wanted >> shift) & 0xFFu);
-            if (a - b > 40 || b - a > 40)
-                return false;
-        }
-        return true;
+        return Veldora_ColourBox(Screen(), colour, x0, y0, x1, y1);
     }
     // The screen word (0xRRGGBB) at (x, y); 0 outside.
-    static uint32_t Pixel(int32_t x, int32_t y)
-    {
-        int32_t width = 0;
-        int32_t height = 0;
-        const std::vector<uint32_t> screen = BackBuffer(&width, &height);
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0;
-        return screen[static_cast<size_t>(y) * width + x] & 0xFFFFFFu;
-    }
+    static uint32_t Pixel(int32_t x, int32_t y) { return Screen().At(x, y); }
 };
 
 // A game whose gameroom holds no world: see the top of the file.
