@@ -234,9 +234,14 @@ TEST_F(VeldoraItemsLoot, LootHopsLandsAndIsTakenWithE)
         const double distance = std::hypot(Get(loot, VName::x) - dropX, Get(loot, VName::y) - dropY);
         BenchStep();
         const double angle = Get(loot, VName::image_angle);
-        PressE();
+        // E held for one whole frame: the player's own Step takes the loot, which is gone (and
+        // freed) by the frame's end.
+        const int32_t lootId = static_cast<int32_t>(Get(loot, VName::id));
+        VeldoraInput pressE;
+        pressE.keysDown = {kKeyE};
+        BenchStep(pressE);
         ReleaseE();
-        EXPECT_FALSE(Alive(loot)) << "seed " << seed;
+        EXPECT_FALSE(Game_InstanceExists(nullptr, nullptr, lootId)) << "seed " << seed;
         double taken = -1;
         if (spell) {
             CGameInstance* chooser = Newest(VObject::SPELLSET);
