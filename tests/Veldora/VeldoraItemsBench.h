@@ -149,6 +149,14 @@ protected:
         return V_Real(ArrayRead(Slot(instance, slot), index));
     }
     static double Real(CGameInstance* instance, VSlot::Id slot) { return V_Real(Slot(instance, slot)); }
+    // The player's casting state: "mana:cooldown[0],[1],[2],[3]".
+    std::string CastingState() const
+    {
+        std::vector<std::string> cooldowns;
+        for (int32_t slot = 0; slot < 4; ++slot)
+            cooldowns.push_back(Num(Element(m_player, VSlot::cooldown, slot)));
+        return Num(Real(m_player, VSlot::mana)) + ":" + Join(cooldowns, ",");
+    }
     static double Get(CGameInstance* instance, const NameRef& name) { return BuiltinGet(instance, name).Real(); }
 
     // A skeleton at (x, y) that stays there and survives what it is dealt.

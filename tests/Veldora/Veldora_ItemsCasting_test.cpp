@@ -112,13 +112,6 @@ protected:
         Latch(held, up, button);
         CallScript(cvl_Script_spellCast, m_player, m_player);
     }
-    std::string State()
-    {
-        std::vector<std::string> cooldowns;
-        for (int32_t slot = 0; slot < 4; ++slot)
-            cooldowns.push_back(Num(Element(m_player, VSlot::cooldown, slot)));
-        return Num(Real(m_player, VSlot::mana)) + ":" + Join(cooldowns, ",");
-    }
 };
 
 TEST_F(VeldoraItemsCasting, KeysAndButtonCastTheSlotsForMana)
@@ -129,21 +122,21 @@ TEST_F(VeldoraItemsCasting, KeysAndButtonCastTheSlotsForMana)
     std::vector<std::string> states;
     for (int32_t frame = 0; frame < 3; ++frame) {
         Cast({49, 50, 51}, true);
-        states.push_back(State());
+        states.push_back(CastingState());
     }
     Cast({49, 50}, true);
-    states.push_back(State());
+    states.push_back(CastingState());
     SetElement(m_player, VSlot::spell, 3, VObject::spell_frost_blitz);
     Cast({51}, false);
-    states.push_back(State());
+    states.push_back(CastingState());
     SetSlot(m_player, VSlot::mana, 8.0);
     Cast({51}, false);
-    states.push_back(State());
+    states.push_back(CastingState());
     const std::string casting = Join(states, ";");
     // Slot 1, then 2 (1 cools down), then 3 is empty and stops the button too; then the button;
     // frost blitz refused at 5 mana, cast at exactly its cost.
     EXPECT_EQ(casting, "7:0,5,0,0;5:0,4,3,0;5:0,3,2,0;5:45,2,1,0;5:44,1,0,0;0:43,0,0,90");
-    RecordProperty("casting", casting);
+    RecordProperty("casting_standins", casting);
 
     EXPECT_EQ(s_records[VObject::spell_rainbow].casts, 1);
     EXPECT_EQ(s_records[VObject::spell_magic_missile].casts, 1);

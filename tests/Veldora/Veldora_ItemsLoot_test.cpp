@@ -8,6 +8,7 @@
 
 #include "Function/Function_Type.h"
 #include "Veldora/VeldoraItemsBench.h"
+#include "Veldora/VeldoraProbe.h"
 
 namespace {
 
@@ -234,9 +235,14 @@ TEST_F(VeldoraItemsLoot, LootHopsLandsAndIsTakenWithE)
         const double distance = std::hypot(Get(loot, VName::x) - dropX, Get(loot, VName::y) - dropY);
         BenchStep();
         const double angle = Get(loot, VName::image_angle);
-        PressE();
+        // E held for one whole frame: the player's own Step takes the loot, which is gone (and
+        // freed) by the frame's end.
+        const int32_t lootId = static_cast<int32_t>(Get(loot, VName::id));
+        VeldoraInput pressE;
+        pressE.keysDown = {kKeyE};
+        BenchStep(pressE);
         ReleaseE();
-        EXPECT_FALSE(Alive(loot)) << "seed " << seed;
+        EXPECT_FALSE(Game_InstanceExists(nullptr, nullptr, lootId)) << "seed " << seed;
         double taken = -1;
         if (spell) {
             CGameInstance* chooser = Newest(VObject::SPELLSET);
@@ -323,8 +329,12 @@ TEST_F(VeldoraItemsLoot, OnlyTheBetterQualitiesGlow)
         double quality;
         bool glows;
     };
-    const auto playing = [](int32_t sound) {
-        return V_True(Builtin("audio_is_playing", {CValue(static_cast<double>(sound))}).Value());
+    // Whether a sound started since the last look: read from the voices handed out, not from
+    // whether it still plays, which a slow step can outlast.
+    VeldoraSoundLog sounds;
+    const auto started = [&sounds](int32_t sound) {
+        const std::vector<int32_t> now = sounds.Started();
+        return std::find(now.begin(), now.end(), sound) != now.end();
     };
     for (const GlowCase& glow : {GlowCase{1, false}, GlowCase{2, false}, GlowCase{3, true}, GlowCase{4, true}}) {
         Builtin("part_particles_clear", {CValue(Global(VGlobal::ps_spell))});
@@ -336,13 +346,13 @@ TEST_F(VeldoraItemsLoot, OnlyTheBetterQualitiesGlow)
                 loot = DropBy(monster, seed, 0);
         }
         ASSERT_NE(loot, nullptr) << glow.quality;
-        EXPECT_TRUE(playing(VSound::snd_loot));
+        EXPECT_TRUE(started(VSound::snd_loot));
         for (int32_t frame = 0; frame < 28; ++frame)
             BenchStep();
         EXPECT_EQ(particles(), 0) << "hopping, quality " << glow.quality;
-        EXPECT_FALSE(playing(VSound::snd_good_drop));
+        EXPECT_FALSE(started(VSound::snd_good_drop));
         BenchStep();
-        EXPECT_EQ(playing(VSound::snd_good_drop), glow.glows) << "landing, quality " << glow.quality;
+        EXPECT_EQ(started(VSound::snd_good_drop), glow.glows) << "landing, quality " << glow.quality;
         BenchStep();
         BenchStep();
         EXPECT_EQ(particles() > 0, glow.glows) << "quality " << glow.quality;
