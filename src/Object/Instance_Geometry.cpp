@@ -33,6 +33,13 @@ IntRect BoxOf(CGameInstance* instance)
     return box;
 }
 
+// Marked for removal, or its mask squeezed to nothing by a scale of 0: it meets nothing (the box
+// of a zero scale is inverted, and would otherwise meet whatever spans its edge).
+bool MeetsNothing(const CGameInstance* instance)
+{
+    return instance->i_marked || instance->i_imagescalex == 0 || instance->i_imagescaley == 0;
+}
+
 int32_t Frame(const CGameInstance* instance)
 {
     return Code_TruncateToInt32(instance->i_imageindex);
@@ -45,7 +52,7 @@ bool Rejects(CGameInstance* instance, float x1, float y1, float x2, float y2)
     const float xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const float ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     return static_cast<float>(box.right) + 1 <= xmin || static_cast<float>(box.left) > xmax ||
-           static_cast<float>(box.bottom) + 1 <= ymin || static_cast<float>(box.top) > ymax || instance->i_marked;
+           static_cast<float>(box.bottom) + 1 <= ymin || static_cast<float>(box.top) > ymax || MeetsNothing(instance);
 }
 
 IntRect RoundedRect(float x1, float y1, float x2, float y2)
@@ -79,7 +86,7 @@ bool CGameInstance::ContainsPoint(float px, float py, uint8_t precise)
     const IntRect box = BoxOf(this);
     if (!(static_cast<float>(box.left) <= px && px < static_cast<float>(box.right) + 1 &&
           static_cast<float>(box.top) <= py && py < static_cast<float>(box.bottom) + 1) ||
-        i_marked)
+        MeetsNothing(this))
         return false;
     CSprite* sprite = MaskSprite(this);
     if (sprite == nullptr)
@@ -170,7 +177,7 @@ bool CGameInstance::IntersectsLine(float x1, float y1, float x2, float y2, uint8
 
 bool CGameInstance::Collides(CGameInstance* other, uint8_t precise)
 {
-    if (other == nullptr || other == this || i_marked || other->i_marked)
+    if (other == nullptr || other == this || MeetsNothing(this) || MeetsNothing(other))
         return false;
     const IntRect a = BoxOf(this);
     const IntRect b = BoxOf(other);

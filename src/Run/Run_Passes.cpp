@@ -300,7 +300,10 @@ void Run_CollisionEvents()
                     MoveBack(b);
                 }
                 Event_Perform(a, b, EVENT_COLLISION, b->i_objindex);
-                Event_Perform(b, a, EVENT_COLLISION, a->i_objindex);
+                // An instance that a's event removed meets nothing more in this pass: a projectile that
+                // ended on its first hit does not hit again through the other side's event.
+                if (!a->i_marked && !b->i_marked)
+                    Event_Perform(b, a, EVENT_COLLISION, a->i_objindex);
                 if (a->i_solid || b->i_solid) {
                     a->AdvancePath();
                     b->AdvancePath();

@@ -60,6 +60,29 @@ TEST_F(RunCollisionPassTest, PreciseMasksDecideWhenTheBoxesOverlap)
     EXPECT_EQ(Tags(), "hit;");
 }
 
+// An instance that its own collision event removes meets nothing more in the pass: not the other
+// side's event of the same pair, not the next instance it overlaps.
+TEST_F(RunCollisionPassTest, AnInstanceRemovedByItsEventMeetsNothingMore)
+{
+    const int32_t shot = MakeShaped("shot", false);
+    const int32_t enemy = MakeShaped("enemy", false);
+    const auto addEvent = [this](int32_t object, int32_t with, const char* source) {
+        m_sources.emplace_back(source);
+        CEvent** slot = Object_FindByIndex(object)->EventSlot(EVENT_COLLISION, with);
+        *slot = new CEvent();
+        (*slot)->Load(false, -1, m_sources.back().c_str());
+    };
+    addEvent(shot, enemy, "world_log(100 + other.n); cmd_destroy();");
+    addEvent(enemy, shot, "world_log(200 + n);");
+    Prepare();
+    CGameInstance* projectile = Create(shot, 4, 0);
+    for (int32_t n = 1; n <= 2; ++n)
+        ASSERT_TRUE(Run(("n = " + std::to_string(n) + ";").c_str(), Create(enemy, static_cast<float>(n * 2), 0)));
+    Run_CollisionEvents();
+    EXPECT_EQ(Tags(), "101;");  // the shot hit the first enemy and nothing struck back
+    EXPECT_EQ(projectile->i_marked, 1);
+}
+
 // Meeting a solid instance puts the mover back where it was; after its event it moves on by its
 // speed and, still meeting it, is put back again. A non-solid pair stays where it met.
 TEST_F(RunCollisionPassTest, ASolidInstanceMovesTheMoverBackAroundItsEvent)

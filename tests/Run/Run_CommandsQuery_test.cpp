@@ -98,6 +98,37 @@ TEST_F(RunCommandsQueryTest, PlacementTestsPutSelfBack)
     EXPECT_EQ(self->i_y, 0);
 }
 
+// An instance whose scale is 0 on either axis (a beam of length 0) meets nothing, although its
+// inverted box lies across other boxes; at scale 1 every query finds it.
+TEST_F(RunCommandsQueryTest, AMaskSqueezedToNothingMeetsNothing)
+{
+    const int32_t box = MakeShaped("box");
+    const int32_t beam = MakeShaped("beam");
+    Prepare();
+    CGameInstance* self = Create(box, 0, 0);
+    CGameInstance* squeezed = Create(beam, 8, 4);
+    const auto queries = [&] {
+        return std::vector<CGameInstance*>{
+            Run_InstancePlace(self, 0, 0, beam),
+            Run_CollisionRectangle(self, 0, 0, 20, 20, beam, false, false),
+            Run_CollisionEllipse(self, 0, 0, 20, 20, beam, false, false),
+            Run_CollisionLine(self, 0, 8, 20, 8, beam, false, false),
+            Run_InstancePlace(squeezed, 8, 4, box),
+        };
+    };
+    const struct {
+        float xscale, yscale;
+        bool meets;
+    } cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}, {0, 0, false}};
+    for (const auto& c : cases) {
+        squeezed->SetXScale(c.xscale);
+        squeezed->SetYScale(c.yscale);
+        const std::vector<CGameInstance*> found = queries();
+        for (size_t q = 0; q < found.size(); ++q)
+            EXPECT_EQ(found[q] != nullptr, c.meets) << c.xscale << " x " << c.yscale << ", query " << q;
+    }
+}
+
 // A list that stops changing is tested as one array of boxes; every later change of the list or of
 // a listed box is seen by the next test, whichever instance of the list (or of a child object) it is.
 TEST_F(RunCommandsQueryTest, InstancePlaceSeesEveryChangeOfAListThatHadSettled)
