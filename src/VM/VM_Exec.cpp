@@ -88,6 +88,11 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
             const uint8_t* at = r.code + pc;
             uint32_t word;
             memcpy(&word, at, 4);
+            uint8_t* fast = VMFast::Step(word, sp, at + 4, r, ctx);
+            if (fast != nullptr) {
+                sp = fast;
+                continue;
+            }
             const uint8_t opcode = static_cast<uint8_t>(word >> 24);
             uint32_t operandSize = 0;
             // Break words (opcode 0xFF) carry no operand.
@@ -102,8 +107,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
                 }
             }
             r.pc = pc + 4 + operandSize;
-            uint8_t* fast = VMFast::Step(word, sp, at + 4, r, ctx);
-            if (fast == nullptr && opcode == VM_OP_PUSH)
+            if (opcode == VM_OP_PUSH)
                 fast = VMFast::AppendToText(word, sp, at + 4, r);
             if (fast != nullptr) {
                 sp = fast;
