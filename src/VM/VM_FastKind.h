@@ -21,6 +21,7 @@ enum VMFastKind : uint8_t {
     // The comparisons, the same nine kinds.
     VM_FAST_COMPARE_FIRST,
     VM_FAST_COMPARE_LAST = VM_FAST_COMPARE_FIRST + 8,
+    VM_FAST_KIND_COUNT,
 };
 
 // Indexed by word >> 16. A table object rather than a pointer to one: the loop then reads the

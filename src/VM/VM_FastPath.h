@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Code/Code_Stop.h"
 #include "VM/VM_ArgumentRows.h"
@@ -398,91 +399,74 @@ inline bool PassOperand(VMRegisters& r, uint32_t bytes)
     return true;
 }
 
-// The common case of the instruction at the pc in the registers, done inline: the pc moves past it
-// (or to a branch's target) and the answer is the new stack pointer. nullptr for the loop's other
-// paths and the handler; the registers' pc may then have moved and is set again by the loop.
+// The written type of the left and the right operand of a numeric kind (left-major d, i, v).
+constexpr uint8_t kNumericTypes[3] = {VM_TYPE_DOUBLE, VM_TYPE_INT, VM_TYPE_VAR};
+template <uint8_t Kind, uint8_t First> constexpr uint8_t kLeftType = kNumericTypes[(Kind - First) / 3];
+template <uint8_t Kind, uint8_t First> constexpr uint8_t kRightType = kNumericTypes[(Kind - First) % 3];
+
+// The common case of an instruction of the kind, at the pc in the registers, done inline: the pc
+// moves past it (or to a branch's target) and the answer is the new stack pointer. nullptr for
+// the loop's other paths and the handler; the registers' pc may then have moved and is set again
+// by the loop.
 //
 // Each kind knows its operand's size, so the next word's address does not wait for a size looked up
-// from this word: with the switch predicted, the processor runs on into the next instruction.
-// Forced inline: the compiler judges it too big, and the dispatch loop then pays a call per instruction.
-[[gnu::always_inline]] inline uint8_t* Step(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r,
-                                            VMContext* ctx)
+// from this word: with the dispatch predicted, the processor runs on into the next instruction.
+template <uint8_t Kind>
+[[gnu::always_inline]] inline uint8_t* RunKind(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r,
+                                               VMContext* ctx)
 {
-    constexpr uint8_t D = VM_TYPE_DOUBLE;
-    constexpr uint8_t I = VM_TYPE_INT;
-    constexpr uint8_t V = VM_TYPE_VAR;
-    const uint8_t kind = VM_FastKindOf(word);
-    switch (kind) {
-    case VM_FAST_PUSH_SLOT8:
+    if constexpr (Kind == VM_FAST_PUSH_SLOT8) {
         if (sp - r.base < VM_SLOT_SIZE || !PassOperand(r, 8))
             return nullptr;
         memcpy(sp - VM_SLOT_SIZE, operand, 8);
         return sp - VM_SLOT_SIZE;
-    case VM_FAST_PUSH_INT:
+    } else if constexpr (Kind == VM_FAST_PUSH_INT) {
         if (sp - r.base < VM_SLOT_SIZE || !PassOperand(r, 4))
             return nullptr;
         VM_StoreInt(sp - VM_SLOT_SIZE, VM_Load<int32_t>(operand));
         return sp - VM_SLOT_SIZE;
-    case VM_FAST_PUSH_E:
+    } else if constexpr (Kind == VM_FAST_PUSH_E) {
         // push.e carries its value in the word: no operand.
         if (sp - r.base < VM_SLOT_SIZE)
             return nullptr;
         r.pc += 4;
         VM_StoreInt(sp - VM_SLOT_SIZE, VM_WordImmediate(word));
         return sp - VM_SLOT_SIZE;
-    case VM_FAST_PUSH_VAR:
+    } else if constexpr (Kind == VM_FAST_PUSH_VAR) {
         return PassOperand(r, 4) ? PushVariable(word, sp, operand, r, ctx) : nullptr;
-    case VM_FAST_POP_VAR:
+    } else if constexpr (Kind == VM_FAST_POP_VAR) {
         return PassOperand(r, 4) ? PopVariable(word, sp, operand, r) : nullptr;
-    default:
-        break;
-    }
-    // The rest carry no operand.
-    r.pc += 4;
-    switch (kind) {
-    case VM_FAST_CONV:
+    } else if constexpr (Kind == VM_FAST_CONV) {
+        r.pc += 4;
         return Convert(word, sp, r);
-    case VM_FAST_BRANCH:
+    } else if constexpr (Kind == VM_FAST_BRANCH) {
+        r.pc += 4;
         return Branch(word, sp, r);
-    case VM_FAST_ARITH_FIRST + 0:
-        return ArithmeticOf<D, D>(word, sp, r);
-    case VM_FAST_ARITH_FIRST + 1:
-        return ArithmeticOf<D, I>(word, sp, r);
-    case VM_FAST_ARITH_FIRST + 2:
-        return ArithmeticOf<D, V>(word, sp, r);
-    case VM_FAST_ARITH_FIRST + 3:
-        return ArithmeticOf<I, D>(word, sp, r);
-    case VM_FAST_ARITH_FIRST + 4:
-        return ArithmeticOf<I, I>(word, sp, r);
-    case VM_FAST_ARITH_FIRST + 5:
-        return ArithmeticOf<I, V>(word, sp, r);
-    case VM_FAST_ARITH_FIRST + 6:
-        return ArithmeticOf<V, D>(word, sp, r);
-    case VM_FAST_ARITH_FIRST + 7:
-        return ArithmeticOf<V, I>(word, sp, r);
-    case VM_FAST_ARITH_FIRST + 8:
-        return ArithmeticOf<V, V>(word, sp, r);
-    case VM_FAST_COMPARE_FIRST + 0:
-        return CompareOf<D, D>(word, sp, r);
-    case VM_FAST_COMPARE_FIRST + 1:
-        return CompareOf<D, I>(word, sp, r);
-    case VM_FAST_COMPARE_FIRST + 2:
-        return CompareOf<D, V>(word, sp, r);
-    case VM_FAST_COMPARE_FIRST + 3:
-        return CompareOf<I, D>(word, sp, r);
-    case VM_FAST_COMPARE_FIRST + 4:
-        return CompareOf<I, I>(word, sp, r);
-    case VM_FAST_COMPARE_FIRST + 5:
-        return CompareOf<I, V>(word, sp, r);
-    case VM_FAST_COMPARE_FIRST + 6:
-        return CompareOf<V, D>(word, sp, r);
-    case VM_FAST_COMPARE_FIRST + 7:
-        return CompareOf<V, I>(word, sp, r);
-    case VM_FAST_COMPARE_FIRST + 8:
-        return CompareOf<V, V>(word, sp, r);
-    default:
+    } else if constexpr (Kind >= VM_FAST_ARITH_FIRST && Kind <= VM_FAST_ARITH_LAST) {
+        r.pc += 4;
+        return ArithmeticOf<kLeftType<Kind, VM_FAST_ARITH_FIRST>, kRightType<Kind, VM_FAST_ARITH_FIRST>>(word, sp, r);
+    } else if constexpr (Kind >= VM_FAST_COMPARE_FIRST && Kind <= VM_FAST_COMPARE_LAST) {
+        r.pc += 4;
+        return CompareOf<kLeftType<Kind, VM_FAST_COMPARE_FIRST>, kRightType<Kind, VM_FAST_COMPARE_FIRST>>(word, sp,
+                                                                                                         r);
+    } else {
         return nullptr;
     }
+}
+
+template <size_t... Kinds>
+inline uint8_t* StepOfKind(uint8_t kind, uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r,
+                           VMContext* ctx, std::index_sequence<Kinds...>)
+{
+    uint8_t* answer = nullptr;
+    ((kind == Kinds ? (answer = RunKind<Kinds>(word, sp, operand, r, ctx), true) : false) || ...);
+    return answer;
+}
+
+// The instruction at the pc in the registers by its kind, as the dispatch loop runs it (RunKind).
+inline uint8_t* Step(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r, VMContext* ctx)
+{
+    return StepOfKind(VM_FastKindOf(word), word, sp, operand, r, ctx, std::make_index_sequence<VM_FAST_KIND_COUNT>());
 }
 
 }  // namespace VMFast
