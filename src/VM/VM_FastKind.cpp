@@ -19,14 +19,22 @@ constexpr int NumericIndex(uint8_t type)
     }
 }
 
+// The kind among the nine from `firstKind` for a left and a right written type, or none.
+constexpr uint8_t NumericKind(uint8_t firstKind, uint8_t leftType, uint8_t rightType)
+{
+    const int left = NumericIndex(leftType);
+    const int right = NumericIndex(rightType);
+    if (left < 0 || right < 0)
+        return VM_FAST_NONE;
+    return static_cast<uint8_t>(firstKind + left * 3 + right);
+}
+
 // The kind of one word head (opcode in bits 8-15, second type in 4-7, first type in 0-3).
 constexpr uint8_t KindOf(uint32_t head)
 {
     const auto opcode = static_cast<uint8_t>(head >> 8);
     const auto first = static_cast<uint8_t>(head & 0xF);
     const auto second = static_cast<uint8_t>((head >> 4) & 0xF);
-    const int right = NumericIndex(first);
-    const int left = NumericIndex(second);
     switch (opcode) {
     case VM_OP_PUSH:
         switch (first) {
@@ -55,18 +63,14 @@ constexpr uint8_t KindOf(uint32_t head)
     case VM_OP_SUB:
     case VM_OP_MUL:
     case VM_OP_DIV:
-        if (left < 0 || right < 0)
-            return VM_FAST_NONE;
-        return static_cast<uint8_t>(VM_FAST_ARITH_FIRST + left * 3 + right);
+        return NumericKind(VM_FAST_ARITH_FIRST, second, first);
     case VM_OP_SLT:
     case VM_OP_SLE:
     case VM_OP_SEQ:
     case VM_OP_SNE:
     case VM_OP_SGE:
     case VM_OP_SGT:
-        if (left < 0 || right < 0)
-            return VM_FAST_NONE;
-        return static_cast<uint8_t>(VM_FAST_COMPARE_FIRST + left * 3 + right);
+        return NumericKind(VM_FAST_COMPARE_FIRST, second, first);
     default:
         return VM_FAST_NONE;
     }
