@@ -12,6 +12,7 @@
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_FastAppend.h"
+#include "VM/VM_FastKind.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Frame.h"
@@ -73,10 +74,36 @@ uint8_t* RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, uint32_t
     return sp;
 }
 
+// The threaded dispatch: every fast kind has its own label, and each ends by fetching the next
+// word and jumping through the label table itself. An indirect jump per kind is predicted from
+// that kind's own history, where one shared jump would mispredict at nearly every instruction.
+// A kind declining, the end of the code and an attached debugger take the loop's top.
+#define VM_FAST_LABEL(kind)                                                                                  \
+    fast_##kind : fast = VMFast::RunKind<kind>(word, sp, at + 4, r, ctx);                                     \
+    if (fast == nullptr)                                                                                      \
+        goto other;                                                                                           \
+    sp = fast;                                                                                                \
+    if (r.pc >= r.codeLength || g_VMDebugActive)                                                              \
+        continue;                                                                                             \
+    pc = r.pc;                                                                                                \
+    at = r.code + pc;                                                                                         \
+    memcpy(&word, at, 4);                                                                                     \
+    goto* kLabels[VM_FastKindOf(word)];
+
 uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
 {
+    static void* const kLabels[] = {
+        &&other,   &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
+        &&fast_9,  &&fast_10, &&fast_11, &&fast_12, &&fast_13, &&fast_14, &&fast_15, &&fast_16, &&fast_17,
+        &&fast_18, &&fast_19, &&fast_20, &&fast_21, &&fast_22, &&fast_23, &&fast_24, &&fast_25,
+    };
+    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_KIND_COUNT);
     VMRegisters r;
     VM_LoadRegisters(ctx, &r);
+    uint32_t pc = 0;
+    const uint8_t* at = nullptr;
+    uint32_t word = 0;
+    uint8_t* fast = nullptr;
     for (;;) {
         while (r.pc < r.codeLength) {
             if (g_VMDebugActive) {
@@ -84,10 +111,40 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
                 VM_DebugCheck(ctx);
                 VM_LoadRegisters(ctx, &r);
             }
-            const uint32_t pc = r.pc;
-            const uint8_t* at = r.code + pc;
-            uint32_t word;
+            pc = r.pc;
+            at = r.code + pc;
             memcpy(&word, at, 4);
+            goto* kLabels[VM_FastKindOf(word)];
+
+            VM_FAST_LABEL(1)
+            VM_FAST_LABEL(2)
+            VM_FAST_LABEL(3)
+            VM_FAST_LABEL(4)
+            VM_FAST_LABEL(5)
+            VM_FAST_LABEL(6)
+            VM_FAST_LABEL(7)
+            VM_FAST_LABEL(8)
+            VM_FAST_LABEL(9)
+            VM_FAST_LABEL(10)
+            VM_FAST_LABEL(11)
+            VM_FAST_LABEL(12)
+            VM_FAST_LABEL(13)
+            VM_FAST_LABEL(14)
+            VM_FAST_LABEL(15)
+            VM_FAST_LABEL(16)
+            VM_FAST_LABEL(17)
+            VM_FAST_LABEL(18)
+            VM_FAST_LABEL(19)
+            VM_FAST_LABEL(20)
+            VM_FAST_LABEL(21)
+            VM_FAST_LABEL(22)
+            VM_FAST_LABEL(23)
+            VM_FAST_LABEL(24)
+            VM_FAST_LABEL(25)
+
+        other:
+            // No fast path, or it declined: the word with its operand size from its type.
+            r.pc = pc;
             const uint8_t opcode = static_cast<uint8_t>(word >> 24);
             uint32_t operandSize = 0;
             // Break words (opcode 0xFF) carry no operand.
@@ -102,9 +159,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
                 }
             }
             r.pc = pc + 4 + operandSize;
-            uint8_t* fast = VMFast::Step(word, sp, at + 4, r, ctx);
-            if (fast == nullptr && opcode == VM_OP_PUSH)
-                fast = VMFast::AppendToText(word, sp, at + 4, r);
+            fast = opcode == VM_OP_PUSH ? VMFast::AppendToText(word, sp, at + 4, r) : nullptr;
             if (fast != nullptr) {
                 sp = fast;
                 continue;
@@ -118,6 +173,8 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
         VM_LoadRegisters(ctx, &r);
     }
 }
+
+#undef VM_FAST_LABEL
 
 // The item left on top becomes the result when it is a whole variable of the run's own items
 // (above the state of a with block that exit left open).

@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Code/Code_Stop.h"
 #include "VM/VM_ArgumentRows.h"
 #include "VM/VM_Call.h"
 #include "VM/VM_CompareRules.h"
 #include "VM/VM_Exec.h"
+#include "VM/VM_FastKind.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Operand.h"
 #include "VM/VM_Stack.h"
@@ -213,19 +215,26 @@ struct Number {
     bool isInteger;
 };
 
-inline bool ReadNumber(uint8_t type, const uint8_t* p, Number* number)
+// Both operands of a two-operand word when both are numbers of those kinds.
+struct Pair {
+    Number left;
+    Number right;
+    uint8_t* end;  // just above the left item
+};
+
+// The written type is known from the kind table, so no switch per operand is needed.
+template <uint8_t Type> inline bool ReadNumberOf(const uint8_t* p, Number* number)
 {
-    switch (type) {
-    case VM_TYPE_DOUBLE:
+    if constexpr (Type == VM_TYPE_DOUBLE) {
         number->real = VM_LoadDouble(p);
         number->isInteger = false;
         return true;
-    case VM_TYPE_INT:
+    } else if constexpr (Type == VM_TYPE_INT) {
         number->integer = VM_LoadInt(p);
         number->real = number->integer;
         number->isInteger = true;
         return true;
-    case VM_TYPE_VAR: {
+    } else {
         const ScriptValue* item = VM_Var(const_cast<uint8_t*>(p));
         if (item->Kind() != VALUE_REAL)
             return false;
@@ -233,51 +242,53 @@ inline bool ReadNumber(uint8_t type, const uint8_t* p, Number* number)
         number->isInteger = false;
         return true;
     }
+}
+
+inline bool ReadNumber(uint8_t type, const uint8_t* p, Number* number)
+{
+    switch (type) {
+    case VM_TYPE_DOUBLE:
+        return ReadNumberOf<VM_TYPE_DOUBLE>(p, number);
+    case VM_TYPE_INT:
+        return ReadNumberOf<VM_TYPE_INT>(p, number);
+    case VM_TYPE_VAR:
+        return ReadNumberOf<VM_TYPE_VAR>(p, number);
     default:
         return false;
     }
 }
 
-// Both operands of a two-operand word when both are numbers of those kinds.
-struct Pair {
-    Number left;
-    Number right;
-    uint8_t* end;  // just above the left item
-    bool asVar;
-};
-
-inline bool TakePair(uint32_t word, uint8_t* sp, const VMRegisters& r, Pair* pair)
+// Both operands of a two-operand word written Left and Right (each d, i or v), when both are
+// numbers.
+template <uint8_t Left, uint8_t Right> inline bool TakePairOf(uint8_t* sp, const VMRegisters& r, Pair* pair)
 {
-    const uint8_t rightType = VM_WordFirstType(word);
-    const uint8_t leftType = VM_WordSecondType(word);
-    const uint32_t rightSize = g_VMStackItemSize[rightType];
-    const uint32_t leftSize = g_VMStackItemSize[leftType];
+    constexpr uint32_t rightSize = Right == VM_TYPE_VAR ? VM_VAR_ITEM_SIZE : VM_SLOT_SIZE;
+    constexpr uint32_t leftSize = Left == VM_TYPE_VAR ? VM_VAR_ITEM_SIZE : VM_SLOT_SIZE;
     if (!Holds(r, sp, rightSize + leftSize))
         return false;
-    if (!ReadNumber(rightType, sp, &pair->right) || !ReadNumber(leftType, sp + rightSize, &pair->left))
+    if (!ReadNumberOf<Right>(sp, &pair->right) || !ReadNumberOf<Left>(sp + rightSize, &pair->left))
         return false;
     pair->end = sp + rightSize + leftSize;
-    pair->asVar = rightType == VM_TYPE_VAR || leftType == VM_TYPE_VAR;
     return true;
 }
 
 // add, sub, mul and div of numbers: reals when either is one, else 32-bit integers that wrap.
-inline uint8_t* Arithmetic(uint32_t word, uint8_t* sp, const VMRegisters& r)
+template <uint8_t Left, uint8_t Right> inline uint8_t* ArithmeticOf(uint32_t word, uint8_t* sp, const VMRegisters& r)
 {
     Pair pair;
-    if (!TakePair(word, sp, r, &pair))
+    if (!TakePairOf<Left, Right>(sp, r, &pair))
         return nullptr;
+    constexpr bool kAsVar = Left == VM_TYPE_VAR || Right == VM_TYPE_VAR;
     const uint8_t opcode = VM_WordOpcode(word);
-    uint8_t* out = pair.end - (pair.asVar ? VM_VAR_ITEM_SIZE : VM_SLOT_SIZE);
-    if (pair.left.isInteger && pair.right.isInteger && opcode != VM_OP_DIV) {
-        const auto a = static_cast<uint32_t>(pair.left.integer);
-        const auto b = static_cast<uint32_t>(pair.right.integer);
-        const uint32_t value = opcode == VM_OP_ADD ? a + b : opcode == VM_OP_SUB ? a - b : a * b;
-        if (pair.asVar)
-            VM_StoreVarInt(out, static_cast<int32_t>(value));
-        else
+    uint8_t* out = pair.end - (kAsVar ? VM_VAR_ITEM_SIZE : VM_SLOT_SIZE);
+    if constexpr (Left == VM_TYPE_INT && Right == VM_TYPE_INT) {
+        if (opcode != VM_OP_DIV) {
+            const auto a = static_cast<uint32_t>(pair.left.integer);
+            const auto b = static_cast<uint32_t>(pair.right.integer);
+            const uint32_t value = opcode == VM_OP_ADD ? a + b : opcode == VM_OP_SUB ? a - b : a * b;
             VM_StoreInt(out, static_cast<int32_t>(value));
-        return out;
+            return out;
+        }
     }
     const double a = pair.left.real;
     const double b = pair.right.real;
@@ -288,7 +299,7 @@ inline uint8_t* Arithmetic(uint32_t word, uint8_t* sp, const VMRegisters& r)
                          : opcode == VM_OP_SUB ? a - b
                          : opcode == VM_OP_MUL ? a * b
                                                : a / b;
-    if (pair.asVar)
+    if constexpr (kAsVar)
         VM_StoreVarReal(out, value);
     else
         VM_StoreDouble(out, value);
@@ -296,14 +307,14 @@ inline uint8_t* Arithmetic(uint32_t word, uint8_t* sp, const VMRegisters& r)
 }
 
 // The comparisons of numbers: reals through the comparison epsilon, integers by value.
-inline uint8_t* Compare(uint32_t word, uint8_t* sp, const VMRegisters& r)
+template <uint8_t Left, uint8_t Right> inline uint8_t* CompareOf(uint32_t word, uint8_t* sp, const VMRegisters& r)
 {
     Pair pair;
-    if (!TakePair(word, sp, r, &pair))
+    if (!TakePairOf<Left, Right>(sp, r, &pair))
         return nullptr;
     const uint8_t opcode = VM_WordOpcode(word);
     bool value;
-    if (pair.left.isInteger && pair.right.isInteger) {
+    if constexpr (Left == VM_TYPE_INT && Right == VM_TYPE_INT) {
         const int32_t a = pair.left.integer;
         const int32_t b = pair.right.integer;
         value = VM_CompareOrder(opcode, a < b ? -1 : a > b ? 1 : 0);
@@ -349,29 +360,6 @@ inline uint8_t* Convert(uint32_t word, uint8_t* sp, const VMRegisters& r)
     }
 }
 
-// push of a constant: d, l, i, b and e.
-inline uint8_t* PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, const VMRegisters& r)
-{
-    if (sp - r.base < VM_SLOT_SIZE)
-        return nullptr;
-    uint8_t* out = sp - VM_SLOT_SIZE;
-    switch (VM_WordFirstType(word)) {
-    case VM_TYPE_DOUBLE:
-    case VM_TYPE_LONG:
-        memcpy(out, operand, 8);
-        return out;
-    case VM_TYPE_INT:
-    case VM_TYPE_BOOL:
-        VM_StoreInt(out, VM_Load<int32_t>(operand));
-        return out;
-    case VM_TYPE_E:
-        VM_StoreInt(out, VM_WordImmediate(word));
-        return out;
-    default:
-        return nullptr;
-    }
-}
-
 // b, bt and bf whose target lies in the code, unless a backward jump must stop the run.
 inline uint8_t* Branch(uint32_t word, uint8_t* sp, VMRegisters& r)
 {
@@ -401,49 +389,101 @@ inline uint8_t* Branch(uint32_t word, uint8_t* sp, VMRegisters& r)
 
 namespace VMFast {
 
-// The common case of the instruction done inline (the pc in the registers already past it), or
-// nullptr for its handler to run.
-inline uint8_t* Step(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r, VMContext* ctx)
+// Moves the pc in the registers past the word and its `bytes` of inline operand; false when the
+// operand would reach past the end of the code (the loop's other path reports that).
+inline bool PassOperand(VMRegisters& r, uint32_t bytes)
 {
-    switch (VM_WordOpcode(word)) {
-    case VM_OP_PUSH:
-        if (VM_WordFirstType(word) == VM_TYPE_VAR)
-            return PushVariable(word, sp, operand, r, ctx);
-        return PushConstant(word, sp, operand, r);
-    case VM_OP_POP:
-        return PopVariable(word, sp, operand, r);
-    case VM_OP_CONV:
+    if (bytes > r.codeLength - r.pc - 4)
+        return false;
+    r.pc += 4 + bytes;
+    return true;
+}
+
+// The written type of the left and the right operand of a numeric kind (left-major d, i, v).
+constexpr uint8_t kNumericTypes[3] = {VM_TYPE_DOUBLE, VM_TYPE_INT, VM_TYPE_VAR};
+template <uint8_t Kind, uint8_t First> constexpr uint8_t kLeftType = kNumericTypes[(Kind - First) / 3];
+template <uint8_t Kind, uint8_t First> constexpr uint8_t kRightType = kNumericTypes[(Kind - First) % 3];
+
+// The common case of an instruction of the kind, at the pc in the registers, done inline: the pc
+// moves past it (or to a branch's target) and the answer is the new stack pointer. nullptr for
+// the loop's other paths and the handler; the registers' pc may then have moved and is set again
+// by the loop.
+//
+// Each kind knows its operand's size, so the next word's address does not wait for a size looked up
+// from this word: with the dispatch predicted, the processor runs on into the next instruction.
+template <uint8_t Kind>
+[[gnu::always_inline]] inline uint8_t* RunKind(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r,
+                                               VMContext* ctx)
+{
+    if constexpr (Kind == VM_FAST_PUSH_SLOT8) {
+        if (sp - r.base < VM_SLOT_SIZE || !PassOperand(r, 8))
+            return nullptr;
+        memcpy(sp - VM_SLOT_SIZE, operand, 8);
+        return sp - VM_SLOT_SIZE;
+    } else if constexpr (Kind == VM_FAST_PUSH_INT) {
+        if (sp - r.base < VM_SLOT_SIZE || !PassOperand(r, 4))
+            return nullptr;
+        VM_StoreInt(sp - VM_SLOT_SIZE, VM_Load<int32_t>(operand));
+        return sp - VM_SLOT_SIZE;
+    } else if constexpr (Kind == VM_FAST_PUSH_E) {
+        // push.e carries its value in the word: no operand.
+        if (sp - r.base < VM_SLOT_SIZE)
+            return nullptr;
+        r.pc += 4;
+        VM_StoreInt(sp - VM_SLOT_SIZE, VM_WordImmediate(word));
+        return sp - VM_SLOT_SIZE;
+    } else if constexpr (Kind == VM_FAST_PUSH_VAR) {
+        return PassOperand(r, 4) ? PushVariable(word, sp, operand, r, ctx) : nullptr;
+    } else if constexpr (Kind == VM_FAST_POP_VAR) {
+        return PassOperand(r, 4) ? PopVariable(word, sp, operand, r) : nullptr;
+    } else if constexpr (Kind == VM_FAST_CONV) {
+        r.pc += 4;
         return Convert(word, sp, r);
-    case VM_OP_ADD:
-    case VM_OP_SUB:
-    case VM_OP_MUL:
-    case VM_OP_DIV:
-        return Arithmetic(word, sp, r);
-    case VM_OP_SLT:
-    case VM_OP_SLE:
-    case VM_OP_SEQ:
-    case VM_OP_SNE:
-    case VM_OP_SGE:
-    case VM_OP_SGT:
-        return Compare(word, sp, r);
-    case VM_OP_B:
-    case VM_OP_BT:
-    case VM_OP_BF:
+    } else if constexpr (Kind == VM_FAST_BRANCH) {
+        r.pc += 4;
         return Branch(word, sp, r);
-    default:
+    } else if constexpr (Kind >= VM_FAST_ARITH_FIRST && Kind <= VM_FAST_ARITH_LAST) {
+        r.pc += 4;
+        return ArithmeticOf<kLeftType<Kind, VM_FAST_ARITH_FIRST>, kRightType<Kind, VM_FAST_ARITH_FIRST>>(word, sp, r);
+    } else if constexpr (Kind >= VM_FAST_COMPARE_FIRST && Kind <= VM_FAST_COMPARE_LAST) {
+        r.pc += 4;
+        return CompareOf<kLeftType<Kind, VM_FAST_COMPARE_FIRST>, kRightType<Kind, VM_FAST_COMPARE_FIRST>>(word, sp,
+                                                                                                         r);
+    } else {
         return nullptr;
     }
+}
+
+template <size_t... Kinds>
+inline uint8_t* StepOfKind(uint8_t kind, uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r,
+                           VMContext* ctx, std::index_sequence<Kinds...>)
+{
+    uint8_t* answer = nullptr;
+    ((kind == Kinds ? (answer = RunKind<Kinds>(word, sp, operand, r, ctx), true) : false) || ...);
+    return answer;
+}
+
+// The instruction at the pc in the registers by its kind, as the dispatch loop runs it (RunKind).
+inline uint8_t* Step(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r, VMContext* ctx)
+{
+    return StepOfKind(VM_FastKindOf(word), word, sp, operand, r, ctx, std::make_index_sequence<VM_FAST_KIND_COUNT>());
 }
 
 }  // namespace VMFast
 
 // The common case of the instruction done inline (the context's pc already past it), or nullptr
-// for its handler to run.
+// for its handler to run (the context's pc then unchanged).
 inline uint8_t* VM_FastStep(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
 {
     VMRegisters r;
     VM_LoadRegisters(ctx, &r);
+    const uint8_t opcode = VM_WordOpcode(word);
+    const uint32_t operandSize = (opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK
+                                     ? g_VMInlineOperandSize[VM_WordFirstType(word)]
+                                     : 0;
+    r.pc -= 4 + operandSize;
     uint8_t* answer = VMFast::Step(word, sp, operand, r, ctx);
-    ctx->pc = r.pc;
+    if (answer != nullptr)
+        ctx->pc = r.pc;
     return answer;
 }

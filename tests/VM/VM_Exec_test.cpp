@@ -197,6 +197,10 @@ TEST_F(VMExecTest, MalformedCodeIsARunTimeError)
         {"push.e 1\nadd.i.i", "Stack underflow... t: an instruction at 4 takes more than the stack holds"},
         {"word 0x01000000", "Malformed code... t: unknown opcode 0x01 at 0"},
         {"push.e 1\nword 0xC0000000\nword 0", "Malformed code... t: the operand at 4 lies past the end of the code"},
+        // push.i, push.v and pop.v.v with their 4-byte operand cut off.
+        {"push.e 1\nword 0xC0020000", "Malformed code... t: the operand at 4 lies past the end of the code"},
+        {"push.e 1\nword 0xC0050000", "Malformed code... t: the operand at 4 lies past the end of the code"},
+        {"push.e 1\nconv.i.v\nword 0x41550000", "Malformed code... t: the operand at 8 lies past the end of the code"},
         {"b 5", "Malformed code... t: a branch at 0 leaves the code"},
         {"b -1", "Malformed code... t: a branch at 0 leaves the code"},
     };
