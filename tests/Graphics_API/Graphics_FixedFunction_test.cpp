@@ -1,4 +1,4 @@
-// The fixed-function program: alpha test, linear fog on the orthographic view, flat shading.
+// The fixed-function program: alpha test, linear fog on the orthographic view, flat shading, lighting.
 #include "Graphics_API/GraphicsDeviceFixture.h"
 
 #include <utility>
@@ -55,4 +55,27 @@ TEST_F(GraphicsFixedFunction, FlatShadingTakesTheFirstVertexColour)
     GR_DrawTriangleColour(0, 0, 32, 0, 0, 32, 0x0000FF, 0x00FF00, 0xFF0000, false);
     FlushAll();
     EXPECT_GT(Channel(Pixel(2, 28), 0), 150);  // near the blue corner
+}
+
+// Lighting switches the vertex stage between its lit and unlit forms: with no light on, a lit
+// vertex takes the ambient colour; unlit, it keeps its own. Each case follows the other, so a
+// program left over from the previous case shows as the wrong colour.
+TEST_F(GraphicsFixedFunction, LightingSwitchesBetweenAmbientAndVertexColour)
+{
+    const uint32_t savedAmbient = Graphics::GetDeviceRenderState(139);
+    Graphics::SetAmbientLight(0x404040);
+    GR_SetColour(0xFFFFFF);
+    const std::pair<bool, int> cases[] = {{true, 0x40}, {false, 0xFF}, {true, 0x40}};
+    int x = 0;
+    for (const auto& [lit, level] : cases) {
+        GR_SetLighting(lit);
+        GR_DrawRectangle(static_cast<float>(x), 0, static_cast<float>(x + 5), 5, false);
+        FlushAll();
+        const uint32_t pixel = Pixel(x + 2, 2);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(Channel(pixel, shift), level, 1) << "lit " << lit << " shift " << shift;
+        x += 8;
+    }
+    GR_SetLighting(false);
+    Graphics::SetRenderStateDirect(139, savedAmbient);
 }

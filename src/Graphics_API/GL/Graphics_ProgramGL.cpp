@@ -39,6 +39,7 @@ flat out vec4 flatColour;
 out vec2 uv;
 out float fogDepth;
 
+#if LIGHTING
 vec3 Light(vec3 eye, vec3 normal)
 {
     vec3 sum = vec3(0.0);
@@ -67,6 +68,7 @@ vec3 Light(vec3 eye, vec3 normal)
     }
     return sum;
 }
+#endif
 
 void main()
 {
@@ -80,12 +82,12 @@ void main()
     } else {
         vec4 eye = worldView * vec4(inPosition.xyz, 1.0);
         gl_Position = projection * eye;
-        if (switches2.z != 0) {
-            vec3 n = mat3(worldView) * inNormal;
-            float len = length(n);
-            n = len > 0.0 ? n / len : n;
-            c.rgb = clamp(ambient.rgb + Light(eye.xyz, n) * inColour.rgb, 0.0, 1.0);
-        }
+#if LIGHTING
+        vec3 n = mat3(worldView) * inNormal;
+        float len = length(n);
+        n = len > 0.0 ? n / len : n;
+        c.rgb = clamp(ambient.rgb + Light(eye.xyz, n) * inColour.rgb, 0.0, 1.0);
+#endif
         if (fog.z == 2.0)
             fogDepth = fog.w != 0.0 ? length(eye.xyz) : eye.z;
         else if (projection[2][3] != 0.0)
@@ -213,19 +215,34 @@ void UpdateLights(GLDeviceState& s)
     s.fixedDirty = true;
 }
 
-// The fragment switches of the current state as a variant number (bits: texture, modulate, flat
-// shading, alpha test, fog). An alpha test that passes everything needs no test.
+// The switches of the current state as a variant number (bits: texture, modulate, flat shading,
+// alpha test, fog, lighting). An alpha test that passes everything needs no test; the vertex stage
+// without lighting leaves out the light loop that every vertex would otherwise run through.
 uint32_t VariantKey(const GLFixedState& f)
 {
     const int32_t function = f.switches2[1];
     const bool alphaTest = f.switches2[0] != 0 && function >= 1 && function <= 7;
     const bool textured = f.switches[0] != 0;
     return (textured ? 1u : 0u) | (textured && f.switches[1] != 0 ? 2u : 0u) | (f.switches[2] != 0 ? 4u : 0u) |
-           (alphaTest ? 8u : 0u) | (f.fog[2] != 0.0f ? 16u : 0u);
+           (alphaTest ? 8u : 0u) | (f.fog[2] != 0.0f ? 16u : 0u) | (f.switches2[2] != 0 ? 32u : 0u);
 }
 
-GLuint LinkVariant(GLuint vertex, uint32_t key)
+constexpr uint32_t kLightingBit = 32;
+
+GLuint VertexShader(GLDeviceState& s, uint32_t key)
 {
+    const bool lighting = (key & kLightingBit) != 0;
+    GLuint& shader = s.vertexShaders[lighting ? 1 : 0];
+    if (shader == 0)
+        shader = Compile(GL_VERTEX_SHADER, lighting ? "#define LIGHTING 1\n" : "#define LIGHTING 0\n", kVertex);
+    return shader;
+}
+
+GLuint LinkVariant(GLDeviceState& s, uint32_t key)
+{
+    const GLuint vertex = VertexShader(s, key);
+    if (vertex == 0)
+        return 0;
     char defines[160];
     std::snprintf(defines, sizeof defines,
                   "#define TEXTURED %u\n#define MODULATE %u\n#define FLAT %u\n"
@@ -248,6 +265,14 @@ GLuint LinkVariant(GLuint vertex, uint32_t key)
     return program;
 }
 
+void DeleteVertexShaders(GLDeviceState& s)
+{
+    for (GLuint& shader : s.vertexShaders) {
+        glDeleteShader(shader);
+        shader = 0;
+    }
+}
+
 // Uses the variant for the current switches, building it on first use. A variant that fails to
 // build leaves the previous program in use.
 void UseVariant(GLDeviceState& s)
@@ -255,7 +280,7 @@ void UseVariant(GLDeviceState& s)
     const uint32_t key = VariantKey(s.fixed);
     GLuint& program = s.programs[key];
     if (program == 0)
-        program = LinkVariant(s.vertexShader, key);
+        program = LinkVariant(s, key);
     if (program != 0 && program != s.program) {
         s.program = program;
         glUseProgram(program);
@@ -267,14 +292,10 @@ void UseVariant(GLDeviceState& s)
 bool GLDevice_CreateProgram()
 {
     GLDeviceState& s = GLDevice_State();
-    s.vertexShader = Compile(GL_VERTEX_SHADER, "", kVertex);
-    if (s.vertexShader == 0)
-        return false;
     const GLFixedState defaults{};
-    s.program = LinkVariant(s.vertexShader, VariantKey(defaults));
+    s.program = LinkVariant(s, VariantKey(defaults));
     if (s.program == 0) {
-        glDeleteShader(s.vertexShader);
-        s.vertexShader = 0;
+        DeleteVertexShaders(s);
         return false;
     }
     s.programs[VariantKey(defaults)] = s.program;
@@ -308,8 +329,7 @@ void GLDevice_DestroyProgram()
         glDeleteProgram(program);
         program = 0;
     }
-    glDeleteShader(s.vertexShader);
-    s.vertexShader = 0;
+    DeleteVertexShaders(s);
     s.vertexArray = 0;
     s.uniformBuffer = 0;
     s.program = 0;

@@ -29,8 +29,8 @@ struct GLDeviceState {
     SDL_Window* window = nullptr;
     void* context = nullptr;
     GLuint program = 0;        // the variant in use
-    GLuint programs[32] = {};  // variants by fragment switches, built when first drawn with
-    GLuint vertexShader = 0;   // shared by every variant
+    GLuint programs[64] = {};     // variants by switches, built when first drawn with
+    GLuint vertexShaders[2] = {};  // without and with per-vertex lighting
     GLuint uniformBuffer = 0;
     GLuint vertexArray = 0;
     GLuint quadIndices = 0;         // the index list of quad batches (0: none yet)
