@@ -30,6 +30,15 @@ inline void Code_ResetArgument(ScriptValue* slot)
     slot->kind = VALUE_REAL;
 }
 
+// Moves an argument value into `to`, without the ownership tags (a script never sees them). Field
+// by field: a few arguments are copied faster in place than by a library copy.
+inline void Code_TakeArgument(ScriptValue* to, const ScriptValue* from)
+{
+    to->bits = from->bits;
+    to->flags = from->flags;
+    to->kind = from->kind & VALUE_KIND_MASK;
+}
+
 // The caller's slots while a call runs. They are moved, not copied: the saved values keep their
 // texts and array references until they are moved back. Only the first `inUse` are kept.
 struct CodeArgumentSave {
@@ -45,10 +54,8 @@ inline void Code_MoveInArguments(CodeArgumentSave* save, int32_t count, const Sc
 {
     for (int32_t i = 0; i < kept; ++i)
         save->slots[i] = g_ArgumentSlots[i];
-    for (int32_t i = 0; i < count; ++i) {
-        g_ArgumentSlots[i] = arguments[i];
-        g_ArgumentSlots[i].kind &= VALUE_KIND_MASK;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        Code_TakeArgument(&g_ArgumentSlots[i], &arguments[i]);
     for (int32_t i = count; i < kept; ++i)
         Code_ResetArgument(&g_ArgumentSlots[i]);
     save->inUse = g_ArgumentsInUse;

@@ -122,10 +122,10 @@ uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, CCode* code, in
             return sp;
         sp = moved;
     }
-    // Few arguments: a loop, where a copy of variable size would call the library.
+    // The frame overlaps the arguments: they are taken out first.
     ScriptValue arguments[CODE_ARGUMENT_SLOTS];
     for (int32_t i = 0; i < count; ++i)
-        memcpy(static_cast<void*>(&arguments[i]), sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE, sizeof(ScriptValue));
+        Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
     uint8_t* frameAt = sp + argumentBytes - VM_CALL_FRAME_SIZE;
     auto* frame = new (frameAt) VMCallFrame;
     // Only the slots in use are saved: the others hold real 0 and are reset on return.
