@@ -122,14 +122,20 @@ uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, CCode* code, in
             return sp;
         sp = moved;
     }
-    // The frame overlaps the arguments: they are taken out first.
-    ScriptValue arguments[CODE_ARGUMENT_SLOTS];
-    for (int32_t i = 0; i < count; ++i)
-        Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
     uint8_t* frameAt = sp + argumentBytes - VM_CALL_FRAME_SIZE;
     auto* frame = new (frameAt) VMCallFrame;
-    // Only the slots in use are saved: the others hold real 0 and are reset on return.
-    Code_MoveInArguments(&frame->arguments, count, arguments, g_ArgumentsInUse);
+    // Only the slots in use are saved: the others hold real 0 and are reset on return. The frame
+    // overlaps the arguments; they are taken straight from the stack when the saved slots end
+    // below them (the frame's other fields are written after), else through a copy.
+    const int32_t inUse = g_ArgumentsInUse;
+    if (reinterpret_cast<uint8_t*>(&frame->arguments.slots[inUse]) <= sp) {
+        Code_MoveInArguments(&frame->arguments, count, VM_Var(sp), inUse);
+    } else {
+        ScriptValue arguments[CODE_ARGUMENT_SLOTS];
+        for (int32_t i = 0; i < count; ++i)
+            Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
+        Code_MoveInArguments(&frame->arguments, count, arguments, inUse);
+    }
 
     frame->self = ctx->self;
     frame->other = ctx->other;

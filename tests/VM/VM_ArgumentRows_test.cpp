@@ -27,6 +27,8 @@ const std::vector<CodePathScript> kScripts = {
     {"scr_keepindex", "argument[9] = 7; return scr_read9() * 100 + argument9;"},
     {"scr_keepelement", "argument9[2] = 5; return scr_read9() * 100 + argument9[2];"},
     {"scr_keepmany", "argument3 = 4; return scr_args(1, 2, 3) * 100 + argument3 + argument5;"},
+    // Sixteen arguments passed on by a call that has sixteen of its own, a text among them.
+    {"scr_sixteen", "if (argument0 <= 0) return argument15 + (argument14 == 'four'); return scr_sixteen(argument0 - 1, argument1, argument2, argument3, argument4, argument5, argument6, argument7, argument8, argument9, argument10, argument11, argument12, argument13, argument14, argument15 + 1);"},
 };
 
 struct ArgumentCase {
@@ -49,6 +51,7 @@ const ArgumentCase kCases[] = {
     {"CallerKeepsASlotWrittenByIndex", "r = scr_keepindex();", "7"},
     {"CallerKeepsAnElementWrittenPastItsCount", "r = scr_keepelement();", "5"},
     {"CalleeWritesPastTheCallersSlots", "r = scr_keepmany();", "604"},
+    {"SixteenPassedOnBySixteen", "r = scr_sixteen(3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'four', 10);", "14"},
 };
 
 using ArgumentParam = std::tuple<CodePath, size_t>;
