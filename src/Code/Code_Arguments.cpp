@@ -18,26 +18,6 @@ bool Code_EnterArguments(CodeArgumentSave* save, int32_t count, const ScriptValu
     return true;
 }
 
-void Code_MoveOutArguments(CodeArgumentSave* save, int32_t restored)
-{
-    const int32_t inUse = g_ArgumentsInUse;
-    const int32_t end = inUse > restored ? inUse : restored;
-    for (int32_t i = 0; i < end; ++i) {
-        ScriptValue& slot = g_ArgumentSlots[i];
-        // Only texts and arrays own anything (a call returns through here: no call per slot).
-        if (slot.Kind() == VALUE_STRING || slot.Kind() == VALUE_ARRAY)
-            ScriptValue::Free(&slot);
-        if (i < restored) {
-            slot = save->slots[i];
-            Code_ResetArgument(&save->slots[i]);
-        } else {
-            Code_ResetArgument(&slot);
-        }
-    }
-    g_ArgumentCount = save->count;
-    g_ArgumentsInUse = save->inUse;
-}
-
 void Code_LeaveArguments(CodeArgumentSave* save)
 {
     if (save != nullptr)

@@ -65,7 +65,26 @@ inline void Code_MoveInArguments(CodeArgumentSave* save, int32_t count, const Sc
 }
 // Ends a call started with Code_MoveInArguments: releases the slots in use (at least the first
 // `restored`), moves the first `restored` saved slots back and resets the others to real 0.
-void Code_MoveOutArguments(CodeArgumentSave* save, int32_t restored);
+// Inline: every script call returns through here.
+inline void Code_MoveOutArguments(CodeArgumentSave* save, int32_t restored)
+{
+    const int32_t inUse = g_ArgumentsInUse;
+    const int32_t end = inUse > restored ? inUse : restored;
+    for (int32_t i = 0; i < end; ++i) {
+        ScriptValue& slot = g_ArgumentSlots[i];
+        // Only texts and arrays own anything (a call returns through here: no call per slot).
+        if (slot.Kind() == VALUE_STRING || slot.Kind() == VALUE_ARRAY)
+            ScriptValue::Free(&slot);
+        if (i < restored) {
+            slot = save->slots[i];
+            Code_ResetArgument(&save->slots[i]);
+        } else {
+            Code_ResetArgument(&slot);
+        }
+    }
+    g_ArgumentCount = save->count;
+    g_ArgumentsInUse = save->inUse;
+}
 
 // Starts a call of `count` arguments: the current slots and count move into `save`, the slots
 // receive copies of the arguments and real 0 after them. `arguments` may point into the slots
