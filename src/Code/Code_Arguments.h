@@ -9,22 +9,88 @@
 
 constexpr int32_t CODE_ARGUMENT_SLOTS = 16;
 
-// Slots past the current count hold real 0.
+// Slots at and past g_ArgumentsInUse hold real 0. A call saves, clears and restores only the
+// slots below that mark, so every writer of a slot raises it (Code_NoteArgumentWritten).
 extern ScriptValue g_ArgumentSlots[CODE_ARGUMENT_SLOTS];
 extern int32_t g_ArgumentCount;
+extern int32_t g_ArgumentsInUse;
+
+// The slot (0..15) may now hold something other than real 0.
+inline void Code_NoteArgumentWritten(int32_t slot)
+{
+    if (slot >= g_ArgumentsInUse)
+        g_ArgumentsInUse = slot < CODE_ARGUMENT_SLOTS ? slot + 1 : CODE_ARGUMENT_SLOTS;
+}
+
+// Real 0 into a slot whose value was moved out or released (no call: calls pass through here).
+inline void Code_ResetArgument(ScriptValue* slot)
+{
+    slot->bits = 0;
+    slot->flags = 0;
+    slot->kind = VALUE_REAL;
+}
+
+// Moves an argument value into `to`, without the ownership tags (a script never sees them). Field
+// by field: a few arguments are copied faster in place than by a library copy.
+inline void Code_TakeArgument(ScriptValue* to, const ScriptValue* from)
+{
+    to->bits = from->bits;
+    to->flags = from->flags;
+    to->kind = from->kind & VALUE_KIND_MASK;
+}
 
 // The caller's slots while a call runs. They are moved, not copied: the saved values keep their
-// texts and array references until they are moved back.
+// texts and array references until they are moved back. Only the first `inUse` are kept.
 struct CodeArgumentSave {
     ScriptValue slots[CODE_ARGUMENT_SLOTS];
     int32_t count;
+    int32_t inUse;
 };
+
+// Starts a call whose `count` (0..16) argument values move into the slots (their ownership tags
+// dropped: a script never sees them). The first `kept` slots (at least those in use) move into
+// `save` with the count and the in-use mark; the slots from `count` to `kept` become real 0.
+inline void Code_MoveInArguments(CodeArgumentSave* save, int32_t count, const ScriptValue* arguments, int32_t kept)
+{
+    for (int32_t i = 0; i < kept; ++i)
+        save->slots[i] = g_ArgumentSlots[i];
+    for (int32_t i = 0; i < count; ++i)
+        Code_TakeArgument(&g_ArgumentSlots[i], &arguments[i]);
+    for (int32_t i = count; i < kept; ++i)
+        Code_ResetArgument(&g_ArgumentSlots[i]);
+    save->inUse = g_ArgumentsInUse;
+    save->count = g_ArgumentCount;
+    g_ArgumentCount = count;
+    g_ArgumentsInUse = count;
+}
+// Ends a call started with Code_MoveInArguments: releases the slots in use (at least the first
+// `restored`), moves the first `restored` saved slots back and resets the others to real 0.
+// Inline: every script call returns through here.
+inline void Code_MoveOutArguments(CodeArgumentSave* save, int32_t restored)
+{
+    const int32_t inUse = g_ArgumentsInUse;
+    const int32_t end = inUse > restored ? inUse : restored;
+    for (int32_t i = 0; i < end; ++i) {
+        ScriptValue& slot = g_ArgumentSlots[i];
+        // Only texts and arrays own anything (a call returns through here: no call per slot).
+        if (slot.Kind() == VALUE_STRING || slot.Kind() == VALUE_ARRAY)
+            ScriptValue::Free(&slot);
+        if (i < restored) {
+            slot = save->slots[i];
+            Code_ResetArgument(&save->slots[i]);
+        } else {
+            Code_ResetArgument(&slot);
+        }
+    }
+    g_ArgumentCount = save->count;
+    g_ArgumentsInUse = save->inUse;
+}
 
 // Starts a call of `count` arguments: the current slots and count move into `save`, the slots
 // receive copies of the arguments and real 0 after them. `arguments` may point into the slots
 // themselves. False, with nothing changed, when count is outside 0..16.
 bool Code_EnterArguments(CodeArgumentSave* save, int32_t count, const ScriptValue* arguments);
-// Ends a call: releases the current slots and moves the saved ones (and their count) back.
+// Ends a call: releases all 16 slots and moves the saved ones (and their count) back.
 void Code_LeaveArguments(CodeArgumentSave* save);
 // Releases every slot (shutdown); all become real 0 and the count 0.
 void Code_ClearArguments();

@@ -31,6 +31,8 @@ bool Script_Execute(int32_t index, CGameInstance* self, CGameInstance* other, in
         ScriptValue* slots[CODE_ARGUMENT_SLOTS];
         for (int32_t i = 0; i < CODE_ARGUMENT_SLOTS; ++i)
             slots[i] = &g_ArgumentSlots[i];
+        // Compiled code may write any slot it is handed.
+        Code_NoteArgumentWritten(CODE_ARGUMENT_SLOTS - 1);
         script->compiledEntry->script(self, other, result, argc, slots);
     }
     return true;

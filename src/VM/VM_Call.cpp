@@ -122,23 +122,20 @@ uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, CCode* code, in
             return sp;
         sp = moved;
     }
-    ScriptValue arguments[CODE_ARGUMENT_SLOTS];
-    memcpy(static_cast<void*>(arguments), sp, argumentBytes);
     uint8_t* frameAt = sp + argumentBytes - VM_CALL_FRAME_SIZE;
     auto* frame = new (frameAt) VMCallFrame;
-    for (int32_t i = 0; i < CODE_ARGUMENT_SLOTS; ++i) {
-        frame->arguments.slots[i] = g_ArgumentSlots[i];
-        if (i < count) {
-            g_ArgumentSlots[i] = arguments[i];
-            g_ArgumentSlots[i].kind &= VALUE_KIND_MASK;  // a script never sees the ownership tags
-        } else {
-            g_ArgumentSlots[i].bits = 0;  // real 0
-            g_ArgumentSlots[i].flags = 0;
-            g_ArgumentSlots[i].kind = VALUE_REAL;
-        }
+    // Only the slots in use are saved: the others hold real 0 and are reset on return. The frame
+    // overlaps the arguments; they are taken straight from the stack when the saved slots end
+    // below them (the frame's other fields are written after), else through a copy.
+    const int32_t inUse = g_ArgumentsInUse;
+    if (reinterpret_cast<uint8_t*>(&frame->arguments.slots[inUse]) <= sp) {
+        Code_MoveInArguments(&frame->arguments, count, VM_Var(sp), inUse);
+    } else {
+        ScriptValue arguments[CODE_ARGUMENT_SLOTS];
+        for (int32_t i = 0; i < count; ++i)
+            Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
+        Code_MoveInArguments(&frame->arguments, count, arguments, inUse);
     }
-    frame->arguments.count = g_ArgumentCount;
-    g_ArgumentCount = count;
 
     frame->self = ctx->self;
     frame->other = ctx->other;
@@ -341,7 +338,8 @@ uint8_t* VM_OpCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
 
 uint8_t* VM_ReturnFromCall(VMContext* ctx, const ScriptValue& result)
 {
-    VM_CloseWithBlocks(ctx);
+    if (ctx->withDepth > 0)
+        VM_CloseWithBlocks(ctx);
     auto* frame = reinterpret_cast<VMCallFrame*>(ctx->frame);
     // The result takes the frame's last 16 bytes: the frame must be read out first.
     uint8_t* resultAt = ctx->frame + VM_CALL_FRAME_SIZE - VM_VAR_ITEM_SIZE;
@@ -361,7 +359,7 @@ uint8_t* VM_ReturnFromCall(VMContext* ctx, const ScriptValue& result)
     ctx->frame = VM_StackAt(ctx, frame->floor);
     VM_ReleaseLocals();
     ctx->locals = frame->locals;
-    Code_LeaveArguments(&frame->arguments);
+    Code_MoveOutArguments(&frame->arguments, frame->arguments.inUse);
     frame->~VMCallFrame();
     memcpy(static_cast<void*>(resultAt), &result, sizeof(ScriptValue));
     return resultAt;

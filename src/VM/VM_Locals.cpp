@@ -1,55 +1,40 @@
 #include "VM/VM_Locals.h"
 
 #include "Platform/MemoryManager.h"
-#include "Variable/Variable_Main.h"
 
-namespace {
+VMLocalsPool g_VMLocals = {nullptr, 0, 0};
 
-CVariableList** s_lists = nullptr;
-int32_t s_capacity = 0;
-int32_t s_level = 0;
-
-}  // namespace
-
-CVariableList* VM_AllocLocals()
+CVariableList* VM_AllocLocalsSlow()
 {
-    if (s_level >= s_capacity) {
+    VMLocalsPool& pool = g_VMLocals;
+    if (pool.level >= pool.capacity) {
         // Doubling keeps deep recursion from copying the table at every new level.
-        const int32_t grown = s_capacity < 8 ? 8 : s_capacity * 2;
-        s_lists = static_cast<CVariableList**>(MEM_REALLOC(s_lists, static_cast<size_t>(grown) * sizeof(*s_lists)));
-        for (int32_t i = s_capacity; i < grown; ++i)
-            s_lists[i] = nullptr;
-        s_capacity = grown;
+        const int32_t grown = pool.capacity < 8 ? 8 : pool.capacity * 2;
+        pool.lists =
+            static_cast<CVariableList**>(MEM_REALLOC(pool.lists, static_cast<size_t>(grown) * sizeof(*pool.lists)));
+        for (int32_t i = pool.capacity; i < grown; ++i)
+            pool.lists[i] = nullptr;
+        pool.capacity = grown;
     }
-    CVariableList*& list = s_lists[s_level];
+    CVariableList*& list = pool.lists[pool.level];
     if (list == nullptr)
         list = new CVariableList();
     else if (list->Count() != 0)
         list->Clear();
-    ++s_level;
+    ++pool.level;
     return list;
-}
-
-void VM_ReleaseLocals()
-{
-    if (s_level <= 0)
-        return;
-    --s_level;
-    if (s_lists[s_level] != nullptr && s_lists[s_level]->Count() != 0)
-        s_lists[s_level]->Clear();
 }
 
 int32_t VM_LocalsLevel()
 {
-    return s_level;
+    return g_VMLocals.level;
 }
 
 void VM_FreeLocalsPool()
 {
-    for (int32_t i = 0; i < s_capacity; ++i)
-        delete s_lists[i];
-    MEM_FREE(s_lists);
-    s_lists = nullptr;
-    s_capacity = 0;
-    s_level = 0;
+    VMLocalsPool& pool = g_VMLocals;
+    for (int32_t i = 0; i < pool.capacity; ++i)
+        delete pool.lists[i];
+    MEM_FREE(pool.lists);
+    pool = VMLocalsPool{nullptr, 0, 0};
 }

@@ -25,7 +25,9 @@ bool GetArgument(CGameInstance*, int32_t index, ScriptValue* out)
 
 bool SetArgument(CGameInstance*, int32_t index, const ScriptValue* value)
 {
-    ScriptValue::SetElement(&g_ArgumentSlots[BuiltIn_Slot(index, CODE_ARGUMENT_SLOTS)], value, -1);
+    const int32_t slot = BuiltIn_Slot(index, CODE_ARGUMENT_SLOTS);
+    Code_NoteArgumentWritten(slot);
+    ScriptValue::SetElement(&g_ArgumentSlots[slot], value, -1);
     return true;
 }
 
@@ -39,6 +41,7 @@ template <int32_t K> bool GetArgumentK(CGameInstance*, int32_t index, ScriptValu
 
 template <int32_t K> bool SetArgumentK(CGameInstance*, int32_t index, const ScriptValue* value)
 {
+    Code_NoteArgumentWritten(K);
     ScriptValue::SetElement(&g_ArgumentSlots[K], value, index);
     return true;
 }

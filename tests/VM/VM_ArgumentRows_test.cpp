@@ -19,6 +19,16 @@ const std::vector<CodePathScript> kScripts = {
     {"scr_first", "return argument0[1];"},
     {"scr_past", "return argument5 + argument_count;"},
     {"scr_fib", "if (argument0 < 2) return argument0; return scr_fib(argument0 - 1) + scr_fib(argument0 - 2);"},
+    // Slots written past the count, by each kind of writer, around a call that passes fewer.
+    {"scr_read9", "return argument9;"},
+    {"scr_write9", "argument9 = argument0 + 5; return 0;"},
+    {"scr_keep9", "argument9 = 7; return scr_read9() * 100 + argument9;"},
+    {"scr_keep9text", "argument9 = 'kept'; scr_read9(); return argument9;"},
+    {"scr_keepindex", "argument[9] = 7; return scr_read9() * 100 + argument9;"},
+    {"scr_keepelement", "argument9[2] = 5; return scr_read9() * 100 + argument9[2];"},
+    {"scr_keepmany", "argument3 = 4; return scr_args(1, 2, 3) * 100 + argument3 + argument5;"},
+    // Sixteen arguments passed on by a call that has sixteen of its own, a text among them.
+    {"scr_sixteen", "if (argument0 <= 0) return argument15 + (argument14 == 'four'); return scr_sixteen(argument0 - 1, argument1, argument2, argument3, argument4, argument5, argument6, argument7, argument8, argument9, argument10, argument11, argument12, argument13, argument14, argument15 + 1);"},
 };
 
 struct ArgumentCase {
@@ -35,6 +45,13 @@ const ArgumentCase kCases[] = {
     {"SlotPastTheCountIsCleared", "r = scr_args(1, 2, 3) + scr_past();", "6"},
     {"Nested", "r = scr_args(scr_args(1, 2, 3), 10, 100);", "116"},
     {"Recursive", "r = scr_fib(15);", "610"},
+    {"WrittenSlotIsClearedForTheNextCall", "r = scr_write9(1) + scr_read9();", "0"},
+    {"CallerKeepsARealWrittenPastItsCount", "r = scr_keep9();", "7"},
+    {"CallerKeepsATextWrittenPastItsCount", "r = scr_keep9text();", "\"kept\""},
+    {"CallerKeepsASlotWrittenByIndex", "r = scr_keepindex();", "7"},
+    {"CallerKeepsAnElementWrittenPastItsCount", "r = scr_keepelement();", "5"},
+    {"CalleeWritesPastTheCallersSlots", "r = scr_keepmany();", "604"},
+    {"SixteenPassedOnBySixteen", "r = scr_sixteen(3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'four', 10);", "14"},
 };
 
 using ArgumentParam = std::tuple<CodePath, size_t>;
