@@ -22,8 +22,7 @@ protected:
         VeldoraGameTest::SetUp();
         if (HasFatalFailure())
             return;
-        Call(VFunc::room_goto, nullptr, nullptr, {CValue(static_cast<double>(VRoom::gameroom))});
-        Step();
+        GotoGameroom();
         ASSERT_EQ(Run_CurrentRoomIndex(), VRoom::gameroom);
         SetGlobal(VGlobal::clear, 1.0);
         std::vector<CGameInstance*> doomed;

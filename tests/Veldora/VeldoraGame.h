@@ -25,6 +25,7 @@
 #include "Run/Run_State.h"
 #include "Runner/Runner_Start.h"
 #include "Veldora_Assets.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Program.h"
 
 // The input of one step: keys that go down and up at its start, the mouse position and the left
@@ -87,6 +88,13 @@ protected:
             setenv("CX_RANDOM_SEED", m_oldSeed->c_str(), 1);
         else
             unsetenv("CX_RANDOM_SEED");
+    }
+
+    // Goes to gameroom, as "Remember" does, and steps its first frame.
+    void GotoGameroom()
+    {
+        Call(VFunc::room_goto, nullptr, nullptr, {CValue(static_cast<double>(VRoom::gameroom))});
+        Step();
     }
 
     // One step with its input; the game's frame time passes on the fake clock.

@@ -33,8 +33,7 @@ protected:
         VeldoraGameTest::SetUp();
         if (HasFatalFailure())
             return;
-        Call(VFunc::room_goto, nullptr, nullptr, {CValue(static_cast<double>(VRoom::gameroom))});
-        Step();
+        GotoGameroom();
         ASSERT_EQ(Run_CurrentRoomIndex(), VRoom::gameroom);
         if (!IsGrid(Global(VGlobal::itemIndex), 50, 11)) {
             CallScript(cvl_Script_itemIndexData, nullptr, nullptr);

@@ -87,8 +87,7 @@ protected:
     // (spell 2): the slots' icons are looked up in it, and the run makes it before any player.
     void EnterGameroom()
     {
-        Call(VFunc::room_goto, nullptr, nullptr, {CValue(static_cast<double>(VRoom::gameroom))});
-        Step();
+        GotoGameroom();
         MakeSpellTable({VObject::spell_frost_blitz, VObject::spell_whirlwind});
     }
     // A player at (x, y) with the given health and mana and empty spell slots.

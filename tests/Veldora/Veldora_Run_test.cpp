@@ -14,8 +14,8 @@ protected:
     // Enters the gameroom; the player the run's start made, or nullptr.
     CGameInstance* StartRun()
     {
-        Call(VFunc::room_goto, nullptr, nullptr, {CValue(static_cast<double>(VRoom::gameroom))});
-        Steps(2);
+        GotoGameroom();
+        Step();
         const std::vector<CGameInstance*> players = InstancesOf(VObject::obj_player);
         return players.size() == 1 ? players[0] : nullptr;
     }

@@ -28,11 +28,6 @@ constexpr int32_t kMonsterValue[7] = {0, 5, 6, 15, 8, 7, 10};  // by object inde
 
 class VeldoraWorldTest : public VeldoraGameTest {
 protected:
-    void EnterGameroom()
-    {
-        Call(VFunc::room_goto, nullptr, nullptr, {CValue(double(VRoom::gameroom))});
-        Step();
-    }
     // Runs a script with the control as self and other, keeping what it prints.
     void RunScript(CompiledScriptFunction script)
     {
@@ -235,7 +230,7 @@ protected:
 
 TEST_F(VeldoraWorldTest, EnteringTheGameRoomSetsUpTheRunAndASoundFirstLevel)
 {
-    EnterGameroom();
+    GotoGameroom();
     ASSERT_NE(Control(), nullptr);
     EXPECT_EQ(G(VGlobal::level), 1);
     EXPECT_EQ(G(VGlobal::game), 1);
@@ -283,7 +278,7 @@ TEST_F(VeldoraWorldTest, EnteringTheGameRoomSetsUpTheRunAndASoundFirstLevel)
 
 TEST_F(VeldoraWorldTest, TheBudgetCountsChampionsTwice)
 {
-    EnterGameroom();
+    GotoGameroom();
     // A rate of 0 makes no champion and 101 only champions (the rate is tested against 0 to 99).
     const struct {
         double rate;
@@ -305,7 +300,7 @@ TEST_F(VeldoraWorldTest, TheBudgetCountsChampionsTwice)
 
 TEST_F(VeldoraWorldTest, TheBuilderShapesWallsByWhatSurroundsThem)
 {
-    EnterGameroom();
+    GotoGameroom();
     // Two corridors (rows 1 and 3, columns 10 to 20) parted by a row of walls, framed by walls; row 0
     // is a wall row with floor below and the grid's edge above.
     CGameInstance* control = Control();
@@ -362,7 +357,7 @@ TEST_F(VeldoraWorldTest, TheBuilderShapesWallsByWhatSurroundsThem)
 
 TEST_F(VeldoraWorldTest, NextLevelAndResetChangeTheRun)
 {
-    EnterGameroom();
+    GotoGameroom();
     const std::vector<CGameInstance*> before = InstancesOf(VObject::obj_player);
     ASSERT_EQ(before.size(), 1u);
     const int32_t playerId = before[0]->i_id;
@@ -411,7 +406,7 @@ TEST_F(VeldoraWorldTest, NextLevelAndResetChangeTheRun)
 
 TEST_F(VeldoraWorldTest, EnteringTheGameRoomAgainLeavesNoMoreStructures)
 {
-    EnterGameroom();
+    GotoGameroom();
     const int32_t grids = CountStructures(DS_KIND_GRID);
     const int32_t maps = CountStructures(DS_KIND_MAP);
     const int32_t lists = CountStructures(DS_KIND_LIST);
@@ -422,7 +417,7 @@ TEST_F(VeldoraWorldTest, EnteringTheGameRoomAgainLeavesNoMoreStructures)
     for (int32_t entry = 0; entry < 9; ++entry) {
         Call(VFunc::room_goto, nullptr, nullptr, {CValue(double(VRoom::menuroom))});
         Step();
-        EnterGameroom();
+        GotoGameroom();
     }
     EXPECT_EQ(CountStructures(DS_KIND_GRID), grids);
     EXPECT_EQ(CountStructures(DS_KIND_MAP), maps);
@@ -478,7 +473,7 @@ private:
 
 TEST_F(VeldoraWorldTest, LevelsChangeSafelyFromTheDrawPasses)
 {
-    EnterGameroom();
+    GotoGameroom();
     EventPatch portalDraw(VCode::cvl_Object_obj_portal_Draw_0, DrawNextLevel);
     EventPatch controlGui(VCode::cvl_Object_control_Draw_64, DrawGuiReset);
     ASSERT_TRUE(portalDraw.Patched());
