@@ -17,12 +17,6 @@ namespace {
 constexpr float kFar = 1000000.0f;
 constexpr int32_t kRandomTries = 100;
 
-void UpdateBox(CGameInstance* instance)
-{
-    if (instance->bboxDirty)
-        instance->ComputeBoundingBox();
-}
-
 // A draw from [low, high): the low end when the range is empty.
 float Draw(int32_t low, int32_t high, int32_t snap)
 {
@@ -74,10 +68,10 @@ float Game_InstanceDistance(CGameInstance* target, CGameInstance* self)
 {
     if (target == nullptr || self == nullptr || target == self || !Function_IsLive(target))
         return kFar;
-    UpdateBox(target);
-    UpdateBox(self);
-    const double dx = Gap(self->i_bbox[0], self->i_bbox[2], target->i_bbox[0], target->i_bbox[2]);
-    const double dy = Gap(self->i_bbox[1], self->i_bbox[3], target->i_bbox[1], target->i_bbox[3]);
+    const int32_t* theirs = target->BoundingBox();
+    const int32_t* mine = self->BoundingBox();
+    const double dx = Gap(mine[0], mine[2], theirs[0], theirs[2]);
+    const double dy = Gap(mine[1], mine[3], theirs[1], theirs[3]);
     return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
@@ -91,11 +85,11 @@ void F_MoveRandom(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t arg
     const int32_t vsnap = Game_Round(a[1]);
     int32_t xlow = 0, xhigh = room->width, ylow = 0, yhigh = room->height;
     if (Function_HasShape(self)) {
-        UpdateBox(self);
-        xlow = Game_Round(static_cast<double>(self->i_x) - self->i_bbox[0]);
-        xhigh = Game_Round(static_cast<double>(room->width) + self->i_x - self->i_bbox[2]);
-        ylow = Game_Round(static_cast<double>(self->i_y) - self->i_bbox[1]);
-        yhigh = Game_Round(static_cast<double>(room->height) + self->i_y - self->i_bbox[3]);
+        const int32_t* box = self->BoundingBox();
+        xlow = Game_Round(static_cast<double>(self->i_x) - box[0]);
+        xhigh = Game_Round(static_cast<double>(room->width) + self->i_x - box[2]);
+        ylow = Game_Round(static_cast<double>(self->i_y) - box[1]);
+        yhigh = Game_Round(static_cast<double>(room->height) + self->i_y - box[3]);
     }
     for (int32_t k = 0; k < kRandomTries; ++k) {
         const float x = Draw(xlow, xhigh, hsnap);
@@ -214,9 +208,9 @@ void F_DistanceToPoint(ScriptValue* result, CGameInstance* self, CGameInstance*,
     double a[2];
     if (!Function_NumberArgs(argc, args, 2, a) || self == nullptr)
         return;
-    UpdateBox(self);
+    const int32_t* box = self->BoundingBox();
     const double x = Game_Float(a[0]), y = Game_Float(a[1]);
-    const double left = self->i_bbox[0], top = self->i_bbox[1], right = self->i_bbox[2], bottom = self->i_bbox[3];
+    const double left = box[0], top = box[1], right = box[2], bottom = box[3];
     const double dx = x < left ? x - left : (x > right ? x - right : 0);
     const double dy = y < top ? y - top : (y > bottom ? y - bottom : 0);
     Function_SetReal(result, std::sqrt(dx * dx + dy * dy));

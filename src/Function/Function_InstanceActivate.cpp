@@ -59,9 +59,7 @@ bool OfObject(const CGameInstance* instance, int32_t object)
 bool Outside(CGameInstance* instance, const Region& r)
 {
     if (Function_HasShape(instance)) {
-        if (instance->bboxDirty)
-            instance->ComputeBoundingBox();
-        const auto* b = instance->i_bbox;
+        const int32_t* b = instance->BoundingBox();
         return r.left > static_cast<float>(b[2]) || static_cast<float>(b[0]) > r.right ||
                r.top > static_cast<float>(b[3]) || static_cast<float>(b[1]) > r.bottom;
     }

@@ -160,10 +160,9 @@ void MotionGrid_AddInstances(int32_t id, CGameInstance* instance, bool precise)
     CGrid* grid = MotionGrid_Get(id);
     if (grid == nullptr || instance == nullptr)
         return;
-    if (instance->bboxDirty)
-        instance->ComputeBoundingBox();
+    const int32_t* box = instance->BoundingBox();
     int32_t r[4];
-    if (!grid->CellRange(instance->i_bbox[0], instance->i_bbox[1], instance->i_bbox[2], instance->i_bbox[3], r))
+    if (!grid->CellRange(box[0], box[1], box[2], box[3], r))
         return;
     for (int32_t h = r[0]; h <= r[2]; ++h) {
         for (int32_t v = r[1]; v <= r[3]; ++v) {

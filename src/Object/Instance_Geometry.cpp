@@ -23,13 +23,12 @@ CSprite* MaskSprite(const CGameInstance* instance)
 
 IntRect BoxOf(CGameInstance* instance)
 {
-    if (instance->bboxDirty)
-        instance->ComputeBoundingBox();
+    const int32_t* b = instance->BoundingBox();
     IntRect box;
-    box.left = instance->i_bbox[0];
-    box.top = instance->i_bbox[1];
-    box.right = instance->i_bbox[2];
-    box.bottom = instance->i_bbox[3];
+    box.left = b[0];
+    box.top = b[1];
+    box.right = b[2];
+    box.bottom = b[3];
     return box;
 }
 

@@ -104,8 +104,7 @@ bool HasShape(CGameInstance* instance)
 {
     if (Sprite_Get(instance->i_maskindex >= 0 ? instance->i_maskindex : instance->i_spriteindex) == nullptr)
         return false;
-    if (instance->bboxDirty)
-        instance->ComputeBoundingBox();
+    instance->BoundingBox();
     return true;
 }
 

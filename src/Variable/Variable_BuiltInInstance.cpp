@@ -60,9 +60,7 @@ template <int32_t Edge> bool GetBox(I* self, int32_t, ScriptValue* out)
 {
     if (self == nullptr)
         return BuiltIn_NoInstance(out);
-    if (self->bboxDirty)
-        self->ComputeBoundingBox();
-    return BuiltIn_Result(out, self->i_bbox[Edge]);
+    return BuiltIn_Result(out, self->BoundingBox()[Edge]);
 }
 
 const BuiltinRow kRows[] = {
