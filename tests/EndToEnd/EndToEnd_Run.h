@@ -47,3 +47,14 @@ inline std::string ReadText(const std::string& path)
     text << in.rdbuf();
     return text.str();
 }
+
+// "xvfb-run" on a free display, with its authority file in `dir` (so xvfb-run makes and removes
+// no temporary folder of its own, whose removal can fail and change the exit code), and a screen
+// of `screen` ("1280x720") when one is given.
+inline std::string XvfbRunCommand(const std::string& dir, const std::string& screen = "")
+{
+    std::string command = "xvfb-run -a -f " + ShellQuote(dir + "/xvfb.auth");
+    if (!screen.empty())
+        command += " -s " + ShellQuote("-screen 0 " + screen + "x24");
+    return command + " ";
+}

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "EndToEnd/EndToEnd_Run.h"
 #include "EndToEnd/RunnerProcessSupport.h"
 #include "IO/IO_Record.h"
 #include "TestPaths.h"
@@ -210,7 +211,7 @@ TEST_F(RunnerErrorEndTest, ALateFatalErrorInAWindowEndsWithExitCodeOne)
     const std::string command = "cd '" + m_dir +
                                 "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
                                 "ASAN_OPTIONS=detect_leaks=0 TMPDIR='" + m_dir + "' XDG_DATA_HOME='" + m_dir +
-                                "/data' xvfb-run -a '" + TestPath_Runner() + "' -game '" + game +
+                                "/data' " + XvfbRunCommand(m_dir) + "'" + TestPath_Runner() + "' -game '" + game +
                                 "' -noerrors -output messages.txt > out.txt 2>&1";
     const int status = std::system(command.c_str());
     const std::string out = ReadWhole(m_dir + "/out.txt");

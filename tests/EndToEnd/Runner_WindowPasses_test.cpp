@@ -1,5 +1,6 @@
 // The room pass and the GUI pass in a real window (a virtual display) smaller than the display:
 // both map onto the window's pixels exactly, whatever the display's size.
+#include "EndToEnd/EndToEnd_Run.h"
 #include "EndToEnd/RunnerProcessSupport.h"
 
 #include <cstdlib>
@@ -32,7 +33,7 @@ TEST_F(RunnerWindowPassesTest, RoomAndGuiPassesFillTheWindowOnALargerDisplay)
         const std::string command = "cd '" + m_dir +
                                     "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
                                     "ASAN_OPTIONS=detect_leaks=0 TMPDIR='" + m_dir + "' XDG_DATA_HOME='" + m_dir +
-                                    "/data' xvfb-run -a -s '-screen 0 " + screen + "x24' '" + TestPath_Runner() +
+                                    "/data' " + XvfbRunCommand(m_dir, screen) + "'" + TestPath_Runner() +
                                     "' -game '" + game + "' -output messages.txt > out.txt 2>&1";
         const int status = std::system(command.c_str());
         const std::string out = ReadWhole(m_dir + "/out.txt");

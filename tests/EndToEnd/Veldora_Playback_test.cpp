@@ -55,7 +55,7 @@ protected:
         for (const auto& [step, file] : shots)
             list += (list.empty() ? "" : ",") + std::to_string(step) + ":" + file;
         const std::string driver = display == Display::Xvfb
-                                       ? "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' "
+                                       ? "env -u SDL_VIDEODRIVER " + XvfbRunCommand(m_dir, "1280x720")
                                        : "env SDL_VIDEODRIVER=offscreen ";
         const RunResult run = RunCommand(
             "cd " + ShellQuote(m_dir) +
