@@ -4,6 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+// The machine's dispatch kind of every word of a bytecode buffer, made on its first run; valid
+// while the buffer's block, its size and the machine's code generation are those it was made for.
+struct VMBufferKinds {
+    std::unique_ptr<uint8_t[]> table;
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    uint32_t generation = 0;
+};
 
 struct VMBuffer {
     // A view over `size` bytes at `data`; the block is freed with the buffer only when `ownsData`
@@ -16,4 +26,5 @@ struct VMBuffer {
     int32_t size;   // bytes
     uint8_t* data;  // writable: breakpoints patch instruction words in place
     bool ownsData;
+    VMBufferKinds kinds;
 };

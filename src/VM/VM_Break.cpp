@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Value/Code_Value.h"
+#include "VM/VM_CodeKinds.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_Handlers.h"
@@ -28,6 +29,7 @@ uint32_t ReadWord(const uint8_t* address)
 void WriteWord(uint8_t* address, uint32_t word)
 {
     memcpy(address, &word, 4);
+    VM_CodeChanged();
 }
 
 Breakpoint* Find(const uint8_t* address)

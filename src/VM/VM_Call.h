@@ -20,7 +20,7 @@ uint32_t VM_BranchCount();
 // long loops keep the window alive.
 extern uint32_t g_VMBranchCount;
 void VM_PumpMessages();
-inline void VM_CountBranch()
+[[gnu::always_inline]] inline void VM_CountBranch()
 {
     if ((++g_VMBranchCount % 4096) == 0)
         VM_PumpMessages();

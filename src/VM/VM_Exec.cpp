@@ -14,6 +14,7 @@
 #include "VM/VM_FastAppend.h"
 #include "VM/VM_FastKind.h"
 #include "VM/VM_FastPath.h"
+#include "VM/VM_FastRun.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Frame.h"
 #include "VM/VM_Handlers.h"
@@ -74,21 +75,36 @@ uint8_t* RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, uint32_t
     return sp;
 }
 
-// The threaded dispatch: every fast kind has its own label, and each ends by fetching the next
-// word and jumping through the label table itself. An indirect jump per kind is predicted from
-// that kind's own history, where one shared jump would mispredict at nearly every instruction.
-// A kind declining, the end of the code and an attached debugger take the loop's top.
-#define VM_FAST_LABEL(kind)                                                                                  \
-    fast_##kind : fast = VMFast::RunKind<kind>(word, sp, at + 4, r, ctx);                                     \
-    if (fast == nullptr)                                                                                      \
-        goto other;                                                                                           \
-    sp = fast;                                                                                                \
+// The kind to dispatch the instruction at `pc` on: from the code's table (which knows the runs
+// of instructions done back to back) unless the code has none.
+inline uint8_t KindAt(const VMRegisters& r, uint32_t pc, uint32_t word)
+{
+    return r.kinds != nullptr ? r.kinds[pc >> 2] : VM_FastKindOf(word);
+}
+
+// The threaded dispatch: every fast kind and every run has its own label, and each ends by
+// fetching the next word and jumping through the label table itself. An indirect jump per kind is
+// predicted from that kind's own history, where one shared jump would mispredict at nearly every
+// instruction. A kind declining, the end of the code and an attached debugger take the loop's
+// top; an instruction of a run declining takes the loop's other paths from that instruction.
+#define VM_FAST_NEXT                                                                                          \
     if (r.pc >= r.codeLength || g_VMDebugActive)                                                              \
         continue;                                                                                             \
     pc = r.pc;                                                                                                \
     at = r.code + pc;                                                                                         \
     memcpy(&word, at, 4);                                                                                     \
-    goto* kLabels[VM_FastKindOf(word)];
+    goto* kLabels[KindAt(r, pc, word)];
+
+#define VM_FAST_LABEL(kind)                                                                                  \
+    fast_##kind : fast = VMFast::RunKind<kind>(word, sp, at + 4, r, ctx);                                     \
+    if (fast == nullptr)                                                                                      \
+        goto other;                                                                                           \
+    sp = fast;                                                                                                \
+    VM_FAST_NEXT
+
+#define VM_RUN_LABEL(index)                                                                                  \
+    run_##index : if (!VMFast::RunSequence<index>(pc, word, at, sp, r, ctx)) goto other;                      \
+    VM_FAST_NEXT
 
 uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
 {
@@ -96,8 +112,11 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
         &&other,   &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
         &&fast_9,  &&fast_10, &&fast_11, &&fast_12, &&fast_13, &&fast_14, &&fast_15, &&fast_16, &&fast_17,
         &&fast_18, &&fast_19, &&fast_20, &&fast_21, &&fast_22, &&fast_23, &&fast_24, &&fast_25,
+        &&run_0,   &&run_1,   &&run_2,   &&run_3,   &&run_4,   &&run_5,   &&run_6,   &&run_7,   &&run_8,
+        &&run_9,   &&run_10,  &&run_11,  &&run_12,  &&run_13,  &&run_14,  &&run_15,  &&run_16,  &&run_17,
+        &&run_18,  &&run_19,  &&run_20,  &&run_21,  &&run_22,  &&run_23,  &&run_24,  &&run_25,  &&run_26,
     };
-    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_KIND_COUNT);
+    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_RUN_FIRST + VM_FAST_RUN_COUNT);
     VMRegisters r;
     VM_LoadRegisters(ctx, &r);
     uint32_t pc = 0;
@@ -114,7 +133,8 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
             pc = r.pc;
             at = r.code + pc;
             memcpy(&word, at, 4);
-            goto* kLabels[VM_FastKindOf(word)];
+            // Stepping in the debugger stops between any two instructions: no runs then.
+            goto* kLabels[g_VMDebugActive ? VM_FastKindOf(word) : KindAt(r, pc, word)];
 
             VM_FAST_LABEL(1)
             VM_FAST_LABEL(2)
@@ -141,6 +161,33 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
             VM_FAST_LABEL(23)
             VM_FAST_LABEL(24)
             VM_FAST_LABEL(25)
+            VM_RUN_LABEL(0)
+            VM_RUN_LABEL(1)
+            VM_RUN_LABEL(2)
+            VM_RUN_LABEL(3)
+            VM_RUN_LABEL(4)
+            VM_RUN_LABEL(5)
+            VM_RUN_LABEL(6)
+            VM_RUN_LABEL(7)
+            VM_RUN_LABEL(8)
+            VM_RUN_LABEL(9)
+            VM_RUN_LABEL(10)
+            VM_RUN_LABEL(11)
+            VM_RUN_LABEL(12)
+            VM_RUN_LABEL(13)
+            VM_RUN_LABEL(14)
+            VM_RUN_LABEL(15)
+            VM_RUN_LABEL(16)
+            VM_RUN_LABEL(17)
+            VM_RUN_LABEL(18)
+            VM_RUN_LABEL(19)
+            VM_RUN_LABEL(20)
+            VM_RUN_LABEL(21)
+            VM_RUN_LABEL(22)
+            VM_RUN_LABEL(23)
+            VM_RUN_LABEL(24)
+            VM_RUN_LABEL(25)
+            VM_RUN_LABEL(26)
 
         other:
             // No fast path, or it declined: the word with its operand size from its type.
@@ -175,6 +222,8 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
 }
 
 #undef VM_FAST_LABEL
+#undef VM_RUN_LABEL
+#undef VM_FAST_NEXT
 
 // The item left on top becomes the result when it is a whole variable of the run's own items
 // (above the state of a with block that exit left open).

@@ -14,6 +14,7 @@
 #include "Code/Code_Stop.h"
 #include "VM/VM_ArgumentRows.h"
 #include "VM/VM_Call.h"
+#include "VM/VM_CodeKinds.h"
 #include "VM/VM_CompareRules.h"
 #include "VM/VM_Exec.h"
 #include "VM/VM_FastKind.h"
@@ -32,17 +33,24 @@
 // loaded again after every store. The loop writes the pc back to the context before anything
 // outside the fast paths can look at it, and reloads the set after every handler.
 struct VMRegisters {
-    const uint8_t* code;
-    uint8_t* base;   // VMContext::stackBase
-    uint8_t* floor;  // VMContext::frame
-    CVariableList* locals;
-    CGameInstance* self;
-    uint32_t pc;  // past the instruction being executed
-    uint32_t codeLength;
+    const uint8_t* code = nullptr;
+    uint8_t* base = nullptr;   // VMContext::stackBase
+    uint8_t* floor = nullptr;  // VMContext::frame
+    CVariableList* locals = nullptr;
+    CGameInstance* self = nullptr;
+    const uint8_t* kinds = nullptr;  // the code's dispatch kinds (VM_CodeKinds.h), or nullptr
+    uint32_t kindsGeneration = 0;    // the code generation `kinds` was taken at
+    uint32_t pc = 0;                 // past the instruction being executed
+    uint32_t codeLength = 0;
 };
 
+// The kinds are looked up again only when the code or its generation changed.
 inline void VM_LoadRegisters(const VMContext* ctx, VMRegisters* r)
 {
+    if (ctx->code != r->code || r->kindsGeneration != g_VMCodeGeneration || r->kinds == nullptr) {
+        r->kinds = VM_CodeKinds(ctx);
+        r->kindsGeneration = g_VMCodeGeneration;
+    }
     r->code = ctx->code;
     r->base = ctx->stackBase;
     r->floor = ctx->frame;
@@ -55,7 +63,7 @@ inline void VM_LoadRegisters(const VMContext* ctx, VMRegisters* r)
 namespace VMFast {
 
 // Whether the running call's items above sp span at least `bytes`.
-inline bool Holds(const VMRegisters& r, const uint8_t* sp, uint32_t bytes)
+[[gnu::always_inline]] inline bool Holds(const VMRegisters& r, const uint8_t* sp, uint32_t bytes)
 {
     return r.floor - sp >= static_cast<ptrdiff_t>(bytes);
 }
@@ -71,7 +79,7 @@ constexpr double kDivideEpsilon = 1e-10;
 // The value a plain access to a user variable names, when it exists: locals, self, or (an
 // unspecified instance) self unless globalvar declared the id. nullptr when the access is not of
 // that kind or the variable was never set.
-inline ScriptValue* PlainUserVariable(uint32_t word, uint32_t operandWord, const VMRegisters& r)
+[[gnu::always_inline]] inline ScriptValue* PlainUserVariable(uint32_t word, uint32_t operandWord, const VMRegisters& r)
 {
     if ((operandWord & kAccessFlags) != kPlainAccess)
         return nullptr;
@@ -101,9 +109,8 @@ inline ScriptValue* PlainUserVariable(uint32_t word, uint32_t operandWord, const
 
 // push.v of a plain builtin variable of self through its getter. A read that fails is left to
 // the handler, which reads again and reports. A getter may report an error, which names the
-// instruction: the context's pc is brought up to date first.
-inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, const VMRegisters& r,
-                            VMContext* ctx)
+// instruction (the context's pc is brought up to date first) and ends the run.
+inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, VMRegisters& r, VMContext* ctx)
 {
     const int32_t instance = VM_WordImmediate(word);
     if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
@@ -125,14 +132,17 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, c
     ctx->operandSize = 4;
     ScriptValue* item = VM_Var(out);
     *item = ScriptValue::Real(0.0);
-    if (row->getter(r.self, -1, item))
+    if (row->getter(r.self, -1, item)) {
+        if (ctx->failed)
+            r.pc = r.codeLength;
         return out;
+    }
     ScriptValue::Free(item);
     return nullptr;
 }
 
 // push.v of a real held by a local or self variable, or of a builtin variable of self.
-inline uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, const VMRegisters& r,
+[[gnu::always_inline]] inline uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r,
                              VMContext* ctx)
 {
     if (sp - r.base < VM_VAR_ITEM_SIZE)
@@ -154,7 +164,7 @@ inline uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand,
 
 // The value the pop handler stores from a d, an i, a b, an s or a variable holding a real or a
 // text. A text is moved, not copied: the item owned it and is dropped by the store.
-inline bool StoredValue(uint8_t type, const uint8_t* p, ScriptValue* value)
+[[gnu::always_inline]] inline bool StoredValue(uint8_t type, const uint8_t* p, ScriptValue* value)
 {
     switch (type) {
     case VM_TYPE_DOUBLE:
@@ -186,8 +196,36 @@ inline bool StoredValue(uint8_t type, const uint8_t* p, ScriptValue* value)
     }
 }
 
-// pop.v of a real or a text into an existing local or self variable that holds no array.
-inline uint8_t* PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, const VMRegisters& r)
+// pop.v of a real into a plain builtin variable of self through its setter. A store that fails
+// is left to the handler, which stores again and reports. A setter may report an error, which
+// names the instruction (the context's pc is brought up to date first) and ends the run.
+inline uint8_t* PopBuiltin(uint32_t word, uint32_t operandWord, uint8_t* end, double real, VMRegisters& r,
+                           VMContext* ctx)
+{
+    const int32_t instance = VM_WordImmediate(word);
+    if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
+        return nullptr;
+    const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
+    if (instance == VM_INSTANCE_NOT_SPECIFIED && Variable_GlobalExists(id))
+        return nullptr;
+    const BuiltinVariable* row = Variable_GetBuiltIn(id);
+    if (row == nullptr || row->setter == nullptr)
+        return nullptr;
+    ctx->pc = r.pc;
+    ctx->operandSize = 4;
+    const ScriptValue value = ScriptValue::Real(real);
+    g_ArrayBoundsError.flag = false;
+    if (!row->setter(r.self, -1, &value) || g_ArrayBoundsError.flag)
+        return nullptr;
+    if (ctx->failed)
+        r.pc = r.codeLength;
+    return end;
+}
+
+// pop.v of a real or a text into an existing local or self variable that holds no array, or of
+// a real into a builtin variable of self.
+[[gnu::always_inline]] inline uint8_t* PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r,
+                                                   VMContext* ctx)
 {
     if (VM_WordFirstType(word) != VM_TYPE_VAR)
         return nullptr;
@@ -198,7 +236,11 @@ inline uint8_t* PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, 
     ScriptValue value;
     if (!StoredValue(type, sp, &value))
         return nullptr;
-    ScriptValue* target = PlainUserVariable(word, VM_Load<uint32_t>(operand), r);
+    const uint32_t operandWord = VM_Load<uint32_t>(operand);
+    if ((operandWord & kAccessFlags) == kPlainAccess &&
+        static_cast<int32_t>(operandWord & VM_VAR_ID_MASK) <= kLastBuiltinId)
+        return value.Kind() == VALUE_REAL ? PopBuiltin(word, operandWord, sp + size, value.real, r, ctx) : nullptr;
+    ScriptValue* target = PlainUserVariable(word, operandWord, r);
     if (target == nullptr || target->Kind() == VALUE_ARRAY)
         return nullptr;
     if (target->Kind() == VALUE_STRING)
@@ -223,7 +265,7 @@ struct Pair {
 };
 
 // The written type is known from the kind table, so no switch per operand is needed.
-template <uint8_t Type> inline bool ReadNumberOf(const uint8_t* p, Number* number)
+template <uint8_t Type> [[gnu::always_inline]] inline bool ReadNumberOf(const uint8_t* p, Number* number)
 {
     if constexpr (Type == VM_TYPE_DOUBLE) {
         number->real = VM_LoadDouble(p);
@@ -244,7 +286,7 @@ template <uint8_t Type> inline bool ReadNumberOf(const uint8_t* p, Number* numbe
     }
 }
 
-inline bool ReadNumber(uint8_t type, const uint8_t* p, Number* number)
+[[gnu::always_inline]] inline bool ReadNumber(uint8_t type, const uint8_t* p, Number* number)
 {
     switch (type) {
     case VM_TYPE_DOUBLE:
@@ -260,7 +302,7 @@ inline bool ReadNumber(uint8_t type, const uint8_t* p, Number* number)
 
 // Both operands of a two-operand word written Left and Right (each d, i or v), when both are
 // numbers.
-template <uint8_t Left, uint8_t Right> inline bool TakePairOf(uint8_t* sp, const VMRegisters& r, Pair* pair)
+template <uint8_t Left, uint8_t Right> [[gnu::always_inline]] inline bool TakePairOf(uint8_t* sp, const VMRegisters& r, Pair* pair)
 {
     constexpr uint32_t rightSize = Right == VM_TYPE_VAR ? VM_VAR_ITEM_SIZE : VM_SLOT_SIZE;
     constexpr uint32_t leftSize = Left == VM_TYPE_VAR ? VM_VAR_ITEM_SIZE : VM_SLOT_SIZE;
@@ -273,7 +315,7 @@ template <uint8_t Left, uint8_t Right> inline bool TakePairOf(uint8_t* sp, const
 }
 
 // add, sub, mul and div of numbers: reals when either is one, else 32-bit integers that wrap.
-template <uint8_t Left, uint8_t Right> inline uint8_t* ArithmeticOf(uint32_t word, uint8_t* sp, const VMRegisters& r)
+template <uint8_t Left, uint8_t Right> [[gnu::always_inline]] inline uint8_t* ArithmeticOf(uint32_t word, uint8_t* sp, const VMRegisters& r)
 {
     Pair pair;
     if (!TakePairOf<Left, Right>(sp, r, &pair))
@@ -307,7 +349,7 @@ template <uint8_t Left, uint8_t Right> inline uint8_t* ArithmeticOf(uint32_t wor
 }
 
 // The comparisons of numbers: reals through the comparison epsilon, integers by value.
-template <uint8_t Left, uint8_t Right> inline uint8_t* CompareOf(uint32_t word, uint8_t* sp, const VMRegisters& r)
+template <uint8_t Left, uint8_t Right> [[gnu::always_inline]] inline uint8_t* CompareOf(uint32_t word, uint8_t* sp, const VMRegisters& r)
 {
     Pair pair;
     if (!TakePairOf<Left, Right>(sp, r, &pair))
@@ -327,7 +369,7 @@ template <uint8_t Left, uint8_t Right> inline uint8_t* CompareOf(uint32_t word, 
 }
 
 // conv from a d, an i or a variable holding a real to an i, a b, a d or a variable.
-inline uint8_t* Convert(uint32_t word, uint8_t* sp, const VMRegisters& r)
+[[gnu::always_inline]] inline uint8_t* Convert(uint32_t word, uint8_t* sp, const VMRegisters& r)
 {
     const uint8_t from = VM_WordFirstType(word);
     const uint8_t target = VM_WordSecondType(word);
@@ -361,7 +403,7 @@ inline uint8_t* Convert(uint32_t word, uint8_t* sp, const VMRegisters& r)
 }
 
 // b, bt and bf whose target lies in the code, unless a backward jump must stop the run.
-inline uint8_t* Branch(uint32_t word, uint8_t* sp, VMRegisters& r)
+[[gnu::always_inline]] inline uint8_t* Branch(uint32_t word, uint8_t* sp, VMRegisters& r)
 {
     const uint8_t opcode = VM_WordOpcode(word);
     bool jumps = true;
@@ -391,7 +433,7 @@ namespace VMFast {
 
 // Moves the pc in the registers past the word and its `bytes` of inline operand; false when the
 // operand would reach past the end of the code (the loop's other path reports that).
-inline bool PassOperand(VMRegisters& r, uint32_t bytes)
+[[gnu::always_inline]] inline bool PassOperand(VMRegisters& r, uint32_t bytes)
 {
     if (bytes > r.codeLength - r.pc - 4)
         return false;
@@ -435,7 +477,7 @@ template <uint8_t Kind>
     } else if constexpr (Kind == VM_FAST_PUSH_VAR) {
         return PassOperand(r, 4) ? PushVariable(word, sp, operand, r, ctx) : nullptr;
     } else if constexpr (Kind == VM_FAST_POP_VAR) {
-        return PassOperand(r, 4) ? PopVariable(word, sp, operand, r) : nullptr;
+        return PassOperand(r, 4) ? PopVariable(word, sp, operand, r, ctx) : nullptr;
     } else if constexpr (Kind == VM_FAST_CONV) {
         r.pc += 4;
         return Convert(word, sp, r);

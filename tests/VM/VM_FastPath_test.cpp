@@ -8,11 +8,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "VM/VMOperandCases.h"
 #include "VM/VMTestSupport.h"
+#include "VM/VM_Debug.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Format.h"
 
@@ -205,6 +207,87 @@ TEST_F(VMFastStoreTest, ADivisorBelowTheEpsilonIsStillReported)
              Var(1));
     Run(code);
     EXPECT_NE(ErrorText().find("DoDiv :: Divide by zero"), std::string::npos) << ErrorText();
+}
+
+// Runs of instructions done back to back (x = x + k, if (x < k) and the like): where one of them
+// declines, the run goes on from that instruction through its handler, with what came before it
+// done once. Cases: the store meets an array or a missing variable, the read meets a variable
+// never set, a divisor below the epsilon.
+TEST_F(VMFastStoreTest, ARunWhoseInstructionDeclinesCarriesOnFromThatInstruction)
+{
+    CVMAssembler code;
+    code.Add("push.e 5\npop.v.i local %d", Var(0));
+    code.Add("push.e 0\npush.e 9\npop.v.i local %d indexed", Var(1));
+    // y (an array) = x + 1; z (missing) = x + 2; w = u (never set) + 3
+    code.Add("push.v local %d\npush.e 1\nadd.i.v\npop.v.v local %d", Var(0), Var(1));
+    code.Add("push.v local %d\npush.e 2\nadd.i.v\npop.v.v local %d", Var(0), Var(2));
+    code.Add("push.v local %d\npush.e 3\nadd.i.v\npop.v.v local %d", Var(3), Var(4));
+    code.Add("push.v local %d\npop.v.v global %d", Var(1), Var(1));
+    code.Add("push.v local %d\npop.v.v global %d", Var(2), Var(2));
+    code.Add("push.v local %d\npop.v.v global %d", Var(4), Var(4));
+    ASSERT_TRUE(Run(code)) << ErrorText();
+    ExpectGlobal(1, 6);
+    ExpectGlobal(2, 7);
+    ExpectGlobal(4, 3);
+
+    CVMAssembler divide;
+    divide.Add("push.e 1\npop.v.i local %d\npush.v local %d\npush.d 1e-11\ndiv.d.v\npop.v.v global %d", Var(0),
+               Var(0), Var(1));
+    Run(divide);
+    EXPECT_NE(ErrorText().find("DoDiv :: Divide by zero"), std::string::npos) << ErrorText();
+}
+
+// A branch may land inside a run: the code goes on from there. Here `x = top + 1` is entered
+// with x's value pushed before the loop and x + 10 pushed by the loop's end.
+TEST_F(VMFastStoreTest, ABranchIntoARunStartsAtItsTarget)
+{
+    CVMAssembler code;
+    code.Add("push.e 0\npop.v.i local %d\npush.v local %d", Var(0), Var(0));
+    code.Add("mid:\npush.e 1\nadd.i.v\npop.v.v local %d", Var(0));
+    code.Add("push.v local %d\npush.i 30\nslt.i.v\nbf done", Var(0));
+    code.Add("push.v local %d\npush.e 10\nadd.i.v\nb mid", Var(0));
+    code.Add("done:\npush.v local %d\npop.v.v global %d", Var(0), Var(0));
+    ASSERT_TRUE(Run(code)) << ErrorText();
+    // 1, 12, 23, 34
+    ExpectGlobal(0, 34);
+}
+
+int32_t s_breakpointStops = 0;
+uint32_t s_breakpointPc = 0;
+
+void CountStop(VMContext* ctx)
+{
+    ++s_breakpointStops;
+    s_breakpointPc = ctx->pc;
+}
+
+// A breakpoint set inside a run after the code has run once stops there on the next run, and
+// the run still gives its result.
+TEST_F(VMFastStoreTest, ABreakpointInsideARunStopsThere)
+{
+    CVMAssembler code;
+    code.Add("push.e 4\npop.v.i local %d", Var(0));
+    code.Add("push.v local %d\npush.e 1\nadd.i.v\npop.v.v global %d", Var(0), Var(0));
+    ASSERT_TRUE(code.Ok()) << code.Error();
+    std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+    ASSERT_TRUE(VM_Execute("test", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr)) << ErrorText();
+    ExpectGlobal(0, 5);
+
+    // The add: after push.e 4, pop.v.i (8 bytes), push.v (8) and push.e.
+    const uint32_t addAt = 4 + 8 + 8 + 4;
+    s_breakpointStops = 0;
+    VM_SetStopHandler(CountStop);
+    VM_SetBreakpoint(buffer->data + addAt);
+    VM_ApplyBreakpoints();
+    const bool ran = VM_Execute("test", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr);
+    VM_RemoveBreakpoints();
+    VM_ClearBreakpoints();
+    VM_SetStepMode(VM_STEP_OFF);
+    VM_SetStopHandler(nullptr);
+    EXPECT_TRUE(ran) << ErrorText();
+    EXPECT_EQ(s_breakpointStops, 1);
+    EXPECT_EQ(s_breakpointPc, addAt);
+    ExpectGlobal(0, 5);
 }
 
 }  // namespace

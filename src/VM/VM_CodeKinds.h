@@ -1,0 +1,33 @@
+// The dispatch kind of every word position of a code unit, made once per bytecode buffer: the
+// kind of the single instruction at that position, or a run of instructions (VM_FastSequences.h)
+// that starts there. Breakpoints patch code words, so patching a word moves the code generation
+// on and every table is made again before its next use.
+#pragma once
+
+#include <cstdint>
+
+#include "VM/VM_Exec.h"
+
+extern uint32_t g_VMCodeGeneration;
+
+// Called whenever a code word is patched.
+inline void VM_CodeChanged()
+{
+    ++g_VMCodeGeneration;
+}
+
+// Makes (or makes again) the buffer's table; nullptr when it cannot be made.
+const uint8_t* VM_MakeCodeKinds(VMBuffer* buffer);
+
+// The table of the running code unit, or nullptr when the context's code is not its buffer's.
+inline const uint8_t* VM_CodeKinds(const VMContext* ctx)
+{
+    VMBuffer* buffer = ctx->codeBuffer;
+    if (buffer == nullptr || buffer->data != ctx->code || ctx->code == nullptr)
+        return nullptr;
+    const VMBufferKinds& kinds = buffer->kinds;
+    if (kinds.table != nullptr && kinds.data == buffer->data && kinds.size == buffer->size &&
+        kinds.generation == g_VMCodeGeneration)
+        return kinds.table.get();
+    return VM_MakeCodeKinds(buffer);
+}
