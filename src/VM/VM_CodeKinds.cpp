@@ -75,9 +75,12 @@ const uint8_t* VM_MakeCodeKinds(VMBuffer* buffer)
     const uint32_t length = static_cast<uint32_t>(buffer->size) & ~3u;
     if (length == 0 || buffer->data == nullptr)
         return nullptr;
-    kinds.table = std::make_unique<uint8_t[]>(length / 4);
+    kinds.table = std::make_unique<uint8_t[]>(length / 4 + 1);
     for (uint32_t at = 0; at < length; at += 4) {
         uint8_t kind = SingleKind(buffer->data, at);
+        // An operand past the code's end is the other paths' error.
+        if (OperandBytes(kind) > length - at - 4)
+            kind = VM_FAST_NONE;
         if (kind != VM_FAST_NONE) {
             for (size_t run = 0; run < kShapes.size(); ++run) {
                 if (Matches(kShapes[run], buffer->data, length, at)) {
@@ -88,6 +91,7 @@ const uint8_t* VM_MakeCodeKinds(VMBuffer* buffer)
         }
         kinds.table[at / 4] = kind;
     }
+    kinds.table[length / 4] = VM_FAST_END;
     kinds.data = buffer->data;
     kinds.size = buffer->size;
     kinds.generation = g_VMCodeGeneration;

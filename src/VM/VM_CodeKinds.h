@@ -1,6 +1,7 @@
 // The dispatch kind of every word position of a code unit, made once per bytecode buffer: the
-// kind of the single instruction at that position, or a run of instructions (VM_FastSequences.h)
-// that starts there. Breakpoints patch code words, so patching a word moves the code generation
+// kind of the single instruction at that position (none when its operand would pass the code's
+// end), or a run of instructions (VM_FastSequences.h) that starts there; then one entry for the
+// position just past the end. Breakpoints patch code words, so patching a word moves the code generation
 // on and every table is made again before its next use.
 #pragma once
 
@@ -23,7 +24,8 @@ const uint8_t* VM_MakeCodeKinds(VMBuffer* buffer);
 inline const uint8_t* VM_CodeKinds(const VMContext* ctx)
 {
     VMBuffer* buffer = ctx->codeBuffer;
-    if (buffer == nullptr || buffer->data != ctx->code || ctx->code == nullptr)
+    if (buffer == nullptr || buffer->data != ctx->code || ctx->code == nullptr ||
+        (static_cast<uint32_t>(buffer->size) & ~3u) != ctx->codeLength)
         return nullptr;
     const VMBufferKinds& kinds = buffer->kinds;
     if (kinds.table != nullptr && kinds.data == buffer->data && kinds.size == buffer->size &&

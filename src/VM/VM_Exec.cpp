@@ -75,48 +75,48 @@ uint8_t* RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, uint32_t
     return sp;
 }
 
-// The kind to dispatch the instruction at `pc` on: from the code's table (which knows the runs
-// of instructions done back to back) unless the code has none.
-inline uint8_t KindAt(const VMRegisters& r, uint32_t pc, uint32_t word)
-{
-    return r.kinds != nullptr ? r.kinds[pc >> 2] : VM_FastKindOf(word);
-}
-
-// The threaded dispatch: every fast kind and every run has its own label, and each ends by
-// fetching the next word and jumping through the label table itself. An indirect jump per kind is
-// predicted from that kind's own history, where one shared jump would mispredict at nearly every
-// instruction. A kind declining, the end of the code and an attached debugger take the loop's
+// The threaded dispatch: the code's table of kinds (VM_CodeKinds.h) names, for every position,
+// the fast kind of its instruction or the run of instructions that starts there, and every kind
+// and every run has its own label, which ends by looking up the next position's kind and jumping
+// through the label table itself. An indirect jump per kind is predicted from that kind's own
+// history, where one shared jump would mispredict at nearly every instruction. The table has
+// checked each instruction's operand against the code's end and ends with an entry for the end
+// itself, so the labels check neither. A kind declining and an attached debugger take the loop's
 // top; an instruction of a run declining takes the loop's other paths from that instruction.
 #define VM_FAST_NEXT                                                                                          \
-    if (r.pc >= r.codeLength || g_VMDebugActive)                                                              \
+    if (g_VMDebugActive)                                                                                      \
         continue;                                                                                             \
     pc = r.pc;                                                                                                \
-    at = r.code + pc;                                                                                         \
-    memcpy(&word, at, 4);                                                                                     \
-    goto* kLabels[KindAt(r, pc, word)];
+    goto* kLabels[r.kinds[pc >> 2]];
 
 #define VM_FAST_LABEL(kind)                                                                                  \
-    fast_##kind : fast = VMFast::RunKind<kind>(word, sp, at + 4, r, ctx);                                     \
+    fast_##kind : at = r.code + pc;                                                                           \
+    memcpy(&word, at, 4);                                                                                     \
+    fast = VMFast::RunKind<kind, false>(word, sp, at + 4, r, ctx);                                            \
     if (fast == nullptr)                                                                                      \
         goto other;                                                                                           \
     sp = fast;                                                                                                \
     VM_FAST_NEXT
 
 #define VM_RUN_LABEL(index)                                                                                  \
-    run_##index : if (!VMFast::RunSequence<index>(pc, word, at, sp, r, ctx)) goto other;                      \
+    run_##index : at = r.code + pc;                                                                           \
+    memcpy(&word, at, 4);                                                                                     \
+    if (!VMFast::RunSequence<index>(pc, word, at, sp, r, ctx))                                                \
+        goto other;                                                                                           \
     VM_FAST_NEXT
 
 uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
 {
     static void* const kLabels[] = {
-        &&other,   &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
+        &&none,    &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
         &&fast_9,  &&fast_10, &&fast_11, &&fast_12, &&fast_13, &&fast_14, &&fast_15, &&fast_16, &&fast_17,
         &&fast_18, &&fast_19, &&fast_20, &&fast_21, &&fast_22, &&fast_23, &&fast_24, &&fast_25,
         &&run_0,   &&run_1,   &&run_2,   &&run_3,   &&run_4,   &&run_5,   &&run_6,   &&run_7,   &&run_8,
         &&run_9,   &&run_10,  &&run_11,  &&run_12,  &&run_13,  &&run_14,  &&run_15,  &&run_16,  &&run_17,
         &&run_18,  &&run_19,  &&run_20,  &&run_21,  &&run_22,  &&run_23,  &&run_24,  &&run_25,  &&run_26,
+        &&end,
     };
-    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_RUN_FIRST + VM_FAST_RUN_COUNT);
+    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_END + 1);
     VMRegisters r;
     VM_LoadRegisters(ctx, &r);
     uint32_t pc = 0;
@@ -133,8 +133,11 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
             pc = r.pc;
             at = r.code + pc;
             memcpy(&word, at, 4);
-            // Stepping in the debugger stops between any two instructions: no runs then.
-            goto* kLabels[g_VMDebugActive ? VM_FastKindOf(word) : KindAt(r, pc, word)];
+            // Stepping in the debugger stops between any two instructions, and code without a
+            // table has nothing checked: every instruction by the other paths then.
+            if (g_VMDebugActive || r.kinds == nullptr)
+                goto other;
+            goto* kLabels[r.kinds[pc >> 2]];
 
             VM_FAST_LABEL(1)
             VM_FAST_LABEL(2)
@@ -188,6 +191,14 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
             VM_RUN_LABEL(24)
             VM_RUN_LABEL(25)
             VM_RUN_LABEL(26)
+
+        end:
+            continue;
+
+        none:
+            at = r.code + pc;
+            memcpy(&word, at, 4);
+            goto other;
 
         other:
             // No fast path, or it declined: the word with its operand size from its type.

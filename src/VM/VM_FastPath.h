@@ -432,11 +432,14 @@ template <uint8_t Left, uint8_t Right> [[gnu::always_inline]] inline uint8_t* Co
 namespace VMFast {
 
 // Moves the pc in the registers past the word and its `bytes` of inline operand; false when the
-// operand would reach past the end of the code (the loop's other path reports that).
-[[gnu::always_inline]] inline bool PassOperand(VMRegisters& r, uint32_t bytes)
+// operand would reach past the end of the code (the loop's other path reports that). Unchecked
+// for code whose table of kinds has checked it.
+template <bool Checked> [[gnu::always_inline]] inline bool PassOperand(VMRegisters& r, uint32_t bytes)
 {
-    if (bytes > r.codeLength - r.pc - 4)
-        return false;
+    if constexpr (Checked) {
+        if (bytes > r.codeLength - r.pc - 4)
+            return false;
+    }
     r.pc += 4 + bytes;
     return true;
 }
@@ -453,17 +456,17 @@ template <uint8_t Kind, uint8_t First> constexpr uint8_t kRightType = kNumericTy
 //
 // Each kind knows its operand's size, so the next word's address does not wait for a size looked up
 // from this word: with the dispatch predicted, the processor runs on into the next instruction.
-template <uint8_t Kind>
+template <uint8_t Kind, bool Checked = true>
 [[gnu::always_inline]] inline uint8_t* RunKind(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r,
                                                VMContext* ctx)
 {
     if constexpr (Kind == VM_FAST_PUSH_SLOT8) {
-        if (sp - r.base < VM_SLOT_SIZE || !PassOperand(r, 8))
+        if (sp - r.base < VM_SLOT_SIZE || !PassOperand<Checked>(r, 8))
             return nullptr;
         memcpy(sp - VM_SLOT_SIZE, operand, 8);
         return sp - VM_SLOT_SIZE;
     } else if constexpr (Kind == VM_FAST_PUSH_INT) {
-        if (sp - r.base < VM_SLOT_SIZE || !PassOperand(r, 4))
+        if (sp - r.base < VM_SLOT_SIZE || !PassOperand<Checked>(r, 4))
             return nullptr;
         VM_StoreInt(sp - VM_SLOT_SIZE, VM_Load<int32_t>(operand));
         return sp - VM_SLOT_SIZE;
@@ -475,9 +478,9 @@ template <uint8_t Kind>
         VM_StoreInt(sp - VM_SLOT_SIZE, VM_WordImmediate(word));
         return sp - VM_SLOT_SIZE;
     } else if constexpr (Kind == VM_FAST_PUSH_VAR) {
-        return PassOperand(r, 4) ? PushVariable(word, sp, operand, r, ctx) : nullptr;
+        return PassOperand<Checked>(r, 4) ? PushVariable(word, sp, operand, r, ctx) : nullptr;
     } else if constexpr (Kind == VM_FAST_POP_VAR) {
-        return PassOperand(r, 4) ? PopVariable(word, sp, operand, r, ctx) : nullptr;
+        return PassOperand<Checked>(r, 4) ? PopVariable(word, sp, operand, r, ctx) : nullptr;
     } else if constexpr (Kind == VM_FAST_CONV) {
         r.pc += 4;
         return Convert(word, sp, r);

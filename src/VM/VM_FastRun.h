@@ -17,7 +17,7 @@ template <uint8_t First, uint8_t... Rest>
 [[gnu::always_inline]] inline bool RunKinds(uint32_t& pc, uint32_t& word, const uint8_t*& at, uint8_t*& sp,
                                             VMRegisters& r, VMContext* ctx)
 {
-    uint8_t* next = RunKind<First>(word, sp, at + 4, r, ctx);
+    uint8_t* next = RunKind<First, false>(word, sp, at + 4, r, ctx);
     if (next == nullptr)
         return false;
     sp = next;

@@ -80,4 +80,6 @@ using VMFastRuns = std::tuple<
 constexpr size_t VM_FAST_RUN_COUNT = std::tuple_size_v<VMFastRuns>;
 // A run's dispatch kind: after the single instructions' kinds.
 constexpr uint8_t VM_FAST_RUN_FIRST = VM_FAST_KIND_COUNT;
-static_assert(VM_FAST_RUN_FIRST + VM_FAST_RUN_COUNT <= 256);
+// The kind of the position just past the code's last word.
+constexpr uint8_t VM_FAST_END = VM_FAST_RUN_FIRST + VM_FAST_RUN_COUNT;
+static_assert(VM_FAST_END < 256);
