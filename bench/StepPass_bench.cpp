@@ -17,54 +17,35 @@ bool StartCrowd(benchmark::State& state, CBenchGame& game, const char* moverStep
     return game.Start() && game.Ok(state);
 }
 
-void BM_StepPass_StepDispatch(benchmark::State& state)
+// Times one pass of the step, again and again, over the crowd.
+void BM_StepPass(benchmark::State& state, const char* moverStep, void (*pass)())
 {
     CBenchGame game;
-    if (!StartCrowd(state, game, "var unused;"))
+    if (!StartCrowd(state, game, moverStep))
         return;
     for (auto _ : state)
-        Run_StepEvents(0);
+        pass();
 }
-BENCHMARK(BM_StepPass_StepDispatch)->Unit(benchmark::kMicrosecond);
 
-void BM_StepPass_StepMover(benchmark::State& state)
+void StepEvents()
 {
-    CBenchGame game;
-    if (!StartCrowd(state, game, kGMoveMoverStep))
-        return;
-    for (auto _ : state)
-        Run_StepEvents(0);
+    Run_StepEvents(0);
 }
-BENCHMARK(BM_StepPass_StepMover)->Unit(benchmark::kMicrosecond);
 
-void BM_StepPass_Motion(benchmark::State& state)
+void Motion()
 {
-    CBenchGame game;
-    if (!StartCrowd(state, game, kGMoveMoverStep))
-        return;
-    for (auto _ : state)
-        Run_MotionStep();
+    Run_MotionStep();
 }
-BENCHMARK(BM_StepPass_Motion)->Unit(benchmark::kMicrosecond);
 
-void BM_StepPass_OutsideRoom(benchmark::State& state)
+void Purge()
 {
-    CBenchGame game;
-    if (!StartCrowd(state, game, kGMoveMoverStep))
-        return;
-    for (auto _ : state)
-        Run_OtherEvents();
+    Run_CurrentRoom()->PurgeDeleted();
 }
-BENCHMARK(BM_StepPass_OutsideRoom)->Unit(benchmark::kMicrosecond);
 
-void BM_StepPass_Purge(benchmark::State& state)
-{
-    CBenchGame game;
-    if (!StartCrowd(state, game, kGMoveMoverStep))
-        return;
-    for (auto _ : state)
-        Run_CurrentRoom()->PurgeDeleted();
-}
-BENCHMARK(BM_StepPass_Purge)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepPass, StepDispatch, "var unused;", StepEvents)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepPass, StepMover, kGMoveMoverStep, StepEvents)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepPass, Motion, kGMoveMoverStep, Motion)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepPass, OutsideRoom, kGMoveMoverStep, Run_OtherEvents)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StepPass, Purge, kGMoveMoverStep, Purge)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
