@@ -1,4 +1,5 @@
 // Room instance lists, the id table and the id counter.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -36,6 +37,7 @@ void LinkBefore(InstanceList* list, CGameInstance* instance, CGameInstance* befo
     else
         list->last = instance;
     ++list->count;
+    ++list->version;
 }
 
 // An empty list is in order again.
@@ -130,7 +132,20 @@ bool InstanceList_Remove(InstanceList* list, CGameInstance* instance)
     instance->next = nullptr;
     instance->prev = nullptr;
     --list->count;
+    ++list->version;
     return true;
+}
+
+const std::vector<CGameInstance*>& InstanceList_Items(InstanceList* list)
+{
+    if (list->itemsVersion != list->version) {
+        list->items.clear();
+        list->items.reserve(static_cast<size_t>(list->count));
+        for (CGameInstance* at = list->first; at != nullptr; at = at->next)
+            list->items.push_back(at);
+        list->itemsVersion = list->version;
+    }
+    return list->items;
 }
 
 void InstanceHash_Insert(int32_t id, CGameInstance* instance)
@@ -230,6 +245,10 @@ void CRoomInstances::DeleteInstance(CGameInstance* instance)
 void CRoomInstances::PurgeDeleted()
 {
     if (Event_Depth() > 0)
+        return;
+    // Most steps delete nothing: the array finds that without chasing the links.
+    const std::vector<CGameInstance*>& items = InstanceList_Items(&active);
+    if (std::none_of(items.begin(), items.end(), [](const CGameInstance* at) { return at->i_marked != 0; }))
         return;
     for (CGameInstance* at = active.first; at != nullptr;) {
         CGameInstance* next = at->next;

@@ -128,6 +128,8 @@ public:
     // The objects whose lists hold the instance (its object first, then its ancestors).
     const std::vector<CObjectType*>& JoinedObjects() const { return m_joined; }
 
+    // What the passes of every step read comes first, within the first cache lines of the record:
+    // a walk over a crowd of instances then loads few lines an instance.
     uint8_t bboxDirty = 1;
     uint8_t i_visible = 1;
     uint8_t i_solid = 0;
@@ -137,39 +139,50 @@ public:
     uint8_t destroyed = 0;
     uint8_t carriedOver = 0;
     uint8_t created = 0;
+    uint8_t i_timelinerunning = 0;
+    uint8_t outsideRoom = 0;
+    uint8_t i_precise = 0;
     uint64_t creationSerial = 0;
     int32_t i_id = 0;
     int32_t i_objindex = 0;
-    void* physicsObject = nullptr;
-    void* skeleton = nullptr;
     int32_t i_spriteindex = -1;
+    int32_t i_maskindex = -1;
     float i_imageindex = 0;
     float i_imagespeed = 1;
+    float i_x = 0;
+    float i_y = 0;
+    float i_xprevious = 0;
+    float i_yprevious = 0;
+    int32_t i_pathindex = -1;
+    float i_pathposition = 0;
+    float i_pathpositionprevious = 0;
+    float i_speed = 0;
+    float i_direction = 0;
+    float i_friction = 0;
+    float i_gravity = 0;
+    float i_gravitydir = 270;
+    float i_hspeed = 0;
+    float i_vspeed = 0;
+    float i_depth = 0;
+    float sortDepth = 0;
+
+private:
+    CVariableList* m_variables = nullptr;
+
+public:
+    int32_t i_bbox[4] = {};  // left, top, right, bottom
+    CGameInstance* next = nullptr;  // the room list holding the instance
+    CGameInstance* prev = nullptr;
+    void* physicsObject = nullptr;
+    void* skeleton = nullptr;
     float i_imagescalex = 1;
     float i_imagescaley = 1;
     float i_imageangle = 0;
     float i_imagealpha = 1;
     int32_t i_imageblend = 0xFFFFFF;
-    int32_t i_maskindex = -1;
-    uint8_t i_precise = 0;
-    float i_x = 0;
-    float i_y = 0;
     float i_xstart = 0;
     float i_ystart = 0;
-    float i_xprevious = 0;
-    float i_yprevious = 0;
-    float i_direction = 0;
-    float i_speed = 0;
-    float i_friction = 0;
-    float i_gravitydir = 270;
-    float i_gravity = 0;
-    float i_hspeed = 0;
-    float i_vspeed = 0;
-    int32_t i_bbox[4] = {};  // left, top, right, bottom
     int32_t i_timer[INSTANCE_ALARMS];
-    int32_t i_pathindex = -1;
-    float i_pathposition = 0;
-    float i_pathpositionprevious = 0;
     float i_pathspeed = 0;
     float i_pathscale = 1;
     float i_pathorientation = 0;
@@ -179,14 +192,8 @@ public:
     int32_t i_timelineindex = -1;
     float i_timelineposition = 0;
     float i_timelinespeed = 1;
-    uint8_t i_timelinerunning = 0;
     uint8_t i_timelineloop = 0;
-    uint8_t outsideRoom = 0;
     CCode* creationCode = nullptr;
-    CGameInstance* next = nullptr;  // the room list holding the instance
-    CGameInstance* prev = nullptr;
-    float i_depth = 0;
-    float sortDepth = 0;
 
 private:
     friend class CObjectType;
@@ -198,7 +205,6 @@ private:
     CObjectType* m_previousObject = nullptr;  // whose lists hold the instance until the relink
     CObjectType* m_listedIn = nullptr;        // whose own-instances list holds it
     SLinkedListNode<CGameInstance>* m_ownNode = nullptr;  // its node in that list
-    CVariableList* m_variables = nullptr;
     CSlotArray m_slots;
     std::vector<CObjectType*> m_joined;
     std::vector<SLinkedListNode<CGameInstance>*> m_joinedNodes;  // its node in each joined list

@@ -21,6 +21,10 @@ struct InstanceList {
     // (appended to, or holding a NaN depth) is walked instead until it is empty again.
     std::map<float, CGameInstance*> firstOfDepth;
     bool indexed = true;
+    // Moves on with every link or unlink; the array of InstanceList_Items is kept for one version.
+    uint64_t version = 0;
+    uint64_t itemsVersion = UINT64_MAX;
+    std::vector<CGameInstance*> items;
 };
 
 // Inserts before the first instance of greater sort depth (equal depths keep insertion order);
@@ -29,6 +33,11 @@ void InstanceList_InsertByDepth(InstanceList* list, CGameInstance* instance);
 void InstanceList_Append(InstanceList* list, CGameInstance* instance);
 // Unlinks the instance; false (and nothing changed) when it is not linked into this list.
 bool InstanceList_Remove(InstanceList* list, CGameInstance* instance);
+// The list's instances in list order as an array, taken again only after the list changed: the
+// passes of a step over an unchanged crowd read one array instead of chasing the links. The array
+// is the list's own; it stays valid until the list changes and the next call takes it again, so a
+// walk whose visits may change the list copies it first.
+const std::vector<CGameInstance*>& InstanceList_Items(InstanceList* list);
 
 // The id table.
 void InstanceHash_Insert(int32_t id, CGameInstance* instance);

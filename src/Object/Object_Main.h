@@ -84,6 +84,10 @@ public:
     // Empties both lists (the instances forget that they were listed here).
     void ClearInstanceLists();
     const SLinkedList<CGameInstance>& OwnInstances() const { return m_own; }
+    // OwnInstances in list order as an array, taken again only after the list changed. It stays
+    // valid until the list changes and the next call takes it again: a walk whose visits may change
+    // the list copies it first.
+    const std::vector<CGameInstance*>& OwnInstanceArray() const;
     const SLinkedList<CGameInstance>& AllInstances() const { return m_all; }
     // The boxes of AllInstances in list order, once neither the list nor a listed instance's box
     // has changed since the previous call; nullptr until then, and the caller walks the list. So
@@ -127,6 +131,9 @@ private:
     SLinkedList<CGameInstance> m_own;
     SLinkedList<CGameInstance> m_all;
     uint64_t m_geometryEpoch = 1;
+    uint64_t m_ownVersion = 0;  // moves on with every change of m_own
+    mutable uint64_t m_ownArrayVersion = UINT64_MAX;
+    mutable std::vector<CGameInstance*> m_ownArray;
     uint64_t m_seenEpoch = 0;   // the epoch at the previous SettledBoxes call
     uint64_t m_builtEpoch = 0;  // the epoch m_boxes were taken at
     std::vector<ObjectInstanceBox> m_boxes;

@@ -140,6 +140,7 @@ void CObjectType::AddInstance(CGameInstance* instance)
     RemoveInstance(instance);
     instance->m_ownNode = m_own.Add(instance);
     instance->m_listedIn = this;
+    ++m_ownVersion;
     // This object and its ancestors, each once even if the chain was made to loop at run time.
     for (CObjectType* at = this; at != nullptr;) {
         if (std::find(instance->m_joined.begin(), instance->m_joined.end(), at) != instance->m_joined.end())
@@ -160,8 +161,10 @@ void CGameInstance::NoteBoxChanged()
 void CObjectType::RemoveInstance(CGameInstance* instance)
 {
     // Through the nodes the instance keeps: no list is searched.
-    if (instance->m_listedIn != nullptr)
+    if (instance->m_listedIn != nullptr) {
         instance->m_listedIn->m_own.RemoveNode(instance->m_ownNode, HASH_RELEASE_NONE);
+        ++instance->m_listedIn->m_ownVersion;
+    }
     instance->m_listedIn = nullptr;
     instance->m_ownNode = nullptr;
     // Every list the instance joined, even when a parent changed since.
@@ -190,8 +193,21 @@ void CObjectType::ClearInstanceLists()
         }
     }
     m_own.Clear(HASH_RELEASE_NONE);
+    ++m_ownVersion;
     m_all.Clear(HASH_RELEASE_NONE);
     NoteGeometryChanged();
+}
+
+const std::vector<CGameInstance*>& CObjectType::OwnInstanceArray() const
+{
+    if (m_ownArrayVersion != m_ownVersion) {
+        m_ownArray.clear();
+        m_ownArray.reserve(static_cast<size_t>(m_own.Count()));
+        for (auto* node = m_own.Head(); node != nullptr; node = node->next)
+            m_ownArray.push_back(node->data);
+        m_ownArrayVersion = m_ownVersion;
+    }
+    return m_ownArray;
 }
 
 const std::vector<ObjectInstanceBox>* CObjectType::SettledBoxes()

@@ -6,6 +6,7 @@
 
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
+#include "Object/Instance_Room.h"
 #include "Object/Instance_Snapshot.h"
 #include "Object/Object_Main.h"
 #include "Room/Room_Draw.h"
@@ -28,10 +29,8 @@ bool Run_Qualifies(const CGameInstance* instance, uint64_t snapshot)
 
 void Run_OwnInstances(const CObjectType* object, std::vector<CGameInstance*>* out)
 {
-    out->clear();
-    out->reserve(static_cast<size_t>(object->OwnInstances().Count()));
-    for (auto* node = object->OwnInstances().Head(); node != nullptr; node = node->next)
-        out->push_back(node->data);
+    const std::vector<CGameInstance*>& own = object->OwnInstanceArray();
+    out->assign(own.begin(), own.end());
 }
 
 void Run_WalkEventList(int32_t type, int32_t subtype)
@@ -56,8 +55,8 @@ void Run_WalkEventList(int32_t type, int32_t subtype)
                 Event_Perform(instance, instance, type, subtype);
                 continue;
             }
-            if (foundAt != Event_HandlersVersion()) {
-                foundAt = Event_HandlersVersion();
+            if (const uint64_t version = Event_HandlersVersion(); foundAt != version) {
+                foundAt = version;
                 handler = Event_FindHandler(index, type, subtype, &foundIn);
             }
             Event_PerformFound(instance, instance, handler, foundIn, type, subtype);
@@ -74,9 +73,8 @@ public:
     {
         *snapshot = Run_TakeSnapshot();
         if (CGameRoom* room = Run_CurrentRoom()) {
-            Items().reserve(static_cast<size_t>(room->instances.active.count));
-            for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
-                Items().push_back(at);
+            const std::vector<CGameInstance*>& active = InstanceList_Items(&room->instances.active);
+            Items().assign(active.begin(), active.end());
         }
     }
 };
@@ -93,7 +91,7 @@ template <class Visit> void VisitActive(bool eventsPossible, Visit visit)
     }
     snapshot = Run_TakeSnapshot();
     if (CGameRoom* room = Run_CurrentRoom()) {
-        for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
+        for (CGameInstance* at : InstanceList_Items(&room->instances.active))
             visit(at, snapshot);
     }
 }

@@ -10,6 +10,7 @@
 #include "IO/IO_Main.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
+#include "Object/Instance_Room.h"
 #include "Object/Instance_Snapshot.h"
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
@@ -108,7 +109,7 @@ bool Animation()
     // Without an Animation End event in any object a wrap runs nothing, and nothing else can
     // change the list: it is walked in place.
     if (!Object_AnyHasEvent(EVENT_OTHER, 7)) {
-        for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next) {
+        for (CGameInstance* at : InstanceList_Items(&room->instances.active)) {
             if (!animates(at))
                 continue;
             AdvanceImage(at);
@@ -120,7 +121,7 @@ bool Animation()
     // has run each instance is looked up again; until then the pointers taken are still the
     // instances.
     CInstanceTakenList taken;
-    for (CGameInstance* at = room->instances.active.first; at != nullptr; at = at->next)
+    for (CGameInstance* at : InstanceList_Items(&room->instances.active))
         taken.Items().push_back({at->i_id, at});
     bool eventRaised = false;
     for (const InstanceTaken& entry : taken) {

@@ -64,11 +64,13 @@ bool GetInstanceCount(G*, int32_t, ScriptValue* out)
 
 bool GetInstanceId(G*, int32_t index, ScriptValue* out)
 {
-    const CRoomInstances* room = Instance_CurrentRoom();
-    const CGameInstance* instance = room != nullptr && index >= 0 ? room->active.first : nullptr;
-    for (int32_t i = 0; instance != nullptr && i < index; ++i)
-        instance = instance->next;
-    return BuiltIn_Result(out, instance != nullptr ? instance->i_id : kNoInstance);
+    // By position in the list's array: a loop over instance_id reads each in constant time.
+    CRoomInstances* room = Instance_CurrentRoom();
+    if (room == nullptr || index < 0)
+        return BuiltIn_Result(out, kNoInstance);
+    const std::vector<CGameInstance*>& active = InstanceList_Items(&room->active);
+    const auto at = static_cast<size_t>(index);
+    return BuiltIn_Result(out, at < active.size() ? active[at]->i_id : kNoInstance);
 }
 
 // Room fields read as a real and written rounded / on-off by rounding.

@@ -49,12 +49,6 @@ int32_t BuiltIn_Slot(int32_t index, int32_t count)
     return index >= 0 && index < count ? index : 0;
 }
 
-bool BuiltIn_Result(ScriptValue* out, double real)
-{
-    *out = ScriptValue::Real(real);
-    return true;
-}
-
 bool BuiltIn_ResultText(ScriptValue* out, const char* text)
 {
     *out = ScriptValue::String(text);

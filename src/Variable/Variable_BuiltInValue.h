@@ -26,7 +26,14 @@ const char* BuiltIn_Text(const ScriptValue* value);
 // The index a row addresses among `count` things: outside 0..count-1 (or none) is 0.
 int32_t BuiltIn_Slot(int32_t index, int32_t count);
 
-// Fresh results; both answer true so that a getter can return them.
-bool BuiltIn_Result(ScriptValue* out, double real);
+// Fresh results; both answer true so that a getter can return them. The real is made in place:
+// every read of a builtin number ends here.
+inline bool BuiltIn_Result(ScriptValue* out, double real)
+{
+    out->real = real;
+    out->flags = 0;
+    out->kind = VALUE_REAL;
+    return true;
+}
 // A new string holding a copy of `text` (nullptr reads as "").
 bool BuiltIn_ResultText(ScriptValue* out, const char* text);
