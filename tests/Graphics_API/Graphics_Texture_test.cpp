@@ -221,6 +221,42 @@ TEST_F(GraphicsTexture, TargetIsResolvedOnceWhenSampledAfterDrawing)
     Graphics::FreeTexture(target);
 }
 
+// A target drawn onto itself samples what it held before that draw, not pixels the draw is
+// writing: every column moved one to the right.
+TEST_F(GraphicsTexture, TargetDrawnOntoItselfSamplesItsContentFromBeforeTheDraw)
+{
+    constexpr int32_t kSide = 16;
+    D3DTexture* target = Graphics::CreateTexture(kSide, kSide, 1, 1, 6);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, target));
+    GR_SetViewProjection(0, 0, kSide, kSide, 0);
+    const auto columnColour = [](int32_t x) { return static_cast<uint32_t>(0x800000 | (255 - x * 16) << 8 | x * 16); };
+    for (int32_t x = 0; x < kSide; ++x) {
+        GR_SetColour(columnColour(x));
+        GR_DrawRectangle(static_cast<float>(x), 0, static_cast<float>(x), kSide - 1, false);
+    }
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        Quad(target, 1 + pass, 0, kSide + 1 + pass, kSide);
+        FlushAll();
+    }
+    ASSERT_TRUE(Graphics::PopRenderTargets());
+    GR_SetViewProjection(0, 0, kSize, kSize, 0);
+
+    uint32_t* row = Graphics::ReadTextureRect(target, 0, 5, kSide, 1);
+    ASSERT_NE(row, nullptr);
+    // After the first pass column x holds column x - 1; the second pass shifts that by two.
+    const int32_t firstPass[kSide] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    for (int32_t x = 0; x < kSide; ++x) {
+        const int32_t source = x < 2 ? firstPass[x] : firstPass[x - 2];
+        const uint32_t bgr = columnColour(source);
+        const uint32_t argb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | bgr >> 16;
+        EXPECT_EQ(row[x] & 0x00FFFFFF, argb) << "column " << x;
+    }
+    MEM_FREE(row);
+    Graphics::FreeTexture(target);
+}
+
 TEST_F(GraphicsTexture, TargetStackHoldsEightLevels)
 {
     for (int i = 0; i < 8; ++i)

@@ -112,6 +112,7 @@ void GLDevice_Close()
     GLSurface_Release(s.backDepth);
     s.backBuffer = nullptr;
     s.backDepth = nullptr;
+    GLDevice_FreeFeedbackCopies();
     GLDevice_DestroyProgram();
     glDeleteFramebuffers(1, &s.drawFramebuffer);
     glDeleteFramebuffers(1, &s.readFramebuffer);

@@ -57,6 +57,7 @@ void GLDevice_FreeTexture(GLTexture* texture)
 {
     if (texture == nullptr)
         return;
+    GLDevice_ForgetBoundTexture(texture);
     // Deleting a texture also unbinds it from every unit.
     if (GLDevice_IsOpen())
         glDeleteTextures(1, &texture->name);
@@ -85,6 +86,7 @@ void GLDevice_BindTexture(int32_t stage, GLTexture* texture)
     if (s.context == nullptr || stage < 0 || stage >= 8)
         return;
     glBindTextureUnit(static_cast<GLuint>(stage), texture != nullptr ? texture->name : 0);
+    s.boundTextures[stage] = texture;
     if (stage == 0) {
         const int32_t bound = texture != nullptr ? 1 : 0;
         if (s.fixed.switches[0] != bound) {
