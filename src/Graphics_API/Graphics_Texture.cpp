@@ -202,7 +202,7 @@ D3DTexture* CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_
         return nullptr;
     }
     if (texture->surface == nullptr)
-        texture->surface = GLDevice_TextureSurface(texture->texture);
+        texture->surface = target ? GLDevice_TargetSurface(texture->texture) : GLDevice_TextureSurface(texture->texture);
     texture->flags = target ? kTextureDefaultPool : kTextureManagedPool;
     Link(texture);
     return texture;

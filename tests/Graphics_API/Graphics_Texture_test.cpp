@@ -257,6 +257,37 @@ TEST_F(GraphicsTexture, TargetDrawnOntoItselfSamplesItsContentFromBeforeTheDraw)
     Graphics::FreeTexture(target);
 }
 
+// A target freed while it is still bound keeps its image until the device lets go of it: the
+// drawing meant for it lands there and can be read back, and a texture made after it is left
+// alone.
+TEST_F(GraphicsTexture, FreedTargetStillBoundKeepsTakingItsDrawing)
+{
+    D3DTexture* freed = Graphics::CreateTexture(8, 8, 1, 1, 6);
+    ASSERT_NE(freed, nullptr);
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, freed));
+    Graphics::FreeTexture(freed);
+    D3DTexture* later = Graphics::CreateTexture(8, 8, 1, 1, 6);
+    ASSERT_NE(later, nullptr);
+    const uint32_t green = 0xFF00FF00u;
+    ASSERT_TRUE(Graphics::FillTexture(later, 0, 1, 1, &green));
+    // Saving and restoring the targets attaches the freed one again.
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    ASSERT_TRUE(Graphics::PopRenderTargets());
+    GR_DrawClearAlpha(0xFF0000, 1.0);  // blue
+    FlushAll();
+    uint32_t drawn = 0;
+    EXPECT_TRUE(GLDevice_ReadSurface(GLDevice_GetRenderTarget(0), 0, 0, 1, 1, &drawn, 4));
+    EXPECT_EQ(drawn, 0xFF0000FFu);
+    ASSERT_TRUE(Graphics::PopRenderTargets());
+
+    uint32_t* pixel = Graphics::ReadTextureRect(later, 0, 0, 1, 1);
+    ASSERT_NE(pixel, nullptr);
+    EXPECT_EQ(*pixel, green);
+    MEM_FREE(pixel);
+    Graphics::FreeTexture(later);
+}
+
 TEST_F(GraphicsTexture, TargetStackHoldsEightLevels)
 {
     for (int i = 0; i < 8; ++i)

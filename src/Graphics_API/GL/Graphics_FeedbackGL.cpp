@@ -60,9 +60,13 @@ void GLDevice_EndFeedbackGuard(uint32_t swapped)
 
 void GLDevice_ForgetBoundTexture(const GLTexture* texture)
 {
-    for (const GLTexture*& bound : GLDevice_State().boundTextures) {
-        if (bound == texture)
-            bound = nullptr;
+    GLDeviceState& s = GLDevice_State();
+    for (int32_t stage = 0; stage < 8; ++stage) {
+        if (s.boundTextures[stage] != texture)
+            continue;
+        s.boundTextures[stage] = nullptr;
+        if (s.context != nullptr)
+            glBindTextureUnit(static_cast<GLuint>(stage), 0);
     }
 }
 

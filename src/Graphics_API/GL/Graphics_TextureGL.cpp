@@ -59,7 +59,7 @@ void GLDevice_FreeTexture(GLTexture* texture)
         return;
     GLDevice_ForgetBoundTexture(texture);
     // Deleting a texture also unbinds it from every unit.
-    if (GLDevice_IsOpen())
+    if (GLDevice_IsOpen() && !texture->heldBySurface)
         glDeleteTextures(1, &texture->name);
     delete texture;
 }
@@ -106,6 +106,16 @@ GLSurface* GLDevice_TextureSurface(GLTexture* texture)
     surface->height = texture->height;
     surface->isTexture = 1;
     surface->isDepth = texture->format == GL_PIXEL_DEPTH32 || texture->format == GL_PIXEL_DEPTH24_STENCIL8;
+    return surface;
+}
+
+GLSurface* GLDevice_TargetSurface(GLTexture* texture)
+{
+    GLSurface* surface = GLDevice_TextureSurface(texture);
+    if (surface != nullptr) {
+        surface->ownsTexture = 1;
+        texture->heldBySurface = 1;
+    }
     return surface;
 }
 
