@@ -24,6 +24,26 @@ std::vector<uint8_t> RawBlock(uint32_t width, uint32_t height, uint32_t format, 
 // 2 x 2 pixels, bytes red, green, blue, alpha: red, green / blue, white.
 const std::vector<uint8_t> kQuadrants = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
 
+// A new square target, made the drawing target over a saved level and viewed whole; nullptr
+// (and nothing saved) when any step fails.
+D3DTexture* DrawIntoNewTarget(int32_t side)
+{
+    D3DTexture* target = Graphics::CreateTexture(side, side, 1, 1, 6);
+    if (target == nullptr)
+        return nullptr;
+    if (!Graphics::PushRenderTargets()) {
+        Graphics::FreeTexture(target);
+        return nullptr;
+    }
+    if (!Graphics::SetRenderTarget(0, target)) {
+        Graphics::PopRenderTargets();
+        Graphics::FreeTexture(target);
+        return nullptr;
+    }
+    GR_SetViewProjection(0, 0, static_cast<float>(side), static_cast<float>(side), 0);
+    return target;
+}
+
 }  // namespace
 
 using GraphicsTexture = GraphicsDeviceTest;
@@ -226,11 +246,8 @@ TEST_F(GraphicsTexture, TargetIsResolvedOnceWhenSampledAfterDrawing)
 TEST_F(GraphicsTexture, TargetDrawnOntoItselfSamplesItsContentFromBeforeTheDraw)
 {
     constexpr int32_t kSide = 16;
-    D3DTexture* target = Graphics::CreateTexture(kSide, kSide, 1, 1, 6);
+    D3DTexture* target = DrawIntoNewTarget(kSide);
     ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(Graphics::PushRenderTargets());
-    ASSERT_TRUE(Graphics::SetRenderTarget(0, target));
-    GR_SetViewProjection(0, 0, kSide, kSide, 0);
     const auto columnColour = [](int32_t x) { return static_cast<uint32_t>(0x800000 | (255 - x * 16) << 8 | x * 16); };
     for (int32_t x = 0; x < kSide; ++x) {
         GR_SetColour(columnColour(x));
@@ -262,10 +279,8 @@ TEST_F(GraphicsTexture, TargetDrawnOntoItselfSamplesItsContentFromBeforeTheDraw)
 // alone.
 TEST_F(GraphicsTexture, FreedTargetStillBoundKeepsTakingItsDrawing)
 {
-    D3DTexture* freed = Graphics::CreateTexture(8, 8, 1, 1, 6);
+    D3DTexture* freed = DrawIntoNewTarget(8);
     ASSERT_NE(freed, nullptr);
-    ASSERT_TRUE(Graphics::PushRenderTargets());
-    ASSERT_TRUE(Graphics::SetRenderTarget(0, freed));
     Graphics::FreeTexture(freed);
     D3DTexture* later = Graphics::CreateTexture(8, 8, 1, 1, 6);
     ASSERT_NE(later, nullptr);
@@ -280,6 +295,7 @@ TEST_F(GraphicsTexture, FreedTargetStillBoundKeepsTakingItsDrawing)
     EXPECT_TRUE(GLDevice_ReadSurface(GLDevice_GetRenderTarget(0), 0, 0, 1, 1, &drawn, 4));
     EXPECT_EQ(drawn, 0xFF0000FFu);
     ASSERT_TRUE(Graphics::PopRenderTargets());
+    GR_SetViewProjection(0, 0, kSize, kSize, 0);
 
     uint32_t* pixel = Graphics::ReadTextureRect(later, 0, 0, 1, 1);
     ASSERT_NE(pixel, nullptr);
