@@ -190,7 +190,7 @@ void PopAllRenderTargets();
 void EmptyRenderTargetStack();
 int32_t GetRenderTargetStackDepth();
 void ResolveRenderTarget(D3DTexture* texture);
-// Resolves done since start (each copies a target's content into its texture once).
+// Resolves since start: each is the first sampling of a target after drawing into it.
 int32_t GetResolveCount();
 // Textures made active since the counter was last reset (the profiler's counter).
 int32_t GetTextureChangeCount();

@@ -1,6 +1,6 @@
 // Device textures: creation with the engine's format codes, creation from "RAW " blocks and
 // encoded images, filling and partial updates through the system-memory copy, binding with the
-// lazy resolve of render-target content, and freeing.
+// lazy resolve of render-target content (counted when new drawing is first sampled), and freeing.
 #include "Graphics_API/Graphics_Device.h"
 
 #include "Base/Base_Console.h"
@@ -187,10 +187,10 @@ D3DTexture* CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_
     AllocateSystemCopy(texture, width, height);
     texture->texture = GLDevice_CreateTexture(width, height, pixelFormat);
     bool ok = texture->texture != nullptr;
+    // A target draws straight into its texture, beside a depth-stencil of its own.
     if (ok && target) {
-        texture->surface = GLDevice_CreateColourTarget(width, height, pixelFormat);
         texture->depth = GLDevice_CreateDepthStencil(width, height);
-        ok = texture->surface != nullptr && texture->depth != nullptr;
+        ok = texture->depth != nullptr;
     }
     if (!ok) {
         DebugConsole.Output("CreateTexture failed - %08x\n", 0x8007000Eu);
@@ -202,7 +202,7 @@ D3DTexture* CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_
         return nullptr;
     }
     if (texture->surface == nullptr)
-        texture->surface = GLDevice_TextureSurface(texture->texture);
+        texture->surface = target ? GLDevice_TargetSurface(texture->texture) : GLDevice_TextureSurface(texture->texture);
     texture->flags = target ? kTextureDefaultPool : kTextureManagedPool;
     Link(texture);
     return texture;
@@ -329,15 +329,10 @@ void SetTexture(int32_t stage, D3DTexture* texture)
 
 void ResolveRenderTarget(D3DTexture* texture)
 {
-    if (texture == nullptr)
+    if (texture == nullptr || (texture->flags & kTextureResolvePending) == 0)
         return;
+    // Targets draw straight into their textures: the drawing is there already.
     texture->flags &= ~kTextureResolvePending;
-    if (texture->texture == nullptr || texture->surface == nullptr || texture->surface->isTexture)
-        return;
-    GLSurface* image = GLDevice_TextureSurface(texture->texture);
-    const int32_t whole[4] = {0, 0, texture->Width(), texture->Height()};
-    GLDevice_Blit(texture->surface, whole, image, whole, true);
-    GLSurface_Release(image);
     ++s_resolves;
 }
 

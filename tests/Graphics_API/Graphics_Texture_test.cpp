@@ -24,6 +24,26 @@ std::vector<uint8_t> RawBlock(uint32_t width, uint32_t height, uint32_t format, 
 // 2 x 2 pixels, bytes red, green, blue, alpha: red, green / blue, white.
 const std::vector<uint8_t> kQuadrants = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
 
+// A new square target, made the drawing target over a saved level and viewed whole; nullptr
+// (and nothing saved) when any step fails.
+D3DTexture* DrawIntoNewTarget(int32_t side)
+{
+    D3DTexture* target = Graphics::CreateTexture(side, side, 1, 1, 6);
+    if (target == nullptr)
+        return nullptr;
+    if (!Graphics::PushRenderTargets()) {
+        Graphics::FreeTexture(target);
+        return nullptr;
+    }
+    if (!Graphics::SetRenderTarget(0, target)) {
+        Graphics::PopRenderTargets();
+        Graphics::FreeTexture(target);
+        return nullptr;
+    }
+    GR_SetViewProjection(0, 0, static_cast<float>(side), static_cast<float>(side), 0);
+    return target;
+}
+
 }  // namespace
 
 using GraphicsTexture = GraphicsDeviceTest;
@@ -219,6 +239,69 @@ TEST_F(GraphicsTexture, TargetIsResolvedOnceWhenSampledAfterDrawing)
     FlushAll();
     EXPECT_EQ(Graphics::GetResolveCount(), resolves + 1);
     Graphics::FreeTexture(target);
+}
+
+// A target drawn onto itself samples what it held before that draw, not pixels the draw is
+// writing: every column moved one to the right.
+TEST_F(GraphicsTexture, TargetDrawnOntoItselfSamplesItsContentFromBeforeTheDraw)
+{
+    constexpr int32_t kSide = 16;
+    D3DTexture* target = DrawIntoNewTarget(kSide);
+    ASSERT_NE(target, nullptr);
+    const auto columnColour = [](int32_t x) { return static_cast<uint32_t>(0x800000 | (255 - x * 16) << 8 | x * 16); };
+    for (int32_t x = 0; x < kSide; ++x) {
+        GR_SetColour(columnColour(x));
+        GR_DrawRectangle(static_cast<float>(x), 0, static_cast<float>(x), kSide - 1, false);
+    }
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        Quad(target, 1 + pass, 0, kSide + 1 + pass, kSide);
+        FlushAll();
+    }
+    ASSERT_TRUE(Graphics::PopRenderTargets());
+    GR_SetViewProjection(0, 0, kSize, kSize, 0);
+
+    uint32_t* row = Graphics::ReadTextureRect(target, 0, 5, kSide, 1);
+    ASSERT_NE(row, nullptr);
+    // After the first pass column x holds column x - 1; the second pass shifts that by two.
+    const int32_t firstPass[kSide] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    for (int32_t x = 0; x < kSide; ++x) {
+        const int32_t source = x < 2 ? firstPass[x] : firstPass[x - 2];
+        const uint32_t bgr = columnColour(source);
+        const uint32_t argb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | bgr >> 16;
+        EXPECT_EQ(row[x] & 0x00FFFFFF, argb) << "column " << x;
+    }
+    MEM_FREE(row);
+    Graphics::FreeTexture(target);
+}
+
+// A target freed while it is still bound keeps its image until the device lets go of it: the
+// drawing meant for it lands there and can be read back, and a texture made after it is left
+// alone.
+TEST_F(GraphicsTexture, FreedTargetStillBoundKeepsTakingItsDrawing)
+{
+    D3DTexture* freed = DrawIntoNewTarget(8);
+    ASSERT_NE(freed, nullptr);
+    Graphics::FreeTexture(freed);
+    D3DTexture* later = Graphics::CreateTexture(8, 8, 1, 1, 6);
+    ASSERT_NE(later, nullptr);
+    const uint32_t green = 0xFF00FF00u;
+    ASSERT_TRUE(Graphics::FillTexture(later, 0, 1, 1, &green));
+    // Saving and restoring the targets attaches the freed one again.
+    ASSERT_TRUE(Graphics::PushRenderTargets());
+    ASSERT_TRUE(Graphics::PopRenderTargets());
+    GR_DrawClearAlpha(0xFF0000, 1.0);  // blue
+    FlushAll();
+    uint32_t drawn = 0;
+    EXPECT_TRUE(GLDevice_ReadSurface(GLDevice_GetRenderTarget(0), 0, 0, 1, 1, &drawn, 4));
+    EXPECT_EQ(drawn, 0xFF0000FFu);
+    ASSERT_TRUE(Graphics::PopRenderTargets());
+    GR_SetViewProjection(0, 0, kSize, kSize, 0);
+
+    uint32_t* pixel = Graphics::ReadTextureRect(later, 0, 0, 1, 1);
+    ASSERT_NE(pixel, nullptr);
+    EXPECT_EQ(*pixel, green);
+    MEM_FREE(pixel);
+    Graphics::FreeTexture(later);
 }
 
 TEST_F(GraphicsTexture, TargetStackHoldsEightLevels)

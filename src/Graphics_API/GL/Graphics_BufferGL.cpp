@@ -196,13 +196,14 @@ void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t f
     SetLayout(s, fvf);
     GLDevice_UploadFixedState();
     glVertexArrayVertexBuffer(s.vertexArray, 0, buffer->name, static_cast<GLintptr>(byteOffset), stride);
-    if (kind == kGLQuadList) {
-        if (!EnsureQuadIndices(s, primitives / 2))
-            return;
+    if (kind == kGLQuadList && !EnsureQuadIndices(s, primitives / 2))
+        return;
+    const uint32_t swapped = GLDevice_GuardFeedback();
+    if (kind == kGLQuadList)
         glDrawElements(GL_TRIANGLES, primitives * 3, GL_UNSIGNED_INT, nullptr);
-    } else {
+    else
         glDrawArrays(Mode(kind), 0, count);
-    }
+    GLDevice_EndFeedbackGuard(swapped);
     ++s.drawCalls;
 }
 

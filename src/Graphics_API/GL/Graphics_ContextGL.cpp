@@ -24,9 +24,13 @@ void GLSurface_Release(GLSurface* surface)
 {
     if (surface == nullptr || --surface->references > 0)
         return;
-    // A texture's image belongs to the texture; only target storage is ours to delete.
-    if (!surface->isTexture && surface->name != 0 && GLDevice_IsOpen())
-        glDeleteRenderbuffers(1, &surface->name);
+    // A texture's image belongs to the texture unless a target surface holds it.
+    if (surface->name != 0 && GLDevice_IsOpen()) {
+        if (!surface->isTexture)
+            glDeleteRenderbuffers(1, &surface->name);
+        else if (surface->ownsTexture)
+            glDeleteTextures(1, &surface->name);
+    }
     delete surface;
 }
 
@@ -112,6 +116,7 @@ void GLDevice_Close()
     GLSurface_Release(s.backDepth);
     s.backBuffer = nullptr;
     s.backDepth = nullptr;
+    GLDevice_FreeFeedbackCopies();
     GLDevice_DestroyProgram();
     glDeleteFramebuffers(1, &s.drawFramebuffer);
     glDeleteFramebuffers(1, &s.readFramebuffer);

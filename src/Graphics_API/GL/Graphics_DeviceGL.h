@@ -18,6 +18,7 @@ struct GLSurface {
     int32_t height = 0;
     uint8_t isTexture = 0;
     uint8_t isDepth = 0;
+    uint8_t ownsTexture = 0;  // the texture's name is deleted with the last reference
     int32_t references = 1;
 };
 void GLSurface_AddRef(GLSurface* surface);
@@ -39,6 +40,7 @@ struct GLTexture {
     int32_t width = 0;
     int32_t height = 0;
     int32_t format = GL_PIXEL_BGRA8;
+    uint8_t heldBySurface = 0;  // a target surface deletes the name when it goes
 };
 
 // A vertex buffer in device memory.
@@ -110,6 +112,10 @@ bool GLDevice_UploadTexture(GLTexture* texture, int32_t x, int32_t y, int32_t wi
 void GLDevice_BindTexture(int32_t stage, GLTexture* texture);
 // A new surface (one reference) showing the texture's image.
 GLSurface* GLDevice_TextureSurface(GLTexture* texture);
+// A new surface (one reference) that draws into the texture's image and keeps that image while
+// it is held, also after the texture is freed (a target still bound or saved draws into it, not
+// into a later texture given the same name).
+GLSurface* GLDevice_TargetSurface(GLTexture* texture);
 GLSurface* GLDevice_CreateColourTarget(int32_t width, int32_t height, int32_t format);
 GLSurface* GLDevice_CreateDepthStencil(int32_t width, int32_t height);
 // Copies (stretching) a rectangle of one surface onto a rectangle of another; rectangles as

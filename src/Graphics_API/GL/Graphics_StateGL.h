@@ -46,6 +46,8 @@ struct GLDeviceState {
     GLSurface* targets[4] = {};
     GLSurface* depthStencil = nullptr;
     bool framebufferDirty = true;
+    const GLTexture* boundTextures[8] = {};  // what each stage samples
+    GLTexture* feedbackCopies[8] = {};       // per stage, made when a draw samples its own target
 
     int32_t viewport[4] = {0, 0, 0, 0};
     GLFixedState fixed{};
@@ -69,6 +71,13 @@ GLDeviceState& GLDevice_State();
 void GLDevice_BindTargets();
 // Attaches a surface to a framebuffer at a colour or the depth attachment point.
 void GLDevice_Attach(GLuint framebuffer, GLenum attachment, GLSurface* surface);
+// Stages that sample a texture the draw also draws into are bound to a copy of it; the mask
+// of those stages goes to GLDevice_EndFeedbackGuard after the draw, which binds them back.
+uint32_t GLDevice_GuardFeedback();
+void GLDevice_EndFeedbackGuard(uint32_t swapped);
+// A texture going away is no stage's any more.
+void GLDevice_ForgetBoundTexture(const GLTexture* texture);
+void GLDevice_FreeFeedbackCopies();
 // Program, uniform block and vertex array (Graphics_ProgramGL.cpp).
 bool GLDevice_CreateProgram();
 void GLDevice_DestroyProgram();

@@ -57,8 +57,9 @@ void GLDevice_FreeTexture(GLTexture* texture)
 {
     if (texture == nullptr)
         return;
+    GLDevice_ForgetBoundTexture(texture);
     // Deleting a texture also unbinds it from every unit.
-    if (GLDevice_IsOpen())
+    if (GLDevice_IsOpen() && !texture->heldBySurface)
         glDeleteTextures(1, &texture->name);
     delete texture;
 }
@@ -85,6 +86,7 @@ void GLDevice_BindTexture(int32_t stage, GLTexture* texture)
     if (s.context == nullptr || stage < 0 || stage >= 8)
         return;
     glBindTextureUnit(static_cast<GLuint>(stage), texture != nullptr ? texture->name : 0);
+    s.boundTextures[stage] = texture;
     if (stage == 0) {
         const int32_t bound = texture != nullptr ? 1 : 0;
         if (s.fixed.switches[0] != bound) {
@@ -104,6 +106,16 @@ GLSurface* GLDevice_TextureSurface(GLTexture* texture)
     surface->height = texture->height;
     surface->isTexture = 1;
     surface->isDepth = texture->format == GL_PIXEL_DEPTH32 || texture->format == GL_PIXEL_DEPTH24_STENCIL8;
+    return surface;
+}
+
+GLSurface* GLDevice_TargetSurface(GLTexture* texture)
+{
+    GLSurface* surface = GLDevice_TextureSurface(texture);
+    if (surface != nullptr) {
+        surface->ownsTexture = 1;
+        texture->heldBySurface = 1;
+    }
     return surface;
 }
 
