@@ -14,6 +14,7 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Stop.h"
 #include "VM/VM_Error.h"
+#include "VM/VM_FastCall.h"
 #include "VM/VM_Frame.h"
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Locals.h"
@@ -26,9 +27,8 @@
 
 namespace {
 
-// Profiler categories of builtin and script calls.
+// Profiler category of builtin calls (VM_FastCall.h has the scripts').
 constexpr int32_t kProfileBuiltin = 0;
-constexpr int32_t kProfileScript = 1;
 
 // Ends the run when the game is being ended (an error ended it, or the system asks the runner to
 // end): backward jumps and calls look here, so no loop or recursion outlives the request.
@@ -113,7 +113,7 @@ uint8_t* CallExtension(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count
 
 // Enters a script with bytecode: the frame takes the place of the arguments, which move into the
 // argument slots.
-uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, CCode* code, int32_t count)
+uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, const CCode* code, int32_t count)
 {
     const uint32_t argumentBytes = static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
     if (VM_CALL_FRAME_SIZE > argumentBytes) {
@@ -122,51 +122,9 @@ uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, CCode* code, in
             return sp;
         sp = moved;
     }
-    uint8_t* frameAt = sp + argumentBytes - VM_CALL_FRAME_SIZE;
-    auto* frame = new (frameAt) VMCallFrame;
-    // Only the slots in use are saved: the others hold real 0 and are reset on return. The frame
-    // overlaps the arguments; they are taken straight from the stack when the saved slots end
-    // below them (the frame's other fields are written after), else through a copy.
-    const int32_t inUse = g_ArgumentsInUse;
-    if (reinterpret_cast<uint8_t*>(&frame->arguments.slots[inUse]) <= sp) {
-        Code_MoveInArguments(&frame->arguments, count, VM_Var(sp), inUse);
-    } else {
-        ScriptValue arguments[CODE_ARGUMENT_SLOTS];
-        for (int32_t i = 0; i < count; ++i)
-            Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
-        Code_MoveInArguments(&frame->arguments, count, arguments, inUse);
-    }
-
-    frame->self = ctx->self;
-    frame->other = ctx->other;
-    frame->code = ctx->code;
-    frame->codeBuffer = ctx->codeBuffer;
-    frame->lineTable = ctx->lineTable;
-    frame->sourceText = ctx->sourceText;
-    frame->name = ctx->name;
-    frame->locals = ctx->locals;
-    frame->pc = ctx->pc;
-    frame->codeLength = ctx->codeLength;
-    frame->floor = VM_StackDistance(ctx, ctx->frame);
-    frame->withDepth = ctx->withDepth;
-    frame->profiled = Profiler::IsEnabled();
-
-    ctx->code = code->bytecode->data;
-    ctx->codeLength = static_cast<uint32_t>(code->bytecode->size) & ~3u;
-    ctx->codeBuffer = code->bytecode;
-    ctx->lineTable = code->lineInfo;
-    ctx->sourceText = code->sourceCopy;
-    ctx->name = code->name != nullptr ? code->name : "";
-    ctx->pc = 0;
-    ctx->frame = frameAt;
-    ctx->withDepth = 0;
-    ctx->locals = VM_AllocLocals();
-    ++ctx->callDepth;
     if (g_Options.trace)
         DebugConsole.Output("script call = %s\n", Script_GetName(index));
-    if (frame->profiled)
-        Profiler::Enter(kProfileScript, code->codeId);
-    return frameAt;
+    return VM_PushCallFrame(ctx, sp, code, count);
 }
 
 uint8_t* CallScript(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
@@ -182,8 +140,8 @@ uint8_t* CallScript(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
                         count, CODE_ARGUMENT_SLOTS);
         return sp;
     }
-    CCode* code = script->code;
-    if (code == nullptr || code->bytecode == nullptr || code->bytecode->data == nullptr || code->bytecode->size < 4) {
+    const CCode* code = VM_EnterableCode(script);
+    if (code == nullptr) {
         ScriptValue zero = ScriptValue::Real(0.0);
         return ReplaceArguments(ctx, sp, count, &zero);
     }
@@ -338,31 +296,7 @@ uint8_t* VM_OpCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
 
 uint8_t* VM_ReturnFromCall(VMContext* ctx, const ScriptValue& result)
 {
-    if (ctx->withDepth > 0)
-        VM_CloseWithBlocks(ctx);
-    auto* frame = reinterpret_cast<VMCallFrame*>(ctx->frame);
-    // The result takes the frame's last 16 bytes: the frame must be read out first.
-    uint8_t* resultAt = ctx->frame + VM_CALL_FRAME_SIZE - VM_VAR_ITEM_SIZE;
-    if (frame->profiled)
-        Profiler::Leave();
-    --ctx->callDepth;
-    ctx->self = frame->self;
-    ctx->other = frame->other;
-    ctx->code = frame->code;
-    ctx->codeBuffer = frame->codeBuffer;
-    ctx->lineTable = frame->lineTable;
-    ctx->sourceText = frame->sourceText;
-    ctx->name = frame->name;
-    ctx->pc = frame->pc;
-    ctx->codeLength = frame->codeLength;
-    ctx->withDepth = frame->withDepth;
-    ctx->frame = VM_StackAt(ctx, frame->floor);
-    VM_ReleaseLocals();
-    ctx->locals = frame->locals;
-    Code_MoveOutArguments(&frame->arguments, frame->arguments.inUse);
-    frame->~VMCallFrame();
-    memcpy(static_cast<void*>(resultAt), &result, sizeof(ScriptValue));
-    return resultAt;
+    return VM_PopCallFrame(ctx, result);
 }
 
 uint8_t* VM_EndOfScript(VMContext* ctx, uint8_t*)

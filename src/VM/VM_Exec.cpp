@@ -12,6 +12,7 @@
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_FastAppend.h"
+#include "VM/VM_FastCall.h"
 #include "VM/VM_FastKind.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Format.h"
@@ -78,8 +79,9 @@ uint8_t* RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, uint32_t
 // word and jumping through the label table itself. An indirect jump per kind is predicted from
 // that kind's own history, where one shared jump would mispredict at nearly every instruction.
 // A kind declining, the end of the code and an attached debugger take the loop's top.
-#define VM_FAST_LABEL(kind)                                                                                  \
-    fast_##kind : fast = VMFast::RunKind<kind>(word, sp, at + 4, r, ctx);                                     \
+#define VM_FAST_LABEL(kind) VM_FAST_LABEL_OF(kind, VMFast::RunKind<kind>(word, sp, at + 4, r, ctx))
+#define VM_FAST_LABEL_OF(kind, step)                                                                         \
+    fast_##kind : fast = step;                                                                                \
     if (fast == nullptr)                                                                                      \
         goto other;                                                                                           \
     sp = fast;                                                                                                \
@@ -96,6 +98,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
         &&other,   &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
         &&fast_9,  &&fast_10, &&fast_11, &&fast_12, &&fast_13, &&fast_14, &&fast_15, &&fast_16, &&fast_17,
         &&fast_18, &&fast_19, &&fast_20, &&fast_21, &&fast_22, &&fast_23, &&fast_24, &&fast_25,
+        &&fast_call, &&fast_ret,
     };
     static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_KIND_COUNT);
     VMRegisters r;
@@ -141,6 +144,8 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
             VM_FAST_LABEL(23)
             VM_FAST_LABEL(24)
             VM_FAST_LABEL(25)
+            VM_FAST_LABEL_OF(call, VMFastCall::Call(word, sp, at + 4, r, ctx))
+            VM_FAST_LABEL_OF(ret, VMFastCall::Ret(sp, r, ctx))
 
         other:
             // No fast path, or it declined: the word with its operand size from its type.
@@ -175,6 +180,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
 }
 
 #undef VM_FAST_LABEL
+#undef VM_FAST_LABEL_OF
 
 // The item left on top becomes the result when it is a whole variable of the run's own items
 // (above the state of a with block that exit left open).
