@@ -25,7 +25,7 @@ void VM_LearnArgumentRows()
             if (Variable_FindBuiltIn(name) != first + k || row == nullptr)
                 break;
             rows.getters[k] = row->getter;
-            rows.rows[k] = row;
+            rows.rows[k] = row->getter != nullptr ? row : nullptr;
         }
     }
     g_VMArgumentRows = rows;

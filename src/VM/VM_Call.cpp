@@ -27,20 +27,6 @@
 
 namespace {
 
-// Profiler category of builtin calls (VM_FastCall.h has the scripts').
-constexpr int32_t kProfileBuiltin = 0;
-
-// Ends the run when the game is being ended (an error ended it, or the system asks the runner to
-// end): backward jumps and calls look here, so no loop or recursion outlives the request.
-bool StopsHere(VMContext* ctx)
-{
-    if (!Code_StopRequested())
-        return false;
-    ctx->pc = ctx->codeLength;
-    ctx->failed = true;
-    return true;
-}
-
 // Every branch word executed counts, taken or not.
 void CountBranch()
 {
@@ -59,22 +45,6 @@ bool PopCondition(uint8_t** sp, VMContext* ctx, bool* condition)
     return true;
 }
 
-// Releases the `count` argument items at sp and pushes the result in their place.
-uint8_t* ReplaceArguments(VMContext* ctx, uint8_t* sp, int32_t count, ScriptValue* result)
-{
-    for (int32_t i = 0; i < count; ++i)
-        ScriptValue::Free(VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
-    sp += static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
-    uint8_t* moved = VM_StackReserve(ctx, sp, VM_VAR_ITEM_SIZE);
-    if (moved == nullptr) {
-        ScriptValue::Free(result);
-        return sp;
-    }
-    uint8_t* out = moved - VM_VAR_ITEM_SIZE;
-    memcpy(static_cast<void*>(out), result, sizeof(ScriptValue));
-    return out;
-}
-
 uint8_t* CallBuiltin(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
 {
     BuiltinEntry* entry = Code_Function_Get(index);
@@ -85,18 +55,14 @@ uint8_t* CallBuiltin(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
     g_CurrentBuiltin = entry;
     if (g_Options.trace)
         DebugConsole.Output("func call = %s\n", entry->name);
-    ScriptValue result = ScriptValue::Real(0.0);
     // Bytecode from a data file is not checked by the compiler: a handler never sees fewer
     // arguments than it was registered with.
     if (entry->argCount >= 0 && count < entry->argCount) {
         Error_ShowAction("Wrong number of arguments to function or script.", false);
-        return ReplaceArguments(ctx, sp, count, &result);
+        ScriptValue zero = ScriptValue::Real(0.0);
+        return VM_ReplaceArguments(ctx, sp, count, &zero);
     }
-    {
-        ProfilerScope profile(kProfileBuiltin, index);
-        entry->handler(&result, ctx->self, ctx->other, count, VM_Var(sp));
-    }
-    return ReplaceArguments(ctx, sp, count, &result);
+    return VM_RunBuiltin(ctx, sp, entry, index, count);
 }
 
 uint8_t* CallExtension(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
@@ -108,7 +74,7 @@ uint8_t* CallExtension(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count
     }
     ScriptValue result = ScriptValue::Real(0.0);
     CallExtensionFunction(index, count, VM_Var(sp), &result);
-    return ReplaceArguments(ctx, sp, count, &result);
+    return VM_ReplaceArguments(ctx, sp, count, &result);
 }
 
 // Enters a script with bytecode: the frame takes the place of the arguments, which move into the
@@ -143,7 +109,7 @@ uint8_t* CallScript(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
     const CCode* code = VM_EnterableCode(script);
     if (code == nullptr) {
         ScriptValue zero = ScriptValue::Real(0.0);
-        return ReplaceArguments(ctx, sp, count, &zero);
+        return VM_ReplaceArguments(ctx, sp, count, &zero);
     }
     if (ctx->callDepth >= VM_MAX_CALL_DEPTH) {
         VM_RuntimeError(ctx, "Stack overflow... %s: script calls nested deeper than %d", Script_GetName(index),
@@ -209,7 +175,7 @@ uint8_t* VM_Jump(uint32_t word, uint8_t* sp, VMContext* ctx)
         VM_RuntimeError(ctx, "Malformed code... %s: a branch at %u leaves the code", ctx->name, ctx->pc - 4);
         return sp;
     }
-    if (target < static_cast<int64_t>(ctx->pc) && StopsHere(ctx))
+    if (target < static_cast<int64_t>(ctx->pc) && VM_StopsHere(ctx))
         return sp;
     ctx->pc = static_cast<uint32_t>(target);
     return sp;
@@ -283,14 +249,14 @@ uint8_t* VM_OpCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
     }
     if (!VM_StackHolds(ctx, sp, static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE))
         return VM_StackUnderflow(ctx, sp);
-    if (StopsHere(ctx))
+    if (VM_StopsHere(ctx))
         return sp;
     if (id >= FUNCTION_SCRIPT_BASE && id < FUNCTION_EXTENSION_BASE)
         return CallScript(ctx, sp, id - FUNCTION_SCRIPT_BASE, count);
     sp = id >= FUNCTION_EXTENSION_BASE ? CallExtension(ctx, sp, id - FUNCTION_EXTENSION_BASE, count)
                                        : CallBuiltin(ctx, sp, id, count);
     // What the callee raised (an error that ended the game) stops the caller too.
-    StopsHere(ctx);
+    VM_StopsHere(ctx);
     return sp;
 }
 

@@ -1,6 +1,6 @@
-// Entering and leaving a script call, shared by the call and ret handlers and by the dispatch
-// loop, which runs the common case of both inline: a call of a script with bytecode, and ret of a
-// variable inside a call. The frame lives on the value stack (VM_Frame.h) and the callee's locals
+// Calls of builtins and scripts and the ret of a script call, shared by the call and ret handlers
+// and by the dispatch loop, which runs the common case inline: a call of a builtin or of a script
+// with bytecode, and ret of a variable inside a call. The frame lives on the value stack (VM_Frame.h) and the callee's locals
 // come from the pool, so a call allocates nothing once the pool and the stack have grown.
 #pragma once
 
@@ -22,8 +22,56 @@
 #include "Script/Script_Main.h"
 #include "Services/Debug.h"
 
-// Profiler category of script calls.
+// Profiler categories of builtin and script calls.
+constexpr int32_t VM_PROFILE_BUILTIN = 0;
 constexpr int32_t VM_PROFILE_SCRIPT = 1;
+
+// Ends the run when the game is being ended (an error ended it, or the system asks the runner to
+// end): backward jumps and calls look here, so no loop or recursion outlives the request.
+inline bool VM_StopsHere(VMContext* ctx)
+{
+    if (!Code_StopRequested())
+        return false;
+    ctx->pc = ctx->codeLength;
+    ctx->failed = true;
+    return true;
+}
+
+// Releases the `count` argument items at sp and pushes the result in their place. Only texts and
+// arrays own anything; the items are abandoned, so nothing else needs clearing.
+inline uint8_t* VM_ReplaceArguments(VMContext* ctx, uint8_t* sp, int32_t count, ScriptValue* result)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        ScriptValue* item = VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE);
+        if (item->Kind() == VALUE_STRING || item->Kind() == VALUE_ARRAY)
+            ScriptValue::Free(item);
+    }
+    sp += static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
+    uint8_t* moved = VM_StackReserve(ctx, sp, VM_VAR_ITEM_SIZE);
+    if (moved == nullptr) {
+        ScriptValue::Free(result);
+        return sp;
+    }
+    uint8_t* out = moved - VM_VAR_ITEM_SIZE;
+    memcpy(static_cast<void*>(out), result, sizeof(ScriptValue));
+    return out;
+}
+
+// Runs a builtin on the `count` arguments at sp (at least as many as it was registered with) and
+// puts its result in their place. The context's pc must be past the call instruction.
+inline uint8_t* VM_RunBuiltin(VMContext* ctx, uint8_t* sp, BuiltinEntry* entry, int32_t index, int32_t count)
+{
+    g_CurrentBuiltin = entry;
+    ScriptValue result;
+    result.real = 0.0;
+    result.flags = 0;
+    result.kind = VALUE_REAL;
+    {
+        ProfilerScope profile(VM_PROFILE_BUILTIN, index);
+        entry->handler(&result, ctx->self, ctx->other, count, VM_Var(sp));
+    }
+    return VM_ReplaceArguments(ctx, sp, count, &result);
+}
 
 // The script's bytecode when it can be entered, else nullptr (a script without code returns 0).
 inline CCode* VM_EnterableCode(const CScript* script)
@@ -120,21 +168,40 @@ inline uint8_t* VM_PopCallFrame(VMContext* ctx, const ScriptValue& result)
 
 namespace VMFastCall {
 
+// call.i of a builtin with a handler, given at least the arguments it was registered with: run
+// as the handler runs it, and the registers reloaded after (the builtin may run code of its own).
+inline uint8_t* CallBuiltin(int32_t index, int32_t count, uint8_t* sp, VMRegisters& r, VMContext* ctx)
+{
+    BuiltinEntry* entry = Code_Function_Get(index);
+    if (entry == nullptr || entry->handler == nullptr || (entry->argCount >= 0 && count < entry->argCount))
+        return nullptr;
+    ctx->pc = r.pc;
+    ctx->operandSize = 4;
+    sp = VM_RunBuiltin(ctx, sp, entry, index, count);
+    // What the builtin raised (an error that ended the game) stops the caller too.
+    VM_StopsHere(ctx);
+    VM_LoadRegisters(ctx, &r);
+    return sp;
+}
+
 // call.i of a script with bytecode, when nothing asks for the handler's other paths (an error,
 // the stack growing, the game ending, tracing): the callee is entered and the registers take its
-// code. nullptr for the handler, with the context untouched.
+// code. Builtins go to CallBuiltin. nullptr for the handler, with the context untouched.
 inline uint8_t* Call(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r, VMContext* ctx)
 {
     const int32_t count = VM_WordImmediate(word);
     if (static_cast<uint32_t>(count) > static_cast<uint32_t>(CODE_ARGUMENT_SLOTS) || !VMFast::PassOperand(r, 4))
         return nullptr;
-    const uint32_t index = VM_Load<uint32_t>(operand) - static_cast<uint32_t>(FUNCTION_SCRIPT_BASE);
+    const uint32_t argumentBytes = static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
+    if (!VMFast::Holds(r, sp, argumentBytes) || g_Options.trace || Code_StopRequested())
+        return nullptr;
+    const auto id = VM_Load<int32_t>(operand);
+    if (id >= 0 && id < FUNCTION_SCRIPT_BASE)
+        return CallBuiltin(id, count, sp, r, ctx);
+    const uint32_t index = static_cast<uint32_t>(id) - static_cast<uint32_t>(FUNCTION_SCRIPT_BASE);
     if (index >= static_cast<uint32_t>(FUNCTION_EXTENSION_BASE - FUNCTION_SCRIPT_BASE))
         return nullptr;
-    const uint32_t argumentBytes = static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
-    if (!VMFast::Holds(r, sp, argumentBytes) || sp + argumentBytes - r.base < VM_CALL_FRAME_SIZE)
-        return nullptr;
-    if (ctx->callDepth >= VM_MAX_CALL_DEPTH || g_Options.trace || Code_StopRequested())
+    if (sp + argumentBytes - r.base < VM_CALL_FRAME_SIZE || ctx->callDepth >= VM_MAX_CALL_DEPTH)
         return nullptr;
     const CScript* script = Script_GetScript(static_cast<int32_t>(index));
     const CCode* code = script != nullptr ? VM_EnterableCode(script) : nullptr;
