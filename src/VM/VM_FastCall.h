@@ -1,7 +1,8 @@
 // Calls of builtins and scripts and the ret of a script call, shared by the call and ret handlers
 // and by the dispatch loop, which runs the common case inline: a call of a builtin or of a script
-// with bytecode, and ret of a variable inside a call. The frame lives on the value stack (VM_Frame.h) and the callee's locals
-// come from the pool, so a call allocates nothing once the pool and the stack have grown.
+// with bytecode, and ret of a variable inside a call. The frame lives on the value stack
+// (VM_Frame.h) and the callee's locals come from the pool, so a call allocates nothing once the
+// pool and the stack have grown.
 #pragma once
 
 #include <cstdint>
@@ -184,9 +185,9 @@ inline uint8_t* CallBuiltin(int32_t index, int32_t count, uint8_t* sp, VMRegiste
     return sp;
 }
 
-// call.i of a script with bytecode, when nothing asks for the handler's other paths (an error,
-// the stack growing, the game ending, tracing): the callee is entered and the registers take its
-// code. Builtins go to CallBuiltin. nullptr for the handler, with the context untouched.
+// call.i of a builtin (CallBuiltin) or of a script with bytecode, when nothing asks for the
+// handler's other paths (an error, the stack growing, the game ending, tracing): the callee is
+// entered and the registers take its code. nullptr for the handler, with the context untouched.
 inline uint8_t* Call(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r, VMContext* ctx)
 {
     const int32_t count = VM_WordImmediate(word);
