@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-VMArgumentRows g_VMArgumentRows = {VM_ARGUMENT_ROWS_UNKNOWN, {}};
+VMArgumentRows g_VMArgumentRows = {VM_ARGUMENT_ROWS_UNKNOWN, {}, {}};
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int32_t kNoRows = -1000;
 
 void VM_LearnArgumentRows()
 {
-    VMArgumentRows rows{kNoRows, {}};
+    VMArgumentRows rows{kNoRows, {}, {}};
     const int32_t first = Variable_FindBuiltIn("argument0");
     if (first >= 0) {
         rows.first = first;
@@ -25,6 +25,7 @@ void VM_LearnArgumentRows()
             if (Variable_FindBuiltIn(name) != first + k || row == nullptr)
                 break;
             rows.getters[k] = row->getter;
+            rows.rows[k] = row->getter != nullptr ? row : nullptr;
         }
     }
     g_VMArgumentRows = rows;
@@ -32,5 +33,5 @@ void VM_LearnArgumentRows()
 
 void VM_ForgetArgumentRows()
 {
-    g_VMArgumentRows = VMArgumentRows{VM_ARGUMENT_ROWS_UNKNOWN, {}};
+    g_VMArgumentRows = VMArgumentRows{VM_ARGUMENT_ROWS_UNKNOWN, {}, {}};
 }

@@ -14,6 +14,7 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Stop.h"
 #include "VM/VM_Error.h"
+#include "VM/VM_FastCall.h"
 #include "VM/VM_Frame.h"
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Locals.h"
@@ -25,21 +26,6 @@
 #include "Services/Extension.h"
 
 namespace {
-
-// Profiler categories of builtin and script calls.
-constexpr int32_t kProfileBuiltin = 0;
-constexpr int32_t kProfileScript = 1;
-
-// Ends the run when the game is being ended (an error ended it, or the system asks the runner to
-// end): backward jumps and calls look here, so no loop or recursion outlives the request.
-bool StopsHere(VMContext* ctx)
-{
-    if (!Code_StopRequested())
-        return false;
-    ctx->pc = ctx->codeLength;
-    ctx->failed = true;
-    return true;
-}
 
 // Every branch word executed counts, taken or not.
 void CountBranch()
@@ -59,22 +45,6 @@ bool PopCondition(uint8_t** sp, VMContext* ctx, bool* condition)
     return true;
 }
 
-// Releases the `count` argument items at sp and pushes the result in their place.
-uint8_t* ReplaceArguments(VMContext* ctx, uint8_t* sp, int32_t count, ScriptValue* result)
-{
-    for (int32_t i = 0; i < count; ++i)
-        ScriptValue::Free(VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
-    sp += static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
-    uint8_t* moved = VM_StackReserve(ctx, sp, VM_VAR_ITEM_SIZE);
-    if (moved == nullptr) {
-        ScriptValue::Free(result);
-        return sp;
-    }
-    uint8_t* out = moved - VM_VAR_ITEM_SIZE;
-    memcpy(static_cast<void*>(out), result, sizeof(ScriptValue));
-    return out;
-}
-
 uint8_t* CallBuiltin(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
 {
     BuiltinEntry* entry = Code_Function_Get(index);
@@ -85,18 +55,14 @@ uint8_t* CallBuiltin(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
     g_CurrentBuiltin = entry;
     if (g_Options.trace)
         DebugConsole.Output("func call = %s\n", entry->name);
-    ScriptValue result = ScriptValue::Real(0.0);
     // Bytecode from a data file is not checked by the compiler: a handler never sees fewer
     // arguments than it was registered with.
     if (entry->argCount >= 0 && count < entry->argCount) {
         Error_ShowAction("Wrong number of arguments to function or script.", false);
-        return ReplaceArguments(ctx, sp, count, &result);
+        ScriptValue zero = ScriptValue::Real(0.0);
+        return VM_ReplaceArguments(ctx, sp, count, &zero);
     }
-    {
-        ProfilerScope profile(kProfileBuiltin, index);
-        entry->handler(&result, ctx->self, ctx->other, count, VM_Var(sp));
-    }
-    return ReplaceArguments(ctx, sp, count, &result);
+    return VM_RunBuiltin(ctx, sp, entry, index, count);
 }
 
 uint8_t* CallExtension(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
@@ -108,12 +74,12 @@ uint8_t* CallExtension(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count
     }
     ScriptValue result = ScriptValue::Real(0.0);
     CallExtensionFunction(index, count, VM_Var(sp), &result);
-    return ReplaceArguments(ctx, sp, count, &result);
+    return VM_ReplaceArguments(ctx, sp, count, &result);
 }
 
 // Enters a script with bytecode: the frame takes the place of the arguments, which move into the
 // argument slots.
-uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, CCode* code, int32_t count)
+uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, const CCode* code, int32_t count)
 {
     const uint32_t argumentBytes = static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
     if (VM_CALL_FRAME_SIZE > argumentBytes) {
@@ -122,51 +88,9 @@ uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, CCode* code, in
             return sp;
         sp = moved;
     }
-    uint8_t* frameAt = sp + argumentBytes - VM_CALL_FRAME_SIZE;
-    auto* frame = new (frameAt) VMCallFrame;
-    // Only the slots in use are saved: the others hold real 0 and are reset on return. The frame
-    // overlaps the arguments; they are taken straight from the stack when the saved slots end
-    // below them (the frame's other fields are written after), else through a copy.
-    const int32_t inUse = g_ArgumentsInUse;
-    if (reinterpret_cast<uint8_t*>(&frame->arguments.slots[inUse]) <= sp) {
-        Code_MoveInArguments(&frame->arguments, count, VM_Var(sp), inUse);
-    } else {
-        ScriptValue arguments[CODE_ARGUMENT_SLOTS];
-        for (int32_t i = 0; i < count; ++i)
-            Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
-        Code_MoveInArguments(&frame->arguments, count, arguments, inUse);
-    }
-
-    frame->self = ctx->self;
-    frame->other = ctx->other;
-    frame->code = ctx->code;
-    frame->codeBuffer = ctx->codeBuffer;
-    frame->lineTable = ctx->lineTable;
-    frame->sourceText = ctx->sourceText;
-    frame->name = ctx->name;
-    frame->locals = ctx->locals;
-    frame->pc = ctx->pc;
-    frame->codeLength = ctx->codeLength;
-    frame->floor = VM_StackDistance(ctx, ctx->frame);
-    frame->withDepth = ctx->withDepth;
-    frame->profiled = Profiler::IsEnabled();
-
-    ctx->code = code->bytecode->data;
-    ctx->codeLength = static_cast<uint32_t>(code->bytecode->size) & ~3u;
-    ctx->codeBuffer = code->bytecode;
-    ctx->lineTable = code->lineInfo;
-    ctx->sourceText = code->sourceCopy;
-    ctx->name = code->name != nullptr ? code->name : "";
-    ctx->pc = 0;
-    ctx->frame = frameAt;
-    ctx->withDepth = 0;
-    ctx->locals = VM_AllocLocals();
-    ++ctx->callDepth;
     if (g_Options.trace)
         DebugConsole.Output("script call = %s\n", Script_GetName(index));
-    if (frame->profiled)
-        Profiler::Enter(kProfileScript, code->codeId);
-    return frameAt;
+    return VM_PushCallFrame(ctx, sp, code, count);
 }
 
 uint8_t* CallScript(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
@@ -182,10 +106,10 @@ uint8_t* CallScript(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count)
                         count, CODE_ARGUMENT_SLOTS);
         return sp;
     }
-    CCode* code = script->code;
-    if (code == nullptr || code->bytecode == nullptr || code->bytecode->data == nullptr || code->bytecode->size < 4) {
+    const CCode* code = VM_EnterableCode(script);
+    if (code == nullptr) {
         ScriptValue zero = ScriptValue::Real(0.0);
-        return ReplaceArguments(ctx, sp, count, &zero);
+        return VM_ReplaceArguments(ctx, sp, count, &zero);
     }
     if (ctx->callDepth >= VM_MAX_CALL_DEPTH) {
         VM_RuntimeError(ctx, "Stack overflow... %s: script calls nested deeper than %d", Script_GetName(index),
@@ -251,7 +175,7 @@ uint8_t* VM_Jump(uint32_t word, uint8_t* sp, VMContext* ctx)
         VM_RuntimeError(ctx, "Malformed code... %s: a branch at %u leaves the code", ctx->name, ctx->pc - 4);
         return sp;
     }
-    if (target < static_cast<int64_t>(ctx->pc) && StopsHere(ctx))
+    if (target < static_cast<int64_t>(ctx->pc) && VM_StopsHere(ctx))
         return sp;
     ctx->pc = static_cast<uint32_t>(target);
     return sp;
@@ -325,44 +249,20 @@ uint8_t* VM_OpCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
     }
     if (!VM_StackHolds(ctx, sp, static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE))
         return VM_StackUnderflow(ctx, sp);
-    if (StopsHere(ctx))
+    if (VM_StopsHere(ctx))
         return sp;
     if (id >= FUNCTION_SCRIPT_BASE && id < FUNCTION_EXTENSION_BASE)
         return CallScript(ctx, sp, id - FUNCTION_SCRIPT_BASE, count);
     sp = id >= FUNCTION_EXTENSION_BASE ? CallExtension(ctx, sp, id - FUNCTION_EXTENSION_BASE, count)
                                        : CallBuiltin(ctx, sp, id, count);
     // What the callee raised (an error that ended the game) stops the caller too.
-    StopsHere(ctx);
+    VM_StopsHere(ctx);
     return sp;
 }
 
 uint8_t* VM_ReturnFromCall(VMContext* ctx, const ScriptValue& result)
 {
-    if (ctx->withDepth > 0)
-        VM_CloseWithBlocks(ctx);
-    auto* frame = reinterpret_cast<VMCallFrame*>(ctx->frame);
-    // The result takes the frame's last 16 bytes: the frame must be read out first.
-    uint8_t* resultAt = ctx->frame + VM_CALL_FRAME_SIZE - VM_VAR_ITEM_SIZE;
-    if (frame->profiled)
-        Profiler::Leave();
-    --ctx->callDepth;
-    ctx->self = frame->self;
-    ctx->other = frame->other;
-    ctx->code = frame->code;
-    ctx->codeBuffer = frame->codeBuffer;
-    ctx->lineTable = frame->lineTable;
-    ctx->sourceText = frame->sourceText;
-    ctx->name = frame->name;
-    ctx->pc = frame->pc;
-    ctx->codeLength = frame->codeLength;
-    ctx->withDepth = frame->withDepth;
-    ctx->frame = VM_StackAt(ctx, frame->floor);
-    VM_ReleaseLocals();
-    ctx->locals = frame->locals;
-    Code_MoveOutArguments(&frame->arguments, frame->arguments.inUse);
-    frame->~VMCallFrame();
-    memcpy(static_cast<void*>(resultAt), &result, sizeof(ScriptValue));
-    return resultAt;
+    return VM_PopCallFrame(ctx, result);
 }
 
 uint8_t* VM_EndOfScript(VMContext* ctx, uint8_t*)

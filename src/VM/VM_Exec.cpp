@@ -12,6 +12,7 @@
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_FastAppend.h"
+#include "VM/VM_FastCall.h"
 #include "VM/VM_FastKind.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_FastRun.h"
@@ -111,6 +112,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
         &&none,    &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
         &&fast_9,  &&fast_10, &&fast_11, &&fast_12, &&fast_13, &&fast_14, &&fast_15, &&fast_16, &&fast_17,
         &&fast_18, &&fast_19, &&fast_20, &&fast_21, &&fast_22, &&fast_23, &&fast_24, &&fast_25,
+        &&fast_call, &&fast_ret,
         &&run_0,   &&run_1,   &&run_2,   &&run_3,   &&run_4,   &&run_5,   &&run_6,   &&run_7,   &&run_8,
         &&run_9,   &&run_10,  &&run_11,  &&run_12,  &&run_13,  &&run_14,  &&run_15,  &&run_16,  &&run_17,
         &&run_18,  &&run_19,  &&run_20,  &&run_21,  &&run_22,  &&run_23,  &&run_24,  &&run_25,  &&run_26,
@@ -164,6 +166,26 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
             VM_FAST_LABEL(23)
             VM_FAST_LABEL(24)
             VM_FAST_LABEL(25)
+            // A call or a return changes the code: one without a table goes on by the loop's top.
+            fast_call : at = r.code + pc;
+            memcpy(&word, at, 4);
+            fast = VMFastCall::Call(word, sp, at + 4, r, ctx);
+            if (fast == nullptr)
+                goto other;
+            sp = fast;
+            if (r.kinds == nullptr)
+                continue;
+            VM_FAST_NEXT
+            fast_ret : fast = VMFastCall::Ret(sp, r, ctx);
+            if (fast == nullptr) {
+                at = r.code + pc;
+                memcpy(&word, at, 4);
+                goto other;
+            }
+            sp = fast;
+            if (r.kinds == nullptr)
+                continue;
+            VM_FAST_NEXT
             VM_RUN_LABEL(0)
             VM_RUN_LABEL(1)
             VM_RUN_LABEL(2)

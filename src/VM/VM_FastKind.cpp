@@ -71,6 +71,10 @@ constexpr uint8_t KindOf(uint32_t head)
     case VM_OP_SGE:
     case VM_OP_SGT:
         return NumericKind(VM_FAST_COMPARE_FIRST, second, first);
+    case VM_OP_CALL:
+        return first == VM_TYPE_INT ? VM_FAST_CALL : VM_FAST_NONE;
+    case VM_OP_RET:
+        return first == VM_TYPE_VAR ? VM_FAST_RET : VM_FAST_NONE;
     default:
         return VM_FAST_NONE;
     }

@@ -21,6 +21,8 @@ enum VMFastKind : uint8_t {
     // The comparisons, the same nine kinds.
     VM_FAST_COMPARE_FIRST,
     VM_FAST_COMPARE_LAST = VM_FAST_COMPARE_FIRST + 8,
+    VM_FAST_CALL,  // call.i (of a script: VM_FastCall.h)
+    VM_FAST_RET,   // ret.v
     VM_FAST_KIND_COUNT,
 };
 

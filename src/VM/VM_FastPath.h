@@ -116,11 +116,8 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, V
     if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
         return nullptr;
     const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
-    const BuiltinVariable* row = Variable_GetBuiltIn(id);
-    if (row == nullptr || row->getter == nullptr)
-        return nullptr;
     // argumentK holding a real: what its getter copies out.
-    const int32_t slot = VM_ArgumentSlotOf(id, row);
+    const int32_t slot = VM_ArgumentSlotOfId(id);
     if (slot >= 0 && g_ArgumentSlots[slot].Kind() == VALUE_REAL) {
         ScriptValue* item = VM_Var(out);
         item->bits = g_ArgumentSlots[slot].bits;
@@ -128,6 +125,9 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, V
         item->kind = g_ArgumentSlots[slot].kind;
         return out;
     }
+    const BuiltinVariable* row = Variable_GetBuiltIn(id);
+    if (row == nullptr || row->getter == nullptr)
+        return nullptr;
     ctx->pc = r.pc;
     ctx->operandSize = 4;
     ScriptValue* item = VM_Var(out);

@@ -106,6 +106,26 @@ TEST(VMArgumentRowsLearnt, EveryArgumentRowIsKnownByItsId)
     VM_ForgetArgumentRows();
 }
 
+// Reading a row by its id alone gives what reading it with the table's row gives, for every row;
+// after the table was emptied, the ids the rows had are not read from the slots any more.
+TEST(VMArgumentRowsLearnt, ReadingByIdFollowsTheTable)
+{
+    int32_t first = -1;
+    {
+        CBuiltinTable table;
+        VM_ForgetArgumentRows();
+        first = Variable_FindBuiltIn("argument0");
+        ASSERT_GE(first, 0);
+        for (int32_t id = 0; id < Variable_BuiltInCount(); ++id)
+            EXPECT_EQ(VM_ArgumentSlotOfId(id), VM_ArgumentSlotOf(id, Variable_GetBuiltIn(id))) << id;
+        EXPECT_EQ(VM_ArgumentSlotOfId(-1), -1);
+        EXPECT_EQ(VM_ArgumentSlotOfId(Variable_BuiltInCount()), -1);
+    }
+    for (int32_t k = 0; k < CODE_ARGUMENT_SLOTS; ++k)
+        EXPECT_EQ(VM_ArgumentSlotOfId(first + k), -1) << k;
+    VM_ForgetArgumentRows();
+}
+
 std::string CaseName(const ::testing::TestParamInfo<ArgumentParam>& info)
 {
     return std::string(CodePathName(std::get<0>(info.param))) + "_" + kCases[std::get<1>(info.param)].name;

@@ -1,0 +1,235 @@
+// Calls of builtins and scripts and the ret of a script call, shared by the call and ret handlers
+// and by the dispatch loop, which runs the common case inline: a call of a builtin or of a script
+// with bytecode, and ret of a variable inside a call. The frame lives on the value stack
+// (VM_Frame.h) and the callee's locals come from the pool, so a call allocates nothing once the
+// pool and the stack have grown.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "Code/Code_Arguments.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Stop.h"
+#include "VM/VM_Call.h"
+#include "VM/VM_Exec.h"
+#include "VM/VM_FastPath.h"
+#include "VM/VM_Format.h"
+#include "VM/VM_Frame.h"
+#include "VM/VM_Locals.h"
+#include "VM/VM_Stack.h"
+#include "Base/Base_CommandLineOptions.h"
+#include "Script/Script_Main.h"
+#include "Services/Debug.h"
+
+// Profiler categories of builtin and script calls.
+constexpr int32_t VM_PROFILE_BUILTIN = 0;
+constexpr int32_t VM_PROFILE_SCRIPT = 1;
+
+// Ends the run when the game is being ended (an error ended it, or the system asks the runner to
+// end): backward jumps and calls look here, so no loop or recursion outlives the request.
+inline bool VM_StopsHere(VMContext* ctx)
+{
+    if (!Code_StopRequested())
+        return false;
+    ctx->pc = ctx->codeLength;
+    ctx->failed = true;
+    return true;
+}
+
+// Releases the `count` argument items at sp and pushes the result in their place. Only texts and
+// arrays own anything; the items are abandoned, so nothing else needs clearing.
+inline uint8_t* VM_ReplaceArguments(VMContext* ctx, uint8_t* sp, int32_t count, ScriptValue* result)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        ScriptValue* item = VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE);
+        if (item->Kind() == VALUE_STRING || item->Kind() == VALUE_ARRAY)
+            ScriptValue::Free(item);
+    }
+    sp += static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
+    uint8_t* moved = VM_StackReserve(ctx, sp, VM_VAR_ITEM_SIZE);
+    if (moved == nullptr) {
+        ScriptValue::Free(result);
+        return sp;
+    }
+    uint8_t* out = moved - VM_VAR_ITEM_SIZE;
+    memcpy(static_cast<void*>(out), result, sizeof(ScriptValue));
+    return out;
+}
+
+// Runs a builtin on the `count` arguments at sp (at least as many as it was registered with) and
+// puts its result in their place. The context's pc must be past the call instruction.
+inline uint8_t* VM_RunBuiltin(VMContext* ctx, uint8_t* sp, BuiltinEntry* entry, int32_t index, int32_t count)
+{
+    g_CurrentBuiltin = entry;
+    ScriptValue result;
+    result.real = 0.0;
+    result.flags = 0;
+    result.kind = VALUE_REAL;
+    {
+        ProfilerScope profile(VM_PROFILE_BUILTIN, index);
+        entry->handler(&result, ctx->self, ctx->other, count, VM_Var(sp));
+    }
+    return VM_ReplaceArguments(ctx, sp, count, &result);
+}
+
+// The script's bytecode when it can be entered, else nullptr (a script without code returns 0).
+inline CCode* VM_EnterableCode(const CScript* script)
+{
+    CCode* code = script->code;
+    if (code == nullptr || code->bytecode == nullptr || code->bytecode->data == nullptr || code->bytecode->size < 4)
+        return nullptr;
+    return code;
+}
+
+// Enters the code of a call whose `count` arguments lie at sp, with room for the frame below
+// them already reserved: the frame takes the place of the arguments, which move into the argument
+// slots, and the callee's code, locals and floor replace the caller's. The context's pc must be
+// past the call instruction. Answers the callee's stack pointer (the frame).
+inline uint8_t* VM_PushCallFrame(VMContext* ctx, uint8_t* sp, const CCode* code, int32_t count)
+{
+    const uint32_t argumentBytes = static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
+    uint8_t* frameAt = sp + argumentBytes - VM_CALL_FRAME_SIZE;
+    auto* frame = new (frameAt) VMCallFrame;
+    // Only the slots in use are saved: the others hold real 0 and are reset on return. The frame
+    // overlaps the arguments; they are taken straight from the stack when the saved slots end
+    // below them (the frame's other fields are written after), else through a copy.
+    const int32_t inUse = g_ArgumentsInUse;
+    if (reinterpret_cast<uint8_t*>(&frame->arguments.slots[inUse]) <= sp) {
+        Code_MoveInArguments(&frame->arguments, count, VM_Var(sp), inUse);
+    } else {
+        ScriptValue arguments[CODE_ARGUMENT_SLOTS];
+        for (int32_t i = 0; i < count; ++i)
+            Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
+        Code_MoveInArguments(&frame->arguments, count, arguments, inUse);
+    }
+
+    frame->self = ctx->self;
+    frame->other = ctx->other;
+    frame->code = ctx->code;
+    frame->codeBuffer = ctx->codeBuffer;
+    frame->lineTable = ctx->lineTable;
+    frame->sourceText = ctx->sourceText;
+    frame->name = ctx->name;
+    frame->locals = ctx->locals;
+    frame->pc = ctx->pc;
+    frame->codeLength = ctx->codeLength;
+    frame->floor = VM_StackDistance(ctx, ctx->frame);
+    frame->withDepth = ctx->withDepth;
+    frame->profiled = Profiler::IsEnabled();
+
+    ctx->code = code->bytecode->data;
+    ctx->codeLength = static_cast<uint32_t>(code->bytecode->size) & ~3u;
+    ctx->codeBuffer = code->bytecode;
+    ctx->lineTable = code->lineInfo;
+    ctx->sourceText = code->sourceCopy;
+    ctx->name = code->name != nullptr ? code->name : "";
+    ctx->pc = 0;
+    ctx->frame = frameAt;
+    ctx->withDepth = 0;
+    ctx->locals = VM_AllocLocals();
+    ++ctx->callDepth;
+    if (frame->profiled)
+        Profiler::Enter(VM_PROFILE_SCRIPT, code->codeId);
+    return frameAt;
+}
+
+// Leaves the running call with `result` (which the caller's stack takes over): its with blocks
+// end, the caller's state comes back and the result replaces the call's arguments. Answers the
+// caller's stack pointer.
+inline uint8_t* VM_PopCallFrame(VMContext* ctx, const ScriptValue& result)
+{
+    if (ctx->withDepth > 0)
+        VM_CloseWithBlocks(ctx);
+    auto* frame = reinterpret_cast<VMCallFrame*>(ctx->frame);
+    // The result takes the frame's last 16 bytes: the frame must be read out first.
+    uint8_t* resultAt = ctx->frame + VM_CALL_FRAME_SIZE - VM_VAR_ITEM_SIZE;
+    if (frame->profiled)
+        Profiler::Leave();
+    --ctx->callDepth;
+    ctx->self = frame->self;
+    ctx->other = frame->other;
+    ctx->code = frame->code;
+    ctx->codeBuffer = frame->codeBuffer;
+    ctx->lineTable = frame->lineTable;
+    ctx->sourceText = frame->sourceText;
+    ctx->name = frame->name;
+    ctx->pc = frame->pc;
+    ctx->codeLength = frame->codeLength;
+    ctx->withDepth = frame->withDepth;
+    ctx->frame = VM_StackAt(ctx, frame->floor);
+    VM_ReleaseLocals();
+    ctx->locals = frame->locals;
+    Code_MoveOutArguments(&frame->arguments, frame->arguments.inUse);
+    frame->~VMCallFrame();
+    memcpy(static_cast<void*>(resultAt), &result, sizeof(ScriptValue));
+    return resultAt;
+}
+
+namespace VMFastCall {
+
+// call.i of a builtin with a handler, given at least the arguments it was registered with: run
+// as the handler runs it, and the registers reloaded after (the builtin may run code of its own).
+inline uint8_t* CallBuiltin(int32_t index, int32_t count, uint8_t* sp, VMRegisters& r, VMContext* ctx)
+{
+    BuiltinEntry* entry = Code_Function_Get(index);
+    if (entry == nullptr || entry->handler == nullptr || (entry->argCount >= 0 && count < entry->argCount))
+        return nullptr;
+    ctx->pc = r.pc;
+    ctx->operandSize = 4;
+    sp = VM_RunBuiltin(ctx, sp, entry, index, count);
+    // What the builtin raised (an error that ended the game) stops the caller too.
+    VM_StopsHere(ctx);
+    VM_LoadRegisters(ctx, &r);
+    return sp;
+}
+
+// call.i of a builtin (CallBuiltin) or of a script with bytecode, when nothing asks for the
+// handler's other paths (an error, the stack growing, the game ending, tracing): the callee is
+// entered and the registers take its code. nullptr for the handler, with the context untouched.
+inline uint8_t* Call(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r, VMContext* ctx)
+{
+    const int32_t count = VM_WordImmediate(word);
+    if (static_cast<uint32_t>(count) > static_cast<uint32_t>(CODE_ARGUMENT_SLOTS) || !VMFast::PassOperand<true>(r, 4))
+        return nullptr;
+    const uint32_t argumentBytes = static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
+    if (!VMFast::Holds(r, sp, argumentBytes) || g_Options.trace || Code_StopRequested())
+        return nullptr;
+    const auto id = VM_Load<int32_t>(operand);
+    if (id >= 0 && id < FUNCTION_SCRIPT_BASE)
+        return CallBuiltin(id, count, sp, r, ctx);
+    const uint32_t index = static_cast<uint32_t>(id) - static_cast<uint32_t>(FUNCTION_SCRIPT_BASE);
+    if (index >= static_cast<uint32_t>(FUNCTION_EXTENSION_BASE - FUNCTION_SCRIPT_BASE))
+        return nullptr;
+    if (sp + argumentBytes - r.base < VM_CALL_FRAME_SIZE || ctx->callDepth >= VM_MAX_CALL_DEPTH)
+        return nullptr;
+    const CScript* script = Script_GetScript(static_cast<int32_t>(index));
+    const CCode* code = script != nullptr ? VM_EnterableCode(script) : nullptr;
+    if (code == nullptr)
+        return nullptr;
+    ctx->pc = r.pc;
+    ctx->operandSize = 4;
+    uint8_t* frame = VM_PushCallFrame(ctx, sp, code, count);
+    VM_LoadRegisters(ctx, &r);
+    return frame;
+}
+
+// ret.v inside a script call: the caller's state comes back into the context and the registers.
+inline uint8_t* Ret(uint8_t* sp, VMRegisters& r, VMContext* ctx)
+{
+    if (ctx->callDepth <= 0 || !VMFast::Holds(r, sp, VM_VAR_ITEM_SIZE))
+        return nullptr;
+    // Field by field: the item was just stored that way, and a whole 16-byte load of it would
+    // wait for those stores to reach the cache.
+    const ScriptValue* item = VM_Var(sp);
+    ScriptValue result;
+    result.bits = item->bits;
+    result.flags = item->flags;
+    result.kind = item->kind;
+    uint8_t* out = VM_PopCallFrame(ctx, result);
+    VM_LoadRegisters(ctx, &r);
+    return out;
+}
+
+}  // namespace VMFastCall
