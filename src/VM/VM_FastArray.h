@@ -1,6 +1,6 @@
 // The common case of an indexed variable access (a[i], a[i, j]) done before the push and pop
-// handlers' general path: a real element of an existing array held by a local variable or by a
-// user variable of self. Each answers the new stack pointer, or nullptr with nothing changed, and
+// handlers' general path: an existing element read, or a real stored, of an array held by a local
+// variable or by a user variable of self. Each answers the new stack pointer, or nullptr with nothing changed, and
 // the handler then takes the access as it always did (errors, growth from nothing, copies of
 // shared arrays, every other kind of value and target).
 #pragma once
@@ -49,7 +49,8 @@ inline ScriptValue* ElementOf(ScriptArray* record, int32_t index)
     return &record->rows[row].values[column];
 }
 
-// push.v of a real element: the item takes the place of the index and the instance code.
+// push.v of an element: the item, a copy of it, takes the place of the index and the instance
+// code.
 inline uint8_t* PushElement(uint8_t* sp, const uint8_t* operand, VMContext* ctx)
 {
     const uint32_t operandWord = VM_Load<uint32_t>(operand);
@@ -59,16 +60,21 @@ inline uint8_t* PushElement(uint8_t* sp, const uint8_t* operand, VMContext* ctx)
     ScriptArray* record = HeldArray(ctx, VM_LoadInt(sp + VM_SLOT_SIZE),
                                     static_cast<int32_t>(operandWord & VM_VAR_ID_MASK), &holder);
     const ScriptValue* element = record != nullptr ? ElementOf(record, VM_LoadInt(sp)) : nullptr;
-    if (element == nullptr || element->kind != VALUE_REAL)
+    if (element == nullptr)
         return nullptr;
     if (record->owner == nullptr)
         record->owner = holder;
     g_ArrayBoundsError.flag = false;
-    const double real = element->real;
     ScriptValue* item = VM_Var(sp);
-    item->real = real;
-    item->flags = 0;
-    item->kind = VALUE_REAL;
+    if (element->kind == VALUE_REAL) {
+        const double real = element->real;
+        item->real = real;
+        item->flags = 0;
+        item->kind = VALUE_REAL;
+        return sp;
+    }
+    *item = ScriptValue::Real(0.0);
+    ScriptValue::Copy(item, element);
     return sp;
 }
 

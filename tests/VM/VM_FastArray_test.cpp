@@ -50,6 +50,7 @@ protected:
 TEST_F(VMFastArrayTest, LocalElementsStoreGrowAndReadBack)
 {
     const int32_t a = Var(0);
+    const int32_t b = Var(1);
     std::string fiveInRow;
     for (int32_t i = 0; i < 5; ++i)
         fiveInRow += StoreReal(a, i, 10 + i);
@@ -68,6 +69,8 @@ TEST_F(VMFastArrayTest, LocalElementsStoreGrowAndReadBack)
         // A text element overwritten by a real (the fixture sees the text freed).
         {fiveInRow + Store(a, 1, "push.e 5\nconv.i.s", "s") + StoreReal(a, 1, 2) + Read(a, 1), Real(2)},
         {fiveInRow + Store(a, 3, "push.e 5\nconv.i.s\nconv.s.v", "v") + Read(a, 3), "s:5"},
+        // An array element: the item holds another reference to it.
+        {StoreReal(b, 0, 1) + Store(a, 1, "push.v local " + std::to_string(b), "v") + Read(a, 1), "k2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Outcome(c.program), c.expected) << c.program;
