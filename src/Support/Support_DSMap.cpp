@@ -5,28 +5,28 @@
 #include "Support/Support_CRC32.h"
 #include "Support/Support_DSOwnership.h"
 
+#include <cstring>
+
 CDS_MapEntry::CDS_MapEntry(const ScriptValue* key, const ScriptValue* value)
     : key(ScriptValue::Undefined()), value(ScriptValue::Undefined())
 {
-    ScriptValue::Copy(&this->key, key);
-    this->key.kind &= ~VALUE_TAG_MASK;
+    const size_t length = key->Kind() == VALUE_STRING && key->text != nullptr ? std::strlen(key->text) : 0;
+    if (length != 0 && length < kInlineKeyBytes) {
+        std::memcpy(m_keyText, key->text, length + 1);
+        this->key.text = m_keyText;
+        this->key.kind = VALUE_STRING;
+    } else {
+        ScriptValue::Copy(&this->key, key);
+        this->key.kind &= ~VALUE_TAG_MASK;
+    }
     ScriptValue::Copy(&this->value, value);
 }
 
 CDS_MapEntry::~CDS_MapEntry()
 {
-    ScriptValue::Free(&key);
+    if (key.text != m_keyText)
+        ScriptValue::Free(&key);
     ScriptValue::Free(&value);
-}
-
-void* CDS_MapEntry::operator new(size_t size)
-{
-    return MEM_ALLOC_CLEAR(size);
-}
-
-void CDS_MapEntry::operator delete(void* block)
-{
-    MEM_FREE(block);
 }
 
 namespace {
@@ -68,7 +68,7 @@ const ScriptValue* KeyOf(const SHashNode<CDS_MapEntry>* node)
 
 }  // namespace
 
-CDS_Map::CDS_Map(int32_t buckets) : m_table(buckets, HASH_RELEASE_DELETE) {}
+CDS_Map::CDS_Map(int32_t buckets) : m_table(buckets) {}
 
 CDS_Map::~CDS_Map()
 {
@@ -83,9 +83,8 @@ uint32_t CDS_Map::KeyHash(const ScriptValue* key)
     return CRC32_Buffer(&payload, sizeof payload);
 }
 
-CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key) const
+CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key, int32_t hash) const
 {
-    const auto hash = static_cast<int32_t>(KeyHash(key));
     for (Node* node = m_index.Find(hash); node != nullptr; node = m_table.NextWithKey(node->next, hash)) {
         if (ScriptValue::Equals(&node->value->key, key))
             return node;
@@ -110,42 +109,57 @@ CDS_MapEntry* CDS_Map::Find(const ScriptValue* key) const
     return node != nullptr ? node->value : nullptr;
 }
 
+void CDS_Map::Append(const ScriptValue* key, const ScriptValue* value, int32_t hash)
+{
+    Stored(value);
+    Node* node = m_records.Take(key, value, hash);
+    m_table.Link(node);
+    m_index.Added(node);
+}
+
 void CDS_Map::AppendEntry(const ScriptValue* key, const ScriptValue* value)
 {
-    m_index.Added(m_table.Insert(static_cast<int32_t>(KeyHash(key)), new CDS_MapEntry(key, value)));
+    Append(key, value, static_cast<int32_t>(KeyHash(key)));
 }
 
 bool CDS_Map::Add(const ScriptValue* key, const ScriptValue* value)
 {
-    if (FindNode(key) != nullptr)
+    const auto hash = static_cast<int32_t>(KeyHash(key));
+    if (FindNode(key, hash) != nullptr)
         return false;
-    AppendEntry(key, value);
+    Append(key, value, hash);
     return true;
 }
 
 void CDS_Map::Set(const ScriptValue* key, const ScriptValue* value, ScriptValue* previous)
 {
     CDsBusy busy(m_busy);
-    CDS_MapEntry* entry = Find(key);
+    const auto hash = static_cast<int32_t>(KeyHash(key));
+    Node* node = FindNode(key, hash);
+    CDS_MapEntry* entry = node != nullptr ? node->value : nullptr;
     if (previous != nullptr) {
         ScriptValue::Free(previous);
         DS_CopyUnowned(previous, entry != nullptr ? &entry->value : value);
     }
-    if (entry != nullptr)
-        DS_StoreOwned(&entry->value, value);
-    else
-        AppendEntry(key, value);
+    if (entry == nullptr) {
+        Append(key, value, hash);
+        return;
+    }
+    Stored(value);
+    DS_StoreOwned(&entry->value, value);
 }
 
 bool CDS_Map::Replace(const ScriptValue* key, const ScriptValue* value)
 {
     CDsBusy busy(m_busy);
-    CDS_MapEntry* entry = Find(key);
-    if (entry == nullptr) {
-        AppendEntry(key, value);
+    const auto hash = static_cast<int32_t>(KeyHash(key));
+    Node* node = FindNode(key, hash);
+    if (node == nullptr) {
+        Append(key, value, hash);
         return false;
     }
-    DS_StoreOwned(&entry->value, value);
+    Stored(value);
+    DS_StoreOwned(&node->value->value, value);
     return true;
 }
 
@@ -156,9 +170,15 @@ bool CDS_Map::Delete(const ScriptValue* key)
     if (node == nullptr)
         return false;
     DS_ReleaseOwned(&node->value->value);
-    m_index.Removing(node, m_table.NextWithKey(node->next, node->key));
-    m_table.DeleteNode(node, HASH_RELEASE_DELETE);
+    Remove(node);
     return true;
+}
+
+void CDS_Map::Remove(Node* node)
+{
+    m_index.Removing(node, m_table.NextWithKey(node->next, node->key));
+    m_table.Detach(node);
+    m_records.Give(node);
 }
 
 const ScriptValue* CDS_Map::FindFirst() const
@@ -194,11 +214,24 @@ const ScriptValue* CDS_Map::FindPrevious(const ScriptValue* key) const
 void CDS_Map::Clear()
 {
     CDsBusy busy(m_busy);
-    CHashIterator<CDS_MapEntry> walk;
-    for (CDS_MapEntry* entry = walk.Begin(&m_table); entry != nullptr; entry = walk.Next())
-        DS_ReleaseOwned(&entry->value);
+    // Owned containers are destroyed in the walk's order; without a tagged value there are none.
+    if (m_mayOwn) {
+        CHashIterator<CDS_MapEntry> walk;
+        for (CDS_MapEntry* entry = walk.Begin(&m_table); entry != nullptr; entry = walk.Next())
+            DS_ReleaseOwned(&entry->value);
+    }
     m_index.Clear();
-    m_table.Clear(HASH_RELEASE_DELETE);
+    // Last bucket first, as the table clears itself.
+    for (int32_t b = m_table.Mask(); b >= 0; --b) {
+        for (Node* node = m_table.BucketFirst(b); node != nullptr;) {
+            Node* next = node->next;
+            m_records.Give(node);
+            node = next;
+        }
+    }
+    m_table.Forget();
+    m_records.FreeChunks();
+    m_mayOwn = false;
 }
 
 void CDS_Map::CopyFrom(const CDS_Map* other)
@@ -212,9 +245,9 @@ void CDS_Map::CopyFrom(const CDS_Map* other)
         return;
     CHashIterator<CDS_MapEntry> walk;
     for (const CDS_MapEntry* source = walk.Begin(&other->m_table); source != nullptr; source = walk.Next()) {
-        auto* entry = new CDS_MapEntry(&source->key, &source->value);
-        entry->value.kind &= ~VALUE_TAG_MASK;
-        m_index.Added(m_table.Insert(walk.Current()->key, entry));
+        ScriptValue unowned = source->value;
+        unowned.kind &= ~VALUE_TAG_MASK;
+        Append(&source->key, &unowned, walk.Current()->key);
     }
 }
 

@@ -11,13 +11,15 @@
 #pragma once
 
 #include "Value/Code_Value.h"
+#include "Support/Support_DSMapRecords.h"
 #include "Support/Support_Hash.h"
 #include "Support/Support_HashKeyIndex.h"
 
 #include <cstddef>
 #include <cstdint>
 
-// One key/value pair; the entry owns both values.
+// One key/value pair; the entry owns both values. An entry and the table node that links it share
+// one record (Support_DSMapRecords.h).
 struct CDS_MapEntry {
     // Copies of key (without tags) and value (tags included).
     CDS_MapEntry(const ScriptValue* key, const ScriptValue* value);
@@ -26,12 +28,13 @@ struct CDS_MapEntry {
     CDS_MapEntry(const CDS_MapEntry&) = delete;
     CDS_MapEntry& operator=(const CDS_MapEntry&) = delete;
 
-    // Entries are blocks of the memory manager.
-    static void* operator new(size_t size);
-    static void operator delete(void* block);
-
     ScriptValue key;
     ScriptValue value;
+
+private:
+    // A key text this short is kept here, in the entry, rather than in a block of its own.
+    static constexpr size_t kInlineKeyBytes = 16;
+    char m_keyText[kInlineKeyBytes];
 };
 
 class CDS_Map {
@@ -100,15 +103,31 @@ public:
 private:
     using Node = CHash<CDS_MapEntry>::Node;
 
-    // The oldest node whose key is the same as `key` by value equality, else nullptr.
-    Node* FindNode(const ScriptValue* key) const;
+    // The oldest node whose key (of that hash) is the same as `key` by value equality, else
+    // nullptr.
+    Node* FindNode(const ScriptValue* key, int32_t hash) const;
+    Node* FindNode(const ScriptValue* key) const { return FindNode(key, static_cast<int32_t>(KeyHash(key))); }
     // The node whose stored key is identical to `key` (FindNext, FindPrevious), else nullptr.
     Node* FindIdenticalNode(const ScriptValue* key) const;
+    // AppendEntry with the key's hash known.
+    void Append(const ScriptValue* key, const ScriptValue* value, int32_t hash);
+    // Unlinks a node from the table and the index, then destroys its entry and frees its block.
+    void Remove(Node* node);
+    // Notes a value stored in an entry: Clear need only look for owned containers after a tagged one.
+    void Stored(const ScriptValue* value)
+    {
+        if ((value->kind & VALUE_TAG_MASK) != 0)
+            m_mayOwn = true;
+    }
 
+    // Declared first: the records outlive the table and the index, which point into them.
+    CDS_MapRecords m_records;
+    // The nodes are the records': the table neither allocates nor frees them.
     CHash<CDS_MapEntry> m_table;
     // The oldest node of each hash: lookups need not walk the fixed buckets' long chains.
     CHashKeyIndex<Node> m_index;
     mutable int32_t m_busy = 0;
+    bool m_mayOwn = false;  // a tagged value was stored since the last Clear
 };
 
 // A key text, a real and an optional value text: one pair of DS_MapCreateFromPairs.

@@ -88,8 +88,17 @@ public:
         Node* node = static_cast<Node*>(MEM_ALLOC(sizeof(Node)));
         node->key = key;
         node->value = value;
+        return Link(node);
+    }
+
+    // Nodes that their owner allocates and frees (the table then never frees them): Link appends
+    // a node whose key and value are set at the end of its key's bucket, Detach takes one out of
+    // the table, and Forget empties every bucket without touching the nodes. An owner that links
+    // nodes of its own empties the table before the table is destroyed.
+    Node* Link(Node* node)
+    {
         node->next = nullptr;
-        Bucket& bucket = BucketOf(key);
+        Bucket& bucket = BucketOf(node->key);
         node->prev = bucket.last;
         if (bucket.last != nullptr)
             bucket.last->next = node;
@@ -98,6 +107,13 @@ public:
         bucket.last = node;
         ++m_count;
         return node;
+    }
+    void Detach(Node* node) { Unlink(node); }
+    void Forget()
+    {
+        for (int32_t b = 0; b <= m_mask; ++b)
+            m_buckets[b] = Bucket{nullptr, nullptr};
+        m_count = 0;
     }
 
     // The value of the oldest node with this key, else nullptr.

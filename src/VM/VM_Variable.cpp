@@ -4,6 +4,7 @@
 
 #include "Code/Code_Variable.h"
 #include "VM/VM_Error.h"
+#include "VM/VM_FastArray.h"
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Shuffle.h"
 #include "VM/VM_Stack.h"
@@ -169,6 +170,8 @@ uint8_t* TakeTarget(uint32_t word, uint32_t operandWord, uint8_t* p, VariableAcc
 
 uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
 {
+    if (uint8_t* done = VMFastArray::PushElement(sp, operand, ctx))
+        return done;
     const uint32_t operandWord = VM_Load<uint32_t>(operand);
     if (!VM_StackHolds(ctx, sp, TargetBytes(operandWord)))
         return VM_StackUnderflow(ctx, sp);
@@ -348,6 +351,8 @@ uint8_t* VM_OpPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext*
         VM_RuntimeError(ctx, "Pop :: Execution Error - Instruction malformed");
         return sp;
     }
+    if (uint8_t* done = VMFastArray::PopElement(word, sp, operand, ctx))
+        return done;
     const uint8_t valueType = VM_WordSecondType(word);
     const uint32_t valueSize = g_VMStackItemSize[valueType];
     const uint32_t operandWord = VM_Load<uint32_t>(operand);

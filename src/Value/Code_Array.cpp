@@ -5,6 +5,8 @@
 #include "Value/Value_Hooks.h"
 #include "Platform/MemoryManager.h"
 
+#include <cstring>
+
 ArrayBoundsError g_ArrayBoundsError;
 
 namespace {
@@ -47,16 +49,27 @@ void TakePrivateCopy(ScriptValue* target)
     ScriptArray_Release(shared, target);
 }
 
-// Makes the block hold at least `bytes`. It grows to at least twice its size, so an array
-// filled one element at a time is copied a bounded number of times per element. Lengths never
-// shrink and the memory manager zeroes what a block grows by, so the room past the used
-// elements reads as zeros when a later growth takes it.
-void GrowBlock(void** block, size_t bytes)
+// Makes the block of `items` hold at least `count` items, keeping the first `used`. It grows to at
+// least twice its size, so an array filled one element at a time is copied a bounded number of
+// times per element. Room past the used items is left as it is: Reach clears what a row or the
+// row table is extended by, when it is extended.
+template <typename T> void GrowItems(T** items, int32_t used, int32_t count)
 {
-    const size_t capacity = *block != nullptr ? MemoryManager::GetSize(*block) : 0;
+    const size_t capacity = *items != nullptr ? MemoryManager::GetSize(*items) : 0;
+    const size_t bytes = sizeof(T) * static_cast<size_t>(count);
     if (bytes <= capacity)
         return;
-    MemoryManager::SetLength(block, bytes > 2 * capacity ? bytes : 2 * capacity, __FILE__, __LINE__);
+    auto* grown = static_cast<T*>(MEM_ALLOC(bytes > 2 * capacity ? bytes : 2 * capacity));
+    if (used > 0)
+        std::memcpy(static_cast<void*>(grown), *items, sizeof(T) * static_cast<size_t>(used));
+    MEM_FREE(*items);
+    *items = grown;
+}
+
+// Items from..to - 1 become zeros: empty rows, or elements holding the real 0.
+template <typename T> void ClearItems(T* items, int32_t from, int32_t to)
+{
+    std::memset(static_cast<void*>(items + from), 0, sizeof(T) * static_cast<size_t>(to - from));
 }
 
 }  // namespace
@@ -66,12 +79,14 @@ ScriptValue* ScriptArray_Reach(ScriptArray* record, int32_t row, int32_t column)
     if (row < 0 || column < 0)
         return nullptr;
     if (row >= record->rowCount) {
-        GrowBlock(reinterpret_cast<void**>(&record->rows), sizeof(ScriptArrayRow) * (row + 1));
+        GrowItems(&record->rows, record->rowCount, row + 1);
+        ClearItems(record->rows, record->rowCount, row + 1);
         record->rowCount = row + 1;
     }
     ScriptArrayRow& line = record->rows[row];
     if (column >= line.length) {
-        GrowBlock(reinterpret_cast<void**>(&line.values), sizeof(ScriptValue) * (column + 1));
+        GrowItems(&line.values, line.length, column + 1);
+        ClearItems(line.values, line.length, column + 1);
         line.length = column + 1;
     }
     return &line.values[column];

@@ -224,4 +224,99 @@ TEST_F(DSMapTest, MapsFromPairsTakeAnIdOfTheMapTable)
     EXPECT_FALSE(DS_MapDestroy(-1));
 }
 
+// Short key texts are kept in the entry and longer ones in blocks of their own: keys of every
+// length on both sides of that are stored, found, walked, copied and deleted alike.
+TEST_F(DSMapTest, KeysOfEveryLengthAreKeptFoundCopiedAndDeleted)
+{
+    const size_t lengths[] = {0, 1, 7, 14, 15, 16, 17, 64};
+    for (size_t length : lengths) {
+        const std::string text(length, 'k');
+        CTestValue key(text), value(static_cast<double>(length));
+        ASSERT_TRUE(small.Add(key.Get(), value.Get())) << length;
+        ASSERT_NE(small.FindFirst(), nullptr);
+        EXPECT_EQ(ValueOf(small, key), "r:" + std::to_string(length)) << length;
+    }
+    CDS_Map copy(16);
+    copy.CopyFrom(&small);
+    small.Clear();  // the copy's keys are its own
+    for (size_t length : lengths) {
+        CTestValue key(std::string(length, 'k'));
+        EXPECT_EQ(ValueOf(copy, key), "r:" + std::to_string(length)) << length;
+        const ScriptValue* walked = copy.FindNext(key.Get());
+        if (walked != nullptr)
+            EXPECT_EQ(walked->kind, static_cast<uint32_t>(VALUE_STRING));
+        EXPECT_TRUE(copy.Delete(key.Get())) << length;
+        EXPECT_FALSE(copy.Exists(key.Get())) << length;
+    }
+    EXPECT_TRUE(copy.Empty());
+    ScriptValue nullText = ScriptValue::String(nullptr);
+    CTestValue one(1.0);
+    EXPECT_TRUE(copy.Add(&nullText, one.Get()));
+    EXPECT_TRUE(copy.Exists(&nullText));
+    EXPECT_FALSE(copy.Add(&nullText, one.Get()));
+    copy.Clear();
+}
+
+// A map whose values were all plain, and that was cleared, still destroys a container that a
+// value stored afterwards owns, whichever way the value came in.
+TEST_F(DSMapTest, AValueOwningAContainerIsDestroyedWithTheMapWhicheverWayItCame)
+{
+    enum class Way { Add, SetNew, SetExisting, ReplaceNew, ReplaceExisting };
+    const Way ways[] = {Way::Add, Way::SetNew, Way::SetExisting, Way::ReplaceNew, Way::ReplaceExisting};
+    for (Way way : ways) {
+        CTestValue key("owner"), plain(1.0);
+        map.Add(key.Get(), plain.Get());
+        map.Clear();
+        const int32_t child = DS_MapRegister(new CDS_Map(1));
+        ASSERT_GE(child, 0);
+        ScriptValue owned = ScriptValue::Real(child);
+        owned.kind |= VALUE_TAG_MAP;
+        if (way == Way::SetExisting || way == Way::ReplaceExisting)
+            map.Add(key.Get(), plain.Get());
+        if (way == Way::Add)
+            map.Add(key.Get(), &owned);
+        else if (way == Way::SetNew || way == Way::SetExisting)
+            map.Set(key.Get(), &owned);
+        else
+            map.Replace(key.Get(), &owned);
+        ASSERT_NE(Ds_MapTable().Get(child), nullptr) << static_cast<int>(way);
+        map.Clear();
+        EXPECT_EQ(Ds_MapTable().Get(child), nullptr) << static_cast<int>(way);
+        DS_MapDestroy(child);
+    }
+}
+
+// A large map: pairs beyond the first thousand or so are kept in shared chunks. Deleting and adding
+// again reuses their places; every pair stays findable and the walk sees each key once.
+TEST_F(DSMapTest, ALargeMapKeepsEveryPairThroughDeletesAndAddsAgain)
+{
+    constexpr int kPairs = 3000;
+    auto keyOf = [](int i) { return "key" + std::to_string(i); };
+    for (int i = 0; i < kPairs; ++i) {
+        CTestValue k(keyOf(i)), v(static_cast<double>(i));
+        ASSERT_TRUE(map.Add(k.Get(), v.Get()));
+    }
+    for (int i = 0; i < kPairs; i += 2) {
+        CTestValue k(keyOf(i));
+        ASSERT_TRUE(map.Delete(k.Get()));
+    }
+    for (int i = 0; i < kPairs; i += 4) {
+        CTestValue k(keyOf(i)), v(std::string("again") + std::to_string(i));
+        ASSERT_TRUE(map.Add(k.Get(), v.Get()));
+    }
+    for (int i = 0; i < kPairs; ++i) {
+        CTestValue k(keyOf(i));
+        const std::string expected = i % 4 == 0   ? "s:again" + std::to_string(i)
+                                     : i % 2 == 0 ? "absent"
+                                                  : "r:" + std::to_string(i);
+        ASSERT_EQ(ValueOf(map, k), expected) << i;
+    }
+    const std::vector<std::string> keys = KeysForward(map);
+    EXPECT_EQ(keys.size(), static_cast<size_t>(map.Size()));
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+    CDS_Map copy(64);
+    copy.CopyFrom(&map);
+    EXPECT_EQ(copy.Size(), map.Size());
+}
+
 }  // namespace

@@ -264,6 +264,37 @@ TEST_F(ValueTest, WritingIndex64000IntoAnEmptyArrayGrowsToThreeRows)
     EXPECT_EQ(RealAt(v.get(), 64000), 1);
 }
 
+// Stores one at a time leave room past the used elements and rows; a store that reaches past
+// that room's start, with or without growing again, finds the skipped places as new ones.
+TEST_F(ValueTest, ElementsAndRowsSkippedByALaterStoreAreNewOnes)
+{
+    const struct {
+        int32_t filled;  // elements 0 .. filled - 1 (rows 0 .. filled - 1) are stored first
+        int32_t reached;
+    } cases[] = {{5, 7}, {5, 9}, {3, 4}, {8, 20}, {1, 2}};
+    for (const auto& c : cases) {
+        CValueHolder row, rows;
+        for (int32_t i = 0; i < c.filled; ++i) {
+            Store(row.get(), i, 100 + i);
+            Store(rows.get(), i * ARRAY_ROW_STRIDE + 1, 100 + i);
+        }
+        Store(row.get(), c.reached, -1);
+        Store(rows.get(), c.reached * ARRAY_ROW_STRIDE + 2, -1);
+        ASSERT_EQ(row->array->rows[0].length, c.reached + 1) << c.reached;
+        ASSERT_EQ(rows->array->rowCount, c.reached + 1) << c.reached;
+        for (int32_t i = 0; i < c.reached; ++i) {
+            const ScriptValue* element = ScriptValue::GetElementPtr(row.get(), i);
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->kind, static_cast<uint32_t>(VALUE_REAL)) << i;
+            EXPECT_EQ(element->real, i < c.filled ? 100 + i : 0.0) << i;
+            EXPECT_EQ(element->flags, 0u) << i;
+            EXPECT_EQ(rows->array->rows[i].length, i < c.filled ? 2 : 0) << i;
+        }
+        EXPECT_EQ(RealAt(rows.get(), c.reached * ARRAY_ROW_STRIDE), 0);
+        EXPECT_EQ(RealAt(rows.get(), c.reached * ARRAY_ROW_STRIDE + 2), -1);
+    }
+}
+
 TEST_F(ValueTest, StoringAnElementOfTheSameArrayFarAwaySurvivesTheGrowth)
 {
     CValueHolder v;

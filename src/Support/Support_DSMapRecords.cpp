@@ -1,0 +1,77 @@
+#include "Support/Support_DSMapRecords.h"
+
+#include "Platform/MemoryManager.h"
+#include "Support/Support_DSMap.h"
+
+#include <new>
+
+// A node and the storage of its entry, which lives while the record is taken.
+struct CDS_MapRecords::Record {
+    Node node;
+    alignas(CDS_MapEntry) unsigned char entry[sizeof(CDS_MapEntry)];
+    bool chunked;  // part of a chunk, else a block of its own
+};
+
+struct CDS_MapRecords::Chunk {
+    Chunk* next;
+    int32_t used;  // records handed out from the start
+    Record records[kChunkRecords];
+};
+
+CDS_MapRecords::Record* CDS_MapRecords::FromChunk()
+{
+    if (m_spare != nullptr) {
+        Record* record = m_spare;
+        m_spare = reinterpret_cast<Record*>(record->node.next);
+        return record;
+    }
+    if (m_chunks == nullptr || m_chunks->used == kChunkRecords) {
+        auto* chunk = static_cast<Chunk*>(MEM_ALLOC(sizeof(Chunk)));
+        chunk->next = m_chunks;
+        chunk->used = 0;
+        m_chunks = chunk;
+    }
+    Record* record = &m_chunks->records[m_chunks->used++];
+    record->chunked = true;
+    return record;
+}
+
+CDS_MapRecords::Node* CDS_MapRecords::Take(const ScriptValue* key, const ScriptValue* value, int32_t hash)
+{
+    Record* record;
+    if (m_ownLive < kOwnRecords) {
+        record = static_cast<Record*>(MEM_ALLOC(sizeof(Record)));
+        record->chunked = false;
+        ++m_ownLive;
+    } else {
+        record = FromChunk();
+    }
+    record->node.key = hash;
+    record->node.value = new (record->entry) CDS_MapEntry(key, value);
+    return &record->node;
+}
+
+void CDS_MapRecords::Give(Node* node)
+{
+    // The node is the first member of its record.
+    auto* record = reinterpret_cast<Record*>(node);
+    node->value->~CDS_MapEntry();
+    node->value = nullptr;
+    if (!record->chunked) {
+        --m_ownLive;
+        MEM_FREE(record);
+        return;
+    }
+    node->next = reinterpret_cast<Node*>(m_spare);
+    m_spare = record;
+}
+
+void CDS_MapRecords::FreeChunks()
+{
+    while (m_chunks != nullptr) {
+        Chunk* chunk = m_chunks;
+        m_chunks = chunk->next;
+        MEM_FREE(chunk);
+    }
+    m_spare = nullptr;
+}

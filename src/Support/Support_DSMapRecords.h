@@ -1,0 +1,46 @@
+// Where one ds_map keeps its entries: each entry shares one record with the table node that links
+// it. A small map's records are blocks of their own (a map made and dropped often gives its
+// memory straight back); past kOwnRecords live records, further ones come from chunks of many
+// records, so filling a large map does not allocate per pair. A record from a chunk that is given
+// back is reused by the next pair; the chunks are freed by FreeChunks.
+#pragma once
+
+#include "Support/Support_Hash.h"
+#include "Value/Code_Value.h"
+
+#include <cstdint>
+
+struct CDS_MapEntry;
+
+class CDS_MapRecords {
+public:
+    using Node = SHashNode<CDS_MapEntry>;
+
+    // Live records kept as blocks of their own before chunks are used.
+    static constexpr int32_t kOwnRecords = 1024;
+    static constexpr int32_t kChunkRecords = 1024;
+
+    CDS_MapRecords() = default;
+    // Every record must have been given back (the chunks are freed here).
+    ~CDS_MapRecords() { FreeChunks(); }
+    CDS_MapRecords(const CDS_MapRecords&) = delete;
+    CDS_MapRecords& operator=(const CDS_MapRecords&) = delete;
+
+    // A node, not linked anywhere, keyed by `hash`, whose value is a new entry holding copies of
+    // key and value (as CDS_MapEntry makes them).
+    Node* Take(const ScriptValue* key, const ScriptValue* value, int32_t hash);
+    // Destroys the node's entry and gives its record back.
+    void Give(Node* node);
+    // Frees the chunks; only once every record taken has been given back.
+    void FreeChunks();
+
+private:
+    struct Record;
+    struct Chunk;
+
+    Record* FromChunk();
+
+    int32_t m_ownLive = 0;        // live records that are blocks of their own
+    Chunk* m_chunks = nullptr;    // newest first; records are handed out from the newest
+    Record* m_spare = nullptr;    // chunk records given back, linked through their nodes' next
+};

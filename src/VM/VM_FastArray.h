@@ -1,0 +1,134 @@
+// The common case of an indexed variable access (a[i], a[i, j]) done before the push and pop
+// handlers' general path: an existing element read, or a real stored, of an array held by a local
+// variable or by a user variable of self. Each answers the new stack pointer, or nullptr with nothing changed, and
+// the handler then takes the access as it always did (errors, growth from nothing, copies of
+// shared arrays, every other kind of value and target).
+#pragma once
+
+#include <cstdint>
+
+#include "Code/Code_InstanceVariables.h"
+#include "VM/VM_Format.h"
+#include "VM/VM_Operand.h"
+#include "VM/VM_Stack.h"
+#include "Value/Code_ArrayRecord.h"
+#include "Variable/Variable_Main.h"
+
+namespace VMFastArray {
+
+// Operand flags of an access whose index and instance code are both on the stack.
+constexpr uint32_t kTargetFlags = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE | VM_VAR_INSTANCE_ID;
+// Ids above this are user variables.
+constexpr int32_t kLastBuiltinId = 9999;
+
+// The array record of the variable an instance code and an id name, when the variable exists and
+// holds an array with a record: locals, or self's user variables (an unspecified instance is self
+// unless globalvar declared the id). `holder` receives the variable's value.
+inline ScriptArray* HeldArray(const VMContext* ctx, int32_t instance, int32_t id, ScriptValue** holder)
+{
+    CVariableList* list = nullptr;
+    if (instance == VM_INSTANCE_LOCAL)
+        list = ctx->locals;
+    else if (id > kLastBuiltinId &&
+             (instance == VM_INSTANCE_SELF || (instance == VM_INSTANCE_NOT_SPECIFIED && !Variable_GlobalExists(id))))
+        list = Instance_GetVariables(ctx->self);
+    VariableNode* node = list != nullptr ? list->Find(id) : nullptr;
+    if (node == nullptr || node->value.kind != VALUE_ARRAY || node->value.array == nullptr)
+        return nullptr;
+    *holder = &node->value;
+    return node->value.array;
+}
+
+// The element (row, column) of the record when it exists.
+inline ScriptValue* ElementOf(ScriptArray* record, int32_t index)
+{
+    int32_t row, column;
+    ScriptArray_SplitIndex(index, &row, &column);
+    if (row < 0 || column < 0 || row >= record->rowCount || column >= record->rows[row].length)
+        return nullptr;
+    return &record->rows[row].values[column];
+}
+
+// push.v of an element: the item, a copy of it, takes the place of the index and the instance
+// code.
+inline uint8_t* PushElement(uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+{
+    const uint32_t operandWord = VM_Load<uint32_t>(operand);
+    if ((operandWord & kTargetFlags) != 0 || !VM_StackHolds(ctx, sp, 2 * VM_SLOT_SIZE))
+        return nullptr;
+    ScriptValue* holder = nullptr;
+    ScriptArray* record = HeldArray(ctx, VM_LoadInt(sp + VM_SLOT_SIZE),
+                                    static_cast<int32_t>(operandWord & VM_VAR_ID_MASK), &holder);
+    const ScriptValue* element = record != nullptr ? ElementOf(record, VM_LoadInt(sp)) : nullptr;
+    if (element == nullptr)
+        return nullptr;
+    if (record->owner == nullptr)
+        record->owner = holder;
+    g_ArrayBoundsError.flag = false;
+    ScriptValue* item = VM_Var(sp);
+    if (element->kind == VALUE_REAL) {
+        const double real = element->real;
+        item->real = real;
+        item->flags = 0;
+        item->kind = VALUE_REAL;
+        return sp;
+    }
+    *item = ScriptValue::Real(0.0);
+    ScriptValue::Copy(item, element);
+    return sp;
+}
+
+// The real a pop stores from its value item of the written type; false for any other value.
+inline bool StoredReal(uint8_t type, const uint8_t* p, double* real)
+{
+    switch (type) {
+    case VM_TYPE_DOUBLE:
+        *real = VM_LoadDouble(p);
+        return true;
+    case VM_TYPE_INT:
+        *real = VM_LoadInt(p);
+        return true;
+    case VM_TYPE_VAR: {
+        const ScriptValue* item = VM_Var(const_cast<uint8_t*>(p));
+        *real = item->real;
+        return item->kind == VALUE_REAL;
+    }
+    default:
+        return false;
+    }
+}
+
+// pop.v of a real into an element of an array that is the variable's own (not shared, or shared
+// by its owner), growing the row or the rows as the store does.
+inline uint8_t* PopElement(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+{
+    const uint32_t operandWord = VM_Load<uint32_t>(operand);
+    const uint8_t valueType = VM_WordSecondType(word);
+    const uint32_t valueSize = g_VMStackItemSize[valueType];
+    if (VM_WordFirstType(word) != VM_TYPE_VAR || (operandWord & kTargetFlags) != 0 ||
+        !VM_StackHolds(ctx, sp, 2 * VM_SLOT_SIZE + valueSize))
+        return nullptr;
+    double real;
+    if (!StoredReal(valueType, sp + 2 * VM_SLOT_SIZE, &real))
+        return nullptr;
+    int32_t row, column;
+    ScriptArray_SplitIndex(VM_LoadInt(sp), &row, &column);
+    ScriptValue* holder = nullptr;
+    ScriptArray* record = row >= 0 && column >= 0
+                              ? HeldArray(ctx, VM_LoadInt(sp + VM_SLOT_SIZE),
+                                          static_cast<int32_t>(operandWord & VM_VAR_ID_MASK), &holder)
+                              : nullptr;
+    if (record == nullptr || (record->owner != holder && record->refCount != 1))
+        return nullptr;
+    if (record->owner == nullptr)
+        record->owner = holder;
+    g_ArrayBoundsError.flag = false;
+    ScriptValue* element = ScriptArray_Reach(record, row, column);
+    if (element->Kind() == VALUE_STRING || element->Kind() == VALUE_ARRAY)
+        ScriptValue::Free(element);
+    element->real = real;
+    element->kind = VALUE_REAL;
+    return sp + 2 * VM_SLOT_SIZE + valueSize;
+}
+
+}  // namespace VMFastArray
