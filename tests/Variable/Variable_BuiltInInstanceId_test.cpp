@@ -5,26 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "Object/WorldTestSupport.h"
-#include "Variable/BuiltinVariableSupport.h"
+#include "Variable/BuiltinWorldSupport.h"
 
 namespace {
 
 constexpr double kNoInstance = -4;
 
-class BuiltinInstanceIdTest : public WorldTest {
+class BuiltinInstanceIdTest : public BuiltinWorldTest {
 protected:
-    void SetUp() override
-    {
-        m_table = std::make_unique<CBuiltinTable>();
-        WorldTest::SetUp();
-    }
-    void TearDown() override
-    {
-        WorldTest::TearDown();
-        m_table.reset();
-    }
-
     // instance_id[0 .. count] (one past the end included).
     std::vector<double> Ids()
     {
@@ -33,8 +21,6 @@ protected:
             ids.push_back(BuiltinReal(nullptr, "instance_id", i));
         return ids;
     }
-
-    std::unique_ptr<CBuiltinTable> m_table;
 };
 
 TEST_F(BuiltinInstanceIdTest, ReadsFollowEveryChangeOfTheList)

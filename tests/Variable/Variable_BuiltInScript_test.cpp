@@ -4,26 +4,14 @@
 
 #include "Code/Code_Error.h"
 #include "VM/VM_Error.h"
-#include "Object/WorldTestSupport.h"
-#include "Variable/BuiltinVariableSupport.h"
+#include "Variable/BuiltinWorldSupport.h"
 
 namespace {
 
 // Script code on a real instance of a real room, on the virtual machine and on the tree
 // interpreter, with the whole builtin-variable table registered.
-class BuiltinScriptTest : public WorldTest {
+class BuiltinScriptTest : public BuiltinWorldTest {
 protected:
-    void SetUp() override
-    {
-        m_table = std::make_unique<CBuiltinTable>();
-        WorldTest::SetUp();
-    }
-    void TearDown() override
-    {
-        WorldTest::TearDown();
-        m_table.reset();
-    }
-
     // Runs `body` once per path, each time on a fresh world.
     template <typename Body> void OnBothPaths(Body body)
     {
@@ -34,8 +22,6 @@ protected:
             body(bytecode);
         }
     }
-
-    std::unique_ptr<CBuiltinTable> m_table;
 };
 
 TEST_F(BuiltinScriptTest, ScriptsReadAndWriteTheirInstance)
