@@ -6,10 +6,10 @@
 #include "Base/Base_Console.h"
 #include "Platform/MemoryManager.h"
 
-namespace {
+BuiltinVariable g_BuiltinVariableRows[BUILTIN_VARIABLE_MAX];
+int32_t g_BuiltinVariableCount = 0;
 
-BuiltinVariable s_rows[BUILTIN_VARIABLE_MAX];
-int32_t s_count = 0;
+namespace {
 
 constexpr const char* kUnknownName = "<unknown built-in variable>";
 
@@ -17,33 +17,28 @@ constexpr const char* kUnknownName = "<unknown built-in variable>";
 
 int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter)
 {
-    if (s_count >= BUILTIN_VARIABLE_MAX) {
+    if (g_BuiltinVariableCount >= BUILTIN_VARIABLE_MAX) {
         DebugConsole.Output("INTERNAL ERROR: Adding too many variables\n");
         return -1;
     }
-    BuiltinVariable& row = s_rows[s_count];
+    BuiltinVariable& row = g_BuiltinVariableRows[g_BuiltinVariableCount];
     MEM_FREE(row.name);
     row.name = MEM_STRDUP(name);
     row.getter = getter;
     row.setter = setter;
     row.canSet = setter != nullptr ? 1 : 0;
-    return s_count++;
+    return g_BuiltinVariableCount++;
 }
 
 int32_t Variable_FindBuiltIn(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (int32_t i = 0; i < s_count; ++i) {
-        if (s_rows[i].name != nullptr && strcmp(s_rows[i].name, name) == 0)
+    for (int32_t i = 0; i < g_BuiltinVariableCount; ++i) {
+        if (g_BuiltinVariableRows[i].name != nullptr && strcmp(g_BuiltinVariableRows[i].name, name) == 0)
             return i;
     }
     return -1;
-}
-
-const BuiltinVariable* Variable_GetBuiltIn(int32_t id)
-{
-    return (id >= 0 && id < s_count) ? &s_rows[id] : nullptr;
 }
 
 const char* Variable_GetBuiltInName(int32_t id)
@@ -54,16 +49,16 @@ const char* Variable_GetBuiltInName(int32_t id)
 
 int32_t Variable_BuiltInCount()
 {
-    return s_count;
+    return g_BuiltinVariableCount;
 }
 
 void Variable_ClearBuiltIns()
 {
-    for (BuiltinVariable& row : s_rows) {
+    for (BuiltinVariable& row : g_BuiltinVariableRows) {
         MEM_FREE(row.name);
         row = BuiltinVariable{};
     }
-    s_count = 0;
+    g_BuiltinVariableCount = 0;
 }
 
 bool Variable_DumpNames(const char* path)
@@ -72,9 +67,9 @@ bool Variable_DumpNames(const char* path)
     if (file == nullptr)
         return false;
     bool ok = true;
-    for (int32_t i = 0; i < s_count; ++i) {
-        const char* name = s_rows[i].name != nullptr ? s_rows[i].name : "";
-        ok = fprintf(file, s_rows[i].canSet ? "%s\n" : "%s*\n", name) >= 0 && ok;
+    for (int32_t i = 0; i < g_BuiltinVariableCount; ++i) {
+        const char* name = g_BuiltinVariableRows[i].name != nullptr ? g_BuiltinVariableRows[i].name : "";
+        ok = fprintf(file, g_BuiltinVariableRows[i].canSet ? "%s\n" : "%s*\n", name) >= 0 && ok;
     }
     return fclose(file) == 0 && ok;
 }

@@ -39,8 +39,15 @@ const char* Variable_BuiltInNameAt(int32_t index);
 // Registers the next row and answers its id; when all rows are in use nothing is added, a
 // console line says so and the answer is -1. Duplicate names are not checked.
 int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter);
-// The row of an id in use; nullptr otherwise.
-const BuiltinVariable* Variable_GetBuiltIn(int32_t id);
+// The registered rows, read through Variable_GetBuiltIn.
+extern BuiltinVariable g_BuiltinVariableRows[BUILTIN_VARIABLE_MAX];
+extern int32_t g_BuiltinVariableCount;
+// The row of an id in use; nullptr otherwise. Inline: every read and write of a builtin variable
+// starts here.
+inline const BuiltinVariable* Variable_GetBuiltIn(int32_t id)
+{
+    return (id >= 0 && id < g_BuiltinVariableCount) ? &g_BuiltinVariableRows[id] : nullptr;
+}
 // The id of the first builtin variable row whose name equals `name` exactly; -1 when none (or
 // for nullptr).
 int32_t Variable_FindBuiltIn(const char* name);

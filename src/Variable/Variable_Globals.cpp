@@ -13,10 +13,10 @@ constexpr int32_t kInitialFlags = 10000;
 constexpr int32_t kFlagGrowth = 1000;
 
 std::unique_ptr<CVariableList> s_globals;
-// One byte per user id (index = id - 100000): 1 when a globalvar declaration named it.
-std::vector<uint8_t> s_assigned;
 
 }  // namespace
+
+std::vector<uint8_t> g_VariableGlobalAssigned;
 
 CVariableList* Variable_Globals()
 {
@@ -41,37 +41,29 @@ VariableNode* Variable_AddGlobal(int32_t id)
     if (id < USER_VARIABLE_FIRST_ID || id - USER_VARIABLE_FIRST_ID >= Code_Variable_Count())
         return nullptr;
     const size_t slot = static_cast<size_t>(id - USER_VARIABLE_FIRST_ID);
-    size_t size = s_assigned.size();
+    size_t size = g_VariableGlobalAssigned.size();
     while (size <= slot)
         size += kFlagGrowth;
-    if (size != s_assigned.size())
-        s_assigned.resize(size, 0);
-    s_assigned[slot] = 1;
+    if (size != g_VariableGlobalAssigned.size())
+        g_VariableGlobalAssigned.resize(size, 0);
+    g_VariableGlobalAssigned[slot] = 1;
     return Variable_Globals()->FindOrAdd(id);
-}
-
-bool Variable_GlobalExists(int32_t id)
-{
-    if (id < USER_VARIABLE_FIRST_ID)
-        return false;
-    const size_t slot = static_cast<size_t>(id - USER_VARIABLE_FIRST_ID);
-    return slot < s_assigned.size() && s_assigned[slot] != 0;
 }
 
 int32_t Variable_GlobalFlagCount()
 {
-    return static_cast<int32_t>(s_assigned.size());
+    return static_cast<int32_t>(g_VariableGlobalAssigned.size());
 }
 
 std::vector<uint8_t>& Variable_GlobalFlags()
 {
-    return s_assigned;
+    return g_VariableGlobalAssigned;
 }
 
 void Variable_CreateGlobals()
 {
     s_globals = std::make_unique<CVariableList>();
-    s_assigned.assign(kInitialFlags, 0);
+    g_VariableGlobalAssigned.assign(kInitialFlags, 0);
 }
 
 void Variable_Free()
@@ -79,5 +71,5 @@ void Variable_Free()
     Variable_ClearBuiltIns();
     Variable_FreeGlobalSlots();
     s_globals.reset();
-    std::vector<uint8_t>().swap(s_assigned);
+    std::vector<uint8_t>().swap(g_VariableGlobalAssigned);
 }

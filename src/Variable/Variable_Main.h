@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "Code/Code_Variable.h"
 #include "Value/Code_Value.h"
 
 class CGameInstance;
@@ -109,8 +111,18 @@ void Variable_SetGlobal(int32_t id, int32_t index, const ScriptValue* value);
 // For a globalvar declaration: flags the id as a declared global and answers its node in the
 // global list; nullptr for an id that is not a user variable of the name table.
 VariableNode* Variable_AddGlobal(int32_t id);
-// True when a globalvar declaration named the id.
-bool Variable_GlobalExists(int32_t id);
+// One byte per user id (index = id - USER_VARIABLE_FIRST_ID): 1 when a globalvar declaration
+// named it. Read through Variable_GlobalExists.
+extern std::vector<uint8_t> g_VariableGlobalAssigned;
+// True when a globalvar declaration named the id. Inline: every variable access without an
+// instance asks it.
+inline bool Variable_GlobalExists(int32_t id)
+{
+    if (id < USER_VARIABLE_FIRST_ID)
+        return false;
+    const size_t slot = static_cast<size_t>(id - USER_VARIABLE_FIRST_ID);
+    return slot < g_VariableGlobalAssigned.size() && g_VariableGlobalAssigned[slot] != 0;
+}
 // Entries of the global-assigned flags.
 int32_t Variable_GlobalFlagCount();
 
