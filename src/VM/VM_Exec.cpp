@@ -347,28 +347,11 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     if (Code_StopRequested())
         return false;
 
-    // Every field set one by one: zeroing the whole context became a string store whose start-up
-    // cost every event run paid.
-    static_assert(sizeof(VMContext) == 112, "a field added to VMContext is set here too");
+    // The fields' own initialisers clear it: zeroing the whole record first became a string
+    // store whose start-up cost every event run paid.
     VMContext ctx;
-    ctx.stackBase = nullptr;
-    ctx.locals = nullptr;
-    ctx.self = nullptr;
-    ctx.other = nullptr;
-    ctx.code = nullptr;
-    ctx.frame = nullptr;
-    ctx.codeBuffer = nullptr;
     ctx.name = name;
-    ctx.lineTable = nullptr;
-    ctx.sourceText = nullptr;
-    ctx.stackSize = 0;
-    ctx.operandSize = 0;
-    ctx.pc = 0;
-    ctx.callDepth = 0;
-    ctx.codeLength = 0;
     ctx.stackLevel = s_runLevel;
-    ctx.withDepth = 0;
-    ctx.failed = false;
     uint8_t* block = VM_StackBlock(s_runLevel, &ctx.stackSize);
     if (block == nullptr) {
         VM_RuntimeError(&ctx, "Stack overflow... %s: code runs nested deeper than %d", name, VM_MAX_RUN_NESTING);

@@ -21,27 +21,27 @@ class CGameInstance;
 class CVariableList;
 struct ScriptValue;
 
-// The state of one machine run; it lives in VM_Execute's frame.
+// The state of one machine run; it lives in VM_Execute's frame. Every field starts cleared.
 struct VMContext {
-    uint8_t* stackBase;  // lowest address of the stack block
-    CVariableList* locals;
-    CGameInstance* self;
-    CGameInstance* other;
-    uint8_t* code;           // the running code unit's bytecode (words read in place)
-    uint8_t* frame;          // the floor of the running call's items: its innermost with state,
-                             // else its call frame, else (call depth 0) the top slot
-    VMBuffer* codeBuffer;    // the running code unit's bytecode
-    const char* name;        // the running code unit's name
-    VMBuffer* lineTable;     // may be null
-    const char* sourceText;  // may be null
-    uint32_t stackSize;      // bytes of the stack block
-    uint32_t operandSize;    // inline operand bytes of the instruction being executed
-    uint32_t pc;             // byte offset of the next instruction
-    int32_t callDepth;       // script calls entered and not yet returned in this run
-    uint32_t codeLength;     // bytes of the running code
-    int32_t stackLevel;      // the run's nesting level: its block of the stack pool
-    int32_t withDepth;       // with blocks open in the running call
-    bool failed;             // a run-time error ended the run (during a watch evaluation)
+    uint8_t* stackBase = nullptr;  // lowest address of the stack block
+    CVariableList* locals = nullptr;
+    CGameInstance* self = nullptr;
+    CGameInstance* other = nullptr;
+    uint8_t* code = nullptr;         // the running code unit's bytecode (words read in place)
+    uint8_t* frame = nullptr;        // the floor of the running call's items: its innermost with state,
+                                     // else its call frame, else (call depth 0) the top slot
+    VMBuffer* codeBuffer = nullptr;  // the running code unit's bytecode
+    const char* name = nullptr;      // the running code unit's name
+    VMBuffer* lineTable = nullptr;   // may be null
+    const char* sourceText = nullptr;
+    uint32_t stackSize = 0;    // bytes of the stack block
+    uint32_t operandSize = 0;  // inline operand bytes of the instruction being executed
+    uint32_t pc = 0;           // byte offset of the next instruction
+    int32_t callDepth = 0;     // script calls entered and not yet returned in this run
+    uint32_t codeLength = 0;   // bytes of the running code
+    int32_t stackLevel = 0;    // the run's nesting level: its block of the stack pool
+    int32_t withDepth = 0;     // with blocks open in the running call
+    bool failed = false;       // a run-time error ended the run (during a watch evaluation)
 };
 
 // The top slot: an empty stack has its stack pointer here, 16 bytes below the block's end.

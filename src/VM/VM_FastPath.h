@@ -109,8 +109,9 @@ constexpr double kDivideEpsilon = 1e-10;
 
 // push.v of a plain builtin variable of self through its getter. A read that fails is left to
 // the handler, which reads again and reports. A getter may report an error, which names the
-// instruction (the context's pc is brought up to date first) and ends the run.
-inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, VMRegisters& r, VMContext* ctx)
+// instruction: the context's pc is brought up to date first.
+inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, const VMRegisters& r,
+                            VMContext* ctx)
 {
     const int32_t instance = VM_WordImmediate(word);
     if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
@@ -132,17 +133,14 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, V
     ctx->operandSize = 4;
     ScriptValue* item = VM_Var(out);
     *item = ScriptValue::Real(0.0);
-    if (row->getter(r.self, -1, item)) {
-        if (ctx->failed)
-            r.pc = r.codeLength;
+    if (row->getter(r.self, -1, item))
         return out;
-    }
     ScriptValue::Free(item);
     return nullptr;
 }
 
 // push.v of a real held by a local or self variable, or of a builtin variable of self.
-[[gnu::always_inline]] inline uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r,
+[[gnu::always_inline]] inline uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, const VMRegisters& r,
                              VMContext* ctx)
 {
     if (sp - r.base < VM_VAR_ITEM_SIZE)
@@ -198,8 +196,8 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, V
 
 // pop.v of a real into a plain builtin variable of self through its setter. A store that fails
 // is left to the handler, which stores again and reports. A setter may report an error, which
-// names the instruction (the context's pc is brought up to date first) and ends the run.
-inline uint8_t* PopBuiltin(uint32_t word, uint32_t operandWord, uint8_t* end, double real, VMRegisters& r,
+// names the instruction: the context's pc is brought up to date first.
+inline uint8_t* PopBuiltin(uint32_t word, uint32_t operandWord, uint8_t* end, double real, const VMRegisters& r,
                            VMContext* ctx)
 {
     const int32_t instance = VM_WordImmediate(word);
@@ -217,15 +215,13 @@ inline uint8_t* PopBuiltin(uint32_t word, uint32_t operandWord, uint8_t* end, do
     g_ArrayBoundsError.flag = false;
     if (!row->setter(r.self, -1, &value) || g_ArrayBoundsError.flag)
         return nullptr;
-    if (ctx->failed)
-        r.pc = r.codeLength;
     return end;
 }
 
 // pop.v of a real or a text into an existing local or self variable that holds no array, or of
 // a real into a builtin variable of self.
-[[gnu::always_inline]] inline uint8_t* PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r,
-                                                   VMContext* ctx)
+[[gnu::always_inline]] inline uint8_t* PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand,
+                                                   const VMRegisters& r, VMContext* ctx)
 {
     if (VM_WordFirstType(word) != VM_TYPE_VAR)
         return nullptr;
@@ -517,7 +513,8 @@ inline uint8_t* Step(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegis
 }  // namespace VMFast
 
 // The common case of the instruction done inline (the context's pc already past it), or nullptr
-// for its handler to run (the context's pc then unchanged).
+// for its handler to run (the context's pc then unchanged). One instruction with its operand
+// checked, as the loop's labels do it: what the fast-path tests set against the handlers.
 inline uint8_t* VM_FastStep(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
 {
     VMRegisters r;

@@ -24,11 +24,6 @@ template <uint8_t First, uint8_t... Rest>
     if constexpr (sizeof...(Rest) == 0) {
         return true;
     } else {
-        // A builtin's getter or setter that reported an error ends the run.
-        if constexpr (First == VM_FAST_PUSH_VAR || First == VM_FAST_POP_VAR) {
-            if (r.pc >= r.codeLength)
-                return true;
-        }
         pc = r.pc;
         at = r.code + pc;
         memcpy(&word, at, 4);
