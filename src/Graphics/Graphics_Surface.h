@@ -58,6 +58,10 @@ void GR_Surface_DrawPart(int32_t id, float left, float top, float width, float h
 // Tiled over the area (left, top, width, height) horizontally and/or vertically.
 void GR_Surface_DrawTiled(int32_t id, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
                           float left, float top, float width, float height, uint32_t colour, float alpha);
+// Puts the surface at (0, 0) of the current target as a copy of its pixels, when drawing it there
+// unscaled, untinted and opaque would give exactly those (GLDevice_CopyOntoTarget says when);
+// false, having done nothing, otherwise.
+bool GR_Surface_CopyOntoTarget(int32_t id);
 // The same by texture slot (of either surface table); nothing for a slot below 0. The stretched
 // form scales from the surface's size.
 void GR_SurfaceSlot_Draw(int32_t slot, float x, float y);

@@ -1,6 +1,7 @@
 // Drawing surfaces through their texture slots (the slot forms serve both surface tables), and
 // reading their pixels back.
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Graphics_API/Graphics_Device.h"
 
@@ -79,6 +80,20 @@ void GR_Surface_DrawStretched(int32_t id, float x, float y, float width, float h
     const SurfaceRecord* record = GR_Surface_Find(id);
     if (record != nullptr)
         GR_SurfaceSlot_DrawStretched(SlotOf(id), record->width, record->height, x, y, width, height, colour, alpha);
+}
+
+bool GR_Surface_CopyOntoTarget(int32_t id)
+{
+    const SurfaceRecord* record = GR_Surface_Find(id);
+    if (record == nullptr || record->texture == nullptr || !Graphics::IsOpen())
+        return false;
+    // The slot drawn from must show the surface's own texture from its corner at its size.
+    const TextureSlot* slot = GR_Texture_GetSlot(record->slot);
+    D3DTexture* texture = GR_Surface_GetDeviceTexture(id);
+    if (slot == nullptr || texture == nullptr || slot->device != texture || slot->width != record->width ||
+        slot->height != record->height)
+        return false;
+    return Graphics::CopyOntoTarget(texture, record->width, record->height);
 }
 
 void GR_Surface_DrawPart(int32_t id, float left, float top, float width, float height, float x, float y, float xscale,

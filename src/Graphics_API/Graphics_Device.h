@@ -201,4 +201,8 @@ uint32_t* ReadTextureRect(D3DTexture* texture, int32_t x, int32_t y, int32_t wid
 uint32_t* ReadTexturePixels(D3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height);
 int32_t CopyTextureRect(D3DTexture* destination, int32_t dx, int32_t dy, D3DTexture* source, int32_t sx, int32_t sy,
                         int32_t width, int32_t height);
+// Puts the top-left width x height of the texture on the current target as a copy, when drawing
+// it there unscaled, untinted and opaque at (0, 0) would give exactly those pixels (see
+// GLDevice_CopyOntoTarget); pending batches are drawn first. False, having copied nothing, else.
+bool CopyOntoTarget(D3DTexture* source, int32_t width, int32_t height);
 }  // namespace Graphics

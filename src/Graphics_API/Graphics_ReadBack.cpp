@@ -117,4 +117,12 @@ int32_t CopyTextureRect(D3DTexture* destination, int32_t dx, int32_t dy, D3DText
     return GLDevice_Blit(source->surface, from, destination->surface, to, true) ? 0 : kInvalidCall;
 }
 
+bool CopyOntoTarget(D3DTexture* source, int32_t width, int32_t height)
+{
+    if (!IsOpen() || source == nullptr || source->surface == nullptr)
+        return false;
+    Flush();
+    return GLDevice_CopyOntoTarget(source->surface, width, height);
+}
+
 }  // namespace Graphics

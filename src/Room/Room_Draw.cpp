@@ -262,7 +262,12 @@ bool Room_DrawApplicationSurface(int32_t surface, float x, float y, float width,
     float place[4];
     Room_ApplicationSurfacePlacement(static_cast<float>(record->width), static_cast<float>(record->height), x, y, width,
                                      height, keepAspect, place);
-    GR_Surface_DrawStretched(surface, place[0], place[1], place[2], place[3], 0xFFFFFF, 1.0f);
+    // With the states just set, a surface placed 1:1 over the whole screen is usually a copy: done
+    // as one where the device agrees, instead of shading every pixel of the screen.
+    const bool whole = setStates && place[0] == 0.0f && place[1] == 0.0f &&
+                       place[2] == static_cast<float>(record->width) && place[3] == static_cast<float>(record->height);
+    if (!whole || !GR_Surface_CopyOntoTarget(surface))
+        GR_Surface_DrawStretched(surface, place[0], place[1], place[2], place[3], 0xFFFFFF, 1.0f);
     Graphics::Flush();
     // The engine's own settings go back to the device, not the cache's defaults.
     if (setStates)

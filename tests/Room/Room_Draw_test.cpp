@@ -4,11 +4,14 @@
 #include "Room/Room_Draw.h"
 
 #include "Base/Base_CommandLineOptions.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_Window.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "IO/IO_Main.h"
 #include "Object/WorldTestSupport.h"
+#include "Platform/MemoryManager.h"
 #include "Background/Background_Class.h"
 #include "Background/Background_Table.h"
 #include "Base/Base_EmbeddedImages.h"
@@ -20,6 +23,8 @@
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Table.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -238,6 +243,75 @@ TEST_F(RoomDraw, ApplicationSurfaceIsScaledIntoTheWindow)
     EXPECT_FLOAT_EQ(place[2], 960);
     Room_ApplicationSurfacePlacement(640, 0, 0, 0, 1280, 720, true, place);  // no height: the whole area
     EXPECT_FLOAT_EQ(place[2], 1280);
+}
+
+// Put 1:1 over the whole screen with nothing changing a pixel on the way, the application surface
+// is copied rather than drawn; any transform, placement or write mask that would change what the
+// drawn quad gives takes the drawn path. Either way the screen shows what drawing it shows.
+TEST_F(RoomDraw, ApplicationSurfaceCopiedWhereTheDrawnQuadWouldBeACopy)
+{
+    // A surface of distinct pixels: a shift or a flip of a row or column shows.
+    std::vector<uint32_t> pattern(static_cast<size_t>(kSize) * kSize);
+    for (int32_t y = 0; y < kSize; ++y) {
+        for (int32_t x = 0; x < kSize; ++x)
+            pattern[static_cast<size_t>(y) * kSize + x] = 0xFF000000u | (x * 4u) << 16 | (y * 4u) << 8 | ((x ^ y) * 4u);
+    }
+    const int32_t texture = GR_Texture_CreateFromPixels(kSize, kSize, pattern.data(), pattern.size() * 4);
+    const int32_t surface = GR_Surface_Create(kSize, kSize, -1);
+    ASSERT_GE(texture, 0);
+    ASSERT_GE(surface, 0);
+    ASSERT_TRUE(GR_Surface_SetTarget(surface));
+    Graphics::SetRenderState(12, 0);  // no blending: the surface takes the pattern as it is
+    Quad(GR_Texture_GetSlot(texture)->device, 0, 0, kSize, kSize);
+    FlushAll();
+    GR_Surface_ResetTarget();
+    GR_InitRenderStates();
+    uint32_t* grabbed = GR_Surface_GrabRect(surface, 0, 0, kSize, kSize);
+    ASSERT_NE(grabbed, nullptr);
+    const std::vector<uint32_t> held(grabbed, grabbed + static_cast<size_t>(kSize) * kSize);
+    MEM_FREE(grabbed);
+
+    float identity[16] = {};
+    identity[0] = identity[5] = identity[10] = identity[15] = 1.0f;
+    float shifted[16];
+    std::copy(std::begin(identity), std::end(identity), std::begin(shifted));
+    shifted[12] = 8.0f;  // world x + 8
+    struct Case {
+        const char* what;
+        float x;           // placement
+        const float* world;
+        bool writeRed;
+        uint64_t draws;    // device draw calls: 0 for the copy
+        int32_t shift;     // screen x of surface column 0
+    } const cases[] = {
+        {"whole screen, nothing in the way: copied", 0, identity, true, 0, 0},
+        {"placed 4 to the right: drawn", 4, identity, true, 1, 4},
+        {"world moved 8 to the right: drawn", 0, shifted, true, 1, 8},
+        {"red not written: drawn", 0, identity, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Graphics::Clear(0xFF000000u, 7);
+        Graphics::SetMatrix(2, c.world);
+        GR_SetColourWriteEnable(c.writeRed, true, true, true);
+        EXPECT_EQ(DrawCallsOf([&] { Room_DrawApplicationSurface(surface, c.x, 0, kSize, kSize, false, false, true); }),
+                  c.draws);
+        GR_SetColourWriteEnable(true, true, true, true);
+        Graphics::SetMatrix(2, identity);
+        const std::vector<uint32_t> screen = ReadScreen();
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                const int32_t from = x - c.shift;
+                uint32_t expected = from >= 0 ? held[static_cast<size_t>(y) * kSize + from] & 0xFFFFFF : 0;
+                if (!c.writeRed)
+                    expected &= 0x00FFFF;
+                wrong += (screen[static_cast<size_t>(y) * kSize + x] & 0xFFFFFF) != expected ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    GR_Texture_Free(texture);
 }
 
 TEST_F(RoomDraw, UnbalancedSurfaceStackEndsTheFramesDrawing)

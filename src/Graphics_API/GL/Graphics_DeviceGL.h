@@ -122,6 +122,11 @@ GLSurface* GLDevice_CreateDepthStencil(int32_t width, int32_t height);
 // left, top, right, bottom.
 bool GLDevice_Blit(GLSurface* source, const int32_t sourceRect[4], GLSurface* destination,
                    const int32_t destinationRect[4], bool linear);
+// Copies the top-left width x height of `source` onto colour target 0 when drawing it there as an
+// opaque white quad over world (0, 0)-(width, height) would put exactly those pixels there: the
+// target alone, of that size, world units mapping to its pixels one to one, and no state that
+// changes a pixel on the way. False, having done nothing, otherwise.
+bool GLDevice_CopyOntoTarget(GLSurface* source, int32_t width, int32_t height);
 // Reads a rectangle as bytes blue, green, red, alpha, rows `pitch` bytes apart, top row first.
 bool GLDevice_ReadSurface(GLSurface* surface, int32_t x, int32_t y, int32_t width, int32_t height, void* out,
                           int32_t pitch);

@@ -9,6 +9,41 @@
 
 #include <cstdint>
 
+// Direct3D render-state numbers this device honours.
+enum GLRenderStateNumber : int32_t {
+    RS_ZENABLE = 7,
+    RS_FILLMODE = 8,
+    RS_SHADEMODE = 9,
+    RS_ZWRITEENABLE = 14,
+    RS_ALPHATESTENABLE = 15,
+    RS_SRCBLEND = 19,
+    RS_DESTBLEND = 20,
+    RS_CULLMODE = 22,
+    RS_ZFUNC = 23,
+    RS_ALPHAREF = 24,
+    RS_ALPHAFUNC = 25,
+    RS_ALPHABLENDENABLE = 27,
+    RS_FOGENABLE = 28,
+    RS_FOGCOLOR = 34,
+    RS_FOGTABLEMODE = 35,
+    RS_FOGSTART = 36,
+    RS_FOGEND = 37,
+    RS_RANGEFOGENABLE = 48,
+    RS_STENCILENABLE = 52,
+    RS_STENCILFAIL = 53,
+    RS_STENCILZFAIL = 54,
+    RS_STENCILPASS = 55,
+    RS_STENCILFUNC = 56,
+    RS_STENCILREF = 57,
+    RS_STENCILMASK = 58,
+    RS_STENCILWRITEMASK = 59,
+    RS_LIGHTING = 137,
+    RS_AMBIENT = 139,
+    RS_FOGVERTEXMODE = 140,
+    RS_COLORWRITEENABLE = 168,
+    RS_BLENDOP = 171,
+};
+
 // The fixed-function switches and values as the program reads them (std140 layout).
 struct GLFixedState {
     float worldView[16];
