@@ -129,6 +129,13 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, c
     const BuiltinVariable* row = Variable_GetBuiltIn(id);
     if (row == nullptr || row->getter == nullptr)
         return nullptr;
+    // A plain float field of self (x, speed, ...): what the getter would read, without the call.
+    if (row->floatOffset >= 0 && r.self != nullptr) {
+        float field;
+        memcpy(&field, reinterpret_cast<const uint8_t*>(r.self) + row->floatOffset, sizeof field);
+        VM_StoreVarReal(out, static_cast<double>(field));
+        return out;
+    }
     ctx->pc = r.pc;
     ctx->operandSize = 4;
     ScriptValue* item = VM_Var(out);

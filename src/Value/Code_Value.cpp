@@ -48,15 +48,6 @@ void CopyText(ScriptValue* dst, char* previous, const char* text)
 
 }  // namespace
 
-ScriptValue ScriptValue::Real(double v)
-{
-    ScriptValue value;
-    value.real = v;
-    value.flags = 0;
-    value.kind = VALUE_REAL;
-    return value;
-}
-
 ScriptValue ScriptValue::Undefined()
 {
     ScriptValue value;

@@ -52,7 +52,15 @@ struct ScriptValue {
     uint32_t Kind() const { return kind & VALUE_KIND_MASK; }
 
     // Makers of fresh values (no previous content is released).
-    static ScriptValue Real(double v);
+    // Inline: every getter and arithmetic result makes one.
+    static ScriptValue Real(double v)
+    {
+        ScriptValue value;
+        value.real = v;
+        value.flags = 0;
+        value.kind = VALUE_REAL;
+        return value;
+    }
     static ScriptValue Undefined();
     // A string value owning a copy of `text` (nullptr stays the empty string).
     static ScriptValue String(const char* text);

@@ -15,7 +15,7 @@ constexpr const char* kUnknownName = "<unknown built-in variable>";
 
 }  // namespace
 
-int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter)
+int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter, int32_t floatOffset)
 {
     if (g_BuiltinVariableCount >= BUILTIN_VARIABLE_MAX) {
         DebugConsole.Output("INTERNAL ERROR: Adding too many variables\n");
@@ -27,6 +27,7 @@ int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSette
     row.getter = getter;
     row.setter = setter;
     row.canSet = setter != nullptr ? 1 : 0;
+    row.floatOffset = floatOffset;
     return g_BuiltinVariableCount++;
 }
 

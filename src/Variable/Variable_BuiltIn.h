@@ -21,6 +21,10 @@ struct BuiltinVariable {
     BuiltinGetter getter;
     BuiltinSetter setter;  // nullptr for a read-only variable
     uint8_t canSet;        // 1 when there is a setter
+    // The byte offset in self of the float field the getter reads as a real, when that is all
+    // it does (x, speed and the like): the machine then reads the field without the call. -1
+    // otherwise.
+    int32_t floatOffset = -1;
 };
 
 // Empties the table, resets the run state the variables keep, and registers every builtin
@@ -38,7 +42,8 @@ const char* Variable_BuiltInNameAt(int32_t index);
 
 // Registers the next row and answers its id; when all rows are in use nothing is added, a
 // console line says so and the answer is -1. Duplicate names are not checked.
-int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter);
+int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter,
+                            int32_t floatOffset = -1);
 // The registered rows, read through Variable_GetBuiltIn.
 extern BuiltinVariable g_BuiltinVariableRows[BUILTIN_VARIABLE_MAX];
 extern int32_t g_BuiltinVariableCount;

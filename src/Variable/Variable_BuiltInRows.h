@@ -13,6 +13,9 @@ struct BuiltinRow {
     const char* name;
     BuiltinGetter getter;
     BuiltinSetter setter;  // nullptr: read-only
+    // The byte offset in self of the float field the getter reads as a real, when that is all it
+    // does; -1 otherwise.
+    int32_t floatOffset = -1;
 };
 
 struct BuiltinRowSpan {
@@ -46,6 +49,21 @@ template <typename T, T CGameInstance::*Field> bool BuiltIn_GetField(CGameInstan
     if (self == nullptr)
         return BuiltIn_NoInstance(out);
     return BuiltIn_Result(out, static_cast<double>(self->*Field));
+}
+
+// The byte offset of an instance field, measured on storage laid out as an instance (never
+// constructed: only the member's address is formed).
+template <float CGameInstance::*Field> int32_t BuiltIn_FieldOffset()
+{
+    alignas(CGameInstance) static unsigned char probe[sizeof(CGameInstance)];
+    auto* instance = reinterpret_cast<CGameInstance*>(probe);
+    return static_cast<int32_t>(reinterpret_cast<unsigned char*>(&(instance->*Field)) - probe);
+}
+
+// A row whose getter reads a float field of self as a real: the machine reads the field itself.
+template <float CGameInstance::*Field> BuiltinRow BuiltIn_FloatFieldRow(const char* name, BuiltinSetter setter)
+{
+    return BuiltinRow{name, BuiltIn_GetField<float, Field>, setter, BuiltIn_FieldOffset<Field>()};
 }
 
 template <float CGameInstance::*Field>

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Object/Instance_Main.h"
+#include "Object/Instance_Room.h"
 #include "Variable/BuiltinVariableSupport.h"
 
 namespace {
@@ -239,6 +242,33 @@ TEST(BuiltinVariableTable, HoldsEveryRowInRegistrationOrderWithItsReadOnlyFlag)
     EXPECT_EQ(color->setter, colour->setter);
     EXPECT_EQ(Variable_FindBuiltIn("x"), 0);
     EXPECT_EQ(Variable_FindBuiltIn("X"), -1);
+}
+
+// A row that names a float field is read by the machine from that field without its getter: the
+// field at the offset must be the one the getter reads, for every such row.
+TEST(BuiltinVariableTable, FieldRowsNameTheFieldTheirGetterReads)
+{
+    CBuiltinTable table;
+    CGameInstance self(10, 20, INSTANCE_ID_FIRST + 7, -9, false);
+    int32_t fieldRows = 0;
+    for (int32_t id = 0; id < Variable_BuiltInCount(); ++id) {
+        const BuiltinVariable* row = Variable_GetBuiltIn(id);
+        if (row->floatOffset < 0)
+            continue;
+        ++fieldRows;
+        ASSERT_LE(static_cast<size_t>(row->floatOffset) + sizeof(float), sizeof(CGameInstance));
+        const float marker = 1000.25f + static_cast<float>(id);
+        std::memcpy(reinterpret_cast<unsigned char*>(&self) + row->floatOffset, &marker, sizeof marker);
+        ScriptValue out = ScriptValue::Real(0.0);
+        EXPECT_TRUE(row->getter(&self, -1, &out)) << Variable_GetBuiltInName(id);
+        EXPECT_EQ(out.real, static_cast<double>(marker)) << Variable_GetBuiltInName(id);
+    }
+    // The position and motion rows are among them; a row whose getter works something out is not.
+    EXPECT_GE(fieldRows, 20);
+    for (const char* name : {"x", "y", "speed", "image_index"})
+        EXPECT_GE(Variable_GetBuiltIn(Variable_FindBuiltIn(name))->floatOffset, 0) << name;
+    for (const char* name : {"bbox_left", "object_index", "image_number"})
+        EXPECT_LT(Variable_GetBuiltIn(Variable_FindBuiltIn(name))->floatOffset, 0) << name;
 }
 
 TEST(BuiltinVariableTable, InitAgainStartsFromAnEmptyTable)
