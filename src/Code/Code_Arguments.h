@@ -64,9 +64,10 @@ inline void Code_MoveInArguments(CodeArgumentSave* save, int32_t count, const Sc
     g_ArgumentsInUse = count;
 }
 // Ends a call started with Code_MoveInArguments: releases the slots in use (at least the first
-// `restored`), moves the first `restored` saved slots back and resets the others to real 0.
-// Inline: every script call returns through here.
-inline void Code_MoveOutArguments(CodeArgumentSave* save, int32_t restored)
+// `restored`), moves the first `restored` saved slots back and resets the others to real 0. The
+// saved slots are left as they were: their values belong to the slots again. Inline: every
+// script call returns through here.
+inline void Code_MoveOutArguments(const CodeArgumentSave* save, int32_t restored)
 {
     const int32_t inUse = g_ArgumentsInUse;
     const int32_t end = inUse > restored ? inUse : restored;
@@ -75,12 +76,10 @@ inline void Code_MoveOutArguments(CodeArgumentSave* save, int32_t restored)
         // Only texts and arrays own anything (a call returns through here: no call per slot).
         if (slot.Kind() == VALUE_STRING || slot.Kind() == VALUE_ARRAY)
             ScriptValue::Free(&slot);
-        if (i < restored) {
+        if (i < restored)
             slot = save->slots[i];
-            Code_ResetArgument(&save->slots[i]);
-        } else {
+        else
             Code_ResetArgument(&slot);
-        }
     }
     g_ArgumentCount = save->count;
     g_ArgumentsInUse = save->inUse;

@@ -9,11 +9,11 @@
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 
+ScriptTable g_ScriptTable = {nullptr, 0};
+
 namespace {
 
-CScript** s_scripts = nullptr;
 char** s_names = nullptr;
-int32_t s_count = 0;
 
 constexpr const char* kUndefined = "<undefined>";
 
@@ -54,17 +54,17 @@ void Script_ReplaceTable(CScript* const* scripts, char* const* names, int32_t co
     Script_FreeAll();
     if (count <= 0)
         return;
-    s_scripts = static_cast<CScript**>(MEM_ALLOC(sizeof(CScript*) * static_cast<size_t>(count)));
+    g_ScriptTable.scripts = static_cast<CScript**>(MEM_ALLOC(sizeof(CScript*) * static_cast<size_t>(count)));
     s_names = static_cast<char**>(MEM_ALLOC(sizeof(char*) * static_cast<size_t>(count)));
-    std::memcpy(s_scripts, scripts, sizeof(CScript*) * static_cast<size_t>(count));
+    std::memcpy(g_ScriptTable.scripts, scripts, sizeof(CScript*) * static_cast<size_t>(count));
     std::memcpy(s_names, names, sizeof(char*) * static_cast<size_t>(count));
-    s_count = count;
+    g_ScriptTable.count = count;
 }
 
 bool Script_Prepare()
 {
-    for (int32_t i = 0; i < s_count; ++i) {
-        CScript* script = s_scripts[i];
+    for (int32_t i = 0; i < g_ScriptTable.count; ++i) {
+        CScript* script = g_ScriptTable.scripts[i];
         if (script == nullptr || script->Compile())
             continue;
         const std::string message =
@@ -73,11 +73,6 @@ bool Script_Prepare()
         return false;
     }
     return true;
-}
-
-CScript* Script_GetScript(int32_t index)
-{
-    return index >= 0 && index < s_count ? s_scripts[index] : nullptr;
 }
 
 bool Script_Exists(int32_t index)
@@ -96,8 +91,8 @@ int32_t Script_Find(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (int32_t i = 0; i < s_count; ++i) {
-        if (s_scripts[i] != nullptr && s_names[i] != nullptr && std::strcmp(s_names[i], name) == 0)
+    for (int32_t i = 0; i < g_ScriptTable.count; ++i) {
+        if (g_ScriptTable.scripts[i] != nullptr && s_names[i] != nullptr && std::strcmp(s_names[i], name) == 0)
             return i;
     }
     return -1;
@@ -105,20 +100,20 @@ int32_t Script_Find(const char* name)
 
 int32_t Script_Count()
 {
-    return s_count;
+    return g_ScriptTable.count;
 }
 
 void Script_FreeAll()
 {
-    for (int32_t i = 0; i < s_count; ++i) {
-        delete s_scripts[i];
+    for (int32_t i = 0; i < g_ScriptTable.count; ++i) {
+        delete g_ScriptTable.scripts[i];
         MEM_FREE(s_names[i]);
     }
-    MEM_FREE(s_scripts);
+    MEM_FREE(g_ScriptTable.scripts);
     MEM_FREE(s_names);
-    s_scripts = nullptr;
+    g_ScriptTable.scripts = nullptr;
     s_names = nullptr;
-    s_count = 0;
+    g_ScriptTable.count = 0;
 }
 
 void Script_Free()

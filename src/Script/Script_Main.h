@@ -48,7 +48,17 @@ bool Script_Prepare();
 bool Script_Execute(int32_t index, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* result,
                     const ScriptValue* args);
 
-CScript* Script_GetScript(int32_t index);
+// The scripts by index (an entry may be nullptr). Inline: every script call looks its script up.
+struct ScriptTable {
+    CScript** scripts;
+    int32_t count;
+};
+extern ScriptTable g_ScriptTable;
+
+inline CScript* Script_GetScript(int32_t index)
+{
+    return index >= 0 && index < g_ScriptTable.count ? g_ScriptTable.scripts[index] : nullptr;
+}
 bool Script_Exists(int32_t index);
 // The name, "<undefined>" for an index without a script.
 const char* Script_GetName(int32_t index);
