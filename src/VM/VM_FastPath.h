@@ -117,6 +117,15 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, c
     if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
         return nullptr;
     const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
+    const BuiltinVariable* row = Variable_GetBuiltIn(id);
+    // A plain float field of self (x, speed, ...): what the getter would read, without the call.
+    // First: no argument row is one.
+    if (row != nullptr && row->floatOffset >= 0 && r.self != nullptr) {
+        float field;
+        memcpy(&field, reinterpret_cast<const uint8_t*>(r.self) + row->floatOffset, sizeof field);
+        VM_StoreVarReal(out, static_cast<double>(field));
+        return out;
+    }
     // argumentK holding a real: what its getter copies out.
     const int32_t slot = VM_ArgumentSlotOfId(id);
     if (slot >= 0 && g_ArgumentSlots[slot].Kind() == VALUE_REAL) {
@@ -126,16 +135,8 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, c
         item->kind = g_ArgumentSlots[slot].kind;
         return out;
     }
-    const BuiltinVariable* row = Variable_GetBuiltIn(id);
     if (row == nullptr || row->getter == nullptr)
         return nullptr;
-    // A plain float field of self (x, speed, ...): what the getter would read, without the call.
-    if (row->floatOffset >= 0 && r.self != nullptr) {
-        float field;
-        memcpy(&field, reinterpret_cast<const uint8_t*>(r.self) + row->floatOffset, sizeof field);
-        VM_StoreVarReal(out, static_cast<double>(field));
-        return out;
-    }
     ctx->pc = r.pc;
     ctx->operandSize = 4;
     ScriptValue* item = VM_Var(out);

@@ -2,16 +2,6 @@
 
 #include "Code/Code_Operator.h"
 
-double BuiltIn_Real(const ScriptValue* value)
-{
-    return Value_NumberAsReal(value);
-}
-
-float BuiltIn_Float(const ScriptValue* value)
-{
-    return static_cast<float>(BuiltIn_Real(value));
-}
-
 int32_t BuiltIn_Round(const ScriptValue* value)
 {
     return Code_RoundToInt32(BuiltIn_Real(value));

@@ -8,9 +8,16 @@
 
 // The number a value carries: a real as it is, an int32 or int64 converted; any other kind
 // (string, array, undefined) counts as 0 so that no setter reads a payload of the wrong kind.
-double BuiltIn_Real(const ScriptValue* value);
+// Inline for a real, the value nearly every setter gets.
+inline double BuiltIn_Real(const ScriptValue* value)
+{
+    return value != nullptr && value->Kind() == VALUE_REAL ? value->real : Value_NumberAsReal(value);
+}
 // BuiltIn_Real in single precision.
-float BuiltIn_Float(const ScriptValue* value);
+inline float BuiltIn_Float(const ScriptValue* value)
+{
+    return static_cast<float>(BuiltIn_Real(value));
+}
 // The real rounded to the nearest integer, halves to even; NaN gives 0 and values beyond the
 // int32 range the nearest end of it.
 int32_t BuiltIn_Round(const ScriptValue* value);
