@@ -70,7 +70,10 @@ inline void Code_MoveInArguments(CodeArgumentSave* save, int32_t count, const Sc
 inline void Code_MoveOutArguments(const CodeArgumentSave* save, int32_t restored)
 {
     const int32_t inUse = g_ArgumentsInUse;
-    const int32_t end = inUse > restored ? inUse : restored;
+    int32_t end = inUse > restored ? inUse : restored;
+    // Both marks are at most the slot count; said here so that no slot past the end is touched.
+    if (end > CODE_ARGUMENT_SLOTS)
+        end = CODE_ARGUMENT_SLOTS;
     for (int32_t i = 0; i < end; ++i) {
         ScriptValue& slot = g_ArgumentSlots[i];
         // Only texts and arrays own anything (a call returns through here: no call per slot).

@@ -226,7 +226,9 @@ TEST_F(VeldoraChooserTest, TwoChoosersCloseOnOneDigit)
     Step(press);
     EXPECT_TRUE(InstancesOf(VObject::SPELLSET).empty());
     const double placed = PlayerArray(player, VSlot::spell, 2);
-    EXPECT_TRUE(placed == VObject::spell_whirlwind || placed == VObject::spell_slam) << placed;
+    EXPECT_TRUE(placed == static_cast<double>(VObject::spell_whirlwind) ||
+                placed == static_cast<double>(VObject::spell_slam))
+        << placed;
 }
 
 TEST_F(VeldoraChooserTest, PromptsAndSlotsAtTheScreensCentre)
