@@ -149,7 +149,11 @@ public:
     static void Free() { g_DebugDriver->profilerFree(); }
     static void BeginFrame() { g_DebugDriver->profilerBeginFrame(); }
     static void EndFrame() { g_DebugDriver->profilerEndFrame(); }
-    static bool IsEnabled() { return g_DebugDriver->profilerIsEnabled(); }
+    // Off under the stand-in, known without a call: every event run and builtin call asks.
+    static bool IsEnabled()
+    {
+        return &*g_DebugDriver != g_DebugDriver.StandIn() && g_DebugDriver->profilerIsEnabled();
+    }
     static void Enter(int32_t category, int32_t id) { g_DebugDriver->profilerEnter(category, id); }
     static void Leave() { g_DebugDriver->profilerLeave(); }
     static void SetPaused(bool paused) { g_DebugDriver->profilerSetPaused(paused); }

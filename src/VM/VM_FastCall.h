@@ -27,13 +27,6 @@
 constexpr int32_t VM_PROFILE_BUILTIN = 0;
 constexpr int32_t VM_PROFILE_SCRIPT = 1;
 
-// Whether the profiler runs. It runs only under an installed debugger: the stand-in's answer is
-// known without a call, which in the dispatch loop would cost the registers live across it.
-inline bool VM_ProfilerEnabled()
-{
-    return &*g_DebugDriver != g_DebugDriver.StandIn() && Profiler::IsEnabled();
-}
-
 // Ends the run when the game is being ended (an error ended it, or the system asks the runner to
 // end): backward jumps and calls look here, so no loop or recursion outlives the request.
 inline bool VM_StopsHere(VMContext* ctx)
@@ -124,7 +117,7 @@ inline uint8_t* VM_PushCallFrame(VMContext* ctx, uint8_t* sp, const CCode* code,
     frame->codeLength = ctx->codeLength;
     frame->floor = VM_StackDistance(ctx, ctx->frame);
     frame->withDepth = ctx->withDepth;
-    frame->profiled = VM_ProfilerEnabled();
+    frame->profiled = Profiler::IsEnabled();
 
     ctx->code = code->bytecode->data;
     ctx->codeLength = static_cast<uint32_t>(code->bytecode->size) & ~3u;
