@@ -51,19 +51,19 @@ template <typename T, T CGameInstance::*Field> bool BuiltIn_GetField(CGameInstan
     return BuiltIn_Result(out, static_cast<double>(self->*Field));
 }
 
-// The byte offset of an instance field, measured on storage laid out as an instance (never
-// constructed: only the member's address is formed).
-template <float CGameInstance::*Field> int32_t BuiltIn_FieldOffset()
+// The byte offset of an instance field, measured on one block of storage laid out as an
+// instance (never constructed: only the member's address is formed).
+inline int32_t BuiltIn_FieldOffset(float CGameInstance::*field)
 {
     alignas(CGameInstance) static unsigned char probe[sizeof(CGameInstance)];
     auto* instance = reinterpret_cast<CGameInstance*>(probe);
-    return static_cast<int32_t>(reinterpret_cast<unsigned char*>(&(instance->*Field)) - probe);
+    return static_cast<int32_t>(reinterpret_cast<unsigned char*>(&(instance->*field)) - probe);
 }
 
 // A row whose getter reads a float field of self as a real: the machine reads the field itself.
 template <float CGameInstance::*Field> BuiltinRow BuiltIn_FloatFieldRow(const char* name, BuiltinSetter setter)
 {
-    return BuiltinRow{name, BuiltIn_GetField<float, Field>, setter, BuiltIn_FieldOffset<Field>()};
+    return BuiltinRow{name, BuiltIn_GetField<float, Field>, setter, BuiltIn_FieldOffset(Field)};
 }
 
 template <float CGameInstance::*Field>

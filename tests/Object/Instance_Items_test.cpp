@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "TestRandom.h"
 #include "Object/WorldTestSupport.h"
 
 namespace {
@@ -33,18 +34,14 @@ TEST(InstanceListItems, EqualTheListAtEveryRead)
 {
     InstanceList list;
     std::vector<std::unique_ptr<CGameInstance>> owned;
-    uint32_t seed = 777;
-    const auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
+    CTestRandom random(777);
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE(step);
-        const uint32_t action = next(10);
+        const uint32_t action = random.Next(10);
         if (action < 5 || list.count == 0) {
             owned.push_back(std::make_unique<CGameInstance>(0, 0, step, -1, false));
             CGameInstance* instance = owned.back().get();
-            instance->i_depth = static_cast<float>(next(5));
+            instance->i_depth = static_cast<float>(random.Next(5));
             if (action == 4) {
                 instance->sortDepth = instance->i_depth;
                 InstanceList_Append(&list, instance);
@@ -53,13 +50,13 @@ TEST(InstanceListItems, EqualTheListAtEveryRead)
             }
         } else if (action < 8) {
             std::vector<CGameInstance*> items = Walk(list);
-            ASSERT_TRUE(InstanceList_Remove(&list, items[next(static_cast<uint32_t>(items.size()))]));
+            ASSERT_TRUE(InstanceList_Remove(&list, items[random.Next(static_cast<uint32_t>(items.size()))]));
         } else {
             // A removal that fails changes nothing, the array included.
             CGameInstance stranger(0, 0, -1, -1, false);
             ASSERT_FALSE(InstanceList_Remove(&list, &stranger));
         }
-        if (next(3) == 0) {
+        if (random.Next(3) == 0) {
             ASSERT_EQ(InstanceList_Items(&list), Walk(list));
             ASSERT_EQ(InstanceList_Items(&list), Walk(list));  // read twice without a change
         }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "TestRandom.h"
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Standard.h"
 #include "Object/WorldTestSupport.h"
@@ -142,20 +143,16 @@ TEST(InstanceListDepthIndex, InsertsWhereAWalkFromTheFrontWould)
     InstanceList list;
     std::vector<CGameInstance*> model;  // the order the walk gives
     std::vector<std::unique_ptr<CGameInstance>> owned;
-    uint32_t seed = 12345;
-    const auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
+    CTestRandom random(12345);
     for (int step = 0; step < 600; ++step) {
         SCOPED_TRACE(step);
         // Now and then a NaN depth, so the walk takes over until the list is emptied.
         const bool nanStep = step % 150 == 7;
-        const uint32_t action = nanStep ? 0 : next(10);
+        const uint32_t action = nanStep ? 0 : random.Next(10);
         if (action < 6 || model.empty()) {
             owned.push_back(std::make_unique<CGameInstance>(0, 0, step, -1, false));
             CGameInstance* instance = owned.back().get();
-            instance->i_depth = nanStep ? nan : depths[next(9)];
+            instance->i_depth = nanStep ? nan : depths[random.Next(9)];
             size_t at = 0;
             while (at < model.size() && model[at]->sortDepth <= instance->i_depth)
                 ++at;
@@ -168,7 +165,7 @@ TEST(InstanceListDepthIndex, InsertsWhereAWalkFromTheFrontWould)
             }
             model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), instance);
         } else if (action < 9) {
-            const size_t at = next(static_cast<uint32_t>(model.size()));
+            const size_t at = random.Next(static_cast<uint32_t>(model.size()));
             ASSERT_TRUE(InstanceList_Remove(&list, model[at]));
             model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
         } else {
