@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "VM/VM_Fused.h"
+
 // The machine's dispatch kind of every word of a bytecode buffer, made on its first run; valid
 // while the buffer's block, its size and the machine's code generation are those it was made for.
 struct VMBufferKinds {
     std::unique_ptr<uint8_t[]> table;
+    std::unique_ptr<VMFusedCode> fused;  // the statements the table marks as fused, if any
     const uint8_t* data = nullptr;
     int32_t size = 0;
     uint32_t generation = 0;

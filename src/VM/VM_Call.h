@@ -20,8 +20,11 @@ uint32_t VM_BranchCount();
 // long loops keep the window alive.
 extern uint32_t g_VMBranchCount;
 void VM_PumpMessages();
-[[gnu::always_inline]] inline void VM_CountBranch()
+// True when it pumped.
+[[gnu::always_inline]] inline bool VM_CountBranch()
 {
-    if ((++g_VMBranchCount % 4096) == 0)
-        VM_PumpMessages();
+    if ((++g_VMBranchCount % 4096) != 0)
+        return false;
+    VM_PumpMessages();
+    return true;
 }

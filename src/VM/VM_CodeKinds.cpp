@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "VM/VM_FastSequences.h"
@@ -92,6 +93,8 @@ const uint8_t* VM_MakeCodeKinds(VMBuffer* buffer)
         kinds.table[at / 4] = kind;
     }
     kinds.table[length / 4] = VM_FAST_END;
+    VMFusedCode fused = VM_FuseCode(buffer->data, length, kinds.table.get(), VM_FAST_FUSED);
+    kinds.fused = fused.ops.empty() ? nullptr : std::make_unique<VMFusedCode>(std::move(fused));
     kinds.data = buffer->data;
     kinds.size = buffer->size;
     kinds.generation = g_VMCodeGeneration;

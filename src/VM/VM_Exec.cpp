@@ -18,6 +18,7 @@
 #include "VM/VM_FastRun.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Frame.h"
+#include "VM/VM_Fused.h"
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Lines.h"
 #include "VM/VM_Locals.h"
@@ -116,15 +117,16 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
         &&run_0,   &&run_1,   &&run_2,   &&run_3,   &&run_4,   &&run_5,   &&run_6,   &&run_7,   &&run_8,
         &&run_9,   &&run_10,  &&run_11,  &&run_12,  &&run_13,  &&run_14,  &&run_15,  &&run_16,  &&run_17,
         &&run_18,  &&run_19,  &&run_20,  &&run_21,  &&run_22,  &&run_23,  &&run_24,  &&run_25,  &&run_26,
-        &&end,
+        &&end,     &&fused,
     };
-    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_END + 1);
+    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_FUSED + 1);
     VMRegisters r;
     VM_LoadRegisters(ctx, &r);
     uint32_t pc = 0;
     const uint8_t* at = nullptr;
     uint32_t word = 0;
     uint8_t* fast = nullptr;
+    uint8_t next = 0;
     for (;;) {
         while (r.pc < r.codeLength) {
             if (g_VMDebugActive) {
@@ -216,6 +218,19 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
 
         end:
             continue;
+
+        fused:
+            // Fused statements run out of line; one that declines runs by its own kind.
+            next = VM_RunFused(sp, r, ctx);
+            if (next == VM_FUSED_RELOAD) {
+                VM_LoadRegisters(ctx, &r);
+                continue;
+            }
+            if (next != VM_FUSED_GO_ON) {
+                pc = r.pc;
+                goto* kLabels[next];
+            }
+            VM_FAST_NEXT
 
         none:
             at = r.code + pc;

@@ -82,4 +82,6 @@ constexpr size_t VM_FAST_RUN_COUNT = std::tuple_size_v<VMFastRuns>;
 constexpr uint8_t VM_FAST_RUN_FIRST = VM_FAST_KIND_COUNT;
 // The kind of the position just past the code's last word.
 constexpr uint8_t VM_FAST_END = VM_FAST_RUN_FIRST + VM_FAST_RUN_COUNT;
-static_assert(VM_FAST_END < 256);
+// A fused statement starts here (VM_Fused.h).
+constexpr uint8_t VM_FAST_FUSED = VM_FAST_END + 1;
+static_assert(VM_FAST_FUSED < 254);

@@ -1,0 +1,100 @@
+// Fused statements: the instruction sequences of a code unit that read plain variables and
+// constants, compute with add, sub, mul and div, and end by storing one variable or by branching
+// on a comparison (or that are a lone jump), decoded once into a small register form. The stack
+// machine pushes and pops every operand through the value stack and decodes every word again on
+// each run; a fused statement reads each variable once into a register, keeps the intermediate
+// values there, and goes on to the next fused statement without returning to the dispatch loop.
+//
+// A fused statement does exactly what its instructions do one by one on the numbers they mostly
+// meet: every read must find a real, no division may be by (near) zero, and every store must
+// succeed where the instruction's own fast path would. Anything else declines the whole
+// statement before it has changed anything, and the dispatch loop runs its instructions as
+// usual, which also report any error.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct VMContext;
+struct VMRegisters;
+
+// Registers of one statement: its deepest stack of operands.
+constexpr int32_t VM_FUSED_REGISTERS = 8;
+// Longest statement decoded, in instructions.
+constexpr int32_t VM_FUSED_MAX_INSTRUCTIONS = 32;
+// Variables of a code unit whose place a run keeps once found (VM_FusedRun.cpp).
+constexpr int32_t VM_FUSED_SLOTS = 32;
+
+enum VMFusedOpcode : uint8_t {
+    VM_FUSED_CONSTANT,      // reg = constant
+    VM_FUSED_LOAD_SLOT,     // reg = a local or self variable holding a real, its place kept in a slot
+    VM_FUSED_LOAD_USER,     // the same without a slot
+    VM_FUSED_LOAD_BUILTIN,  // reg = a builtin variable of self, read as push.v reads it
+    VM_FUSED_ADD,           // reg = reg op reg
+    VM_FUSED_SUB,
+    VM_FUSED_MUL,
+    VM_FUSED_DIV,
+    VM_FUSED_ADD_CONSTANT,  // reg = reg op constant (a subtraction adds the negated constant)
+    VM_FUSED_MUL_CONSTANT,
+    VM_FUSED_DIV_CONSTANT,
+    // The ops that end a statement.
+    VM_FUSED_STORE_SLOT,     // a local or self variable = reg
+    VM_FUSED_STORE_USER,     // the same without a slot
+    VM_FUSED_STORE_BUILTIN,  // a builtin variable of self = reg
+    VM_FUSED_ADD_TO_SLOT,    // the whole of x = x + constant (or x += constant) on a slot
+    VM_FUSED_JUMP,           // b
+    // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
+    // registers, of a register with a constant, and (the whole statement) of a slot with a
+    // constant.
+    VM_FUSED_COMPARE_FIRST,
+    VM_FUSED_COMPARE_LAST = VM_FUSED_COMPARE_FIRST + 17,
+    VM_FUSED_OPCODE_COUNT,
+};
+
+struct VMFusedOp {
+    uint8_t opcode = VM_FUSED_CONSTANT;
+    uint8_t target = 0;  // the register written
+    uint8_t left = 0;    // the registers read
+    uint8_t right = 0;
+    uint8_t slot = 0;          // a variable's slot
+    uint8_t invert = 0;        // a comparison's branch jumps when it is false (bf)
+    uint8_t backward = 0;      // a branch's target lies before its end: a game being ended stops it
+    uint8_t originalKind = 0;  // the dispatch kind the statement's first position had
+    uint32_t start = 0;        // the statement's first position
+    uint32_t word = 0;         // the instruction word (variable access, branch)
+    uint32_t operandWord = 0;  // a variable access's operand word
+    uint32_t pcAfter = 0;      // just past the instruction: where an error from a getter or setter points
+    double constant = 0.0;
+    // The ends of a statement: the position after it and, for a branch, its target, with the
+    // first ops of the statements that start there (nullptr: none).
+    uint32_t next = 0;
+    uint32_t jump = 0;
+    const VMFusedOp* nextOp = nullptr;
+    const VMFusedOp* jumpOp = nullptr;
+};
+
+struct VMFusedCode {
+    std::vector<VMFusedOp> ops;
+    // Per word position of the code: the index of the first op of the statement starting there,
+    // or -1.
+    std::vector<int32_t> statementAt;
+    // The most stack any statement's instructions would use: a run starts only with that room.
+    uint32_t stackBytes = 0;
+};
+
+// Decodes the statements of the code and marks the position where each starts in `kinds` (one
+// entry per word position, plus the end's) with the fused kind; empty when it finds none.
+VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind);
+
+// What the dispatch loop does after a fused run: dispatch the pc as usual ...
+constexpr uint8_t VM_FUSED_GO_ON = 255;
+// ... or take the registers again from the context, whose pc is where it goes on ...
+constexpr uint8_t VM_FUSED_RELOAD = 254;
+// ... or else run the pc by the kind answered.
+
+// Runs the fused statement at the registers' pc and those that follow it, and answers what the
+// loop does next, with the registers' pc where it goes on. Statements leave the stack as they
+// found it. A statement that declines leaves the pc at its start and answers the kind its first
+// position had. A getter, a setter or the message pump that attached the debugger or changed the
+// code generation (the tables may have been made again) ends the run with VM_FUSED_RELOAD.
+uint8_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx);

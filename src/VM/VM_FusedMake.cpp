@@ -1,0 +1,402 @@
+// Decoding a code unit's fused statements (VM_Fused.h): a walk over the instructions from each
+// position that tracks the written type of every operand on the stack, as the stack machine will
+// find them, and gives up at the first instruction outside the fused shapes.
+#include <cstring>
+
+#include "VM/VM_Format.h"
+#include "VM/VM_Fused.h"
+
+namespace {
+
+constexpr uint32_t kAccessFlags = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE | VM_VAR_INSTANCE_ID;
+constexpr uint32_t kPlainAccess = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE;
+constexpr int32_t kLastBuiltinId = 9999;
+
+uint32_t ItemBytes(uint8_t type)
+{
+    return type == VM_TYPE_VAR ? VM_VAR_ITEM_SIZE : VM_SLOT_SIZE;
+}
+
+bool IsNumberType(uint8_t type)
+{
+    return type == VM_TYPE_DOUBLE || type == VM_TYPE_INT || type == VM_TYPE_VAR;
+}
+
+// The walk over one statement.
+class CStatementParser {
+public:
+    CStatementParser(const uint8_t* code, uint32_t length) : m_code(code), m_length(length) {}
+
+    // The statement's ops from `start`; false when none starts there.
+    bool Parse(uint32_t start, std::vector<VMFusedOp>* ops);
+    // The most stack the last statement parsed would use.
+    uint32_t StackBytes() const { return m_maxBytes; }
+
+private:
+    bool Word(uint32_t at, uint32_t* word) const
+    {
+        if (at > m_length || m_length - at < 4)
+            return false;
+        memcpy(word, m_code + at, 4);
+        return true;
+    }
+    // The inline operand of `bytes` after the word at `at`.
+    bool Operand(uint32_t at, uint32_t bytes, void* out) const
+    {
+        if (m_length - at - 4 < bytes)
+            return false;
+        memcpy(out, m_code + at + 4, bytes);
+        return true;
+    }
+    bool Push(uint8_t type, VMFusedOp* op);
+    bool Variable(uint32_t word, uint32_t operandWord, bool store, VMFusedOp* op) const;
+    bool Branch(uint32_t at, uint32_t word, VMFusedOp* op) const;
+    // The two operands of a two-operand word, as its types state them; false unless both are
+    // numbers of which at least one is a real (the integer cases are the stack machine's).
+    bool Pair(uint32_t word) const;
+    // When the right operand was just pushed as a constant: that push dropped, its value
+    // returned for the op that takes it.
+    static bool TakeConstant(std::vector<VMFusedOp>* ops, uint8_t reg, double* constant);
+
+    const uint8_t* m_code;
+    uint32_t m_length;
+    uint8_t m_types[VM_FUSED_REGISTERS] = {};
+    int32_t m_depth = 0;
+    uint32_t m_bytes = 0;
+    uint32_t m_maxBytes = 0;
+};
+
+bool CStatementParser::Push(uint8_t type, VMFusedOp* op)
+{
+    if (m_depth == VM_FUSED_REGISTERS)
+        return false;
+    op->target = static_cast<uint8_t>(m_depth);
+    m_types[m_depth++] = type;
+    m_bytes += ItemBytes(type);
+    if (m_bytes > m_maxBytes)
+        m_maxBytes = m_bytes;
+    return true;
+}
+
+bool CStatementParser::Variable(uint32_t word, uint32_t operandWord, bool store, VMFusedOp* op) const
+{
+    if ((operandWord & kAccessFlags) != kPlainAccess)
+        return false;
+    const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
+    const int32_t instance = VM_WordImmediate(word);
+    op->word = word;
+    op->operandWord = operandWord;
+    if (id <= kLastBuiltinId) {
+        if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
+            return false;
+        op->opcode = store ? VM_FUSED_STORE_BUILTIN : VM_FUSED_LOAD_BUILTIN;
+        return true;
+    }
+    if (instance != VM_INSTANCE_LOCAL && instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
+        return false;
+    op->opcode = store ? VM_FUSED_STORE_USER : VM_FUSED_LOAD_USER;
+    return true;
+}
+
+bool CStatementParser::Branch(uint32_t at, uint32_t word, VMFusedOp* op) const
+{
+    const int64_t target = static_cast<int64_t>(at) + static_cast<int64_t>(VM_WordBranchOffset(word)) * 4;
+    if (target < 0 || target > static_cast<int64_t>(m_length))
+        return false;
+    op->word = word;
+    op->next = at + 4;
+    op->jump = static_cast<uint32_t>(target);
+    op->pcAfter = at + 4;
+    op->backward = target < at + 4 ? 1 : 0;
+    return true;
+}
+
+bool CStatementParser::Pair(uint32_t word) const
+{
+    if (m_depth < 2)
+        return false;
+    const uint8_t right = m_types[m_depth - 1];
+    const uint8_t left = m_types[m_depth - 2];
+    return VM_WordFirstType(word) == right && VM_WordSecondType(word) == left && IsNumberType(left) &&
+           IsNumberType(right) && !(left == VM_TYPE_INT && right == VM_TYPE_INT);
+}
+
+bool CStatementParser::TakeConstant(std::vector<VMFusedOp>* ops, uint8_t reg, double* constant)
+{
+    if (ops->empty())
+        return false;
+    const VMFusedOp& last = ops->back();
+    if (last.opcode != VM_FUSED_CONSTANT || last.target != reg)
+        return false;
+    *constant = last.constant;
+    ops->pop_back();
+    return true;
+}
+
+bool CStatementParser::Parse(uint32_t start, std::vector<VMFusedOp>* ops)
+{
+    m_depth = 0;
+    m_bytes = 0;
+    m_maxBytes = 0;
+    ops->clear();
+    uint32_t at = start;
+    for (int32_t count = 0; count < VM_FUSED_MAX_INSTRUCTIONS; ++count) {
+        uint32_t word;
+        if (!Word(at, &word))
+            return false;
+        const uint8_t opcode = VM_WordOpcode(word);
+        VMFusedOp op;
+        switch (opcode) {
+        case VM_OP_PUSH: {
+            const uint8_t type = VM_WordFirstType(word);
+            uint32_t size = 0;
+            if (type == VM_TYPE_E) {
+                op.opcode = VM_FUSED_CONSTANT;
+                op.constant = VM_WordImmediate(word);
+                if (!Push(VM_TYPE_INT, &op))
+                    return false;
+            } else if (type == VM_TYPE_INT) {
+                int32_t value;
+                size = 4;
+                if (!Operand(at, size, &value))
+                    return false;
+                op.opcode = VM_FUSED_CONSTANT;
+                op.constant = value;
+                if (!Push(VM_TYPE_INT, &op))
+                    return false;
+            } else if (type == VM_TYPE_DOUBLE) {
+                size = 8;
+                if (!Operand(at, size, &op.constant))
+                    return false;
+                op.opcode = VM_FUSED_CONSTANT;
+                if (!Push(VM_TYPE_DOUBLE, &op))
+                    return false;
+            } else if (type == VM_TYPE_VAR) {
+                uint32_t operandWord;
+                size = 4;
+                if (!Operand(at, size, &operandWord) || !Variable(word, operandWord, false, &op) ||
+                    !Push(VM_TYPE_VAR, &op))
+                    return false;
+            } else {
+                return false;
+            }
+            at += 4 + size;
+            op.pcAfter = at;
+            ops->push_back(op);
+            break;
+        }
+        case VM_OP_ADD:
+        case VM_OP_SUB:
+        case VM_OP_MUL:
+        case VM_OP_DIV: {
+            if (!Pair(word))
+                return false;
+            const bool var = m_types[m_depth - 1] == VM_TYPE_VAR || m_types[m_depth - 2] == VM_TYPE_VAR;
+            const int32_t arithmetic = opcode == VM_OP_ADD ? 0 : opcode == VM_OP_SUB ? 1 : opcode == VM_OP_MUL ? 2 : 3;
+            op.left = static_cast<uint8_t>(m_depth - 2);
+            op.right = static_cast<uint8_t>(m_depth - 1);
+            if (TakeConstant(ops, op.right, &op.constant)) {
+                // a - k is a + (-k) to the last bit.
+                op.opcode = arithmetic == 0   ? VM_FUSED_ADD_CONSTANT
+                            : arithmetic == 1 ? VM_FUSED_ADD_CONSTANT
+                            : arithmetic == 2 ? VM_FUSED_MUL_CONSTANT
+                                              : VM_FUSED_DIV_CONSTANT;
+                if (arithmetic == 1)
+                    op.constant = -op.constant;
+            } else {
+                op.opcode = static_cast<uint8_t>(VM_FUSED_ADD + arithmetic);
+            }
+            op.target = op.left;
+            m_bytes -= ItemBytes(m_types[m_depth - 1]) + ItemBytes(m_types[m_depth - 2]);
+            m_depth -= 2;
+            if (!Push(var ? VM_TYPE_VAR : VM_TYPE_DOUBLE, &op))
+                return false;
+            at += 4;
+            op.pcAfter = at;
+            ops->push_back(op);
+            break;
+        }
+        case VM_OP_SLT:
+        case VM_OP_SLE:
+        case VM_OP_SEQ:
+        case VM_OP_SNE:
+        case VM_OP_SGE:
+        case VM_OP_SGT: {
+            // Only as the condition of the branch that follows, on a stack that is then empty.
+            uint32_t branch;
+            if (m_depth != 2 || !Pair(word) || !Word(at + 4, &branch))
+                return false;
+            const uint8_t branchOpcode = VM_WordOpcode(branch);
+            if (branchOpcode != VM_OP_BT && branchOpcode != VM_OP_BF)
+                return false;
+            op.left = 0;
+            op.right = 1;
+            const bool constant = TakeConstant(ops, op.right, &op.constant);
+            op.opcode = static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + (opcode - VM_OP_SLT) * 3 + (constant ? 1 : 0));
+            op.invert = branchOpcode == VM_OP_BF ? 1 : 0;
+            if (!Branch(at + 4, branch, &op))
+                return false;
+            ops->push_back(op);
+            return true;
+        }
+        case VM_OP_POP: {
+            uint32_t operandWord;
+            if (m_depth != 1 || VM_WordFirstType(word) != VM_TYPE_VAR ||
+                VM_WordSecondType(word) != m_types[0] || !Operand(at, 4, &operandWord) ||
+                !Variable(word, operandWord, true, &op))
+                return false;
+            op.left = 0;
+            at += 8;
+            op.pcAfter = at;
+            op.next = at;
+            ops->push_back(op);
+            return true;
+        }
+        case VM_OP_B:
+            if (count != 0 || !Branch(at, word, &op))
+                return false;
+            op.opcode = VM_FUSED_JUMP;
+            ops->push_back(op);
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+// The access's slot, shared by every access of the unit to the same variable the same way (its
+// id and instance code); none once every slot is given.
+void AssignSlot(std::vector<uint64_t>* keys, VMFusedOp* op)
+{
+    const uint64_t key = static_cast<uint64_t>(op->operandWord & VM_VAR_ID_MASK) << 16 | (op->word & 0xFFFF);
+    size_t slot = 0;
+    while (slot < keys->size() && (*keys)[slot] != key)
+        ++slot;
+    if (slot == keys->size()) {
+        if (slot == VM_FUSED_SLOTS)
+            return;
+        keys->push_back(key);
+    }
+    op->slot = static_cast<uint8_t>(slot);
+    op->opcode = op->opcode == VM_FUSED_LOAD_USER ? VM_FUSED_LOAD_SLOT : VM_FUSED_STORE_SLOT;
+}
+
+// The positions a statement's last op goes on to; 0 for an op that ends no statement.
+int32_t Successors(const VMFusedOp& op, uint32_t successors[2])
+{
+    switch (op.opcode) {
+    case VM_FUSED_STORE_SLOT:
+    case VM_FUSED_STORE_USER:
+    case VM_FUSED_STORE_BUILTIN:
+    case VM_FUSED_ADD_TO_SLOT:
+        successors[0] = op.next;
+        return 1;
+    case VM_FUSED_JUMP:
+        successors[0] = op.jump;
+        return 1;
+    default:
+        if (op.opcode < VM_FUSED_COMPARE_FIRST || op.opcode > VM_FUSED_COMPARE_LAST)
+            return 0;
+        successors[0] = op.next;
+        successors[1] = op.jump;
+        return 2;
+    }
+}
+
+// The whole statement as one op where it has one of the common shapes on a slot: x = x + k
+// (x += k, x -= k), and the comparison of x with k.
+void Combine(std::vector<VMFusedOp>* ops)
+{
+    std::vector<VMFusedOp>& s = *ops;
+    if (s.size() == 3 && s[0].opcode == VM_FUSED_LOAD_SLOT && s[1].opcode == VM_FUSED_ADD_CONSTANT &&
+        s[2].opcode == VM_FUSED_STORE_SLOT && s[0].slot == s[2].slot) {
+        VMFusedOp op = s[2];
+        op.opcode = VM_FUSED_ADD_TO_SLOT;
+        op.constant = s[1].constant;
+        s.assign(1, op);
+        return;
+    }
+    const bool compareConstant = s.size() == 2 && s[1].opcode >= VM_FUSED_COMPARE_FIRST &&
+                                 s[1].opcode <= VM_FUSED_COMPARE_LAST && (s[1].opcode - VM_FUSED_COMPARE_FIRST) % 3 == 1;
+    if (compareConstant && s[0].opcode == VM_FUSED_LOAD_SLOT) {
+        // The branch's word is done with: the slot's variable is found through the access's.
+        VMFusedOp op = s[1];
+        op.opcode = static_cast<uint8_t>(op.opcode + 1);
+        op.slot = s[0].slot;
+        op.word = s[0].word;
+        op.operandWord = s[0].operandWord;
+        s.assign(1, op);
+    }
+}
+
+}  // namespace
+
+VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind)
+{
+    VMFusedCode fused;
+    length &= ~3u;
+    if (code == nullptr || length == 0)
+        return fused;
+    // Every statement, by its first position.
+    std::vector<std::vector<VMFusedOp>> statements;
+    std::vector<uint32_t> stackBytes;
+    std::vector<int32_t> indexAt(length / 4 + 1, -1);
+    CStatementParser parser(code, length);
+    std::vector<VMFusedOp> statement;
+    for (uint32_t at = 0; at < length; at += 4) {
+        if (!parser.Parse(at, &statement))
+            continue;
+        for (VMFusedOp& op : statement)
+            op.start = at;
+        indexAt[at / 4] = static_cast<int32_t>(statements.size());
+        statements.push_back(statement);
+        stackBytes.push_back(parser.StackBytes());
+    }
+    // A statement on its own is no faster fused than by the dispatch loop's runs, which also
+    // spare the call: only those that go on to another statement, or that another goes on to.
+    std::vector<uint8_t> keep(statements.size(), 0);
+    for (size_t i = 0; i < statements.size(); ++i) {
+        uint32_t successors[2];
+        const int32_t count = Successors(statements[i].back(), successors);
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t j = indexAt[successors[k] / 4];
+            if (j >= 0)
+                keep[i] = keep[static_cast<size_t>(j)] = 1;
+        }
+    }
+    std::vector<uint64_t> slotKeys;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        if (keep[i] == 0)
+            continue;
+        if (fused.statementAt.empty())
+            fused.statementAt.assign(length / 4 + 1, -1);
+        std::vector<VMFusedOp>& ops = statements[i];
+        for (VMFusedOp& op : ops) {
+            if (op.opcode == VM_FUSED_LOAD_USER || op.opcode == VM_FUSED_STORE_USER)
+                AssignSlot(&slotKeys, &op);
+        }
+        Combine(&ops);
+        const uint32_t at = ops[0].start;
+        for (VMFusedOp& op : ops)
+            op.originalKind = kinds[at / 4];
+        kinds[at / 4] = fusedKind;
+        fused.statementAt[at / 4] = static_cast<int32_t>(fused.ops.size());
+        fused.ops.insert(fused.ops.end(), ops.begin(), ops.end());
+        if (stackBytes[i] > fused.stackBytes)
+            fused.stackBytes = stackBytes[i];
+    }
+    // Each statement's end names the statements it goes on to (the ops no longer move).
+    const auto first = [&fused](uint32_t at) -> const VMFusedOp* {
+        const int32_t index = fused.statementAt[at / 4];
+        return index >= 0 ? &fused.ops[static_cast<size_t>(index)] : nullptr;
+    };
+    for (VMFusedOp& op : fused.ops) {
+        uint32_t successors[2];
+        if (Successors(op, successors) == 0)
+            continue;
+        op.nextOp = first(op.next);
+        op.jumpOp = first(op.jump);
+    }
+    return fused;
+}

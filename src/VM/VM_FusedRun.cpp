@@ -1,0 +1,283 @@
+// Running fused statements (VM_Fused.h): one threaded loop over their ops, which goes from the
+// end of a statement straight to the statement that follows it or that its branch names.
+// Kept out of the dispatch loop, whose code it would otherwise crowd.
+//
+// Between two calls out (a getter, a setter, the message pump) nothing but the statements runs,
+// and they only change values in place: a variable found once stays where it was found, so a run
+// keeps its place in a slot until the next call out.
+#include <cmath>
+
+#include "Code/Code_Stop.h"
+#include "VM/VM_Call.h"
+#include "VM/VM_CodeKinds.h"
+#include "VM/VM_CompareRules.h"
+#include "VM/VM_Debug.h"
+#include "VM/VM_FastPath.h"
+#include "VM/VM_Fused.h"
+#include "Value/Value_Epsilon.h"
+
+namespace {
+
+// Smallest divisor magnitude of a real division (the division's own error below it).
+constexpr double kDivideEpsilon = 1e-10;
+
+static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-bit mask");
+
+// A store its setter refused: the pop's handler stores again, with the value on the stack as the
+// instruction finds it there, and reports the refusal (as after the pop's own fast path).
+void StoreByHandler(uint32_t word, uint32_t pcAfter, double value, uint8_t* sp, const VMRegisters& r, VMContext* ctx)
+{
+    const uint8_t type = VM_WordSecondType(word);
+    uint8_t* item = sp - g_VMStackItemSize[type];
+    if (type == VM_TYPE_VAR)
+        VM_StoreVarReal(item, value);
+    else if (type == VM_TYPE_DOUBLE)
+        VM_StoreDouble(item, value);
+    else
+        VM_StoreInt(item, static_cast<int32_t>(value));  // an integer constant, exactly
+    ctx->pc = pcAfter;
+    ctx->operandSize = 4;
+    VM_Dispatch(word, item, r.code + pcAfter - 4, ctx);
+}
+
+}  // namespace
+
+uint8_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
+{
+    static void* const kOps[] = {
+        &&constant,      &&load_slot,     &&load_user,       &&load_builtin, &&add,          &&sub,
+        &&mul,           &&divide,        &&add_constant,    &&mul_constant, &&div_constant, &&store_slot,
+        &&store_user,    &&store_builtin, &&add_to_slot,     &&jump,         &&slt,          &&slt_constant,
+        &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
+        &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
+        &&sge_slot,      &&sgt,           &&sgt_constant,    &&sgt_slot,
+    };
+    static_assert(sizeof(kOps) / sizeof(kOps[0]) == VM_FUSED_OPCODE_COUNT);
+
+    const VMFusedCode& fused = *ctx->codeBuffer->kinds.fused;
+    const VMFusedOp* op = &fused.ops[static_cast<size_t>(fused.statementAt[r.pc >> 2])];
+    double reg[VM_FUSED_REGISTERS];
+    ScriptValue* slots[VM_FUSED_SLOTS];
+    uint32_t found = 0;  // the slots holding a place
+    ScriptValue* value = nullptr;
+    bool jumps = false;
+    uint32_t start = 0;                  // a statement's start, kept across a call out
+    uint32_t to = 0;                     // where a statement's end goes on
+    const VMFusedOp* first = nullptr;  // ... and the first op of the statement there
+    // No statement moves the stack pointer: the room below it is the same for all, and a run
+    // starts only with the room for any of them.
+    if (sp - r.base < static_cast<ptrdiff_t>(fused.stackBytes))
+        goto decline;
+    goto* kOps[op->opcode];
+
+#define VM_FUSED_NEXT                                                                                        \
+    ++op;                                                                                                     \
+    goto* kOps[op->opcode];
+
+// The place of the op's slot variable in `value`, found once.
+#define VM_FUSED_FIND_SLOT                                                                                   \
+    if ((found & (1u << op->slot)) != 0) {                                                                    \
+        value = slots[op->slot];                                                                              \
+    } else {                                                                                                  \
+        value = VMFast::PlainUserVariable(op->word, op->operandWord, r);                                      \
+        if (value == nullptr)                                                                                 \
+            goto decline;                                                                                     \
+        slots[op->slot] = value;                                                                              \
+        found |= 1u << op->slot;                                                                              \
+    }
+
+// On to the statement at `to` (its first op `first`), or back to the dispatch loop when none
+// starts there. Each end has its own jump: one shared by all would be predicted far worse.
+#define VM_FUSED_GO_TO(first, to)                                                                            \
+    if ((first) == nullptr) {                                                                                 \
+        r.pc = (to);                                                                                          \
+        return VM_FUSED_GO_ON;                                                                                \
+    }                                                                                                         \
+    op = (first);                                                                                             \
+    goto* kOps[op->opcode];
+
+// After a call out: the places are forgotten, and an attached debugger or new code tables end the
+// run with the registers taken again at `resume`.
+#define VM_FUSED_CALLED_OUT(resume)                                                                          \
+    found = 0;                                                                                                \
+    if (g_VMDebugActive || r.kindsGeneration != g_VMCodeGeneration) {                                         \
+        ctx->pc = (resume);                                                                                   \
+        return VM_FUSED_RELOAD;                                                                               \
+    }
+
+constant:
+    reg[op->target] = op->constant;
+    VM_FUSED_NEXT
+
+load_slot:
+    VM_FUSED_FIND_SLOT
+    if (value->Kind() != VALUE_REAL)
+        goto decline;
+    reg[op->target] = value->real;
+    VM_FUSED_NEXT
+
+load_user:
+    value = VMFast::PlainUserVariable(op->word, op->operandWord, r);
+    if (value == nullptr || value->Kind() != VALUE_REAL)
+        goto decline;
+    reg[op->target] = value->real;
+    VM_FUSED_NEXT
+
+load_builtin: {
+    // A float field of self is read in place; anything else as push.v reads it, into an item of
+    // our own (a getter's error names this instruction).
+    const BuiltinVariable* row = Variable_GetBuiltIn(static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK));
+    if (row != nullptr && row->floatOffset >= 0 && r.self != nullptr) {
+        float field;
+        memcpy(&field, reinterpret_cast<const uint8_t*>(r.self) + row->floatOffset, sizeof field);
+        reg[op->target] = static_cast<double>(field);
+        VM_FUSED_NEXT
+    }
+    alignas(16) uint8_t item[VM_VAR_ITEM_SIZE];
+    start = op->start;
+    r.pc = op->pcAfter;
+    if (VMFast::PushBuiltin(op->word, op->operandWord, item, r, ctx) == nullptr) {
+        VM_FUSED_CALLED_OUT(start)
+        goto decline;
+    }
+    value = VM_Var(item);
+    const bool real = value->Kind() == VALUE_REAL;
+    const double read = value->real;
+    if (!real)
+        ScriptValue::Free(value);
+    VM_FUSED_CALLED_OUT(start)
+    if (!real)
+        goto decline;
+    reg[op->target] = read;
+    VM_FUSED_NEXT
+}
+
+add:
+    reg[op->target] = reg[op->left] + reg[op->right];
+    VM_FUSED_NEXT
+
+sub:
+    reg[op->target] = reg[op->left] - reg[op->right];
+    VM_FUSED_NEXT
+
+mul:
+    reg[op->target] = reg[op->left] * reg[op->right];
+    VM_FUSED_NEXT
+
+divide:
+    if (std::fabs(reg[op->right]) < kDivideEpsilon)
+        goto decline;
+    reg[op->target] = reg[op->left] / reg[op->right];
+    VM_FUSED_NEXT
+
+add_constant:
+    reg[op->target] = reg[op->left] + op->constant;
+    VM_FUSED_NEXT
+
+mul_constant:
+    reg[op->target] = reg[op->left] * op->constant;
+    VM_FUSED_NEXT
+
+div_constant:
+    if (std::fabs(op->constant) < kDivideEpsilon)
+        goto decline;
+    reg[op->target] = reg[op->left] / op->constant;
+    VM_FUSED_NEXT
+
+store_slot:
+    VM_FUSED_FIND_SLOT
+    goto store;
+
+store_user:
+    value = VMFast::PlainUserVariable(op->word, op->operandWord, r);
+    if (value == nullptr)
+        goto decline;
+    goto store;
+
+store:
+    // What pop.v does with a real: an array is its handler's, a text is released.
+    if (value->Kind() == VALUE_ARRAY)
+        goto decline;
+    if (value->Kind() == VALUE_STRING)
+        MEM_FREE(value->text);
+    value->real = reg[op->left];
+    value->kind = VALUE_REAL;
+    VM_FUSED_GO_TO(op->nextOp, op->next)
+
+add_to_slot:
+    VM_FUSED_FIND_SLOT
+    if (value->Kind() != VALUE_REAL)
+        goto decline;
+    value->real += op->constant;
+    value->kind = VALUE_REAL;
+    VM_FUSED_GO_TO(op->nextOp, op->next)
+
+store_builtin: {
+    // The op is not read after the call: the tables may have been made again by then.
+    const uint32_t word = op->word;
+    const uint32_t pcAfter = op->pcAfter;
+    r.pc = pcAfter;
+    to = op->next;
+    first = op->nextOp;
+    if (VMFast::PopBuiltin(word, op->operandWord, sp, reg[op->left], r, ctx) == nullptr) {
+        StoreByHandler(word, pcAfter, reg[op->left], sp, r, ctx);
+        return VM_FUSED_RELOAD;
+    }
+    VM_FUSED_CALLED_OUT(to)
+    VM_FUSED_GO_TO(first, to)
+}
+
+// The branch word on `jumps`: a backward jump of a game being ended is the branch's own to
+// refuse; every branch word counts, and the count may pump the window's messages.
+#define VM_FUSED_BRANCH                                                                                      \
+    if (jumps) {                                                                                              \
+        if (op->backward != 0 && Code_StopRequested())                                                        \
+            goto decline;                                                                                     \
+        to = op->jump;                                                                                        \
+        first = op->jumpOp;                                                                                   \
+    } else {                                                                                                  \
+        to = op->next;                                                                                        \
+        first = op->nextOp;                                                                                   \
+    }                                                                                                         \
+    if (VM_CountBranch()) {                                                                                   \
+        VM_FUSED_CALLED_OUT(to)                                                                               \
+    }                                                                                                         \
+    VM_FUSED_GO_TO(first, to)
+
+// Each comparison has its own code, so that its outcome is not one more indirect jump.
+#define VM_FUSED_COMPARE(name, opcode)                                                                       \
+    name:                                                                                                     \
+    jumps = VM_CompareDifference(opcode, reg[op->left] - reg[op->right], Math_GetEpsilon()) != (op->invert != 0); \
+    VM_FUSED_BRANCH                                                                                           \
+    name##_constant:                                                                                          \
+    jumps = VM_CompareDifference(opcode, reg[op->left] - op->constant, Math_GetEpsilon()) != (op->invert != 0); \
+    VM_FUSED_BRANCH                                                                                           \
+    name##_slot:                                                                                              \
+    VM_FUSED_FIND_SLOT                                                                                        \
+    if (value->Kind() != VALUE_REAL)                                                                          \
+        goto decline;                                                                                         \
+    jumps = VM_CompareDifference(opcode, value->real - op->constant, Math_GetEpsilon()) != (op->invert != 0); \
+    VM_FUSED_BRANCH
+
+    VM_FUSED_COMPARE(slt, VM_OP_SLT)
+    VM_FUSED_COMPARE(sle, VM_OP_SLE)
+    VM_FUSED_COMPARE(seq, VM_OP_SEQ)
+    VM_FUSED_COMPARE(sne, VM_OP_SNE)
+    VM_FUSED_COMPARE(sge, VM_OP_SGE)
+    VM_FUSED_COMPARE(sgt, VM_OP_SGT)
+
+jump:
+    jumps = true;
+    VM_FUSED_BRANCH
+
+decline:
+    r.pc = op->start;
+    return op->originalKind;
+
+#undef VM_FUSED_NEXT
+#undef VM_FUSED_FIND_SLOT
+#undef VM_FUSED_CALLED_OUT
+#undef VM_FUSED_COMPARE
+#undef VM_FUSED_BRANCH
+#undef VM_FUSED_GO_TO
+}

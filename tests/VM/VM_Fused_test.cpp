@@ -1,0 +1,425 @@
+// Fused statements against the handlers: every program runs twice, once as the machine runs it
+// (its loops' statements fused) and once with every instruction through its handler (as under
+// the debugger), and both runs must leave the same variables, errors, builtin calls and branch
+// count. Each program also states how many fused statements its code must have, so that a
+// change that stops fusing them does not pass unnoticed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Code/GameEndSupport.h"
+#include "VM/VMCallSupport.h"
+#include "VM/VMTestSupport.h"
+#include "VM/VM_Call.h"
+#include "VM/VM_CodeKinds.h"
+#include "VM/VM_Debug.h"
+#include "VM/VM_FastSequences.h"
+#include "Variable/Variable_BuiltIn.h"
+
+namespace {
+
+// A builtin variable whose getter and setter count their calls; the setter refuses values above
+// its limit and, at a chosen call, asks the code to stop as a signal would.
+struct ProbeState {
+    double value = 0;
+    int32_t reads = 0;
+    int32_t writes = 0;
+    double limit = 1e9;
+    int32_t stopAtWrite = -1;
+    int32_t declaredGlobal = -1;  // a test variable declared by globalvar before the run
+};
+ProbeState s_probe;
+
+bool ReadProbe(CGameInstance*, int32_t, ScriptValue* out)
+{
+    ++s_probe.reads;
+    *out = ScriptValue::Real(s_probe.value);
+    return true;
+}
+
+bool WriteProbe(CGameInstance*, int32_t, const ScriptValue* value)
+{
+    ++s_probe.writes;
+    if (s_probe.writes == s_probe.stopAtWrite)
+        Code_RequestStop(CODE_STOP_SIGNAL);
+    if (value->Kind() != VALUE_REAL || value->real > s_probe.limit)
+        return false;
+    s_probe.value = value->real;
+    return true;
+}
+
+int32_t ProbeBuiltin()
+{
+    static const int32_t id = Variable_AddBuiltIn("__fused_probe", ReadProbe, WriteProbe);
+    return id;
+}
+
+// The value as text: kind and contents.
+std::string Describe(const ScriptValue& value)
+{
+    char text[64];
+    switch (value.Kind()) {
+    case VALUE_REAL:
+        std::snprintf(text, sizeof text, "%.17g", value.real);
+        return text;
+    case VALUE_STRING:
+        return std::string("\"") + (value.text != nullptr ? value.text : "") + "\"";
+    default:
+        return "kind " + std::to_string(value.Kind());
+    }
+}
+
+struct Outcome {
+    bool ran = false;
+    std::string error;
+    std::string variables;
+    uint32_t branches = 0;
+    int32_t reads = 0;
+    int32_t writes = 0;
+};
+
+class VMFusedTest : public VMTest {
+protected:
+    void SetUp() override
+    {
+        ProbeBuiltin();
+        TestBuiltins();
+        VMTest::SetUp();
+        m_world = std::make_unique<CFakeWorld>();
+        m_self = &m_world->Add(90);
+    }
+    void TearDown() override
+    {
+        m_world.reset();
+        g_VMDebugActive = false;
+        s_probe = ProbeState{};
+        VMTest::TearDown();
+    }
+
+    // The program with $Lk, $Sk, $Nk, $Gk standing for test variable k as a local, a variable of
+    // self, of an unspecified instance and a global, and $P for the probe.
+    static std::string Expand(const std::string& text)
+    {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '$') {
+                out += text[i];
+                continue;
+            }
+            const char what = text[++i];
+            if (what == 'P') {
+                out += "self " + std::to_string(ProbeBuiltin());
+                continue;
+            }
+            const int k = text[++i] - '0';
+            const char* instance = what == 'L' ? "local" : what == 'S' ? "self" : what == 'N' ? "ns" : "global";
+            out += std::string(instance) + " " + std::to_string(Var(k));
+        }
+        return out;
+    }
+
+    // Positions of the code marked as fused statements.
+    static int32_t FusedStatements(VMBuffer* buffer)
+    {
+        const uint8_t* kinds = VM_MakeCodeKinds(buffer);
+        int32_t count = 0;
+        for (int32_t at = 0; kinds != nullptr && at < buffer->size / 4; ++at)
+            count += kinds[at] == VM_FAST_FUSED ? 1 : 0;
+        return count;
+    }
+
+    Outcome RunOnce(const std::string& text, bool handlersOnly, const ProbeState& probe, int32_t* fused)
+    {
+        Variable_CreateGlobals();
+        if (probe.declaredGlobal >= 0) {
+            EXPECT_NE(Variable_AddGlobal(Var(probe.declaredGlobal)), nullptr);
+        }
+        m_self->variables.Clear();
+        s_probe = probe;
+        CVMAssembler code;
+        code.Add("%s", Expand(text).c_str());
+        EXPECT_TRUE(code.Ok()) << code.Error();
+        std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+        if (fused != nullptr)
+            *fused = FusedStatements(buffer.get());
+        g_WatchError = false;
+        VM_ClearLastError();
+        Outcome outcome;
+        const uint32_t before = VM_BranchCount();
+        g_VMDebugActive = handlersOnly;
+        outcome.ran = VM_Execute("fused", m_self->Handle(), m_self->Handle(), buffer.get(), nullptr, nullptr, nullptr);
+        g_VMDebugActive = false;
+        outcome.branches = VM_BranchCount() - before;
+        outcome.error = ErrorText();
+        outcome.reads = s_probe.reads;
+        outcome.writes = s_probe.writes;
+        for (int k = 0; k < 8; ++k) {
+            ScriptValue global = ScriptValue::Real(0);
+            Variable_GetGlobal(Var(k), -1, &global);
+            ScriptValue own = ScriptValue::Real(0);
+            m_self->variables.GetVar(Var(k), -1, &own);
+            outcome.variables += "g" + std::to_string(k) + "=" + Describe(global) + " s" + std::to_string(k) + "=" +
+                                 Describe(own) + " ";
+            ScriptValue::Free(&global);
+            ScriptValue::Free(&own);
+        }
+        outcome.variables += "probe=" + Describe(ScriptValue::Real(s_probe.value));
+        g_WatchError = false;
+        Code_ClearStop();
+        return outcome;
+    }
+
+    // Runs the program both ways and compares; answers the fused run's outcome. A store its
+    // setter refuses is tried once more by the store's handler, which reports it (as after the
+    // store's own fast path): `retried` such stores.
+    Outcome Compare(const std::string& text, int32_t fusedAtLeast, const ProbeState& probe = ProbeState{},
+                    int32_t retried = 0)
+    {
+        int32_t fused = 0;
+        const Outcome reference = RunOnce(text, true, probe, nullptr);
+        const Outcome outcome = RunOnce(text, false, probe, &fused);
+        EXPECT_GE(fused, fusedAtLeast) << text;
+        EXPECT_EQ(outcome.ran, reference.ran) << text;
+        EXPECT_EQ(outcome.error, reference.error) << text;
+        EXPECT_EQ(outcome.variables, reference.variables) << text;
+        EXPECT_EQ(outcome.branches, reference.branches) << text;
+        EXPECT_EQ(outcome.reads, reference.reads) << text;
+        EXPECT_EQ(outcome.writes, reference.writes + retried) << text;
+        return outcome;
+    }
+
+    std::unique_ptr<CFakeWorld> m_world;
+    FakeInstance* m_self = nullptr;
+};
+
+// The locals of a loop copied out to the globals of the same numbers.
+std::string CopyOut(int count)
+{
+    std::string text;
+    for (int k = 0; k < count; ++k)
+        text += "push.v $L" + std::to_string(k) + "\npop.v.v $G" + std::to_string(k) + "\n";
+    return text;
+}
+
+// The body run `times` times by a loop counting in local 0 (a fused statement each: the test,
+// the count and the jump back).
+std::string CountedLoop(int times, const std::string& body)
+{
+    return "push.e 0\npop.v.i $L0\ntop:\npush.v $L0\npush.i " + std::to_string(times) + "\nslt.i.v\nbf done\n" + body +
+           "push.v $L0\npush.e 1\nadd.i.v\npop.v.v $L0\nb top\ndone:\n";
+}
+
+// A counting loop with the shapes of the common statements: x += k, x = k, comparisons with a
+// constant and with a variable, every arithmetic operator with constants on either side.
+const char kCountingLoopSetUp[] = "push.d 0.5\npop.v.d $L1\npush.e 0\npop.v.i $L2\npush.i 7\npop.v.i $L5\n";
+const char kCountingLoopBody[] = R"(push.v $L2
+push.e 1
+add.i.v
+pop.v.v $L2
+push.v $L2
+push.v $L5
+sge.v.v
+bf skip
+push.e 0
+pop.v.i $L2
+skip:
+push.v $L1
+push.v $L2
+push.d 2.5
+mul.d.v
+add.v.v
+push.e 1
+add.i.v
+pop.v.v $L1
+push.v $L1
+push.e 3
+sub.i.v
+push.d 1.5
+div.d.v
+pop.v.v $L3
+push.e 10
+push.v $L1
+sub.v.i
+push.v $L3
+div.v.v
+pop.v.v $L4
+)";
+
+TEST_F(VMFusedTest, LoopsLeaveWhatTheHandlersLeave)
+{
+    const Outcome outcome = Compare(kCountingLoopSetUp + CountedLoop(300, kCountingLoopBody) + CopyOut(6), 8);
+    EXPECT_TRUE(outcome.ran) << outcome.error;
+    EXPECT_NE(outcome.variables.find("g0=300 "), std::string::npos) << outcome.variables;
+}
+
+// Every comparison with both branch senses, of two variables, of a variable with a constant,
+// and of a variable held in a slot with a constant, on a sum of tenths whose third step lies
+// within the comparison epsilon of 0.3 but not on it.
+TEST_F(VMFusedTest, ComparisonsCountAsTheHandlersCount)
+{
+    const char* comparisons[] = {"slt", "sle", "seq", "sne", "sge", "sgt"};
+    std::string text = "push.e 0\npop.v.i $L0\npush.d 0.3\npop.v.d $L1\n";
+    for (int k = 2; k < 8; ++k)
+        text += "push.e 0\npop.v.i $L" + std::to_string(k) + "\n";
+    text += "top:\npush.v $L0\npush.d 0.95\nsgt.d.v\nbt done\n";
+    int label = 0;
+    for (const char* comparison : comparisons) {
+        for (const char* branch : {"bt", "bf"}) {
+            for (const char* right : {"push.v $L1\n", "push.d 0.3\n"}) {
+                const std::string skip = "skip" + std::to_string(label++);
+                const bool variable = right[5] == 'v';
+                const std::string counter = "$L" + std::to_string(2 + label % 6);
+                text += std::string("push.v $L0\n") + right + comparison + (variable ? ".v.v\n" : ".d.v\n") + branch +
+                        " " + skip + "\n";
+                text += "push.v " + counter + "\npush.e 1\nadd.i.v\npop.v.v " + counter + "\n" + skip + ":\n";
+            }
+        }
+    }
+    text += "push.v $L0\npush.d 0.1\nadd.d.v\npop.v.v $L0\nb top\ndone:\n" + CopyOut(8);
+    const Outcome outcome = Compare(text, 20);
+    EXPECT_TRUE(outcome.ran) << outcome.error;
+}
+
+// Variables of self, named as self and as an unspecified instance: x += vx with wrap-around.
+// Declared by globalvar, the unspecified name is the global's, which the statements leave to
+// the handlers.
+TEST_F(VMFusedTest, VariablesOfSelfAndDeclaredGlobals)
+{
+    const std::string text = "push.d 3.5\npop.v.d $S0\npush.d 2.75\npop.v.d $N1\n" + CountedLoop(50, R"(push.v $S0
+push.v $N1
+add.v.v
+pop.v.v $N0
+push.v $N0
+push.e 10
+sge.i.v
+bf low
+push.v $S0
+push.e 10
+sub.i.v
+pop.v.v $S0
+b next
+low:
+push.v $N0
+push.e 0
+slt.i.v
+bf next
+push.v $N0
+push.e 10
+add.i.v
+pop.v.v $S0
+next:
+)");
+    const Outcome plain = Compare(text, 6);
+    EXPECT_TRUE(plain.ran) << plain.error;
+    EXPECT_EQ(CFakeWorld::Real(*m_self, Var(1)), 2.75);
+
+    ProbeState declaring;
+    declaring.declaredGlobal = 1;
+    const Outcome declared = Compare(text, 6, declaring);
+    EXPECT_TRUE(declared.ran) << declared.error;
+    EXPECT_NE(declared.variables, plain.variables);
+    EXPECT_NE(declared.variables.find("g1=2.75"), std::string::npos) << declared.variables;
+}
+
+// A statement that meets anything but its common case leaves the whole of it to the handlers,
+// which report what they report: a text where a number was read, a divisor below the epsilon, an
+// array or a text stored over, a variable never set.
+TEST_F(VMFusedTest, StatementsOutsideTheirCommonCaseGoToTheHandlers)
+{
+    const std::string setUp = "push.e 5\npop.v.i $L1\n";
+    // At i = 4 the statement in the middle makes L1 a text, a zero, an array or forgets nothing.
+    const std::string atFour = "push.v $L0\npush.e 4\nseq.i.v\nbf body\n";
+    const struct {
+        const char* name;
+        std::string change;
+        std::string body;
+        bool runs;
+    } cases[] = {
+        {"a text read", "push.e 12\nconv.i.s\npop.v.s $L1\n", "push.v $L1\npush.e 1\nadd.i.v\npop.v.v $L2\n", false},
+        {"a divisor near zero", "push.d 1e-12\npop.v.d $L1\n", "push.e 1\npush.v $L1\ndiv.v.i\npop.v.v $L2\n", false},
+        {"an array stored over", "push.e 0\npush.e 3\npop.v.i $L2 indexed\n",
+         "push.v $L1\npush.e 1\nadd.i.v\npop.v.v $L2\n", true},
+        {"a text stored over", "push.e 7\nconv.i.s\npop.v.s $L2\n", "push.v $L0\npush.e 2\nmul.i.v\npop.v.v $L2\n",
+         true},
+        {"a variable never set", "", "push.v $L3\npush.e 1\nadd.i.v\npop.v.v $L2\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = setUp + CountedLoop(8, atFour + c.change + "body:\n" + c.body) + CopyOut(4);
+        const Outcome outcome = Compare(text, 3);
+        EXPECT_EQ(outcome.ran, c.runs) << outcome.error;
+    }
+}
+
+// A builtin variable read through its getter and stored through its setter, every time, with
+// the setter's refusal reported as the handler reports it.
+TEST_F(VMFusedTest, BuiltinVariablesCallTheirGetterAndSetter)
+{
+    const std::string text = CountedLoop(40, "push.v $P\npush.v $L0\nadd.v.v\npop.v.v $P\n");
+    const Outcome all = Compare(text, 3);
+    EXPECT_TRUE(all.ran) << all.error;
+    EXPECT_EQ(all.writes, 40);
+
+    ProbeState limited;
+    limited.limit = 100;
+    const Outcome refused = Compare(text, 3, limited, 1);
+    EXPECT_FALSE(refused.ran);
+    EXPECT_NE(refused.error.find("Variable set failed"), std::string::npos) << refused.error;
+}
+
+// A stop requested while a loop of fused statements runs ends it at its next backward jump.
+TEST_F(VMFusedTest, AStopRequestEndsAFusedLoop)
+{
+    const CGameEndGuard guard;
+    // An endless loop: the count's test is never false.
+    const std::string text = CountedLoop(1 << 30, "push.v $P\npush.e 1\nadd.i.v\npop.v.v $P\n");
+    ProbeState stopping;
+    stopping.stopAtWrite = 25;
+    const Outcome outcome = Compare(text, 3, stopping);
+    Code_ClearStop();
+    EXPECT_FALSE(outcome.ran);
+    EXPECT_EQ(outcome.writes, 25);
+}
+
+int32_t s_stops = 0;
+void CountStop(VMContext*)
+{
+    ++s_stops;
+}
+
+// A breakpoint set inside a loop of fused statements after the code has run stops there at
+// every pass, and the run still gives the handlers' result.
+TEST_F(VMFusedTest, ABreakpointInAFusedLoopStopsAtEveryPass)
+{
+    const std::string text =
+        Expand("push.e 0\npop.v.i $L1\n" + CountedLoop(6, "push.v $L1\npush.v $L0\nadd.v.v\npop.v.v $L1\n") +
+               "push.v $L1\npop.v.v $G1\n");
+    CVMAssembler code;
+    code.Add("%s", text.c_str());
+    ASSERT_TRUE(code.Ok()) << code.Error();
+    std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+    ASSERT_GE(FusedStatements(buffer.get()), 3);
+    ASSERT_TRUE(VM_Execute("test", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr)) << ErrorText();
+
+    // The add of L1 + L0: after two stores of a push.e (4 + 8 bytes each), the loop's test
+    // (8 + 8 + 4 + 4) and two reads (8 each).
+    const uint32_t addAt = 24 + 24 + 16;
+    s_stops = 0;
+    VM_SetStopHandler(CountStop);
+    VM_SetBreakpoint(buffer->data + addAt);
+    VM_ApplyBreakpoints();
+    const bool ran = VM_Execute("test", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr);
+    VM_RemoveBreakpoints();
+    VM_ClearBreakpoints();
+    VM_SetStepMode(VM_STEP_OFF);
+    VM_SetStopHandler(nullptr);
+    EXPECT_TRUE(ran) << ErrorText();
+    EXPECT_EQ(s_stops, 6);
+    ScriptValue sum = ScriptValue::Real(0);
+    Variable_GetGlobal(Var(1), -1, &sum);
+    EXPECT_EQ(sum.real, 15);
+}
+
+}  // namespace
