@@ -226,6 +226,11 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
                 VM_LoadRegisters(ctx, &r);
                 continue;
             }
+            if (next == VM_FUSED_RETURNED) {
+                sp -= VM_VAR_ITEM_SIZE;
+                pc = r.pc;
+                goto fast_ret;
+            }
             if (next != VM_FUSED_GO_ON) {
                 pc = r.pc;
                 goto* kLabels[next];

@@ -30,6 +30,7 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LOAD_SLOT,     // reg = a local or self variable holding a real, its place kept in a slot
     VM_FUSED_LOAD_USER,     // the same without a slot
     VM_FUSED_LOAD_BUILTIN,  // reg = a builtin variable of self, read as push.v reads it
+    VM_FUSED_LOAD_ARGUMENT, // reg = argumentK holding a real (else as LOAD_BUILTIN)
     VM_FUSED_ADD,           // reg = reg op reg
     VM_FUSED_SUB,
     VM_FUSED_MUL,
@@ -43,6 +44,7 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_STORE_BUILTIN,  // a builtin variable of self = reg
     VM_FUSED_ADD_TO_SLOT,    // the whole of x = x + constant (or x += constant) on a slot
     VM_FUSED_JUMP,           // b
+    VM_FUSED_RETURN,         // ret.v of reg: the value pushed, and ret left to the dispatch loop
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant.
@@ -90,6 +92,9 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
 constexpr uint8_t VM_FUSED_GO_ON = 255;
 // ... or take the registers again from the context, whose pc is where it goes on ...
 constexpr uint8_t VM_FUSED_RELOAD = 254;
+// ... or take the variable item written just below the stack pointer onto the stack and run
+// the ret at the pc (the end of a fused `return`) ...
+constexpr uint8_t VM_FUSED_RETURNED = 253;
 // ... or else run the pc by the kind answered.
 
 // Runs the fused statement at the registers' pc and those that follow it, and answers what the

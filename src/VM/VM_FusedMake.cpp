@@ -3,6 +3,7 @@
 // find them, and gives up at the first instruction outside the fused shapes.
 #include <cstring>
 
+#include "VM/VM_ArgumentRows.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Fused.h"
 
@@ -11,6 +12,8 @@ namespace {
 constexpr uint32_t kAccessFlags = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE | VM_VAR_INSTANCE_ID;
 constexpr uint32_t kPlainAccess = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE;
 constexpr int32_t kLastBuiltinId = 9999;
+// Instructions of a statement worth fusing on its own.
+constexpr int32_t kLongStatement = 5;
 
 uint32_t ItemBytes(uint8_t type)
 {
@@ -29,8 +32,9 @@ public:
 
     // The statement's ops from `start`; false when none starts there.
     bool Parse(uint32_t start, std::vector<VMFusedOp>* ops);
-    // The most stack the last statement parsed would use.
+    // The most stack the last statement parsed would use, and its instructions.
     uint32_t StackBytes() const { return m_maxBytes; }
+    int32_t Instructions() const { return m_count; }
 
 private:
     bool Word(uint32_t at, uint32_t* word) const
@@ -64,6 +68,7 @@ private:
     int32_t m_depth = 0;
     uint32_t m_bytes = 0;
     uint32_t m_maxBytes = 0;
+    int32_t m_count = 0;
 };
 
 bool CStatementParser::Push(uint8_t type, VMFusedOp* op)
@@ -89,7 +94,9 @@ bool CStatementParser::Variable(uint32_t word, uint32_t operandWord, bool store,
     if (id <= kLastBuiltinId) {
         if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
             return false;
-        op->opcode = store ? VM_FUSED_STORE_BUILTIN : VM_FUSED_LOAD_BUILTIN;
+        op->opcode = store                          ? VM_FUSED_STORE_BUILTIN
+                     : VM_ArgumentSlotOfId(id) >= 0 ? VM_FUSED_LOAD_ARGUMENT
+                                                    : VM_FUSED_LOAD_BUILTIN;
         return true;
     }
     if (instance != VM_INSTANCE_LOCAL && instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
@@ -237,6 +244,7 @@ bool CStatementParser::Parse(uint32_t start, std::vector<VMFusedOp>* ops)
             if (!Branch(at + 4, branch, &op))
                 return false;
             ops->push_back(op);
+            m_count = count + 2;
             return true;
         }
         case VM_OP_POP: {
@@ -250,6 +258,7 @@ bool CStatementParser::Parse(uint32_t start, std::vector<VMFusedOp>* ops)
             op.pcAfter = at;
             op.next = at;
             ops->push_back(op);
+            m_count = count + 1;
             return true;
         }
         case VM_OP_B:
@@ -257,6 +266,16 @@ bool CStatementParser::Parse(uint32_t start, std::vector<VMFusedOp>* ops)
                 return false;
             op.opcode = VM_FUSED_JUMP;
             ops->push_back(op);
+            m_count = 1;
+            return true;
+        case VM_OP_RET:
+            if (m_depth != 1 || m_types[0] != VM_TYPE_VAR || VM_WordFirstType(word) != VM_TYPE_VAR)
+                return false;
+            op.opcode = VM_FUSED_RETURN;
+            op.left = 0;
+            op.pcAfter = at + 4;
+            ops->push_back(op);
+            m_count = count + 1;
             return true;
         default:
             return false;
@@ -341,6 +360,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
     // Every statement, by its first position.
     std::vector<std::vector<VMFusedOp>> statements;
     std::vector<uint32_t> stackBytes;
+    std::vector<int32_t> instructions;
     std::vector<int32_t> indexAt(length / 4 + 1, -1);
     CStatementParser parser(code, length);
     std::vector<VMFusedOp> statement;
@@ -352,11 +372,15 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         indexAt[at / 4] = static_cast<int32_t>(statements.size());
         statements.push_back(statement);
         stackBytes.push_back(parser.StackBytes());
+        instructions.push_back(parser.Instructions());
     }
-    // A statement on its own is no faster fused than by the dispatch loop's runs, which also
-    // spare the call: only those that go on to another statement, or that another goes on to.
+    // A short statement on its own is no faster fused than by the dispatch loop's runs, which
+    // also spare the call: only longer ones, and those that go on to another statement or that
+    // another goes on to.
     std::vector<uint8_t> keep(statements.size(), 0);
     for (size_t i = 0; i < statements.size(); ++i) {
+        if (instructions[i] >= kLongStatement)
+            keep[i] = 1;
         uint32_t successors[2];
         const int32_t count = Successors(statements[i].back(), successors);
         for (int32_t k = 0; k < count; ++k) {

@@ -45,9 +45,10 @@ void StoreByHandler(uint32_t word, uint32_t pcAfter, double value, uint8_t* sp, 
 uint8_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
 {
     static void* const kOps[] = {
-        &&constant,      &&load_slot,     &&load_user,       &&load_builtin, &&add,          &&sub,
-        &&mul,           &&divide,        &&add_constant,    &&mul_constant, &&div_constant, &&store_slot,
-        &&store_user,    &&store_builtin, &&add_to_slot,     &&jump,         &&slt,          &&slt_constant,
+        &&constant,      &&load_slot,     &&load_user,       &&load_builtin, &&load_argument, &&add,
+        &&sub,           &&mul,           &&divide,          &&add_constant, &&mul_constant,  &&div_constant,
+        &&store_slot,    &&store_user,    &&store_builtin,   &&add_to_slot,  &&jump,          &&return_value,
+        &&slt,           &&slt_constant,
         &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
         &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
         &&sge_slot,      &&sgt,           &&sgt_constant,    &&sgt_slot,
@@ -111,14 +112,14 @@ constant:
 
 load_slot:
     VM_FUSED_FIND_SLOT
-    if (value->Kind() != VALUE_REAL)
+    if (value->kind != VALUE_REAL)
         goto decline;
     reg[op->target] = value->real;
     VM_FUSED_NEXT
 
 load_user:
     value = VMFast::PlainUserVariable(op->word, op->operandWord, r);
-    if (value == nullptr || value->Kind() != VALUE_REAL)
+    if (value == nullptr || value->kind != VALUE_REAL)
         goto decline;
     reg[op->target] = value->real;
     VM_FUSED_NEXT
@@ -141,7 +142,7 @@ load_builtin: {
         goto decline;
     }
     value = VM_Var(item);
-    const bool real = value->Kind() == VALUE_REAL;
+    const bool real = value->kind == VALUE_REAL;
     const double read = value->real;
     if (!real)
         ScriptValue::Free(value);
@@ -149,6 +150,15 @@ load_builtin: {
     if (!real)
         goto decline;
     reg[op->target] = read;
+    VM_FUSED_NEXT
+}
+
+load_argument: {
+    // argumentK holding a real: what push.v copies out of its slot.
+    const int32_t slot = VM_ArgumentSlotOfId(static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK));
+    if (slot < 0 || g_ArgumentSlots[slot].kind != VALUE_REAL)
+        goto load_builtin;
+    reg[op->target] = g_ArgumentSlots[slot].real;
     VM_FUSED_NEXT
 }
 
@@ -206,7 +216,7 @@ store:
 
 add_to_slot:
     VM_FUSED_FIND_SLOT
-    if (value->Kind() != VALUE_REAL)
+    if (value->kind != VALUE_REAL)
         goto decline;
     value->real += op->constant;
     value->kind = VALUE_REAL;
@@ -254,7 +264,7 @@ store_builtin: {
     VM_FUSED_BRANCH                                                                                           \
     name##_slot:                                                                                              \
     VM_FUSED_FIND_SLOT                                                                                        \
-    if (value->Kind() != VALUE_REAL)                                                                          \
+    if (value->kind != VALUE_REAL)                                                                            \
         goto decline;                                                                                         \
     jumps = VM_CompareDifference(opcode, value->real - op->constant, Math_GetEpsilon()) != (op->invert != 0); \
     VM_FUSED_BRANCH
@@ -269,6 +279,12 @@ store_builtin: {
 jump:
     jumps = true;
     VM_FUSED_BRANCH
+
+return_value:
+    // The value as the item ret takes; the dispatch loop takes it onto the stack and returns.
+    VM_StoreVarReal(sp - VM_VAR_ITEM_SIZE, reg[op->left]);
+    r.pc = op->pcAfter - 4;
+    return VM_FUSED_RETURNED;
 
 decline:
     r.pc = op->start;

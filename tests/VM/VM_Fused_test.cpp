@@ -56,10 +56,16 @@ int32_t ProbeBuiltin()
     return id;
 }
 
-// The value as text: kind and contents.
+// The value as text: kind (with any tag) and contents.
 std::string Describe(const ScriptValue& value)
 {
     char text[64];
+    if ((value.kind & VALUE_TAG_MASK) != 0) {
+        std::snprintf(text, sizeof text, "tagged %08x ", value.kind & VALUE_TAG_MASK);
+        ScriptValue untagged = value;
+        untagged.kind &= VALUE_KIND_MASK;
+        return text + Describe(untagged);
+    }
     switch (value.Kind()) {
     case VALUE_REAL:
         std::snprintf(text, sizeof text, "%.17g", value.real);
@@ -73,6 +79,7 @@ std::string Describe(const ScriptValue& value)
 
 struct Outcome {
     bool ran = false;
+    std::string result;
     std::string error;
     std::string variables;
     uint32_t branches = 0;
@@ -137,6 +144,8 @@ protected:
             EXPECT_NE(Variable_AddGlobal(Var(probe.declaredGlobal)), nullptr);
         }
         m_self->variables.Clear();
+        if (m_taggedSelf.kind != VALUE_REAL)
+            m_self->variables.SetVar(Var(1), -1, &m_taggedSelf);
         s_probe = probe;
         CVMAssembler code;
         code.Add("%s", Expand(text).c_str());
@@ -149,7 +158,10 @@ protected:
         Outcome outcome;
         const uint32_t before = VM_BranchCount();
         g_VMDebugActive = handlersOnly;
-        outcome.ran = VM_Execute("fused", m_self->Handle(), m_self->Handle(), buffer.get(), nullptr, nullptr, nullptr);
+        ScriptValue result = ScriptValue::Real(-999);
+        outcome.ran = VM_Execute("fused", m_self->Handle(), m_self->Handle(), buffer.get(), &result, nullptr, nullptr);
+        outcome.result = Describe(result);
+        ScriptValue::Free(&result);
         g_VMDebugActive = false;
         outcome.branches = VM_BranchCount() - before;
         outcome.error = ErrorText();
@@ -183,6 +195,7 @@ protected:
         EXPECT_GE(fused, fusedAtLeast) << text;
         EXPECT_EQ(outcome.ran, reference.ran) << text;
         EXPECT_EQ(outcome.error, reference.error) << text;
+        EXPECT_EQ(outcome.result, reference.result) << text;
         EXPECT_EQ(outcome.variables, reference.variables) << text;
         EXPECT_EQ(outcome.branches, reference.branches) << text;
         EXPECT_EQ(outcome.reads, reference.reads) << text;
@@ -192,6 +205,7 @@ protected:
 
     std::unique_ptr<CFakeWorld> m_world;
     FakeInstance* m_self = nullptr;
+    ScriptValue m_taggedSelf = ScriptValue::Real(0);  // self's variable 1 before each run, when tagged
 };
 
 // The locals of a loop copied out to the globals of the same numbers.
@@ -351,6 +365,24 @@ TEST_F(VMFusedTest, StatementsOutsideTheirCommonCaseGoToTheHandlers)
         const Outcome outcome = Compare(text, 3);
         EXPECT_EQ(outcome.ran, c.runs) << outcome.error;
     }
+}
+
+// A value returned from a statement computed fused is the handlers' result; a real carrying a
+// tag (a map's index) is copied by the handlers with its tag, so no fused statement takes it.
+TEST_F(VMFusedTest, ReturnsAndTaggedRealsGiveTheHandlersResult)
+{
+    const std::string sum = CountedLoop(10, "push.v $L1\npush.v $L0\nadd.v.v\npop.v.v $L1\n");
+    const Outcome returned = Compare("push.e 1\npop.v.i $L1\n" + sum + "push.v $L1\npush.e 2\nmul.i.v\nret.v\n", 3);
+    EXPECT_EQ(returned.result, "92");
+
+    ScriptValue tagged = ScriptValue::Real(3);
+    tagged.kind |= VALUE_TAG_MAP;
+    const std::string copy = CountedLoop(4, "push.v $S1\npop.v.v $S2\npush.v $S1\npush.v $L0\nadd.v.v\npop.v.v $S3\n");
+    const std::string text = copy + "push.v $S2\npop.v.v $G2\npush.v $S2\nret.v\n";
+    m_taggedSelf = tagged;  // set into self before each run
+    const Outcome copied = Compare(text, 2);
+    m_taggedSelf = ScriptValue::Real(0);
+    EXPECT_EQ(copied.result, "tagged 80000000 3") << copied.variables;
 }
 
 // A builtin variable read through its getter and stored through its setter, every time, with
