@@ -2,12 +2,15 @@
 // long the table's chains grow. A table whose bucket count is fixed (its walk order depends on
 // it) keeps one beside it, so a lookup no longer walks a long chain; the table itself, and so its
 // walk order, is untouched. The owner reports every node appended and every node about to leave.
-// Open addressing with linear probing; the slot array doubles at half load.
+// Open addressing with linear probing; the slot array doubles at half load. A large slot array
+// lies in page blocks (Support_ZeroedArray.h): a map of many keys regrows it cheaply.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <utility>
+
+#include "Support/Support_ZeroedArray.h"
 
 template <typename Node> class CHashKeyIndex {
 public:
@@ -62,14 +65,15 @@ public:
 
     void Clear()
     {
-        m_slots.clear();
+        m_slots = CZeroedArray<Slot>();
         m_count = 0;
     }
 
 private:
+    // All zero bytes: an empty slot.
     struct Slot {
-        int32_t key = 0;
-        Node* node = nullptr;
+        int32_t key;
+        Node* node;
     };
 
     size_t Mask() const { return m_slots.size() - 1; }
@@ -78,9 +82,8 @@ private:
 
     void Grow()
     {
-        std::vector<Slot> old;
-        old.swap(m_slots);
-        m_slots.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+        CZeroedArray<Slot> old(std::move(m_slots));
+        m_slots = CZeroedArray<Slot>(old.empty() ? 16 : old.size() * 2);
         for (const Slot& slot : old) {
             if (slot.node == nullptr)
                 continue;
@@ -103,10 +106,10 @@ private:
                 hole = j;
             }
         }
-        m_slots[hole] = Slot{};
+        m_slots[hole] = Slot{0, nullptr};
         --m_count;
     }
 
-    std::vector<Slot> m_slots;
+    CZeroedArray<Slot> m_slots;
     size_t m_count = 0;
 };
