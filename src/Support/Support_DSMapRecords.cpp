@@ -38,8 +38,10 @@ CDS_MapRecords::Record* CDS_MapRecords::FromChunk()
     if (m_chunks == nullptr || m_chunks->used == m_chunks->capacity) {
         const bool small = m_smallChunks < kSmallChunks;
         const size_t capacity = small ? kChunkRecords : (PLATFORM_PAGE_BLOCK_SIZE - sizeof(Chunk)) / sizeof(Record);
+        // A small chunk need not be zero-filled: every record is written before it is used.
         size_t blocks = 0;
-        auto* chunk = static_cast<Chunk*>(Support_AllocZeroed(sizeof(Chunk) + capacity * sizeof(Record), &blocks));
+        const size_t bytes = sizeof(Chunk) + capacity * sizeof(Record);
+        auto* chunk = static_cast<Chunk*>(small ? MEM_ALLOC(bytes) : Support_AllocZeroed(bytes, &blocks));
         chunk->next = m_chunks;
         chunk->used = 0;
         chunk->capacity = static_cast<int32_t>(capacity);

@@ -9,7 +9,9 @@ void* Support_AllocZeroed(size_t bytes, size_t* blocks)
     *blocks = 0;
     if (bytes == 0)
         return nullptr;
-    if (RECORD_POOL_CARVES && bytes >= PLATFORM_PAGE_BLOCK_SIZE) {
+    // From half a block up, a page block wastes at most half of itself and saves the many small
+    // page faults of filling the array.
+    if (RECORD_POOL_CARVES && bytes >= PLATFORM_PAGE_BLOCK_SIZE / 2) {
         const size_t count = (bytes + PLATFORM_PAGE_BLOCK_SIZE - 1) / PLATFORM_PAGE_BLOCK_SIZE;
         if (void* span = Platform_AllocPageBlocks(count)) {
             *blocks = count;

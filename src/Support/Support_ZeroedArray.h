@@ -1,5 +1,5 @@
 // A fixed-length array of zero-filled plain elements, for tables that are replaced whole when they
-// grow. An array of a page block or more lies in page blocks (Platform_PageBlock.h), which the
+// grow. An array of half a page block or more lies in page blocks (Platform_PageBlock.h), which the
 // system fills with zeros and backs with huge pages where it can: a large table costs a few page
 // faults rather than one for every 4 KiB, and no pass of zeroing. A smaller one (and every one in
 // sanitizer builds, so the sanitizers see it) comes from the memory manager.
