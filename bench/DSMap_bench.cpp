@@ -1,5 +1,6 @@
 // ds_map inserts and lookups of 1000 real keys and 1000 string keys in a default map (4096
-// buckets), as scripts fill and read maps.
+// buckets), as scripts fill and read maps; and of 200,000 short string keys, where the map's
+// memory (its index, records and their first touch) dominates.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,15 +11,16 @@
 namespace {
 
 constexpr int kEntries = 1000;
+constexpr int kLargeEntries = 200000;
 
 // The keys of one run, made once: the benchmark measures the map, not the key making.
 class CKeys {
 public:
-    explicit CKeys(bool strings)
+    CKeys(bool strings, int count, const char* prefix)
     {
-        m_keys.reserve(kEntries);
-        for (int i = 0; i < kEntries; ++i) {
-            const std::string text = "key_" + std::to_string(i * 37);
+        m_keys.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const std::string text = prefix + std::to_string(strings && count == kEntries ? i * 37 : i);
             m_keys.push_back(strings ? ScriptValue::String(text.c_str()) : ScriptValue::Real(i * 1.5));
         }
     }
@@ -36,9 +38,9 @@ private:
     std::vector<ScriptValue> m_keys;
 };
 
-void Insert(benchmark::State& state, bool strings)
+void Insert(benchmark::State& state, bool strings, int count = kEntries, const char* prefix = "key_")
 {
-    const CKeys keys(strings);
+    const CKeys keys(strings, count, prefix);
     const ScriptValue value = ScriptValue::Real(1);
     for (auto _ : state) {
         CDS_Map map;
@@ -46,12 +48,12 @@ void Insert(benchmark::State& state, bool strings)
             map.Add(&key, &value);
         benchmark::DoNotOptimize(map.Size());
     }
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
-void Find(benchmark::State& state, bool strings)
+void Find(benchmark::State& state, bool strings, int count = kEntries, const char* prefix = "key_")
 {
-    const CKeys keys(strings);
+    const CKeys keys(strings, count, prefix);
     const ScriptValue value = ScriptValue::Real(1);
     CDS_Map map;
     for (const ScriptValue& key : keys.Get())
@@ -60,7 +62,7 @@ void Find(benchmark::State& state, bool strings)
         for (const ScriptValue& key : keys.Get())
             benchmark::DoNotOptimize(map.Find(&key));
     }
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
 void BM_DSMap_InsertReal(benchmark::State& state)
@@ -86,5 +88,17 @@ void BM_DSMap_FindString(benchmark::State& state)
     Find(state, true);
 }
 BENCHMARK(BM_DSMap_FindString);
+
+void BM_DSMap_InsertStringLarge(benchmark::State& state)
+{
+    Insert(state, true, kLargeEntries, "k");
+}
+BENCHMARK(BM_DSMap_InsertStringLarge)->Unit(benchmark::kMillisecond);
+
+void BM_DSMap_FindStringLarge(benchmark::State& state)
+{
+    Find(state, true, kLargeEntries, "k");
+}
+BENCHMARK(BM_DSMap_FindStringLarge)->Unit(benchmark::kMillisecond);
 
 }  // namespace

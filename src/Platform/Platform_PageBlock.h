@@ -1,6 +1,6 @@
 // Large blocks of memory straight from the system, for pools that carve many small records out of
-// them. Where the system offers it a block is backed by huge pages, so filling one costs a few
-// page faults instead of one for every 4 KiB.
+// them and for large tables. Where the system offers it a block is backed by huge pages, so
+// filling one costs a few page faults instead of one for every 4 KiB.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,18 @@
 // The size of every block: one huge page.
 constexpr size_t PLATFORM_PAGE_BLOCK_SIZE = 2 * 1024 * 1024;
 
-// A zero-filled block of PLATFORM_PAGE_BLOCK_SIZE bytes aligned to its size; nullptr when the
-// system has no memory left.
-void* Platform_AllocPageBlock();
-// Gives a block of Platform_AllocPageBlock back; nullptr is ignored.
-void Platform_FreePageBlock(void* block);
+// A zero-filled span of `count` (at least 1) consecutive blocks, aligned to the block size;
+// nullptr when the system has no memory left or the size would overflow.
+void* Platform_AllocPageBlocks(size_t count);
+// Gives a span of Platform_AllocPageBlocks back, with the same count; nullptr is ignored.
+void Platform_FreePageBlocks(void* span, size_t count);
+
+// One block (PLATFORM_PAGE_BLOCK_SIZE bytes) of Platform_AllocPageBlocks, and its release.
+inline void* Platform_AllocPageBlock()
+{
+    return Platform_AllocPageBlocks(1);
+}
+inline void Platform_FreePageBlock(void* block)
+{
+    Platform_FreePageBlocks(block, 1);
+}

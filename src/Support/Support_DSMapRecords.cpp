@@ -1,7 +1,9 @@
 #include "Support/Support_DSMapRecords.h"
 
 #include "Platform/MemoryManager.h"
+#include "Platform/Platform_PageBlock.h"
 #include "Support/Support_DSMap.h"
+#include "Support/Support_ZeroedArray.h"
 
 #include <new>
 
@@ -12,10 +14,18 @@ struct CDS_MapRecords::Record {
     bool chunked;  // part of a chunk, else a block of its own
 };
 
+// A chunk's records follow its header.
 struct CDS_MapRecords::Chunk {
     Chunk* next;
-    int32_t used;  // records handed out from the start
-    Record records[kChunkRecords];
+    int32_t used;      // records handed out from the start
+    int32_t capacity;  // records it holds
+    size_t blocks;     // the page blocks it lies in (Support_AllocZeroed)
+
+    Record* Records()
+    {
+        static_assert(sizeof(Chunk) % alignof(Record) == 0, "records follow the header aligned");
+        return reinterpret_cast<Record*>(this + 1);
+    }
 };
 
 CDS_MapRecords::Record* CDS_MapRecords::FromChunk()
@@ -25,13 +35,22 @@ CDS_MapRecords::Record* CDS_MapRecords::FromChunk()
         m_spare = reinterpret_cast<Record*>(record->node.next);
         return record;
     }
-    if (m_chunks == nullptr || m_chunks->used == kChunkRecords) {
-        auto* chunk = static_cast<Chunk*>(MEM_ALLOC(sizeof(Chunk)));
+    if (m_chunks == nullptr || m_chunks->used == m_chunks->capacity) {
+        const bool small = m_smallChunks < kSmallChunks;
+        const size_t capacity = small ? kChunkRecords : (PLATFORM_PAGE_BLOCK_SIZE - sizeof(Chunk)) / sizeof(Record);
+        // A small chunk need not be zero-filled: every record is written before it is used.
+        size_t blocks = 0;
+        const size_t bytes = sizeof(Chunk) + capacity * sizeof(Record);
+        auto* chunk = static_cast<Chunk*>(small ? MEM_ALLOC(bytes) : Support_AllocZeroed(bytes, &blocks));
         chunk->next = m_chunks;
         chunk->used = 0;
+        chunk->capacity = static_cast<int32_t>(capacity);
+        chunk->blocks = blocks;
         m_chunks = chunk;
+        if (small)
+            ++m_smallChunks;
     }
-    Record* record = &m_chunks->records[m_chunks->used++];
+    Record* record = &m_chunks->Records()[m_chunks->used++];
     record->chunked = true;
     return record;
 }
@@ -71,7 +90,8 @@ void CDS_MapRecords::FreeChunks()
     while (m_chunks != nullptr) {
         Chunk* chunk = m_chunks;
         m_chunks = chunk->next;
-        MEM_FREE(chunk);
+        Support_FreeZeroed(chunk, chunk->blocks);
     }
     m_spare = nullptr;
+    m_smallChunks = 0;
 }

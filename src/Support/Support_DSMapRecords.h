@@ -1,8 +1,10 @@
 // Where one ds_map keeps its entries: each entry shares one record with the table node that links
 // it. A small map's records are blocks of their own (a map made and dropped often gives its
 // memory straight back); past kOwnRecords live records, further ones come from chunks of many
-// records, so filling a large map does not allocate per pair. A record from a chunk that is given
-// back is reused by the next pair; the chunks are freed by FreeChunks.
+// records, so filling a large map does not allocate per pair. Once the chunks hold kSmallChunks
+// chunks' worth of records, a new chunk fills a page block (Support_ZeroedArray.h), so a very
+// large map costs a few page faults rather than one for every 4 KiB. A record from a chunk that is
+// given back is reused by the next pair; the chunks are freed by FreeChunks.
 #pragma once
 
 #include "Support/Support_Hash.h"
@@ -19,6 +21,8 @@ public:
     // Live records kept as blocks of their own before chunks are used.
     static constexpr int32_t kOwnRecords = 1024;
     static constexpr int32_t kChunkRecords = 1024;
+    // Chunks of kChunkRecords made before the chunks grow to page blocks.
+    static constexpr int32_t kSmallChunks = 8;
 
     CDS_MapRecords() = default;
     // Every record must have been given back (the chunks are freed here).
@@ -41,6 +45,7 @@ private:
     Record* FromChunk();
 
     int32_t m_ownLive = 0;        // live records that are blocks of their own
+    int32_t m_smallChunks = 0;    // chunks of kChunkRecords held
     Chunk* m_chunks = nullptr;    // newest first; records are handed out from the newest
     Record* m_spare = nullptr;    // chunk records given back, linked through their nodes' next
 };

@@ -2,41 +2,53 @@
 // long the table's chains grow. A table whose bucket count is fixed (its walk order depends on
 // it) keeps one beside it, so a lookup no longer walks a long chain; the table itself, and so its
 // walk order, is untouched. The owner reports every node appended and every node about to leave.
-// Open addressing with linear probing; the slot array doubles at half load.
+//
+// Open addressing with linear probing in Robin Hood order: along a probe run, entries lie in
+// order of their distance from their home slot, so a search stops at the first entry nearer home
+// than the search has come, and the slot array can fill to seven eighths before it doubles. Half
+// the memory of a half-full array, which for a map of many keys is most of the cost of the index.
+// A large slot array lies in page blocks (Support_ZeroedArray.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <utility>
+
+#include "Support/Support_ZeroedArray.h"
 
 template <typename Node> class CHashKeyIndex {
 public:
     // The oldest node with the key, or nullptr.
     Node* Find(int32_t key) const
     {
-        if (m_slots.empty())
-            return nullptr;
-        for (size_t i = Home(key);; i = (i + 1) & Mask()) {
-            const Slot& slot = m_slots[i];
-            if (slot.node == nullptr)
-                return nullptr;
-            if (slot.key == key)
-                return slot.node;
-        }
+        const size_t at = SlotOf(key);
+        return at != kNone ? m_slots[at].node : nullptr;
     }
 
     // A node was appended at the end of its chain: it is the oldest of its key when the key had
     // none.
     void Added(Node* node)
     {
-        if ((m_count + 1) * 2 > m_slots.size())
+        if ((m_count + 1) * 8 > m_slots.size() * 7)
             Grow();
-        size_t i = Home(node->key);
-        for (; m_slots[i].node != nullptr; i = (i + 1) & Mask()) {
-            if (m_slots[i].key == node->key)
+        Slot carried{node->key, node};
+        size_t i = Home(carried.key);
+        for (size_t distance = 0;; i = (i + 1) & Mask(), ++distance) {
+            Slot& slot = m_slots[i];
+            if (slot.node == nullptr)
+                break;
+            if (slot.key == carried.key)
+                return;  // the key has its oldest node already
+            const size_t theirs = Distance(i, slot.key);
+            if (theirs < distance) {
+                // The key is absent (it would lie before here); the nearer entry moves on.
+                std::swap(slot, carried);
+                Place(carried, (i + 1) & Mask(), theirs + 1);
+                ++m_count;
                 return;
+            }
         }
-        m_slots[i] = Slot{node->key, node};
+        m_slots[i] = carried;
         ++m_count;
     }
 
@@ -44,69 +56,95 @@ public:
     // (nullptr when none), which becomes the oldest when `node` was.
     void Removing(const Node* node, Node* next)
     {
-        if (m_slots.empty())
-            return;
-        size_t i = Home(node->key);
-        for (; m_slots[i].node != nullptr; i = (i + 1) & Mask()) {
-            if (m_slots[i].key == node->key)
-                break;
-        }
-        if (m_slots[i].node != node)
+        const size_t at = SlotOf(node->key);
+        if (at == kNone || m_slots[at].node != node)
             return;
         if (next != nullptr) {
-            m_slots[i].node = next;
+            m_slots[at].node = next;
             return;
         }
-        Erase(i);
+        Erase(at);
     }
 
     void Clear()
     {
-        m_slots.clear();
+        m_slots = CZeroedArray<Slot>();
         m_count = 0;
     }
 
 private:
+    // All zero bytes: an empty slot.
     struct Slot {
-        int32_t key = 0;
-        Node* node = nullptr;
+        int32_t key;
+        Node* node;
     };
+
+    static constexpr size_t kNone = ~size_t{0};
 
     size_t Mask() const { return m_slots.size() - 1; }
     // Keys are hashes already; the multiply spreads keys that differ only in high bits.
     size_t Home(int32_t key) const { return (static_cast<uint32_t>(key) * 2654435761u) & Mask(); }
+    // How far slot i lies past the home of the key it holds.
+    size_t Distance(size_t i, int32_t key) const { return (i - Home(key)) & Mask(); }
+
+    // The slot holding the key, else kNone.
+    size_t SlotOf(int32_t key) const
+    {
+        if (m_slots.empty())
+            return kNone;
+        size_t i = Home(key);
+        for (size_t distance = 0;; i = (i + 1) & Mask(), ++distance) {
+            const Slot& slot = m_slots[i];
+            if (slot.node == nullptr)
+                return kNone;
+            if (slot.key == key)
+                return i;
+            if (Distance(i, slot.key) < distance)
+                return kNone;
+        }
+    }
+
+    // Puts an entry whose key is absent at slot i or after, `distance` from its home at i, moving
+    // nearer entries on.
+    void Place(Slot carried, size_t i, size_t distance)
+    {
+        for (;; i = (i + 1) & Mask(), ++distance) {
+            Slot& slot = m_slots[i];
+            if (slot.node == nullptr) {
+                slot = carried;
+                return;
+            }
+            const size_t theirs = Distance(i, slot.key);
+            if (theirs < distance) {
+                std::swap(slot, carried);
+                distance = theirs;
+            }
+        }
+    }
 
     void Grow()
     {
-        std::vector<Slot> old;
-        old.swap(m_slots);
-        m_slots.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+        CZeroedArray<Slot> old(std::move(m_slots));
+        m_slots = CZeroedArray<Slot>(old.empty() ? 16 : old.size() * 2);
         for (const Slot& slot : old) {
-            if (slot.node == nullptr)
-                continue;
-            size_t i = Home(slot.key);
-            while (m_slots[i].node != nullptr)
-                i = (i + 1) & Mask();
-            m_slots[i] = slot;
+            if (slot.node != nullptr)
+                Place(slot, Home(slot.key), 0);
         }
     }
 
-    // Empties slot `hole`, moving back the entries of its probe run that may no longer be reached.
+    // Empties slot `hole` and moves the rest of its probe run back by one, up to an empty slot or
+    // an entry in its home slot, keeping the order of distances.
     void Erase(size_t hole)
     {
-        for (size_t j = (hole + 1) & Mask(); m_slots[j].node != nullptr; j = (j + 1) & Mask()) {
-            const size_t home = Home(m_slots[j].key);
-            // The entry stays when its home lies cyclically in (hole, j].
-            const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
-            if (!stays) {
-                m_slots[hole] = m_slots[j];
-                hole = j;
-            }
+        for (size_t j = (hole + 1) & Mask(); m_slots[j].node != nullptr && Distance(j, m_slots[j].key) != 0;
+             j = (j + 1) & Mask()) {
+            m_slots[hole] = m_slots[j];
+            hole = j;
         }
-        m_slots[hole] = Slot{};
+        m_slots[hole] = Slot{0, nullptr};
         --m_count;
     }
 
-    std::vector<Slot> m_slots;
+    CZeroedArray<Slot> m_slots;
     size_t m_count = 0;
 };

@@ -319,4 +319,38 @@ TEST_F(DSMapTest, ALargeMapKeepsEveryPairThroughDeletesAndAddsAgain)
     EXPECT_EQ(copy.Size(), map.Size());
 }
 
+// A very large map: past the small chunks, pairs fill chunks of page blocks, more than one of
+// them. Deletes spread over every kind of record and adds again reuse their places; after a clear
+// the map fills again from the start.
+TEST_F(DSMapTest, AVeryLargeMapKeepsEveryPairAcrossItsChunks)
+{
+    constexpr int kPairs = 40000;
+    auto keyOf = [](int i) { return "k" + std::to_string(i); };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kPairs; ++i) {
+            CTestValue k(keyOf(i)), v(static_cast<double>(i));
+            ASSERT_TRUE(map.Add(k.Get(), v.Get())) << round << " " << i;
+        }
+        for (int i = 0; i < kPairs; i += 3) {
+            CTestValue k(keyOf(i));
+            ASSERT_TRUE(map.Delete(k.Get()));
+        }
+        for (int i = 0; i < kPairs; i += 6) {
+            CTestValue k(keyOf(i)), v(-1.0);
+            ASSERT_TRUE(map.Add(k.Get(), v.Get()));
+        }
+        EXPECT_EQ(map.Size(), kPairs - kPairs / 3 + kPairs / 6);
+        for (int i = 0; i < kPairs; ++i) {
+            CTestValue k(keyOf(i));
+            const std::string expected = i % 6 == 0 ? "r:-1" : i % 3 == 0 ? "absent" : "r:" + std::to_string(i);
+            ASSERT_EQ(ValueOf(map, k), expected) << round << " " << i;
+        }
+        const std::vector<std::string> keys = KeysForward(map);
+        EXPECT_EQ(keys.size(), static_cast<size_t>(map.Size()));
+        EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+        map.Clear();
+        EXPECT_TRUE(map.Empty());
+    }
+}
+
 }  // namespace

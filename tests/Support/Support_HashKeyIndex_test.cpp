@@ -8,6 +8,7 @@
 
 #include "Support/Support_Hash.h"
 #include "Support/Support_HashKeyIndex.h"
+#include "TestRandom.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ public:
     CIndexedTable& operator=(const CIndexedTable&) = delete;
 
     void Add(int32_t key) { m_index.Added(m_table.Insert(key, &m_value)); }
+    bool Has(int32_t key) const { return m_table.FindNode(key) != nullptr; }
     // Removes the oldest node of the key.
     void Remove(int32_t key)
     {
@@ -74,6 +76,28 @@ TEST(SupportHashKeyIndex, NamesTheOldestNodeOfEachKeyAsTheChainsDo)
     table.ExpectAgrees(probes);
     table.Add(keys[5]);
     table.ExpectAgrees(probes);
+}
+
+// Adds and removals in a repeatable random order over few keys, so the index fills close to its
+// densest before each doubling and entries are moved along long probe runs both ways; after every
+// step each key (present or not) must still name what the chains name.
+TEST(SupportHashKeyIndex, AgreesWithTheChainsThroughRandomAddsAndRemovals)
+{
+    CTestRandom random(7);
+    std::vector<int32_t> keys;
+    for (int32_t i = 0; i < 120; ++i)
+        keys.push_back(i % 2 == 0 ? i * 4096 : static_cast<int32_t>(random.Next(1u << 30)) - (1 << 29));
+    CIndexedTable table;
+    for (int step = 0; step < 3000; ++step) {
+        const int32_t key = keys[random.Next(static_cast<uint32_t>(keys.size()))];
+        if (random.Next(3) != 0 || !table.Has(key))
+            table.Add(key);
+        else
+            table.Remove(key);
+        if (step % 25 == 0)
+            table.ExpectAgrees(keys);
+    }
+    table.ExpectAgrees(keys);
 }
 
 }  // namespace
