@@ -96,6 +96,7 @@ struct GLDeviceState {
     // Render-state values the program and the blend, depth and stencil set-up derive from.
     uint32_t renderState[256] = {};
     uint64_t drawCalls = 0;
+    int64_t verticesSinceFlush = 0;  // vertices drawn since the queued work was last handed on
     int32_t maxTextureSize = 4096;
     int32_t maxSamples = 0;
 };
