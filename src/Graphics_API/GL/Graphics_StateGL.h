@@ -63,9 +63,9 @@ struct GLFixedState {
 struct GLDeviceState {
     SDL_Window* window = nullptr;
     void* context = nullptr;
-    GLuint program = 0;        // the variant in use
-    GLuint programs[64] = {};     // variants by switches, built when first drawn with
-    GLuint vertexShaders[2] = {};  // without and with per-vertex lighting
+    GLuint program = 0;            // the variant in use
+    GLuint programs[128] = {};     // variants by switches, built when first drawn with
+    GLuint vertexShaders[8] = {};  // by lighting, fog and pre-transformed positions
     GLuint uniformBuffer = 0;
     GLuint vertexArray = 0;
     GLuint quadIndices = 0;         // the index list of quad batches (0: none yet)
