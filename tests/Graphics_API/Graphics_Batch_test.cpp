@@ -199,3 +199,37 @@ TEST_F(GraphicsBatch, QuadBatchBeyondTheFirstIndexListDrawsEveryQuad)
     EXPECT_EQ(Pixel(11, 11), 0xFFFFFFFFu);
     EXPECT_EQ(Pixel(20, 20), 0xFF000000u);
 }
+
+// A quad batch covering the whole screen with one-pixel quads, more than the device sends in one
+// piece: every quad lands on its own pixel, so a piece that repeats or skips quads leaves a hole.
+TEST_F(GraphicsBatch, QuadBatchSentInPiecesDrawsEachQuadOnce)
+{
+    constexpr int32_t kQuads = kSize * kSize;
+    GR_SetColour(0xFFFFFF);
+    auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(Graphics::kQuadList, nullptr, 24, kQuads * 4));
+    ASSERT_NE(v, nullptr);
+    for (int32_t quad = 0; quad < kQuads; ++quad) {
+        const auto left = static_cast<float>(quad % kSize);
+        const auto top = static_cast<float>(quad / kSize);
+        // Red and green tell the column and the row, so a quad drawn with another's corners shows.
+        const uint32_t argb =
+            0xFF000000u | static_cast<uint32_t>(quad % kSize) << 16 | static_cast<uint32_t>(quad / kSize) << 8;
+        Vertex2DTextured* corner = v + quad * 4;
+        corner[0] = {left, top, 0, argb, 0, 0};
+        corner[1] = {left + 1, top, 0, argb, 0, 0};
+        corner[2] = {left + 1, top + 1, 0, argb, 0, 0};
+        corner[3] = {left, top + 1, 0, argb, 0, 0};
+    }
+    FlushAll();
+    const std::vector<uint32_t> screen = ReadScreen();
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < kSize; ++y) {
+        for (int32_t x = 0; x < kSize; ++x) {
+            const uint32_t expected = 0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8;
+            const uint32_t pixel = screen[static_cast<size_t>(y * kSize + x)];
+            if (pixel != expected && ++wrong <= 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}

@@ -79,3 +79,35 @@ TEST_F(GraphicsFixedFunction, LightingSwitchesBetweenAmbientAndVertexColour)
     GR_SetLighting(false);
     Graphics::SetRenderStateDirect(139, savedAmbient);
 }
+
+// Positions given in viewport pixels skip the view transform: the quad covers exactly its pixel
+// rectangle, whatever the room view's transform is.
+TEST_F(GraphicsFixedFunction, PreTransformedPositionsAreViewportPixels)
+{
+    struct Vertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+    };
+    static_assert(sizeof(Vertex) == 20);
+    constexpr int32_t kFormat = 0x44;  // positions with reciprocal w, a colour
+    constexpr uint32_t kRed = 0xFFFF0000u;
+    // A world transform that would move transformed positions well away.
+    float savedWorld[16];
+    Graphics::GetMatrix(2, savedWorld);
+    float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 20, 20, 0, 1};
+    Graphics::SetMatrix(2, shifted);
+    auto* v = static_cast<Vertex*>(Graphics::AllocVerts(Graphics::kQuadList, nullptr, kFormat, 4));
+    ASSERT_NE(v, nullptr);
+    v[0] = {8, 8, 0.5f, 1, kRed};
+    v[1] = {12, 8, 0.5f, 1, kRed};
+    v[2] = {12, 12, 0.5f, 1, kRed};
+    v[3] = {8, 12, 0.5f, 1, kRed};
+    FlushAll();
+    Graphics::SetMatrix(2, savedWorld);
+    EXPECT_EQ(Pixel(8, 8), kRed);
+    EXPECT_EQ(Pixel(11, 11), kRed);
+    EXPECT_EQ(Pixel(7, 8), 0xFF000000u);
+    EXPECT_EQ(Pixel(12, 11), 0xFF000000u);
+    EXPECT_EQ(Pixel(8, 12), 0xFF000000u);
+    EXPECT_EQ(Pixel(8, 7), 0xFF000000u);
+}

@@ -132,6 +132,35 @@ bool EnsureQuadIndices(GLDeviceState& s, int32_t quads)
     return true;
 }
 
+// A software driver turns vertices into triangles on this thread and fills pixels on its own
+// threads only once the queued work is flushed; flushing every few thousand vertices lets the
+// filling of earlier sprites run while later ones are still being set up, instead of all of it
+// waiting for the end of the frame.
+constexpr int64_t kFlushVertices = 8192;
+
+void CountVertices(GLDeviceState& s, int64_t vertices)
+{
+    s.verticesSinceFlush += vertices;
+    if (s.verticesSinceFlush < kFlushVertices)
+        return;
+    glFlush();
+    s.verticesSinceFlush = 0;
+}
+
+// Quad lists go out in pieces of at most kFlushVertices vertices (whole quads, in order, so the
+// pixels are the same as one draw's).
+void DrawQuads(GLDeviceState& s, int32_t primitives)
+{
+    constexpr int32_t kPieceQuads = static_cast<int32_t>(kFlushVertices / 4);
+    const int32_t quads = primitives / 2;
+    for (int32_t first = 0; first < quads; first += kPieceQuads) {
+        const int32_t count = std::min(kPieceQuads, quads - first);
+        const auto offset = static_cast<uintptr_t>(first) * 6 * sizeof(uint32_t);
+        glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+        CountVertices(s, static_cast<int64_t>(count) * 4);
+    }
+}
+
 }  // namespace
 
 GLBuffer* GLDevice_CreateBuffer(size_t bytes)
@@ -199,10 +228,12 @@ void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t f
     if (kind == kGLQuadList && !EnsureQuadIndices(s, primitives / 2))
         return;
     const uint32_t swapped = GLDevice_GuardFeedback();
-    if (kind == kGLQuadList)
-        glDrawElements(GL_TRIANGLES, primitives * 3, GL_UNSIGNED_INT, nullptr);
-    else
+    if (kind == kGLQuadList) {
+        DrawQuads(s, primitives);
+    } else {
         glDrawArrays(Mode(kind), 0, count);
+        CountVertices(s, count);
+    }
     GLDevice_EndFeedbackGuard(swapped);
     ++s.drawCalls;
 }

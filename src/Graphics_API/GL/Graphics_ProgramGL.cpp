@@ -73,28 +73,33 @@ vec3 Light(vec3 eye, vec3 normal)
 void main()
 {
     vec4 c = inColour;
-    if (switches.w != 0) {
-        // Positions already in pixels of the viewport.
-        vec2 ndc = vec2((inPosition.x - viewport.x) / viewport.z * 2.0 - 1.0,
-                        1.0 - (inPosition.y - viewport.y) / viewport.w * 2.0);
-        gl_Position = vec4(ndc, inPosition.z, 1.0);
-        fogDepth = inPosition.z;
-    } else {
-        vec4 eye = worldView * vec4(inPosition.xyz, 1.0);
-        gl_Position = projection * eye;
-#if LIGHTING
-        vec3 n = mat3(worldView) * inNormal;
-        float len = length(n);
-        n = len > 0.0 ? n / len : n;
-        c.rgb = clamp(ambient.rgb + Light(eye.xyz, n) * inColour.rgb, 0.0, 1.0);
+    fogDepth = 0.0;
+#if PRETRANSFORMED
+    // Positions already in pixels of the viewport.
+    vec2 ndc = vec2((inPosition.x - viewport.x) / viewport.z * 2.0 - 1.0,
+                    1.0 - (inPosition.y - viewport.y) / viewport.w * 2.0);
+    gl_Position = vec4(ndc, inPosition.z, 1.0);
+#if FOG
+    fogDepth = inPosition.z;
 #endif
-        if (fog.z == 2.0)
-            fogDepth = fog.w != 0.0 ? length(eye.xyz) : eye.z;
-        else if (projection[2][3] != 0.0)
-            fogDepth = gl_Position.w;
-        else
-            fogDepth = gl_Position.z;
-    }
+#else
+    vec4 eye = worldView * vec4(inPosition.xyz, 1.0);
+    gl_Position = projection * eye;
+#if LIGHTING
+    vec3 n = mat3(worldView) * inNormal;
+    float len = length(n);
+    n = len > 0.0 ? n / len : n;
+    c.rgb = clamp(ambient.rgb + Light(eye.xyz, n) * inColour.rgb, 0.0, 1.0);
+#endif
+#if FOG
+    if (fog.z == 2.0)
+        fogDepth = fog.w != 0.0 ? length(eye.xyz) : eye.z;
+    else if (projection[2][3] != 0.0)
+        fogDepth = gl_Position.w;
+    else
+        fogDepth = gl_Position.z;
+#endif
+#endif
     colour = c;
     flatColour = c;
     uv = inUV;
@@ -216,25 +221,35 @@ void UpdateLights(GLDeviceState& s)
 }
 
 // The switches of the current state as a variant number (bits: texture, modulate, flat shading,
-// alpha test, fog, lighting). An alpha test that passes everything needs no test; the vertex stage
-// without lighting leaves out the light loop that every vertex would otherwise run through.
+// alpha test, fog, lighting, pre-transformed positions). An alpha test that passes everything needs
+// no test; the vertex stage holds only the transform its positions need, the light loop only with
+// lighting and the fog depth only with fog, as a software driver runs all of it for every vertex.
 uint32_t VariantKey(const GLFixedState& f)
 {
     const int32_t function = f.switches2[1];
     const bool alphaTest = f.switches2[0] != 0 && function >= 1 && function <= 7;
     const bool textured = f.switches[0] != 0;
     return (textured ? 1u : 0u) | (textured && f.switches[1] != 0 ? 2u : 0u) | (f.switches[2] != 0 ? 4u : 0u) |
-           (alphaTest ? 8u : 0u) | (f.fog[2] != 0.0f ? 16u : 0u) | (f.switches2[2] != 0 ? 32u : 0u);
+           (alphaTest ? 8u : 0u) | (f.fog[2] != 0.0f ? 16u : 0u) | (f.switches2[2] != 0 ? 32u : 0u) |
+           (f.switches[3] != 0 ? 64u : 0u);
 }
 
+constexpr uint32_t kFogBit = 16;
 constexpr uint32_t kLightingBit = 32;
+constexpr uint32_t kPreTransformedBit = 64;
 
 GLuint VertexShader(GLDeviceState& s, uint32_t key)
 {
-    const bool lighting = (key & kLightingBit) != 0;
-    GLuint& shader = s.vertexShaders[lighting ? 1 : 0];
-    if (shader == 0)
-        shader = Compile(GL_VERTEX_SHADER, lighting ? "#define LIGHTING 1\n" : "#define LIGHTING 0\n", kVertex);
+    const uint32_t lighting = (key & kLightingBit) != 0 ? 1u : 0u;
+    const uint32_t fog = (key & kFogBit) != 0 ? 1u : 0u;
+    const uint32_t preTransformed = (key & kPreTransformedBit) != 0 ? 1u : 0u;
+    GLuint& shader = s.vertexShaders[lighting | fog << 1 | preTransformed << 2];
+    if (shader == 0) {
+        char defines[96];
+        std::snprintf(defines, sizeof defines, "#define LIGHTING %u\n#define FOG %u\n#define PRETRANSFORMED %u\n",
+                      lighting, fog, preTransformed);
+        shader = Compile(GL_VERTEX_SHADER, defines, kVertex);
+    }
     return shader;
 }
 

@@ -63,9 +63,9 @@ struct GLFixedState {
 struct GLDeviceState {
     SDL_Window* window = nullptr;
     void* context = nullptr;
-    GLuint program = 0;        // the variant in use
-    GLuint programs[64] = {};     // variants by switches, built when first drawn with
-    GLuint vertexShaders[2] = {};  // without and with per-vertex lighting
+    GLuint program = 0;            // the variant in use
+    GLuint programs[128] = {};     // variants by switches, built when first drawn with
+    GLuint vertexShaders[8] = {};  // by lighting, fog and pre-transformed positions
     GLuint uniformBuffer = 0;
     GLuint vertexArray = 0;
     GLuint quadIndices = 0;         // the index list of quad batches (0: none yet)
@@ -96,6 +96,7 @@ struct GLDeviceState {
     // Render-state values the program and the blend, depth and stencil set-up derive from.
     uint32_t renderState[256] = {};
     uint64_t drawCalls = 0;
+    int64_t verticesSinceFlush = 0;  // vertices drawn since the queued work was last handed on
     int32_t maxTextureSize = 4096;
     int32_t maxSamples = 0;
 };
