@@ -127,6 +127,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
     uint32_t word = 0;
     uint8_t* fast = nullptr;
     uint8_t next = 0;
+    uint32_t answer = 0;
     for (;;) {
         while (r.pc < r.codeLength) {
             if (g_VMDebugActive) {
@@ -221,15 +222,12 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
 
         fused:
             // Fused statements run out of line; one that declines runs by its own kind.
-            next = VM_RunFused(sp, r, ctx);
+            answer = VM_RunFused(sp, r, ctx);
+            sp -= answer >> 8;
+            next = static_cast<uint8_t>(answer);
             if (next == VM_FUSED_RELOAD) {
                 VM_LoadRegisters(ctx, &r);
                 continue;
-            }
-            if (next == VM_FUSED_RETURNED) {
-                sp -= VM_VAR_ITEM_SIZE;
-                pc = r.pc;
-                goto fast_ret;
             }
             if (next != VM_FUSED_GO_ON) {
                 pc = r.pc;

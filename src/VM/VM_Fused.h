@@ -38,13 +38,17 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_ADD_CONSTANT,  // reg = reg op constant (a subtraction adds the negated constant)
     VM_FUSED_MUL_CONSTANT,
     VM_FUSED_DIV_CONSTANT,
+    VM_FUSED_INT_ADD,       // reg = reg op reg on 32-bit integers, wrapping
+    VM_FUSED_INT_SUB,
+    VM_FUSED_INT_MUL,
+    VM_FUSED_TRUNCATE,      // reg = reg truncated to a 32-bit integer (conv to .i)
     // The ops that end a statement.
     VM_FUSED_STORE_SLOT,     // a local or self variable = reg
     VM_FUSED_STORE_USER,     // the same without a slot
     VM_FUSED_STORE_BUILTIN,  // a builtin variable of self = reg
     VM_FUSED_ADD_TO_SLOT,    // the whole of x = x + constant (or x += constant) on a slot
     VM_FUSED_JUMP,           // b
-    VM_FUSED_RETURN,         // ret.v of reg: the value pushed, and ret left to the dispatch loop
+    VM_FUSED_SPILL,          // the operands so far written to the stack for an instruction not fused
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant.
@@ -88,18 +92,18 @@ struct VMFusedCode {
 // entry per word position, plus the end's) with the fused kind; empty when it finds none.
 VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind);
 
-// What the dispatch loop does after a fused run: dispatch the pc as usual ...
+// What the dispatch loop does after a fused run (the low byte of its answer): dispatch the pc as
+// usual ...
 constexpr uint8_t VM_FUSED_GO_ON = 255;
 // ... or take the registers again from the context, whose pc is where it goes on ...
 constexpr uint8_t VM_FUSED_RELOAD = 254;
-// ... or take the variable item written just below the stack pointer onto the stack and run
-// the ret at the pc (the end of a fused `return`) ...
-constexpr uint8_t VM_FUSED_RETURNED = 253;
-// ... or else run the pc by the kind answered.
+// ... or else run the pc by the kind answered. The bytes above the low one count the bytes of
+// operands written below the stack pointer (a statement ending at an instruction it does not
+// take), which the loop takes onto the stack.
 
 // Runs the fused statement at the registers' pc and those that follow it, and answers what the
-// loop does next, with the registers' pc where it goes on. Statements leave the stack as they
-// found it. A statement that declines leaves the pc at its start and answers the kind its first
-// position had. A getter, a setter or the message pump that attached the debugger or changed the
-// code generation (the tables may have been made again) ends the run with VM_FUSED_RELOAD.
-uint8_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx);
+// loop does next, with the registers' pc where it goes on. A statement that declines leaves the
+// pc at its start and answers the kind its first position had. A getter, a setter or the message
+// pump that attached the debugger or changed the code generation (the tables may have been made
+// again) ends the run with VM_FUSED_RELOAD.
+uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx);

@@ -13,7 +13,7 @@ constexpr uint32_t kAccessFlags = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE | 
 constexpr uint32_t kPlainAccess = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE;
 constexpr int32_t kLastBuiltinId = 9999;
 // Instructions of a statement worth fusing on its own.
-constexpr int32_t kLongStatement = 5;
+constexpr int32_t kLongStatement = 3;
 
 uint32_t ItemBytes(uint8_t type)
 {
@@ -35,6 +35,8 @@ public:
     // The most stack the last statement parsed would use, and its instructions.
     uint32_t StackBytes() const { return m_maxBytes; }
     int32_t Instructions() const { return m_count; }
+    // Just past its last instruction taken.
+    uint32_t End() const { return m_end; }
 
 private:
     bool Word(uint32_t at, uint32_t* word) const
@@ -52,12 +54,26 @@ private:
         memcpy(out, m_code + at + 4, bytes);
         return true;
     }
-    bool Push(uint8_t type, VMFusedOp* op);
+    // What one instruction does to the walk: taken and on to the next, taken as the statement's
+    // end, or not taken (the walk's state untouched).
+    enum class Step { Next, End, Stop };
+    Step Instruction(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
+    Step PushInstruction(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
+    Step Arithmetic(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
+    Step Conversion(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
+    Step Comparison(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
+    Step Store(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
+    // The end of a statement at an instruction it does not take: its operands so far are
+    // written to the stack for that instruction. False when there are none.
+    bool Spill(uint32_t at, std::vector<VMFusedOp>* ops) const;
+
+    void Push(uint8_t type, VMFusedOp* op);
+    void Pop(int32_t count);
     bool Variable(uint32_t word, uint32_t operandWord, bool store, VMFusedOp* op) const;
     bool Branch(uint32_t at, uint32_t word, VMFusedOp* op) const;
-    // The two operands of a two-operand word, as its types state them; false unless both are
-    // numbers of which at least one is a real (the integer cases are the stack machine's).
+    // The two operands of a two-operand word, as its types state them, both numbers.
     bool Pair(uint32_t word) const;
+    bool BothIntegers() const { return m_types[m_depth - 1] == VM_TYPE_INT && m_types[m_depth - 2] == VM_TYPE_INT; }
     // When the right operand was just pushed as a constant: that push dropped, its value
     // returned for the op that takes it.
     static bool TakeConstant(std::vector<VMFusedOp>* ops, uint8_t reg, double* constant);
@@ -69,18 +85,22 @@ private:
     uint32_t m_bytes = 0;
     uint32_t m_maxBytes = 0;
     int32_t m_count = 0;
+    uint32_t m_end = 0;
 };
 
-bool CStatementParser::Push(uint8_t type, VMFusedOp* op)
+void CStatementParser::Push(uint8_t type, VMFusedOp* op)
 {
-    if (m_depth == VM_FUSED_REGISTERS)
-        return false;
     op->target = static_cast<uint8_t>(m_depth);
     m_types[m_depth++] = type;
     m_bytes += ItemBytes(type);
     if (m_bytes > m_maxBytes)
         m_maxBytes = m_bytes;
-    return true;
+}
+
+void CStatementParser::Pop(int32_t count)
+{
+    for (; count > 0; --count)
+        m_bytes -= ItemBytes(m_types[--m_depth]);
 }
 
 bool CStatementParser::Variable(uint32_t word, uint32_t operandWord, bool store, VMFusedOp* op) const
@@ -125,7 +145,7 @@ bool CStatementParser::Pair(uint32_t word) const
     const uint8_t right = m_types[m_depth - 1];
     const uint8_t left = m_types[m_depth - 2];
     return VM_WordFirstType(word) == right && VM_WordSecondType(word) == left && IsNumberType(left) &&
-           IsNumberType(right) && !(left == VM_TYPE_INT && right == VM_TYPE_INT);
+           IsNumberType(right);
 }
 
 bool CStatementParser::TakeConstant(std::vector<VMFusedOp>* ops, uint8_t reg, double* constant)
@@ -140,148 +160,227 @@ bool CStatementParser::TakeConstant(std::vector<VMFusedOp>* ops, uint8_t reg, do
     return true;
 }
 
+CStatementParser::Step CStatementParser::PushInstruction(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    if (m_depth == VM_FUSED_REGISTERS)
+        return Step::Stop;
+    VMFusedOp op;
+    uint8_t type = VM_TYPE_VAR;
+    uint32_t size = 4;
+    switch (VM_WordFirstType(word)) {
+    case VM_TYPE_E:
+        op.opcode = VM_FUSED_CONSTANT;
+        op.constant = VM_WordImmediate(word);
+        type = VM_TYPE_INT;
+        size = 0;
+        break;
+    case VM_TYPE_INT: {
+        int32_t value;
+        if (!Operand(*at, size, &value))
+            return Step::Stop;
+        op.opcode = VM_FUSED_CONSTANT;
+        op.constant = value;
+        type = VM_TYPE_INT;
+        break;
+    }
+    case VM_TYPE_DOUBLE:
+        size = 8;
+        if (!Operand(*at, size, &op.constant))
+            return Step::Stop;
+        op.opcode = VM_FUSED_CONSTANT;
+        type = VM_TYPE_DOUBLE;
+        break;
+    case VM_TYPE_VAR: {
+        uint32_t operandWord;
+        if (!Operand(*at, size, &operandWord) || !Variable(word, operandWord, false, &op))
+            return Step::Stop;
+        break;
+    }
+    default:
+        return Step::Stop;
+    }
+    Push(type, &op);
+    *at += 4 + size;
+    op.pcAfter = *at;
+    ops->push_back(op);
+    return Step::Next;
+}
+
+// add, sub, mul and div: reals when either operand is one; integers (add, sub and mul only) wrap
+// at 32 bits.
+CStatementParser::Step CStatementParser::Arithmetic(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    const uint8_t opcode = VM_WordOpcode(word);
+    if (!Pair(word))
+        return Step::Stop;
+    const bool integers = BothIntegers();
+    if (integers && opcode == VM_OP_DIV)
+        return Step::Stop;
+    const bool var = m_types[m_depth - 1] == VM_TYPE_VAR || m_types[m_depth - 2] == VM_TYPE_VAR;
+    const int32_t arithmetic = opcode == VM_OP_ADD ? 0 : opcode == VM_OP_SUB ? 1 : opcode == VM_OP_MUL ? 2 : 3;
+    VMFusedOp op;
+    op.left = static_cast<uint8_t>(m_depth - 2);
+    op.right = static_cast<uint8_t>(m_depth - 1);
+    if (integers) {
+        op.opcode = static_cast<uint8_t>(VM_FUSED_INT_ADD + arithmetic);
+    } else if (TakeConstant(ops, op.right, &op.constant)) {
+        // a - k is a + (-k) to the last bit.
+        op.opcode = arithmetic <= 1 ? VM_FUSED_ADD_CONSTANT : arithmetic == 2 ? VM_FUSED_MUL_CONSTANT : VM_FUSED_DIV_CONSTANT;
+        if (arithmetic == 1)
+            op.constant = -op.constant;
+    } else {
+        op.opcode = static_cast<uint8_t>(VM_FUSED_ADD + arithmetic);
+    }
+    Pop(2);
+    Push(integers ? VM_TYPE_INT : var ? VM_TYPE_VAR : VM_TYPE_DOUBLE, &op);
+    *at += 4;
+    op.pcAfter = *at;
+    ops->push_back(op);
+    return Step::Next;
+}
+
+// conv between numbers: to an integer by truncation; to a real or a variable the value stays.
+CStatementParser::Step CStatementParser::Conversion(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    const uint8_t from = VM_WordFirstType(word);
+    const uint8_t to = VM_WordSecondType(word);
+    if (m_depth < 1 || m_types[m_depth - 1] != from || !IsNumberType(from) || !IsNumberType(to) ||
+        (from != VM_TYPE_VAR && from == to))
+        return Step::Stop;
+    VMFusedOp op;
+    op.opcode = VM_FUSED_TRUNCATE;
+    op.left = static_cast<uint8_t>(m_depth - 1);
+    Pop(1);
+    Push(to, &op);
+    *at += 4;
+    op.pcAfter = *at;
+    if (to == VM_TYPE_INT)
+        ops->push_back(op);
+    return Step::Next;
+}
+
+// A comparison only as the condition of the branch that follows, on a stack that is then empty.
+CStatementParser::Step CStatementParser::Comparison(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    uint32_t branch;
+    if (m_depth != 2 || !Pair(word) || BothIntegers() || !Word(*at + 4, &branch))
+        return Step::Stop;
+    const uint8_t branchOpcode = VM_WordOpcode(branch);
+    VMFusedOp op;
+    if ((branchOpcode != VM_OP_BT && branchOpcode != VM_OP_BF) || !Branch(*at + 4, branch, &op))
+        return Step::Stop;
+    op.left = 0;
+    op.right = 1;
+    const bool constant = TakeConstant(ops, op.right, &op.constant);
+    op.opcode =
+        static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + (VM_WordOpcode(word) - VM_OP_SLT) * 3 + (constant ? 1 : 0));
+    op.invert = branchOpcode == VM_OP_BF ? 1 : 0;
+    Pop(2);
+    ops->push_back(op);
+    ++m_count;  // the branch
+    *at += 8;
+    return Step::End;
+}
+
+// pop.v of the one operand into a plain variable.
+CStatementParser::Step CStatementParser::Store(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    uint32_t operandWord;
+    VMFusedOp op;
+    if (m_depth != 1 || VM_WordFirstType(word) != VM_TYPE_VAR || VM_WordSecondType(word) != m_types[0] ||
+        !Operand(*at, 4, &operandWord) || !Variable(word, operandWord, true, &op))
+        return Step::Stop;
+    op.left = 0;
+    *at += 8;
+    op.pcAfter = *at;
+    op.next = *at;
+    Pop(1);
+    ops->push_back(op);
+    return Step::End;
+}
+
+CStatementParser::Step CStatementParser::Instruction(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    switch (VM_WordOpcode(word)) {
+    case VM_OP_PUSH:
+        return PushInstruction(word, at, ops);
+    case VM_OP_ADD:
+    case VM_OP_SUB:
+    case VM_OP_MUL:
+    case VM_OP_DIV:
+        return Arithmetic(word, at, ops);
+    case VM_OP_CONV:
+        return Conversion(word, at, ops);
+    case VM_OP_SLT:
+    case VM_OP_SLE:
+    case VM_OP_SEQ:
+    case VM_OP_SNE:
+    case VM_OP_SGE:
+    case VM_OP_SGT:
+        return Comparison(word, at, ops);
+    case VM_OP_POP:
+        return Store(word, at, ops);
+    case VM_OP_B: {
+        VMFusedOp op;
+        if (m_count != 0 || !Branch(*at, word, &op))
+            return Step::Stop;
+        op.opcode = VM_FUSED_JUMP;
+        ops->push_back(op);
+        *at += 4;
+        return Step::End;
+    }
+    default:
+        return Step::Stop;
+    }
+}
+
+bool CStatementParser::Spill(uint32_t at, std::vector<VMFusedOp>* ops) const
+{
+    if (m_depth == 0 || m_count == 0)
+        return false;
+    VMFusedOp op;
+    op.opcode = VM_FUSED_SPILL;
+    op.left = static_cast<uint8_t>(m_depth);
+    for (int32_t k = 0; k < m_depth; ++k)
+        op.operandWord |= static_cast<uint32_t>(m_types[k]) << (4 * k);
+    op.word = m_bytes;
+    op.pcAfter = at;
+    ops->push_back(op);
+    return true;
+}
+
 bool CStatementParser::Parse(uint32_t start, std::vector<VMFusedOp>* ops)
 {
     m_depth = 0;
     m_bytes = 0;
     m_maxBytes = 0;
+    m_count = 0;
     ops->clear();
     uint32_t at = start;
-    for (int32_t count = 0; count < VM_FUSED_MAX_INSTRUCTIONS; ++count) {
+    while (m_count < VM_FUSED_MAX_INSTRUCTIONS) {
         uint32_t word;
-        if (!Word(at, &word))
-            return false;
-        const uint8_t opcode = VM_WordOpcode(word);
-        VMFusedOp op;
-        switch (opcode) {
-        case VM_OP_PUSH: {
-            const uint8_t type = VM_WordFirstType(word);
-            uint32_t size = 0;
-            if (type == VM_TYPE_E) {
-                op.opcode = VM_FUSED_CONSTANT;
-                op.constant = VM_WordImmediate(word);
-                if (!Push(VM_TYPE_INT, &op))
-                    return false;
-            } else if (type == VM_TYPE_INT) {
-                int32_t value;
-                size = 4;
-                if (!Operand(at, size, &value))
-                    return false;
-                op.opcode = VM_FUSED_CONSTANT;
-                op.constant = value;
-                if (!Push(VM_TYPE_INT, &op))
-                    return false;
-            } else if (type == VM_TYPE_DOUBLE) {
-                size = 8;
-                if (!Operand(at, size, &op.constant))
-                    return false;
-                op.opcode = VM_FUSED_CONSTANT;
-                if (!Push(VM_TYPE_DOUBLE, &op))
-                    return false;
-            } else if (type == VM_TYPE_VAR) {
-                uint32_t operandWord;
-                size = 4;
-                if (!Operand(at, size, &operandWord) || !Variable(word, operandWord, false, &op) ||
-                    !Push(VM_TYPE_VAR, &op))
-                    return false;
-            } else {
-                return false;
-            }
-            at += 4 + size;
-            op.pcAfter = at;
-            ops->push_back(op);
+        const Step step = Word(at, &word) ? Instruction(word, &at, ops) : Step::Stop;
+        if (step == Step::Stop)
             break;
-        }
-        case VM_OP_ADD:
-        case VM_OP_SUB:
-        case VM_OP_MUL:
-        case VM_OP_DIV: {
-            if (!Pair(word))
-                return false;
-            const bool var = m_types[m_depth - 1] == VM_TYPE_VAR || m_types[m_depth - 2] == VM_TYPE_VAR;
-            const int32_t arithmetic = opcode == VM_OP_ADD ? 0 : opcode == VM_OP_SUB ? 1 : opcode == VM_OP_MUL ? 2 : 3;
-            op.left = static_cast<uint8_t>(m_depth - 2);
-            op.right = static_cast<uint8_t>(m_depth - 1);
-            if (TakeConstant(ops, op.right, &op.constant)) {
-                // a - k is a + (-k) to the last bit.
-                op.opcode = arithmetic == 0   ? VM_FUSED_ADD_CONSTANT
-                            : arithmetic == 1 ? VM_FUSED_ADD_CONSTANT
-                            : arithmetic == 2 ? VM_FUSED_MUL_CONSTANT
-                                              : VM_FUSED_DIV_CONSTANT;
-                if (arithmetic == 1)
-                    op.constant = -op.constant;
-            } else {
-                op.opcode = static_cast<uint8_t>(VM_FUSED_ADD + arithmetic);
-            }
-            op.target = op.left;
-            m_bytes -= ItemBytes(m_types[m_depth - 1]) + ItemBytes(m_types[m_depth - 2]);
-            m_depth -= 2;
-            if (!Push(var ? VM_TYPE_VAR : VM_TYPE_DOUBLE, &op))
-                return false;
-            at += 4;
-            op.pcAfter = at;
-            ops->push_back(op);
-            break;
-        }
-        case VM_OP_SLT:
-        case VM_OP_SLE:
-        case VM_OP_SEQ:
-        case VM_OP_SNE:
-        case VM_OP_SGE:
-        case VM_OP_SGT: {
-            // Only as the condition of the branch that follows, on a stack that is then empty.
-            uint32_t branch;
-            if (m_depth != 2 || !Pair(word) || !Word(at + 4, &branch))
-                return false;
-            const uint8_t branchOpcode = VM_WordOpcode(branch);
-            if (branchOpcode != VM_OP_BT && branchOpcode != VM_OP_BF)
-                return false;
-            op.left = 0;
-            op.right = 1;
-            const bool constant = TakeConstant(ops, op.right, &op.constant);
-            op.opcode = static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + (opcode - VM_OP_SLT) * 3 + (constant ? 1 : 0));
-            op.invert = branchOpcode == VM_OP_BF ? 1 : 0;
-            if (!Branch(at + 4, branch, &op))
-                return false;
-            ops->push_back(op);
-            m_count = count + 2;
+        ++m_count;
+        if (step == Step::End) {
+            m_end = at;
             return true;
-        }
-        case VM_OP_POP: {
-            uint32_t operandWord;
-            if (m_depth != 1 || VM_WordFirstType(word) != VM_TYPE_VAR ||
-                VM_WordSecondType(word) != m_types[0] || !Operand(at, 4, &operandWord) ||
-                !Variable(word, operandWord, true, &op))
-                return false;
-            op.left = 0;
-            at += 8;
-            op.pcAfter = at;
-            op.next = at;
-            ops->push_back(op);
-            m_count = count + 1;
-            return true;
-        }
-        case VM_OP_B:
-            if (count != 0 || !Branch(at, word, &op))
-                return false;
-            op.opcode = VM_FUSED_JUMP;
-            ops->push_back(op);
-            m_count = 1;
-            return true;
-        case VM_OP_RET:
-            if (m_depth != 1 || m_types[0] != VM_TYPE_VAR || VM_WordFirstType(word) != VM_TYPE_VAR)
-                return false;
-            op.opcode = VM_FUSED_RETURN;
-            op.left = 0;
-            op.pcAfter = at + 4;
-            ops->push_back(op);
-            m_count = count + 1;
-            return true;
-        default:
-            return false;
         }
     }
-    return false;
+    m_end = at;
+    return Spill(at, ops);
+}
+
+// Bytes of the instruction at `at` with its inline operand (at least the word).
+uint32_t InstructionBytes(const uint8_t* code, uint32_t at)
+{
+    uint32_t word;
+    memcpy(&word, code + at, 4);
+    const uint8_t opcode = VM_WordOpcode(word);
+    if ((opcode & VM_OPCODE_HAS_OPERAND) == 0 || opcode == VM_OP_BREAK)
+        return 4;
+    return 4 + static_cast<uint32_t>(VM_OperandSize(VM_WordFirstType(word)));
 }
 
 // The access's slot, shared by every access of the unit to the same variable the same way (its
@@ -357,6 +456,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
     length &= ~3u;
     if (code == nullptr || length == 0)
         return fused;
+    const std::vector<uint8_t> original(kinds, kinds + length / 4 + 1);
     // Every statement, by its first position.
     std::vector<std::vector<VMFusedOp>> statements;
     std::vector<uint32_t> stackBytes;
@@ -364,15 +464,20 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
     std::vector<int32_t> indexAt(length / 4 + 1, -1);
     CStatementParser parser(code, length);
     std::vector<VMFusedOp> statement;
-    for (uint32_t at = 0; at < length; at += 4) {
-        if (!parser.Parse(at, &statement))
+    // One walk over the instructions in order: a statement starts where the one before it ended
+    // (a position inside one is reached only by a branch into an expression, which is rare).
+    for (uint32_t at = 0; at < length;) {
+        if (!parser.Parse(at, &statement)) {
+            at += InstructionBytes(code, at);
             continue;
+        }
         for (VMFusedOp& op : statement)
             op.start = at;
         indexAt[at / 4] = static_cast<int32_t>(statements.size());
         statements.push_back(statement);
         stackBytes.push_back(parser.StackBytes());
         instructions.push_back(parser.Instructions());
+        at = parser.End();
     }
     // A short statement on its own is no faster fused than by the dispatch loop's runs, which
     // also spare the call: only longer ones, and those that go on to another statement or that
@@ -403,7 +508,10 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         Combine(&ops);
         const uint32_t at = ops[0].start;
         for (VMFusedOp& op : ops)
-            op.originalKind = kinds[at / 4];
+            op.originalKind = original[at / 4];
+        // A spill goes on by the kind of the instruction it stopped at.
+        if (ops.back().opcode == VM_FUSED_SPILL)
+            ops.back().originalKind = original[ops.back().pcAfter / 4];
         kinds[at / 4] = fusedKind;
         fused.statementAt[at / 4] = static_cast<int32_t>(fused.ops.size());
         fused.ops.insert(fused.ops.end(), ops.begin(), ops.end());

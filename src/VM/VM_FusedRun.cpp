@@ -14,6 +14,7 @@
 #include "VM/VM_Debug.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Fused.h"
+#include "VM/VM_Operand.h"
 #include "Value/Value_Epsilon.h"
 
 namespace {
@@ -42,12 +43,13 @@ void StoreByHandler(uint32_t word, uint32_t pcAfter, double value, uint8_t* sp, 
 
 }  // namespace
 
-uint8_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
+uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
 {
     static void* const kOps[] = {
         &&constant,      &&load_slot,     &&load_user,       &&load_builtin, &&load_argument, &&add,
         &&sub,           &&mul,           &&divide,          &&add_constant, &&mul_constant,  &&div_constant,
-        &&store_slot,    &&store_user,    &&store_builtin,   &&add_to_slot,  &&jump,          &&return_value,
+        &&int_add,       &&int_sub,       &&int_mul,         &&truncate,
+        &&store_slot,    &&store_user,    &&store_builtin,   &&add_to_slot,  &&jump,          &&spill,
         &&slt,           &&slt_constant,
         &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
         &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
@@ -180,6 +182,23 @@ divide:
     reg[op->target] = reg[op->left] / reg[op->right];
     VM_FUSED_NEXT
 
+// Integers wrap at 32 bits, as the machine's own integer arithmetic does.
+#define VM_FUSED_INT(name, op_)                                                                              \
+    name : {                                                                                                  \
+        const auto a = static_cast<uint32_t>(static_cast<int32_t>(reg[op->left]));                            \
+        const auto b = static_cast<uint32_t>(static_cast<int32_t>(reg[op->right]));                           \
+        reg[op->target] = static_cast<double>(static_cast<int32_t>(a op_ b));                                 \
+        VM_FUSED_NEXT                                                                                         \
+    }
+
+    VM_FUSED_INT(int_add, +)
+    VM_FUSED_INT(int_sub, -)
+    VM_FUSED_INT(int_mul, *)
+
+truncate:
+    reg[op->target] = VM_TruncateToInt(reg[op->left]);
+    VM_FUSED_NEXT
+
 add_constant:
     reg[op->target] = reg[op->left] + op->constant;
     VM_FUSED_NEXT
@@ -280,11 +299,26 @@ jump:
     jumps = true;
     VM_FUSED_BRANCH
 
-return_value:
-    // The value as the item ret takes; the dispatch loop takes it onto the stack and returns.
-    VM_StoreVarReal(sp - VM_VAR_ITEM_SIZE, reg[op->left]);
-    r.pc = op->pcAfter - 4;
-    return VM_FUSED_RETURNED;
+spill: {
+    // The operands as the stack holds them for the instruction, deepest first: a variable holding
+    // a real, a real, or an integer (which the register holds exactly).
+    uint8_t* item = sp;
+    for (int32_t k = 0; k < op->left; ++k) {
+        const uint32_t type = (op->operandWord >> (4 * k)) & 0xF;
+        if (type == VM_TYPE_VAR) {
+            item -= VM_VAR_ITEM_SIZE;
+            VM_StoreVarReal(item, reg[k]);
+        } else if (type == VM_TYPE_DOUBLE) {
+            item -= VM_SLOT_SIZE;
+            VM_StoreDouble(item, reg[k]);
+        } else {
+            item -= VM_SLOT_SIZE;
+            VM_StoreInt(item, static_cast<int32_t>(reg[k]));
+        }
+    }
+    r.pc = op->pcAfter;
+    return op->word << 8 | op->originalKind;
+}
 
 decline:
     r.pc = op->start;
@@ -294,6 +328,7 @@ decline:
 #undef VM_FUSED_FIND_SLOT
 #undef VM_FUSED_CALLED_OUT
 #undef VM_FUSED_COMPARE
+#undef VM_FUSED_INT
 #undef VM_FUSED_BRANCH
 #undef VM_FUSED_GO_TO
 }

@@ -106,7 +106,7 @@ protected:
     }
 
     // The program with $Lk, $Sk, $Nk, $Gk standing for test variable k as a local, a variable of
-    // self, of an unspecified instance and a global, and $P for the probe.
+    // self, of an unspecified instance and a global, $Ik for its id alone, and $P for the probe.
     static std::string Expand(const std::string& text)
     {
         std::string out;
@@ -121,6 +121,10 @@ protected:
                 continue;
             }
             const int k = text[++i] - '0';
+            if (what == 'I') {
+                out += std::to_string(Var(k));
+                continue;
+            }
             const char* instance = what == 'L' ? "local" : what == 'S' ? "self" : what == 'N' ? "ns" : "global";
             out += std::string(instance) + " " + std::to_string(Var(k));
         }
@@ -383,6 +387,27 @@ TEST_F(VMFusedTest, ReturnsAndTaggedRealsGiveTheHandlersResult)
     const Outcome copied = Compare(text, 2);
     m_taggedSelf = ScriptValue::Real(0);
     EXPECT_EQ(copied.result, "tagged 80000000 3") << copied.variables;
+}
+
+// A statement that reaches an instruction it does not take (an element access, a call, a return)
+// leaves its operands on the stack for it, as the instructions before would have: here the value
+// and the packed index of a[i, j] = i + j and sum += a[i, j], with integer arithmetic that wraps.
+TEST_F(VMFusedTest, OperandsLeftForAnInstructionNotFusedAreTheInstructions)
+{
+    const std::string index = "push.e -7\npush.v $L0\nconv.v.i\npush.i 32000\nmul.i.i\npush.v $L1\nconv.v.i\nadd.i.i\n";
+    const std::string text = "push.e 0\npop.v.i $L3\npush.e 0\npop.v.i $L0\notop:\npush.v $L0\npush.e 6\nslt.i.v\nbf odone\n"
+                             "push.e 0\npop.v.i $L1\nitop:\npush.v $L1\npush.e 7\nslt.i.v\nbf idone\n"
+                             "push.v $L0\npush.v $L1\nadd.v.v\n" + index + "pop.v.v stack $I2 indexed\n"
+                             "push.v $L3\n" + index + "push.v stack $I2 indexed\nadd.v.v\npop.v.v $L3\n"
+                             "push.i 2000000000\npush.v $L1\nconv.v.i\npush.i 2000000000\nmul.i.i\nadd.i.i\nconv.i.v\npop.v.v $L4\n"
+                             "push.v $L1\npush.e 1\nadd.i.v\npop.v.v $L1\nb itop\nidone:\n"
+                             "push.v $L0\npush.e 1\nadd.i.v\npop.v.v $L0\nb otop\nodone:\n" +
+                             CopyOut(5);
+    const Outcome outcome = Compare(text, 8);
+    EXPECT_TRUE(outcome.ran) << outcome.error;
+    // The sum of i + j over 6 x 7; 2e9 + 6 * 2e9 wrapped to 32 bits.
+    EXPECT_NE(outcome.variables.find("g3=231 "), std::string::npos) << outcome.variables;
+    EXPECT_NE(outcome.variables.find("g4=1115098112 "), std::string::npos) << outcome.variables;
 }
 
 // A builtin variable read through its getter and stored through its setter, every time, with
