@@ -69,7 +69,11 @@ template <typename T> void GrowItems(T** items, int32_t used, int32_t count)
 // Items from..to - 1 become zeros: empty rows, or elements holding the real 0.
 template <typename T> void ClearItems(T* items, int32_t from, int32_t to)
 {
-    std::memset(static_cast<void*>(items + from), 0, sizeof(T) * static_cast<size_t>(to - from));
+    // A row filled in order grows by one item at a time: a fixed-size clear, without the call.
+    if (to - from == 1)
+        std::memset(static_cast<void*>(items + from), 0, sizeof(T));
+    else
+        std::memset(static_cast<void*>(items + from), 0, sizeof(T) * static_cast<size_t>(to - from));
 }
 
 }  // namespace
