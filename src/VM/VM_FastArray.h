@@ -40,13 +40,19 @@ inline ScriptArray* HeldArray(const VMContext* ctx, int32_t instance, int32_t id
 }
 
 // The element (row, column) of the record when it exists.
+inline ScriptValue* ElementAt(ScriptArray* record, int32_t row, int32_t column)
+{
+    if (row < 0 || column < 0 || row >= record->rowCount || column >= record->rows[row].length)
+        return nullptr;
+    return &record->rows[row].values[column];
+}
+
+// The element at a packed index when it exists.
 inline ScriptValue* ElementOf(ScriptArray* record, int32_t index)
 {
     int32_t row, column;
     ScriptArray_SplitIndex(index, &row, &column);
-    if (row < 0 || column < 0 || row >= record->rowCount || column >= record->rows[row].length)
-        return nullptr;
-    return &record->rows[row].values[column];
+    return ElementAt(record, row, column);
 }
 
 // push.v of an element: the item, a copy of it, takes the place of the index and the instance
@@ -102,11 +108,13 @@ inline bool StoredReal(uint8_t type, const uint8_t* p, double* real)
 // by its owner), growing the row or the rows as the store does.
 inline uint8_t* PopElement(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
 {
+    // Only the v form has an operand (the shuffle's word stands alone).
+    if (VM_WordFirstType(word) != VM_TYPE_VAR)
+        return nullptr;
     const uint32_t operandWord = VM_Load<uint32_t>(operand);
     const uint8_t valueType = VM_WordSecondType(word);
     const uint32_t valueSize = g_VMStackItemSize[valueType];
-    if (VM_WordFirstType(word) != VM_TYPE_VAR || (operandWord & kTargetFlags) != 0 ||
-        !VM_StackHolds(ctx, sp, 2 * VM_SLOT_SIZE + valueSize))
+    if ((operandWord & kTargetFlags) != 0 || !VM_StackHolds(ctx, sp, 2 * VM_SLOT_SIZE + valueSize))
         return nullptr;
     double real;
     if (!StoredReal(valueType, sp + 2 * VM_SLOT_SIZE, &real))
@@ -123,7 +131,9 @@ inline uint8_t* PopElement(uint32_t word, uint8_t* sp, const uint8_t* operand, V
     if (record->owner == nullptr)
         record->owner = holder;
     g_ArrayBoundsError.flag = false;
-    ScriptValue* element = ScriptArray_Reach(record, row, column);
+    ScriptValue* element = ElementAt(record, row, column);
+    if (element == nullptr)
+        element = ScriptArray_Reach(record, row, column);
     if (element->Kind() == VALUE_STRING || element->Kind() == VALUE_ARRAY)
         ScriptValue::Free(element);
     element->real = real;

@@ -168,10 +168,10 @@ uint8_t* TakeTarget(uint32_t word, uint32_t operandWord, uint8_t* p, VariableAcc
     return p;
 }
 
-uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+// The general push.v: every access the element fast path declined. Out of line, so the handler's
+// element path does not pay for its frame.
+[[gnu::noinline]] uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
 {
-    if (uint8_t* done = VMFastArray::PushElement(sp, operand, ctx))
-        return done;
     const uint32_t operandWord = VM_Load<uint32_t>(operand);
     if (!VM_StackHolds(ctx, sp, TargetBytes(operandWord)))
         return VM_StackUnderflow(ctx, sp);
@@ -290,24 +290,10 @@ uint8_t* Shuffle(uint32_t word, uint8_t* sp, VMContext* ctx)
     return sp + shuffle.lift;
 }
 
-}  // namespace
-
-void VM_SetWatchStrings(const char* const* texts, int32_t count)
-{
-    s_watchStrings = count > 0 ? texts : nullptr;
-    s_watchStringCount = texts != nullptr && count > 0 ? count : 0;
-}
-
-int32_t VM_WatchStringCount()
-{
-    return s_watchStringCount;
-}
-
-uint8_t* VM_OpPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+// push of an item written in the code (d, l, f, i, b, s, a watch text, e).
+[[gnu::noinline]] uint8_t* PushConstant(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
 {
     const uint8_t type = VM_WordFirstType(word);
-    if (type == VM_TYPE_VAR)
-        return PushVariable(word, sp, operand, ctx);
     if (g_VMStackItemSize[type] == 0 && type != VM_TYPE_E)
         return sp;
     uint8_t* moved = VM_StackReserve(ctx, sp, VM_SLOT_SIZE);
@@ -342,7 +328,10 @@ uint8_t* VM_OpPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
     return out;
 }
 
-uint8_t* VM_OpPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+// pop into a variable (form v: the target's items above the value; form i: the value on top),
+// and the shuffle (form e). Every store the element fast path declined: out of line, so the
+// handler's element path does not pay for its frame.
+[[gnu::noinline]] uint8_t* PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
 {
     const uint8_t form = VM_WordFirstType(word);
     if (form == VM_TYPE_E)
@@ -351,8 +340,6 @@ uint8_t* VM_OpPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext*
         VM_RuntimeError(ctx, "Pop :: Execution Error - Instruction malformed");
         return sp;
     }
-    if (uint8_t* done = VMFastArray::PopElement(word, sp, operand, ctx))
-        return done;
     const uint8_t valueType = VM_WordSecondType(word);
     const uint32_t valueSize = g_VMStackItemSize[valueType];
     const uint32_t operandWord = VM_Load<uint32_t>(operand);
@@ -384,6 +371,37 @@ uint8_t* VM_OpPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext*
                         Code_Variable_GetName(access.id));
     ScriptValue::Free(&value);
     return end;
+}
+
+}  // namespace
+
+void VM_SetWatchStrings(const char* const* texts, int32_t count)
+{
+    s_watchStrings = count > 0 ? texts : nullptr;
+    s_watchStringCount = texts != nullptr && count > 0 ? count : 0;
+}
+
+int32_t VM_WatchStringCount()
+{
+    return s_watchStringCount;
+}
+
+uint8_t* VM_OpPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+{
+    const uint8_t type = VM_WordFirstType(word);
+    if (type == VM_TYPE_VAR) {
+        if (uint8_t* done = VMFastArray::PushElement(sp, operand, ctx))
+            return done;
+        return PushVariable(word, sp, operand, ctx);
+    }
+    return PushConstant(word, sp, operand, ctx);
+}
+
+uint8_t* VM_OpPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+{
+    if (uint8_t* done = VMFastArray::PopElement(word, sp, operand, ctx))
+        return done;
+    return PopVariable(word, sp, operand, ctx);
 }
 
 uint8_t* VM_OpDup(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)

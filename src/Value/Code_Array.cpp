@@ -5,6 +5,7 @@
 #include "Value/Value_Hooks.h"
 #include "Platform/MemoryManager.h"
 
+#include <cstdint>
 #include <cstring>
 
 ArrayBoundsError g_ArrayBoundsError;
@@ -69,7 +70,20 @@ template <typename T> void GrowItems(T** items, int32_t used, int32_t count)
 // Items from..to - 1 become zeros: empty rows, or elements holding the real 0.
 template <typename T> void ClearItems(T* items, int32_t from, int32_t to)
 {
-    std::memset(static_cast<void*>(items + from), 0, sizeof(T) * static_cast<size_t>(to - from));
+    // A row filled in order grows by one item at a time: a fixed-size clear, without the call.
+    if (to - from == 1)
+        std::memset(static_cast<void*>(items + from), 0, sizeof(T));
+    else
+        std::memset(static_cast<void*>(items + from), 0, sizeof(T) * static_cast<size_t>(to - from));
+}
+
+// Makes the row's block hold at least `count` elements and records its room, so a row filled one
+// element at a time asks the allocator only when it grows.
+void GrowRow(ScriptArrayRow* line, int32_t count)
+{
+    GrowItems(&line->values, line->length, count);
+    const size_t room = MemoryManager::GetSize(line->values) / sizeof(ScriptValue);
+    line->capacity = room < static_cast<size_t>(INT32_MAX) ? static_cast<int32_t>(room) : INT32_MAX;
 }
 
 }  // namespace
@@ -85,7 +99,8 @@ ScriptValue* ScriptArray_Reach(ScriptArray* record, int32_t row, int32_t column)
     }
     ScriptArrayRow& line = record->rows[row];
     if (column >= line.length) {
-        GrowItems(&line.values, line.length, column + 1);
+        if (column >= line.capacity)
+            GrowRow(&line, column + 1);
         ClearItems(line.values, line.length, column + 1);
         line.length = column + 1;
     }

@@ -100,6 +100,9 @@ static_assert(sizeof(ScriptValue) == 16, "a value is 16 bytes");
 
 struct ScriptArrayRow {
     int32_t length;
+    // Items the values block has room for when the element store grew it; 0 when not recorded
+    // (a block made to its length elsewhere), and the store then asks the allocator.
+    int32_t capacity;
     ScriptValue* values;
 };
 

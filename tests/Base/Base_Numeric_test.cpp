@@ -41,6 +41,30 @@ TEST(BaseNumericTest, Int32ConversionsSaturateOrGiveTheLowest)
     }
 }
 
+// Reals just inside either bound truncate into the range; the first ones outside give the lowest.
+TEST(BaseNumericTest, TruncateOrLowestAtTheBounds)
+{
+    const struct {
+        double in;
+        int32_t out;
+    } cases[] = {
+        {-2147483648.5, INT32_MIN},
+        {-2147483648.0, INT32_MIN},
+        {-2147483647.5, -2147483647},
+        {2147483647.5, INT32_MAX},
+        {std::nextafter(2147483648.0, 0.0), INT32_MAX},
+        {std::nextafter(-2147483649.0, 0.0), INT32_MIN},
+        {-0.5, 0},
+        {-0.0, 0},
+        {4.9e-324, 0},
+        {31999.999, 31999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(Num_TruncateOrLowest32(c.in), c.out);
+    }
+}
+
 TEST(BaseNumericTest, Int64ConversionsSaturateOrGiveTheLowest)
 {
     EXPECT_EQ(Num_TruncateToInt64(-7.9), -7);

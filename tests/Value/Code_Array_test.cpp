@@ -1,0 +1,91 @@
+// Rows filled one element at a time keep their room between stores; rows made another way (a
+// private copy of a shared array, a record read back) are exactly their length, and extending them
+// must still grow them. Every element written reads back, and every block is given back.
+#include <gtest/gtest.h>
+
+#include "Buffer/Buffer_Standard.h"
+#include "Value/ValueTestSupport.h"
+
+namespace {
+
+using ArrayRowTest = ValueMemoryTest;
+
+void Store(ScriptValue* target, int32_t row, int32_t column, double x)
+{
+    const ScriptValue value = ScriptValue::Real(x);
+    ScriptValue::SetElement(target, &value, row * ARRAY_ROW_STRIDE + column);
+}
+
+double At(ScriptValue* source, int32_t row, int32_t column)
+{
+    CValueHolder out;
+    EXPECT_TRUE(ScriptValue::GetElement(out.get(), source, row * ARRAY_ROW_STRIDE + column));
+    return out->real;
+}
+
+// Row r holds r * 1000 + c in columns 0..count - 1.
+void FillInOrder(ScriptValue* target, int32_t rows, int32_t count)
+{
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < count; ++c)
+            Store(target, r, c, r * 1000 + c);
+}
+
+// Extends every row from `from` to `to` in order, then checks all of them.
+void ExtendAndCheck(ScriptValue* target, int32_t rows, int32_t from, int32_t to)
+{
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = from; c < to; ++c)
+            Store(target, r, c, r * 1000 + c);
+    ASSERT_EQ(target->array->rowCount, rows);
+    for (int32_t r = 0; r < rows; ++r) {
+        ASSERT_EQ(target->array->rows[r].length, to) << "row " << r;
+        for (int32_t c = 0; c < to; ++c)
+            ASSERT_EQ(At(target, r, c), r * 1000 + c) << "row " << r << " column " << c;
+    }
+}
+
+TEST_F(ArrayRowTest, RowsFilledInOrderHoldEveryElement)
+{
+    CValueHolder a;
+    FillInOrder(a.get(), 3, 37);
+    ExtendAndCheck(a.get(), 3, 37, 300);
+}
+
+TEST_F(ArrayRowTest, APrivateCopyOfASharedArrayGrowsWhenExtended)
+{
+    CValueHolder a, b;
+    FillInOrder(a.get(), 2, 37);  // rows with room past their length
+    ScriptValue::Set(b.get(), a.get());
+    Store(b.get(), 0, 0, 0);  // b takes a copy whose rows are exactly 37 long
+    ASSERT_NE(b->array, a->array);
+    ExtendAndCheck(b.get(), 2, 37, 90);
+    for (int32_t r = 0; r < 2; ++r)
+        EXPECT_EQ(a->array->rows[r].length, 37);
+}
+
+TEST_F(ArrayRowTest, ARecordReadBackGrowsWhenExtended)
+{
+    CValueHolder a, back;
+    FillInOrder(a.get(), 2, 37);
+    Buffer_Standard buffer(0, BUFFER_GROW, 1);
+    ScriptValue::Serialise(a.get(), &buffer);
+    buffer.Seek(0, 0);
+    ASSERT_TRUE(ScriptValue::Deserialise(back.get(), &buffer));
+    ExtendAndCheck(back.get(), 2, 37, 90);
+}
+
+// Skipping ahead in a row with room leaves the skipped elements zero, also where the block held
+// values before (a row is never shorter than what was written, so only fresh room is reused).
+TEST_F(ArrayRowTest, ElementsSkippedInsideTheRoomReadZero)
+{
+    CValueHolder a;
+    FillInOrder(a.get(), 1, 5);
+    Store(a.get(), 0, 7, 70);
+    EXPECT_EQ(a->array->rows[0].length, 8);
+    EXPECT_EQ(At(a.get(), 0, 5), 0);
+    EXPECT_EQ(At(a.get(), 0, 6), 0);
+    EXPECT_EQ(At(a.get(), 0, 7), 70);
+}
+
+}  // namespace
