@@ -314,6 +314,46 @@ TEST_F(RoomDraw, ApplicationSurfaceCopiedWhereTheDrawnQuadWouldBeACopy)
     GR_Texture_Free(texture);
 }
 
+// A room that clears the window shows the window colour wherever the application surface leaves it
+// showing: around a letterboxed surface, and under a surface drawn with a channel left unwritten. A
+// surface copied over the whole window leaves none of it.
+TEST_F(RoomDraw, WindowClearShowsWhereTheApplicationSurfaceLeavesIt)
+{
+    constexpr uint32_t kBlue = 0xFF0000;  // blue-green-red word
+    struct Case {
+        const char* what;
+        int32_t surfaceHeight;
+        bool keepAspect;
+        bool writeRed;
+        uint32_t top;     // pixel (32, 4)
+        uint32_t middle;  // pixel (32, 32)
+    } const cases[] = {
+        {"surface over the whole window", 64, false, true, kScreenRed, kScreenRed},
+        {"letterboxed surface: the clear around it", 16, true, true, kScreenBlue, kScreenRed},
+        {"red not written: the cleared red under the surface", 64, false, false, 0x000000, 0x000000},
+    };
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(32, 16);
+    room.clearDisplay = 1;
+    const uint32_t savedColour = GR_Window_GetColour();
+    GR_Window_SetColour(kBlue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GR_Surface_FreeAll();
+        GR_ApplicationSurface = GR_ApplicationSurfaceState{};
+        GR_ApplicationSurface.width = 64;
+        GR_ApplicationSurface.height = c.surfaceHeight;
+        g_GraphicsDevice.keepAspect = c.keepAspect ? 1 : 0;
+        Graphics::Clear(0xFFFFFFFFu, 7);  // white: a pixel the frame never reached stays white
+        GR_SetColourWriteEnable(c.writeRed, true, true, true);
+        Room_Draw();
+        GR_SetColourWriteEnable(true, true, true, true);
+        EXPECT_EQ(Rgb(32, 4), c.top);
+        EXPECT_EQ(Rgb(32, 32), c.middle);
+    }
+    GR_Window_SetColour(savedColour);
+}
+
 TEST_F(RoomDraw, UnbalancedSurfaceStackEndsTheFramesDrawing)
 {
     const int32_t surface = GR_Surface_Create(8, 8, -1);
