@@ -89,7 +89,9 @@ void CEvent::Execute(CGameInstance* self, CGameInstance* other)
     g_ActionRelative = 0;
     ScriptValue result = ScriptValue::Real(0);
     Code_ExecuteReportError(self, other, code, &result);
-    ScriptValue::Free(&result);
+    // A real owns nothing: the usual result needs no call to let go of.
+    if (result.Kind() != VALUE_REAL)
+        ScriptValue::Free(&result);
     g_ActionRelative = relative;
 }
 

@@ -13,6 +13,7 @@
 #include "Graphics_API/Graphics_Display.h"
 #include "IO/IO_Main.h"
 #include "Object/Event_Main.h"
+#include "Object/Object_Main.h"
 #include "Room/Room_Main.h"
 #include "Room/Room_Views.h"
 #include "Run/Run_State.h"
@@ -29,6 +30,9 @@ namespace {
 
 int32_t s_currentView = 0;
 bool s_drawingGui = false;
+
+// Graphics::Clear's flags: depth and stencil without the colour.
+constexpr uint32_t kClearDepthStencil = 6;
 
 RoomDrawRect WindowRect(int32_t width, int32_t height)
 {
@@ -206,15 +210,19 @@ void Room_Draw()
     const float savedX = Room_GetPortScaleX();
     const float savedY = Room_GetPortScaleY();
     Room_SetPortScale(1.0f, 1.0f);
-    if (clearOwed)
+    // With nothing drawn between the clear and the application surface, the clear waits for the
+    // surface, which may cover every pixel of its colour.
+    const bool surfaceShown = g_RoomDraw.drawApplicationSurface != 0 && onSurface;
+    const bool clearUnder = clearOwed && surfaceShown && !Object_AnyHasEvent(EVENT_DRAW, DRAW_POST);
+    if (clearOwed && !clearUnder)
         GR_DrawClear(GR_Window_GetColour());
     Room_PerformDrawEvent(WindowRect(width, height), EVENT_DRAW, DRAW_POST);
     Room_SetPortScale(savedX, savedY);
 
-    if (g_RoomDraw.drawApplicationSurface != 0 && onSurface) {
+    if (surfaceShown) {
         Room_DrawApplicationSurface(GR_ApplicationSurface.id, 0.0f, 0.0f, static_cast<float>(width),
                                     static_cast<float>(height), g_GraphicsDevice.keepAspect != 0,
-                                    GR_Settings.gameInterpolation != 0, true);
+                                    GR_Settings.gameInterpolation != 0, true, clearUnder);
     }
 
     GR_3DMode = saved3D;
@@ -247,12 +255,15 @@ void Room_ApplicationSurfacePlacement(float surfaceWidth, float surfaceHeight, f
 }
 
 bool Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height, bool keepAspect,
-                                 bool filter, bool setStates)
+                                 bool filter, bool setStates, bool clearUnder)
 {
     Graphics::Flush();
     const SurfaceRecord* record = GR_Surface_Find(surface);
-    if (record == nullptr || record->texture == nullptr)
+    if (record == nullptr || record->texture == nullptr) {
+        if (clearUnder)
+            GR_DrawClear(GR_Window_GetColour());
         return false;
+    }
     if (setStates) {
         Graphics::ResetRenderStateCache();
         for (int32_t state : {8, 1, 21, 13, 12, 5, 25})
@@ -266,7 +277,13 @@ bool Room_DrawApplicationSurface(int32_t surface, float x, float y, float width,
     // as one where the device agrees, instead of shading every pixel of the screen.
     const bool whole = setStates && place[0] == 0.0f && place[1] == 0.0f &&
                        place[2] == static_cast<float>(record->width) && place[3] == static_cast<float>(record->height);
-    if (!whole || !GR_Surface_CopyOntoTarget(surface))
+    const bool copied = whole && GR_Surface_CopyOntoTarget(surface);
+    // A copy over the whole target leaves nothing of the clear's colour: only depth and stencil.
+    if (clearUnder && copied)
+        Graphics::Clear(GR_Window_GetColour(), kClearDepthStencil);
+    else if (clearUnder)
+        GR_DrawClear(GR_Window_GetColour());
+    if (!copied)
         GR_Surface_DrawStretched(surface, place[0], place[1], place[2], place[3], 0xFFFFFF, 1.0f);
     Graphics::Flush();
     // The engine's own settings go back to the device, not the cache's defaults.

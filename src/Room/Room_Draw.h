@@ -58,9 +58,10 @@ void Room_DrawView(const RoomDrawRect& rect);
 bool Room_PerformDrawEventCleared(const RoomDrawRect& rect, int32_t type, int32_t subtype, bool clear);
 void Room_PerformDrawEvent(const RoomDrawRect& rect, int32_t type, int32_t subtype);
 // Draws a surface into the window area, letterboxed with `keepAspect`; false when the surface
-// has no texture.
+// has no texture. `clearUnder` clears the target to the window colour first (GR_DrawClear), or
+// only its depth and stencil where the surface is copied over the whole target.
 bool Room_DrawApplicationSurface(int32_t surface, float x, float y, float width, float height, bool keepAspect,
-                                 bool filter, bool setStates);
+                                 bool filter, bool setStates, bool clearUnder = false);
 // The placement of a w x h surface in the area, letterboxed: {x, y, width, height}.
 void Room_ApplicationSurfacePlacement(float surfaceWidth, float surfaceHeight, float x, float y, float width,
                                       float height, bool keepAspect, float out[4]);

@@ -43,15 +43,21 @@ bool HasEvent(const CGameInstance* instance, int32_t type, int32_t subtype)
     return object != nullptr && object->HasEvent(type, subtype);
 }
 
-// The active list from the last to the first. Draw events may create or destroy instances: once
-// one has run, each instance is looked up again by its id; until then the pointers taken are
-// still the instances.
-void TakeActiveDeepestFirst(std::vector<InstanceTaken>* out)
+// The active list from the last to the first, read from its array (no walk along the links);
+// `drawableOnly` leaves out what is not drawable now. Draw events may create or destroy
+// instances: once one has run, each instance is looked up again by its id; until then the
+// pointers taken are still the instances.
+void TakeActiveDeepestFirst(std::vector<InstanceTaken>* out, bool drawableOnly = false)
 {
-    if (CGameRoom* room = Run_CurrentRoom()) {
-        out->reserve(static_cast<size_t>(room->instances.active.count));
-        for (CGameInstance* at = room->instances.active.last; at != nullptr; at = at->prev)
-            out->push_back({at->i_id, at});
+    CGameRoom* room = Run_CurrentRoom();
+    if (room == nullptr)
+        return;
+    const std::vector<CGameInstance*>& items = InstanceList_Items(&room->instances.active);
+    if (!drawableOnly)
+        out->reserve(items.size());
+    for (auto at = items.rbegin(); at != items.rend(); ++at) {
+        if (!drawableOnly || Drawable(*at))
+            out->push_back({(*at)->i_id, *at});
     }
 }
 
@@ -120,8 +126,10 @@ void DrawMerged(const RoomDrawRect& rect, bool withTiles, bool withParticles)
     CGameRoom* room = Run_CurrentRoom();
     if (room == nullptr)
         return;
+    // Without a Draw event no code runs while the room is drawn, so what is not drawable now stays
+    // so: a crowd of invisible instances is not even taken.
     CInstanceTakenList taken;
-    TakeActiveDeepestFirst(&taken.Items());
+    TakeActiveDeepestFirst(&taken.Items(), !Object_AnyHasEvent(EVENT_DRAW, DRAW_NORMAL));
     bool eventRan = false;
     size_t nextInstance = 0;
     int32_t nextTile = 0;

@@ -100,7 +100,9 @@ template <class Visit> void VisitActive(bool eventsPossible, Visit visit)
 // first when marked dirty.
 bool HasShape(CGameInstance* instance)
 {
-    if (Sprite_Get(instance->i_maskindex >= 0 ? instance->i_maskindex : instance->i_spriteindex) == nullptr)
+    const int32_t shape = instance->i_maskindex >= 0 ? instance->i_maskindex : instance->i_spriteindex;
+    // No index names no sprite: an instance without one costs no look-up.
+    if (shape < 0 || Sprite_Get(shape) == nullptr)
         return false;
     instance->BoundingBox();
     return true;
@@ -144,8 +146,11 @@ void MoveBack(CGameInstance* instance)
 
 void MoveOn(CGameInstance* instance)
 {
-    instance->SetPosition(static_cast<float>(static_cast<double>(instance->i_x) + instance->i_hspeed),
-                          static_cast<float>(static_cast<double>(instance->i_y) + instance->i_vspeed));
+    const auto x = static_cast<float>(static_cast<double>(instance->i_x) + instance->i_hspeed);
+    const auto y = static_cast<float>(static_cast<double>(instance->i_y) + instance->i_vspeed);
+    // SetPosition's own test, made here: an instance standing still costs no call.
+    if (x != instance->i_x || y != instance->i_y)
+        instance->SetPosition(x, y);
 }
 
 }  // namespace
@@ -211,8 +216,10 @@ bool Run_MotionStep()
     VisitActive(Object_AnyHasEvent(EVENT_OTHER, 8), [](CGameInstance* instance, uint64_t snapshot) {
         if (instance->i_marked || instance->i_deactivated)
             return;
-        instance->ApplyFrictionGravity();
-        if (instance->AdvancePath() && instance->creationSerial <= snapshot)
+        // Most instances neither slow down, fall nor follow a path: those calls would do nothing.
+        if (instance->i_friction != 0 || instance->i_gravity != 0)
+            instance->ApplyFrictionGravity();
+        if (instance->i_pathindex >= 0 && instance->AdvancePath() && instance->creationSerial <= snapshot)
             Event_Perform(instance, instance, EVENT_OTHER, 8);
         MoveOn(instance);
     });
@@ -230,7 +237,8 @@ void Run_OtherEvents()
         if (!Run_Qualifies(instance, snapshot))
             return;
         if (Overlaps(BoxOf(instance), roomBox)) {
-            instance->outsideRoom = 0;
+            if (instance->outsideRoom != 0)
+                instance->outsideRoom = 0;
         } else if (!instance->outsideRoom) {
             Event_Perform(instance, instance, EVENT_OTHER, 0);
             instance->outsideRoom = 1;

@@ -83,8 +83,9 @@ bool AdvanceImage(CGameInstance* instance)
     instance->i_pathpositionprevious = instance->i_pathposition;
     instance->i_imageindex =
         static_cast<float>(static_cast<double>(instance->i_imageindex) + static_cast<double>(instance->i_imagespeed));
-    // Without frames there is nothing to wrap: an instance without a sprite raises no Animation End.
-    const int32_t frames = instance->GetImageNumber();
+    // Without frames there is nothing to wrap: an instance without a sprite raises no Animation End
+    // (and needs no look-up to tell).
+    const int32_t frames = instance->i_spriteindex < 0 ? 0 : instance->GetImageNumber();
     if (frames <= 0)
         return false;
     if (static_cast<int64_t>(instance->i_imageindex) >= frames) {

@@ -399,7 +399,8 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
         VM_UnwindCalls(&ctx, sp);
     if (result != nullptr && !ctx.failed)
         DeliverResult(&ctx, sp, result);
-    VM_CloseWithBlocks(&ctx);
+    if (ctx.withDepth > 0)
+        VM_CloseWithBlocks(&ctx);
     g_ArgumentCount = argumentCount;
     VM_ReleaseLocals();
     // A nested run gives the machine back to the run it was started from.

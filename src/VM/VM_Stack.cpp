@@ -3,16 +3,9 @@
 #include "VM/VM_Error.h"
 #include "Platform/MemoryManager.h"
 
+VMStackBlock g_VMStackBlocks[VM_MAX_RUN_NESTING];
+
 namespace {
-
-// One block per nesting level of machine runs, kept (at its grown size) for the next run of that
-// level.
-struct StackBlock {
-    uint8_t* data;
-    uint32_t size;
-};
-
-StackBlock s_blocks[VM_MAX_RUN_NESTING];
 
 uint32_t RoundUp(uint64_t bytes, uint32_t step)
 {
@@ -21,11 +14,11 @@ uint32_t RoundUp(uint64_t bytes, uint32_t step)
 
 }  // namespace
 
-uint8_t* VM_StackBlock(int32_t level, uint32_t* size)
+uint8_t* VM_StackBlockMake(int32_t level, uint32_t* size)
 {
     if (level < 0 || level >= VM_MAX_RUN_NESTING)
         return nullptr;
-    StackBlock& block = s_blocks[level];
+    VMStackBlock& block = g_VMStackBlocks[level];
     if (block.data == nullptr) {
         block.data = static_cast<uint8_t*>(MEM_ALLOC(VM_STACK_INITIAL_SIZE));
         block.size = VM_STACK_INITIAL_SIZE;
@@ -36,9 +29,9 @@ uint8_t* VM_StackBlock(int32_t level, uint32_t* size)
 
 void VM_StackFreeAll()
 {
-    for (StackBlock& block : s_blocks) {
+    for (VMStackBlock& block : g_VMStackBlocks) {
         MEM_FREE(block.data);
-        block = StackBlock{};
+        block = VMStackBlock{};
     }
 }
 
@@ -64,7 +57,7 @@ uint8_t* VM_StackGrow(VMContext* ctx, uint8_t* sp, uint32_t bytes)
     const ptrdiff_t move = (data + shift) - ctx->stackBase;
     MEM_FREE(ctx->stackBase);
     if (ctx->stackLevel >= 0 && ctx->stackLevel < VM_MAX_RUN_NESTING)
-        s_blocks[ctx->stackLevel] = StackBlock{data, newSize};
+        g_VMStackBlocks[ctx->stackLevel] = VMStackBlock{data, newSize};
     ctx->stackBase = data;
     ctx->stackSize = newSize;
     ctx->frame += move;

@@ -44,8 +44,26 @@ inline uint8_t* VM_StackAt(const VMContext* ctx, uint32_t distance)
     return ctx->stackBase + ctx->stackSize - distance;
 }
 
+// One block per nesting level of machine runs, kept (at its grown size) for the next run of that
+// level; data is nullptr until the level first runs.
+struct VMStackBlock {
+    uint8_t* data;
+    uint32_t size;
+};
+extern VMStackBlock g_VMStackBlocks[VM_MAX_RUN_NESTING];
+
+// VM_StackBlock's way for a level without its block yet, or outside the pool.
+uint8_t* VM_StackBlockMake(int32_t level, uint32_t* size);
 // The stack block of a nesting level, made or reused; nullptr for a level outside the pool.
-uint8_t* VM_StackBlock(int32_t level, uint32_t* size);
+// Inline: every run of the machine takes one.
+inline uint8_t* VM_StackBlock(int32_t level, uint32_t* size)
+{
+    if (level >= 0 && level < VM_MAX_RUN_NESTING && g_VMStackBlocks[level].data != nullptr) {
+        *size = g_VMStackBlocks[level].size;
+        return g_VMStackBlocks[level].data;
+    }
+    return VM_StackBlockMake(level, size);
+}
 // Gives every block back (shutdown).
 void VM_StackFreeAll();
 

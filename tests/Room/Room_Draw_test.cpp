@@ -314,6 +314,46 @@ TEST_F(RoomDraw, ApplicationSurfaceCopiedWhereTheDrawnQuadWouldBeACopy)
     GR_Texture_Free(texture);
 }
 
+// A room that clears the window shows the window colour wherever the application surface leaves it
+// showing: around a letterboxed surface, and under a surface drawn with a channel left unwritten. A
+// surface copied over the whole window leaves none of it.
+TEST_F(RoomDraw, WindowClearShowsWhereTheApplicationSurfaceLeavesIt)
+{
+    constexpr uint32_t kBlue = 0xFF0000;  // blue-green-red word
+    struct Case {
+        const char* what;
+        int32_t surfaceHeight;
+        bool keepAspect;
+        bool writeRed;
+        uint32_t top;     // pixel (32, 4)
+        uint32_t middle;  // pixel (32, 32)
+    } const cases[] = {
+        {"surface over the whole window", 64, false, true, kScreenRed, kScreenRed},
+        {"letterboxed surface: the clear around it", 16, true, true, kScreenBlue, kScreenRed},
+        {"red not written: the cleared red under the surface", 64, false, false, 0x000000, 0x000000},
+    };
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(32, 16);
+    room.clearDisplay = 1;
+    const uint32_t savedColour = GR_Window_GetColour();
+    GR_Window_SetColour(kBlue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GR_Surface_FreeAll();
+        GR_ApplicationSurface = GR_ApplicationSurfaceState{};
+        GR_ApplicationSurface.width = 64;
+        GR_ApplicationSurface.height = c.surfaceHeight;
+        g_GraphicsDevice.keepAspect = c.keepAspect ? 1 : 0;
+        Graphics::Clear(0xFFFFFFFFu, 7);  // white: a pixel the frame never reached stays white
+        GR_SetColourWriteEnable(c.writeRed, true, true, true);
+        Room_Draw();
+        GR_SetColourWriteEnable(true, true, true, true);
+        EXPECT_EQ(Rgb(32, 4), c.top);
+        EXPECT_EQ(Rgb(32, 32), c.middle);
+    }
+    GR_Window_SetColour(savedColour);
+}
+
 TEST_F(RoomDraw, UnbalancedSurfaceStackEndsTheFramesDrawing)
 {
     const int32_t surface = GR_Surface_Create(8, 8, -1);
@@ -453,6 +493,48 @@ TEST_F(RoomDraw, ParticleSystemsAreDrawnAfterAnInstanceOfTheirDepth)
 
 // Tiles are drawn in the depth order of the instances: a deeper tile under the instance, a
 // shallower one over it, and a tile moved to another layer changes sides.
+// Without Draw events instances are drawn by their sprites, deepest first; an invisible or
+// deactivated instance is not drawn.
+TEST_F(RoomDraw, SpritesDrawnDeepestFirstWithoutTheHiddenOnes)
+{
+    struct Square {
+        uint32_t colour;  // 0xAARRGGBB pixels
+        int32_t depth;
+        float x;
+        bool visible;
+        bool deactivated;
+    } const squares[] = {
+        {0xFF00FF00u, 10, 16, true, false},   // green, deepest
+        {0xFF0000FFu, -10, 20, true, false},  // blue over the green where they meet
+        {0xFFFFFFFFu, -20, 18, false, false}, // white, hidden
+        {0xFFFFFF00u, -30, 40, true, true},   // yellow, deactivated
+    };
+    std::vector<int32_t> objects;
+    for (size_t i = 0; i < std::size(squares); ++i) {
+        const std::vector<uint32_t> pixels(64, squares[i].colour);
+        auto sprite = std::make_unique<CSprite>();
+        ASSERT_TRUE(sprite->LoadFromPixels(pixels.data(), 8, 8, 1, false, false, false, 0, 0, true));
+        Sprite_Install(static_cast<int32_t>(i), std::move(sprite), "spr_square");
+        const int32_t object = m_world.MakeObject("obj_square", -1);
+        Object_FindByIndex(object)->spriteIndex = static_cast<int32_t>(i);
+        Object_FindByIndex(object)->depth = squares[i].depth;
+        objects.push_back(object);
+    }
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(64, 64);
+    for (size_t i = std::size(squares); i-- > 0;) {  // made shallowest first: the list sorts them
+        CGameInstance* instance = room.AddInstance(squares[i].x, 16, objects[i]);
+        instance->i_visible = squares[i].visible ? 1 : 0;
+        instance->i_deactivated = squares[i].deactivated ? 1 : 0;
+    }
+    Room_Draw();
+    EXPECT_EQ(Rgb(17, 18), kScreenGreen);
+    EXPECT_EQ(Rgb(22, 18), kScreenBlue);   // drawn after the deeper green
+    EXPECT_EQ(Rgb(19, 18), kScreenGreen);  // the hidden white is not drawn
+    EXPECT_EQ(Rgb(44, 18), kScreenRed);    // nor the deactivated yellow
+    Sprite_FreeTable();
+}
+
 TEST_F(RoomDraw, TilesInterleaveWithInstancesByDepth)
 {
     const int32_t square = m_world.MakeObject("obj_square", -1, {{8, 0, "test_square(10, 65280);"}});
