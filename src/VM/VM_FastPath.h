@@ -17,7 +17,6 @@
 #include "VM/VM_CodeKinds.h"
 #include "VM/VM_CompareRules.h"
 #include "VM/VM_Exec.h"
-#include "VM/VM_FastArray.h"
 #include "VM/VM_FastKind.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Operand.h"
@@ -152,9 +151,6 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, c
 [[gnu::always_inline]] inline uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, const VMRegisters& r,
                              VMContext* ctx)
 {
-    // An element of an array on the stack's target and index: its own path.
-    if ((VM_Load<uint32_t>(operand) & VMFastArray::kTargetFlags) == 0)
-        return VMFastArray::PushElement(sp, operand, ctx);
     if (sp - r.base < VM_VAR_ITEM_SIZE)
         return nullptr;
     uint8_t* out = sp - VM_VAR_ITEM_SIZE;
@@ -235,8 +231,6 @@ inline uint8_t* PopBuiltin(uint32_t word, uint32_t operandWord, uint8_t* end, do
 [[gnu::always_inline]] inline uint8_t* PopVariable(uint32_t word, uint8_t* sp, const uint8_t* operand,
                                                    const VMRegisters& r, VMContext* ctx)
 {
-    if ((VM_Load<uint32_t>(operand) & VMFastArray::kTargetFlags) == 0)
-        return VMFastArray::PopElement(word, sp, operand, ctx);
     if (VM_WordFirstType(word) != VM_TYPE_VAR)
         return nullptr;
     const uint8_t type = VM_WordSecondType(word);
