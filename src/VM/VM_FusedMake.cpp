@@ -13,7 +13,7 @@ constexpr uint32_t kAccessFlags = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE | 
 constexpr uint32_t kPlainAccess = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE;
 constexpr int32_t kLastBuiltinId = 9999;
 // Instructions of a statement worth fusing on its own.
-constexpr int32_t kLongStatement = 3;
+constexpr int32_t kLongStatement = 5;
 
 uint32_t ItemBytes(uint8_t type)
 {
