@@ -60,16 +60,17 @@ enum VMFusedOpcode : uint8_t {
 struct VMFusedOp {
     uint8_t opcode = VM_FUSED_CONSTANT;
     uint8_t target = 0;  // the register written
-    uint8_t left = 0;    // the registers read
+    uint8_t left = 0;    // the registers read (a spill: how many operands it writes)
     uint8_t right = 0;
     uint8_t slot = 0;          // a variable's slot
     uint8_t invert = 0;        // a comparison's branch jumps when it is false (bf)
     uint8_t backward = 0;      // a branch's target lies before its end: a game being ended stops it
     uint8_t originalKind = 0;  // the dispatch kind the statement's first position had
     uint32_t start = 0;        // the statement's first position
-    uint32_t word = 0;         // the instruction word (variable access, branch)
-    uint32_t operandWord = 0;  // a variable access's operand word
-    uint32_t pcAfter = 0;      // just past the instruction: where an error from a getter or setter points
+    uint32_t word = 0;         // the instruction word (variable access, branch); a spill's bytes
+    uint32_t operandWord = 0;  // a variable access's operand word; a spill's operand types, 4 bits each
+    uint32_t pcAfter = 0;      // just past the instruction: where an error from a getter or setter
+                               // points; a spill's instruction not taken
     double constant = 0.0;
     // The ends of a statement: the position after it and, for a branch, its target, with the
     // first ops of the statements that start there (nullptr: none).
