@@ -1,24 +1,21 @@
-// Decoding a code unit's fused statements (VM_Fused.h): a walk over the instructions from each
-// position that tracks the written type of every operand on the stack, as the stack machine will
-// find them, and gives up at the first instruction outside the fused shapes.
+// Decoding a code unit's fused statements (VM_Fused.h): one walk over the instructions in order,
+// which tracks the written type of every operand on the stack as the stack machine will find
+// them; a statement ends at a store, a branch, or the first instruction outside the fused shapes.
 #include <cstring>
 
 #include "VM/VM_ArgumentRows.h"
+#include "VM/VM_FastPath.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Fused.h"
 
 namespace {
 
-constexpr uint32_t kAccessFlags = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE | VM_VAR_INSTANCE_ID;
-constexpr uint32_t kPlainAccess = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE;
-constexpr int32_t kLastBuiltinId = 9999;
+using VMFast::kAccessFlags;
+using VMFast::kLastBuiltinId;
+using VMFast::kPlainAccess;
+
 // Instructions of a statement worth fusing on its own.
 constexpr int32_t kLongStatement = 5;
-
-uint32_t ItemBytes(uint8_t type)
-{
-    return type == VM_TYPE_VAR ? VM_VAR_ITEM_SIZE : VM_SLOT_SIZE;
-}
 
 bool IsNumberType(uint8_t type)
 {
@@ -92,7 +89,7 @@ void CStatementParser::Push(uint8_t type, VMFusedOp* op)
 {
     op->target = static_cast<uint8_t>(m_depth);
     m_types[m_depth++] = type;
-    m_bytes += ItemBytes(type);
+    m_bytes += g_VMStackItemSize[type];
     if (m_bytes > m_maxBytes)
         m_maxBytes = m_bytes;
 }
@@ -100,7 +97,7 @@ void CStatementParser::Push(uint8_t type, VMFusedOp* op)
 void CStatementParser::Pop(int32_t count)
 {
     for (; count > 0; --count)
-        m_bytes -= ItemBytes(m_types[--m_depth]);
+        m_bytes -= g_VMStackItemSize[m_types[--m_depth]];
 }
 
 bool CStatementParser::Variable(uint32_t word, uint32_t operandWord, bool store, VMFusedOp* op) const

@@ -19,8 +19,7 @@
 
 namespace {
 
-// Smallest divisor magnitude of a real division (the division's own error below it).
-constexpr double kDivideEpsilon = 1e-10;
+using VMFast::kDivideEpsilon;
 
 static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-bit mask");
 
