@@ -44,17 +44,6 @@ int32_t Num_RoundToInt32(double value)
     return Saturate<int32_t>(std::nearbyint(value));
 }
 
-int32_t Num_TruncateOrLowest32(double value)
-{
-    // The cast truncates; every real strictly between the bounds (both exact doubles) truncates
-    // into the range, and NaN fails both tests. Scripts convert indices here: no trunc call.
-    constexpr double kBelow = -2147483649.0;
-    constexpr double kAbove = 2147483648.0;
-    if (value > kBelow && value < kAbove)
-        return static_cast<int32_t>(value);
-    return std::numeric_limits<int32_t>::min();
-}
-
 int64_t Num_TruncateOrLowest64(double value)
 {
     return OrLowest<int64_t>(std::trunc(value));

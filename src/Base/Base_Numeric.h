@@ -11,6 +11,16 @@ int64_t Num_TruncateToInt64(double value);
 // Rounded to the nearest integer, ties to even.
 int32_t Num_RoundToInt32(double value);
 // Truncated toward zero; NaN and reals outside the range give the lowest value, as the processor's
-// own conversion does (where scripts can see that value).
-int32_t Num_TruncateOrLowest32(double value);
+// own conversion does (where scripts can see that value). Inline: scripts convert every array
+// index here.
+inline int32_t Num_TruncateOrLowest32(double value)
+{
+    // The cast truncates; every real strictly between the bounds (both exact doubles) truncates
+    // into the range, and NaN fails both tests.
+    constexpr double kBelow = -2147483649.0;
+    constexpr double kAbove = 2147483648.0;
+    if (value > kBelow && value < kAbove)
+        return static_cast<int32_t>(value);
+    return INT32_MIN;
+}
 int64_t Num_TruncateOrLowest64(double value);

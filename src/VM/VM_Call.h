@@ -19,11 +19,17 @@ uint32_t VM_BranchCount();
 // Counts a branch word executed (taken or not), pumping the window messages every 4096th, so
 // long loops keep the window alive.
 extern uint32_t g_VMBranchCount;
+constexpr uint32_t VM_BRANCHES_PER_PUMP = 4096;
 void VM_PumpMessages();
+// The next branch word counted will pump.
+inline bool VM_NextBranchPumps()
+{
+    return (g_VMBranchCount + 1) % VM_BRANCHES_PER_PUMP == 0;
+}
 // True when it pumped.
 [[gnu::always_inline]] inline bool VM_CountBranch()
 {
-    if ((++g_VMBranchCount % 4096) != 0)
+    if ((++g_VMBranchCount % VM_BRANCHES_PER_PUMP) != 0)
         return false;
     VM_PumpMessages();
     return true;

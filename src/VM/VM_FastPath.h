@@ -422,7 +422,9 @@ template <uint8_t Left, uint8_t Right> [[gnu::always_inline]] inline uint8_t* Co
     if (jumps) {
         if (target < 0 || target > static_cast<int64_t>(r.codeLength))
             return nullptr;
-        if (target < static_cast<int64_t>(r.pc) && Code_StopRequested())
+        // The handler counts before it jumps: a stop that the count's pump asks for ends the run
+        // at this very jump, which the handler does.
+        if (target < static_cast<int64_t>(r.pc) && (Code_StopRequested() || VM_NextBranchPumps()))
             return nullptr;
     }
     VM_CountBranch();

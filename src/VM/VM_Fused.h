@@ -49,6 +49,9 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_ADD_TO_SLOT,    // the whole of x = x + constant (or x += constant) on a slot
     VM_FUSED_JUMP,           // b
     VM_FUSED_SPILL,          // the operands so far written to the stack for an instruction not fused
+    VM_FUSED_ADD_TO_SLOT_JUMP,  // ADD_TO_SLOT whose statement after it is a lone b (a for loop's
+                                // step): on through the b to its target's statement; `jump` and
+                                // `jumpOp` are the b's, `nextOp` the b's own op
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant.
@@ -66,6 +69,10 @@ struct VMFusedOp {
     uint8_t invert = 0;        // a comparison's branch jumps when it is false (bf)
     uint8_t backward = 0;      // a branch's target lies before its end: a game being ended stops it
     uint8_t originalKind = 0;  // the dispatch kind the statement's first position had
+    // ADD_TO_SLOT(_JUMP): when the statement it goes on to compares the same slot with a
+    // constant, 1 + that comparison's opcode among slt .. sgt: it takes the variable's place as it
+    // stands
+    uint8_t onward = 0;
     uint32_t start = 0;        // the statement's first position
     uint32_t word = 0;         // the instruction word (variable access, branch); a spill's bytes
     uint32_t operandWord = 0;  // a variable access's operand word; a spill's operand types, 4 bits each
@@ -87,6 +94,8 @@ struct VMFusedCode {
     std::vector<int32_t> statementAt;
     // The most stack any statement's instructions would use: a run starts only with that room.
     uint32_t stackBytes = 0;
+    // The builtin table the argument reads were decoded by (g_BuiltinTableGeneration).
+    uint32_t builtinGeneration = 0;
 };
 
 // Decodes the statements of the code and marks the position where each starts in `kinds` (one

@@ -111,9 +111,10 @@ bool CStatementParser::Variable(uint32_t word, uint32_t operandWord, bool store,
     if (id <= kLastBuiltinId) {
         if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
             return false;
-        op->opcode = store                          ? VM_FUSED_STORE_BUILTIN
-                     : VM_ArgumentSlotOfId(id) >= 0 ? VM_FUSED_LOAD_ARGUMENT
-                                                    : VM_FUSED_LOAD_BUILTIN;
+        const int32_t argument = store ? -1 : VM_ArgumentSlotOfId(id);
+        op->opcode = store ? VM_FUSED_STORE_BUILTIN : argument >= 0 ? VM_FUSED_LOAD_ARGUMENT : VM_FUSED_LOAD_BUILTIN;
+        if (argument >= 0)
+            op->slot = static_cast<uint8_t>(argument);
         return true;
     }
     if (instance != VM_INSTANCE_LOCAL && instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
@@ -445,11 +446,18 @@ void Combine(std::vector<VMFusedOp>* ops)
     }
 }
 
+bool IsSlotCompare(const VMFusedOp& op)
+{
+    return op.opcode >= VM_FUSED_COMPARE_FIRST && op.opcode <= VM_FUSED_COMPARE_LAST &&
+           (op.opcode - VM_FUSED_COMPARE_FIRST) % 3 == 2;
+}
+
 }  // namespace
 
 VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind)
 {
     VMFusedCode fused;
+    fused.builtinGeneration = g_BuiltinTableGeneration;
     length &= ~3u;
     if (code == nullptr || length == 0)
         return fused;
@@ -526,6 +534,22 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
             continue;
         op.nextOp = first(op.next);
         op.jumpOp = first(op.jump);
+    }
+    // A step followed by a lone b to another statement (a for loop's x += k; b cond) goes on
+    // through the b without running its op; and a step that goes on to compare its own variable
+    // with a constant hands it the variable's place.
+    for (VMFusedOp& op : fused.ops) {
+        if (op.opcode != VM_FUSED_ADD_TO_SLOT)
+            continue;
+        const VMFusedOp* after = op.nextOp;
+        if (after != nullptr && after->opcode == VM_FUSED_JUMP && after->jumpOp != nullptr) {
+            op.opcode = VM_FUSED_ADD_TO_SLOT_JUMP;
+            op.jump = after->jump;
+            op.jumpOp = after->jumpOp;
+            after = after->jumpOp;
+        }
+        if (after != nullptr && IsSlotCompare(*after) && after->slot == op.slot)
+            op.onward = static_cast<uint8_t>(1 + (after->opcode - VM_FUSED_COMPARE_FIRST) / 3);
     }
     return fused;
 }

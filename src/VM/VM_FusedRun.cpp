@@ -49,12 +49,17 @@ uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&sub,           &&mul,           &&divide,          &&add_constant, &&mul_constant,  &&div_constant,
         &&int_add,       &&int_sub,       &&int_mul,         &&truncate,
         &&store_slot,    &&store_user,    &&store_builtin,   &&add_to_slot,  &&jump,          &&spill,
+        &&add_to_slot_jump,
         &&slt,           &&slt_constant,
         &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
         &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
         &&sge_slot,      &&sgt,           &&sgt_constant,    &&sgt_slot,
     };
     static_assert(sizeof(kOps) / sizeof(kOps[0]) == VM_FUSED_OPCODE_COUNT);
+    // The comparisons of a slot with a constant past finding the slot, by a step's `onward`.
+    static void* const kSlotFound[] = {
+        &&decline, &&slt_found, &&sle_found, &&seq_found, &&sne_found, &&sge_found, &&sgt_found,
+    };
 
     const VMFusedCode& fused = *ctx->codeBuffer->kinds.fused;
     const VMFusedOp* op = &fused.ops[static_cast<size_t>(fused.statementAt[r.pc >> 2])];
@@ -155,9 +160,10 @@ load_builtin: {
 }
 
 load_argument: {
-    // argumentK holding a real: what push.v copies out of its slot.
-    const int32_t slot = VM_ArgumentSlotOfId(static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK));
-    if (slot < 0 || g_ArgumentSlots[slot].kind != VALUE_REAL)
+    // argumentK holding a real: what push.v copies out of its slot. K was learnt from the
+    // builtin table when the op was made, and holds while that table stands.
+    const uint32_t slot = op->slot;
+    if (g_BuiltinTableGeneration != fused.builtinGeneration || g_ArgumentSlots[slot].kind != VALUE_REAL)
         goto load_builtin;
     reg[op->target] = g_ArgumentSlots[slot].real;
     VM_FUSED_NEXT
@@ -232,13 +238,41 @@ store:
     value->kind = VALUE_REAL;
     VM_FUSED_GO_TO(op->nextOp, op->next)
 
+// On to the comparison of the slot in `value` with a constant that the op goes on to.
+#define VM_FUSED_ONWARD(next)                                                                                \
+    {                                                                                                         \
+        void* const found_ = kSlotFound[op->onward];                                                          \
+        op = (next);                                                                                          \
+        goto* found_;                                                                                         \
+    }
+
 add_to_slot:
     VM_FUSED_FIND_SLOT
     if (value->kind != VALUE_REAL)
         goto decline;
     value->real += op->constant;
-    value->kind = VALUE_REAL;
+    if (op->onward != 0) {
+        VM_FUSED_ONWARD(op->nextOp)
+    }
     VM_FUSED_GO_TO(op->nextOp, op->next)
+
+add_to_slot_jump:
+    VM_FUSED_FIND_SLOT
+    if (value->kind != VALUE_REAL)
+        goto decline;
+    value->real += op->constant;
+    // The b counts as a branch word. Its own op takes it when the count pumps or the game is
+    // being ended (it refuses a backward jump then).
+    if (VM_NextBranchPumps() || Code_StopRequested()) {
+        op = op->nextOp;
+        goto* kOps[op->opcode];
+    }
+    ++g_VMBranchCount;
+    if (op->onward != 0) {
+        VM_FUSED_ONWARD(op->jumpOp)
+    }
+    op = op->jumpOp;
+    goto* kOps[op->opcode];
 
 store_builtin: {
     // The op is not read after the call: the tables may have been made again by then.
@@ -256,10 +290,11 @@ store_builtin: {
 }
 
 // The branch word on `jumps`: a backward jump of a game being ended is the branch's own to
-// refuse; every branch word counts, and the count may pump the window's messages.
+// refuse, also when the stop comes from the pump of its own count; every branch word counts, and
+// the count may pump the window's messages.
 #define VM_FUSED_BRANCH                                                                                      \
     if (jumps) {                                                                                              \
-        if (op->backward != 0 && Code_StopRequested())                                                        \
+        if (op->backward != 0 && (Code_StopRequested() || VM_NextBranchPumps()))                              \
             goto decline;                                                                                     \
         to = op->jump;                                                                                        \
         first = op->jumpOp;                                                                                   \
@@ -284,6 +319,7 @@ store_builtin: {
     VM_FUSED_FIND_SLOT                                                                                        \
     if (value->kind != VALUE_REAL)                                                                            \
         goto decline;                                                                                         \
+    name##_found:                                                                                             \
     jumps = VM_CompareDifference(opcode, value->real - op->constant, Math_GetEpsilon()) != (op->invert != 0); \
     VM_FUSED_BRANCH
 
@@ -330,4 +366,5 @@ decline:
 #undef VM_FUSED_INT
 #undef VM_FUSED_BRANCH
 #undef VM_FUSED_GO_TO
+#undef VM_FUSED_ONWARD
 }

@@ -86,11 +86,6 @@ int64_t VM_TruncateToLong(double value)
     return Num_TruncateOrLowest64(value);
 }
 
-int32_t VM_TruncateToInt(double value)
-{
-    return Num_TruncateOrLowest32(value);
-}
-
 void VM_PutDouble(uint8_t* p, bool asVar, double value)
 {
     if (asVar)

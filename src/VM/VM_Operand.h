@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Base/Base_Numeric.h"
 #include "VM/VM_Exec.h"
 #include "VM/VM_Format.h"
 
@@ -32,7 +33,10 @@ void VM_ReleaseOperand(VMOperand* operand);
 // Truncation towards zero of a real. Values beyond the target's range and NaN give the target's
 // lowest value (what the processor's own conversion gives), never undefined behaviour.
 int64_t VM_TruncateToLong(double value);
-int32_t VM_TruncateToInt(double value);
+inline int32_t VM_TruncateToInt(double value)
+{
+    return Num_TruncateOrLowest32(value);
+}
 
 // Writes a result at p: a variable item when `asVar`, else a plain 8-byte item.
 void VM_PutDouble(uint8_t* p, bool asVar, double value);

@@ -8,6 +8,7 @@
 
 BuiltinVariable g_BuiltinVariableRows[BUILTIN_VARIABLE_MAX];
 int32_t g_BuiltinVariableCount = 0;
+uint32_t g_BuiltinTableGeneration = 0;
 
 namespace {
 
@@ -60,6 +61,7 @@ void Variable_ClearBuiltIns()
         row = BuiltinVariable{};
     }
     g_BuiltinVariableCount = 0;
+    ++g_BuiltinTableGeneration;
 }
 
 bool Variable_DumpNames(const char* path)

@@ -47,6 +47,9 @@ int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSette
 // The registered rows, read through Variable_GetBuiltIn.
 extern BuiltinVariable g_BuiltinVariableRows[BUILTIN_VARIABLE_MAX];
 extern int32_t g_BuiltinVariableCount;
+// Rows are only ever added after the last; this counts the times the table was emptied, after
+// which an id may name another row.
+extern uint32_t g_BuiltinTableGeneration;
 // The row of an id in use; nullptr otherwise. Inline: every read and write of a builtin variable
 // starts here.
 inline const BuiltinVariable* Variable_GetBuiltIn(int32_t id)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Code/GameEndSupport.h"
+#include "Support/Support_MessagePump.h"
 #include "VM/VMCallSupport.h"
 #include "VM/VMTestSupport.h"
 #include "VM/VM_Call.h"
@@ -29,6 +30,7 @@ struct ProbeState {
     double limit = 1e9;
     int32_t stopAtWrite = -1;
     int32_t declaredGlobal = -1;  // a test variable declared by globalvar before the run
+    uint32_t branchesToPump = 0;  // when not 0, the branch word of the run that pumps the messages
 };
 ProbeState s_probe;
 
@@ -160,6 +162,8 @@ protected:
         g_WatchError = false;
         VM_ClearLastError();
         Outcome outcome;
+        if (probe.branchesToPump != 0)
+            g_VMBranchCount = VM_BRANCHES_PER_PUMP * 100 - probe.branchesToPump;
         const uint32_t before = VM_BranchCount();
         g_VMDebugActive = handlersOnly;
         ScriptValue result = ScriptValue::Real(-999);
@@ -438,6 +442,36 @@ TEST_F(VMFusedTest, AStopRequestEndsAFusedLoop)
     Code_ClearStop();
     EXPECT_FALSE(outcome.ran);
     EXPECT_EQ(outcome.writes, 25);
+}
+
+int32_t s_pumps = 0;
+void StoppingPump()
+{
+    ++s_pumps;
+    Code_RequestStop(CODE_STOP_SIGNAL);
+}
+
+// The messages are pumped at the same branch word whichever of a loop's branches it is (the
+// test, or the jump back after the step), and a stop the pump asks for ends the loop at the same
+// place.
+TEST_F(VMFusedTest, PumpsFallOnTheSameBranchWords)
+{
+    const CGameEndGuard guard;
+    const SupportMessagePump previous = Support_SetMessagePump(StoppingPump);
+    const uint32_t count = g_VMBranchCount;
+    const std::string text = CountedLoop(1000, "push.v $L0\npop.v.v $G1\n");
+    for (uint32_t branches = 1; branches <= 6; ++branches) {
+        SCOPED_TRACE("pumping at branch word " + std::to_string(branches));
+        s_pumps = 0;
+        ProbeState pumping;
+        pumping.branchesToPump = branches;
+        const Outcome outcome = Compare(text, 2, pumping);
+        EXPECT_EQ(s_pumps, 2) << branches;
+        EXPECT_EQ(outcome.variables.find("g1=999 "), std::string::npos) << outcome.variables;
+        Code_ClearStop();
+    }
+    g_VMBranchCount = count;
+    Support_SetMessagePump(previous);
 }
 
 int32_t s_stops = 0;
