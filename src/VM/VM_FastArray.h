@@ -55,6 +55,21 @@ inline ScriptValue* ElementOf(ScriptArray* record, int32_t index)
     return ElementAt(record, row, column);
 }
 
+// The element (of the packed index) of the array the variable holds, when it exists; the record
+// becomes the variable's own when no one owned it, as a read by the handler makes it.
+inline const ScriptValue* ReadElement(const VMContext* ctx, int32_t instance, int32_t id, int32_t index)
+{
+    ScriptValue* holder = nullptr;
+    ScriptArray* record = HeldArray(ctx, instance, id, &holder);
+    const ScriptValue* element = record != nullptr ? ElementOf(record, index) : nullptr;
+    if (element == nullptr)
+        return nullptr;
+    if (record->owner == nullptr)
+        record->owner = holder;
+    g_ArrayBoundsError.flag = false;
+    return element;
+}
+
 // push.v of an element: the item, a copy of it, takes the place of the index and the instance
 // code.
 inline uint8_t* PushElement(uint8_t* sp, const uint8_t* operand, VMContext* ctx)
@@ -62,15 +77,10 @@ inline uint8_t* PushElement(uint8_t* sp, const uint8_t* operand, VMContext* ctx)
     const uint32_t operandWord = VM_Load<uint32_t>(operand);
     if ((operandWord & kTargetFlags) != 0 || !VM_StackHolds(ctx, sp, 2 * VM_SLOT_SIZE))
         return nullptr;
-    ScriptValue* holder = nullptr;
-    ScriptArray* record = HeldArray(ctx, VM_LoadInt(sp + VM_SLOT_SIZE),
-                                    static_cast<int32_t>(operandWord & VM_VAR_ID_MASK), &holder);
-    const ScriptValue* element = record != nullptr ? ElementOf(record, VM_LoadInt(sp)) : nullptr;
+    const ScriptValue* element = ReadElement(ctx, VM_LoadInt(sp + VM_SLOT_SIZE),
+                                             static_cast<int32_t>(operandWord & VM_VAR_ID_MASK), VM_LoadInt(sp));
     if (element == nullptr)
         return nullptr;
-    if (record->owner == nullptr)
-        record->owner = holder;
-    g_ArrayBoundsError.flag = false;
     ScriptValue* item = VM_Var(sp);
     if (element->kind == VALUE_REAL) {
         const double real = element->real;
@@ -104,8 +114,31 @@ inline bool StoredReal(uint8_t type, const uint8_t* p, double* real)
     }
 }
 
-// pop.v of a real into an element of an array that is the variable's own (not shared, or shared
-// by its owner), growing the row or the rows as the store does.
+// Stores a real at the packed index of the array the variable holds, when the array is the
+// variable's own (not shared, or shared by its owner), growing the row or the rows as the store
+// does. False, with nothing changed, for anything else.
+inline bool StoreReal(const VMContext* ctx, int32_t instance, int32_t id, int32_t index, double real)
+{
+    int32_t row, column;
+    ScriptArray_SplitIndex(index, &row, &column);
+    ScriptValue* holder = nullptr;
+    ScriptArray* record = row >= 0 && column >= 0 ? HeldArray(ctx, instance, id, &holder) : nullptr;
+    if (record == nullptr || (record->owner != holder && record->refCount != 1))
+        return false;
+    if (record->owner == nullptr)
+        record->owner = holder;
+    g_ArrayBoundsError.flag = false;
+    ScriptValue* element = ElementAt(record, row, column);
+    if (element == nullptr)
+        element = ScriptArray_Reach(record, row, column);
+    if (element->Kind() == VALUE_STRING || element->Kind() == VALUE_ARRAY)
+        ScriptValue::Free(element);
+    element->real = real;
+    element->kind = VALUE_REAL;
+    return true;
+}
+
+// pop.v of a real into an element (StoreReal).
 inline uint8_t* PopElement(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
 {
     // Only the v form has an operand (the shuffle's word stands alone).
@@ -117,27 +150,10 @@ inline uint8_t* PopElement(uint32_t word, uint8_t* sp, const uint8_t* operand, V
     if ((operandWord & kTargetFlags) != 0 || !VM_StackHolds(ctx, sp, 2 * VM_SLOT_SIZE + valueSize))
         return nullptr;
     double real;
-    if (!StoredReal(valueType, sp + 2 * VM_SLOT_SIZE, &real))
+    if (!StoredReal(valueType, sp + 2 * VM_SLOT_SIZE, &real) ||
+        !StoreReal(ctx, VM_LoadInt(sp + VM_SLOT_SIZE), static_cast<int32_t>(operandWord & VM_VAR_ID_MASK),
+                   VM_LoadInt(sp), real))
         return nullptr;
-    int32_t row, column;
-    ScriptArray_SplitIndex(VM_LoadInt(sp), &row, &column);
-    ScriptValue* holder = nullptr;
-    ScriptArray* record = row >= 0 && column >= 0
-                              ? HeldArray(ctx, VM_LoadInt(sp + VM_SLOT_SIZE),
-                                          static_cast<int32_t>(operandWord & VM_VAR_ID_MASK), &holder)
-                              : nullptr;
-    if (record == nullptr || (record->owner != holder && record->refCount != 1))
-        return nullptr;
-    if (record->owner == nullptr)
-        record->owner = holder;
-    g_ArrayBoundsError.flag = false;
-    ScriptValue* element = ElementAt(record, row, column);
-    if (element == nullptr)
-        element = ScriptArray_Reach(record, row, column);
-    if (element->Kind() == VALUE_STRING || element->Kind() == VALUE_ARRAY)
-        ScriptValue::Free(element);
-    element->real = real;
-    element->kind = VALUE_REAL;
     return sp + 2 * VM_SLOT_SIZE + valueSize;
 }
 

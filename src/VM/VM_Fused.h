@@ -52,6 +52,10 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_ADD_TO_SLOT_JUMP,  // ADD_TO_SLOT whose statement after it is a lone b (a for loop's
                                 // step): on through the b to its target's statement; `jump` and
                                 // `jumpOp` are the b's, `nextOp` the b's own op
+    // An element of an array that a variable holds (VMFastArray), its instance code in register
+    // `right` - 1 and its packed index in `right`:
+    VM_FUSED_LOAD_ELEMENT,   // reg = an existing element holding a real
+    VM_FUSED_STORE_ELEMENT,  // the element = reg `left` (ends a statement)
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant.

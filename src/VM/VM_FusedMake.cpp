@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "VM/VM_ArgumentRows.h"
+#include "VM/VM_FastArray.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Fused.h"
@@ -60,6 +61,8 @@ private:
     Step Conversion(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step Comparison(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step Store(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
+    Step ElementRead(uint32_t operandWord, uint32_t* at, std::vector<VMFusedOp>* ops);
+    bool ElementOperands(int32_t depth) const;
     // The end of a statement at an instruction it does not take: its operands so far are
     // written to the stack for that instruction. False when there are none.
     bool Spill(uint32_t at, std::vector<VMFusedOp>* ops) const;
@@ -190,7 +193,11 @@ CStatementParser::Step CStatementParser::PushInstruction(uint32_t word, uint32_t
         break;
     case VM_TYPE_VAR: {
         uint32_t operandWord;
-        if (!Operand(*at, size, &operandWord) || !Variable(word, operandWord, false, &op))
+        if (!Operand(*at, size, &operandWord))
+            return Step::Stop;
+        if ((operandWord & VMFastArray::kTargetFlags) == 0)
+            return ElementRead(operandWord, at, ops);
+        if (!Variable(word, operandWord, false, &op))
             return Step::Stop;
         break;
     }
@@ -280,19 +287,52 @@ CStatementParser::Step CStatementParser::Comparison(uint32_t word, uint32_t* at,
     return Step::End;
 }
 
-// pop.v of the one operand into a plain variable.
+// An element of an array (VMFastArray) whose instance code and packed index are on the stack as
+// the push and pop handlers take them: two integers.
+bool CStatementParser::ElementOperands(int32_t depth) const
+{
+    return m_depth == depth && m_types[depth - 1] == VM_TYPE_INT && m_types[depth - 2] == VM_TYPE_INT;
+}
+
+// push.v of an element: the index and instance code replaced by the element.
+CStatementParser::Step CStatementParser::ElementRead(uint32_t operandWord, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    if (m_depth < 2 || !ElementOperands(m_depth))
+        return Step::Stop;
+    VMFusedOp op;
+    op.opcode = VM_FUSED_LOAD_ELEMENT;
+    op.operandWord = operandWord;
+    op.right = static_cast<uint8_t>(m_depth - 1);
+    Pop(2);
+    Push(VM_TYPE_VAR, &op);
+    *at += 8;
+    op.pcAfter = *at;
+    ops->push_back(op);
+    return Step::Next;
+}
+
+// pop.v of the one operand into a plain variable, or of a value into an element.
 CStatementParser::Step CStatementParser::Store(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
 {
     uint32_t operandWord;
     VMFusedOp op;
-    if (m_depth != 1 || VM_WordFirstType(word) != VM_TYPE_VAR || VM_WordSecondType(word) != m_types[0] ||
-        !Operand(*at, 4, &operandWord) || !Variable(word, operandWord, true, &op))
+    if (VM_WordFirstType(word) != VM_TYPE_VAR || m_depth < 1 || VM_WordSecondType(word) != m_types[0] ||
+        !Operand(*at, 4, &operandWord))
         return Step::Stop;
+    if ((operandWord & VMFastArray::kTargetFlags) == 0) {
+        if (!ElementOperands(3))
+            return Step::Stop;
+        op.opcode = VM_FUSED_STORE_ELEMENT;
+        op.operandWord = operandWord;
+        op.right = 2;
+    } else if (m_depth != 1 || !Variable(word, operandWord, true, &op)) {
+        return Step::Stop;
+    }
     op.left = 0;
     *at += 8;
     op.pcAfter = *at;
     op.next = *at;
-    Pop(1);
+    Pop(m_depth);
     ops->push_back(op);
     return Step::End;
 }
@@ -405,6 +445,7 @@ int32_t Successors(const VMFusedOp& op, uint32_t successors[2])
     case VM_FUSED_STORE_SLOT:
     case VM_FUSED_STORE_USER:
     case VM_FUSED_STORE_BUILTIN:
+    case VM_FUSED_STORE_ELEMENT:
     case VM_FUSED_ADD_TO_SLOT:
         successors[0] = op.next;
         return 1;

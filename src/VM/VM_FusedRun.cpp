@@ -12,6 +12,7 @@
 #include "VM/VM_CodeKinds.h"
 #include "VM/VM_CompareRules.h"
 #include "VM/VM_Debug.h"
+#include "VM/VM_FastArray.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Fused.h"
 #include "VM/VM_Operand.h"
@@ -49,7 +50,7 @@ uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&sub,           &&mul,           &&divide,          &&add_constant, &&mul_constant,  &&div_constant,
         &&int_add,       &&int_sub,       &&int_mul,         &&truncate,
         &&store_slot,    &&store_user,    &&store_builtin,   &&add_to_slot,  &&jump,          &&spill,
-        &&add_to_slot_jump,
+        &&add_to_slot_jump, &&load_element,  &&store_element,
         &&slt,           &&slt_constant,
         &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
         &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
@@ -273,6 +274,23 @@ add_to_slot_jump:
     }
     op = op->jumpOp;
     goto* kOps[op->opcode];
+
+load_element: {
+    const ScriptValue* element =
+        VMFastArray::ReadElement(ctx, static_cast<int32_t>(reg[op->right - 1]),
+                                 static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK), static_cast<int32_t>(reg[op->right]));
+    if (element == nullptr || element->kind != VALUE_REAL)
+        goto decline;
+    reg[op->target] = element->real;
+    VM_FUSED_NEXT
+}
+
+store_element:
+    if (!VMFastArray::StoreReal(ctx, static_cast<int32_t>(reg[op->right - 1]),
+                                static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK),
+                                static_cast<int32_t>(reg[op->right]), reg[op->left]))
+        goto decline;
+    VM_FUSED_GO_TO(op->nextOp, op->next)
 
 store_builtin: {
     // The op is not read after the call: the tables may have been made again by then.

@@ -393,9 +393,8 @@ TEST_F(VMFusedTest, ReturnsAndTaggedRealsGiveTheHandlersResult)
     EXPECT_EQ(copied.result, "tagged 80000000 3") << copied.variables;
 }
 
-// A statement that reaches an instruction it does not take (an element access, a call, a return)
-// leaves its operands on the stack for it, as the instructions before would have: here the value
-// and the packed index of a[i, j] = i + j and sum += a[i, j], with integer arithmetic that wraps.
+// Element accesses in statements, as the instructions take them: here the value and the packed
+// index of a[i, j] = i + j and sum += a[i, j], with integer arithmetic that wraps.
 TEST_F(VMFusedTest, OperandsLeftForAnInstructionNotFusedAreTheInstructions)
 {
     const std::string index = "push.e -7\npush.v $L0\nconv.v.i\npush.i 32000\nmul.i.i\npush.v $L1\nconv.v.i\nadd.i.i\n";
@@ -412,6 +411,79 @@ TEST_F(VMFusedTest, OperandsLeftForAnInstructionNotFusedAreTheInstructions)
     // The sum of i + j over 6 x 7; 2e9 + 6 * 2e9 wrapped to 32 bits.
     EXPECT_NE(outcome.variables.find("g3=231 "), std::string::npos) << outcome.variables;
     EXPECT_NE(outcome.variables.find("g4=1115098112 "), std::string::npos) << outcome.variables;
+}
+
+// The packed index of [L0, L1] of an array that the instance code's variable holds.
+std::string ElementIndex(int instance)
+{
+    return "push.e " + std::to_string(instance) +
+           "\npush.v $L0\nconv.v.i\npush.i 32000\nmul.i.i\npush.v $L1\nconv.v.i\nadd.i.i\n";
+}
+
+// Rows 0 to `rows` - 1 of columns 0 to `columns` - 1 (locals 0 and 1), running the body on each.
+std::string Grid(int rows, int columns, const std::string& body, const std::string& name)
+{
+    return "push.e 0\npop.v.i $L0\n" + name + "r:\npush.v $L0\npush.e " + std::to_string(rows) +
+           "\nslt.i.v\nbf " + name + "rd\npush.e 0\npop.v.i $L1\n" + name + "c:\npush.v $L1\npush.e " +
+           std::to_string(columns) + "\nslt.i.v\nbf " + name + "cd\n" + body + "push.v $L1\npush.e 1\nadd.i.v\npop.v.v $L1\nb " +
+           name + "c\n" + name + "cd:\npush.v $L0\npush.e 1\nadd.i.v\npop.v.v $L0\nb " + name + "r\n" + name + "rd:\n";
+}
+
+// Element accesses that meet anything but an existing real of an array their variable owns go to
+// the handlers, which copy a shared array before a store, read texts, grow the rows and report
+// indices out of range.
+TEST_F(VMFusedTest, ElementsOutsideTheirCommonCaseGoToTheHandlers)
+{
+    const int local = -7;
+    const int self = -1;
+    // a[i, j] = i * 10 + j, for an array of local 2 or of self's variable 2.
+    const auto fill = [](int instance, int rows, int columns, const std::string& name) {
+        return Grid(rows, columns,
+                    "push.v $L0\npush.e 10\nmul.i.v\npush.v $L1\nadd.v.v\n" + ElementIndex(instance) +
+                        "pop.v.v stack $I2 indexed\n",
+                    name);
+    };
+    // L3 += v[i, j] over the rows and columns given, for the array of local `variable`; the sum
+    // copied out to global `out`.
+    const auto sum = [](int instance, int rows, int columns, const std::string& name, int variable = 2, int out = 3) {
+        return "push.e 0\npop.v.i $L3\n" +
+               Grid(rows, columns,
+                    "push.v $L3\n" + ElementIndex(instance) + "push.v stack $I" + std::to_string(variable) +
+                        " indexed\nadd.v.v\npop.v.v $L3\n",
+                    name) +
+               "push.v $L3\npop.v.v $G" + std::to_string(out) + "\n";
+    };
+    // Local 5 shares local 2's array: a store into it copies the array first.
+    const std::string shared = fill(local, 3, 4, "f") + "push.v $L2\npop.v.v $L5\n" +
+                               Grid(3, 4, "push.e 7\n" + ElementIndex(local) + "pop.v.i stack $I5 indexed\n", "g") +
+                               sum(local, 3, 4, "s", 2, 3) + sum(local, 3, 4, "t", 5, 4);
+    // A text in the array: reading it declines, and the handlers add it as they do.
+    const std::string text = fill(local, 2, 3, "f") + "push.e 12\nconv.i.s\npush.e -7\npush.e 1\npop.v.s stack $I2 indexed\n" +
+                             sum(local, 2, 3, "s");
+    const struct {
+        const char* name;
+        std::string program;
+        bool ran;
+        int32_t fused;
+    } cases[] = {
+        {"filled and summed, rows grown", fill(local, 5, 6, "f") + sum(local, 5, 6, "s"), true, 4},
+        {"self's array", fill(self, 4, 3, "f") + sum(self, 4, 3, "s"), true, 4},
+        {"a shared array copied before a store", shared, true, 4},
+        {"a text read", text, false, 4},
+        {"a read past the last column", fill(local, 3, 3, "f") + sum(local, 3, 4, "s"), false, 4},
+        {"a read past the last row", fill(local, 3, 3, "f") + sum(local, 4, 3, "s"), false, 4},
+        {"a negative index", "push.e -1\npop.v.i $L0\npush.e 0\npop.v.i $L1\npush.e 1\n" + ElementIndex(local) +
+                                 "pop.v.i stack $I2 indexed\n", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Compare(c.program, c.fused);
+        EXPECT_EQ(outcome.ran, c.ran) << outcome.error;
+    }
+    // The shared array kept its values; the copy has the sevens.
+    const Outcome copied = Compare(shared, 4);
+    EXPECT_NE(copied.variables.find("g3=138 "), std::string::npos) << copied.variables;
+    EXPECT_NE(copied.variables.find("g4=84 "), std::string::npos) << copied.variables;
 }
 
 // A builtin variable read through its getter and stored through its setter, every time, with
