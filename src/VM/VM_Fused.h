@@ -56,6 +56,7 @@ enum VMFusedOpcode : uint8_t {
     // `right` - 1 and its packed index in `right`:
     VM_FUSED_LOAD_ELEMENT,   // reg = an existing element holding a real
     VM_FUSED_STORE_ELEMENT,  // the element = reg `left` (ends a statement)
+    VM_FUSED_GIVEN_UP,       // a statement that kept declining: declines at once (VM_FusedDeclined)
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant.
@@ -100,7 +101,16 @@ struct VMFusedCode {
     uint32_t stackBytes = 0;
     // The builtin table the argument reads were decoded by (g_BuiltinTableGeneration).
     uint32_t builtinGeneration = 0;
+    // Per word position of a statement's start: the branch count at its last decline, and how
+    // many declines in a row came within a few branches of the one before.
+    std::vector<uint32_t> lastDecline;
+    std::vector<uint8_t> declineStreak;
 };
+
+// Notes that the statement starting at `start` declined. One that declines on (nearly) every run,
+// such as a read of an array of texts, costs more fused than not: after a streak of such
+// declines the statement is given up, and its position runs by its own kind again.
+void VM_FusedDeclined(VMFusedCode* fused, uint8_t* kinds, uint32_t start);
 
 // Decodes the statements of the code and marks the position where each starts in `kinds` (one
 // entry per word position, plus the end's) with the fused kind; empty when it finds none.

@@ -544,8 +544,11 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
     for (size_t i = 0; i < statements.size(); ++i) {
         if (keep[i] == 0)
             continue;
-        if (fused.statementAt.empty())
+        if (fused.statementAt.empty()) {
             fused.statementAt.assign(length / 4 + 1, -1);
+            fused.lastDecline.assign(length / 4 + 1, 0);
+            fused.declineStreak.assign(length / 4 + 1, 0);
+        }
         std::vector<VMFusedOp>& ops = statements[i];
         for (VMFusedOp& op : ops) {
             if (op.opcode == VM_FUSED_LOAD_USER || op.opcode == VM_FUSED_STORE_USER)

@@ -41,7 +41,31 @@ void StoreByHandler(uint32_t word, uint32_t pcAfter, double value, uint8_t* sp, 
     VM_Dispatch(word, item, r.code + pcAfter - 4, ctx);
 }
 
+// Declines closer together than this many branch words count as a streak; a streak this long
+// gives the statement up. A loop's statement that declines on every pass gives up within a few
+// dozen passes, while one declining now and then (at a pump every 4096 branch words) never does.
+constexpr uint32_t kStreakBranches = 64;
+constexpr uint8_t kStreakToGiveUp = 32;
+
 }  // namespace
+
+void VM_FusedDeclined(VMFusedCode* fused, uint8_t* kinds, uint32_t start)
+{
+    const size_t at = start >> 2;
+    if (at >= fused->statementAt.size() || fused->statementAt[at] < 0)
+        return;
+    const uint32_t now = VM_BranchCount();
+    const bool close = now - fused->lastDecline[at] < kStreakBranches;
+    fused->lastDecline[at] = now;
+    uint8_t& streak = fused->declineStreak[at];
+    streak = close ? static_cast<uint8_t>(streak + 1) : 0;
+    if (streak < kStreakToGiveUp)
+        return;
+    // Statements going on to this one still enter it, and leave at once by its kind.
+    VMFusedOp& first = fused->ops[static_cast<size_t>(fused->statementAt[at])];
+    kinds[at] = first.originalKind;
+    first.opcode = VM_FUSED_GIVEN_UP;
+}
 
 uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
 {
@@ -50,7 +74,7 @@ uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&sub,           &&mul,           &&divide,          &&add_constant, &&mul_constant,  &&div_constant,
         &&int_add,       &&int_sub,       &&int_mul,         &&truncate,
         &&store_slot,    &&store_user,    &&store_builtin,   &&add_to_slot,  &&jump,          &&spill,
-        &&add_to_slot_jump, &&load_element,  &&store_element,
+        &&add_to_slot_jump, &&load_element,  &&store_element,   &&given_up,
         &&slt,           &&slt_constant,
         &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
         &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
@@ -62,7 +86,7 @@ uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&decline, &&slt_found, &&sle_found, &&seq_found, &&sne_found, &&sge_found, &&sgt_found,
     };
 
-    const VMFusedCode& fused = *ctx->codeBuffer->kinds.fused;
+    VMFusedCode& fused = *ctx->codeBuffer->kinds.fused;
     const VMFusedOp* op = &fused.ops[static_cast<size_t>(fused.statementAt[r.pc >> 2])];
     double reg[VM_FUSED_REGISTERS];
     ScriptValue* slots[VM_FUSED_SLOTS];
@@ -374,6 +398,8 @@ spill: {
 }
 
 decline:
+    VM_FusedDeclined(&fused, ctx->codeBuffer->kinds.table.get(), op->start);
+given_up:
     r.pc = op->start;
     return op->originalKind;
 

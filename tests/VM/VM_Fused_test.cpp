@@ -87,6 +87,7 @@ struct Outcome {
     uint32_t branches = 0;
     int32_t reads = 0;
     int32_t writes = 0;
+    int32_t fusedAfter = 0;  // positions still marked fused after the run
 };
 
 class VMFusedTest : public VMTest {
@@ -171,6 +172,10 @@ protected:
         outcome.result = Describe(result);
         ScriptValue::Free(&result);
         g_VMDebugActive = false;
+        // The table as the run left it (making it again would forget what the run gave up).
+        const uint8_t* kinds = buffer->kinds.table.get();
+        for (int32_t at = 0; kinds != nullptr && at < buffer->size / 4; ++at)
+            outcome.fusedAfter += kinds[at] == VM_FAST_FUSED ? 1 : 0;
         outcome.branches = VM_BranchCount() - before;
         outcome.error = ErrorText();
         outcome.reads = s_probe.reads;
@@ -484,6 +489,32 @@ TEST_F(VMFusedTest, ElementsOutsideTheirCommonCaseGoToTheHandlers)
     const Outcome copied = Compare(shared, 4);
     EXPECT_NE(copied.variables.find("g3=138 "), std::string::npos) << copied.variables;
     EXPECT_NE(copied.variables.find("g4=84 "), std::string::npos) << copied.variables;
+}
+
+// A statement that declines on every pass (here it reads a text) is given up after a few dozen
+// passes and its position runs by its own kind again; one that declines only on its first pass
+// (a variable not yet set) stays fused.
+TEST_F(VMFusedTest, AStatementThatKeepsDecliningIsGivenUp)
+{
+    const std::string doubled = "push.v $L1\npush.v $L1\nadd.v.v\npop.v.v $L2\n";
+    const struct {
+        const char* name;
+        std::string body;
+        int32_t givenUp;
+    } cases[] = {
+        {"a text read on every pass", doubled, 1},
+        {"a text read on the first pass only", doubled + "push.e 3\npop.v.i $L1\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = "push.e 12\nconv.i.s\npop.v.s $L1\n" + CountedLoop(200, c.body) + CopyOut(3);
+        int32_t fused = 0;
+        const Outcome outcome = RunOnce(text, false, ProbeState{}, &fused);
+        EXPECT_TRUE(outcome.ran) << outcome.error;
+        EXPECT_EQ(outcome.fusedAfter, fused - c.givenUp);
+        const Outcome reference = RunOnce(text, true, ProbeState{}, nullptr);
+        EXPECT_EQ(outcome.variables, reference.variables);
+    }
 }
 
 // A builtin variable read through its getter and stored through its setter, every time, with
