@@ -71,8 +71,9 @@ struct VMFusedOp {
     uint8_t left = 0;    // the registers read (a spill: how many operands it writes)
     uint8_t right = 0;
     uint8_t slot = 0;          // a variable's slot
-    uint8_t invert = 0;        // a comparison's branch jumps when it is false (bf)
-    uint8_t backward = 0;      // a branch's target lies before its end: a game being ended stops it
+    // A branch's end that lies before it, where a game being ended stops it: 1 for `jump`, 2 for
+    // `next` (a bf's target).
+    uint8_t backward = 0;
     uint8_t originalKind = 0;  // the dispatch kind the statement's first position had
     // ADD_TO_SLOT(_JUMP): when the statement it goes on to compares the same slot with a
     // constant, 1 + that comparison's opcode among slt .. sgt: it takes the variable's place as it
@@ -85,7 +86,8 @@ struct VMFusedOp {
                                // points; a spill's instruction not taken
     double constant = 0.0;
     // The ends of a statement: the position after it and, for a branch, its target, with the
-    // first ops of the statements that start there (nullptr: none).
+    // first ops of the statements that start there (nullptr: none). A comparison goes to `jump`
+    // when it holds and to `next` when not: for bf the two are the other way round.
     uint32_t next = 0;
     uint32_t jump = 0;
     const VMFusedOp* nextOp = nullptr;

@@ -2,6 +2,7 @@
 // which tracks the written type of every operand on the stack as the stack machine will find
 // them; a statement ends at a store, a branch, or the first instruction outside the fused shapes.
 #include <cstring>
+#include <utility>
 
 #include "VM/VM_ArgumentRows.h"
 #include "VM/VM_FastArray.h"
@@ -279,7 +280,10 @@ CStatementParser::Step CStatementParser::Comparison(uint32_t word, uint32_t* at,
     const bool constant = TakeConstant(ops, op.right, &op.constant);
     op.opcode =
         static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + (VM_WordOpcode(word) - VM_OP_SLT) * 3 + (constant ? 1 : 0));
-    op.invert = branchOpcode == VM_OP_BF ? 1 : 0;
+    if (branchOpcode == VM_OP_BF) {
+        std::swap(op.next, op.jump);
+        op.backward = op.backward != 0 ? 2 : 0;
+    }
     Pop(2);
     ops->push_back(op);
     ++m_count;  // the branch

@@ -92,7 +92,6 @@ uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
     ScriptValue* slots[VM_FUSED_SLOTS];
     uint32_t found = 0;  // the slots holding a place
     ScriptValue* value = nullptr;
-    bool jumps = false;
     uint32_t start = 0;                  // a statement's start, kept across a call out
     uint32_t to = 0;                     // where a statement's end goes on
     const VMFusedOp* first = nullptr;  // ... and the first op of the statement there
@@ -255,10 +254,12 @@ store_user:
 
 store:
     // What pop.v does with a real: an array is its handler's, a text is released.
-    if (value->Kind() == VALUE_ARRAY)
-        goto decline;
-    if (value->Kind() == VALUE_STRING)
-        MEM_FREE(value->text);
+    if (value->kind != VALUE_REAL) {
+        if (value->Kind() == VALUE_ARRAY)
+            goto decline;
+        if (value->Kind() == VALUE_STRING)
+            MEM_FREE(value->text);
+    }
     value->real = reg[op->left];
     value->kind = VALUE_REAL;
     VM_FUSED_GO_TO(op->nextOp, op->next)
@@ -331,16 +332,18 @@ store_builtin: {
     VM_FUSED_GO_TO(first, to)
 }
 
-// The branch word on `jumps`: a backward jump of a game being ended is the branch's own to
-// refuse, also when the stop comes from the pump of its own count; every branch word counts, and
-// the count may pump the window's messages.
-#define VM_FUSED_BRANCH                                                                                      \
-    if (jumps) {                                                                                              \
-        if (op->backward != 0 && (Code_StopRequested() || VM_NextBranchPumps()))                              \
+// The end a branch word goes to as its condition `holds`: a backward jump of a game being ended
+// is the branch's own to refuse, also when the stop comes from the pump of its own count; every
+// branch word counts, and the count may pump the window's messages.
+#define VM_FUSED_BRANCH(holds)                                                                               \
+    if (holds) {                                                                                              \
+        if ((op->backward & 1) != 0 && (Code_StopRequested() || VM_NextBranchPumps()))                        \
             goto decline;                                                                                     \
         to = op->jump;                                                                                        \
         first = op->jumpOp;                                                                                   \
     } else {                                                                                                  \
+        if ((op->backward & 2) != 0 && (Code_StopRequested() || VM_NextBranchPumps()))                        \
+            goto decline;                                                                                     \
         to = op->next;                                                                                        \
         first = op->nextOp;                                                                                   \
     }                                                                                                         \
@@ -352,18 +355,15 @@ store_builtin: {
 // Each comparison has its own code, so that its outcome is not one more indirect jump.
 #define VM_FUSED_COMPARE(name, opcode)                                                                       \
     name:                                                                                                     \
-    jumps = VM_CompareDifference(opcode, reg[op->left] - reg[op->right], Math_GetEpsilon()) != (op->invert != 0); \
-    VM_FUSED_BRANCH                                                                                           \
+    VM_FUSED_BRANCH(VM_CompareDifference(opcode, reg[op->left] - reg[op->right], Math_GetEpsilon()))          \
     name##_constant:                                                                                          \
-    jumps = VM_CompareDifference(opcode, reg[op->left] - op->constant, Math_GetEpsilon()) != (op->invert != 0); \
-    VM_FUSED_BRANCH                                                                                           \
+    VM_FUSED_BRANCH(VM_CompareDifference(opcode, reg[op->left] - op->constant, Math_GetEpsilon()))            \
     name##_slot:                                                                                              \
     VM_FUSED_FIND_SLOT                                                                                        \
     if (value->kind != VALUE_REAL)                                                                            \
         goto decline;                                                                                         \
     name##_found:                                                                                             \
-    jumps = VM_CompareDifference(opcode, value->real - op->constant, Math_GetEpsilon()) != (op->invert != 0); \
-    VM_FUSED_BRANCH
+    VM_FUSED_BRANCH(VM_CompareDifference(opcode, value->real - op->constant, Math_GetEpsilon()))
 
     VM_FUSED_COMPARE(slt, VM_OP_SLT)
     VM_FUSED_COMPARE(sle, VM_OP_SLE)
@@ -373,8 +373,7 @@ store_builtin: {
     VM_FUSED_COMPARE(sgt, VM_OP_SGT)
 
 jump:
-    jumps = true;
-    VM_FUSED_BRANCH
+    VM_FUSED_BRANCH(true)
 
 spill: {
     // The operands as the stack holds them for the instruction, deepest first: a variable holding
