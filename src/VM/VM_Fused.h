@@ -57,6 +57,8 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LOAD_ELEMENT,   // reg = an existing element holding a real
     VM_FUSED_STORE_ELEMENT,  // the element = reg `left` (ends a statement)
     VM_FUSED_GIVEN_UP,       // a statement that kept declining: declines at once (VM_FusedDeclined)
+    VM_FUSED_STORE_SLOT_READ,  // STORE_SLOT of a slot the statement read as a real, with no call out
+                               // since: its place is known and holds a real
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant.

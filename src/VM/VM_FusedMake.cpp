@@ -447,6 +447,7 @@ int32_t Successors(const VMFusedOp& op, uint32_t successors[2])
 {
     switch (op.opcode) {
     case VM_FUSED_STORE_SLOT:
+    case VM_FUSED_STORE_SLOT_READ:
     case VM_FUSED_STORE_USER:
     case VM_FUSED_STORE_BUILTIN:
     case VM_FUSED_STORE_ELEMENT:
@@ -495,6 +496,30 @@ bool IsSlotCompare(const VMFusedOp& op)
 {
     return op.opcode >= VM_FUSED_COMPARE_FIRST && op.opcode <= VM_FUSED_COMPARE_LAST &&
            (op.opcode - VM_FUSED_COMPARE_FIRST) % 3 == 2;
+}
+
+// A store into a slot that the statement read as a real, with nothing since that calls out (a
+// builtin's getter): the read found its place, and the real is still there.
+void StoreIntoSlotRead(std::vector<VMFusedOp>* ops)
+{
+    uint32_t read = 0;  // slots read as reals since the last call out
+    for (VMFusedOp& op : *ops) {
+        switch (op.opcode) {
+        case VM_FUSED_LOAD_SLOT:
+            read |= 1u << op.slot;
+            break;
+        case VM_FUSED_LOAD_BUILTIN:
+        case VM_FUSED_LOAD_ARGUMENT:  // a real argument is read in place; anything else by the getter
+            read = 0;
+            break;
+        case VM_FUSED_STORE_SLOT:
+            if ((read & (1u << op.slot)) != 0)
+                op.opcode = VM_FUSED_STORE_SLOT_READ;
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -559,6 +584,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
                 AssignSlot(&slotKeys, &op);
         }
         Combine(&ops);
+        StoreIntoSlotRead(&ops);
         const uint32_t at = ops[0].start;
         for (VMFusedOp& op : ops)
             op.originalKind = original[at / 4];

@@ -75,6 +75,7 @@ uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&int_add,       &&int_sub,       &&int_mul,         &&truncate,
         &&store_slot,    &&store_user,    &&store_builtin,   &&add_to_slot,  &&jump,          &&spill,
         &&add_to_slot_jump, &&load_element,  &&store_element,   &&given_up,
+        &&store_slot_read,
         &&slt,           &&slt_constant,
         &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
         &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
@@ -245,6 +246,10 @@ div_constant:
 store_slot:
     VM_FUSED_FIND_SLOT
     goto store;
+
+store_slot_read:
+    slots[op->slot]->real = reg[op->left];
+    VM_FUSED_GO_TO(op->nextOp, op->next)
 
 store_user:
     value = VMFast::PlainUserVariable(op->word, op->operandWord, r);
