@@ -30,7 +30,7 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LOAD_SLOT,     // reg = a local or self variable holding a real, its place kept in a slot
     VM_FUSED_LOAD_USER,     // the same without a slot
     VM_FUSED_LOAD_BUILTIN,  // reg = a builtin variable of self, read as push.v reads it
-    VM_FUSED_LOAD_ARGUMENT, // reg = argumentK holding a real (else as LOAD_BUILTIN)
+    VM_FUSED_LOAD_ARGUMENT, // reg = argumentK holding a real, K in `slot` (else as LOAD_BUILTIN)
     VM_FUSED_ADD,           // reg = reg op reg
     VM_FUSED_SUB,
     VM_FUSED_MUL,
