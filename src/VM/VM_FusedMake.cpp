@@ -63,7 +63,7 @@ private:
     Step Comparison(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step Store(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step ElementRead(uint32_t operandWord, uint32_t* at, std::vector<VMFusedOp>* ops);
-    bool ElementOperands(int32_t depth) const;
+    bool ElementOperands() const;
     // The end of a statement at an instruction it does not take: its operands so far are
     // written to the stack for that instruction. False when there are none.
     bool Spill(uint32_t at, std::vector<VMFusedOp>* ops) const;
@@ -291,17 +291,17 @@ CStatementParser::Step CStatementParser::Comparison(uint32_t word, uint32_t* at,
     return Step::End;
 }
 
-// An element of an array (VMFastArray) whose instance code and packed index are on the stack as
-// the push and pop handlers take them: two integers.
-bool CStatementParser::ElementOperands(int32_t depth) const
+// An element of an array (VMFastArray) whose instance code and packed index are on top of the
+// stack as the push and pop handlers take them: two integers.
+bool CStatementParser::ElementOperands() const
 {
-    return m_depth == depth && m_types[depth - 1] == VM_TYPE_INT && m_types[depth - 2] == VM_TYPE_INT;
+    return m_depth >= 2 && m_types[m_depth - 1] == VM_TYPE_INT && m_types[m_depth - 2] == VM_TYPE_INT;
 }
 
 // push.v of an element: the index and instance code replaced by the element.
 CStatementParser::Step CStatementParser::ElementRead(uint32_t operandWord, uint32_t* at, std::vector<VMFusedOp>* ops)
 {
-    if (m_depth < 2 || !ElementOperands(m_depth))
+    if (!ElementOperands())
         return Step::Stop;
     VMFusedOp op;
     op.opcode = VM_FUSED_LOAD_ELEMENT;
@@ -324,7 +324,7 @@ CStatementParser::Step CStatementParser::Store(uint32_t word, uint32_t* at, std:
         !Operand(*at, 4, &operandWord))
         return Step::Stop;
     if ((operandWord & VMFastArray::kTargetFlags) == 0) {
-        if (!ElementOperands(3))
+        if (m_depth != 3 || !ElementOperands())
             return Step::Stop;
         op.opcode = VM_FUSED_STORE_ELEMENT;
         op.operandWord = operandWord;
@@ -466,6 +466,15 @@ int32_t Successors(const VMFusedOp& op, uint32_t successors[2])
     }
 }
 
+// Which comparison op this is: 0 of two registers, 1 of a register with a constant, 2 of a slot
+// with a constant; -1 for any other op.
+int32_t CompareVariant(const VMFusedOp& op)
+{
+    if (op.opcode < VM_FUSED_COMPARE_FIRST || op.opcode > VM_FUSED_COMPARE_LAST)
+        return -1;
+    return (op.opcode - VM_FUSED_COMPARE_FIRST) % 3;
+}
+
 // The whole statement as one op where it has one of the common shapes on a slot: x = x + k
 // (x += k, x -= k), and the comparison of x with k.
 void Combine(std::vector<VMFusedOp>* ops)
@@ -479,9 +488,7 @@ void Combine(std::vector<VMFusedOp>* ops)
         s.assign(1, op);
         return;
     }
-    const bool compareConstant = s.size() == 2 && s[1].opcode >= VM_FUSED_COMPARE_FIRST &&
-                                 s[1].opcode <= VM_FUSED_COMPARE_LAST && (s[1].opcode - VM_FUSED_COMPARE_FIRST) % 3 == 1;
-    if (compareConstant && s[0].opcode == VM_FUSED_LOAD_SLOT) {
+    if (s.size() == 2 && CompareVariant(s[1]) == 1 && s[0].opcode == VM_FUSED_LOAD_SLOT) {
         // The branch's word is done with: the slot's variable is found through the access's.
         VMFusedOp op = s[1];
         op.opcode = static_cast<uint8_t>(op.opcode + 1);
@@ -490,12 +497,6 @@ void Combine(std::vector<VMFusedOp>* ops)
         op.operandWord = s[0].operandWord;
         s.assign(1, op);
     }
-}
-
-bool IsSlotCompare(const VMFusedOp& op)
-{
-    return op.opcode >= VM_FUSED_COMPARE_FIRST && op.opcode <= VM_FUSED_COMPARE_LAST &&
-           (op.opcode - VM_FUSED_COMPARE_FIRST) % 3 == 2;
 }
 
 // A store into a slot that the statement read as a real, with nothing since that calls out (a
@@ -622,7 +623,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
             op.jumpOp = after->jumpOp;
             after = after->jumpOp;
         }
-        if (after != nullptr && IsSlotCompare(*after) && after->slot == op.slot)
+        if (after != nullptr && CompareVariant(*after) == 2 && after->slot == op.slot)
             op.onward = static_cast<uint8_t>(1 + (after->opcode - VM_FUSED_COMPARE_FIRST) / 3);
     }
     return fused;

@@ -61,7 +61,8 @@ void VM_FusedDeclined(VMFusedCode* fused, uint8_t* kinds, uint32_t start)
     streak = close ? static_cast<uint8_t>(streak + 1) : 0;
     if (streak < kStreakToGiveUp)
         return;
-    // Statements going on to this one still enter it, and leave at once by its kind.
+    // Statements going on to this one still enter it and leave at once by its kind (a step that
+    // hands its variable to a comparison still runs the comparison, which then holds a real).
     VMFusedOp& first = fused->ops[static_cast<size_t>(fused->statementAt[at])];
     kinds[at] = first.originalKind;
     first.opcode = VM_FUSED_GIVEN_UP;
@@ -277,6 +278,8 @@ store:
         goto* found_;                                                                                         \
     }
 
+// A step, and a step followed by its jump back: two labels with the same first lines, as one
+// label testing which it is was measurably slower on loops.
 add_to_slot:
     VM_FUSED_FIND_SLOT
     if (value->kind != VALUE_REAL)
