@@ -47,21 +47,46 @@ struct CodeArgumentSave {
     int32_t inUse;
 };
 
-// Starts a call whose `count` (0..16) argument values move into the slots (their ownership tags
-// dropped: a script never sees them). The first `kept` slots (at least those in use) move into
-// `save` with the count and the in-use mark; the slots from `count` to `kept` become real 0.
-inline void Code_MoveInArguments(CodeArgumentSave* save, int32_t count, const ScriptValue* arguments, int32_t kept)
+// The two halves of starting a call around filling the first `count` slots: the first `kept`
+// slots (at least those in use) move into `save`; then the slots from `count` to `kept` become
+// real 0, and the count and the in-use mark move into `save` too. The call's arguments may lie
+// where the save's count goes: it is written only once they are in the slots.
+inline void Code_SaveArguments(CodeArgumentSave* save, int32_t kept)
 {
     for (int32_t i = 0; i < kept; ++i)
         save->slots[i] = g_ArgumentSlots[i];
-    for (int32_t i = 0; i < count; ++i)
-        Code_TakeArgument(&g_ArgumentSlots[i], &arguments[i]);
+}
+inline void Code_StartArguments(CodeArgumentSave* save, int32_t count, int32_t kept)
+{
     for (int32_t i = count; i < kept; ++i)
         Code_ResetArgument(&g_ArgumentSlots[i]);
     save->inUse = g_ArgumentsInUse;
     save->count = g_ArgumentCount;
     g_ArgumentCount = count;
     g_ArgumentsInUse = count;
+}
+
+// Starts a call whose `count` (0..16) argument values move into the slots (their ownership tags
+// dropped: a script never sees them), keeping the first `kept` slots in `save`.
+inline void Code_MoveInArguments(CodeArgumentSave* save, int32_t count, const ScriptValue* arguments, int32_t kept)
+{
+    Code_SaveArguments(save, kept);
+    for (int32_t i = 0; i < count; ++i)
+        Code_TakeArgument(&g_ArgumentSlots[i], &arguments[i]);
+    Code_StartArguments(save, count, kept);
+}
+
+// The same for `count` arguments that are reals, given last first (as a stack holds them).
+inline void Code_MoveInReals(CodeArgumentSave* save, int32_t count, const double* lastFirst, int32_t kept)
+{
+    Code_SaveArguments(save, kept);
+    for (int32_t i = 0; i < count; ++i) {
+        ScriptValue& slot = g_ArgumentSlots[i];
+        slot.real = lastFirst[count - 1 - i];
+        slot.flags = 0;
+        slot.kind = VALUE_REAL;
+    }
+    Code_StartArguments(save, count, kept);
 }
 // Ends a call started with Code_MoveInArguments: releases the slots in use (at least the first
 // `restored`), moves the first `restored` saved slots back and resets the others to real 0. The

@@ -127,7 +127,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
     uint32_t word = 0;
     uint8_t* fast = nullptr;
     uint8_t next = 0;
-    uint32_t answer = 0;
+    VMFusedAnswer answer{nullptr, 0};
     for (;;) {
         while (r.pc < r.codeLength) {
             if (g_VMDebugActive) {
@@ -223,8 +223,8 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
         fused:
             // Fused statements run out of line; one that declines runs by its own kind.
             answer = VM_RunFused(sp, r, ctx);
-            sp -= answer >> 8;
-            next = static_cast<uint8_t>(answer);
+            sp = answer.sp;
+            next = static_cast<uint8_t>(answer.next);
             if (next == VM_FUSED_RELOAD) {
                 VM_LoadRegisters(ctx, &r);
                 continue;

@@ -83,28 +83,10 @@ inline CCode* VM_EnterableCode(const CScript* script)
     return code;
 }
 
-// Enters the code of a call whose `count` arguments lie at sp, with room for the frame below
-// them already reserved: the frame takes the place of the arguments, which move into the argument
-// slots, and the callee's code, locals and floor replace the caller's. The context's pc must be
-// past the call instruction. Answers the callee's stack pointer (the frame).
-inline uint8_t* VM_PushCallFrame(VMContext* ctx, uint8_t* sp, const CCode* code, int32_t count)
+// Saves the caller's state in the frame, whose arguments are in the slots already, and makes the
+// callee's code, locals and floor the context's.
+inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const CCode* code)
 {
-    const uint32_t argumentBytes = static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
-    uint8_t* frameAt = sp + argumentBytes - VM_CALL_FRAME_SIZE;
-    auto* frame = new (frameAt) VMCallFrame;
-    // Only the slots in use are saved: the others hold real 0 and are reset on return. The frame
-    // overlaps the arguments; they are taken straight from the stack when the saved slots end
-    // below them (the frame's other fields are written after), else through a copy.
-    const int32_t inUse = g_ArgumentsInUse;
-    if (reinterpret_cast<uint8_t*>(&frame->arguments.slots[inUse]) <= sp) {
-        Code_MoveInArguments(&frame->arguments, count, VM_Var(sp), inUse);
-    } else {
-        ScriptValue arguments[CODE_ARGUMENT_SLOTS];
-        for (int32_t i = 0; i < count; ++i)
-            Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
-        Code_MoveInArguments(&frame->arguments, count, arguments, inUse);
-    }
-
     frame->self = ctx->self;
     frame->other = ctx->other;
     frame->code = ctx->code;
@@ -126,12 +108,47 @@ inline uint8_t* VM_PushCallFrame(VMContext* ctx, uint8_t* sp, const CCode* code,
     ctx->sourceText = code->sourceCopy;
     ctx->name = code->name != nullptr ? code->name : "";
     ctx->pc = 0;
-    ctx->frame = frameAt;
+    ctx->frame = reinterpret_cast<uint8_t*>(frame);
     ctx->withDepth = 0;
     ctx->locals = VM_AllocLocals();
     ++ctx->callDepth;
     if (frame->profiled)
         Profiler::Enter(VM_PROFILE_SCRIPT, code->codeId);
+}
+
+// Enters the code of a call whose `count` arguments lie at sp, with room for the frame below
+// them already reserved: the frame takes the place of the arguments, which move into the argument
+// slots, and the callee's code, locals and floor replace the caller's. The context's pc must be
+// past the call instruction. Answers the callee's stack pointer (the frame).
+inline uint8_t* VM_PushCallFrame(VMContext* ctx, uint8_t* sp, const CCode* code, int32_t count)
+{
+    const uint32_t argumentBytes = static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;
+    uint8_t* frameAt = sp + argumentBytes - VM_CALL_FRAME_SIZE;
+    auto* frame = new (frameAt) VMCallFrame;
+    // Only the slots in use are saved: the others hold real 0 and are reset on return. The frame
+    // overlaps the arguments; they are taken straight from the stack when the saved slots end
+    // below them (the frame's other fields are written after), else through a copy.
+    const int32_t inUse = g_ArgumentsInUse;
+    if (reinterpret_cast<uint8_t*>(&frame->arguments.slots[inUse]) <= sp) {
+        Code_MoveInArguments(&frame->arguments, count, VM_Var(sp), inUse);
+    } else {
+        ScriptValue arguments[CODE_ARGUMENT_SLOTS];
+        for (int32_t i = 0; i < count; ++i)
+            Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
+        Code_MoveInArguments(&frame->arguments, count, arguments, inUse);
+    }
+    VM_EnterCallFrame(ctx, frame, code);
+    return frameAt;
+}
+
+// The same for `count` arguments that are reals held elsewhere, last first, with the frame at
+// frameAt (where arguments on the stack would have ended).
+inline uint8_t* VM_PushRealCallFrame(VMContext* ctx, uint8_t* frameAt, const CCode* code, int32_t count,
+                                     const double* lastFirst)
+{
+    auto* frame = new (frameAt) VMCallFrame;
+    Code_MoveInReals(&frame->arguments, count, lastFirst, g_ArgumentsInUse);
+    VM_EnterCallFrame(ctx, frame, code);
     return frameAt;
 }
 

@@ -59,6 +59,15 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_GIVEN_UP,       // a statement that kept declining: declines at once (VM_FusedDeclined)
     VM_FUSED_STORE_SLOT_READ,  // STORE_SLOT of a slot the statement read as a real, with no call out
                                // since: its place is known and holds a real
+    // A statement that goes on after a script call starts with the items the call left on the
+    // stack (the caller's operands below the call and its result):
+    VM_FUSED_TAKE,    // registers 0 .. `left` - 1 = those items, each a real, taken off the stack
+                      // (their types in `operandWord` as a spill's, their bytes in `word`)
+    // A spill that may run the instruction it stopped at itself, in its common case:
+    VM_FUSED_CALL,    // call.i of script `script` with the top `right` operands as arguments:
+                      // the callee is entered, and its fused statements run on
+    VM_FUSED_RETURN,  // ret.v of the one operand inside a script call: the caller's statement
+                      // after the call runs on
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant.
@@ -94,6 +103,9 @@ struct VMFusedOp {
     uint32_t jump = 0;
     const VMFusedOp* nextOp = nullptr;
     const VMFusedOp* jumpOp = nullptr;
+    // The ops after a TAKE: the bytes it took, given back when the statement declines.
+    uint32_t taken = 0;
+    int32_t script = 0;  // a call's script index
 };
 
 struct VMFusedCode {
@@ -120,18 +132,21 @@ void VM_FusedDeclined(VMFusedCode* fused, uint8_t* kinds, uint32_t start);
 // entry per word position, plus the end's) with the fused kind; empty when it finds none.
 VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind);
 
-// What the dispatch loop does after a fused run (the low byte of its answer): dispatch the pc as
-// usual ...
+// What the dispatch loop does after a fused run (`next`): dispatch the pc as usual ...
 constexpr uint8_t VM_FUSED_GO_ON = 255;
 // ... or take the registers again from the context, whose pc is where it goes on ...
 constexpr uint8_t VM_FUSED_RELOAD = 254;
-// ... or else run the pc by the kind answered. The bytes above the low one count the bytes of
-// operands written below the stack pointer (a statement ending at an instruction it does not
-// take), which the loop takes onto the stack.
+// ... or else run the pc by the kind answered.
+struct VMFusedAnswer {
+    uint8_t* sp;  // the stack pointer: operands written for an instruction not taken, the items a
+                  // statement took, a call's frame or a return's result moved it
+    uint32_t next;
+};
 
-// Runs the fused statement at the registers' pc and those that follow it, and answers what the
-// loop does next, with the registers' pc where it goes on. A statement that declines leaves the
-// pc at its start and answers the kind its first position had. A getter, a setter or the message
-// pump that attached the debugger or changed the code generation (the tables may have been made
-// again) ends the run with VM_FUSED_RELOAD.
-uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx);
+// Runs the fused statement at the registers' pc and those that follow it, into the scripts it
+// calls and back out of them, and answers what the loop does next, with the registers (code and
+// pc) where it goes on. A statement that declines leaves the pc at its start and answers the kind
+// its first position had. A getter, a setter or the message pump that attached the debugger or
+// changed the code generation (the tables may have been made again) ends the run with
+// VM_FUSED_RELOAD.
+VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "Code/Code_Arguments.h"
+#include "Code/Code_Function.h"
 #include "VM/VM_ArgumentRows.h"
 #include "VM/VM_FastArray.h"
 #include "VM/VM_FastPath.h"
@@ -24,13 +26,24 @@ bool IsNumberType(uint8_t type)
     return type == VM_TYPE_DOUBLE || type == VM_TYPE_INT || type == VM_TYPE_VAR;
 }
 
+// Items on the stack where a statement starts, deepest first: none, or what a script call left
+// there (the caller's operands below the call and the call's result).
+struct StackItems {
+    uint8_t types[VM_FUSED_REGISTERS] = {};
+    int32_t count = 0;
+};
+
 // The walk over one statement.
 class CStatementParser {
 public:
     CStatementParser(const uint8_t* code, uint32_t length) : m_code(code), m_length(length) {}
 
-    // The statement's ops from `start`; false when none starts there.
-    bool Parse(uint32_t start, std::vector<VMFusedOp>* ops);
+    // The statement's ops from `start`, where the stack holds `incoming`; false when none starts
+    // there.
+    bool Parse(uint32_t start, const StackItems& incoming, std::vector<VMFusedOp>* ops);
+    // What the stack holds after the last statement parsed, when it ended with a script call
+    // whose callee returns (none otherwise).
+    const StackItems& After() const { return m_after; }
     // The most stack the last statement parsed would use, and its instructions.
     uint32_t StackBytes() const { return m_maxBytes; }
     int32_t Instructions() const { return m_count; }
@@ -64,9 +77,14 @@ private:
     Step Store(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step ElementRead(uint32_t operandWord, uint32_t* at, std::vector<VMFusedOp>* ops);
     bool ElementOperands() const;
+    Step Call(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
+    Step Return(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     // The end of a statement at an instruction it does not take: its operands so far are
     // written to the stack for that instruction. False when there are none.
     bool Spill(uint32_t at, std::vector<VMFusedOp>* ops) const;
+    // The op that writes the operands so far for the instruction at `at`.
+    VMFusedOp SpillOp(uint32_t at) const;
+    void Take(const StackItems& incoming, std::vector<VMFusedOp>* ops);
 
     void Push(uint8_t type, VMFusedOp* op);
     void Pop(int32_t count);
@@ -87,6 +105,7 @@ private:
     uint32_t m_maxBytes = 0;
     int32_t m_count = 0;
     uint32_t m_end = 0;
+    StackItems m_after;
 };
 
 void CStatementParser::Push(uint8_t type, VMFusedOp* op)
@@ -362,6 +381,10 @@ CStatementParser::Step CStatementParser::Instruction(uint32_t word, uint32_t* at
         return Comparison(word, at, ops);
     case VM_OP_POP:
         return Store(word, at, ops);
+    case VM_OP_CALL:
+        return Call(word, at, ops);
+    case VM_OP_RET:
+        return Return(word, at, ops);
     case VM_OP_B: {
         VMFusedOp op;
         if (m_count != 0 || !Branch(*at, word, &op))
@@ -376,10 +399,8 @@ CStatementParser::Step CStatementParser::Instruction(uint32_t word, uint32_t* at
     }
 }
 
-bool CStatementParser::Spill(uint32_t at, std::vector<VMFusedOp>* ops) const
+VMFusedOp CStatementParser::SpillOp(uint32_t at) const
 {
-    if (m_depth == 0 || m_count == 0)
-        return false;
     VMFusedOp op;
     op.opcode = VM_FUSED_SPILL;
     op.left = static_cast<uint8_t>(m_depth);
@@ -387,31 +408,103 @@ bool CStatementParser::Spill(uint32_t at, std::vector<VMFusedOp>* ops) const
         op.operandWord |= static_cast<uint32_t>(m_types[k]) << (4 * k);
     op.word = m_bytes;
     op.pcAfter = at;
-    ops->push_back(op);
+    return op;
+}
+
+bool CStatementParser::Spill(uint32_t at, std::vector<VMFusedOp>* ops) const
+{
+    if (m_depth == 0 || m_count == 0)
+        return false;
+    ops->push_back(SpillOp(at));
     return true;
 }
 
-bool CStatementParser::Parse(uint32_t start, std::vector<VMFusedOp>* ops)
+// call.i of a script with its arguments on top, each a variable. The callee's result takes their
+// place; the statement that goes on after the call starts with it.
+CStatementParser::Step CStatementParser::Call(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    const int32_t count = VM_WordImmediate(word);
+    int32_t id = 0;
+    if (VM_WordFirstType(word) != VM_TYPE_INT || count < 0 || count > m_depth || count > CODE_ARGUMENT_SLOTS ||
+        !Operand(*at, 4, &id) || id < FUNCTION_SCRIPT_BASE || id >= FUNCTION_EXTENSION_BASE)
+        return Step::Stop;
+    for (int32_t k = m_depth - count; k < m_depth; ++k) {
+        if (m_types[k] != VM_TYPE_VAR)
+            return Step::Stop;
+    }
+    VMFusedOp op = SpillOp(*at);
+    op.opcode = VM_FUSED_CALL;
+    op.right = static_cast<uint8_t>(count);
+    op.script = id - FUNCTION_SCRIPT_BASE;
+    op.next = *at + 8;
+    ops->push_back(op);
+    const int32_t below = m_depth - count;
+    if (below < VM_FUSED_REGISTERS) {
+        for (int32_t k = 0; k < below; ++k)
+            m_after.types[k] = m_types[k];
+        m_after.types[below] = VM_TYPE_VAR;
+        m_after.count = below + 1;
+    }
+    Pop(m_depth);
+    *at += 8;
+    return Step::End;
+}
+
+// ret.v of the one operand, a variable.
+CStatementParser::Step CStatementParser::Return(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    if (VM_WordFirstType(word) != VM_TYPE_VAR || m_depth != 1 || m_types[0] != VM_TYPE_VAR)
+        return Step::Stop;
+    VMFusedOp op = SpillOp(*at);
+    op.opcode = VM_FUSED_RETURN;
+    ops->push_back(op);
+    Pop(m_depth);
+    *at += 4;
+    return Step::End;
+}
+
+// The items a call left, read into the first registers.
+void CStatementParser::Take(const StackItems& incoming, std::vector<VMFusedOp>* ops)
+{
+    VMFusedOp op;
+    op.opcode = VM_FUSED_TAKE;
+    op.left = static_cast<uint8_t>(incoming.count);
+    for (int32_t k = 0; k < incoming.count; ++k) {
+        op.operandWord |= static_cast<uint32_t>(incoming.types[k]) << (4 * k);
+        VMFusedOp pushed;
+        Push(incoming.types[k], &pushed);
+    }
+    op.word = m_bytes;
+    ops->push_back(op);
+}
+
+bool CStatementParser::Parse(uint32_t start, const StackItems& incoming, std::vector<VMFusedOp>* ops)
 {
     m_depth = 0;
     m_bytes = 0;
     m_maxBytes = 0;
     m_count = 0;
+    m_after = StackItems{};
     ops->clear();
+    if (incoming.count > 0)
+        Take(incoming, ops);
+    const uint32_t taken = m_bytes;
     uint32_t at = start;
-    while (m_count < VM_FUSED_MAX_INSTRUCTIONS) {
+    bool ended = false;
+    while (!ended && m_count < VM_FUSED_MAX_INSTRUCTIONS) {
         uint32_t word;
         const Step step = Word(at, &word) ? Instruction(word, &at, ops) : Step::Stop;
         if (step == Step::Stop)
             break;
         ++m_count;
-        if (step == Step::End) {
-            m_end = at;
-            return true;
-        }
+        ended = step == Step::End;
     }
     m_end = at;
-    return Spill(at, ops);
+    if (!ended && !Spill(at, ops))
+        return false;
+    for (size_t k = 1; k < ops->size(); ++k)
+        (*ops)[k].taken = taken;
+    return true;
 }
 
 // Bytes of the instruction at `at` with its inline operand (at least the word).
@@ -541,12 +634,16 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
     CStatementParser parser(code, length);
     std::vector<VMFusedOp> statement;
     // One walk over the instructions in order: a statement starts where the one before it ended
-    // (a position inside one is reached only by a branch into an expression, which is rare).
+    // (a position inside one is reached only by a branch into an expression, which is rare), with
+    // what a call at the end of the one before left on the stack.
+    StackItems incoming;
     for (uint32_t at = 0; at < length;) {
-        if (!parser.Parse(at, &statement)) {
+        if (!parser.Parse(at, incoming, &statement)) {
+            incoming = StackItems{};
             at += InstructionBytes(code, at);
             continue;
         }
+        incoming = parser.After();
         for (VMFusedOp& op : statement)
             op.start = at;
         indexAt[at / 4] = static_cast<int32_t>(statements.size());
@@ -556,11 +653,14 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         at = parser.End();
     }
     // A short statement on its own is no faster fused than by the dispatch loop's runs, which
-    // also spare the call: only longer ones, and those that go on to another statement or that
-    // another goes on to.
+    // also spare the call: only longer ones, those that go on to another statement or that
+    // another goes on to, and those that call or return (a call runs on into its callee's
+    // statements, a return into its caller's).
     std::vector<uint8_t> keep(statements.size(), 0);
     for (size_t i = 0; i < statements.size(); ++i) {
-        if (instructions[i] >= kLongStatement)
+        const uint8_t last = statements[i].back().opcode;
+        if (instructions[i] >= kLongStatement || last == VM_FUSED_CALL || last == VM_FUSED_RETURN ||
+            statements[i][0].opcode == VM_FUSED_TAKE)
             keep[i] = 1;
         uint32_t successors[2];
         const int32_t count = Successors(statements[i].back(), successors);
@@ -590,7 +690,8 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         for (VMFusedOp& op : ops)
             op.originalKind = original[at / 4];
         // A spill goes on by the kind of the instruction it stopped at.
-        if (ops.back().opcode == VM_FUSED_SPILL)
+        const uint8_t last = ops.back().opcode;
+        if (last == VM_FUSED_SPILL || last == VM_FUSED_CALL || last == VM_FUSED_RETURN)
             ops.back().originalKind = original[ops.back().pcAfter / 4];
         kinds[at / 4] = fusedKind;
         fused.statementAt[at / 4] = static_cast<int32_t>(fused.ops.size());

@@ -4,7 +4,8 @@
 //
 // Between two calls out (a getter, a setter, the message pump) nothing but the statements runs,
 // and they only change values in place: a variable found once stays where it was found, so a run
-// keeps its place in a slot until the next call out.
+// keeps its place in a slot until the next call out, or until a script call or return moves it
+// to another code unit.
 #include <cmath>
 
 #include "Code/Code_Stop.h"
@@ -13,7 +14,9 @@
 #include "VM/VM_CompareRules.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_FastArray.h"
+#include "VM/VM_FastCall.h"
 #include "VM/VM_FastPath.h"
+#include "VM/VM_FastSequences.h"
 #include "VM/VM_Fused.h"
 #include "VM/VM_Operand.h"
 #include "Value/Value_Epsilon.h"
@@ -39,6 +42,28 @@ void StoreByHandler(uint32_t word, uint32_t pcAfter, double value, uint8_t* sp, 
     ctx->pc = pcAfter;
     ctx->operandSize = 4;
     VM_Dispatch(word, item, r.code + pcAfter - 4, ctx);
+}
+
+// Writes the first `count` operands below sp as the stack holds them for the instruction, deepest
+// first, by their `types` (4 bits each): a variable holding a real, a real, or an integer (which
+// the register holds exactly). Answers the stack pointer past them.
+uint8_t* WriteOperands(uint32_t types, int32_t count, const double* reg, uint8_t* sp)
+{
+    uint8_t* item = sp;
+    for (int32_t k = 0; k < count; ++k, types >>= 4) {
+        const uint32_t type = types & 0xF;
+        if (type == VM_TYPE_VAR) {
+            item -= VM_VAR_ITEM_SIZE;
+            VM_StoreVarReal(item, reg[k]);
+        } else if (type == VM_TYPE_DOUBLE) {
+            item -= VM_SLOT_SIZE;
+            VM_StoreDouble(item, reg[k]);
+        } else {
+            item -= VM_SLOT_SIZE;
+            VM_StoreInt(item, static_cast<int32_t>(reg[k]));
+        }
+    }
+    return item;
 }
 
 // Declines closer together than this many branch words count as a streak; a streak this long
@@ -68,7 +93,7 @@ void VM_FusedDeclined(VMFusedCode* fused, uint8_t* kinds, uint32_t start)
     first.opcode = VM_FUSED_GIVEN_UP;
 }
 
-uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
+VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
 {
     static void* const kOps[] = {
         &&constant,      &&load_slot,     &&load_user,       &&load_builtin, &&load_argument, &&add,
@@ -76,7 +101,7 @@ uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&int_add,       &&int_sub,       &&int_mul,         &&truncate,
         &&store_slot,    &&store_user,    &&store_builtin,   &&add_to_slot,  &&jump,          &&spill,
         &&add_to_slot_jump, &&load_element,  &&store_element,   &&given_up,
-        &&store_slot_read,
+        &&store_slot_read, &&take,        &&call,            &&ret,
         &&slt,           &&slt_constant,
         &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
         &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
@@ -88,18 +113,19 @@ uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&decline, &&slt_found, &&sle_found, &&seq_found, &&sne_found, &&sge_found, &&sgt_found,
     };
 
-    VMFusedCode& fused = *ctx->codeBuffer->kinds.fused;
-    const VMFusedOp* op = &fused.ops[static_cast<size_t>(fused.statementAt[r.pc >> 2])];
+    VMFusedCode* fused = ctx->codeBuffer->kinds.fused.get();
+    const VMFusedOp* op = &fused->ops[static_cast<size_t>(fused->statementAt[r.pc >> 2])];
     double reg[VM_FUSED_REGISTERS];
     ScriptValue* slots[VM_FUSED_SLOTS];
     uint32_t found = 0;  // the slots holding a place
     ScriptValue* value = nullptr;
     uint32_t start = 0;                  // a statement's start, kept across a call out
+    uint32_t taken = 0;                  // ... and the bytes it took off the stack
     uint32_t to = 0;                     // where a statement's end goes on
     const VMFusedOp* first = nullptr;  // ... and the first op of the statement there
     // No statement moves the stack pointer: the room below it is the same for all, and a run
     // starts only with the room for any of them.
-    if (sp - r.base < static_cast<ptrdiff_t>(fused.stackBytes))
+    if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
         goto decline;
     goto* kOps[op->opcode];
 
@@ -124,18 +150,18 @@ uint32_t VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
 #define VM_FUSED_GO_TO(first, to)                                                                            \
     if ((first) == nullptr) {                                                                                 \
         r.pc = (to);                                                                                          \
-        return VM_FUSED_GO_ON;                                                                                \
+        return {sp, VM_FUSED_GO_ON};                                                                          \
     }                                                                                                         \
     op = (first);                                                                                             \
     goto* kOps[op->opcode];
 
 // After a call out: the places are forgotten, and an attached debugger or new code tables end the
-// run with the registers taken again at `resume`.
-#define VM_FUSED_CALLED_OUT(resume)                                                                          \
+// run with the registers taken again at `resume`, where the stack pointer is `resumeSp`.
+#define VM_FUSED_CALLED_OUT(resume, resumeSp)                                                                \
     found = 0;                                                                                                \
     if (g_VMDebugActive || r.kindsGeneration != g_VMCodeGeneration) {                                         \
         ctx->pc = (resume);                                                                                   \
-        return VM_FUSED_RELOAD;                                                                               \
+        return {(resumeSp), VM_FUSED_RELOAD};                                                                 \
     }
 
 constant:
@@ -168,9 +194,10 @@ load_builtin: {
     }
     alignas(16) uint8_t item[VM_VAR_ITEM_SIZE];
     start = op->start;
+    taken = op->taken;
     r.pc = op->pcAfter;
     if (VMFast::PushBuiltin(op->word, op->operandWord, item, r, ctx) == nullptr) {
-        VM_FUSED_CALLED_OUT(start)
+        VM_FUSED_CALLED_OUT(start, sp - taken)
         goto decline;
     }
     value = VM_Var(item);
@@ -178,7 +205,7 @@ load_builtin: {
     const double read = value->real;
     if (!real)
         ScriptValue::Free(value);
-    VM_FUSED_CALLED_OUT(start)
+    VM_FUSED_CALLED_OUT(start, sp - taken)
     if (!real)
         goto decline;
     reg[op->target] = read;
@@ -189,7 +216,7 @@ load_argument: {
     // argumentK holding a real: what push.v copies out of its slot. K was learnt from the
     // builtin table when the op was made, and holds while that table stands.
     const uint32_t slot = op->slot;
-    if (g_BuiltinTableGeneration != fused.builtinGeneration || g_ArgumentSlots[slot].kind != VALUE_REAL)
+    if (g_BuiltinTableGeneration != fused->builtinGeneration || g_ArgumentSlots[slot].kind != VALUE_REAL)
         goto load_builtin;
     reg[op->target] = g_ArgumentSlots[slot].real;
     VM_FUSED_NEXT
@@ -334,9 +361,9 @@ store_builtin: {
     first = op->nextOp;
     if (VMFast::PopBuiltin(word, op->operandWord, sp, reg[op->left], r, ctx) == nullptr) {
         StoreByHandler(word, pcAfter, reg[op->left], sp, r, ctx);
-        return VM_FUSED_RELOAD;
+        return {sp, VM_FUSED_RELOAD};
     }
-    VM_FUSED_CALLED_OUT(to)
+    VM_FUSED_CALLED_OUT(to, sp)
     VM_FUSED_GO_TO(first, to)
 }
 
@@ -356,7 +383,7 @@ store_builtin: {
         first = op->nextOp;                                                                                   \
     }                                                                                                         \
     if (VM_CountBranch()) {                                                                                   \
-        VM_FUSED_CALLED_OUT(to)                                                                               \
+        VM_FUSED_CALLED_OUT(to, sp)                                                                           \
     }                                                                                                         \
     VM_FUSED_GO_TO(first, to)
 
@@ -383,32 +410,92 @@ store_builtin: {
 jump:
     VM_FUSED_BRANCH(true)
 
-spill: {
-    // The operands as the stack holds them for the instruction, deepest first: a variable holding
-    // a real, a real, or an integer (which the register holds exactly).
-    uint8_t* item = sp;
-    for (int32_t k = 0; k < op->left; ++k) {
-        const uint32_t type = (op->operandWord >> (4 * k)) & 0xF;
+spill:
+    r.pc = op->pcAfter;
+    return {WriteOperands(op->operandWord, op->left, reg, sp), op->originalKind};
+
+take: {
+    // The items a call left, each a real, on the running call's own stack.
+    if (r.floor - sp < static_cast<ptrdiff_t>(op->word))
+        goto decline;
+    uint8_t* item = sp + op->word;
+    uint32_t types = op->operandWord;
+    for (int32_t k = 0; k < op->left; ++k, types >>= 4) {
+        const uint32_t type = types & 0xF;
         if (type == VM_TYPE_VAR) {
             item -= VM_VAR_ITEM_SIZE;
-            VM_StoreVarReal(item, reg[k]);
+            const ScriptValue* item_ = VM_Var(item);
+            if (item_->kind != VALUE_REAL)
+                goto decline;
+            reg[k] = item_->real;
         } else if (type == VM_TYPE_DOUBLE) {
             item -= VM_SLOT_SIZE;
-            VM_StoreDouble(item, reg[k]);
+            reg[k] = VM_LoadDouble(item);
         } else {
             item -= VM_SLOT_SIZE;
-            VM_StoreInt(item, static_cast<int32_t>(reg[k]));
+            reg[k] = VM_LoadInt(item);
         }
     }
-    r.pc = op->pcAfter;
-    return op->word << 8 | op->originalKind;
+    sp += op->word;
+    VM_FUSED_NEXT
 }
 
+call: {
+    // The common case enters the callee here, as the call's own fast path would; anything else
+    // (an error to report, the stack to grow, a game being ended, tracing) is the call's own
+    // kind's, with the operands written as a spill writes them.
+    // The arguments go from their registers straight into the argument slots, and the frame lies
+    // where they would have lain, below the operands under them.
+    const CScript* script = Script_GetScript(op->script);
+    const CCode* code = script != nullptr ? VM_EnterableCode(script) : nullptr;
+    const int32_t below = op->left - op->right;
+    const uint8_t* arguments = sp - op->word;
+    if (code == nullptr || ctx->callDepth >= VM_MAX_CALL_DEPTH || g_Options.trace || Code_StopRequested() ||
+        arguments + op->right * VM_VAR_ITEM_SIZE - r.base < static_cast<ptrdiff_t>(VM_CALL_FRAME_SIZE))
+        goto spill;
+    sp = WriteOperands(op->operandWord, below, reg, sp) - VM_CALL_FRAME_SIZE;
+    ctx->pc = op->next;
+    ctx->operandSize = 4;
+    VM_PushRealCallFrame(ctx, sp, code, op->right, &reg[below]);
+    VM_LoadRegisters(ctx, &r);
+    goto enter;
+}
+
+ret: {
+    // Inside a script call with no with block open, the caller's state comes back as ret's own
+    // fast path gives it back; at the code's outermost level ret is its own kind's.
+    if (ctx->callDepth <= 0 || ctx->withDepth > 0)
+        goto spill;
+    ScriptValue result;
+    result.real = reg[0];
+    result.flags = 0;
+    result.kind = VALUE_REAL;
+    sp = VM_PopCallFrame(ctx, result);
+    VM_LoadRegisters(ctx, &r);
+    goto enter;
+}
+
+enter:
+    // A call or a return moved the registers to another code unit: the statement at its pc runs
+    // on when there is one, else the dispatch loop takes it.
+    found = 0;
+    if (r.kinds == nullptr) {
+        ctx->pc = r.pc;
+        return {sp, VM_FUSED_RELOAD};
+    }
+    if (r.kinds[r.pc >> 2] != VM_FAST_FUSED)
+        return {sp, VM_FUSED_GO_ON};
+    fused = ctx->codeBuffer->kinds.fused.get();
+    if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
+        return {sp, VM_FUSED_GO_ON};
+    op = &fused->ops[static_cast<size_t>(fused->statementAt[r.pc >> 2])];
+    goto* kOps[op->opcode];
+
 decline:
-    VM_FusedDeclined(&fused, ctx->codeBuffer->kinds.table.get(), op->start);
+    VM_FusedDeclined(fused, ctx->codeBuffer->kinds.table.get(), op->start);
 given_up:
     r.pc = op->start;
-    return op->originalKind;
+    return {sp - op->taken, op->originalKind};
 
 #undef VM_FUSED_NEXT
 #undef VM_FUSED_FIND_SLOT

@@ -16,6 +16,7 @@
 #include "VM/VM_Call.h"
 #include "VM/VM_CodeKinds.h"
 #include "VM/VM_Debug.h"
+#include "VM/VM_Locals.h"
 #include "VM/VM_FastSequences.h"
 #include "Variable/Variable_BuiltIn.h"
 
@@ -102,6 +103,7 @@ protected:
     }
     void TearDown() override
     {
+        Script_FreeAll();
         m_world.reset();
         g_VMDebugActive = false;
         s_probe = ProbeState{};
@@ -418,6 +420,14 @@ TEST_F(VMFusedTest, OperandsLeftForAnInstructionNotFusedAreTheInstructions)
     EXPECT_NE(outcome.variables.find("g4=1115098112 "), std::string::npos) << outcome.variables;
 }
 
+// A program, whether it runs to its end, and how many fused statements its code has at least.
+struct ProgramCase {
+    const char* name;
+    std::string program;
+    bool ran;
+    int32_t fused;
+};
+
 // The packed index of [L0, L1] of an array that the instance code's variable holds.
 std::string ElementIndex(int instance)
 {
@@ -465,12 +475,7 @@ TEST_F(VMFusedTest, ElementsOutsideTheirCommonCaseGoToTheHandlers)
     // A text in the array: reading it declines, and the handlers add it as they do.
     const std::string text = fill(local, 2, 3, "f") + "push.e 12\nconv.i.s\npush.e -7\npush.e 1\npop.v.s stack $I2 indexed\n" +
                              sum(local, 2, 3, "s");
-    const struct {
-        const char* name;
-        std::string program;
-        bool ran;
-        int32_t fused;
-    } cases[] = {
+    const ProgramCase cases[] = {
         {"filled and summed, rows grown", fill(local, 5, 6, "f") + sum(local, 5, 6, "s"), true, 4},
         {"self's array", fill(self, 4, 3, "f") + sum(self, 4, 3, "s"), true, 4},
         {"a shared array copied before a store", shared, true, 4},
@@ -545,6 +550,76 @@ TEST_F(VMFusedTest, AStopRequestEndsAFusedLoop)
     Code_ClearStop();
     EXPECT_FALSE(outcome.ran);
     EXPECT_EQ(outcome.writes, 25);
+}
+
+// A call of script k (function id 100000 + k) with `count` arguments.
+std::string CallScript(int k, int count)
+{
+    return "call.i " + std::to_string(100000 + k) + " " + std::to_string(count) + "\n";
+}
+
+// Local `local` = argument slot k, read through the test builtin.
+std::string ArgumentToLocal(int k, int local)
+{
+    return "push.e " + std::to_string(k) + "\nconv.i.v\ncall.i " + std::to_string(TestBuiltins().argument) +
+           " 1\npop.v.v $L" + std::to_string(local) + "\n";
+}
+
+// Script calls in statements, made and returned from without the dispatch loop, leave what the
+// handlers leave: arguments in their slots, results taken by the statement after the call, with
+// operands of every type below them, recursion, and every call or result outside the common
+// case (a result that is not a real, a script without code or ending without ret, a recursion
+// too deep) left to the handlers.
+TEST_F(VMFusedTest, ScriptCallsAndReturnsGiveTheHandlersResults)
+{
+    // s0(a, b, c) = a + b * c
+    const std::string add3 = ArgumentToLocal(0, 0) + ArgumentToLocal(1, 1) + ArgumentToLocal(2, 2) +
+                             "push.v $L0\npush.v $L1\npush.v $L2\nmul.v.v\nadd.v.v\nret.v\n";
+    // s1(n) = n < 2 ? n : s1(n - 1) + s1(n - 2)
+    const std::string fib = ArgumentToLocal(0, 0) + "push.v $L0\npush.e 2\nslt.i.v\nbf more\npush.v $L0\nret.v\n"
+                            "more:\npush.v $L0\npush.e 1\nsub.i.v\n" + CallScript(1, 1) +
+                            "push.v $L0\npush.e 2\nsub.i.v\n" + CallScript(1, 1) + "add.v.v\nret.v\n";
+    // s2() = "12", s3() has no code, s4() ends without ret, s5() recurses without end.
+    const std::string text = "push.e 12\nconv.i.s\nconv.s.v\nret.v\n";
+    const std::string noRet = "push.e 7\npop.v.i $S3\n";
+    const std::string endless = "push.v $L0\npush.e 1\nadd.i.v\n" + CallScript(5, 1) + "ret.v\n";
+    // L1 += the call, 30 times, the call's operands first set by `arguments`.
+    const auto summed = [](const std::string& arguments, int k, int count) {
+        return "push.e 0\npop.v.i $L1\n" +
+               CountedLoop(30, "push.v $L1\n" + arguments + CallScript(k, count) + "add.v.v\npop.v.v $L1\n") +
+               CopyOut(2);
+    };
+    const ProgramCase cases[] = {
+        {"three arguments", summed("push.e 3\nconv.i.v\npush.e 2\nconv.i.v\npush.v $L0\n", 0, 3), true, 5},
+        {"recursion", "push.e 15\nconv.i.v\n" + CallScript(1, 1) + "pop.v.v $G1\n", true, 1},
+        {"a real operand below the call",
+         "push.e 0\npop.v.i $L1\n" +
+             CountedLoop(20, "push.d 0.5\npush.e 2\nconv.i.v\npush.e 2\nconv.i.v\npush.v $L0\n" + CallScript(0, 3) +
+                                 "add.v.d\npush.v $L1\nadd.v.v\npop.v.v $L1\n") +
+             CopyOut(2),
+         true, 5},
+        {"a text result", summed("", 2, 0), false, 4},
+        {"a script without code", summed("", 3, 0), true, 4},
+        {"a script ending without ret", summed("", 4, 0), true, 4},
+        {"a recursion too deep", "push.e 0\nconv.i.v\n" + CallScript(5, 1) + "pop.v.v $G1\n", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallScripts({{"s0", Expand(add3)},
+                        {"s1", Expand(fib)},
+                        {"s2", Expand(text)},
+                        {"s3", ""},
+                        {"s4", Expand(noRet)},
+                        {"s5", Expand(ArgumentToLocal(0, 0) + endless)}});
+        const Outcome outcome = Compare(c.program, c.fused);
+        EXPECT_EQ(outcome.ran, c.ran) << outcome.error;
+        EXPECT_EQ(g_ArgumentCount, 0);
+        EXPECT_EQ(VM_LocalsLevel(), 0);
+    }
+    // The sums themselves: 30 * 6 + 29 * 30 / 2; 20 * (4.5 + 4.5 + 9.5) / 2 + the i's.
+    InstallScripts({{"s0", Expand(add3)}, {"s1", Expand(fib)}});
+    EXPECT_NE(Compare(cases[0].program, 5).variables.find("g1=615 "), std::string::npos);
+    EXPECT_NE(Compare(cases[1].program, 1).variables.find("g1=610 "), std::string::npos);
 }
 
 int32_t s_pumps = 0;
