@@ -20,6 +20,16 @@ inline void VM_CodeChanged()
 // Makes (or makes again) the buffer's table; nullptr when it cannot be made.
 const uint8_t* VM_MakeCodeKinds(VMBuffer* buffer);
 
+// The buffer's table when it is made and current, else nullptr.
+inline const uint8_t* VM_MadeCodeKinds(const VMBuffer* buffer)
+{
+    const VMBufferKinds& kinds = buffer->kinds;
+    if (kinds.table != nullptr && kinds.data == buffer->data && kinds.size == buffer->size &&
+        kinds.generation == g_VMCodeGeneration)
+        return kinds.table.get();
+    return nullptr;
+}
+
 // The table of the running code unit, or nullptr when the context's code is not its buffer's.
 inline const uint8_t* VM_CodeKinds(const VMContext* ctx)
 {
@@ -27,9 +37,6 @@ inline const uint8_t* VM_CodeKinds(const VMContext* ctx)
     if (buffer == nullptr || buffer->data != ctx->code || ctx->code == nullptr ||
         (static_cast<uint32_t>(buffer->size) & ~3u) != ctx->codeLength)
         return nullptr;
-    const VMBufferKinds& kinds = buffer->kinds;
-    if (kinds.table != nullptr && kinds.data == buffer->data && kinds.size == buffer->size &&
-        kinds.generation == g_VMCodeGeneration)
-        return kinds.table.get();
-    return VM_MakeCodeKinds(buffer);
+    const uint8_t* made = VM_MadeCodeKinds(buffer);
+    return made != nullptr ? made : VM_MakeCodeKinds(buffer);
 }

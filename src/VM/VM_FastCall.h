@@ -100,6 +100,8 @@ inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const CCode* c
     frame->floor = VM_StackDistance(ctx, ctx->frame);
     frame->withDepth = ctx->withDepth;
     frame->profiled = Profiler::IsEnabled();
+    frame->kinds = nullptr;
+    frame->kindsGeneration = 0;
 
     ctx->code = code->bytecode->data;
     ctx->codeLength = static_cast<uint32_t>(code->bytecode->size) & ~3u;

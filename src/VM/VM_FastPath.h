@@ -44,13 +44,16 @@ struct VMRegisters {
     uint32_t codeLength = 0;
 };
 
-// The kinds are looked up again only when the code or its generation changed.
-inline void VM_LoadRegisters(const VMContext* ctx, VMRegisters* r)
+// The registers of a code unit just entered or returned to, whose table of kinds is `kinds` when
+// that was taken at the running code generation (else it is looked up).
+inline void VM_SwitchRegisters(const VMContext* ctx, VMRegisters* r, const uint8_t* kinds, uint32_t generation)
 {
-    if (ctx->code != r->code || r->kindsGeneration != g_VMCodeGeneration || r->kinds == nullptr) {
-        r->kinds = VM_CodeKinds(ctx);
-        r->kindsGeneration = g_VMCodeGeneration;
+    if (kinds == nullptr || generation != g_VMCodeGeneration) {
+        kinds = VM_CodeKinds(ctx);
+        generation = g_VMCodeGeneration;
     }
+    r->kinds = kinds;
+    r->kindsGeneration = generation;
     r->code = ctx->code;
     r->base = ctx->stackBase;
     r->floor = ctx->frame;
@@ -58,6 +61,12 @@ inline void VM_LoadRegisters(const VMContext* ctx, VMRegisters* r)
     r->self = ctx->self;
     r->pc = ctx->pc;
     r->codeLength = ctx->codeLength;
+}
+
+// The kinds are looked up again only when the code or its generation changed.
+inline void VM_LoadRegisters(const VMContext* ctx, VMRegisters* r)
+{
+    VM_SwitchRegisters(ctx, r, ctx->code == r->code ? r->kinds : nullptr, r->kindsGeneration);
 }
 
 namespace VMFast {

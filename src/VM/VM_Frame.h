@@ -32,6 +32,11 @@ struct VMCallFrame {
     uint32_t floor;       // the caller's floor, as a distance from the stack block's end
     int32_t withDepth;    // with blocks the caller had open
     bool profiled;        // a profiler section was entered for the call
+    // The caller's table of dispatch kinds and the code generation it was taken at, when the
+    // caller ran by the table (VM_CodeKinds.h), else nullptr: the return takes it back without a
+    // look-up. (No field has an initialiser: the frame is made over the call's arguments.)
+    uint32_t kindsGeneration;
+    const uint8_t* kinds;
 };
 
 // An open with block. Its instances are visited in this order: one instance a: a; two a, b (in

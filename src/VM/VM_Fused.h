@@ -106,6 +106,9 @@ struct VMFusedOp {
     // The ops after a TAKE: the bytes it took, given back when the statement declines.
     uint32_t taken = 0;
     int32_t script = 0;  // a call's script index
+    // The run loop's code for the opcode, set when the loop first runs the code unit (and again
+    // after an opcode changed): a jump to the next op then takes one load less.
+    const void* label = nullptr;
 };
 
 struct VMFusedCode {
@@ -121,6 +124,8 @@ struct VMFusedCode {
     // many declines in a row came within a few branches of the one before.
     std::vector<uint32_t> lastDecline;
     std::vector<uint8_t> declineStreak;
+    // Every op's label is set for its opcode.
+    bool threaded = false;
 };
 
 // Notes that the statement starting at `start` declined. One that declines on (nearly) every run,

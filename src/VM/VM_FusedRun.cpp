@@ -91,6 +91,7 @@ void VM_FusedDeclined(VMFusedCode* fused, uint8_t* kinds, uint32_t start)
     VMFusedOp& first = fused->ops[static_cast<size_t>(fused->statementAt[at])];
     kinds[at] = first.originalKind;
     first.opcode = VM_FUSED_GIVEN_UP;
+    fused->threaded = false;
 }
 
 VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
@@ -123,15 +124,24 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
     uint32_t taken = 0;                  // ... and the bytes it took off the stack
     uint32_t to = 0;                     // where a statement's end goes on
     const VMFusedOp* first = nullptr;  // ... and the first op of the statement there
-    // No statement moves the stack pointer: the room below it is the same for all, and a run
-    // starts only with the room for any of them.
+// The ops' labels, set the first time the code unit runs and after a statement was given up.
+#define VM_FUSED_THREAD(code)                                                                                \
+    if (!(code)->threaded) {                                                                                  \
+        for (VMFusedOp& threaded_ : (code)->ops)                                                              \
+            threaded_.label = kOps[threaded_.opcode];                                                         \
+        (code)->threaded = true;                                                                              \
+    }
+
+    // The statements of a code unit run only with the room below the stack pointer that any of
+    // them needs: checked whenever the run starts or goes on in a unit.
+    VM_FUSED_THREAD(fused)
     if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
         goto decline;
-    goto* kOps[op->opcode];
+    goto* op->label;
 
 #define VM_FUSED_NEXT                                                                                        \
     ++op;                                                                                                     \
-    goto* kOps[op->opcode];
+    goto* op->label;
 
 // The place of the op's slot variable in `value`, found once.
 #define VM_FUSED_FIND_SLOT                                                                                   \
@@ -153,7 +163,7 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         return {sp, VM_FUSED_GO_ON};                                                                          \
     }                                                                                                         \
     op = (first);                                                                                             \
-    goto* kOps[op->opcode];
+    goto* op->label;
 
 // After a call out: the places are forgotten, and an attached debugger or new code tables end the
 // run with the registers taken again at `resume`, where the stack pointer is `resumeSp`.
@@ -326,14 +336,14 @@ add_to_slot_jump:
     // being ended (it refuses a backward jump then).
     if (VM_NextBranchPumps() || Code_StopRequested()) {
         op = op->nextOp;
-        goto* kOps[op->opcode];
+        goto* op->label;
     }
     ++g_VMBranchCount;
     if (op->onward != 0) {
         VM_FUSED_ONWARD(op->jumpOp)
     }
     op = op->jumpOp;
-    goto* kOps[op->opcode];
+    goto* op->label;
 
 load_element: {
     const ScriptValue* element =
@@ -457,7 +467,10 @@ call: {
     ctx->pc = op->next;
     ctx->operandSize = 4;
     VM_PushRealCallFrame(ctx, sp, code, op->right, &reg[below]);
-    VM_LoadRegisters(ctx, &r);
+    auto* frame = reinterpret_cast<VMCallFrame*>(sp);
+    frame->kinds = r.kinds;
+    frame->kindsGeneration = r.kindsGeneration;
+    VM_SwitchRegisters(ctx, &r, VM_MadeCodeKinds(code->bytecode), g_VMCodeGeneration);
     goto enter;
 }
 
@@ -466,12 +479,15 @@ ret: {
     // fast path gives it back; at the code's outermost level ret is its own kind's.
     if (ctx->callDepth <= 0 || ctx->withDepth > 0)
         goto spill;
+    const auto* frame = reinterpret_cast<const VMCallFrame*>(ctx->frame);
+    const uint8_t* kinds = frame->kinds;
+    const uint32_t generation = frame->kindsGeneration;
     ScriptValue result;
     result.real = reg[0];
     result.flags = 0;
     result.kind = VALUE_REAL;
     sp = VM_PopCallFrame(ctx, result);
-    VM_LoadRegisters(ctx, &r);
+    VM_SwitchRegisters(ctx, &r, kinds, generation);
     goto enter;
 }
 
@@ -488,8 +504,9 @@ enter:
     fused = ctx->codeBuffer->kinds.fused.get();
     if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
         return {sp, VM_FUSED_GO_ON};
+    VM_FUSED_THREAD(fused)
     op = &fused->ops[static_cast<size_t>(fused->statementAt[r.pc >> 2])];
-    goto* kOps[op->opcode];
+    goto* op->label;
 
 decline:
     VM_FusedDeclined(fused, ctx->codeBuffer->kinds.table.get(), op->start);
@@ -498,6 +515,7 @@ given_up:
     return {sp - op->taken, op->originalKind};
 
 #undef VM_FUSED_NEXT
+#undef VM_FUSED_THREAD
 #undef VM_FUSED_FIND_SLOT
 #undef VM_FUSED_CALLED_OUT
 #undef VM_FUSED_COMPARE
