@@ -68,6 +68,14 @@ enum VMFusedOpcode : uint8_t {
                       // the callee is entered, and its fused statements run on
     VM_FUSED_RETURN,  // ret.v of the one operand inside a script call: the caller's statement
                       // after the call runs on
+    // STORE_SLOT_READ of what the op before it computed, computed by the store itself (`left`,
+    // `right` and `constant` are that op's): the value goes to the variable without a trip
+    // through a register, which a loop that adds to a variable waits for on every pass.
+    VM_FUSED_STORE_READ_ADD,
+    VM_FUSED_STORE_READ_SUB,
+    VM_FUSED_STORE_READ_MUL,
+    VM_FUSED_STORE_READ_ADD_CONSTANT,
+    VM_FUSED_STORE_READ_MUL_CONSTANT,
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant.

@@ -541,6 +541,11 @@ int32_t Successors(const VMFusedOp& op, uint32_t successors[2])
     switch (op.opcode) {
     case VM_FUSED_STORE_SLOT:
     case VM_FUSED_STORE_SLOT_READ:
+    case VM_FUSED_STORE_READ_ADD:
+    case VM_FUSED_STORE_READ_SUB:
+    case VM_FUSED_STORE_READ_MUL:
+    case VM_FUSED_STORE_READ_ADD_CONSTANT:
+    case VM_FUSED_STORE_READ_MUL_CONSTANT:
     case VM_FUSED_STORE_USER:
     case VM_FUSED_STORE_BUILTIN:
     case VM_FUSED_STORE_ELEMENT:
@@ -616,6 +621,45 @@ void StoreIntoSlotRead(std::vector<VMFusedOp>* ops)
     }
 }
 
+// A store into a slot read, of what the arithmetic op just before it computed: one op that
+// computes and stores.
+void ComputeInStore(std::vector<VMFusedOp>* ops)
+{
+    std::vector<VMFusedOp>& s = *ops;
+    if (s.size() < 2 || s.back().opcode != VM_FUSED_STORE_SLOT_READ)
+        return;
+    const VMFusedOp& computed = s[s.size() - 2];
+    if (computed.target != s.back().left)
+        return;
+    uint8_t opcode = 0;
+    switch (computed.opcode) {
+    case VM_FUSED_ADD:
+        opcode = VM_FUSED_STORE_READ_ADD;
+        break;
+    case VM_FUSED_SUB:
+        opcode = VM_FUSED_STORE_READ_SUB;
+        break;
+    case VM_FUSED_MUL:
+        opcode = VM_FUSED_STORE_READ_MUL;
+        break;
+    case VM_FUSED_ADD_CONSTANT:
+        opcode = VM_FUSED_STORE_READ_ADD_CONSTANT;
+        break;
+    case VM_FUSED_MUL_CONSTANT:
+        opcode = VM_FUSED_STORE_READ_MUL_CONSTANT;
+        break;
+    default:
+        return;
+    }
+    VMFusedOp store = s.back();
+    store.opcode = opcode;
+    store.left = computed.left;
+    store.right = computed.right;
+    store.constant = computed.constant;
+    s.pop_back();
+    s.back() = store;
+}
+
 }  // namespace
 
 VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind)
@@ -686,6 +730,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         }
         Combine(&ops);
         StoreIntoSlotRead(&ops);
+        ComputeInStore(&ops);
         const uint32_t at = ops[0].start;
         for (VMFusedOp& op : ops)
             op.originalKind = original[at / 4];

@@ -103,6 +103,7 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&store_slot,    &&store_user,    &&store_builtin,   &&add_to_slot,  &&jump,          &&spill,
         &&add_to_slot_jump, &&load_element,  &&store_element,   &&given_up,
         &&store_slot_read, &&take,        &&call,            &&ret,
+        &&store_read_add,  &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
         &&slt,           &&slt_constant,
         &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
         &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
@@ -288,6 +289,16 @@ store_slot:
 store_slot_read:
     slots[op->slot]->real = reg[op->left];
     VM_FUSED_GO_TO(op->nextOp, op->next)
+
+#define VM_FUSED_STORE_READ(name, computed)                                                                  \
+    name : slots[op->slot]->real = (computed);                                                                \
+    VM_FUSED_GO_TO(op->nextOp, op->next)
+
+    VM_FUSED_STORE_READ(store_read_add, reg[op->left] + reg[op->right])
+    VM_FUSED_STORE_READ(store_read_sub, reg[op->left] - reg[op->right])
+    VM_FUSED_STORE_READ(store_read_mul, reg[op->left] * reg[op->right])
+    VM_FUSED_STORE_READ(store_read_add_constant, reg[op->left] + op->constant)
+    VM_FUSED_STORE_READ(store_read_mul_constant, reg[op->left] * op->constant)
 
 store_user:
     value = VMFast::PlainUserVariable(op->word, op->operandWord, r);
@@ -516,6 +527,7 @@ given_up:
 
 #undef VM_FUSED_NEXT
 #undef VM_FUSED_THREAD
+#undef VM_FUSED_STORE_READ
 #undef VM_FUSED_FIND_SLOT
 #undef VM_FUSED_CALLED_OUT
 #undef VM_FUSED_COMPARE

@@ -311,6 +311,23 @@ TEST_F(VMFusedTest, ComparisonsCountAsTheHandlersCount)
     EXPECT_TRUE(outcome.ran) << outcome.error;
 }
 
+// Stores of a variable the statement read, whose value its last operator computes (each of them,
+// with a variable and with a constant on the right), give what the operator and the store give one
+// after the other.
+TEST_F(VMFusedTest, AStoreThatComputesItsValueStoresWhatTheOperatorComputes)
+{
+    const std::string setUp = "push.d 0.25\npop.v.d $L1\npush.d 1.5\npop.v.d $L2\npush.e 7\npop.v.i $L3\n"
+                              "push.d 2.5\npop.v.d $L4\npush.e 1\npop.v.i $L5\n";
+    const std::string body = "push.v $L1\npush.v $L0\nadd.v.v\npop.v.v $L1\n"
+                             "push.v $L2\npush.v $L0\npush.d 0.5\nmul.d.v\nsub.v.v\npop.v.v $L2\n"
+                             "push.v $L3\npush.v $L4\nmul.v.v\npop.v.v $L3\n"
+                             "push.v $L4\npush.d 1.01\nmul.d.v\npop.v.v $L4\n"
+                             "push.v $L5\npush.e 3\ndiv.i.v\npush.d 0.75\nadd.d.v\npop.v.v $L5\n";
+    const Outcome outcome = Compare(setUp + CountedLoop(40, body) + CopyOut(6), 8);
+    EXPECT_TRUE(outcome.ran) << outcome.error;
+    EXPECT_NE(outcome.variables.find("g1=780.25 "), std::string::npos) << outcome.variables;
+}
+
 // Variables of self, named as self and as an unspecified instance: x += vx with wrap-around.
 // Declared by globalvar, the unspecified name is the global's, which the statements leave to
 // the handlers.
