@@ -122,7 +122,7 @@ bool CopyOntoTarget(D3DTexture* source, int32_t width, int32_t height)
     if (!IsOpen() || source == nullptr || source->surface == nullptr)
         return false;
     Flush();
-    return GLDevice_CopyOntoTarget(source->surface, width, height);
+    return GLDevice_CopyOntoTarget(source->surface, source->texture, width, height);
 }
 
 }  // namespace Graphics

@@ -354,6 +354,42 @@ TEST_F(RoomDraw, WindowClearShowsWhereTheApplicationSurfaceLeavesIt)
     GR_Window_SetColour(savedColour);
 }
 
+// Frame after frame, presented between, the screen read back shows each frame's room where the
+// application surface is drawn, and keeps what it held where it is not; the application surface
+// holds each frame's room either way.
+TEST_F(RoomDraw, ScreenReadBackShowsEachPresentedFrame)
+{
+    struct Case {
+        const char* what;
+        bool drawSurface;
+        uint32_t screen[2];  // pixel (32, 32) after each frame
+    } const cases[] = {
+        {"application surface drawn", true, {kScreenRed, kScreenBlue}},
+        {"application surface not drawn", false, {0xFFFFFF, 0xFFFFFF}},
+    };
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(kSize, kSize);
+    room.clearDisplay = 0;
+    const uint8_t savedDraw = g_RoomDraw.drawApplicationSurface;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_RoomDraw.drawApplicationSurface = c.drawSurface ? 1 : 0;
+        Graphics::Clear(0xFFFFFFFFu, 7);
+        const uint32_t colours[2] = {kRed, 0xFF0000};  // blue-green-red words
+        for (int32_t frame = 0; frame < 2; ++frame) {
+            room.colour = colours[frame];
+            Room_Draw();
+            Graphics::Present();
+            uint32_t* surface = GR_Surface_GrabRect(GR_ApplicationSurface.id, 32, 32, 1, 1);
+            ASSERT_NE(surface, nullptr);
+            EXPECT_EQ(surface[0] & 0xFFFFFF, frame == 0 ? kScreenRed : kScreenBlue);
+            MEM_FREE(surface);
+            EXPECT_EQ(Rgb(32, 32), c.screen[frame]);
+        }
+    }
+    g_RoomDraw.drawApplicationSurface = savedDraw;
+}
+
 TEST_F(RoomDraw, UnbalancedSurfaceStackEndsTheFramesDrawing)
 {
     const int32_t surface = GR_Surface_Create(8, 8, -1);

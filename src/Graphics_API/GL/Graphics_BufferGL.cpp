@@ -221,6 +221,7 @@ void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t f
     if (byteOffset > buffer->bytes ||
         static_cast<size_t>(count) * static_cast<size_t>(stride) > buffer->bytes - byteOffset)
         return;
+    GLDevice_BeforeDraw();
     GLDevice_BindTargets();
     SetLayout(s, fvf);
     GLDevice_UploadFixedState();

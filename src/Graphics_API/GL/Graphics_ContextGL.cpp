@@ -111,6 +111,7 @@ void GLDevice_Close()
     GLDeviceState& s = GLDevice_State();
     if (s.context == nullptr)
         return;
+    GLDevice_DropDeferredCopy();
     ReleaseTargets(s);
     GLSurface_Release(s.backBuffer);
     GLSurface_Release(s.backDepth);
@@ -133,13 +134,16 @@ bool GLDevice_ResizeBackBuffer(int32_t width, int32_t height)
         return false;
     width = std::clamp(width, 1, s.maxTextureSize);
     height = std::clamp(height, 1, s.maxTextureSize);
-    GLSurface* colour = GLDevice_CreateColourTarget(width, height, GL_PIXEL_BGRA8);
+    // A texture like a target surface's, so that a whole clear of such a surface can trade images
+    // with the back buffer (Graphics_DeferredCopyGL.cpp).
+    GLSurface* colour = GLDevice_CreateTextureTarget(width, height, GL_PIXEL_BGRA8);
     GLSurface* depth = GLDevice_CreateDepthStencil(width, height);
     if (colour == nullptr || depth == nullptr) {
         GLSurface_Release(colour);
         GLSurface_Release(depth);
         return false;
     }
+    GLDevice_DropDeferredCopy();
     GLSurface_Release(s.backBuffer);
     GLSurface_Release(s.backDepth);
     s.backBuffer = colour;
@@ -265,6 +269,7 @@ void GLDevice_Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
     GLDeviceState& s = GLDevice_State();
     if (s.context == nullptr || (flags & 7) == 0)
         return;
+    GLDevice_BeforeClear(flags);
     GLDevice_BindTargets();
     GLbitfield mask = 0;
     if (flags & 1) {
@@ -300,13 +305,14 @@ bool GLDevice_Present()
     int windowHeight = 0;
     GLContext_GetDrawableSize(s.window, &windowWidth, &windowHeight);
     if (windowWidth > 0 && windowHeight > 0) {
-        GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, s.backBuffer);
+        GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, GLDevice_ShownSurface());
         const int32_t w = s.backBuffer->width;
         const int32_t h = s.backBuffer->height;
         const bool same = w == windowWidth && h == windowHeight;
         // The window's rows run bottom up: turn the picture over on the way.
         glBlitNamedFramebuffer(s.readFramebuffer, 0, 0, 0, w, h, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT,
                                same ? GL_NEAREST : GL_LINEAR);
+        GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, nullptr);
     }
     GLContext_Swap(s.window);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.drawFramebuffer);

@@ -117,6 +117,8 @@ GLSurface* GLDevice_TextureSurface(GLTexture* texture);
 // into a later texture given the same name).
 GLSurface* GLDevice_TargetSurface(GLTexture* texture);
 GLSurface* GLDevice_CreateColourTarget(int32_t width, int32_t height, int32_t format);
+// A new surface (one reference) owning a texture of its own, drawn into like a texture target's.
+GLSurface* GLDevice_CreateTextureTarget(int32_t width, int32_t height, int32_t format);
 GLSurface* GLDevice_CreateDepthStencil(int32_t width, int32_t height);
 // Copies (stretching) a rectangle of one surface onto a rectangle of another; rectangles as
 // left, top, right, bottom.
@@ -125,8 +127,9 @@ bool GLDevice_Blit(GLSurface* source, const int32_t sourceRect[4], GLSurface* de
 // Copies the top-left width x height of `source` onto colour target 0 when drawing it there as an
 // opaque white quad over world (0, 0)-(width, height) would put exactly those pixels there: the
 // target alone, of that size, world units mapping to its pixels one to one, and no state that
-// changes a pixel on the way. False, having done nothing, otherwise.
-bool GLDevice_CopyOntoTarget(GLSurface* source, int32_t width, int32_t height);
+// changes a pixel on the way. False, having done nothing, otherwise. `texture` is the texture
+// record of `source` (nullptr: none); onto the back buffer the copy is made only when needed.
+bool GLDevice_CopyOntoTarget(GLSurface* source, GLTexture* texture, int32_t width, int32_t height);
 // Reads a rectangle as bytes blue, green, red, alpha, rows `pitch` bytes apart, top row first.
 bool GLDevice_ReadSurface(GLSurface* surface, int32_t x, int32_t y, int32_t width, int32_t height, void* out,
                           int32_t pitch);

@@ -63,7 +63,7 @@ bool MapsOneToOne(const GLDeviceState& s, int32_t width, int32_t height)
 
 }  // namespace
 
-bool GLDevice_CopyOntoTarget(GLSurface* source, int32_t width, int32_t height)
+bool GLDevice_CopyOntoTarget(GLSurface* source, GLTexture* texture, int32_t width, int32_t height)
 {
     GLDeviceState& s = GLDevice_State();
     GLSurface* target = s.targets[0];
@@ -78,6 +78,10 @@ bool GLDevice_CopyOntoTarget(GLSurface* source, int32_t width, int32_t height)
     }
     if (!PassesTexelsUnchanged(s) || !MapsOneToOne(s, width, height))
         return false;
+    if (target == s.backBuffer && source->isTexture) {
+        GLDevice_DeferCopy(source, texture);
+        return true;
+    }
     const int32_t rect[4] = {0, 0, width, height};
     return GLDevice_Blit(source, rect, target, rect, false);
 }

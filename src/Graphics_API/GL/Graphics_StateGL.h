@@ -83,6 +83,10 @@ struct GLDeviceState {
     bool framebufferDirty = true;
     const GLTexture* boundTextures[8] = {};  // what each stage samples
     GLTexture* feedbackCopies[8] = {};       // per stage, made when a draw samples its own target
+    // The image the back buffer stands for until its copy is made (one reference held), and the
+    // texture record naming that image (nullptr: none known).
+    GLSurface* deferredSource = nullptr;
+    GLTexture* deferredTexture = nullptr;
 
     int32_t viewport[4] = {0, 0, 0, 0};
     GLFixedState fixed{};
@@ -114,6 +118,22 @@ void GLDevice_EndFeedbackGuard(uint32_t swapped);
 // A texture going away is no stage's any more.
 void GLDevice_ForgetBoundTexture(const GLTexture* texture);
 void GLDevice_FreeFeedbackCopies();
+// The deferred copy onto the back buffer (Graphics_DeferredCopyGL.cpp). Defer makes the back
+// buffer stand for the top-left of the source (a texture target at least its size); Settle makes
+// the copy now; Drop forgets it (the back buffer's content goes).
+void GLDevice_DeferCopy(GLSurface* source, GLTexture* texture);
+void GLDevice_SettleDeferredCopy();
+void GLDevice_DropDeferredCopy();
+// What the window is to show: the deferred source, else the back buffer.
+GLSurface* GLDevice_ShownSurface();
+// Called before the device draws into the bound targets, clears them (flags as GLDevice_Clear),
+// copies between surfaces, reads a surface, or writes or frees a texture: each makes the copy
+// where the work would see or change either image.
+void GLDevice_BeforeDraw();
+void GLDevice_BeforeClear(uint32_t flags);
+void GLDevice_BeforeCopy(const GLSurface* source, const GLSurface* destination);
+void GLDevice_BeforeRead(const GLSurface* surface);
+void GLDevice_BeforeTextureChange(const GLTexture* texture);
 // Program, uniform block and vertex array (Graphics_ProgramGL.cpp).
 bool GLDevice_CreateProgram();
 void GLDevice_DestroyProgram();

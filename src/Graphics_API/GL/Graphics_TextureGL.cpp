@@ -57,6 +57,7 @@ void GLDevice_FreeTexture(GLTexture* texture)
 {
     if (texture == nullptr)
         return;
+    GLDevice_BeforeTextureChange(texture);
     GLDevice_ForgetBoundTexture(texture);
     // Deleting a texture also unbinds it from every unit.
     if (GLDevice_IsOpen() && !texture->heldBySurface)
@@ -73,6 +74,7 @@ bool GLDevice_UploadTexture(GLTexture* texture, int32_t x, int32_t y, int32_t wi
     const FormatInfo info = Format(texture->format);
     if (pitch <= 0 || pitch % info.bytes != 0)
         return false;
+    GLDevice_BeforeTextureChange(texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / info.bytes);
     glTextureSubImage2D(texture->name, 0, x, y, width, height, info.format, info.type, pixels);
@@ -132,6 +134,15 @@ GLSurface* GLDevice_CreateColourTarget(int32_t width, int32_t height, int32_t fo
     return surface;
 }
 
+GLSurface* GLDevice_CreateTextureTarget(int32_t width, int32_t height, int32_t format)
+{
+    GLTexture* texture = GLDevice_CreateTexture(width, height, format);
+    GLSurface* surface = GLDevice_TargetSurface(texture);
+    // The surface keeps the image; the record goes.
+    GLDevice_FreeTexture(texture);
+    return surface;
+}
+
 GLSurface* GLDevice_CreateDepthStencil(int32_t width, int32_t height)
 {
     return GLDevice_CreateColourTarget(width, height, GL_PIXEL_DEPTH24_STENCIL8);
@@ -143,6 +154,7 @@ bool GLDevice_Blit(GLSurface* source, const int32_t sourceRect[4], GLSurface* de
     GLDeviceState& s = GLDevice_State();
     if (s.context == nullptr || source == nullptr || destination == nullptr || source->isDepth || destination->isDepth)
         return false;
+    GLDevice_BeforeCopy(source, destination);
     GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, source);
     GLDevice_Attach(s.blitFramebuffer, GL_COLOR_ATTACHMENT0, destination);
     glNamedFramebufferDrawBuffer(s.blitFramebuffer, GL_COLOR_ATTACHMENT0);
@@ -163,6 +175,7 @@ bool GLDevice_ReadSurface(GLSurface* surface, int32_t x, int32_t y, int32_t widt
         x < 0 || y < 0 || x + width > surface->width || y + height > surface->height || pitch < width * 4 ||
         pitch % 4 != 0)
         return false;
+    GLDevice_BeforeRead(surface);
     while (glGetError() != GL_NO_ERROR) {
     }
     GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, surface);
