@@ -1,9 +1,10 @@
 // Fused statements: the instruction sequences of a code unit that read plain variables and
-// constants, compute with add, sub, mul and div, and end by storing one variable or by branching
-// on a comparison (or that are a lone jump), decoded once into a small register form. The stack
-// machine pushes and pops every operand through the value stack and decodes every word again on
-// each run; a fused statement reads each variable once into a register, keeps the intermediate
-// values there, and goes on to the next fused statement without returning to the dispatch loop.
+// constants, compute with add, sub, mul and div, and end by storing one variable, by branching on
+// a comparison, by calling a script or by returning (or that are a lone jump), decoded once into
+// a small register form. The stack machine pushes and pops every operand through the value stack
+// and decodes every word again on each run; a fused statement reads each variable once into a
+// register, keeps the intermediate values there, and goes on to the next fused statement (in the
+// callee after a call, in the caller after a return) without returning to the dispatch loop.
 //
 // A fused statement does exactly what its instructions do one by one on the numbers they mostly
 // meet: every read must find a real, no division may be by (near) zero, and every store must

@@ -445,10 +445,10 @@ take: {
         const uint32_t type = types & 0xF;
         if (type == VM_TYPE_VAR) {
             item -= VM_VAR_ITEM_SIZE;
-            const ScriptValue* item_ = VM_Var(item);
-            if (item_->kind != VALUE_REAL)
+            const ScriptValue* held = VM_Var(item);
+            if (held->kind != VALUE_REAL)
                 goto decline;
-            reg[k] = item_->real;
+            reg[k] = held->real;
         } else if (type == VM_TYPE_DOUBLE) {
             item -= VM_SLOT_SIZE;
             reg[k] = VM_LoadDouble(item);
@@ -462,11 +462,11 @@ take: {
 }
 
 call: {
-    // The common case enters the callee here, as the call's own fast path would; anything else
-    // (an error to report, the stack to grow, a game being ended, tracing) is the call's own
-    // kind's, with the operands written as a spill writes them.
-    // The arguments go from their registers straight into the argument slots, and the frame lies
-    // where they would have lain, below the operands under them.
+    // The common case enters the callee here, as the call's own fast path would: the arguments
+    // go from their registers straight into the argument slots, and the frame lies where they
+    // would have lain, below the operands under them. Anything else (an error to report, the
+    // stack to grow, a game being ended, tracing) is the call's own kind's, with the operands
+    // written as a spill writes them.
     const CScript* script = Script_GetScript(op->script);
     const CCode* code = script != nullptr ? VM_EnterableCode(script) : nullptr;
     const int32_t below = op->left - op->right;
