@@ -16,6 +16,9 @@ struct VMBufferKinds {
     const uint8_t* data = nullptr;
     int32_t size = 0;
     uint32_t generation = 0;
+    // Whether some instruction may read or write a local variable: a script call of code without
+    // any takes no list of locals.
+    bool usesLocals = true;
 };
 
 struct VMBuffer {

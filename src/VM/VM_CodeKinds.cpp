@@ -68,6 +68,30 @@ bool Matches(const RunShape& shape, const uint8_t* code, uint32_t length, uint32
     return true;
 }
 
+// Whether a push.v or pop at any word position may name a local: its instance is local, or comes
+// from the stack. Every position is looked at, operands too: a false yes only costs a list.
+bool MayUseLocals(const uint8_t* code, uint32_t length)
+{
+    for (uint32_t at = 0; at + 8 <= length; at += 4) {
+        uint32_t word;
+        memcpy(&word, code + at, 4);
+        const uint8_t opcode = VM_WordOpcode(word);
+        const uint8_t first = VM_WordFirstType(word);
+        if (!(opcode == VM_OP_PUSH && first == VM_TYPE_VAR) && !(opcode == VM_OP_POP && first != VM_TYPE_E))
+            continue;
+        uint32_t operandWord;
+        memcpy(&operandWord, code + at + 4, 4);
+        if ((operandWord & VM_VAR_IMMEDIATE_INSTANCE) == 0)
+            return true;
+        int64_t instance = VM_WordImmediate(word);
+        if ((operandWord & VM_VAR_INSTANCE_ID) != 0)
+            instance += VM_INSTANCE_ID_BASE;
+        if (instance == VM_INSTANCE_LOCAL)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const uint8_t* VM_MakeCodeKinds(VMBuffer* buffer)
@@ -95,6 +119,7 @@ const uint8_t* VM_MakeCodeKinds(VMBuffer* buffer)
     kinds.table[length / 4] = VM_FAST_END;
     VMFusedCode fused = VM_FuseCode(buffer->data, length, kinds.table.get(), VM_FAST_FUSED);
     kinds.fused = fused.ops.empty() ? nullptr : std::make_unique<VMFusedCode>(std::move(fused));
+    kinds.usesLocals = MayUseLocals(buffer->data, length);
     kinds.data = buffer->data;
     kinds.size = buffer->size;
     kinds.generation = g_VMCodeGeneration;

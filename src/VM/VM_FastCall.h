@@ -13,6 +13,8 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Stop.h"
 #include "VM/VM_Call.h"
+#include "VM/VM_CodeKinds.h"
+#include "VM/VM_Debug.h"
 #include "VM/VM_Exec.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Format.h"
@@ -83,9 +85,16 @@ inline CCode* VM_EnterableCode(const CScript* script)
     return code;
 }
 
+// Whether a call of the code takes a list of locals: unless its table of kinds is made and says
+// that no instruction names a local (a debugger may look at any call's locals).
+inline bool VM_CallTakesLocals(const CCode* code, const uint8_t* madeKinds)
+{
+    return madeKinds == nullptr || code->bytecode->kinds.usesLocals || g_VMDebugActive;
+}
+
 // Saves the caller's state in the frame, whose arguments are in the slots already, and makes the
 // callee's code, locals and floor the context's.
-inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const CCode* code)
+inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const CCode* code, bool takesLocals)
 {
     frame->self = ctx->self;
     frame->other = ctx->other;
@@ -112,7 +121,7 @@ inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const CCode* c
     ctx->pc = 0;
     ctx->frame = reinterpret_cast<uint8_t*>(frame);
     ctx->withDepth = 0;
-    ctx->locals = VM_AllocLocals();
+    ctx->locals = takesLocals ? VM_AllocLocals() : nullptr;
     ++ctx->callDepth;
     if (frame->profiled)
         Profiler::Enter(VM_PROFILE_SCRIPT, code->codeId);
@@ -139,18 +148,18 @@ inline uint8_t* VM_PushCallFrame(VMContext* ctx, uint8_t* sp, const CCode* code,
             Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
         Code_MoveInArguments(&frame->arguments, count, arguments, inUse);
     }
-    VM_EnterCallFrame(ctx, frame, code);
+    VM_EnterCallFrame(ctx, frame, code, VM_CallTakesLocals(code, VM_MadeCodeKinds(code->bytecode)));
     return frameAt;
 }
 
 // The same for `count` arguments that are reals held elsewhere, last first, with the frame at
 // frameAt (where arguments on the stack would have ended).
 inline uint8_t* VM_PushRealCallFrame(VMContext* ctx, uint8_t* frameAt, const CCode* code, int32_t count,
-                                     const double* lastFirst)
+                                     const double* lastFirst, bool takesLocals)
 {
     auto* frame = new (frameAt) VMCallFrame;
     Code_MoveInReals(&frame->arguments, count, lastFirst, g_ArgumentsInUse);
-    VM_EnterCallFrame(ctx, frame, code);
+    VM_EnterCallFrame(ctx, frame, code, takesLocals);
     return frameAt;
 }
 
@@ -178,7 +187,8 @@ inline uint8_t* VM_PopCallFrame(VMContext* ctx, const ScriptValue& result)
     ctx->codeLength = frame->codeLength;
     ctx->withDepth = frame->withDepth;
     ctx->frame = VM_StackAt(ctx, frame->floor);
-    VM_ReleaseLocals();
+    if (ctx->locals != nullptr)
+        VM_ReleaseLocals();
     ctx->locals = frame->locals;
     Code_MoveOutArguments(&frame->arguments, frame->arguments.inUse);
     frame->~VMCallFrame();

@@ -135,6 +135,8 @@ struct VMFusedCode {
     std::vector<uint8_t> declineStreak;
     // Every op's label is set for its opcode.
     bool threaded = false;
+    // Some op keeps a variable's place in a slot.
+    bool usesSlots = false;
 };
 
 // Notes that the statement starting at `start` declined. One that declines on (nearly) every run,

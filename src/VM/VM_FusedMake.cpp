@@ -744,6 +744,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         if (stackBytes[i] > fused.stackBytes)
             fused.stackBytes = stackBytes[i];
     }
+    fused.usesSlots = !slotKeys.empty();
     // Each statement's end names the statements it goes on to (the ops no longer move).
     const auto first = [&fused](uint32_t at) -> const VMFusedOp* {
         const int32_t index = fused.statementAt[at / 4];

@@ -120,6 +120,10 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
     double reg[VM_FUSED_REGISTERS];
     ScriptValue* slots[VM_FUSED_SLOTS];
     uint32_t found = 0;  // the slots holding a place
+    // The call depth of the activation whose places `found` holds, and whether the unit being
+    // entered was just called (else returned to).
+    int32_t slotsDepth = ctx->callDepth;
+    bool calling = false;
     ScriptValue* value = nullptr;
     uint32_t start = 0;                  // a statement's start, kept across a call out
     uint32_t taken = 0;                  // ... and the bytes it took off the stack
@@ -477,11 +481,13 @@ call: {
     sp = WriteOperands(op->operandWord, below, reg, sp) - VM_CALL_FRAME_SIZE;
     ctx->pc = op->next;
     ctx->operandSize = 4;
-    VM_PushRealCallFrame(ctx, sp, code, op->right, &reg[below]);
+    const uint8_t* calleeKinds = VM_MadeCodeKinds(code->bytecode);
+    VM_PushRealCallFrame(ctx, sp, code, op->right, &reg[below], VM_CallTakesLocals(code, calleeKinds));
     auto* frame = reinterpret_cast<VMCallFrame*>(sp);
     frame->kinds = r.kinds;
     frame->kindsGeneration = r.kindsGeneration;
-    VM_SwitchRegisters(ctx, &r, VM_MadeCodeKinds(code->bytecode), g_VMCodeGeneration);
+    VM_SwitchRegisters(ctx, &r, calleeKinds, g_VMCodeGeneration);
+    calling = true;
     goto enter;
 }
 
@@ -499,13 +505,13 @@ ret: {
     result.kind = VALUE_REAL;
     sp = VM_PopCallFrame(ctx, result);
     VM_SwitchRegisters(ctx, &r, kinds, generation);
+    calling = false;
     goto enter;
 }
 
 enter:
     // A call or a return moved the registers to another code unit: the statement at its pc runs
     // on when there is one, else the dispatch loop takes it.
-    found = 0;
     if (r.kinds == nullptr) {
         ctx->pc = r.pc;
         return {sp, VM_FUSED_RELOAD};
@@ -515,6 +521,14 @@ enter:
     fused = ctx->codeBuffer->kinds.fused.get();
     if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
         return {sp, VM_FUSED_GO_ON};
+    // The places found are those of one activation's variables. A unit that keeps none leaves
+    // them be, so that its caller finds them again when it returns (the callee cannot touch the
+    // caller's locals, and anything that could change self's variables calls out, which forgets
+    // them); a unit that keeps places starts afresh, unless it is the activation returned to.
+    if (fused->usesSlots && (calling || ctx->callDepth != slotsDepth)) {
+        found = 0;
+        slotsDepth = ctx->callDepth;
+    }
     VM_FUSED_THREAD(fused)
     op = &fused->ops[static_cast<size_t>(fused->statementAt[r.pc >> 2])];
     goto* op->label;

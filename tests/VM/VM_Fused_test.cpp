@@ -639,6 +639,54 @@ TEST_F(VMFusedTest, ScriptCallsAndReturnsGiveTheHandlersResults)
     EXPECT_NE(Compare(cases[1].program, 1).variables.find("g1=610 "), std::string::npos);
 }
 
+// A caller's variables found before a call are found again after it only where that is sound: a
+// callee without variables of its own leaves them be, while one that keeps places (its locals
+// die with each call) or that calls one that does makes the caller find them afresh; and a
+// callee naming a local only through an instance code on the stack still has its locals.
+TEST_F(VMFusedTest, CallsLeaveTheCallersVariablesFoundOnlyWhileTheyHold)
+{
+    // s0() = 2.5; s1(): S2 += 1, S4 = S2 * 10, return S4; s2() = s1() * 2; s3(): L0 = 4 and
+    // return L0, both through the local's instance code on the stack; s4() = s1() + s5(), s5() =
+    // S2 + S3 (its S3 numbered as s1's S4).
+    const std::string constant = "push.d 2.5\nconv.d.v\nret.v\n";
+    const std::string counting = "push.v $S2\npush.e 1\nadd.i.v\npop.v.v $S2\npush.v $S2\npush.e 10\nmul.i.v\n"
+                                 "pop.v.v $S4\npush.v $S4\nret.v\n";
+    const std::string doubling = CallScript(1, 0) + "push.e 2\nmul.i.v\nret.v\n";
+    const std::string onStack = "push.e 4\nconv.i.v\npush.e -7\npop.v.v stack $I0\npush.e -7\npush.v stack $I0\nret.v\n";
+    const std::string both = CallScript(1, 0) + CallScript(5, 0) + "add.v.v\nret.v\n";
+    const std::string own = "push.v $S2\npush.v $S3\nadd.v.v\nret.v\n";
+    // L1 += s`k`(), 6 times. The caller's L1 takes the number s1 gives its S4 (variables are
+    // numbered in the order they come in the code).
+    const auto summed = [](int k) {
+        return "push.e 0\npop.v.i $S2\npush.e 0\npop.v.i $L1\npush.e 1000\npop.v.i $S3\n" +
+               CountedLoop(6, "push.v $L1\n" + CallScript(k, 0) + "add.v.v\npop.v.v $L1\n") + CopyOut(2);
+    };
+    const struct {
+        const char* name;
+        int script;
+        const char* sum;  // g1 after the loop
+    } cases[] = {
+        {"a callee without variables", 0, "g1=15 "},
+        {"a callee keeping places of its own", 1, "g1=210 "},
+        {"a callee keeping none that calls one keeping places", 2, "g1=420 "},
+        {"a local named through an instance code on the stack", 3, "g1=24 "},
+        {"a callee keeping none that calls two keeping places", 4, "g1=6231 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallScripts({{"s0", Expand(constant)},
+                        {"s1", Expand(counting)},
+                        {"s2", Expand(doubling)},
+                        {"s3", Expand(onStack)},
+                        {"s4", Expand(both)},
+                        {"s5", Expand(own)}});
+        const Outcome outcome = Compare(summed(c.script), 4);
+        EXPECT_TRUE(outcome.ran) << outcome.error;
+        EXPECT_NE(outcome.variables.find(c.sum), std::string::npos) << outcome.variables;
+        EXPECT_EQ(VM_LocalsLevel(), 0);
+    }
+}
+
 int32_t s_pumps = 0;
 void StoppingPump()
 {
