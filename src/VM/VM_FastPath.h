@@ -116,6 +116,25 @@ constexpr double kDivideEpsilon = 1e-10;
     return node != nullptr ? &node->value : nullptr;
 }
 
+// What the getter of the row reads for self, when the machine may read it without the call: a
+// plain float field of self (x, speed, ...), or what the row's reader answers. Neither runs game
+// code.
+[[gnu::always_inline]] inline bool ReadBuiltinInPlace(const BuiltinVariable* row, CGameInstance* self, double* read)
+{
+    if (row == nullptr)
+        return false;
+    if (row->floatOffset >= 0 && self != nullptr) {
+        float field;
+        memcpy(&field, reinterpret_cast<const uint8_t*>(self) + row->floatOffset, sizeof field);
+        *read = static_cast<double>(field);
+        return true;
+    }
+    if (row->reader == nullptr)
+        return false;
+    *read = row->reader(self);
+    return true;
+}
+
 // push.v of a plain builtin variable of self through its getter. A read that fails is left to
 // the handler, which reads again and reports. A getter may report an error, which names the
 // instruction: the context's pc is brought up to date first.
@@ -127,12 +146,10 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, c
         return nullptr;
     const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
     const BuiltinVariable* row = Variable_GetBuiltIn(id);
-    // A plain float field of self (x, speed, ...): what the getter would read, without the call.
-    // First: no argument row is one.
-    if (row != nullptr && row->floatOffset >= 0 && r.self != nullptr) {
-        float field;
-        memcpy(&field, reinterpret_cast<const uint8_t*>(r.self) + row->floatOffset, sizeof field);
-        VM_StoreVarReal(out, static_cast<double>(field));
+    // First: no argument row is read in place.
+    double read;
+    if (ReadBuiltinInPlace(row, r.self, &read)) {
+        VM_StoreVarReal(out, read);
         return out;
     }
     // argumentK holding a real: what its getter copies out.
@@ -211,11 +228,9 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, c
     }
 }
 
-// pop.v of a real into a plain builtin variable of self through its setter. A store that fails
-// is left to the handler, which stores again and reports. A setter may report an error, which
-// names the instruction: the context's pc is brought up to date first.
-inline uint8_t* PopBuiltin(uint32_t word, uint32_t operandWord, uint8_t* end, double real, const VMRegisters& r,
-                           VMContext* ctx)
+// The row that pop.v of a real into a plain builtin variable of self stores through, or nullptr
+// when the store is the handler's.
+[[gnu::always_inline]] inline const BuiltinVariable* StoreRow(uint32_t word, uint32_t operandWord)
 {
     const int32_t instance = VM_WordImmediate(word);
     if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
@@ -224,8 +239,31 @@ inline uint8_t* PopBuiltin(uint32_t word, uint32_t operandWord, uint8_t* end, do
     if (instance == VM_INSTANCE_NOT_SPECIFIED && Variable_GlobalExists(id))
         return nullptr;
     const BuiltinVariable* row = Variable_GetBuiltIn(id);
-    if (row == nullptr || row->setter == nullptr)
+    return row != nullptr && row->setter != nullptr ? row : nullptr;
+}
+
+// The store through the row's writer, which is what its setter does with a real and runs no game
+// code; false when the row has none or there is no self (the setter's to refuse).
+[[gnu::always_inline]] inline bool WriteBuiltinInPlace(const BuiltinVariable* row, double real, CGameInstance* self)
+{
+    if (row->writer == nullptr || self == nullptr)
+        return false;
+    g_ArrayBoundsError.flag = false;  // as around the setter's call
+    row->writer(self, real);
+    return true;
+}
+
+// pop.v of a real into a plain builtin variable of self through its writer or setter. A store
+// that fails is left to the handler, which stores again and reports. A setter may report an
+// error, which names the instruction: the context's pc is brought up to date first.
+inline uint8_t* PopBuiltin(uint32_t word, uint32_t operandWord, uint8_t* end, double real, const VMRegisters& r,
+                           VMContext* ctx)
+{
+    const BuiltinVariable* row = StoreRow(word, operandWord);
+    if (row == nullptr)
         return nullptr;
+    if (WriteBuiltinInPlace(row, real, r.self))
+        return end;
     ctx->pc = r.pc;
     ctx->operandSize = 4;
     const ScriptValue value = ScriptValue::Real(real);

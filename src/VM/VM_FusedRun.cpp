@@ -198,13 +198,10 @@ load_user:
     VM_FUSED_NEXT
 
 load_builtin: {
-    // A float field of self is read in place; anything else as push.v reads it, into an item of
-    // our own (a getter's error names this instruction).
+    // A float field of self or a row's reader is read in place, which calls nothing out; anything
+    // else as push.v reads it, into an item of our own (a getter's error names this instruction).
     const BuiltinVariable* row = Variable_GetBuiltIn(static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK));
-    if (row != nullptr && row->floatOffset >= 0 && r.self != nullptr) {
-        float field;
-        memcpy(&field, reinterpret_cast<const uint8_t*>(r.self) + row->floatOffset, sizeof field);
-        reg[op->target] = static_cast<double>(field);
+    if (VMFast::ReadBuiltinInPlace(row, r.self, &reg[op->target])) {
         VM_FUSED_NEXT
     }
     alignas(16) uint8_t item[VM_VAR_ITEM_SIZE];
@@ -378,12 +375,17 @@ store_element:
     VM_FUSED_GO_TO(op->nextOp, op->next)
 
 store_builtin: {
-    // The op is not read after the call: the tables may have been made again by then.
+    // A row's writer stores in place, which calls nothing out. The op is not read after the
+    // setter's call: the tables may have been made again by then.
     const uint32_t word = op->word;
     const uint32_t pcAfter = op->pcAfter;
     r.pc = pcAfter;
     to = op->next;
     first = op->nextOp;
+    if (const BuiltinVariable* row = VMFast::StoreRow(word, op->operandWord);
+        row != nullptr && VMFast::WriteBuiltinInPlace(row, reg[op->left], r.self)) {
+        VM_FUSED_GO_TO(first, to)
+    }
     if (VMFast::PopBuiltin(word, op->operandWord, sp, reg[op->left], r, ctx) == nullptr) {
         StoreByHandler(word, pcAfter, reg[op->left], sp, r, ctx);
         return {sp, VM_FUSED_RELOAD};

@@ -16,7 +16,8 @@ constexpr const char* kUnknownName = "<unknown built-in variable>";
 
 }  // namespace
 
-int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter, int32_t floatOffset)
+int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter, int32_t floatOffset,
+                            BuiltinReader reader, BuiltinWriter writer)
 {
     if (g_BuiltinVariableCount >= BUILTIN_VARIABLE_MAX) {
         DebugConsole.Output("INTERNAL ERROR: Adding too many variables\n");
@@ -29,6 +30,8 @@ int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSette
     row.setter = setter;
     row.canSet = setter != nullptr ? 1 : 0;
     row.floatOffset = floatOffset;
+    row.reader = reader;
+    row.writer = writer;
     return g_BuiltinVariableCount++;
 }
 

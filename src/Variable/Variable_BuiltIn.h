@@ -15,6 +15,14 @@ constexpr int32_t BUILTIN_VARIABLE_MAX = 500;
 using BuiltinGetter = bool (*)(CGameInstance* instance, int32_t index, ScriptValue* out);
 // Writes the variable from `value`.
 using BuiltinSetter = bool (*)(CGameInstance* instance, int32_t index, const ScriptValue* value);
+// What the getter reads (index -1) as a plain real, for a row whose getter always reads a real
+// and runs no game code (room_width and the like): the machine reads through it without an item,
+// and what it found before the read stays where it was.
+using BuiltinReader = double (*)(CGameInstance* instance);
+// What the setter does with a real (index -1) for an instance (never nullptr), for a row whose
+// setter always takes a real and runs no game code (x, y): the machine stores through it without
+// an item, and what it found before the store stays where it was.
+using BuiltinWriter = void (*)(CGameInstance* instance, double value);
 
 struct BuiltinVariable {
     char* name;  // owned copy; nullptr when registered without a name
@@ -25,6 +33,8 @@ struct BuiltinVariable {
     // it does (x, speed and the like): the machine then reads the field without the call. -1
     // otherwise.
     int32_t floatOffset = -1;
+    BuiltinReader reader = nullptr;  // nullptr: only the getter reads
+    BuiltinWriter writer = nullptr;  // nullptr: only the setter writes
 };
 
 // Empties the table, resets the run state the variables keep, and registers every builtin
@@ -42,8 +52,8 @@ const char* Variable_BuiltInNameAt(int32_t index);
 
 // Registers the next row and answers its id; when all rows are in use nothing is added, a
 // console line says so and the answer is -1. Duplicate names are not checked.
-int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter,
-                            int32_t floatOffset = -1);
+int32_t Variable_AddBuiltIn(const char* name, BuiltinGetter getter, BuiltinSetter setter, int32_t floatOffset = -1,
+                            BuiltinReader reader = nullptr, BuiltinWriter writer = nullptr);
 // The registered rows, read through Variable_GetBuiltIn.
 extern BuiltinVariable g_BuiltinVariableRows[BUILTIN_VARIABLE_MAX];
 extern int32_t g_BuiltinVariableCount;

@@ -235,7 +235,7 @@ template <size_t N> void RegisterInOrder(const char* const (&names)[N])
             Variable_AddBuiltIn(name, nullptr, nullptr);
             continue;
         }
-        Variable_AddBuiltIn(name, row->getter, row->setter, row->floatOffset);
+        Variable_AddBuiltIn(name, row->getter, row->setter, row->floatOffset, row->reader, row->writer);
     }
 }
 

@@ -7,19 +7,23 @@ namespace {
 
 using I = CGameInstance;
 
-bool SetX(I* self, int32_t, const ScriptValue* value)
+// The setters of the position: the writers, which the machine also calls directly, on the number
+// the value carries.
+void WriteX(I* self, double value)
 {
-    if (self == nullptr)
-        return false;
-    self->SetPosition(BuiltIn_Float(value), self->i_y);
-    return true;
+    self->SetPosition(static_cast<float>(value), self->i_y);
 }
 
-bool SetY(I* self, int32_t, const ScriptValue* value)
+void WriteY(I* self, double value)
+{
+    self->SetPosition(self->i_x, static_cast<float>(value));
+}
+
+template <BuiltinWriter Write> bool SetByWriter(I* self, int32_t, const ScriptValue* value)
 {
     if (self == nullptr)
         return false;
-    self->SetPosition(self->i_x, BuiltIn_Float(value));
+    Write(self, BuiltIn_Real(value));
     return true;
 }
 
@@ -64,8 +68,8 @@ template <int32_t Edge> bool GetBox(I* self, int32_t, ScriptValue* out)
 }
 
 const BuiltinRow kRows[] = {
-    BuiltIn_FloatFieldRow<&I::i_x>("x", SetX),
-    BuiltIn_FloatFieldRow<&I::i_y>("y", SetY),
+    BuiltIn_FloatFieldRow<&I::i_x>("x", SetByWriter<WriteX>, WriteX),
+    BuiltIn_FloatFieldRow<&I::i_y>("y", SetByWriter<WriteY>, WriteY),
     BuiltIn_FloatFieldRow<&I::i_xprevious>("xprevious", BuiltIn_SetFloatField<&I::i_xprevious>),
     BuiltIn_FloatFieldRow<&I::i_yprevious>("yprevious", BuiltIn_SetFloatField<&I::i_yprevious>),
     BuiltIn_FloatFieldRow<&I::i_xstart>("xstart", BuiltIn_SetFloatField<&I::i_xstart>),

@@ -74,9 +74,15 @@ bool GetInstanceId(G*, int32_t index, ScriptValue* out)
 }
 
 // Room fields read as a real and written rounded / on-off by rounding.
-template <typename T, T CGameRoom::*Field> bool GetRoomField(G*, int32_t, ScriptValue* out)
+// The reader, which the machine also calls directly, and the getter on it.
+template <typename T, T CGameRoom::*Field> double ReadRoomField(G*)
 {
-    return BuiltIn_Result(out, static_cast<double>(ReadRoom().*Field));
+    return static_cast<double>(ReadRoom().*Field);
+}
+
+template <typename T, T CGameRoom::*Field> bool GetRoomField(G* self, int32_t, ScriptValue* out)
+{
+    return BuiltIn_Result(out, ReadRoomField<T, Field>(self));
 }
 
 template <uint8_t CGameRoom::*Field> bool SetRoomFlag(G*, int32_t, const ScriptValue* value)
@@ -192,6 +198,11 @@ using W = RoomView;
     {                                                                                                                  \
         name, GetSlot<B, uint8_t, &B::field>, SetSlotFlag<B, &B::field>                                                \
     }
+// A room field, read by its reader.
+#define ROOM_FIELD(name, type, field, setter)                                                                          \
+    {                                                                                                                  \
+        name, GetRoomField<type, &R::field>, setter, -1, ReadRoomField<type, &R::field>                                \
+    }
 #define BACKGROUND_FLOAT(name, field)                                                                                  \
     {                                                                                                                  \
         name, GetSlot<B, float, &B::field>, SetSlotFloat<B, &B::field>                                                 \
@@ -207,15 +218,15 @@ const BuiltinRow kRows[] = {
     {"room_last", GetRoomLast, nullptr},
     {"instance_count", GetInstanceCount, nullptr},
     {"instance_id", GetInstanceId, nullptr},
-    {"room_width", GetRoomField<int32_t, &R::width>, nullptr},
-    {"room_height", GetRoomField<int32_t, &R::height>, nullptr},
+    ROOM_FIELD("room_width", int32_t, width, nullptr),
+    ROOM_FIELD("room_height", int32_t, height, nullptr),
     {"room_caption", GetCaption, SetCaption},
-    {"room_speed", GetRoomField<int32_t, &R::speed>, SetSpeed},
-    {"room_persistent", GetRoomField<uint8_t, &R::persistent>, SetRoomFlag<&R::persistent>},
-    {"background_color", GetRoomField<uint32_t, &R::colour>, SetColour},
-    {"background_showcolor", GetRoomField<uint8_t, &R::showColour>, SetRoomFlag<&R::showColour>},
-    {"background_colour", GetRoomField<uint32_t, &R::colour>, SetColour},
-    {"background_showcolour", GetRoomField<uint8_t, &R::showColour>, SetRoomFlag<&R::showColour>},
+    ROOM_FIELD("room_speed", int32_t, speed, SetSpeed),
+    ROOM_FIELD("room_persistent", uint8_t, persistent, SetRoomFlag<&R::persistent>),
+    ROOM_FIELD("background_color", uint32_t, colour, SetColour),
+    ROOM_FIELD("background_showcolor", uint8_t, showColour, SetRoomFlag<&R::showColour>),
+    ROOM_FIELD("background_colour", uint32_t, colour, SetColour),
+    ROOM_FIELD("background_showcolour", uint8_t, showColour, SetRoomFlag<&R::showColour>),
     BACKGROUND_FLAG("background_visible", visible),
     BACKGROUND_FLAG("background_foreground", foreground),
     {"background_index", GetSlot<B, int32_t, &B::index>, SetSlotRounded<B, &B::index>},
@@ -231,7 +242,7 @@ const BuiltinRow kRows[] = {
     BACKGROUND_FLOAT("background_vspeed", vspeed),
     {"background_blend", GetBackgroundBlend, SetSlotRounded<B, &B::blend>},
     BACKGROUND_FLOAT("background_alpha", alpha),
-    {"view_enabled", GetRoomField<uint8_t, &R::viewsEnabled>, SetRoomFlag<&R::viewsEnabled>},
+    ROOM_FIELD("view_enabled", uint8_t, viewsEnabled, SetRoomFlag<&R::viewsEnabled>),
     {"view_current", GetViewCurrent, nullptr},
     {"view_visible", GetSlot<W, uint8_t, &W::visible>, SetSlotFlag<W, &W::visible>},
     VIEW_INT("view_xview", viewX),
@@ -251,6 +262,7 @@ const BuiltinRow kRows[] = {
     VIEW_INT("view_surface_id", surface),
 };
 
+#undef ROOM_FIELD
 #undef BACKGROUND_FLAG
 #undef BACKGROUND_FLOAT
 #undef VIEW_INT

@@ -16,6 +16,8 @@ struct BuiltinRow {
     // The byte offset in self of the float field the getter reads as a real, when that is all it
     // does; -1 otherwise.
     int32_t floatOffset = -1;
+    BuiltinReader reader = nullptr;  // the getter's read as a plain real (Variable_BuiltIn.h)
+    BuiltinWriter writer = nullptr;  // the setter's write of a real
 };
 
 struct BuiltinRowSpan {
@@ -61,9 +63,10 @@ inline int32_t BuiltIn_FieldOffset(float CGameInstance::*field)
 }
 
 // A row whose getter reads a float field of self as a real: the machine reads the field itself.
-template <float CGameInstance::*Field> BuiltinRow BuiltIn_FloatFieldRow(const char* name, BuiltinSetter setter)
+template <float CGameInstance::*Field>
+BuiltinRow BuiltIn_FloatFieldRow(const char* name, BuiltinSetter setter, BuiltinWriter writer = nullptr)
 {
-    return BuiltinRow{name, BuiltIn_GetField<float, Field>, setter, BuiltIn_FieldOffset(Field)};
+    return BuiltinRow{name, BuiltIn_GetField<float, Field>, setter, BuiltIn_FieldOffset(Field), nullptr, writer};
 }
 
 template <float CGameInstance::*Field>

@@ -32,6 +32,8 @@ struct ProbeState {
     int32_t stopAtWrite = -1;
     int32_t declaredGlobal = -1;  // a test variable declared by globalvar before the run
     uint32_t branchesToPump = 0;  // when not 0, the branch word of the run that pumps the messages
+    double quiet = 0.25;          // the variable read and written in place
+    int32_t quietByItem = 0;      // its reads and writes through the getter and setter
 };
 ProbeState s_probe;
 
@@ -53,10 +55,53 @@ bool WriteProbe(CGameInstance*, int32_t, const ScriptValue* value)
     return true;
 }
 
+// The id of a test row, registered again when the table no longer holds it (a test run before
+// may have emptied the table).
+int32_t TestRow(const char* name, BuiltinGetter getter, BuiltinSetter setter, BuiltinReader reader = nullptr,
+                BuiltinWriter writer = nullptr)
+{
+    const int32_t id = Variable_FindBuiltIn(name);
+    return id >= 0 ? id : Variable_AddBuiltIn(name, getter, setter, -1, reader, writer);
+}
+
 int32_t ProbeBuiltin()
 {
-    static const int32_t id = Variable_AddBuiltIn("__fused_probe", ReadProbe, WriteProbe);
-    return id;
+    return TestRow("__fused_probe", ReadProbe, WriteProbe);
+}
+
+// A builtin variable with a reader and a writer, which count as the probe's reads and writes;
+// its getter and setter are made of them and also count their own calls.
+double ReadQuiet(CGameInstance*)
+{
+    ++s_probe.reads;
+    return s_probe.quiet;
+}
+
+void WriteQuiet(CGameInstance*, double value)
+{
+    ++s_probe.writes;
+    s_probe.quiet = value;
+}
+
+bool GetQuiet(CGameInstance* self, int32_t, ScriptValue* out)
+{
+    ++s_probe.quietByItem;
+    *out = ScriptValue::Real(ReadQuiet(self));
+    return true;
+}
+
+bool SetQuiet(CGameInstance* self, int32_t, const ScriptValue* value)
+{
+    ++s_probe.quietByItem;
+    if (self == nullptr || value->Kind() != VALUE_REAL)
+        return false;
+    WriteQuiet(self, value->real);
+    return true;
+}
+
+int32_t QuietBuiltin()
+{
+    return TestRow("__fused_quiet", GetQuiet, SetQuiet, ReadQuiet, WriteQuiet);
 }
 
 // The value as text: kind (with any tag) and contents.
@@ -88,6 +133,7 @@ struct Outcome {
     uint32_t branches = 0;
     int32_t reads = 0;
     int32_t writes = 0;
+    int32_t quietByItem = 0;
     int32_t fusedAfter = 0;  // positions still marked fused after the run
 };
 
@@ -96,6 +142,7 @@ protected:
     void SetUp() override
     {
         ProbeBuiltin();
+        QuietBuiltin();
         TestBuiltins();
         VMTest::SetUp();
         m_world = std::make_unique<CFakeWorld>();
@@ -111,7 +158,8 @@ protected:
     }
 
     // The program with $Lk, $Sk, $Nk, $Gk standing for test variable k as a local, a variable of
-    // self, of an unspecified instance and a global, $Ik for its id alone, and $P for the probe.
+    // self, of an unspecified instance and a global, $Ik for its id alone, $P for the probe and $Q
+    // for the variable read and written in place.
     static std::string Expand(const std::string& text)
     {
         std::string out;
@@ -121,8 +169,8 @@ protected:
                 continue;
             }
             const char what = text[++i];
-            if (what == 'P') {
-                out += "self " + std::to_string(ProbeBuiltin());
+            if (what == 'P' || what == 'Q') {
+                out += "self " + std::to_string(what == 'P' ? ProbeBuiltin() : QuietBuiltin());
                 continue;
             }
             const int k = text[++i] - '0';
@@ -182,6 +230,7 @@ protected:
         outcome.error = ErrorText();
         outcome.reads = s_probe.reads;
         outcome.writes = s_probe.writes;
+        outcome.quietByItem = s_probe.quietByItem;
         for (int k = 0; k < 8; ++k) {
             ScriptValue global = ScriptValue::Real(0);
             Variable_GetGlobal(Var(k), -1, &global);
@@ -192,7 +241,8 @@ protected:
             ScriptValue::Free(&global);
             ScriptValue::Free(&own);
         }
-        outcome.variables += "probe=" + Describe(ScriptValue::Real(s_probe.value));
+        outcome.variables += "probe=" + Describe(ScriptValue::Real(s_probe.value)) +
+                             " quiet=" + Describe(ScriptValue::Real(s_probe.quiet));
         g_WatchError = false;
         Code_ClearStop();
         return outcome;
@@ -553,6 +603,21 @@ TEST_F(VMFusedTest, BuiltinVariablesCallTheirGetterAndSetter)
     const Outcome refused = Compare(text, 3, limited, 1);
     EXPECT_FALSE(refused.ran);
     EXPECT_NE(refused.error.find("Variable set failed"), std::string::npos) << refused.error;
+}
+
+// A builtin variable with a reader and a writer is read and written in place, never through an
+// item, between reads and stores of variables of self that the run keeps finding where they are.
+TEST_F(VMFusedTest, BuiltinVariablesWithReaderAndWriterAreTakenInPlace)
+{
+    const std::string body = "push.v $S1\npush.v $Q\nadd.v.v\npop.v.v $S1\n"
+                             "push.v $Q\npush.v $S1\nsub.v.v\npop.v.v $Q\n"
+                             "push.v $S1\npush.v $Q\nsgt.v.v\nbf skip\npush.v $S2\npush.e 1\nadd.i.v\npop.v.v $S2\n"
+                             "push.v $Q\npush.d 0.5\nadd.d.v\npop.v.v $Q\nskip:\n";
+    const std::string text = "push.d 0.5\npop.v.d $S1\npush.e 0\npop.v.i $S2\n" + CountedLoop(30, body);
+    const Outcome outcome = Compare(text, 5);
+    EXPECT_TRUE(outcome.ran) << outcome.error;
+    EXPECT_EQ(outcome.quietByItem, 0);
+    EXPECT_GE(outcome.writes, 30) << outcome.variables;
 }
 
 // A stop requested while a loop of fused statements runs ends it at its next backward jump.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Object/Instance_Main.h"
@@ -244,18 +246,26 @@ TEST(BuiltinVariableTable, HoldsEveryRowInRegistrationOrderWithItsReadOnlyFlag)
     EXPECT_EQ(Variable_FindBuiltIn("X"), -1);
 }
 
+// The ids of the rows that `has` picks, in id order.
+template <typename Has> std::vector<int32_t> RowsWhere(Has has)
+{
+    std::vector<int32_t> ids;
+    for (int32_t id = 0; id < Variable_BuiltInCount(); ++id) {
+        if (has(*Variable_GetBuiltIn(id)))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 // A row that names a float field is read by the machine from that field without its getter: the
 // field at the offset must be the one the getter reads, for every such row.
 TEST(BuiltinVariableTable, FieldRowsNameTheFieldTheirGetterReads)
 {
     CBuiltinTable table;
     CGameInstance self(10, 20, INSTANCE_ID_FIRST + 7, -9, false);
-    int32_t fieldRows = 0;
-    for (int32_t id = 0; id < Variable_BuiltInCount(); ++id) {
+    const std::vector<int32_t> fieldRows = RowsWhere([](const BuiltinVariable& row) { return row.floatOffset >= 0; });
+    for (int32_t id : fieldRows) {
         const BuiltinVariable* row = Variable_GetBuiltIn(id);
-        if (row->floatOffset < 0)
-            continue;
-        ++fieldRows;
         ASSERT_LE(static_cast<size_t>(row->floatOffset) + sizeof(float), sizeof(CGameInstance));
         const float marker = 1000.25f + static_cast<float>(id);
         std::memcpy(reinterpret_cast<unsigned char*>(&self) + row->floatOffset, &marker, sizeof marker);
@@ -264,11 +274,64 @@ TEST(BuiltinVariableTable, FieldRowsNameTheFieldTheirGetterReads)
         EXPECT_EQ(out.real, static_cast<double>(marker)) << Variable_GetBuiltInName(id);
     }
     // The position and motion rows are among them; a row whose getter works something out is not.
-    EXPECT_GE(fieldRows, 20);
+    EXPECT_GE(fieldRows.size(), 20u);
     for (const char* name : {"x", "y", "speed", "image_index"})
         EXPECT_GE(Variable_GetBuiltIn(Variable_FindBuiltIn(name))->floatOffset, 0) << name;
     for (const char* name : {"bbox_left", "object_index", "image_number"})
         EXPECT_LT(Variable_GetBuiltIn(Variable_FindBuiltIn(name))->floatOffset, 0) << name;
+}
+
+// The machine reads a row with a reader through it instead of its getter, and stores a real into
+// a row with a writer through it instead of its setter: the reader must answer what the getter
+// reads (a room field reads the same without a room and without self), and the writer leave self
+// as the setter leaves it: the same position, and the box marked stale only when it moved.
+TEST(BuiltinVariableTable, ReadersAndWritersDoWhatTheGetterAndSetterDo)
+{
+    CBuiltinTable table;
+    CGameInstance self(10, 20, INSTANCE_ID_FIRST + 7, -9, false);
+    const std::vector<int32_t> readers = RowsWhere([](const BuiltinVariable& row) { return row.reader != nullptr; });
+    for (int32_t id : readers) {
+        const BuiltinVariable* row = Variable_GetBuiltIn(id);
+        ScriptValue out = ScriptValue::Real(-1);
+        EXPECT_TRUE(row->getter(&self, -1, &out)) << Variable_GetBuiltInName(id);
+        ASSERT_EQ(out.Kind(), VALUE_REAL) << Variable_GetBuiltInName(id);
+        EXPECT_EQ(row->reader(&self), out.real) << Variable_GetBuiltInName(id);
+        EXPECT_EQ(row->reader(nullptr), out.real) << Variable_GetBuiltInName(id);
+    }
+    EXPECT_GE(readers.size(), 2u);  // room_width and room_height among them
+
+    const float nan = std::nanf("");
+    const struct {
+        float x, y;    // self before the store
+        double value;  // the real stored
+    } cases[] = {
+        {10, 20, 10},             // the same position: the box stays up to date
+        {10, 20, 10.0000000001},  // the same once in single precision
+        {10, 20, -3.5},
+        {10, 20, 1e40},  // beyond single precision
+        {10, 20, std::nan("")},
+        {nan, nan, 10},  // a position that is not a number never equals itself
+        {0, 0, -0.0},
+    };
+    const std::vector<int32_t> writers = RowsWhere([](const BuiltinVariable& row) { return row.writer != nullptr; });
+    for (int32_t id : writers) {
+        const BuiltinVariable* row = Variable_GetBuiltIn(id);
+        for (const auto& c : cases) {
+            CGameInstance bySetter(c.x, c.y, INSTANCE_ID_FIRST + 1, -9, false);
+            CGameInstance byWriter(c.x, c.y, INSTANCE_ID_FIRST + 2, -9, false);
+            bySetter.BoundingBox();
+            byWriter.BoundingBox();
+            const ScriptValue value = ScriptValue::Real(c.value);
+            EXPECT_TRUE(row->setter(&bySetter, -1, &value));
+            row->writer(&byWriter, c.value);
+            const std::string what = std::string(Variable_GetBuiltInName(id)) + " = " + std::to_string(c.value);
+            for (const auto& [field, name] : {std::pair{&CGameInstance::i_x, "x"}, std::pair{&CGameInstance::i_y, "y"}})
+                EXPECT_EQ(std::memcmp(&(bySetter.*field), &(byWriter.*field), sizeof(float)), 0)
+                    << what << ": " << name;
+            EXPECT_EQ(bySetter.bboxDirty, byWriter.bboxDirty) << what;
+        }
+    }
+    EXPECT_EQ(writers.size(), 2u);  // x and y
 }
 
 TEST(BuiltinVariableTable, InitAgainStartsFromAnEmptyTable)
