@@ -387,7 +387,7 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
 
     VMContext* const outer = s_current;
     s_current = &ctx;
-    ctx.locals = VM_AllocLocals();
+    ctx.locals = VM_CodeTakesLocals(code, VM_MadeCodeKinds(code)) ? VM_AllocLocals() : nullptr;
     const int32_t argumentCount = g_ArgumentCount;
 
     ++s_runLevel;
@@ -402,7 +402,8 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     if (ctx.withDepth > 0)
         VM_CloseWithBlocks(&ctx);
     g_ArgumentCount = argumentCount;
-    VM_ReleaseLocals();
+    if (ctx.locals != nullptr)
+        VM_ReleaseLocals();
     // A nested run gives the machine back to the run it was started from.
     s_current = outer;
     return !ctx.failed;

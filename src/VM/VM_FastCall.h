@@ -85,11 +85,12 @@ inline CCode* VM_EnterableCode(const CScript* script)
     return code;
 }
 
-// Whether a call of the code takes a list of locals: unless its table of kinds is made and says
-// that no instruction names a local (a debugger may look at any call's locals).
-inline bool VM_CallTakesLocals(const CCode* code, const uint8_t* madeKinds)
+// Whether a run or a call of the buffer's code takes a list of locals: unless its table of kinds
+// (madeKinds, or nullptr when it is not made) says that no instruction names a local (a debugger
+// may look at any run's locals).
+inline bool VM_CodeTakesLocals(const VMBuffer* buffer, const uint8_t* madeKinds)
 {
-    return madeKinds == nullptr || code->bytecode->kinds.usesLocals || g_VMDebugActive;
+    return madeKinds == nullptr || buffer->kinds.usesLocals || g_VMDebugActive;
 }
 
 // Saves the caller's state in the frame, whose arguments are in the slots already, and makes the
@@ -148,7 +149,7 @@ inline uint8_t* VM_PushCallFrame(VMContext* ctx, uint8_t* sp, const CCode* code,
             Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
         Code_MoveInArguments(&frame->arguments, count, arguments, inUse);
     }
-    VM_EnterCallFrame(ctx, frame, code, VM_CallTakesLocals(code, VM_MadeCodeKinds(code->bytecode)));
+    VM_EnterCallFrame(ctx, frame, code, VM_CodeTakesLocals(code->bytecode, VM_MadeCodeKinds(code->bytecode)));
     return frameAt;
 }
 

@@ -484,7 +484,7 @@ call: {
     ctx->pc = op->next;
     ctx->operandSize = 4;
     const uint8_t* calleeKinds = VM_MadeCodeKinds(code->bytecode);
-    VM_PushRealCallFrame(ctx, sp, code, op->right, &reg[below], VM_CallTakesLocals(code, calleeKinds));
+    VM_PushRealCallFrame(ctx, sp, code, op->right, &reg[below], VM_CodeTakesLocals(code->bytecode, calleeKinds));
     auto* frame = reinterpret_cast<VMCallFrame*>(sp);
     frame->kinds = r.kinds;
     frame->kindsGeneration = r.kindsGeneration;

@@ -752,6 +752,19 @@ TEST_F(VMFusedTest, CallsLeaveTheCallersVariablesFoundOnlyWhileTheyHold)
     }
 }
 
+// A run whose code names a local only through an instance code on the stack still has its list
+// of locals (a run of code naming none takes none).
+TEST_F(VMFusedTest, ARunNamingALocalThroughTheStackHasItsLocals)
+{
+    const Outcome outcome =
+        Compare("push.e 5\nconv.i.v\npush.e -7\npop.v.v stack $I0\npush.e -7\npush.v stack $I0\npop.v.v $G0\n", 0);
+    EXPECT_TRUE(outcome.ran) << outcome.error;
+    EXPECT_NE(outcome.variables.find("g0=5 "), std::string::npos) << outcome.variables;
+    EXPECT_EQ(VM_LocalsLevel(), 0);
+    EXPECT_TRUE(Compare("push.e 5\nconv.i.v\npop.v.v $G0\n", 0).ran);
+    EXPECT_EQ(VM_LocalsLevel(), 0);
+}
+
 int32_t s_pumps = 0;
 void StoppingPump()
 {
