@@ -222,7 +222,7 @@ void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t f
         static_cast<size_t>(count) * static_cast<size_t>(stride) > buffer->bytes - byteOffset)
         return;
     GLDevice_BeforeDraw();
-    GLDevice_BindTargets();
+    GLDevice_BindTargets(s.renderState[RS_ZENABLE] != 0 || s.renderState[RS_STENCILENABLE] != 0);
     SetLayout(s, fvf);
     GLDevice_UploadFixedState();
     glVertexArrayVertexBuffer(s.vertexArray, 0, buffer->name, static_cast<GLintptr>(byteOffset), stride);

@@ -189,20 +189,26 @@ void GLDevice_Attach(GLuint framebuffer, GLenum attachment, GLSurface* surface)
         glNamedFramebufferRenderbuffer(framebuffer, attachment, GL_RENDERBUFFER, surface->name);
 }
 
-void GLDevice_BindTargets()
+void GLDevice_BindTargets(bool useDepth)
 {
     GLDeviceState& s = GLDevice_State();
-    if (!s.framebufferDirty)
+    GLSurface* depth = GLDevice_DepthToAttach(s, useDepth);
+    if (useDepth && depth != nullptr)
+        GLDevice_MakePendingDepthClear(depth);
+    if (!s.framebufferDirty && depth == s.attachedDepth)
         return;
-    GLenum buffers[4];
-    for (int i = 0; i < 4; ++i) {
-        GLDevice_Attach(s.drawFramebuffer, GL_COLOR_ATTACHMENT0 + i, s.targets[i]);
-        buffers[i] = s.targets[i] != nullptr ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+    if (s.framebufferDirty) {
+        GLenum buffers[4];
+        for (int i = 0; i < 4; ++i) {
+            GLDevice_Attach(s.drawFramebuffer, GL_COLOR_ATTACHMENT0 + i, s.targets[i]);
+            buffers[i] = s.targets[i] != nullptr ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        }
+        glNamedFramebufferDrawBuffers(s.drawFramebuffer, 4, buffers);
     }
-    glNamedFramebufferDrawBuffers(s.drawFramebuffer, 4, buffers);
     // Depth-only and depth-stencil targets attach differently; clear both points first.
     glNamedFramebufferRenderbuffer(s.drawFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    GLDevice_Attach(s.drawFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, s.depthStencil);
+    GLDevice_Attach(s.drawFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, depth);
+    s.attachedDepth = depth;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.drawFramebuffer);
     s.framebufferDirty = false;
 }
@@ -270,7 +276,13 @@ void GLDevice_Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
     if (s.context == nullptr || (flags & 7) == 0)
         return;
     GLDevice_BeforeClear(flags);
-    GLDevice_BindTargets();
+    if ((flags & 6) != 0 &&
+        GLDevice_DeferDepthClear(flags & 6, std::clamp(z, 0.0f, 1.0f), static_cast<int32_t>(stencil & 0xFF))) {
+        flags &= ~6u;
+        if ((flags & 1) == 0)
+            return;
+    }
+    GLDevice_BindTargets((flags & 6) != 0);
     GLbitfield mask = 0;
     if (flags & 1) {
         mask |= GL_COLOR_BUFFER_BIT;

@@ -20,6 +20,12 @@ struct GLSurface {
     uint8_t isDepth = 0;
     uint8_t ownsTexture = 0;  // the texture's name is deleted with the last reference
     int32_t references = 1;
+    // A depth-stencil clear not made yet (flags as GLDevice_Clear, 0: none): its values and the
+    // rectangle (x, y, width, height) it covers.
+    uint32_t pendingClear = 0;
+    float clearDepth = 1.0f;
+    int32_t clearStencil = 0;
+    int32_t clearRect[4] = {};
 };
 void GLSurface_AddRef(GLSurface* surface);
 // Deletes the surface when the last reference goes; nothing for nullptr.

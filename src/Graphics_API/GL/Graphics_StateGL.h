@@ -80,6 +80,7 @@ struct GLDeviceState {
     GLSurface* backDepth = nullptr;
     GLSurface* targets[4] = {};
     GLSurface* depthStencil = nullptr;
+    const GLSurface* attachedDepth = nullptr;  // what the draw framebuffer holds of depthStencil
     bool framebufferDirty = true;
     const GLTexture* boundTextures[8] = {};  // what each stage samples
     GLTexture* feedbackCopies[8] = {};       // per stage, made when a draw samples its own target
@@ -107,8 +108,17 @@ struct GLDeviceState {
 
 GLDeviceState& GLDevice_State();
 
-// Binds the draw framebuffer with the current targets (after a change of targets).
-void GLDevice_BindTargets();
+// Binds the draw framebuffer with the current targets (after a change of targets). The
+// depth-stencil surface is attached while `useDepth` (the work tests, writes or clears depth or
+// stencil), or when it is smaller than a colour target, as it then limits the area drawn.
+void GLDevice_BindTargets(bool useDepth);
+// The depth-stencil surface to attach for work that does or does not use it (Graphics_DepthClearGL.cpp).
+GLSurface* GLDevice_DepthToAttach(const GLDeviceState& s, bool useDepth);
+// A clear of depth or stencil (flags 2, 4) while the depth-stencil surface is off the framebuffer
+// is kept on the surface until a draw or clear uses it; false when it must be made now.
+bool GLDevice_DeferDepthClear(uint32_t flags, float z, int32_t stencil);
+// Makes the surface's kept clear.
+void GLDevice_MakePendingDepthClear(GLSurface* depth);
 // Attaches a surface to a framebuffer at a colour or the depth attachment point.
 void GLDevice_Attach(GLuint framebuffer, GLenum attachment, GLSurface* surface);
 // Stages that sample a texture the draw also draws into are bound to a copy of it; the mask
