@@ -3,6 +3,7 @@
 // for the next draw that tests depth.
 #include "Graphics/Graphics_Interface.h"
 #include "Graphics/Graphics_Texture.h"
+#include "Graphics_API/GL/Graphics_StateGL.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 
 #include <cstdint>
@@ -11,14 +12,7 @@
 
 namespace {
 
-// Direct3D render states and values used here.
-constexpr int32_t kZEnable = 7;
-constexpr int32_t kZWriteEnable = 14;
-constexpr int32_t kSrcBlend = 19;
-constexpr int32_t kDestBlend = 20;
-constexpr int32_t kZFunc = 23;
-constexpr int32_t kAlphaBlendEnable = 27;
-constexpr int32_t kStencilEnable = 52;
+// Direct3D render-state values used here.
 constexpr uint32_t kLess = 2;
 constexpr uint32_t kAlways = 8;
 constexpr uint32_t kSourceAlpha = 5;
@@ -98,11 +92,11 @@ TEST_F(DepthAttach, DrawsWithoutDepthTestsMatchDrawsWithInertTests)
 {
     D3DTexture* texture = Texture();
     ASSERT_NE(texture, nullptr);
-    Set(kAlphaBlendEnable, 1);
-    Set(kSrcBlend, kSourceAlpha);
-    Set(kDestBlend, kInverseSourceAlpha);
-    Set(kZWriteEnable, 0);
-    Set(kZFunc, kAlways);
+    Set(RS_ALPHABLENDENABLE, 1);
+    Set(RS_SRCBLEND, kSourceAlpha);
+    Set(RS_DESTBLEND, kInverseSourceAlpha);
+    Set(RS_ZWRITEENABLE, 0);
+    Set(RS_ZFUNC, kAlways);
 
     // With either test on (each always passing) the depth-stencil surface is on the framebuffer.
     struct Case {
@@ -114,8 +108,8 @@ TEST_F(DepthAttach, DrawsWithoutDepthTestsMatchDrawsWithInertTests)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Graphics::Clear(0xFF203040u, 1.0f, 0, 7);
-        Set(kZEnable, c.depthTest);
-        Set(kStencilEnable, c.stencilTest);
+        Set(RS_ZENABLE, c.depthTest);
+        Set(RS_STENCILENABLE, c.stencilTest);
         DrawSprites(texture);
         const std::vector<uint32_t> screen = ReadScreen();
         if (first.empty()) {
@@ -148,9 +142,9 @@ TEST_F(DepthAttach, DepthClearsMadeWhileUntestedDecideLaterTests)
     constexpr uint32_t kBlue = 0xFF0000FFu;
     constexpr uint32_t kBlack = 0xFF000000u;
     const auto depthTestLess = [] {
-        Set(kZEnable, 1);
-        Set(kZWriteEnable, 1);
-        Set(kZFunc, kLess);
+        Set(RS_ZENABLE, 1);
+        Set(RS_ZWRITEENABLE, 1);
+        Set(RS_ZFUNC, kLess);
     };
     struct Case {
         const char* what;
@@ -181,7 +175,7 @@ TEST_F(DepthAttach, DepthClearsMadeWhileUntestedDecideLaterTests)
              Graphics::Clear(kBlack, 0.2f, 0, 7);
              depthTestLess();
              rect(0, 0, 16, 16, 0.1f, kBlue);
-             Set(kZEnable, 0);
+             Set(RS_ZENABLE, 0);
              Graphics::Clear(kBlack, 0.5f, 0, 2);
              depthTestLess();
              rect(0, 0, 64, 64, 0.3f, kGreen);
@@ -190,7 +184,7 @@ TEST_F(DepthAttach, DepthClearsMadeWhileUntestedDecideLaterTests)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Set(kZEnable, 0);
+        Set(RS_ZENABLE, 0);
         c.work();
         EXPECT_EQ(Pixel(8, 8), c.expected[0]);
         EXPECT_EQ(Pixel(24, 24), c.expected[1]);
