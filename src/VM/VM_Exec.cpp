@@ -107,7 +107,9 @@ uint8_t* RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, uint32_t
         goto other;                                                                                           \
     VM_FAST_NEXT
 
-uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
+// `kinds`: the code's table of kinds when the caller has it at hand (made and current), else
+// nullptr and the loop looks it up.
+uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
 {
     static void* const kLabels[] = {
         &&none,    &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
@@ -121,7 +123,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp)
     };
     static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_FUSED + 1);
     VMRegisters r;
-    VM_LoadRegisters(ctx, &r);
+    VM_SwitchRegisters(ctx, &r, kinds, g_VMCodeGeneration);
     uint32_t pc = 0;
     const uint8_t* at = nullptr;
     uint32_t word = 0;
@@ -387,11 +389,12 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
 
     VMContext* const outer = s_current;
     s_current = &ctx;
-    ctx.locals = VM_CodeTakesLocals(code, VM_MadeCodeKinds(code)) ? VM_AllocLocals() : nullptr;
+    const uint8_t* kinds = VM_MadeCodeKinds(code);
+    ctx.locals = VM_CodeTakesLocals(code, kinds) ? VM_AllocLocals() : nullptr;
     const int32_t argumentCount = g_ArgumentCount;
 
     ++s_runLevel;
-    uint8_t* sp = RunLoop(&ctx, ctx.frame);
+    uint8_t* sp = RunLoop(&ctx, ctx.frame, kinds);
     --s_runLevel;
 
     // Only a run-time error leaves script calls open.
