@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "VM/VM_Debug.h"
 #include "VM/VM_Exec.h"
 
 extern uint32_t g_VMCodeGeneration;
@@ -28,6 +29,14 @@ inline const uint8_t* VM_MadeCodeKinds(const VMBuffer* buffer)
         kinds.generation == g_VMCodeGeneration)
         return kinds.table.get();
     return nullptr;
+}
+
+// Whether a run or a call of the buffer's code takes a list of locals: unless its table of kinds
+// (madeKinds, or nullptr when it is not made) says that no instruction names a local (a debugger
+// may look at any run's locals).
+inline bool VM_CodeTakesLocals(const VMBuffer* buffer, const uint8_t* madeKinds)
+{
+    return madeKinds == nullptr || buffer->kinds.usesLocals || g_VMDebugActive;
 }
 
 // The table of the running code unit, or nullptr when the context's code is not its buffer's.

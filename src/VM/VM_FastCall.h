@@ -14,7 +14,6 @@
 #include "Code/Code_Stop.h"
 #include "VM/VM_Call.h"
 #include "VM/VM_CodeKinds.h"
-#include "VM/VM_Debug.h"
 #include "VM/VM_Exec.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Format.h"
@@ -83,14 +82,6 @@ inline CCode* VM_EnterableCode(const CScript* script)
     if (code == nullptr || code->bytecode == nullptr || code->bytecode->data == nullptr || code->bytecode->size < 4)
         return nullptr;
     return code;
-}
-
-// Whether a run or a call of the buffer's code takes a list of locals: unless its table of kinds
-// (madeKinds, or nullptr when it is not made) says that no instruction names a local (a debugger
-// may look at any run's locals).
-inline bool VM_CodeTakesLocals(const VMBuffer* buffer, const uint8_t* madeKinds)
-{
-    return madeKinds == nullptr || buffer->kinds.usesLocals || g_VMDebugActive;
 }
 
 // Saves the caller's state in the frame, whose arguments are in the slots already, and makes the

@@ -135,23 +135,13 @@ constexpr double kDivideEpsilon = 1e-10;
     return true;
 }
 
-// push.v of a plain builtin variable of self through its getter. A read that fails is left to
-// the handler, which reads again and reports. A getter may report an error, which names the
-// instruction: the context's pc is brought up to date first.
-inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, const VMRegisters& r,
-                            VMContext* ctx)
+// push.v of builtin variable `id` of self, `row`, that is not read in place: an argument slot
+// holding a real, else through its getter. A read that fails is left to the handler, which reads
+// again and reports. A getter may report an error, which names the instruction: the context's pc
+// is brought up to date first.
+inline uint8_t* PushBuiltinByGetter(int32_t id, const BuiltinVariable* row, uint8_t* out, const VMRegisters& r,
+                                    VMContext* ctx)
 {
-    const int32_t instance = VM_WordImmediate(word);
-    if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
-        return nullptr;
-    const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
-    const BuiltinVariable* row = Variable_GetBuiltIn(id);
-    // First: no argument row is read in place.
-    double read;
-    if (ReadBuiltinInPlace(row, r.self, &read)) {
-        VM_StoreVarReal(out, read);
-        return out;
-    }
     // argumentK holding a real: what its getter copies out.
     const int32_t slot = VM_ArgumentSlotOfId(id);
     if (slot >= 0 && g_ArgumentSlots[slot].Kind() == VALUE_REAL) {
@@ -171,6 +161,24 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, c
         return out;
     ScriptValue::Free(item);
     return nullptr;
+}
+
+// push.v of a plain builtin variable of self: in place (no argument row is), else as
+// PushBuiltinByGetter.
+inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, const VMRegisters& r,
+                            VMContext* ctx)
+{
+    const int32_t instance = VM_WordImmediate(word);
+    if (instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
+        return nullptr;
+    const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
+    const BuiltinVariable* row = Variable_GetBuiltIn(id);
+    double read;
+    if (ReadBuiltinInPlace(row, r.self, &read)) {
+        VM_StoreVarReal(out, read);
+        return out;
+    }
+    return PushBuiltinByGetter(id, row, out, r, ctx);
 }
 
 // push.v of a real held by a local or self variable, or of a builtin variable of self.
@@ -253,24 +261,28 @@ inline uint8_t* PushBuiltin(uint32_t word, uint32_t operandWord, uint8_t* out, c
     return true;
 }
 
-// pop.v of a real into a plain builtin variable of self through its writer or setter. A store
-// that fails is left to the handler, which stores again and reports. A setter may report an
-// error, which names the instruction: the context's pc is brought up to date first.
+// The store of a real through the row's setter; false when it refused (the handler then stores
+// again and reports). A setter may report an error, which names the instruction: the context's pc
+// is brought up to date first.
+inline bool SetBuiltin(const BuiltinVariable* row, double real, const VMRegisters& r, VMContext* ctx)
+{
+    ctx->pc = r.pc;
+    ctx->operandSize = 4;
+    const ScriptValue value = ScriptValue::Real(real);
+    g_ArrayBoundsError.flag = false;
+    return row->setter(r.self, -1, &value) && !g_ArrayBoundsError.flag;
+}
+
+// pop.v of a real into a plain builtin variable of self through its writer or setter.
 inline uint8_t* PopBuiltin(uint32_t word, uint32_t operandWord, uint8_t* end, double real, const VMRegisters& r,
                            VMContext* ctx)
 {
     const BuiltinVariable* row = StoreRow(word, operandWord);
     if (row == nullptr)
         return nullptr;
-    if (WriteBuiltinInPlace(row, real, r.self))
+    if (WriteBuiltinInPlace(row, real, r.self) || SetBuiltin(row, real, r, ctx))
         return end;
-    ctx->pc = r.pc;
-    ctx->operandSize = 4;
-    const ScriptValue value = ScriptValue::Real(real);
-    g_ArrayBoundsError.flag = false;
-    if (!row->setter(r.self, -1, &value) || g_ArrayBoundsError.flag)
-        return nullptr;
-    return end;
+    return nullptr;
 }
 
 // pop.v of a real or a text into an existing local or self variable that holds no array, or of

@@ -200,7 +200,8 @@ load_user:
 load_builtin: {
     // A float field of self or a row's reader is read in place, which calls nothing out; anything
     // else as push.v reads it, into an item of our own (a getter's error names this instruction).
-    const BuiltinVariable* row = Variable_GetBuiltIn(static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK));
+    const auto id = static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK);
+    const BuiltinVariable* row = Variable_GetBuiltIn(id);
     if (VMFast::ReadBuiltinInPlace(row, r.self, &reg[op->target])) {
         VM_FUSED_NEXT
     }
@@ -208,7 +209,7 @@ load_builtin: {
     start = op->start;
     taken = op->taken;
     r.pc = op->pcAfter;
-    if (VMFast::PushBuiltin(op->word, op->operandWord, item, r, ctx) == nullptr) {
+    if (VMFast::PushBuiltinByGetter(id, row, item, r, ctx) == nullptr) {
         VM_FUSED_CALLED_OUT(start, sp - taken)
         goto decline;
     }
@@ -379,15 +380,16 @@ store_builtin: {
     // setter's call: the tables may have been made again by then.
     const uint32_t word = op->word;
     const uint32_t pcAfter = op->pcAfter;
+    const double stored = reg[op->left];
     r.pc = pcAfter;
     to = op->next;
     first = op->nextOp;
-    if (const BuiltinVariable* row = VMFast::StoreRow(word, op->operandWord);
-        row != nullptr && VMFast::WriteBuiltinInPlace(row, reg[op->left], r.self)) {
+    const BuiltinVariable* row = VMFast::StoreRow(word, op->operandWord);
+    if (row != nullptr && VMFast::WriteBuiltinInPlace(row, stored, r.self)) {
         VM_FUSED_GO_TO(first, to)
     }
-    if (VMFast::PopBuiltin(word, op->operandWord, sp, reg[op->left], r, ctx) == nullptr) {
-        StoreByHandler(word, pcAfter, reg[op->left], sp, r, ctx);
+    if (row == nullptr || !VMFast::SetBuiltin(row, stored, r, ctx)) {
+        StoreByHandler(word, pcAfter, stored, sp, r, ctx);
         return {sp, VM_FUSED_RELOAD};
     }
     VM_FUSED_CALLED_OUT(to, sp)
