@@ -8,6 +8,7 @@
 #include "Code/Code_Error.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
+#include "VM/VM_CodeKinds.h"
 
 ScriptTable g_ScriptTable = {nullptr, 0};
 
@@ -59,6 +60,7 @@ void Script_ReplaceTable(CScript* const* scripts, char* const* names, int32_t co
     std::memcpy(g_ScriptTable.scripts, scripts, sizeof(CScript*) * static_cast<size_t>(count));
     std::memcpy(s_names, names, sizeof(char*) * static_cast<size_t>(count));
     g_ScriptTable.count = count;
+    VM_CodeUnitsChanged();
 }
 
 bool Script_Prepare()
@@ -105,6 +107,7 @@ int32_t Script_Count()
 
 void Script_FreeAll()
 {
+    VM_CodeUnitsChanged();
     for (int32_t i = 0; i < g_ScriptTable.count; ++i) {
         delete g_ScriptTable.scripts[i];
         MEM_FREE(s_names[i]);

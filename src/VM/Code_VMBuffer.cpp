@@ -1,6 +1,7 @@
 #include "VM/Code_VMBuffer.h"
 
 #include "Platform/MemoryManager.h"
+#include "VM/VM_CodeKinds.h"
 
 VMBuffer::VMBuffer(uint8_t* bytes, int32_t length, bool owns)
     : size(length > 0 ? length : 0), data(bytes), ownsData(owns)
@@ -9,6 +10,7 @@ VMBuffer::VMBuffer(uint8_t* bytes, int32_t length, bool owns)
 
 VMBuffer::~VMBuffer()
 {
+    VM_CodeUnitsChanged();
     if (ownsData)
         MEM_FREE(data);
 }

@@ -9,6 +9,7 @@
 #include "VM/VM_Format.h"
 
 uint32_t g_VMCodeGeneration = 0;
+uint32_t g_VMUnitGeneration = 1;
 
 namespace {
 
@@ -98,6 +99,7 @@ const uint8_t* VM_MakeCodeKinds(VMBuffer* buffer)
 {
     VMBufferKinds& kinds = buffer->kinds;
     const uint32_t length = static_cast<uint32_t>(buffer->size) & ~3u;
+    VM_CodeUnitsChanged();
     if (length == 0 || buffer->data == nullptr)
         return nullptr;
     kinds.table = std::make_unique<uint8_t[]>(length / 4 + 1);

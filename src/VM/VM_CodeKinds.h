@@ -11,11 +11,21 @@
 #include "VM/VM_Exec.h"
 
 extern uint32_t g_VMCodeGeneration;
+// Moves on whenever a code unit's table is made, a code word is patched, a bytecode buffer goes
+// or the script table changes: what a call resolved its script to holds while it stands. Never 0.
+extern uint32_t g_VMUnitGeneration;
 
-// Called whenever a code word is patched.
+inline void VM_CodeUnitsChanged()
+{
+    if (++g_VMUnitGeneration == 0)
+        g_VMUnitGeneration = 1;
+}
+
+// Called whenever a code word is patched, or the builtin table the tables decoded ids by is emptied.
 inline void VM_CodeChanged()
 {
     ++g_VMCodeGeneration;
+    VM_CodeUnitsChanged();
 }
 
 // Makes (or makes again) the buffer's table; nullptr when it cannot be made.

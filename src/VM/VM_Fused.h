@@ -16,8 +16,11 @@
 #include <cstdint>
 #include <vector>
 
+class CCode;
 struct VMContext;
 struct VMRegisters;
+struct VMFusedCode;
+struct VMFusedOp;
 
 // Registers of one statement: its deepest stack of operands.
 constexpr int32_t VM_FUSED_REGISTERS = 8;
@@ -65,8 +68,9 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_TAKE,    // registers 0 .. `left` - 1 = those items, each a real, taken off the stack
                       // (their types in `operandWord` as a spill's, their bytes in `word`)
     // A spill that may run the instruction it stopped at itself, in its common case:
-    VM_FUSED_CALL,    // call.i of script `script` with the top `right` operands as arguments:
-                      // the callee is entered, and its fused statements run on
+    VM_FUSED_CALL,    // call.i of the script of the unit's callee `callee`, with the top `right`
+                      // operands as arguments: the callee is entered, and its fused statements
+                      // run on
     VM_FUSED_RETURN,  // ret.v of the one operand inside a script call: the caller's statement
                       // after the call runs on
     // STORE_SLOT_READ of what the op before it computed, computed by the store itself (`left`,
@@ -114,21 +118,36 @@ struct VMFusedOp {
     const VMFusedOp* jumpOp = nullptr;
     // The ops after a TAKE: the bytes it took, given back when the statement declines.
     uint32_t taken = 0;
-    int32_t script = 0;  // a call's script index
+    int32_t callee = 0;  // a call's entry in the unit's callees
     // The run loop's code for the opcode, set when the loop first runs the code unit (and again
     // after an opcode changed): a jump to the next op then takes one load less.
     const void* label = nullptr;
 };
 
+// What a call's script resolved to: its code and that code's tables, taken while
+// g_VMUnitGeneration stands at `generation` (0: not resolved).
+struct VMFusedCallee {
+    int32_t script = 0;  // the script index
+    uint32_t generation = 0;
+    const CCode* code = nullptr;
+    const uint8_t* kinds = nullptr;    // the code's table of kinds
+    VMFusedCode* fused = nullptr;      // its statements, when one starts at its first word
+    const VMFusedOp* entry = nullptr;  // ... and that statement's first op
+    bool usesLocals = true;            // some instruction of the code may name a local
+};
+
+// Resolves the callee again at the running unit generation; false (and left unresolved) when its
+// script has no bytecode to enter or no table of kinds can be made for it.
+bool VM_FusedResolveCallee(VMFusedCallee* callee);
+
 struct VMFusedCode {
     std::vector<VMFusedOp> ops;
+    std::vector<VMFusedCallee> callees;  // of the call ops, by their `callee`
     // Per word position of the code: the index of the first op of the statement starting there,
     // or -1.
     std::vector<int32_t> statementAt;
     // The most stack any statement's instructions would use: a run starts only with that room.
     uint32_t stackBytes = 0;
-    // The builtin table the argument reads were decoded by (g_BuiltinTableGeneration).
-    uint32_t builtinGeneration = 0;
     // Per word position of a statement's start: the branch count at its last decline, and how
     // many declines in a row came within a few branches of the one before.
     std::vector<uint32_t> lastDecline;

@@ -435,7 +435,7 @@ CStatementParser::Step CStatementParser::Call(uint32_t word, uint32_t* at, std::
     VMFusedOp op = SpillOp(*at);
     op.opcode = VM_FUSED_CALL;
     op.right = static_cast<uint8_t>(count);
-    op.script = id - FUNCTION_SCRIPT_BASE;
+    op.callee = id - FUNCTION_SCRIPT_BASE;  // the script, until the unit's callees are listed
     op.next = *at + 8;
     ops->push_back(op);
     const int32_t below = m_depth - count;
@@ -665,7 +665,6 @@ void ComputeInStore(std::vector<VMFusedOp>* ops)
 VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind)
 {
     VMFusedCode fused;
-    fused.builtinGeneration = g_BuiltinTableGeneration;
     length &= ~3u;
     if (code == nullptr || length == 0)
         return fused;
@@ -745,6 +744,14 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
             fused.stackBytes = stackBytes[i];
     }
     fused.usesSlots = !slotKeys.empty();
+    for (VMFusedOp& op : fused.ops) {
+        if (op.opcode != VM_FUSED_CALL)
+            continue;
+        VMFusedCallee callee;
+        callee.script = op.callee;
+        op.callee = static_cast<int32_t>(fused.callees.size());
+        fused.callees.push_back(callee);
+    }
     // Each statement's end names the statements it goes on to (the ops no longer move).
     const auto first = [&fused](uint32_t at) -> const VMFusedOp* {
         const int32_t index = fused.statementAt[at / 4];

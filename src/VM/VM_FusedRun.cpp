@@ -120,10 +120,8 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
     double reg[VM_FUSED_REGISTERS];
     ScriptValue* slots[VM_FUSED_SLOTS];
     uint32_t found = 0;  // the slots holding a place
-    // The call depth of the activation whose places `found` holds, and whether the unit being
-    // entered was just called (else returned to).
+    // The call depth of the activation whose places `found` holds.
     int32_t slotsDepth = ctx->callDepth;
-    bool calling = false;
     ScriptValue* value = nullptr;
     uint32_t start = 0;                  // a statement's start, kept across a call out
     uint32_t taken = 0;                  // ... and the bytes it took off the stack
@@ -227,9 +225,9 @@ load_builtin: {
 
 load_argument: {
     // argumentK holding a real: what push.v copies out of its slot. K was learnt from the
-    // builtin table when the op was made, and holds while that table stands.
+    // builtin table when the op was made: emptying the table makes the code's tables again.
     const uint32_t slot = op->slot;
-    if (g_BuiltinTableGeneration != fused->builtinGeneration || g_ArgumentSlots[slot].kind != VALUE_REAL)
+    if (g_ArgumentSlots[slot].kind != VALUE_REAL)
         goto load_builtin;
     reg[op->target] = g_ArgumentSlots[slot].real;
     VM_FUSED_NEXT
@@ -475,24 +473,41 @@ call: {
     // would have lain, below the operands under them. Anything else (an error to report, the
     // stack to grow, a game being ended, tracing) is the call's own kind's, with the operands
     // written as a spill writes them.
-    const CScript* script = Script_GetScript(op->script);
-    const CCode* code = script != nullptr ? VM_EnterableCode(script) : nullptr;
+    VMFusedCallee& callee = fused->callees[static_cast<size_t>(op->callee)];
+    if (callee.generation != g_VMUnitGeneration && !VM_FusedResolveCallee(&callee))
+        goto spill;
     const int32_t below = op->left - op->right;
     const uint8_t* arguments = sp - op->word;
-    if (code == nullptr || ctx->callDepth >= VM_MAX_CALL_DEPTH || g_Options.trace || Code_StopRequested() ||
+    if (ctx->callDepth >= VM_MAX_CALL_DEPTH || g_Options.trace || Code_StopRequested() ||
         arguments + op->right * VM_VAR_ITEM_SIZE - r.base < static_cast<ptrdiff_t>(VM_CALL_FRAME_SIZE))
         goto spill;
     sp = WriteOperands(op->operandWord, below, reg, sp) - VM_CALL_FRAME_SIZE;
     ctx->pc = op->next;
     ctx->operandSize = 4;
-    const uint8_t* calleeKinds = VM_MadeCodeKinds(code->bytecode);
-    VM_PushRealCallFrame(ctx, sp, code, op->right, &reg[below], VM_CodeTakesLocals(code->bytecode, calleeKinds));
+    VM_PushRealCallFrame(ctx, sp, callee.code, op->right, &reg[below], callee.usesLocals || g_VMDebugActive);
     auto* frame = reinterpret_cast<VMCallFrame*>(sp);
     frame->kinds = r.kinds;
     frame->kindsGeneration = r.kindsGeneration;
-    VM_SwitchRegisters(ctx, &r, calleeKinds, g_VMCodeGeneration);
-    calling = true;
-    goto enter;
+    // The callee's registers (the stack block and self stay the caller's). The places found are
+    // one activation's: a callee that keeps places starts afresh, one that keeps none leaves
+    // them to its caller (see `enter`).
+    r.kinds = callee.kinds;
+    r.kindsGeneration = g_VMCodeGeneration;
+    r.code = ctx->code;
+    r.codeLength = ctx->codeLength;
+    r.floor = ctx->frame;
+    r.locals = ctx->locals;
+    r.pc = 0;
+    if (callee.entry == nullptr || sp - r.base < static_cast<ptrdiff_t>(callee.fused->stackBytes))
+        return {sp, VM_FUSED_GO_ON};
+    fused = callee.fused;
+    op = callee.entry;
+    if (fused->usesSlots) {
+        found = 0;
+        slotsDepth = ctx->callDepth;
+    }
+    VM_FUSED_THREAD(fused)
+    goto* op->label;
 }
 
 ret: {
@@ -509,13 +524,12 @@ ret: {
     result.kind = VALUE_REAL;
     sp = VM_PopCallFrame(ctx, result);
     VM_SwitchRegisters(ctx, &r, kinds, generation);
-    calling = false;
     goto enter;
 }
 
 enter:
-    // A call or a return moved the registers to another code unit: the statement at its pc runs
-    // on when there is one, else the dispatch loop takes it.
+    // A return moved the registers to the caller's code unit: the statement at its pc runs on
+    // when there is one, else the dispatch loop takes it.
     if (r.kinds == nullptr) {
         ctx->pc = r.pc;
         return {sp, VM_FUSED_RELOAD};
@@ -529,7 +543,7 @@ enter:
     // them be, so that its caller finds them again when it returns (the callee cannot touch the
     // caller's locals, and anything that could change self's variables calls out, which forgets
     // them); a unit that keeps places starts afresh, unless it is the activation returned to.
-    if (fused->usesSlots && (calling || ctx->callDepth != slotsDepth)) {
+    if (fused->usesSlots && ctx->callDepth != slotsDepth) {
         found = 0;
         slotsDepth = ctx->callDepth;
     }

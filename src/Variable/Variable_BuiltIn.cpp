@@ -5,6 +5,7 @@
 
 #include "Base/Base_Console.h"
 #include "Platform/MemoryManager.h"
+#include "VM/VM_CodeKinds.h"
 
 BuiltinVariable g_BuiltinVariableRows[BUILTIN_VARIABLE_MAX];
 int32_t g_BuiltinVariableCount = 0;
@@ -65,6 +66,8 @@ void Variable_ClearBuiltIns()
     }
     g_BuiltinVariableCount = 0;
     ++g_BuiltinTableGeneration;
+    // Code tables decoded builtin ids by this table: they are made again before their next use.
+    VM_CodeChanged();
 }
 
 bool Variable_DumpNames(const char* path)

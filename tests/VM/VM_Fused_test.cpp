@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Code/GameEndSupport.h"
 #include "Support/Support_MessagePump.h"
@@ -18,6 +19,7 @@
 #include "VM/VM_Debug.h"
 #include "VM/VM_Locals.h"
 #include "VM/VM_FastSequences.h"
+#include "Variable/BuiltinVariableSupport.h"
 #include "Variable/Variable_BuiltIn.h"
 
 namespace {
@@ -702,6 +704,105 @@ TEST_F(VMFusedTest, ScriptCallsAndReturnsGiveTheHandlersResults)
     InstallScripts({{"s0", Expand(add3)}, {"s1", Expand(fib)}});
     EXPECT_NE(Compare(cases[0].program, 5).variables.find("g1=615 "), std::string::npos);
     EXPECT_NE(Compare(cases[1].program, 1).variables.find("g1=610 "), std::string::npos);
+}
+
+// A caller run again: L1 += s0(5), 10 times, into global 1.
+class VMFusedCallerTest : public VMFusedTest {
+protected:
+    void SetUp() override
+    {
+        VMFusedTest::SetUp();
+        CVMAssembler code;
+        code.Add("%s", Expand("push.e 0\npop.v.i $L1\n" +
+                              CountedLoop(10, "push.v $L1\npush.e 5\nconv.i.v\n" + CallScript(0, 1) +
+                                                  "add.v.v\npop.v.v $L1\n") +
+                              CopyOut(2))
+                           .c_str());
+        ASSERT_TRUE(code.Ok()) << code.Error();
+        m_caller.reset(code.MakeBuffer());
+    }
+    void TearDown() override
+    {
+        m_caller.reset();
+        VMFusedTest::TearDown();
+    }
+    double Sum()
+    {
+        Variable_CreateGlobals();
+        EXPECT_TRUE(VM_Execute("fused", m_self->Handle(), m_self->Handle(), m_caller.get(), nullptr, nullptr, nullptr))
+            << ErrorText();
+        EXPECT_GT(FusedStatements(m_caller.get()), 0);
+        ScriptValue global = ScriptValue::Real(0);
+        Variable_GetGlobal(Var(1), -1, &global);
+        return global.real;
+    }
+    std::unique_ptr<VMBuffer> m_caller;
+};
+
+bool GetSeven(CGameInstance*, int32_t, ScriptValue* out)
+{
+    *out = ScriptValue::Real(7);
+    return true;
+}
+
+// A call keeps what its script resolved to only while that stands: the same caller run again sees
+// its script given other code and the callee's tables made again (their old statements freed).
+TEST_F(VMFusedCallerTest, CallsFollowTheirScriptsAsTheyChange)
+{
+    const auto returning = [](int value) { return "push.e " + std::to_string(value) + "\nconv.i.v\nret.v\n"; };
+    InstallScripts({{"s0", returning(2)}});
+    EXPECT_EQ(Sum(), 20);
+    InstallScripts({{"s0", returning(3)}});
+    EXPECT_EQ(Sum(), 30);
+    VM_MakeCodeKinds(Script_GetScript(0)->code->bytecode);
+    EXPECT_EQ(Sum(), 30);
+}
+
+// The builtin rows registered before a test that empties the table, registered again after it.
+class CKeptBuiltinRows {
+public:
+    CKeptBuiltinRows()
+    {
+        for (int32_t id = 0; id < Variable_BuiltInCount(); ++id) {
+            const BuiltinVariable& row = *Variable_GetBuiltIn(id);
+            m_names.emplace_back(row.name != nullptr ? row.name : "");
+            m_rows.push_back(row);
+        }
+    }
+    ~CKeptBuiltinRows()
+    {
+        Variable_ClearBuiltIns();
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const BuiltinVariable& row = m_rows[i];
+            Variable_AddBuiltIn(m_names[i].c_str(), row.getter, row.setter, row.floatOffset, row.reader, row.writer);
+        }
+    }
+    CKeptBuiltinRows(const CKeptBuiltinRows&) = delete;
+    CKeptBuiltinRows& operator=(const CKeptBuiltinRows&) = delete;
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<BuiltinVariable> m_rows;
+};
+
+// Emptying the builtin table makes the code's tables again: an argument read fused by the old
+// table reads whatever row has its id now.
+TEST_F(VMFusedCallerTest, ArgumentReadsFollowTheBuiltinTable)
+{
+    const CKeptBuiltinRows kept;
+    int32_t id = -1;
+    {
+        CBuiltinTable table;
+        id = Variable_FindBuiltIn("argument0");
+        ASSERT_GE(id, 0);
+        InstallScripts({{"s0", "push.v self " + std::to_string(id) + "\nret.v\n"}});
+        EXPECT_EQ(Sum(), 50);
+    }
+    int32_t last = -1;
+    for (int32_t k = 0; k <= id; ++k)
+        last = Variable_AddBuiltIn("__fused_seven", GetSeven, nullptr);
+    EXPECT_EQ(last, id);
+    EXPECT_EQ(Sum(), 70);
 }
 
 // A caller's variables found before a call are found again after it only where that is sound: a
