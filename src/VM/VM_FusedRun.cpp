@@ -446,6 +446,18 @@ take: {
     if (r.floor - sp < static_cast<ptrdiff_t>(op->word))
         goto decline;
     uint8_t* item = sp + op->word;
+    if (op->word == op->left * VM_VAR_ITEM_SIZE) {
+        // Only variables take 16 bytes: every item is one (the common case).
+        for (int32_t k = 0; k < op->left; ++k) {
+            item -= VM_VAR_ITEM_SIZE;
+            const ScriptValue* held = VM_Var(item);
+            if (held->kind != VALUE_REAL)
+                goto decline;
+            reg[k] = held->real;
+        }
+        sp += op->word;
+        VM_FUSED_NEXT
+    }
     uint32_t types = op->operandWord;
     for (int32_t k = 0; k < op->left; ++k, types >>= 4) {
         const uint32_t type = types & 0xF;
@@ -481,7 +493,16 @@ call: {
     if (ctx->callDepth >= VM_MAX_CALL_DEPTH || g_Options.trace || Code_StopRequested() ||
         arguments + op->right * VM_VAR_ITEM_SIZE - r.base < static_cast<ptrdiff_t>(VM_CALL_FRAME_SIZE))
         goto spill;
-    sp = WriteOperands(op->operandWord, below, reg, sp) - VM_CALL_FRAME_SIZE;
+    if (op->word == op->left * VM_VAR_ITEM_SIZE) {
+        // Every operand a variable (the common case): they lie below the arguments.
+        for (int32_t k = 0; k < below; ++k) {
+            sp -= VM_VAR_ITEM_SIZE;
+            VM_StoreVarReal(sp, reg[k]);
+        }
+        sp -= VM_CALL_FRAME_SIZE;
+    } else {
+        sp = WriteOperands(op->operandWord, below, reg, sp) - VM_CALL_FRAME_SIZE;
+    }
     ctx->pc = op->next;
     ctx->operandSize = 4;
     VM_PushRealCallFrame(ctx, sp, callee.code, op->right, &reg[below], callee.usesLocals || g_VMDebugActive);
@@ -523,8 +544,19 @@ ret: {
     result.flags = 0;
     result.kind = VALUE_REAL;
     sp = VM_PopCallFrame(ctx, result);
-    VM_SwitchRegisters(ctx, &r, kinds, generation);
-    goto enter;
+    if (kinds == nullptr || generation != g_VMCodeGeneration) {
+        VM_SwitchRegisters(ctx, &r, kinds, generation);
+        goto enter;
+    }
+    // The caller's registers (the stack block and self are the callee's too).
+    r.kinds = kinds;
+    r.kindsGeneration = generation;
+    r.code = ctx->code;
+    r.codeLength = ctx->codeLength;
+    r.floor = ctx->frame;
+    r.locals = ctx->locals;
+    r.pc = ctx->pc;
+    goto resume;
 }
 
 enter:
@@ -534,6 +566,7 @@ enter:
         ctx->pc = r.pc;
         return {sp, VM_FUSED_RELOAD};
     }
+resume:
     if (r.kinds[r.pc >> 2] != VM_FAST_FUSED)
         return {sp, VM_FUSED_GO_ON};
     fused = ctx->codeBuffer->kinds.fused.get();
