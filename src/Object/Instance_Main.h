@@ -25,7 +25,7 @@ extern uint64_t g_StepSerial;
 constexpr int32_t INSTANCE_ALARMS = 12;
 constexpr int32_t INSTANCE_ID_FIRST = 100000;
 
-class CGameInstance {
+class alignas(64) CGameInstance {
 public:
     // An instance of `objectIndex` at (x, y); joins the object's lists when `join` is set.
     CGameInstance(float x, float y, int32_t id, int32_t objectIndex, bool join);
@@ -128,8 +128,8 @@ public:
     // The objects whose lists hold the instance (its object first, then its ancestors).
     const std::vector<CObjectType*>& JoinedObjects() const { return m_joined; }
 
-    // What the passes of every step read comes first, within the first cache lines of the record:
-    // a walk over a crowd of instances then loads few lines an instance.
+    // What the passes of every step read comes first, within the first cache lines of the record
+    // (a record starts a line): a walk over a crowd of instances then loads few lines an instance.
     uint8_t bboxDirty = 1;
     uint8_t i_visible = 1;
     uint8_t i_solid = 0;
@@ -151,8 +151,12 @@ public:
     float i_imagespeed = 1;
     float i_x = 0;
     float i_y = 0;
-    float i_xprevious = 0;
-    float i_yprevious = 0;
+
+private:
+    // With the position in the first line: a step event's code reads both.
+    CVariableList* m_variables = nullptr;
+
+public:
     int32_t i_pathindex = -1;
     float i_pathposition = 0;
     float i_pathpositionprevious = 0;
@@ -165,11 +169,8 @@ public:
     float i_vspeed = 0;
     float i_depth = 0;
     float sortDepth = 0;
-
-private:
-    CVariableList* m_variables = nullptr;
-
-public:
+    float i_xprevious = 0;
+    float i_yprevious = 0;
     int32_t i_bbox[4] = {};  // left, top, right, bottom
     CGameInstance* next = nullptr;  // the room list holding the instance
     CGameInstance* prev = nullptr;

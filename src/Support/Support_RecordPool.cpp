@@ -7,17 +7,24 @@
 
 namespace {
 
-size_t Rounded(size_t size)
+size_t Rounded(size_t size, size_t align)
 {
-    constexpr size_t kAlign = alignof(std::max_align_t);
     const size_t atLeast = size < sizeof(void*) ? sizeof(void*) : size;
-    return (atLeast + kAlign - 1) / kAlign * kAlign;
+    return (atLeast + align - 1) / align * align;
+}
+
+// Alignments up to that of any object: a stricter one must be a power of two no larger than a block.
+size_t Alignment(size_t align)
+{
+    return align < alignof(std::max_align_t) ? alignof(std::max_align_t) : align;
 }
 
 }  // namespace
 
-CRecordPool::CRecordPool(size_t recordSize, bool carve)
-    : m_size(Rounded(recordSize)), m_carve(carve && Rounded(recordSize) <= PLATFORM_PAGE_BLOCK_SIZE)
+CRecordPool::CRecordPool(size_t recordSize, bool carve, size_t align)
+    : m_size(Rounded(recordSize, Alignment(align))),
+      m_align(Alignment(align)),
+      m_carve(carve && m_size <= PLATFORM_PAGE_BLOCK_SIZE)
 {
 }
 
@@ -29,8 +36,8 @@ CRecordPool::~CRecordPool()
 
 void* CRecordPool::Take(size_t size)
 {
-    if (!m_carve || Rounded(size) != m_size)
-        return ::operator new(size);
+    if (!m_carve || Rounded(size, m_align) != m_size)
+        return HeapTake(size);
     ++m_live;
     if (m_free != nullptr) {
         FreeRecord* record = m_free;
@@ -58,12 +65,27 @@ void* CRecordPool::Take(size_t size)
     return record;
 }
 
+void* CRecordPool::HeapTake(size_t size) const
+{
+    if (m_align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        return ::operator new(size, std::align_val_t(m_align));
+    return ::operator new(size);
+}
+
+void CRecordPool::HeapGive(void* record) const
+{
+    if (m_align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        ::operator delete(record, std::align_val_t(m_align));
+    else
+        ::operator delete(record);
+}
+
 void CRecordPool::Give(void* record, size_t size)
 {
     if (record == nullptr)
         return;
-    if (!m_carve || Rounded(size) != m_size) {
-        ::operator delete(record);
+    if (!m_carve || Rounded(size, m_align) != m_size) {
+        HeapGive(record);
         return;
     }
     --m_live;

@@ -25,8 +25,10 @@ constexpr bool RECORD_POOL_CARVES = true;
 
 class CRecordPool {
 public:
-    // Records of `recordSize` bytes (rounded up to the alignment of any object).
-    explicit CRecordPool(size_t recordSize, bool carve = RECORD_POOL_CARVES);
+    // Records of `recordSize` bytes (rounded up to the alignment of any object), each aligned to
+    // `align` when that is stricter (a power of two: blocks start on a block boundary and records
+    // follow one another).
+    explicit CRecordPool(size_t recordSize, bool carve = RECORD_POOL_CARVES, size_t align = 0);
     // The blocks go back to the system; records still taken must not be used afterwards.
     ~CRecordPool();
     CRecordPool(const CRecordPool&) = delete;
@@ -46,11 +48,16 @@ public:
     size_t RecordSize() const { return m_size; }
 
 private:
+    // The heap's record of a request that is not carved, and its release, with the pool's alignment.
+    void* HeapTake(size_t size) const;
+    void HeapGive(void* record) const;
+
     struct FreeRecord {
         FreeRecord* next;
     };
 
     size_t m_size;
+    size_t m_align;
     bool m_carve;
     std::vector<void*> m_blocks;
     FreeRecord* m_free = nullptr;
@@ -63,6 +70,6 @@ private:
 // the process ends (a static holder going away) still has a pool to go back to.
 template <typename T> CRecordPool& RecordPool_Of()
 {
-    static auto* pool = new CRecordPool(sizeof(T));
+    static auto* pool = new CRecordPool(sizeof(T), RECORD_POOL_CARVES, alignof(T));
     return *pool;
 }

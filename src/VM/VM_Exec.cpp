@@ -367,25 +367,21 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     if (Code_StopRequested())
         return false;
 
-    // The fields' own initialisers clear it: zeroing the whole record first became a string
-    // store whose start-up cost every event run paid.
-    VMContext ctx;
-    ctx.name = name;
-    ctx.stackLevel = s_runLevel;
-    uint8_t* block = VM_StackBlock(s_runLevel, &ctx.stackSize);
+    uint32_t stackSize = 0;
+    uint8_t* block = VM_StackBlock(s_runLevel, &stackSize);
     if (block == nullptr) {
-        VM_RuntimeError(&ctx, "Stack overflow... %s: code runs nested deeper than %d", name, VM_MAX_RUN_NESTING);
+        VMContext failed;
+        failed.name = name;
+        failed.stackLevel = s_runLevel;
+        failed.stackSize = stackSize;
+        VM_RuntimeError(&failed, "Stack overflow... %s: code runs nested deeper than %d", name, VM_MAX_RUN_NESTING);
         return false;
     }
+    VMContext ctx(name, self, other, code, lineTable, sourceText);
     ctx.stackBase = block;
+    ctx.stackSize = stackSize;
+    ctx.stackLevel = s_runLevel;
     ctx.frame = VM_StackTop(&ctx);
-    ctx.self = self;
-    ctx.other = other;
-    ctx.code = code->data;
-    ctx.codeLength = static_cast<uint32_t>(code->size) & ~3u;
-    ctx.codeBuffer = code;
-    ctx.lineTable = lineTable;
-    ctx.sourceText = sourceText;
 
     VMContext* const outer = s_current;
     s_current = &ctx;

@@ -23,6 +23,22 @@ struct ScriptValue;
 
 // The state of one machine run; it lives in VM_Execute's frame. Every field starts cleared.
 struct VMContext {
+    VMContext() = default;
+    // A run of `runCode` from its start, without its stack: each field is stored once, where a
+    // record cleared first and filled after became a string store that every event run paid.
+    VMContext(const char* runName, CGameInstance* runSelf, CGameInstance* runOther, VMBuffer* runCode,
+              VMBuffer* runLineTable, const char* runSourceText)
+        : self(runSelf),
+          other(runOther),
+          code(runCode->data),
+          codeBuffer(runCode),
+          name(runName),
+          lineTable(runLineTable),
+          sourceText(runSourceText),
+          codeLength(static_cast<uint32_t>(runCode->size) & ~3u)
+    {
+    }
+
     uint8_t* stackBase = nullptr;  // lowest address of the stack block
     CVariableList* locals = nullptr;
     CGameInstance* self = nullptr;

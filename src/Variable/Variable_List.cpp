@@ -15,21 +15,39 @@ bool Variable_ReadUnset(ScriptValue* out)
     return true;
 }
 
-CVariableList::CVariableList() : m_all(nullptr), m_count(0) {}
+CVariableList::CVariableList() : m_count(0), m_firstIds{}, m_first{}, m_all(nullptr) {}
 
 CVariableList::~CVariableList()
 {
     Clear();
 }
 
+VariableNode* CVariableList::BucketHead(int32_t bucket) const
+{
+    if (m_buckets != nullptr)
+        return m_buckets[bucket];
+    for (int32_t i = std::min(m_count, FIRST) - 1; i >= 0; --i) {
+        if (BucketOf(m_firstIds[i]) == bucket)
+            return m_first[i];
+    }
+    return nullptr;
+}
+
 VariableNode* CVariableList::AddNode(int32_t id)
 {
-    if (m_buckets == nullptr)
+    if (m_count == FIRST && m_buckets == nullptr) {
         m_buckets = std::make_unique<VariableNode*[]>(BUCKETS);
+        for (int32_t i = 0; i < FIRST; ++i)
+            m_buckets[BucketOf(m_firstIds[i])] = m_first[i];
+    }
     VariableNode* node = VariableNode_Take(id);
-    VariableNode*& head = m_buckets[BucketOf(id)];
-    node->bucketNext = head;
-    head = node;
+    node->bucketNext = BucketHead(BucketOf(id));
+    if (m_buckets != nullptr)
+        m_buckets[BucketOf(id)] = node;
+    if (m_count < FIRST) {
+        m_firstIds[m_count] = id;
+        m_first[m_count] = node;
+    }
     node->allNext = m_all;
     m_all = node;
     ++m_count;

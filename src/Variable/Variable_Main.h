@@ -47,9 +47,17 @@ public:
     // The node of the id, created holding real 0 when absent.
     VariableNode* FindOrAdd(int32_t id);
     // The node of the id, or nullptr. Inline: every variable access of the interpreters starts here.
+    // The first few variables are answered from the list record itself, without the bucket array.
     VariableNode* Find(int32_t id) const
     {
-        for (VariableNode* node = BucketHead(BucketOf(id)); node != nullptr; node = node->bucketNext) {
+        const int32_t first = m_count < FIRST ? m_count : FIRST;
+        for (int32_t i = 0; i < first; ++i) {
+            if (m_firstIds[i] == id)
+                return m_first[i];
+        }
+        if (m_count <= FIRST)
+            return nullptr;
+        for (VariableNode* node = m_buckets[BucketOf(id)]; node != nullptr; node = node->bucketNext) {
             if (node->id == id)
                 return node;
         }
@@ -72,17 +80,24 @@ public:
     int32_t Count() const { return m_count; }
     // Every node, most recently added first.
     VariableNode* First() const { return m_all; }
-    VariableNode* BucketHead(int32_t bucket) const { return m_buckets != nullptr ? m_buckets[bucket] : nullptr; }
+    // The most recently added node of the bucket; its chain follows bucketNext.
+    VariableNode* BucketHead(int32_t bucket) const;
 
 private:
+    // Variables held in the record (ids and nodes in the order they were added) before the list
+    // needs its bucket array.
+    static constexpr int32_t FIRST = 4;
+
     // A node from the free list, linked at the front of its bucket and of the list.
     VariableNode* AddNode(int32_t id);
 
-    // Made with the first variable: most instances never get one, and a list without its
-    // buckets is a few words.
+    int32_t m_count;
+    int32_t m_firstIds[FIRST];
+    VariableNode* m_first[FIRST];
+    // Made with the variable after the first FIRST: most instances have no more than that, and a
+    // list without its buckets stays a few words.
     std::unique_ptr<VariableNode*[]> m_buckets;
     VariableNode* m_all;
-    int32_t m_count;
 };
 
 // The answer for a variable that was never set: real 0 and true; with the game option that

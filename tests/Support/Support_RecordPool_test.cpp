@@ -67,4 +67,31 @@ TEST(RecordPool, OtherSizesAndPoolsThatDoNotCarveUseTheHeap)
     }
 }
 
+// A stricter alignment holds for every record, carved across blocks or from the heap, and the
+// record size is rounded up to it.
+TEST(RecordPool, StricterAlignmentHoldsForCarvedAndHeapRecords)
+{
+    for (const bool carve : {true, false}) {
+        SCOPED_TRACE(carve);
+        CRecordPool pool(392, carve, 64);
+        EXPECT_EQ(pool.RecordSize(), 448u);
+        const size_t count = PLATFORM_PAGE_BLOCK_SIZE / pool.RecordSize() + 2;
+        std::vector<void*> taken;
+        for (size_t i = 0; i < count; ++i) {
+            taken.push_back(pool.Take(392));
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(taken.back()) % 64, 0u) << i;
+        }
+        void* larger = pool.Take(500);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(larger) % 64, 0u);
+        pool.Give(larger, 500);
+        pool.Give(taken[1], 392);
+        void* again = pool.Take(392);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(again) % 64, 0u);
+        taken[1] = again;
+        for (void* record : taken)
+            pool.Give(record, 392);
+        EXPECT_EQ(pool.Live(), 0u);
+    }
+}
+
 }  // namespace

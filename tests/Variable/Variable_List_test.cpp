@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "Variable/VariableTestSupport.h"
 
 namespace {
@@ -96,6 +98,43 @@ TEST_F(VariableListTest, NodesOfOneBucketAreFoundWhateverTheirOrder)
     EXPECT_EQ(Read(m_list, 100003, -1).real, 3.0);
     EXPECT_EQ(Read(m_list, 100067, -1).real, 2.0);
     EXPECT_FALSE(m_list.Exists(100131 + 64));
+}
+
+// Every bucket's chain holds exactly the ids of that bucket, the most recently added first,
+// and every id is found with its own value, whatever the count and whether the list was cleared.
+TEST_F(VariableListTest, BucketChainsAndFindsHoldAcrossGrowthAndClear)
+{
+    // Ids 64 apart share a bucket; the first is alone in its own, so only its own chain finds it.
+    const int32_t ids[] = {100010, 100003, 100067, 100004, 100131, 100005, 100003 + 192, 100068, 100006, 100195 + 64};
+    for (int32_t round = 0; round < 2; ++round) {
+        m_list.Clear();
+        for (size_t count = 1; count <= std::size(ids); ++count) {
+            SetReal(m_list, ids[count - 1], -1, static_cast<double>(count));
+            ASSERT_EQ(m_list.Count(), static_cast<int32_t>(count));
+            for (size_t k = 0; k < count; ++k) {
+                ASSERT_NE(m_list.Find(ids[k]), nullptr) << count << " " << k;
+                EXPECT_EQ(m_list.Find(ids[k])->value.real, static_cast<double>(k + 1)) << count << " " << k;
+            }
+            EXPECT_FALSE(m_list.Exists(100003 + 64 * 9)) << count;
+            int32_t chained = 0;
+            for (int32_t bucket = 0; bucket < CVariableList::BUCKETS; ++bucket) {
+                size_t expected = count;
+                for (const VariableNode* node = m_list.BucketHead(bucket); node != nullptr; node = node->bucketNext) {
+                    ASSERT_GT(expected, 0u) << count << " bucket " << bucket;
+                    do
+                        --expected;
+                    while (expected > 0 && CVariableList::BucketOf(ids[expected]) != bucket);
+                    ASSERT_EQ(node->id, ids[expected]) << count << " bucket " << bucket;
+                    ++chained;
+                }
+                while (expected > 0) {
+                    --expected;
+                    EXPECT_NE(CVariableList::BucketOf(ids[expected]), bucket) << count << " missing from " << bucket;
+                }
+            }
+            EXPECT_EQ(chained, m_list.Count());
+        }
+    }
 }
 
 TEST_F(VariableListTest, CopyFromGivesTheCopyItsOwnArraysAndTexts)
