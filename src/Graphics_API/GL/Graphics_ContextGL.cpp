@@ -56,15 +56,23 @@ void BindScreenTargets(GLDeviceState& s)
     s.depthStencil = s.backDepth;
 }
 
-// The window's framebuffer keeps alpha as a texture target does.
-bool WindowHasAlpha()
+// The window's framebuffer (bound as the context starts) stores pixels as a texture target does:
+// eight bits a channel, alpha too, one sample a pixel.
+bool WindowStoresLikeTargets()
 {
-    GLint bits = 0;
     GLint buffer = GL_BACK;
     glGetIntegerv(GL_DRAW_BUFFER, &buffer);
-    glGetNamedFramebufferAttachmentParameteriv(0, buffer == GL_FRONT ? GL_FRONT_LEFT : GL_BACK_LEFT,
-                                               GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &bits);
-    return bits == 8;
+    const GLenum attachment = buffer == GL_FRONT ? GL_FRONT_LEFT : GL_BACK_LEFT;
+    for (GLenum channel : {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                           GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE}) {
+        GLint bits = 0;
+        glGetNamedFramebufferAttachmentParameteriv(0, attachment, channel, &bits);
+        if (bits != 8)
+            return false;
+    }
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples == 0;
 }
 
 }  // namespace
@@ -97,7 +105,7 @@ bool GLDevice_Open(SDL_Window* window, int32_t width, int32_t height, bool vsync
         return false;
     }
     GLDevice_SetVsync(vsync);
-    s.swapKeepsImage = GLContext_SwapKeepsImage() && WindowHasAlpha();
+    s.windowCanHold = GLContext_SwapKeepsImage() && WindowStoresLikeTargets();
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
 

@@ -89,10 +89,10 @@ struct GLDeviceState {
     GLSurface* deferredSource = nullptr;
     GLTexture* deferredTexture = nullptr;
     // The texture target whose image the window's framebuffer holds instead of its texture (one
-    // reference held; Graphics_WindowImageGL.cpp), whether that framebuffer keeps its pixels
-    // through a swap, and whether it is the draw framebuffer bound now.
+    // reference held; Graphics_WindowImageGL.cpp), whether that framebuffer can (it stores pixels
+    // as targets do and keeps them through a swap), and whether it is the draw framebuffer now.
     GLSurface* windowImage = nullptr;
-    bool swapKeepsImage = false;
+    bool windowCanHold = false;
     bool drawingToWindow = false;
 
     int32_t viewport[4] = {0, 0, 0, 0};

@@ -14,7 +14,7 @@ namespace {
 // its pixels through a swap.
 bool CanHold(const GLDeviceState& s, const GLSurface* surface)
 {
-    if (!s.swapKeepsImage || surface == nullptr || !surface->isTexture || !surface->ownsTexture ||
+    if (!s.windowCanHold || surface == nullptr || !surface->isTexture || !surface->ownsTexture ||
         s.backBuffer == nullptr || surface == s.backBuffer)
         return false;
     int width = 0;
