@@ -1,5 +1,7 @@
 #include "Graphics_API/GraphicsDeviceFixture.h"
 
+#include "Graphics_API/SDL/Graphics_GLContextSDL.h"
+
 #include "Platform/MemoryManager.h"
 
 #include <cstdlib>
@@ -11,6 +13,7 @@ void GraphicsDeviceTest::SetUpTestSuite()
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return;
+    GLContext_PrepareWindow();
     s_window = SDL_CreateWindow("graphics test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (s_window == nullptr)
         return;

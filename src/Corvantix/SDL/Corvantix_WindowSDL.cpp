@@ -15,6 +15,7 @@
 #include "Runner/Runner_GameInfo.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Function/Function_MediaInterface.h"
+#include "Graphics_API/SDL/Graphics_GLContextSDL.h"
 #include "Support/Support_Utf8.h"
 
 WindowState g_Window;
@@ -178,6 +179,7 @@ bool Window_Create(int width, int height)
     DebugConsole.Output("AdjustWindowRectEx\n");
     DebugConsole.Output("RegisterClassEx\n");
     DebugConsole.Output("CreateWindowEx\n");
+    GLContext_PrepareWindow();
     s_window =
         SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, style | SDL_WINDOW_OPENGL);
     if (s_window == nullptr) {

@@ -56,6 +56,25 @@ void BindScreenTargets(GLDeviceState& s)
     s.depthStencil = s.backDepth;
 }
 
+// The window's framebuffer (bound as the context starts) stores pixels as a texture target does:
+// eight bits a channel, alpha too, one sample a pixel.
+bool WindowStoresLikeTargets()
+{
+    GLint buffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &buffer);
+    const GLenum attachment = buffer == GL_FRONT ? GL_FRONT_LEFT : GL_BACK_LEFT;
+    for (GLenum channel : {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                           GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE}) {
+        GLint bits = 0;
+        glGetNamedFramebufferAttachmentParameteriv(0, attachment, channel, &bits);
+        if (bits != 8)
+            return false;
+    }
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples == 0;
+}
+
 }  // namespace
 
 bool GLDevice_IsOpen()
@@ -86,6 +105,7 @@ bool GLDevice_Open(SDL_Window* window, int32_t width, int32_t height, bool vsync
         return false;
     }
     GLDevice_SetVsync(vsync);
+    s.windowCanHold = GLContext_SwapKeepsImage() && WindowStoresLikeTargets();
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
 
@@ -111,6 +131,7 @@ void GLDevice_Close()
     GLDeviceState& s = GLDevice_State();
     if (s.context == nullptr)
         return;
+    GLDevice_DropWindowImage();
     GLDevice_DropDeferredCopy();
     ReleaseTargets(s);
     GLSurface_Release(s.backBuffer);
@@ -143,6 +164,10 @@ bool GLDevice_ResizeBackBuffer(int32_t width, int32_t height)
         GLSurface_Release(depth);
         return false;
     }
+    // The back buffer's content goes; a target's stays.
+    if (s.windowImage == s.backBuffer)
+        GLDevice_DropWindowImage();
+    GLDevice_SettleWindowImage();
     GLDevice_DropDeferredCopy();
     GLSurface_Release(s.backBuffer);
     GLSurface_Release(s.backDepth);
@@ -195,6 +220,10 @@ void GLDevice_BindTargets(bool useDepth)
     GLSurface* depth = GLDevice_DepthToAttach(s, useDepth);
     if (useDepth && depth != nullptr)
         GLDevice_MakePendingDepthClear(depth);
+    const bool window = GLDevice_WindowTakesDraw(depth);
+    GLDevice_SetDrawingToWindow(window);
+    if (window)
+        return;
     if (!s.framebufferDirty && depth == s.attachedDepth)
         return;
     if (s.framebufferDirty) {
@@ -261,7 +290,7 @@ void GLDevice_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height, f
     s.viewport[1] = y;
     s.viewport[2] = width;
     s.viewport[3] = height;
-    glViewport(x, y, width, height);
+    GLDevice_ApplyViewport();
     glDepthRangef(minZ, maxZ);
     s.fixed.viewport[0] = static_cast<float>(x);
     s.fixed.viewport[1] = static_cast<float>(y);
@@ -302,7 +331,7 @@ void GLDevice_Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
         glStencilMask(0xFF);
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+    GLDevice_SetScissor(s.viewport);
     glClear(mask);
     glDisable(GL_SCISSOR_TEST);
     GLDevice_ApplyWriteMasks();
@@ -316,17 +345,21 @@ bool GLDevice_Present()
     int windowWidth = 0;
     int windowHeight = 0;
     GLContext_GetDrawableSize(s.window, &windowWidth, &windowHeight);
-    if (windowWidth > 0 && windowHeight > 0) {
-        GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, GLDevice_ShownSurface());
-        const int32_t w = s.backBuffer->width;
-        const int32_t h = s.backBuffer->height;
-        const bool same = w == windowWidth && h == windowHeight;
+    const int32_t w = s.backBuffer->width;
+    const int32_t h = s.backBuffer->height;
+    const bool same = w == windowWidth && h == windowHeight;
+    GLSurface* shown = GLDevice_ShownSurface();
+    // The window may hold the picture already.
+    const bool held = same && GLSurface_SameImage(shown, s.windowImage);
+    if (windowWidth > 0 && windowHeight > 0 && !held) {
+        GLDevice_SettleWindowImage();
+        GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, shown);
         // The window's rows run bottom up: turn the picture over on the way.
         glBlitNamedFramebuffer(s.readFramebuffer, 0, 0, 0, w, h, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT,
                                same ? GL_NEAREST : GL_LINEAR);
         GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, nullptr);
     }
     GLContext_Swap(s.window);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.drawFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.drawingToWindow ? 0 : s.drawFramebuffer);
     return true;
 }

@@ -8,22 +8,22 @@
 
 #include <utility>
 
-namespace {
-
-bool SameImage(const GLSurface* a, const GLSurface* b)
+bool GLSurface_SameImage(const GLSurface* a, const GLSurface* b)
 {
     return a != nullptr && b != nullptr && a->isTexture == b->isTexture && a->name == b->name;
 }
 
+namespace {
+
 bool IsDeferredImage(const GLDeviceState& s, const GLSurface* surface)
 {
-    return SameImage(surface, s.deferredSource) || SameImage(surface, s.backBuffer);
+    return GLSurface_SameImage(surface, s.deferredSource) || GLSurface_SameImage(surface, s.backBuffer);
 }
 
 // Colour target 0 alone is the image, and the viewport (which limits a clear) covers all of it.
 bool ClearsAllOf(const GLDeviceState& s, const GLSurface* image)
 {
-    if (!SameImage(s.targets[0], image))
+    if (!GLSurface_SameImage(s.targets[0], image))
         return false;
     for (int i = 1; i < 4; ++i) {
         if (s.targets[i] != nullptr)
@@ -63,7 +63,9 @@ void Trade(GLDeviceState& s)
 void GLDevice_DeferCopy(GLSurface* source, GLTexture* texture)
 {
     GLDeviceState& s = GLDevice_State();
-    // The new copy covers the whole back buffer: an older one still owed is never needed.
+    // The new copy covers the whole back buffer: an older one still owed is never needed, nor
+    // the back buffer's image.
+    GLDevice_WindowBackBufferReplaced();
     GLSurface_AddRef(source);
     GLSurface_Release(s.deferredSource);
     s.deferredSource = source;
@@ -102,6 +104,7 @@ GLSurface* GLDevice_ShownSurface()
 
 void GLDevice_BeforeDraw()
 {
+    GLDevice_WindowBeforeSampling();
     GLDeviceState& s = GLDevice_State();
     if (s.deferredSource == nullptr)
         return;
@@ -116,7 +119,12 @@ void GLDevice_BeforeDraw()
 void GLDevice_BeforeClear(uint32_t flags)
 {
     GLDeviceState& s = GLDevice_State();
-    if (s.deferredSource == nullptr || (flags & 1) == 0)
+    if ((flags & 1) == 0)
+        return;
+    const bool whole = ClearsAllOf(s, s.targets[0]);
+    if (whole && GLDevice_WindowBeforeClear())
+        return;
+    if (s.deferredSource == nullptr)
         return;
     if (ClearsAllOf(s, s.backBuffer)) {
         GLDevice_DropDeferredCopy();
@@ -125,6 +133,8 @@ void GLDevice_BeforeClear(uint32_t flags)
     if (ClearsAllOf(s, s.deferredSource) && CanTrade(s)) {
         Trade(s);
         GLDevice_DropDeferredCopy();
+        // The window showed the image cleared: it may draw the new one itself.
+        GLDevice_WindowTakeImage();
         return;
     }
     GLDevice_BeforeDraw();
@@ -132,19 +142,23 @@ void GLDevice_BeforeClear(uint32_t flags)
 
 void GLDevice_BeforeCopy(const GLSurface* source, const GLSurface* destination)
 {
+    GLDevice_WindowBeforeUse(source);
+    GLDevice_WindowBeforeUse(destination);
     const GLDeviceState& s = GLDevice_State();
-    if (s.deferredSource != nullptr && (IsDeferredImage(s, destination) || SameImage(source, s.backBuffer)))
+    if (s.deferredSource != nullptr && (IsDeferredImage(s, destination) || GLSurface_SameImage(source, s.backBuffer)))
         GLDevice_SettleDeferredCopy();
 }
 
 void GLDevice_BeforeRead(const GLSurface* surface)
 {
-    if (SameImage(surface, GLDevice_State().backBuffer))
+    if (GLSurface_SameImage(surface, GLDevice_State().backBuffer))
         GLDevice_SettleDeferredCopy();
+    GLDevice_WindowBeforeUse(surface);
 }
 
 void GLDevice_BeforeTextureChange(const GLTexture* texture)
 {
+    GLDevice_WindowBeforeTextureChange(texture);
     const GLDeviceState& s = GLDevice_State();
     if (s.deferredSource != nullptr && texture != nullptr &&
         (texture == s.deferredTexture || (s.deferredSource->isTexture && texture->name == s.deferredSource->name)))

@@ -88,6 +88,12 @@ struct GLDeviceState {
     // texture record naming that image (nullptr: none known).
     GLSurface* deferredSource = nullptr;
     GLTexture* deferredTexture = nullptr;
+    // The texture target whose image the window's framebuffer holds instead of its texture (one
+    // reference held; Graphics_WindowImageGL.cpp), whether that framebuffer can (it stores pixels
+    // as targets do and keeps them through a swap), and whether it is the draw framebuffer now.
+    GLSurface* windowImage = nullptr;
+    bool windowCanHold = false;
+    bool drawingToWindow = false;
 
     int32_t viewport[4] = {0, 0, 0, 0};
     GLFixedState fixed{};
@@ -107,6 +113,9 @@ struct GLDeviceState {
 };
 
 GLDeviceState& GLDevice_State();
+
+// Whether two surfaces name one image.
+bool GLSurface_SameImage(const GLSurface* a, const GLSurface* b);
 
 // Binds the draw framebuffer with the current targets (after a change of targets). The
 // depth-stencil surface is attached while `useDepth` (the work tests, writes or clears depth or
@@ -144,6 +153,34 @@ void GLDevice_BeforeClear(uint32_t flags);
 void GLDevice_BeforeCopy(const GLSurface* source, const GLSurface* destination);
 void GLDevice_BeforeRead(const GLSurface* surface);
 void GLDevice_BeforeTextureChange(const GLTexture* texture);
+// The window's framebuffer standing for a texture target (Graphics_WindowImageGL.cpp). While it
+// does, drawing into the target alone goes straight into the window, rows turned over, and
+// presenting the target shows it with no copy; the target's texture gets the pixels only when
+// something else needs them.
+// Called on a colour clear over the whole of colour target 0, before the deferred copy's own
+// handling: true when it dealt with the clear's effect on the deferred copy.
+bool GLDevice_WindowBeforeClear();
+// After such a clear of the image the window showed: the window takes over colour target 0's image
+// when it holds nothing else.
+void GLDevice_WindowTakeImage();
+// Whether the draw about to be made goes into the window (settling the image first when the draw
+// cannot, e.g. with depth or more targets); `depth` is what would be attached.
+bool GLDevice_WindowTakesDraw(const GLSurface* depth);
+// The image goes into its texture when a bound stage samples it, or before a copy, read or
+// texture change touching it.
+void GLDevice_WindowBeforeSampling();
+void GLDevice_WindowBeforeUse(const GLSurface* surface);
+void GLDevice_WindowBeforeTextureChange(const GLTexture* texture);
+// The back buffer's image goes with no copy (a copy or clear covers all of it).
+void GLDevice_WindowBackBufferReplaced();
+// Makes the copy into the texture now and frees the window; Drop forgets the image.
+void GLDevice_SettleWindowImage();
+void GLDevice_DropWindowImage();
+// Viewport and scissor rectangles (x, y from the top) as the bound framebuffer takes them.
+void GLDevice_ApplyViewport();
+// Binds the window's framebuffer (its orientation with it) or the draw framebuffer.
+void GLDevice_SetDrawingToWindow(bool on);
+void GLDevice_SetScissor(const int32_t rect[4]);
 // Program, uniform block and vertex array (Graphics_ProgramGL.cpp).
 bool GLDevice_CreateProgram();
 void GLDevice_DestroyProgram();

@@ -4,6 +4,14 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
+void GLContext_PrepareWindow()
+{
+    if (GLContext_SwapKeepsImage())
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+}
+
 void* GLContext_Create(SDL_Window* window)
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
@@ -40,4 +48,10 @@ void GLContext_GetDrawableSize(SDL_Window* window, int* width, int* height)
 void GLContext_Swap(SDL_Window* window)
 {
     SDL_GL_SwapWindow(window);
+}
+
+bool GLContext_SwapKeepsImage()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
 }

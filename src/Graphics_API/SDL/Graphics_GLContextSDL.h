@@ -3,6 +3,9 @@
 
 struct SDL_Window;
 
+// What the window's framebuffer is made with, set before the window is created: an offscreen
+// window gets an alpha channel, so that its framebuffer can hold a texture target's image whole.
+void GLContext_PrepareWindow();
 // An OpenGL 4.5 core, double-buffered context for the window; nullptr, with a console line, when
 // the driver cannot make one.
 void* GLContext_Create(SDL_Window* window);
@@ -15,3 +18,6 @@ void GLContext_SetSwapInterval(bool vsync);
 void GLContext_GetDrawableSize(SDL_Window* window, int* width, int* height);
 // Shows the back buffer of the window's framebuffer.
 void GLContext_Swap(SDL_Window* window);
+// Whether the window's framebuffer keeps its pixels through a swap: an offscreen window is a
+// pixel buffer, which swapping leaves as it is.
+bool GLContext_SwapKeepsImage();
