@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Variable/Variable_BuiltIn.h"
+
 class CCode;
 struct VMContext;
 struct VMRegisters;
@@ -81,6 +83,11 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_STORE_READ_MUL,
     VM_FUSED_STORE_READ_ADD_CONSTANT,
     VM_FUSED_STORE_READ_MUL_CONSTANT,
+    // A builtin variable of self whose row was known when the op was made (emptying the builtin
+    // table makes the code tables again):
+    VM_FUSED_LOAD_FIELD,   // reg = the float field at `fieldOffset` in self (declines without self)
+    VM_FUSED_LOAD_READER,  // reg = what the row's `reader` answers
+    VM_FUSED_STORE_WRITER, // the row's `writer` stores reg `left` (else as STORE_BUILTIN)
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant.
@@ -108,7 +115,11 @@ struct VMFusedOp {
     uint32_t operandWord = 0;  // a variable access's operand word; a spill's operand types, 4 bits each
     uint32_t pcAfter = 0;      // just past the instruction: where an error from a getter or setter
                                // points; a spill's instruction not taken
-    double constant = 0.0;
+    union {
+        double constant = 0.0;
+        BuiltinReader reader;
+        BuiltinWriter writer;
+    };
     // The ends of a statement: the position after it and, for a branch, its target, with the
     // first ops of the statements that start there (nullptr: none). A comparison goes to `jump`
     // when it holds and to `next` when not: for bf the two are the other way round.
@@ -118,7 +129,10 @@ struct VMFusedOp {
     const VMFusedOp* jumpOp = nullptr;
     // The ops after a TAKE: the bytes it took, given back when the statement declines.
     uint32_t taken = 0;
-    int32_t callee = 0;  // a call's entry in the unit's callees
+    union {
+        int32_t callee = 0;   // a call's entry in the unit's callees
+        int32_t fieldOffset;  // LOAD_FIELD's field
+    };
     // The run loop's code for the opcode, set when the loop first runs the code unit (and again
     // after an opcode changed): a jump to the next op then takes one load less.
     const void* label = nullptr;

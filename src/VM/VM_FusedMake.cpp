@@ -138,6 +138,20 @@ bool CStatementParser::Variable(uint32_t word, uint32_t operandWord, bool store,
         op->opcode = store ? VM_FUSED_STORE_BUILTIN : argument >= 0 ? VM_FUSED_LOAD_ARGUMENT : VM_FUSED_LOAD_BUILTIN;
         if (argument >= 0)
             op->slot = static_cast<uint8_t>(argument);
+        // What the getter or setter does when that is all it does, as the op itself.
+        const BuiltinVariable* row = Variable_GetBuiltIn(id);
+        if (row == nullptr || argument >= 0)
+            return true;
+        if (store && row->setter != nullptr && row->writer != nullptr) {
+            op->opcode = VM_FUSED_STORE_WRITER;
+            op->writer = row->writer;
+        } else if (!store && row->floatOffset >= 0) {
+            op->opcode = VM_FUSED_LOAD_FIELD;
+            op->fieldOffset = row->floatOffset;
+        } else if (!store && row->reader != nullptr) {
+            op->opcode = VM_FUSED_LOAD_READER;
+            op->reader = row->reader;
+        }
         return true;
     }
     if (instance != VM_INSTANCE_LOCAL && instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
@@ -548,6 +562,7 @@ int32_t Successors(const VMFusedOp& op, uint32_t successors[2])
     case VM_FUSED_STORE_READ_MUL_CONSTANT:
     case VM_FUSED_STORE_USER:
     case VM_FUSED_STORE_BUILTIN:
+    case VM_FUSED_STORE_WRITER:
     case VM_FUSED_STORE_ELEMENT:
     case VM_FUSED_ADD_TO_SLOT:
         successors[0] = op.next;

@@ -7,6 +7,7 @@
 // keeps its place in a slot until the next call out, or until a script call or return moves it
 // to another code unit.
 #include <cmath>
+#include <cstring>
 
 #include "Code/Code_Stop.h"
 #include "VM/VM_Call.h"
@@ -104,6 +105,7 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&add_to_slot_jump, &&load_element,  &&store_element,   &&given_up,
         &&store_slot_read, &&take,        &&call,            &&ret,
         &&store_read_add,  &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
+        &&load_field,      &&load_reader,    &&store_writer,
         &&slt,           &&slt_constant,
         &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
         &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
@@ -222,6 +224,21 @@ load_builtin: {
     reg[op->target] = read;
     VM_FUSED_NEXT
 }
+
+load_field: {
+    // What the getter of a plain float field reads (ReadBuiltinInPlace), without self the
+    // handler's to read.
+    if (r.self == nullptr)
+        goto decline;
+    float field;
+    memcpy(&field, reinterpret_cast<const uint8_t*>(r.self) + op->fieldOffset, sizeof field);
+    reg[op->target] = static_cast<double>(field);
+    VM_FUSED_NEXT
+}
+
+load_reader:
+    reg[op->target] = op->reader(r.self);
+    VM_FUSED_NEXT
 
 load_argument: {
     // argumentK holding a real: what push.v copies out of its slot. K was learnt from the
@@ -371,6 +388,16 @@ store_element:
                                 static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK),
                                 static_cast<int32_t>(reg[op->right]), reg[op->left]))
         goto decline;
+    VM_FUSED_GO_TO(op->nextOp, op->next)
+
+store_writer:
+    // As WriteBuiltinInPlace, where StoreRow finds the row (no global can share a builtin's id):
+    // without self the setter refuses.
+    static_assert(VMFast::kLastBuiltinId < USER_VARIABLE_FIRST_ID);
+    if (r.self == nullptr)
+        goto store_builtin;
+    g_ArrayBoundsError.flag = false;  // as around the setter's call
+    op->writer(r.self, reg[op->left]);
     VM_FUSED_GO_TO(op->nextOp, op->next)
 
 store_builtin: {
