@@ -16,6 +16,14 @@
 #include <cstdint>
 #include <vector>
 
+// Direct3D render-state values the device tests set.
+constexpr uint32_t kD3DLess = 2;
+constexpr uint32_t kD3DAlways = 8;
+constexpr uint32_t kD3DSourceAlpha = 5;
+constexpr uint32_t kD3DInverseSourceAlpha = 6;
+constexpr uint32_t kD3DCullClockwise = 2;
+constexpr int32_t kD3DTriangleList = 4;
+
 class GraphicsDeviceTest : public ::testing::Test {
 public:
     static constexpr int32_t kSize = 64;

@@ -169,12 +169,6 @@ TEST_F(DeferredCopy, SurfaceAndScreenEachShowTheirOwnPicture)
     }
 }
 
-// Direct3D render-state values used here.
-constexpr uint32_t kSourceAlpha = 5;
-constexpr uint32_t kInverseSourceAlpha = 6;
-constexpr uint32_t kCullClockwise = 2;
-constexpr int32_t kTriangleList = 4;
-
 // A surface the window shows, cleared whole, is drawn straight into the window: its pixels are
 // those drawn into its texture, the window shows them with no copy, and the texture gets them
 // when the surface is read.
@@ -188,7 +182,7 @@ protected:
 
     static void Triangle(const float c[6], uint32_t colour)
     {
-        auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(kTriangleList, nullptr, 24, 3));
+        auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(kD3DTriangleList, nullptr, 24, 3));
         ASSERT_NE(v, nullptr);
         v[0] = {c[0], c[1], 0, colour, 0, 0};
         v[1] = {c[2], c[3], 0, colour, 1, 0};
@@ -202,8 +196,8 @@ protected:
     {
         Graphics::Clear(0xFF203040u, 1.0f, 0, 7);
         Set(RS_ALPHABLENDENABLE, 1);
-        Set(RS_SRCBLEND, kSourceAlpha);
-        Set(RS_DESTBLEND, kInverseSourceAlpha);
+        Set(RS_SRCBLEND, kD3DSourceAlpha);
+        Set(RS_DESTBLEND, kD3DInverseSourceAlpha);
         Quad(nullptr, 3.3f, 4.7f, 19.3f, 20.7f, 0xA0F02010u);
         Quad(nullptr, 20.5f, 2.5f, 36.5f, 18.5f, 0xC0FF8040u);
         Quad(nullptr, -5.25f, 30, 11.75f, 46, 0x7010F0F0u);
@@ -216,7 +210,7 @@ protected:
         v[2] = {53.7f, 43.7f, 0, 0x400000FFu, 1, 1};
         v[3] = {35.2f, 38.8f, 0, 0xFFFFFFFFu, 0, 1};
         FlushAll();
-        Set(RS_CULLMODE, kCullClockwise);
+        Set(RS_CULLMODE, kD3DCullClockwise);
         const float clockwise[6] = {4, 50, 20, 50, 12, 62};
         const float counter[6] = {24, 50, 32, 62, 40, 50};
         Triangle(clockwise, 0xFFFFFF00u);

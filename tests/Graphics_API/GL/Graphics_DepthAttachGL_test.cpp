@@ -12,12 +12,6 @@
 
 namespace {
 
-// Direct3D render-state values used here.
-constexpr uint32_t kLess = 2;
-constexpr uint32_t kAlways = 8;
-constexpr uint32_t kSourceAlpha = 5;
-constexpr uint32_t kInverseSourceAlpha = 6;
-
 class DepthAttach : public GraphicsDeviceTest {
 protected:
     void TearDown() override
@@ -93,10 +87,10 @@ TEST_F(DepthAttach, DrawsWithoutDepthTestsMatchDrawsWithInertTests)
     D3DTexture* texture = Texture();
     ASSERT_NE(texture, nullptr);
     Set(RS_ALPHABLENDENABLE, 1);
-    Set(RS_SRCBLEND, kSourceAlpha);
-    Set(RS_DESTBLEND, kInverseSourceAlpha);
+    Set(RS_SRCBLEND, kD3DSourceAlpha);
+    Set(RS_DESTBLEND, kD3DInverseSourceAlpha);
     Set(RS_ZWRITEENABLE, 0);
-    Set(RS_ZFUNC, kAlways);
+    Set(RS_ZFUNC, kD3DAlways);
 
     // With either test on (each always passing) the depth-stencil surface is on the framebuffer.
     struct Case {
@@ -144,7 +138,7 @@ TEST_F(DepthAttach, DepthClearsMadeWhileUntestedDecideLaterTests)
     const auto depthTestLess = [] {
         Set(RS_ZENABLE, 1);
         Set(RS_ZWRITEENABLE, 1);
-        Set(RS_ZFUNC, kLess);
+        Set(RS_ZFUNC, kD3DLess);
     };
     struct Case {
         const char* what;
