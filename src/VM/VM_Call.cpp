@@ -284,7 +284,7 @@ const VMCallFrame* CVMFrameWalk::Next()
     for (; m_withDepth > 0; --m_withDepth)
         m_floor = VM_StackAt(m_ctx, reinterpret_cast<const VMWithState*>(m_floor)->outer);
     const auto* frame = reinterpret_cast<const VMCallFrame*>(m_floor);
-    m_floor = VM_StackAt(m_ctx, frame->floor);
+    m_floor += frame->floor;
     m_withDepth = frame->withDepth;
     --m_left;
     return frame;

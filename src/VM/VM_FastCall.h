@@ -98,11 +98,12 @@ inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const CCode* c
     frame->locals = ctx->locals;
     frame->pc = ctx->pc;
     frame->codeLength = ctx->codeLength;
-    frame->floor = VM_StackDistance(ctx, ctx->frame);
+    frame->floor = static_cast<uint32_t>(ctx->frame - reinterpret_cast<uint8_t*>(frame));
     frame->withDepth = ctx->withDepth;
     frame->profiled = Profiler::IsEnabled();
     frame->kinds = nullptr;
     frame->kindsGeneration = 0;
+    frame->resumeOp = nullptr;
 
     ctx->code = code->bytecode->data;
     ctx->codeLength = static_cast<uint32_t>(code->bytecode->size) & ~3u;
@@ -178,7 +179,7 @@ inline uint8_t* VM_PopCallFrame(VMContext* ctx, const ScriptValue& result)
     ctx->pc = frame->pc;
     ctx->codeLength = frame->codeLength;
     ctx->withDepth = frame->withDepth;
-    ctx->frame = VM_StackAt(ctx, frame->floor);
+    ctx->frame = ctx->frame + frame->floor;
     if (ctx->locals != nullptr)
         VM_ReleaseLocals();
     ctx->locals = frame->locals;

@@ -15,6 +15,8 @@
 class CGameInstance;
 class CVariableList;
 struct VMBuffer;
+struct VMFusedCode;
+struct VMFusedOp;
 
 // What a script call saved of its caller.
 struct VMCallFrame {
@@ -29,7 +31,8 @@ struct VMCallFrame {
     CVariableList* locals;
     uint32_t pc;          // the caller's pc after the call instruction
     uint32_t codeLength;  // of the caller's code
-    uint32_t floor;       // the caller's floor, as a distance from the stack block's end
+    uint32_t floor;       // the caller's floor, as a distance above the frame (a grown stack
+                          // block keeps its contents' distances)
     int32_t withDepth;    // with blocks the caller had open
     bool profiled;        // a profiler section was entered for the call
     // The caller's table of dispatch kinds and the code generation it was taken at, when the
@@ -37,6 +40,10 @@ struct VMCallFrame {
     // look-up. (No field has an initialiser: the frame is made over the call's arguments.)
     uint32_t kindsGeneration;
     const uint8_t* kinds;
+    // When a fused statement made the call, the caller's fused code and the first op of its
+    // statement at `pc` (else nullptr): the return goes on there without looking it up.
+    VMFusedCode* resumeCode;
+    const VMFusedOp* resumeOp;
 };
 
 // An open with block. Its instances are visited in this order: one instance a: a; two a, b (in

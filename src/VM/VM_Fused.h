@@ -88,6 +88,11 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LOAD_FIELD,   // reg = the float field at `fieldOffset` in self (declines without self)
     VM_FUSED_LOAD_READER,  // reg = what the row's `reader` answers
     VM_FUSED_STORE_WRITER, // the row's `writer` stores reg `left` (else as STORE_BUILTIN)
+    // A callee's statement run in its caller's registers (VMFusedCallee::leaf):
+    VM_FUSED_MOVE,         // reg = reg `left` (an argument, where the call holds it)
+    VM_FUSED_LEAF_RETURN,  // the result in reg `left` joins the caller's first `target` registers
+                           // as the items the call leaves; on to the TAKE `nextOp` past them (or
+                           // to the position `next` with them on the stack)
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant.
@@ -148,11 +153,18 @@ struct VMFusedCallee {
     VMFusedCode* fused = nullptr;      // its statements, when one starts at its first word
     const VMFusedOp* entry = nullptr;  // ... and that statement's first op
     bool usesLocals = true;            // some instruction of the code may name a local
+    // When the callee's first statement returns what it computes from its arguments and constants
+    // alone (nothing that can fail, read a variable or call out), that statement over the
+    // caller's registers past the call's operands, its arguments read where the call holds them:
+    // the call runs it in place of entering the callee, which nothing could tell apart. Else
+    // empty.
+    std::vector<VMFusedOp> leaf;
+    const VMFusedOp* leafEntry = nullptr;  // the first of them, or nullptr
 };
 
-// Resolves the callee again at the running unit generation; false (and left unresolved) when its
-// script has no bytecode to enter or no table of kinds can be made for it.
-bool VM_FusedResolveCallee(VMFusedCallee* callee);
+// Resolves the callee of the `call` op again at the running unit generation; false (and left
+// unresolved) when its script has no bytecode to enter or no table of kinds can be made for it.
+bool VM_FusedResolveCallee(VMFusedCallee* callee, const VMFusedOp& call);
 
 struct VMFusedCode {
     std::vector<VMFusedOp> ops;

@@ -7,7 +7,77 @@
 #include "VM/VM_FastSequences.h"
 #include "Script/Script_Main.h"
 
-bool VM_FusedResolveCallee(VMFusedCallee* callee)
+namespace {
+
+// The callee's first statement as VMFusedCallee::leaf has it for `call`, into `leaf`; false when
+// it is not such a statement or its registers do not fit past the call's.
+bool MakeLeaf(const VMFusedCode& fused, const VMFusedOp* entry, const VMFusedOp& call, std::vector<VMFusedOp>* leaf)
+{
+    // The call's operands are all variables, as the items the statement after it takes are.
+    const int32_t base = call.left;
+    const int32_t below = call.left - call.right;
+    const VMFusedOp* take = call.nextOp;
+    if (call.word != static_cast<uint32_t>(call.left) * VM_VAR_ITEM_SIZE || take == nullptr ||
+        take->opcode != VM_FUSED_TAKE || take->left != below + 1 ||
+        take->word != static_cast<uint32_t>(below + 1) * VM_VAR_ITEM_SIZE)
+        return false;
+    const auto fits = [base](int32_t reg) { return base + reg < VM_FUSED_REGISTERS; };
+    const VMFusedOp* end = fused.ops.data() + fused.ops.size();
+    for (const VMFusedOp* op = entry; op < end; ++op) {
+        VMFusedOp copy = *op;
+        copy.target = static_cast<uint8_t>(base + op->target);
+        switch (op->opcode) {
+        case VM_FUSED_CONSTANT:
+            break;
+        case VM_FUSED_LOAD_ARGUMENT:
+            // Slots past the call's count hold real 0.
+            if (op->slot < call.right) {
+                copy.opcode = VM_FUSED_MOVE;
+                copy.left = static_cast<uint8_t>(base - 1 - op->slot);
+            } else {
+                copy.opcode = VM_FUSED_CONSTANT;
+                copy.constant = 0.0;
+            }
+            break;
+        case VM_FUSED_ADD:
+        case VM_FUSED_SUB:
+        case VM_FUSED_MUL:
+        case VM_FUSED_INT_ADD:
+        case VM_FUSED_INT_SUB:
+        case VM_FUSED_INT_MUL:
+            if (!fits(op->right))
+                return false;
+            copy.right = static_cast<uint8_t>(base + op->right);
+            [[fallthrough]];
+        case VM_FUSED_ADD_CONSTANT:
+        case VM_FUSED_MUL_CONSTANT:
+        case VM_FUSED_TRUNCATE:
+            if (!fits(op->left))
+                return false;
+            copy.left = static_cast<uint8_t>(base + op->left);
+            break;
+        case VM_FUSED_RETURN:
+            // ret's operand is the statement's one register left.
+            copy.opcode = VM_FUSED_LEAF_RETURN;
+            copy.left = static_cast<uint8_t>(base);
+            copy.target = static_cast<uint8_t>(below);
+            copy.nextOp = take;
+            copy.next = call.next;
+            leaf->push_back(copy);
+            return true;
+        default:
+            return false;
+        }
+        if (!fits(op->target))
+            return false;
+        leaf->push_back(copy);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool VM_FusedResolveCallee(VMFusedCallee* callee, const VMFusedOp& call)
 {
     callee->generation = 0;
     const CScript* script = Script_GetScript(callee->script);
@@ -25,10 +95,16 @@ bool VM_FusedResolveCallee(VMFusedCallee* callee)
     callee->usesLocals = buffer->kinds.usesLocals;
     callee->fused = nullptr;
     callee->entry = nullptr;
+    callee->leaf.clear();
+    callee->leafEntry = nullptr;
     VMFusedCode* fused = buffer->kinds.fused.get();
     if (kinds[0] == VM_FAST_FUSED && fused != nullptr && fused->statementAt[0] >= 0) {
         callee->fused = fused;
         callee->entry = &fused->ops[static_cast<size_t>(fused->statementAt[0])];
+        if (MakeLeaf(*fused, callee->entry, call, &callee->leaf))
+            callee->leafEntry = callee->leaf.data();
+        else
+            callee->leaf.clear();
     }
     // Made tables moved the generation on: the resolution is as of now.
     callee->generation = g_VMUnitGeneration;

@@ -774,6 +774,8 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
     };
     for (VMFusedOp& op : fused.ops) {
         uint32_t successors[2];
+        if (op.opcode == VM_FUSED_CALL)
+            op.nextOp = first(op.next);  // the statement taking the call's items
         if (Successors(op, successors) == 0)
             continue;
         op.nextOp = first(op.next);

@@ -105,7 +105,7 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&add_to_slot_jump, &&load_element,  &&store_element,   &&given_up,
         &&store_slot_read, &&take,        &&call,            &&ret,
         &&store_read_add,  &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
-        &&load_field,      &&load_reader,    &&store_writer,
+        &&load_field,      &&load_reader,    &&store_writer,   &&move,         &&leaf_return,
         &&slt,           &&slt_constant,
         &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
         &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
@@ -513,13 +513,23 @@ call: {
     // stack to grow, a game being ended, tracing) is the call's own kind's, with the operands
     // written as a spill writes them.
     VMFusedCallee& callee = fused->callees[static_cast<size_t>(op->callee)];
-    if (callee.generation != g_VMUnitGeneration && !VM_FusedResolveCallee(&callee))
-        goto spill;
+    if (callee.generation != g_VMUnitGeneration) {
+        if (!VM_FusedResolveCallee(&callee, *op))
+            goto spill;
+        for (VMFusedOp& leafOp : callee.leaf)
+            leafOp.label = kOps[leafOp.opcode];
+    }
     const int32_t below = op->left - op->right;
     const uint8_t* arguments = sp - op->word;
     if (ctx->callDepth >= VM_MAX_CALL_DEPTH || g_Options.trace || Code_StopRequested() ||
         arguments + op->right * VM_VAR_ITEM_SIZE - r.base < static_cast<ptrdiff_t>(VM_CALL_FRAME_SIZE))
         goto spill;
+    // A callee that only computes its result runs in the caller's registers, unless something
+    // watches calls (the profiler counts them, the debugger may stop in them).
+    if (callee.leafEntry != nullptr && !g_VMDebugActive && !Profiler::IsEnabled()) {
+        op = callee.leafEntry;
+        goto* op->label;
+    }
     if (op->word == op->left * VM_VAR_ITEM_SIZE) {
         // Every operand a variable (the common case): they lie below the arguments.
         for (int32_t k = 0; k < below; ++k) {
@@ -536,6 +546,8 @@ call: {
     auto* frame = reinterpret_cast<VMCallFrame*>(sp);
     frame->kinds = r.kinds;
     frame->kindsGeneration = r.kindsGeneration;
+    frame->resumeCode = fused;
+    frame->resumeOp = op->nextOp;
     // The callee's registers (the stack block and self stay the caller's). The places found are
     // one activation's: a callee that keeps places starts afresh, one that keeps none leaves
     // them to its caller (see `enter`).
@@ -558,6 +570,26 @@ call: {
     goto* op->label;
 }
 
+move:
+    reg[op->target] = reg[op->left];
+    VM_FUSED_NEXT
+
+leaf_return: {
+    // The items the call leaves (its operands below the arguments, then the result) are written
+    // where they would lie: the statement taking them gives them back if it declines.
+    const int32_t items = op->target + 1;
+    reg[op->target] = reg[op->left];
+    for (int32_t k = 0; k < items; ++k)
+        VM_StoreVarReal(sp - static_cast<uint32_t>(k + 1) * VM_VAR_ITEM_SIZE, reg[k]);
+    if (op->nextOp->opcode == VM_FUSED_TAKE) {
+        op = op->nextOp + 1;
+        goto* op->label;
+    }
+    sp -= static_cast<uint32_t>(items) * VM_VAR_ITEM_SIZE;
+    r.pc = op->next;
+    goto resume;
+}
+
 ret: {
     // Inside a script call with no with block open, the caller's state comes back as ret's own
     // fast path gives it back; at the code's outermost level ret is its own kind's.
@@ -566,6 +598,8 @@ ret: {
     const auto* frame = reinterpret_cast<const VMCallFrame*>(ctx->frame);
     const uint8_t* kinds = frame->kinds;
     const uint32_t generation = frame->kindsGeneration;
+    VMFusedCode* resumeCode = frame->resumeCode;
+    const VMFusedOp* resumeOp = frame->resumeOp;
     ScriptValue result;
     result.real = reg[0];
     result.flags = 0;
@@ -583,7 +617,19 @@ ret: {
     r.floor = ctx->frame;
     r.locals = ctx->locals;
     r.pc = ctx->pc;
-    goto resume;
+    if (resumeOp == nullptr)
+        goto resume;
+    // The caller's statement after the call, as `resume` would find it.
+    fused = resumeCode;
+    if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
+        return {sp, VM_FUSED_GO_ON};
+    if (fused->usesSlots && ctx->callDepth != slotsDepth) {
+        found = 0;
+        slotsDepth = ctx->callDepth;
+    }
+    VM_FUSED_THREAD(fused)
+    op = resumeOp;
+    goto* op->label;
 }
 
 enter:

@@ -805,6 +805,58 @@ TEST_F(VMFusedCallerTest, ArgumentReadsFollowTheBuiltinTable)
     EXPECT_EQ(Sum(), 70);
 }
 
+// A script whose first statement returns what it computes from its arguments and constants runs
+// in its caller's registers, and leaves what the handlers leave: its arguments as the call passes
+// them (one not passed reads 0), the statement after the call taking the result, also when that
+// statement declines (self's variable 1 holds a tagged real) until it is given up, and with
+// operands of other types below the call.
+TEST_F(VMFusedTest, ScriptsThatOnlyComputeGiveTheHandlersResults)
+{
+    const CKeptBuiltinRows kept;
+    const CBuiltinTable table;
+    const auto argument = [](int k) {
+        return "push.v self " + std::to_string(BuiltinId(("argument" + std::to_string(k)).c_str())) + "\n";
+    };
+    // s0(a, b, c) = a + b * c; s1(a) = (a - 1) * 0.5 + argument3.
+    const std::string add3 = argument(0) + argument(1) + argument(2) + "mul.v.v\nadd.v.v\nret.v\n";
+    const std::string half = argument(0) + "push.e 1\nsub.i.v\npush.d 0.5\nmul.d.v\n" + argument(3) + "add.v.v\nret.v\n";
+    // L1 = L1 + the call `after`, 40 times, the call's operands set by `arguments`.
+    const auto summed = [](const std::string& arguments, int k, int count, const std::string& after) {
+        return "push.e 0\npop.v.i $L1\n" +
+               CountedLoop(40, "push.v $L1\n" + arguments + CallScript(k, count) + after + "add.v.v\npop.v.v $L1\n") +
+               CopyOut(2);
+    };
+    const std::string three = "push.e 3\nconv.i.v\npush.e 2\nconv.i.v\npush.v $L0\n";
+    const struct {
+        const char* name;
+        std::string program;
+        bool taggedSelf;
+        const char* sum;  // g1 after the loop
+    } cases[] = {
+        {"three arguments", summed(three, 0, 3, ""), false, "g1=1020 "},
+        {"an argument not passed", summed("push.v $L0\n", 1, 1, ""), false, "g1=370 "},
+        {"a statement after the call that declines", summed(three, 0, 3, "push.v $S1\nmul.v.v\n"), true, "g1=3060 "},
+        {"a real operand below the call",
+         "push.e 0\npop.v.i $L1\n" +
+             CountedLoop(40, "push.d 0.5\n" + three + CallScript(0, 3) + "add.v.d\npush.v $L1\nadd.v.v\npop.v.v $L1\n") +
+             CopyOut(2),
+         false, "g1=1040 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallScripts({{"s0", Expand(add3)}, {"s1", Expand(half)}});
+        if (c.taggedSelf) {
+            m_taggedSelf = ScriptValue::Real(3);
+            m_taggedSelf.kind |= VALUE_TAG_MAP;
+        }
+        const Outcome outcome = Compare(c.program, 4);
+        m_taggedSelf = ScriptValue::Real(0);
+        EXPECT_TRUE(outcome.ran) << outcome.error;
+        EXPECT_NE(outcome.variables.find(c.sum), std::string::npos) << outcome.variables;
+        EXPECT_EQ(g_ArgumentCount, 0);
+    }
+}
+
 // A caller's variables found before a call are found again after it only where that is sound: a
 // callee without variables of its own leaves them be, while one that keeps places (its locals
 // die with each call) or that calls one that does makes the caller find them afresh; and a
