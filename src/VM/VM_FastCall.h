@@ -84,9 +84,24 @@ inline CCode* VM_EnterableCode(const CScript* script)
     return code;
 }
 
+// The view of a script's code, which has bytecode (VM_EnterableCode).
+inline VMUnitView VM_UnitOf(const CCode* code)
+{
+    VMUnitView unit;
+    unit.code = code->bytecode->data;
+    unit.codeBuffer = code->bytecode;
+    unit.lineTable = code->lineInfo;
+    unit.sourceText = code->sourceCopy;
+    unit.name = code->name != nullptr ? code->name : "";
+    unit.codeLength = static_cast<uint32_t>(code->bytecode->size) & ~3u;
+    unit.codeId = code->codeId;
+    return unit;
+}
+
 // Saves the caller's state in the frame, whose arguments are in the slots already, and makes the
-// callee's code, locals and floor the context's.
-inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const CCode* code, bool takesLocals)
+// callee's code, locals and floor the context's. The frame's fields for the return's way back
+// into fused statements are the caller's to set.
+inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const VMUnitView& unit, bool takesLocals)
 {
     frame->self = ctx->self;
     frame->other = ctx->other;
@@ -101,23 +116,20 @@ inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const CCode* c
     frame->floor = static_cast<uint32_t>(ctx->frame - reinterpret_cast<uint8_t*>(frame));
     frame->withDepth = ctx->withDepth;
     frame->profiled = Profiler::IsEnabled();
-    frame->kinds = nullptr;
-    frame->kindsGeneration = 0;
-    frame->resumeOp = nullptr;
 
-    ctx->code = code->bytecode->data;
-    ctx->codeLength = static_cast<uint32_t>(code->bytecode->size) & ~3u;
-    ctx->codeBuffer = code->bytecode;
-    ctx->lineTable = code->lineInfo;
-    ctx->sourceText = code->sourceCopy;
-    ctx->name = code->name != nullptr ? code->name : "";
+    ctx->code = unit.code;
+    ctx->codeLength = unit.codeLength;
+    ctx->codeBuffer = unit.codeBuffer;
+    ctx->lineTable = unit.lineTable;
+    ctx->sourceText = unit.sourceText;
+    ctx->name = unit.name;
     ctx->pc = 0;
     ctx->frame = reinterpret_cast<uint8_t*>(frame);
     ctx->withDepth = 0;
     ctx->locals = takesLocals ? VM_AllocLocals() : nullptr;
     ++ctx->callDepth;
     if (frame->profiled)
-        Profiler::Enter(VM_PROFILE_SCRIPT, code->codeId);
+        Profiler::Enter(VM_PROFILE_SCRIPT, unit.codeId);
 }
 
 // Enters the code of a call whose `count` arguments lie at sp, with room for the frame below
@@ -141,19 +153,23 @@ inline uint8_t* VM_PushCallFrame(VMContext* ctx, uint8_t* sp, const CCode* code,
             Code_TakeArgument(&arguments[i], VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE));
         Code_MoveInArguments(&frame->arguments, count, arguments, inUse);
     }
-    VM_EnterCallFrame(ctx, frame, code, VM_CodeTakesLocals(code->bytecode, VM_MadeCodeKinds(code->bytecode)));
+    frame->kinds = nullptr;
+    frame->kindsGeneration = 0;
+    frame->resumeOp = nullptr;
+    VM_EnterCallFrame(ctx, frame, VM_UnitOf(code), VM_CodeTakesLocals(code->bytecode, VM_MadeCodeKinds(code->bytecode)));
     return frameAt;
 }
 
 // The same for `count` arguments that are reals held elsewhere, last first, with the frame at
-// frameAt (where arguments on the stack would have ended).
-inline uint8_t* VM_PushRealCallFrame(VMContext* ctx, uint8_t* frameAt, const CCode* code, int32_t count,
-                                     const double* lastFirst, bool takesLocals)
+// frameAt (where arguments on the stack would have ended). The frame's fields for the return's
+// way back are the caller's to set.
+inline VMCallFrame* VM_PushRealCallFrame(VMContext* ctx, uint8_t* frameAt, const VMUnitView& unit, int32_t count,
+                                         const double* lastFirst, bool takesLocals)
 {
     auto* frame = new (frameAt) VMCallFrame;
     Code_MoveInReals(&frame->arguments, count, lastFirst, g_ArgumentsInUse);
-    VM_EnterCallFrame(ctx, frame, code, takesLocals);
-    return frameAt;
+    VM_EnterCallFrame(ctx, frame, unit, takesLocals);
+    return frame;
 }
 
 // Leaves the running call with `result` (which the caller's stack takes over): its with blocks

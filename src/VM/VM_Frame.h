@@ -11,6 +11,7 @@
 
 #include "Code/Code_Arguments.h"
 #include "VM/VM_Exec.h"
+#include "VM/VM_UnitView.h"
 
 class CGameInstance;
 class CVariableList;

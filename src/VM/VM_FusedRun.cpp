@@ -542,8 +542,8 @@ call: {
     }
     ctx->pc = op->next;
     ctx->operandSize = 4;
-    VM_PushRealCallFrame(ctx, sp, callee.code, op->right, &reg[below], callee.usesLocals || g_VMDebugActive);
-    auto* frame = reinterpret_cast<VMCallFrame*>(sp);
+    VMCallFrame* frame =
+        VM_PushRealCallFrame(ctx, sp, callee.unit, op->right, &reg[below], callee.usesLocals || g_VMDebugActive);
     frame->kinds = r.kinds;
     frame->kindsGeneration = r.kindsGeneration;
     frame->resumeCode = fused;
@@ -553,9 +553,9 @@ call: {
     // them to its caller (see `enter`).
     r.kinds = callee.kinds;
     r.kindsGeneration = g_VMCodeGeneration;
-    r.code = ctx->code;
-    r.codeLength = ctx->codeLength;
-    r.floor = ctx->frame;
+    r.code = callee.unit.code;
+    r.codeLength = callee.unit.codeLength;
+    r.floor = sp;
     r.locals = ctx->locals;
     r.pc = 0;
     if (callee.entry == nullptr || sp - r.base < static_cast<ptrdiff_t>(callee.fused->stackBytes))
