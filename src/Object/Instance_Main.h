@@ -122,6 +122,8 @@ public:
     // The variable list; nullptr in a game whose code is compiled into the program, where the
     // instance keeps its own variables in slots instead.
     CVariableList* GetVariables() const { return m_variables; }
+    // The byte offset of the variable list pointer in the record (Instance_VariablesOf).
+    static int32_t VariablesOffset();
     // The own-variable slots of a compiled game (slot k is element k), nullptr without them.
     ScriptValue* Slots() const { return m_slots.Values(); }
     int32_t SlotCount() const { return m_slots.Count(); }

@@ -101,9 +101,13 @@ CGameInstance* World_FindInstance(int32_t id)
     return instance != nullptr && !instance->i_marked ? instance : nullptr;
 }
 
+// Known once the engine's own instances have answered (Instance_GetVariables).
+int32_t g_InstanceVariablesAt = -1;
+
 void World_SetInstanceProvider(const WorldInstanceProvider* provider)
 {
     s_instanceProvider = provider;
+    g_InstanceVariablesAt = -1;
 }
 
 const WorldInstanceProvider* World_GetInstanceProvider()
@@ -117,5 +121,6 @@ CVariableList* Instance_GetVariables(CGameInstance* instance)
         return nullptr;
     if (s_instanceProvider != nullptr)
         return s_instanceProvider->variables != nullptr ? s_instanceProvider->variables(instance) : nullptr;
+    g_InstanceVariablesAt = CGameInstance::VariablesOffset();
     return instance->GetVariables();
 }

@@ -31,7 +31,7 @@ inline ScriptArray* HeldArray(const VMContext* ctx, int32_t instance, int32_t id
         list = ctx->locals;
     else if (id > kLastBuiltinId &&
              (instance == VM_INSTANCE_SELF || (instance == VM_INSTANCE_NOT_SPECIFIED && !Variable_GlobalExists(id))))
-        list = Instance_GetVariables(ctx->self);
+        list = Instance_VariablesOf(ctx->self);
     VariableNode* node = list != nullptr ? list->Find(id) : nullptr;
     if (node == nullptr || node->value.kind != VALUE_ARRAY || node->value.array == nullptr)
         return nullptr;

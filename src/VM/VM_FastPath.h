@@ -105,7 +105,7 @@ constexpr double kDivideEpsilon = 1e-10;
             return nullptr;
         [[fallthrough]];
     case VM_INSTANCE_SELF:
-        list = Instance_GetVariables(r.self);
+        list = Instance_VariablesOf(r.self);
         break;
     default:
         return nullptr;

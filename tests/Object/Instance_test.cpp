@@ -14,6 +14,7 @@
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Standard.h"
 #include "Object/WorldTestSupport.h"
+#include "Code/Code_InstanceVariables.h"
 
 namespace {
 
@@ -467,6 +468,28 @@ TEST_F(InstanceTest, TheDumpListsTheFieldsThenTheVariables)
     EXPECT_NE(console.text.find("i_x                    = 1.500000\n"), std::string::npos);
     EXPECT_NE(console.text.find("i_timer[11]            = -1\n"), std::string::npos);
     EXPECT_LT(console.text.find("i_timelineloop"), console.text.find("dumped"));
+}
+
+// The machine reads an instance's variable list in place only while the engine's own instances
+// answer; a world installed in their place answers for them, also for instances read before.
+TEST_F(InstanceTest, TheVariableListIsReadInPlaceOnlyWhileTheEnginesInstancesAnswer)
+{
+    const int32_t object = MakeObject("obj_plain", -1);
+    Prepare();
+    CGameInstance* a = Create(object);
+    CGameInstance* b = Create(object);
+    ASSERT_NE(a->GetVariables(), b->GetVariables());
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(Instance_VariablesOf(a), a->GetVariables());
+        EXPECT_EQ(Instance_VariablesOf(b), b->GetVariables());
+        EXPECT_EQ(Instance_VariablesOf(nullptr), nullptr);
+    }
+    static CVariableList standIn;
+    const WorldInstanceProvider world{nullptr, nullptr, [](CGameInstance*) { return &standIn; }};
+    World_SetInstanceProvider(&world);
+    EXPECT_EQ(Instance_VariablesOf(a), &standIn);
+    World_SetInstanceProvider(nullptr);
+    EXPECT_EQ(Instance_VariablesOf(a), a->GetVariables());
 }
 
 // ---------------------------------------------------------------------------------------------
