@@ -96,9 +96,9 @@ enum VMFusedOpcode : uint8_t {
                            // to the position `next` with them on the stack)
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
-    // constant.
+    // constant and of argumentK (K in `slot`) with a constant.
     VM_FUSED_COMPARE_FIRST,
-    VM_FUSED_COMPARE_LAST = VM_FUSED_COMPARE_FIRST + 17,
+    VM_FUSED_COMPARE_LAST = VM_FUSED_COMPARE_FIRST + 4 * 6 - 1,
     VM_FUSED_OPCODE_COUNT,
 };
 

@@ -312,7 +312,7 @@ CStatementParser::Step CStatementParser::Comparison(uint32_t word, uint32_t* at,
     op.right = 1;
     const bool constant = TakeConstant(ops, op.right, &op.constant);
     op.opcode =
-        static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + (VM_WordOpcode(word) - VM_OP_SLT) * 3 + (constant ? 1 : 0));
+        static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + (VM_WordOpcode(word) - VM_OP_SLT) * 4 + (constant ? 1 : 0));
     if (branchOpcode == VM_OP_BF) {
         std::swap(op.next, op.jump);
         op.backward = op.backward != 0 ? 2 : 0;
@@ -580,12 +580,12 @@ int32_t Successors(const VMFusedOp& op, uint32_t successors[2])
 }
 
 // Which comparison op this is: 0 of two registers, 1 of a register with a constant, 2 of a slot
-// with a constant; -1 for any other op.
+// with a constant, 3 of an argument with a constant; -1 for any other op.
 int32_t CompareVariant(const VMFusedOp& op)
 {
     if (op.opcode < VM_FUSED_COMPARE_FIRST || op.opcode > VM_FUSED_COMPARE_LAST)
         return -1;
-    return (op.opcode - VM_FUSED_COMPARE_FIRST) % 3;
+    return (op.opcode - VM_FUSED_COMPARE_FIRST) % 4;
 }
 
 // The whole statement as one op where it has one of the common shapes on a slot: x = x + k
@@ -608,6 +608,13 @@ void Combine(std::vector<VMFusedOp>* ops)
         op.slot = s[0].slot;
         op.word = s[0].word;
         op.operandWord = s[0].operandWord;
+        s.assign(1, op);
+    } else if (s.size() == 2 && CompareVariant(s[1]) == 1 && s[0].opcode == VM_FUSED_LOAD_ARGUMENT) {
+        // An argument that is not a real declines the statement (the handlers read it by the
+        // getter, as the load would).
+        VMFusedOp op = s[1];
+        op.opcode = static_cast<uint8_t>(op.opcode + 2);
+        op.slot = s[0].slot;
         s.assign(1, op);
     }
 }
@@ -795,7 +802,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
             after = after->jumpOp;
         }
         if (after != nullptr && CompareVariant(*after) == 2 && after->slot == op.slot)
-            op.onward = static_cast<uint8_t>(1 + (after->opcode - VM_FUSED_COMPARE_FIRST) / 3);
+            op.onward = static_cast<uint8_t>(1 + (after->opcode - VM_FUSED_COMPARE_FIRST) / 4);
     }
     return fused;
 }

@@ -106,10 +106,9 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&store_slot_read, &&take,        &&call,            &&ret,
         &&store_read_add,  &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
         &&load_field,      &&load_reader,    &&store_writer,   &&move,         &&leaf_return,
-        &&slt,           &&slt_constant,
-        &&slt_slot,      &&sle,           &&sle_constant,    &&sle_slot,     &&seq,          &&seq_constant,
-        &&seq_slot,      &&sne,           &&sne_constant,    &&sne_slot,     &&sge,          &&sge_constant,
-        &&sge_slot,      &&sgt,           &&sgt_constant,    &&sgt_slot,
+        &&slt,      &&slt_constant, &&slt_slot, &&slt_argument, &&sle, &&sle_constant, &&sle_slot, &&sle_argument,
+        &&seq,      &&seq_constant, &&seq_slot, &&seq_argument, &&sne, &&sne_constant, &&sne_slot, &&sne_argument,
+        &&sge,      &&sge_constant, &&sge_slot, &&sge_argument, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument,
     };
     static_assert(sizeof(kOps) / sizeof(kOps[0]) == VM_FUSED_OPCODE_COUNT);
     // The comparisons of a slot with a constant past finding the slot, by a step's `onward`.
@@ -452,7 +451,12 @@ store_builtin: {
     if (value->kind != VALUE_REAL)                                                                            \
         goto decline;                                                                                         \
     name##_found:                                                                                             \
-    VM_FUSED_BRANCH(VM_CompareDifference(opcode, value->real - op->constant, Math_GetEpsilon()))
+    VM_FUSED_BRANCH(VM_CompareDifference(opcode, value->real - op->constant, Math_GetEpsilon()))              \
+    name##_argument:                                                                                          \
+    value = &g_ArgumentSlots[op->slot];                                                                       \
+    if (value->kind != VALUE_REAL)                                                                            \
+        goto decline;                                                                                         \
+    goto name##_found;
 
     VM_FUSED_COMPARE(slt, VM_OP_SLT)
     VM_FUSED_COMPARE(sle, VM_OP_SLE)

@@ -857,6 +857,37 @@ TEST_F(VMFusedTest, ScriptsThatOnlyComputeGiveTheHandlersResults)
     }
 }
 
+// A statement comparing an argument with a constant branches as the handlers do, for every
+// comparison and on either side of the constant, in a recursion; an argument that is not a real
+// (a text) leaves the comparison to the handlers.
+TEST_F(VMFusedTest, ComparisonsOfAnArgumentGiveTheHandlersResults)
+{
+    const CKeptBuiltinRows kept;
+    const CBuiltinTable table;
+    const std::string first = "push.v self " + std::to_string(BuiltinId("argument0")) + "\n";
+    // s0(n) = n < 2 ? n : s0(n - 1) + s0(n - 2)
+    const std::string fib = first + "push.e 2\nslt.i.v\nbf more\n" + first + "ret.v\nmore:\n" + first +
+                            "push.e 1\nsub.i.v\n" + CallScript(0, 1) + first + "push.e 2\nsub.i.v\n" + CallScript(0, 1) +
+                            "add.v.v\nret.v\n";
+    for (const char* comparison : {"slt", "sle", "seq", "sne", "sge", "sgt"}) {
+        SCOPED_TRACE(comparison);
+        // s1(a) = a <op> 2 ? 10 : 20; G1 = s1(1) + s1(2) * 100 + s1(3) * 10000
+        const std::string compared = first + "push.e 2\n" + comparison +
+                                     ".i.v\nbf no\npush.e 10\nconv.i.v\nret.v\nno:\npush.e 20\nconv.i.v\nret.v\n";
+        InstallScripts({{"s0", Expand(fib)}, {"s1", Expand(compared)}});
+        std::string program;
+        for (int a = 1; a <= 3; ++a)
+            program += "push.e " + std::to_string(a) + "\nconv.i.v\n" + CallScript(1, 1) + "pop.v.v $G" +
+                       std::to_string(a) + "\n";
+        const Outcome outcome = Compare(program, 1);
+        EXPECT_TRUE(outcome.ran) << outcome.error;
+    }
+    InstallScripts({{"s0", Expand(fib)}});
+    const Outcome recursion = Compare("push.e 15\nconv.i.v\n" + CallScript(0, 1) + "pop.v.v $G1\n", 1);
+    EXPECT_NE(recursion.variables.find("g1=610 "), std::string::npos) << recursion.variables;
+    Compare("push.e 12\nconv.i.s\nconv.s.v\n" + CallScript(0, 1) + "pop.v.v $G1\n", 0);
+}
+
 // A caller's variables found before a call are found again after it only where that is sound: a
 // callee without variables of its own leaves them be, while one that keeps places (its locals
 // die with each call) or that calls one that does makes the caller find them afresh; and a
