@@ -89,6 +89,7 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LOAD_FIELD,   // reg = the float field at `fieldOffset` in self (declines without self)
     VM_FUSED_LOAD_READER,  // reg = what the row's `reader` answers
     VM_FUSED_STORE_WRITER, // the row's `writer` stores reg `left` (else as STORE_BUILTIN)
+    VM_FUSED_ARGUMENT_ADD_CONSTANT,  // reg = argumentK holding a real (K in `slot`) + constant
     // A callee's statement run in its caller's registers (VMFusedCallee::leaf):
     VM_FUSED_MOVE,         // reg = reg `left` (an argument, where the call holds it)
     VM_FUSED_LEAF_RETURN,  // the result in reg `left` joins the caller's first `target` registers

@@ -39,6 +39,15 @@ bool MakeLeaf(const VMFusedCode& fused, const VMFusedOp* entry, const VMFusedOp&
                 copy.constant = 0.0;
             }
             break;
+        case VM_FUSED_ARGUMENT_ADD_CONSTANT:
+            if (op->slot < call.right) {
+                copy.opcode = VM_FUSED_ADD_CONSTANT;
+                copy.left = static_cast<uint8_t>(base - 1 - op->slot);
+            } else {
+                copy.opcode = VM_FUSED_CONSTANT;
+                copy.constant = 0.0 + op->constant;
+            }
+            break;
         case VM_FUSED_ADD:
         case VM_FUSED_SUB:
         case VM_FUSED_MUL:

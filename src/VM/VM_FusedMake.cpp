@@ -1,6 +1,7 @@
 // Decoding a code unit's fused statements (VM_Fused.h): one walk over the instructions in order,
 // which tracks the written type of every operand on the stack as the stack machine will find
 // them; a statement ends at a store, a branch, or the first instruction outside the fused shapes.
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -631,6 +632,7 @@ void StoreIntoSlotRead(std::vector<VMFusedOp>* ops)
             break;
         case VM_FUSED_LOAD_BUILTIN:
         case VM_FUSED_LOAD_ARGUMENT:  // a real argument is read in place; anything else by the getter
+        case VM_FUSED_ARGUMENT_ADD_CONSTANT:
             read = 0;
             break;
         case VM_FUSED_STORE_SLOT:
@@ -680,6 +682,21 @@ void ComputeInStore(std::vector<VMFusedOp>* ops)
     store.constant = computed.constant;
     s.pop_back();
     s.back() = store;
+}
+
+// An argument read only to have a constant added to it (n - 1): one op that reads and adds.
+void AddToArguments(std::vector<VMFusedOp>* ops)
+{
+    std::vector<VMFusedOp>& s = *ops;
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        const VMFusedOp& added = s[i + 1];
+        if (s[i].opcode != VM_FUSED_LOAD_ARGUMENT || added.opcode != VM_FUSED_ADD_CONSTANT || added.left != s[i].target)
+            continue;
+        s[i].opcode = VM_FUSED_ARGUMENT_ADD_CONSTANT;
+        s[i].target = added.target;
+        s[i].constant = added.constant;
+        s.erase(s.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
 }
 
 }  // namespace
@@ -752,6 +769,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         Combine(&ops);
         StoreIntoSlotRead(&ops);
         ComputeInStore(&ops);
+        AddToArguments(&ops);
         const uint32_t at = ops[0].start;
         for (VMFusedOp& op : ops)
             op.originalKind = original[at / 4];

@@ -105,7 +105,7 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&add_to_slot_jump, &&load_element,  &&store_element,   &&given_up,
         &&store_slot_read, &&take,        &&call,            &&ret,
         &&store_read_add,  &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
-        &&load_field,      &&load_reader,    &&store_writer,   &&move,         &&leaf_return,
+        &&load_field,      &&load_reader,    &&store_writer,   &&argument_add_constant, &&move, &&leaf_return,
         &&slt,      &&slt_constant, &&slt_slot, &&slt_argument, &&sle, &&sle_constant, &&sle_slot, &&sle_argument,
         &&seq,      &&seq_constant, &&seq_slot, &&seq_argument, &&sne, &&sne_constant, &&sne_slot, &&sne_argument,
         &&sge,      &&sge_constant, &&sge_slot, &&sge_argument, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument,
@@ -248,6 +248,13 @@ load_argument: {
     reg[op->target] = g_ArgumentSlots[slot].real;
     VM_FUSED_NEXT
 }
+
+argument_add_constant:
+    // An argument that is not a real declines the statement (the handlers read it by the getter).
+    if (g_ArgumentSlots[op->slot].kind != VALUE_REAL)
+        goto decline;
+    reg[op->target] = g_ArgumentSlots[op->slot].real + op->constant;
+    VM_FUSED_NEXT
 
 add:
     reg[op->target] = reg[op->left] + reg[op->right];

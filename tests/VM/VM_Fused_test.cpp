@@ -817,9 +817,10 @@ TEST_F(VMFusedTest, ScriptsThatOnlyComputeGiveTheHandlersResults)
     const auto argument = [](int k) {
         return "push.v self " + std::to_string(BuiltinId(("argument" + std::to_string(k)).c_str())) + "\n";
     };
-    // s0(a, b, c) = a + b * c; s1(a) = (a - 1) * 0.5 + argument3.
+    // s0(a, b, c) = a + b * c; s1(a) = (a - 1) * 0.5 + (argument3 + 4).
     const std::string add3 = argument(0) + argument(1) + argument(2) + "mul.v.v\nadd.v.v\nret.v\n";
-    const std::string half = argument(0) + "push.e 1\nsub.i.v\npush.d 0.5\nmul.d.v\n" + argument(3) + "add.v.v\nret.v\n";
+    const std::string half = argument(0) + "push.e 1\nsub.i.v\npush.d 0.5\nmul.d.v\n" + argument(3) +
+                             "push.e 4\nadd.i.v\nadd.v.v\nret.v\n";
     // L1 = L1 + the call `after`, 40 times, the call's operands set by `arguments`.
     const auto summed = [](const std::string& arguments, int k, int count, const std::string& after) {
         return "push.e 0\npop.v.i $L1\n" +
@@ -834,7 +835,7 @@ TEST_F(VMFusedTest, ScriptsThatOnlyComputeGiveTheHandlersResults)
         const char* sum;  // g1 after the loop
     } cases[] = {
         {"three arguments", summed(three, 0, 3, ""), false, "g1=1020 "},
-        {"an argument not passed", summed("push.v $L0\n", 1, 1, ""), false, "g1=370 "},
+        {"an argument not passed", summed("push.v $L0\n", 1, 1, ""), false, "g1=530 "},
         {"a statement after the call that declines", summed(three, 0, 3, "push.v $S1\nmul.v.v\n"), true, "g1=3060 "},
         {"a real operand below the call",
          "push.e 0\npop.v.i $L1\n" +
@@ -859,7 +860,7 @@ TEST_F(VMFusedTest, ScriptsThatOnlyComputeGiveTheHandlersResults)
 
 // A statement comparing an argument with a constant branches as the handlers do, for every
 // comparison and on either side of the constant, in a recursion; an argument that is not a real
-// (a text) leaves the comparison to the handlers.
+// (a text) leaves the comparison, and the sum of an argument and a constant, to the handlers.
 TEST_F(VMFusedTest, ComparisonsOfAnArgumentGiveTheHandlersResults)
 {
     const CKeptBuiltinRows kept;
@@ -885,7 +886,9 @@ TEST_F(VMFusedTest, ComparisonsOfAnArgumentGiveTheHandlersResults)
     InstallScripts({{"s0", Expand(fib)}});
     const Outcome recursion = Compare("push.e 15\nconv.i.v\n" + CallScript(0, 1) + "pop.v.v $G1\n", 1);
     EXPECT_NE(recursion.variables.find("g1=610 "), std::string::npos) << recursion.variables;
-    Compare("push.e 12\nconv.i.s\nconv.s.v\n" + CallScript(0, 1) + "pop.v.v $G1\n", 0);
+    InstallScripts({{"s0", Expand(fib)}, {"s1", Expand(first + "push.e 1\nadd.i.v\nret.v\n")}});
+    for (int k = 0; k < 2; ++k)
+        Compare("push.e 12\nconv.i.s\nconv.s.v\n" + CallScript(k, 1) + "pop.v.v $G1\n", 0);
 }
 
 // A caller's variables found before a call are found again after it only where that is sound: a
