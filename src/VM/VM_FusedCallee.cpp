@@ -9,6 +9,19 @@
 
 namespace {
 
+// An op reading argument `copy->slot` (plus `added`) as the leaf reads it: by `passed` from the
+// register where the call holds it, or as a constant for one not passed (its slot holds real 0).
+void ReadArgument(const VMFusedOp& call, int32_t base, uint8_t passed, double added, VMFusedOp* copy)
+{
+    if (copy->slot < call.right) {
+        copy->opcode = passed;
+        copy->left = static_cast<uint8_t>(base - 1 - copy->slot);
+    } else {
+        copy->opcode = VM_FUSED_CONSTANT;
+        copy->constant = 0.0 + added;
+    }
+}
+
 // The callee's first statement as VMFusedCallee::leaf has it for `call`, into `leaf`; false when
 // it is not such a statement or its registers do not fit past the call's.
 bool MakeLeaf(const VMFusedCode& fused, const VMFusedOp* entry, const VMFusedOp& call, std::vector<VMFusedOp>* leaf)
@@ -30,23 +43,10 @@ bool MakeLeaf(const VMFusedCode& fused, const VMFusedOp* entry, const VMFusedOp&
         case VM_FUSED_CONSTANT:
             break;
         case VM_FUSED_LOAD_ARGUMENT:
-            // Slots past the call's count hold real 0.
-            if (op->slot < call.right) {
-                copy.opcode = VM_FUSED_MOVE;
-                copy.left = static_cast<uint8_t>(base - 1 - op->slot);
-            } else {
-                copy.opcode = VM_FUSED_CONSTANT;
-                copy.constant = 0.0;
-            }
+            ReadArgument(call, base, VM_FUSED_MOVE, 0.0, &copy);
             break;
         case VM_FUSED_ARGUMENT_ADD_CONSTANT:
-            if (op->slot < call.right) {
-                copy.opcode = VM_FUSED_ADD_CONSTANT;
-                copy.left = static_cast<uint8_t>(base - 1 - op->slot);
-            } else {
-                copy.opcode = VM_FUSED_CONSTANT;
-                copy.constant = 0.0 + op->constant;
-            }
+            ReadArgument(call, base, VM_FUSED_ADD_CONSTANT, op->constant, &copy);
             break;
         case VM_FUSED_ADD:
         case VM_FUSED_SUB:
