@@ -630,17 +630,11 @@ ret: {
     r.pc = ctx->pc;
     if (resumeOp == nullptr)
         goto resume;
-    // The caller's statement after the call, as `resume` would find it.
+    // The caller's statement after the call, as `resume` would find it (one given up since
+    // declines at once by its kind).
     fused = resumeCode;
-    if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
-        return {sp, VM_FUSED_GO_ON};
-    if (fused->usesSlots && ctx->callDepth != slotsDepth) {
-        found = 0;
-        slotsDepth = ctx->callDepth;
-    }
-    VM_FUSED_THREAD(fused)
     op = resumeOp;
-    goto* op->label;
+    goto resume_at;
 }
 
 enter:
@@ -654,6 +648,8 @@ resume:
     if (r.kinds[r.pc >> 2] != VM_FAST_FUSED)
         return {sp, VM_FUSED_GO_ON};
     fused = ctx->codeBuffer->kinds.fused.get();
+    op = nullptr;
+resume_at:
     if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
         return {sp, VM_FUSED_GO_ON};
     // The places found are those of one activation's variables. A unit that keeps none leaves
@@ -665,7 +661,8 @@ resume:
         slotsDepth = ctx->callDepth;
     }
     VM_FUSED_THREAD(fused)
-    op = &fused->ops[static_cast<size_t>(fused->statementAt[r.pc >> 2])];
+    if (op == nullptr)
+        op = &fused->ops[static_cast<size_t>(fused->statementAt[r.pc >> 2])];
     goto* op->label;
 
 decline:
