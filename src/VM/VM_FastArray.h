@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "Code/Code_InstanceVariables.h"
 #include "VM/VM_Format.h"
@@ -45,6 +46,22 @@ inline ScriptValue* ElementAt(ScriptArray* record, int32_t row, int32_t column)
     if (row < 0 || column < 0 || row >= record->rowCount || column >= record->rows[row].length)
         return nullptr;
     return &record->rows[row].values[column];
+}
+
+// The element (row, column) of the record just past the end of an existing row whose block has
+// room for it, made real 0 and counted into the row as a store that grows the row makes it
+// (ScriptArray_Reach); nullptr otherwise.
+inline ScriptValue* AppendedAt(ScriptArray* record, int32_t row, int32_t column)
+{
+    if (row < 0 || row >= record->rowCount)
+        return nullptr;
+    ScriptArrayRow& line = record->rows[row];
+    if (column != line.length || column >= line.capacity)
+        return nullptr;
+    ScriptValue* element = &line.values[column];
+    std::memset(static_cast<void*>(element), 0, sizeof *element);
+    line.length = column + 1;
+    return element;
 }
 
 // The element at a packed index when it exists.
@@ -129,6 +146,8 @@ inline bool StoreReal(const VMContext* ctx, int32_t instance, int32_t id, int32_
         record->owner = holder;
     g_ArrayBoundsError.flag = false;
     ScriptValue* element = ElementAt(record, row, column);
+    if (element == nullptr)
+        element = AppendedAt(record, row, column);
     if (element == nullptr)
         element = ScriptArray_Reach(record, row, column);
     if (element->Kind() == VALUE_STRING || element->Kind() == VALUE_ARRAY)
