@@ -162,7 +162,6 @@ struct VMFusedCallee {
     // the call runs it in place of entering the callee, which nothing could tell apart. Else
     // empty.
     std::vector<VMFusedOp> leaf;
-    const VMFusedOp* leafEntry = nullptr;  // the first of them, or nullptr
 };
 
 // Resolves the callee of the `call` op again at the running unit generation; false (and left

@@ -106,14 +106,11 @@ bool VM_FusedResolveCallee(VMFusedCallee* callee, const VMFusedOp& call)
     callee->fused = nullptr;
     callee->entry = nullptr;
     callee->leaf.clear();
-    callee->leafEntry = nullptr;
     VMFusedCode* fused = buffer->kinds.fused.get();
     if (kinds[0] == VM_FAST_FUSED && fused != nullptr && fused->statementAt[0] >= 0) {
         callee->fused = fused;
         callee->entry = &fused->ops[static_cast<size_t>(fused->statementAt[0])];
-        if (MakeLeaf(*fused, callee->entry, call, &callee->leaf))
-            callee->leafEntry = callee->leaf.data();
-        else
+        if (!MakeLeaf(*fused, callee->entry, call, &callee->leaf))
             callee->leaf.clear();
     }
     // Made tables moved the generation on: the resolution is as of now.

@@ -537,8 +537,8 @@ call: {
         goto spill;
     // A callee that only computes its result runs in the caller's registers, unless something
     // watches calls (the profiler counts them, the debugger may stop in them).
-    if (callee.leafEntry != nullptr && !g_VMDebugActive && !Profiler::IsEnabled()) {
-        op = callee.leafEntry;
+    if (!callee.leaf.empty() && !g_VMDebugActive && !Profiler::IsEnabled()) {
+        op = callee.leaf.data();
         goto* op->label;
     }
     if (op->word == op->left * VM_VAR_ITEM_SIZE) {
