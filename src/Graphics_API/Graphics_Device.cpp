@@ -229,6 +229,11 @@ bool Present()
     return GLDevice_Present();
 }
 
+void DiscardBackBuffer()
+{
+    GLDevice_DiscardBackBuffer();
+}
+
 void LeaveFullscreenForDialog()
 {
     GraphicsDeviceState& d = g_GraphicsDevice;

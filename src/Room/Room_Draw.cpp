@@ -192,6 +192,10 @@ void Room_Draw()
     const bool clearOwed = room->clearDisplay != 0 && !cleared;
 
     const bool onSurface = device && GR_Surface_SetTargetExt(0, GR_ApplicationSurface.id);
+    // The screen is cleared further down (alone or under the surface) before anything reads or
+    // shows it, and the room is drawn on the surface: the last frame's picture need not be kept.
+    if (onSurface && clearOwed)
+        Graphics::DiscardBackBuffer();
     Room_UpdateViewsOf(room);
     room->SortTiles();
     DrawRoomArea(*room);

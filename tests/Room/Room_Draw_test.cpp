@@ -362,18 +362,20 @@ TEST_F(RoomDraw, ScreenReadBackShowsEachPresentedFrame)
     struct Case {
         const char* what;
         bool drawSurface;
+        bool clearDisplay;
         uint32_t screen[2];  // pixel (32, 32) after each frame
     } const cases[] = {
-        {"application surface drawn", true, {kScreenRed, kScreenBlue}},
-        {"application surface not drawn", false, {0xFFFFFF, 0xFFFFFF}},
+        {"application surface drawn", true, false, {kScreenRed, kScreenBlue}},
+        {"application surface not drawn", false, false, {0xFFFFFF, 0xFFFFFF}},
+        {"application surface drawn over a cleared screen", true, true, {kScreenRed, kScreenBlue}},
     };
     m_world.Prepare();
     CGameRoom& room = StartRoom(kSize, kSize);
-    room.clearDisplay = 0;
     const uint8_t savedDraw = g_RoomDraw.drawApplicationSurface;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_RoomDraw.drawApplicationSurface = c.drawSurface ? 1 : 0;
+        room.clearDisplay = c.clearDisplay ? 1 : 0;
         Graphics::Clear(0xFFFFFFFFu, 7);
         const uint32_t colours[2] = {kRed, 0xFF0000};  // blue-green-red words
         for (int32_t frame = 0; frame < 2; ++frame) {

@@ -96,6 +96,19 @@ void GLDevice_SettleDeferredCopy()
     GLSurface_Release(source);
 }
 
+void GLDevice_DiscardBackBuffer()
+{
+    const GLDeviceState& s = GLDevice_State();
+    if (s.context == nullptr)
+        return;
+    if (s.windowImage != nullptr && s.windowImage == s.backBuffer)
+        GLDevice_DropWindowImage();
+    // Kept otherwise: a whole clear of the source trades its storage with the back buffer's and
+    // lets the window take it.
+    if (GLSurface_SameImage(s.deferredSource, s.windowImage))
+        GLDevice_DropDeferredCopy();
+}
+
 GLSurface* GLDevice_ShownSurface()
 {
     const GLDeviceState& s = GLDevice_State();

@@ -80,6 +80,10 @@ void GLDevice_SetVsync(bool on);
 // Shows the back buffer in the window, flipped and scaled to the window; the back buffer keeps
 // its content. False when there is no window.
 bool GLDevice_Present();
+// The back buffer's pixels will not be read before it is cleared or copied over whole: a copy
+// owed to it from the image the window holds is forgotten, so that image may go on being drawn
+// in the window, and a window standing for the back buffer stops doing so without a copy.
+void GLDevice_DiscardBackBuffer();
 // Largest texture side and largest sample count the device takes.
 int32_t GLDevice_MaxTextureSize();
 int32_t GLDevice_MaxSamples();

@@ -288,6 +288,32 @@ TEST_F(WindowImage, DrawnIntoTheWindowAsIntoTheTexture)
     EXPECT_EQ(ReadScreen(), expected);
 }
 
+// A frame that gives up the screen's last picture before clearing the surface the window shows
+// draws that surface in the window again, frame after frame, and presents it with no copy.
+TEST_F(WindowImage, SurfaceStaysInTheWindowWhileTheScreensPictureIsDiscarded)
+{
+    const int32_t shown = ShownSurface();
+    ASSERT_GE(shown, 0);
+    const uint32_t colours[] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu};  // blue-green-red words
+    for (const uint32_t colour : colours) {
+        SCOPED_TRACE(colour);
+        Graphics::DiscardBackBuffer();
+        ASSERT_TRUE(GR_Surface_SetTarget(shown));
+        Graphics::Clear(colour, 1.0f, 0, 7);
+        const GLSurface* image = GLDevice_State().windowImage;
+        EXPECT_TRUE(image != nullptr && image != GLDevice_State().backBuffer);
+        GR_Surface_ResetTarget();
+        ASSERT_TRUE(CopyToScreen(shown));
+        Graphics::Present();
+        EXPECT_EQ(GLDevice_State().windowImage, image);  // presented with no copy
+        const uint32_t screen = 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+        EXPECT_EQ(WindowPixels(), std::vector<uint32_t>(kSize * kSize, screen));
+    }
+    const uint32_t last = 0xFFFFFF00u;
+    EXPECT_EQ(SurfacePixels(shown), std::vector<uint32_t>(kSize * kSize, last));
+    EXPECT_EQ(ReadScreen(), std::vector<uint32_t>(kSize * kSize, last));
+}
+
 TEST_F(WindowImage, EachImageKeptWhenTheWindowHoldsAnother)
 {
     // Clears to a screen word (0xAARRGGBB); the engine's colours run blue, green, red.
