@@ -1,4 +1,5 @@
 // Batching where the device shows it: draw calls per texture run and the breaks.
+#include "Graphics/Graphics_RenderStates.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 
 #include <functional>
@@ -200,36 +201,72 @@ TEST_F(GraphicsBatch, QuadBatchBeyondTheFirstIndexListDrawsEveryQuad)
     EXPECT_EQ(Pixel(20, 20), 0xFF000000u);
 }
 
-// A quad batch covering the whole screen with one-pixel quads, more than the device sends in one
-// piece: every quad lands on its own pixel, so a piece that repeats or skips quads leaves a hole.
-TEST_F(GraphicsBatch, QuadBatchSentInPiecesDrawsEachQuadOnce)
+namespace {
+
+// One batch of `count` one-pixel quads, quad q on pixel q of the screen (row by row, from the
+// top-left again after the last pixel) in colour(q).
+void OnePixelQuads(int32_t count, const std::function<uint32_t(int32_t)>& colour)
 {
-    constexpr int32_t kQuads = kSize * kSize;
-    GR_SetColour(0xFFFFFF);
-    auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(Graphics::kQuadList, nullptr, 24, kQuads * 4));
+    constexpr int32_t kSize = GraphicsDeviceTest::kSize;
+    auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(Graphics::kQuadList, nullptr, 24, count * 4));
     ASSERT_NE(v, nullptr);
-    for (int32_t quad = 0; quad < kQuads; ++quad) {
+    for (int32_t quad = 0; quad < count; ++quad) {
         const auto left = static_cast<float>(quad % kSize);
-        const auto top = static_cast<float>(quad / kSize);
-        // Red and green tell the column and the row, so a quad drawn with another's corners shows.
-        const uint32_t argb =
-            0xFF000000u | static_cast<uint32_t>(quad % kSize) << 16 | static_cast<uint32_t>(quad / kSize) << 8;
+        const auto top = static_cast<float>(quad / kSize % kSize);
+        const uint32_t argb = colour(quad);
         Vertex2DTextured* corner = v + quad * 4;
         corner[0] = {left, top, 0, argb, 0, 0};
         corner[1] = {left + 1, top, 0, argb, 0, 0};
         corner[2] = {left + 1, top + 1, 0, argb, 0, 0};
         corner[3] = {left, top + 1, 0, argb, 0, 0};
     }
-    FlushAll();
-    const std::vector<uint32_t> screen = ReadScreen();
+}
+
+// The screen's pixels that are not expected(x, y); the first few are reported.
+int32_t WrongPixels(const std::function<uint32_t(int32_t, int32_t)>& expected)
+{
+    constexpr int32_t kSize = GraphicsDeviceTest::kSize;
+    const std::vector<uint32_t> screen = GraphicsDeviceTest::ReadScreen();
     int32_t wrong = 0;
     for (int32_t y = 0; y < kSize; ++y) {
         for (int32_t x = 0; x < kSize; ++x) {
-            const uint32_t expected = 0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8;
             const uint32_t pixel = screen[static_cast<size_t>(y * kSize + x)];
-            if (pixel != expected && ++wrong <= 4)
+            if (pixel != expected(x, y) && ++wrong <= 4)
                 ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
         }
     }
-    EXPECT_EQ(wrong, 0);
+    return wrong;
+}
+
+}  // namespace
+
+// A quad batch covering the whole screen with one-pixel quads: every quad lands on its own pixel,
+// so a quad repeated, skipped or drawn with another's corners shows.
+TEST_F(GraphicsBatch, QuadBatchSentInPiecesDrawsEachQuadOnce)
+{
+    GR_SetColour(0xFFFFFF);
+    // Red and green tell the column and the row, so a quad drawn with another's corners shows.
+    const auto columnAndRow = [](int32_t x, int32_t y) {
+        return 0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8;
+    };
+    OnePixelQuads(kSize * kSize, [&](int32_t quad) { return columnAndRow(quad % kSize, quad / kSize); });
+    FlushAll();
+    EXPECT_EQ(WrongPixels(columnAndRow), 0);
+}
+
+// Five layers of one-pixel quads over the whole screen, added together, in one batch longer than
+// any piece the device sends at once: layer n adds 2^n of blue, so each pixel tells which quads
+// landed on it, and a piece that repeats, skips or shifts quads shows as a wrong sum.
+TEST_F(GraphicsBatch, LongQuadBatchAddsEachQuadOnce)
+{
+    constexpr int32_t kLayers = 5;
+    FlushAll();
+    Graphics::SetRenderStateDirect(27, 1);  // blending on, one times source plus one times target
+    Graphics::SetRenderStateDirect(19, 2);
+    Graphics::SetRenderStateDirect(20, 2);
+    Graphics::Clear(0xFF000000u, 7);
+    OnePixelQuads(kLayers * kSize * kSize, [](int32_t quad) { return 1u << (quad / (kSize * kSize)); });
+    FlushAll();
+    GR_InitRenderStates();
+    EXPECT_EQ(WrongPixels([](int32_t, int32_t) { return 0xFF000000u | ((1u << kLayers) - 1); }), 0);
 }

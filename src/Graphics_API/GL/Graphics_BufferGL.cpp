@@ -133,10 +133,11 @@ bool EnsureQuadIndices(GLDeviceState& s, int32_t quads)
 }
 
 // A software driver turns vertices into triangles on this thread and fills pixels on its own
-// threads only once the queued work is flushed; flushing every few thousand vertices lets the
-// filling of earlier sprites run while later ones are still being set up, instead of all of it
-// waiting for the end of the frame.
-constexpr int64_t kFlushVertices = 8192;
+// threads only once the queued work is flushed; flushing every so many vertices lets the filling
+// of earlier sprites run while later ones are still being set up. Each flush costs every tile of
+// the target a load and a store of its pixels, so the pieces are large: a few thousand sprites
+// a flush made frames of many small sprites slower than one flush every sixteen thousand.
+constexpr int64_t kFlushVertices = 65536;
 
 void CountVertices(GLDeviceState& s, int64_t vertices)
 {
