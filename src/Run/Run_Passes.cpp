@@ -232,18 +232,21 @@ void Run_OtherEvents()
     if (room == nullptr)
         return;
     const Box roomBox{0, 0, static_cast<float>(room->width), static_cast<float>(room->height)};
-    // Outside room: once per exit.
-    VisitActive(Object_AnyHasEvent(EVENT_OTHER, 0), [&roomBox](CGameInstance* instance, uint64_t snapshot) {
-        if (!Run_Qualifies(instance, snapshot))
-            return;
-        if (Overlaps(BoxOf(instance), roomBox)) {
-            if (instance->outsideRoom != 0)
-                instance->outsideRoom = 0;
-        } else if (!instance->outsideRoom) {
-            Event_Perform(instance, instance, EVENT_OTHER, 0);
-            instance->outsideRoom = 1;
-        }
-    });
+    // Outside room: once per exit. The flag that keeps an exit is read by that event alone: where
+    // no object has it, no instance is looked at.
+    if (Object_AnyHasEvent(EVENT_OTHER, 0)) {
+        VisitActive(true, [&roomBox](CGameInstance* instance, uint64_t snapshot) {
+            if (!Run_Qualifies(instance, snapshot))
+                return;
+            if (Overlaps(BoxOf(instance), roomBox)) {
+                if (instance->outsideRoom != 0)
+                    instance->outsideRoom = 0;
+            } else if (!instance->outsideRoom) {
+                Event_Perform(instance, instance, EVENT_OTHER, 0);
+                instance->outsideRoom = 1;
+            }
+        });
+    }
     uint64_t snapshot = 0;
     // Intersect boundary: every step the instance is not wholly inside (when an object has it).
     if (Object_AnyHasEvent(EVENT_OTHER, 1)) {
