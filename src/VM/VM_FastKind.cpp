@@ -29,14 +29,48 @@ constexpr uint8_t NumericKind(uint8_t firstKind, uint8_t leftType, uint8_t right
     return static_cast<uint8_t>(firstKind + left * 3 + right);
 }
 
-// The kind of one word head (opcode in bits 8-15, second type in 4-7, first type in 0-3).
-constexpr uint8_t KindOf(uint32_t head)
+// What an opcode's words can be made of: the kind's family, decided once per opcode.
+enum class OpFamily : uint8_t { None, Push, Pop, Conv, Branch, Arith, Compare, Call, Ret };
+
+constexpr OpFamily FamilyOf(uint8_t opcode)
 {
-    const auto opcode = static_cast<uint8_t>(head >> 8);
-    const auto first = static_cast<uint8_t>(head & 0xF);
-    const auto second = static_cast<uint8_t>((head >> 4) & 0xF);
     switch (opcode) {
     case VM_OP_PUSH:
+        return OpFamily::Push;
+    case VM_OP_POP:
+        return OpFamily::Pop;
+    case VM_OP_CONV:
+        return OpFamily::Conv;
+    case VM_OP_B:
+    case VM_OP_BT:
+    case VM_OP_BF:
+        return OpFamily::Branch;
+    case VM_OP_ADD:
+    case VM_OP_SUB:
+    case VM_OP_MUL:
+    case VM_OP_DIV:
+        return OpFamily::Arith;
+    case VM_OP_SLT:
+    case VM_OP_SLE:
+    case VM_OP_SEQ:
+    case VM_OP_SNE:
+    case VM_OP_SGE:
+    case VM_OP_SGT:
+        return OpFamily::Compare;
+    case VM_OP_CALL:
+        return OpFamily::Call;
+    case VM_OP_RET:
+        return OpFamily::Ret;
+    default:
+        return OpFamily::None;
+    }
+}
+
+// The kind of a word of `family` with its first type (bits 0-3 of the head) and second (4-7).
+constexpr uint8_t KindOf(OpFamily family, uint8_t first, uint8_t second)
+{
+    switch (family) {
+    case OpFamily::Push:
         switch (first) {
         case VM_TYPE_DOUBLE:
         case VM_TYPE_LONG:
@@ -51,40 +85,38 @@ constexpr uint8_t KindOf(uint32_t head)
         default:
             return VM_FAST_NONE;
         }
-    case VM_OP_POP:
+    case OpFamily::Pop:
         return first == VM_TYPE_VAR ? VM_FAST_POP_VAR : VM_FAST_NONE;
-    case VM_OP_CONV:
+    case OpFamily::Conv:
         return VM_FAST_CONV;
-    case VM_OP_B:
-    case VM_OP_BT:
-    case VM_OP_BF:
+    case OpFamily::Branch:
         return VM_FAST_BRANCH;
-    case VM_OP_ADD:
-    case VM_OP_SUB:
-    case VM_OP_MUL:
-    case VM_OP_DIV:
+    case OpFamily::Arith:
         return NumericKind(VM_FAST_ARITH_FIRST, second, first);
-    case VM_OP_SLT:
-    case VM_OP_SLE:
-    case VM_OP_SEQ:
-    case VM_OP_SNE:
-    case VM_OP_SGE:
-    case VM_OP_SGT:
+    case OpFamily::Compare:
         return NumericKind(VM_FAST_COMPARE_FIRST, second, first);
-    case VM_OP_CALL:
+    case OpFamily::Call:
         return first == VM_TYPE_INT ? VM_FAST_CALL : VM_FAST_NONE;
-    case VM_OP_RET:
+    case OpFamily::Ret:
         return first == VM_TYPE_VAR ? VM_FAST_RET : VM_FAST_NONE;
     default:
         return VM_FAST_NONE;
     }
 }
 
+// Word heads are the opcode in bits 8-15 and the type nibbles in 0-7. Only the few opcodes with
+// a family are visited, so the table stays within every compiler's constant-evaluation limit.
 constexpr VMFastKindTable MakeKinds()
 {
     VMFastKindTable table{};
-    for (uint32_t head = 0; head < 65536; ++head)
-        table.kinds[head] = KindOf(head);
+    for (uint32_t opcode = 0; opcode < 256; ++opcode) {
+        const OpFamily family = FamilyOf(static_cast<uint8_t>(opcode));
+        if (family == OpFamily::None)
+            continue;
+        for (uint32_t types = 0; types < 256; ++types)
+            table.kinds[(opcode << 8) | types] =
+                KindOf(family, static_cast<uint8_t>(types & 0xF), static_cast<uint8_t>(types >> 4));
+    }
     return table;
 }
 
