@@ -1,6 +1,6 @@
 # Front door: `make play` builds and runs veldora, `make demo` packs and runs the runner's demo game,
 # `make test` builds and runs every test.
-.PHONY: play demo test deps release testbuild docs tsan fuzz fuzz-smoke clean
+.PHONY: play demo test deps release testbuild docs tsan fuzzbuild fuzz fuzz-smoke fuzzquick clean
 
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 # The leak checker does not follow __tls_get_addr: on this glibc its record of a library's dynamic
@@ -30,13 +30,15 @@ testbuild: deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCX_SANITIZE=ON
 	cmake --build build/test
 
-# The suite runs as shards of the test binary (see tests/CMakeLists.txt); the times of the build and
-# of the tests are printed at the end, also when a test fails.
+# The suite runs as shards of the test binary (see tests/CMakeLists.txt), then every fuzz target
+# runs briefly (fuzzquick), so a fuzz build that breaks fails too; the times of the builds and of
+# the tests are printed at the end, also when a test fails.
 test:
 	@start=$$(date +%s); \
-	$(MAKE) --no-print-directory testbuild || exit 1; \
+	$(MAKE) --no-print-directory testbuild fuzzbuild || exit 1; \
 	built=$$(date +%s); \
 	(cd build/test && $(HEADLESS_ENV) $(SAN_ENV) ctest --output-on-failure -j $$(nproc)); status=$$?; \
+	$(MAKE) --no-print-directory fuzzquick || status=1; \
 	done=$$(date +%s); \
 	echo "make test: build $$((built - start)) s, tests $$((done - built)) s"; \
 	exit $$status
@@ -60,38 +62,54 @@ tsan: deps
 	cd build/tsan && $(HEADLESS_ENV) TSAN_OPTIONS=suppressions=$(CURDIR)/tests/tsan.supp:second_deadlock_stack=1 \
 	  ./corvantix_tests --gtest_filter='$(TSAN_TESTS)'
 
-# Builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 600). A crash, a
-# sanitizer report or undefined behaviour stops the run with a non-zero status and leaves the input
-# that caused it in build/fuzz/artifacts/ (replay: build/fuzz/<target> <file>).
-FUZZ_SECONDS ?= 600
-fuzz: deps
+# The fuzz targets, built with clang and libFuzzer in build/fuzz, with their seed corpora. The
+# loader starts from real data files: the fixture games and the examples, packed (as source where
+# their code calls builtins not registered yet), without debug-information files.
+fuzzbuild: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCX_FUZZ=ON \
 	  -DCX_BUILD_TESTS=OFF -DCX_BUILD_BENCH=OFF
 	cmake --build build/fuzz --target fuzz_targets packgame
-	# The loader starts from real data files: the fixture games and the examples, packed (as source
-	# where their code calls builtins not registered yet), without debug-information files.
-	mkdir -p build/fuzz/corpus/Loader_fuzz
+	mkdir -p build/fuzz/corpus/Loader_fuzz build/fuzz/artifacts
 	for game in tests/fixtures/* examples/*; do \
 	  if [ -f $$game/game.json ]; then \
 	    seed=build/fuzz/corpus/Loader_fuzz/seed_$$(basename $$game).win; \
-	    build/fuzz/packgame $$game -o $$seed --no-debug-info || \
-	      build/fuzz/packgame $$game -o $$seed --source || exit 1; \
+	    build/fuzz/packgame $$game -o $$seed --no-debug-info >/dev/null || \
+	      build/fuzz/packgame $$game -o $$seed --source >/dev/null || exit 1; \
 	  fi; \
 	done
-	mkdir -p build/fuzz/artifacts
 	# Streamed sounds land beside their data files: they are not loader inputs.
 	rm -f build/fuzz/corpus/Loader_fuzz/*.ogg
+
+# Runs every fuzz target for FUZZ_SECONDS (default 600), growing its corpus in build/fuzz/corpus. A
+# crash, a sanitizer report or undefined behaviour stops the run with a non-zero status and leaves
+# the input that caused it in build/fuzz/artifacts/ (replay: build/fuzz/<target> <file>).
+FUZZ_SECONDS ?= 600
+FUZZ_ENV = $(HEADLESS_ENV) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+FUZZ_FLAGS = -rss_limit_mb=2048 -timeout=10 -close_fd_mask=1
+fuzz: fuzzbuild
 	for target in build/fuzz/*_fuzz; do \
 	  name=$$(basename $$target); \
 	  mkdir -p build/fuzz/corpus/$$name; \
-	  $(HEADLESS_ENV) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $$target -max_total_time=$(FUZZ_SECONDS) \
-	    -rss_limit_mb=2048 -timeout=10 -close_fd_mask=1 -artifact_prefix=build/fuzz/artifacts/$$name- \
-	    build/fuzz/corpus/$$name || exit 1; \
+	  $(FUZZ_ENV) $$target -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) \
+	    -artifact_prefix=build/fuzz/artifacts/$$name- build/fuzz/corpus/$$name || exit 1; \
 	done
 
 # The short run CI can afford: every target for a minute.
 fuzz-smoke:
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+# What make test runs: every target for FUZZ_QUICK_SECONDS from its seeds with a fixed random seed,
+# new inputs going to a scratch folder, so each run tries the same and leaves the corpus alone.
+FUZZ_QUICK_SECONDS ?= 5
+fuzzquick:
+	@for target in build/fuzz/*_fuzz; do \
+	  name=$$(basename $$target); \
+	  rm -rf build/fuzz/quick/$$name; mkdir -p build/fuzz/quick/$$name build/fuzz/corpus/$$name; \
+	  echo "fuzz: $$name for $(FUZZ_QUICK_SECONDS) s"; \
+	  $(FUZZ_ENV) $$target -max_total_time=$(FUZZ_QUICK_SECONDS) -seed=1 $(FUZZ_FLAGS) \
+	    -artifact_prefix=build/fuzz/artifacts/$$name- build/fuzz/quick/$$name build/fuzz/corpus/$$name \
+	    >build/fuzz/quick/$$name.log 2>&1 || { tail -n 60 build/fuzz/quick/$$name.log; exit 1; }; \
+	done
 
 clean:
 	rm -rf build
