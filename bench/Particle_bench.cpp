@@ -14,15 +14,38 @@ constexpr int32_t kSize = 640;
 constexpr int32_t kParticles = 10000;
 constexpr int32_t kLife = 100;
 
+// The device with the particle shapes, a seeded generator, and everything freed when it goes.
+class CParticleBench {
+public:
+    explicit CParticleBench(benchmark::State& state) : m_device(state, kSize)
+    {
+        if (!m_device.Ready())
+            return;
+        Random_Seed(1);
+        const EmbeddedImageTable images = EmbeddedImages_RunnerTable();
+        EmbeddedImages_SetTable(images.data, images.size);
+        Particle_CreateTextures();
+    }
+    ~CParticleBench()
+    {
+        Particle_Shutdown();
+        if (m_device.Ready())
+            GR_Texture_FreeAll();
+    }
+    CParticleBench(const CParticleBench&) = delete;
+    CParticleBench& operator=(const CParticleBench&) = delete;
+
+    bool Ready() const { return m_device.Ready(); }
+
+private:
+    CBenchDevice m_device;
+};
+
 void BM_Particle_StepAndDraw(benchmark::State& state)
 {
-    const CBenchDevice device(state, kSize);
-    if (!device.Ready())
+    const CParticleBench bench(state);
+    if (!bench.Ready())
         return;
-    Random_Seed(1);
-    const EmbeddedImageTable images = EmbeddedImages_RunnerTable();
-    EmbeddedImages_SetTable(images.data, images.size);
-    Particle_CreateTextures();
     const int32_t ps = ParticleSystem_Create();
     const int32_t types[4] = {ParticleType_Create(), ParticleType_Create(), ParticleType_Create(),
                               ParticleType_Create()};
@@ -55,9 +78,50 @@ void BM_Particle_StepAndDraw(benchmark::State& state)
         });
     }
     state.counters["particles"] = ParticleSystem_ParticleCount(ps);
-    Particle_Shutdown();
-    GR_Texture_FreeAll();
 }
 BENCHMARK(BM_Particle_StepAndDraw)->Unit(benchmark::kMillisecond);
+
+// The cost of one particle in a frame, stepped and drawn: a system of n particles of the default
+// type (a 64 x 64 quad of the pixel shape), resting and long-lived, spread over the window; and the
+// same particles half the size, moving with gravity. What bounds the particles of all systems
+// together is chosen from it.
+void StepAndDrawMany(benchmark::State& state, bool small)
+{
+    const CParticleBench bench(state);
+    if (!bench.Ready())
+        return;
+    const int32_t ps = ParticleSystem_Create();
+    const int32_t type = ParticleType_Create();
+    ParticleType_SetLife(type, 1000000, 1000000);
+    if (small) {
+        ParticleType_SetSize(type, 0.5f, 0.5f, 0, 0);
+        ParticleType_SetSpeed(type, 0, 1, 0, 0);
+        ParticleType_SetDirection(type, 0, 360, 0, 0);
+        ParticleType_SetGravity(type, 0.01f, 270);
+    }
+    const int32_t emitter = ParticleEmitter_Create(ps);
+    ParticleEmitter_SetRegion(ps, emitter, 0, kSize, 0, kSize, 0, 0);
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    ParticleEmitter_Burst(ps, emitter, type, n);
+    for (auto _ : state) {
+        CBenchDevice::Frame([&] {
+            ParticleSystem_Update(ps);
+            ParticleSystem_Draw(ps);
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * ParticleSystem_ParticleCount(ps));
+}
+
+void BM_Particle_StepAndDrawDefault(benchmark::State& state)
+{
+    StepAndDrawMany(state, false);
+}
+BENCHMARK(BM_Particle_StepAndDrawDefault)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_Particle_StepAndDrawSmallMoving(benchmark::State& state)
+{
+    StepAndDrawMany(state, true);
+}
+BENCHMARK(BM_Particle_StepAndDrawSmallMoving)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,8 +16,7 @@ namespace {
 RoomTile* TileArg(const ScriptValue* args)
 {
     CGameRoom* room = Run_CurrentRoom();
-    const int32_t index = room != nullptr ? room->FindTile(Function_RoundInt32(Function_Float(args, 0))) : -1;
-    RoomTile* tile = index >= 0 ? room->GetTile(index) : nullptr;
+    RoomTile* tile = room != nullptr ? room->FindTile(Function_RoundInt32(Function_Float(args, 0))) : nullptr;
     if (tile == nullptr)
         Error_ShowAction("Tile does not exist.", false);
     return tile;
@@ -42,12 +41,17 @@ template <typename Operation> void OnRoom(Operation operation)
         operation(*room);
 }
 
+// A tile's id, -1 for none.
+double IdOf(const RoomTile* tile)
+{
+    return tile != nullptr ? tile->id : -1;
+}
+
 // The id of the tile at an index of the current room, -1 when none.
 double TileIdAt(int32_t index)
 {
     CGameRoom* room = Run_CurrentRoom();
-    const RoomTile* tile = room != nullptr && index >= 0 ? room->GetTile(index) : nullptr;
-    return tile != nullptr ? tile->id : -1;
+    return IdOf(room != nullptr ? room->GetTile(index) : nullptr);
 }
 
 // The ids of the room's tiles that `match`, as an array (one element 0 when none matches).
@@ -228,27 +232,24 @@ FUNCTION_BUILTIN(F_TileAdd)
     tile.x = Graphic_Float(args, 5);
     tile.y = Graphic_Float(args, 6);
     tile.depth = Graphic_Float(args, 7);
-    const int32_t index = room->AddTile(tile);
-    Function_SetReal(result, TileIdAt(index));
+    Function_SetReal(result, IdOf(room->AddTile(tile)));
 }
 FUNCTION_BUILTIN(F_TileFind)
 {
     Function_SetReal(result, -1);
     const int32_t x = Graphic_Int(args, 0), y = Graphic_Int(args, 1);
     const bool foreground = Graphic_Flag(args, 2);
-    OnRoom([&](CGameRoom& room) { Function_SetReal(result, TileIdAt(room.FindTileAt(x, y, foreground))); });
+    OnRoom([&](CGameRoom& room) { Function_SetReal(result, IdOf(room.FindTileAt(x, y, foreground))); });
 }
 FUNCTION_BUILTIN(F_TileExists)
 {
     CGameRoom* room = Run_CurrentRoom();
-    Function_SetReal(result, room != nullptr && room->FindTile(Graphic_Int(args, 0)) >= 0 ? 1 : 0);
+    Function_SetReal(result, room != nullptr && room->FindTile(Graphic_Int(args, 0)) != nullptr ? 1 : 0);
 }
 FUNCTION_BUILTIN(F_TileDelete)
 {
-    if (TileArg(args) != nullptr) {
-        CGameRoom* room = Run_CurrentRoom();
-        room->DeleteTile(room->FindTile(Function_RoundInt32(Function_Float(args, 0))));
-    }
+    if (const RoomTile* tile = TileArg(args))
+        Run_CurrentRoom()->DeleteTile(tile->id);
 }
 FUNCTION_BUILTIN(F_TileDeleteAt)
 {
@@ -280,7 +281,7 @@ FUNCTION_BUILTIN(F_TileLayerFind)
 {
     Function_SetReal(result, -1);
     const float depth = Graphic_Float(args, 0), x = Graphic_Float(args, 1), y = Graphic_Float(args, 2);
-    OnRoom([&](CGameRoom& room) { Function_SetReal(result, TileIdAt(room.FindTileInLayer(depth, x, y))); });
+    OnRoom([&](CGameRoom& room) { Function_SetReal(result, IdOf(room.FindTileInLayer(depth, x, y))); });
 }
 FUNCTION_BUILTIN(F_TileLayerDeleteAt)
 {

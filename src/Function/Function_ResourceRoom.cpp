@@ -189,7 +189,8 @@ FUNCTION_BUILTIN(F_RoomTileAddExt)
     tile.blend = -1;
     tile.alpha = Function_Float(args, 11);
     tile.visible = 1;
-    Function_SetReal(result, room->AddTile(tile));
+    if (room->AddTile(tile) != nullptr)
+        Function_SetReal(result, room->TileCount() - 1);
 }
 FUNCTION_BUILTIN(F_RoomTileClear)
 {

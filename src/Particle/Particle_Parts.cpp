@@ -8,7 +8,7 @@
 
 namespace {
 
-template <typename Part> using PartList = std::vector<Part> ParticleSystem::*;
+template <typename Part> using PartList = CParticleTable<Part> ParticleSystem::*;
 
 template <typename Part, PartList<Part> List> struct Parts {
     static Part* Find(int32_t system, int32_t id)
@@ -16,7 +16,7 @@ template <typename Part, PartList<Part> List> struct Parts {
         ParticleSystem* ps = ParticleSystem_Get(system);
         if (ps == nullptr)
             return nullptr;
-        std::vector<Part>& list = ps->*List;
+        CParticleTable<Part>& list = ps->*List;
         if (id < 0 || static_cast<size_t>(id) >= list.size() || list[id].inUse != 1)
             return nullptr;
         return &list[id];
@@ -24,19 +24,18 @@ template <typename Part, PartList<Part> List> struct Parts {
     static int32_t Create(int32_t system)
     {
         ParticleSystem* ps = ParticleSystem_Get(system);
-        return ps != nullptr ? static_cast<int32_t>(Particle_TakeSlot(ps->*List)) : -1;
+        return ps != nullptr ? static_cast<int32_t>((ps->*List).Take()) : -1;
     }
     static void Destroy(int32_t system, int32_t id)
     {
-        if (Part* part = Find(system, id))
-            part->inUse = 0;
+        ParticleSystem* ps = ParticleSystem_Get(system);
+        if (ps != nullptr && id >= 0)
+            (ps->*List).Free(static_cast<size_t>(id));
     }
     static void DestroyAll(int32_t system)
     {
-        if (ParticleSystem* ps = ParticleSystem_Get(system)) {
-            (ps->*List).clear();
-            (ps->*List).shrink_to_fit();
-        }
+        if (ParticleSystem* ps = ParticleSystem_Get(system))
+            (ps->*List).Clear();
     }
     static bool Exists(int32_t system, int32_t id) { return Find(system, id) != nullptr; }
     static void Clear(int32_t system, int32_t id)

@@ -8,8 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "Particle/Particle_List.h"
+#include "Particle/Particle_Table.h"
+
 // The most live particles one system holds; creations beyond it make what fits.
 constexpr int32_t kParticleSystemLimit = 100000;
+// The most live particles all systems hold together, so that a frame's update and drawing stay
+// well under a second; creations beyond it make what fits.
+constexpr int32_t kParticleTotalLimit = 1000000;
 // The particle array grows by this many slots at a time.
 constexpr int32_t kParticleGrowStep = 100;
 constexpr int32_t kParticleShapeCount = 14;
@@ -44,23 +50,6 @@ struct ParticleType {
     uint32_t colour[6] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0, 0};
     float alpha1 = 1, alpha2 = 1, alpha3 = 1;
     uint8_t additive = 0;
-};
-
-struct Particle {
-    uint8_t alive = 0;
-    int32_t type = 0;
-    int32_t age = 0;
-    int32_t life = 0;
-    float x = 0, y = 0;
-    float xPrevious = 0, yPrevious = 0;
-    float speed = 0;
-    float direction = 0;
-    float orientation = 0;
-    uint32_t colour = 0;
-    float alpha = 0;
-    float size = 0;
-    int32_t frameOffset = 0;
-    int32_t wigglePhase = 0;
 };
 
 // Region shapes of emitters, destroyers and changers.
@@ -105,32 +94,18 @@ struct ParticleChanger {
 
 struct ParticleSystem {
     uint8_t inUse = 0;
-    std::vector<Particle> particles;  // live particles, oldest first
-    std::vector<ParticleEmitter> emitters;
-    std::vector<ParticleAttractor> attractors;
-    std::vector<ParticleDestroyer> destroyers;
-    std::vector<ParticleDeflector> deflectors;
-    std::vector<ParticleChanger> changers;
+    CParticleList particles;
+    CParticleTable<ParticleEmitter> emitters;
+    CParticleTable<ParticleAttractor> attractors;
+    CParticleTable<ParticleDestroyer> destroyers;
+    CParticleTable<ParticleDeflector> deflectors;
+    CParticleTable<ParticleChanger> changers;
     uint8_t oldToNew = 1;
     float depth = 0;
     float x = 0, y = 0;
     uint8_t automaticUpdate = 1;
     uint8_t automaticDraw = 1;
 };
-
-// The lowest slot of a table whose record is not in use, a new one appended when every slot is
-// taken; the record in it is made new (all defaults) and marked in use.
-template <typename Table, typename Record = typename Table::value_type> size_t Particle_TakeSlot(Table& table)
-{
-    size_t slot = 0;
-    while (slot < table.size() && table[slot].inUse == 1)
-        ++slot;
-    if (slot == table.size())
-        table.emplace_back();
-    table[slot] = Record{};
-    table[slot].inUse = 1;
-    return slot;
-}
 
 // The type of an id in use, nullptr otherwise.
 ParticleType* ParticleType_Get(int32_t type);
@@ -142,10 +117,26 @@ ParticleSystem* ParticleSystem_Get(int32_t system);
 // Slots of the system table, free ones included.
 int32_t ParticleSystem_TableSize();
 
-// Appends up to n particles of a type at (x, y), each spawned from the type, within the system's
-// limit; answers how many did not fit. Nothing for a type not in use or n <= 0.
-int32_t ParticleSystem_Append(ParticleSystem* system, float x, float y, int32_t type, int64_t n);
-// One console line for particles that a creation could not make because the system was full.
-void ParticleSystem_ReportRefused(int32_t system, int64_t refused);
+// Particles a creation could not make, by the limit that refused them.
+struct ParticleRefusal {
+    int64_t bySystem = 0;  // the system held kParticleSystemLimit
+    int64_t byTotal = 0;   // all systems together held kParticleTotalLimit
+
+    ParticleRefusal& operator+=(const ParticleRefusal& other)
+    {
+        bySystem += other.bySystem;
+        byTotal += other.byTotal;
+        return *this;
+    }
+};
+
+// Of n new particles, how many a system takes now (`*made`) within its own limit and the limit of
+// all systems together; the rest is refused by whichever limit is the nearer.
+ParticleRefusal ParticleSystem_Fit(const ParticleSystem& system, int64_t n, int64_t* made);
+// Appends up to n particles of a type at (x, y), each spawned from the type, within the limits;
+// answers what did not fit. Nothing for a type not in use or n <= 0.
+ParticleRefusal ParticleSystem_Append(ParticleSystem* system, float x, float y, int32_t type, int64_t n);
+// One console line for each limit that refused particles of a creation.
+void ParticleSystem_ReportRefused(int32_t system, const ParticleRefusal& refused);
 // The texture id of a shape, -1 when it was not made.
 int32_t Particle_ShapeTexture(int32_t shape);

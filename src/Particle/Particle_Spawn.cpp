@@ -156,12 +156,9 @@ void ParticleEmitter_Burst(int32_t system, int32_t emitter, int32_t type, int32_
         return;
     }
     const ParticleEmitter e = ps->emitters[emitter];
-    const int64_t room = std::max<int64_t>(0, kParticleSystemLimit - static_cast<int64_t>(ps->particles.size()));
-    if (count > room) {
-        ParticleSystem_ReportRefused(system, count - room);
-        count = room;
-    }
-    for (int64_t i = 0; i < count; ++i) {
+    int64_t made = 0;
+    ParticleSystem_ReportRefused(system, ParticleSystem_Fit(*ps, count, &made));
+    for (int64_t i = 0; i < made; ++i) {
         float u = 0.0f;
         float v = 0.0f;
         do {

@@ -4,6 +4,7 @@
 #include "Particle/Particle_Main.h"
 #include "Particle/Particle_Records.h"
 #include "Particle/Particle_Spawn.h"
+#include "Support/Support_FreeSlots.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,7 +12,9 @@
 
 namespace {
 
+// Each system lives in a block of its own, so that its address holds while the table grows.
 std::vector<std::unique_ptr<ParticleSystem>> s_systems;
+CLowestFreeSlots s_freeSystems;
 
 void ClearSystem(ParticleSystem& system)
 {
@@ -51,9 +54,8 @@ int32_t ParticleSystem_TableSize()
 
 int32_t ParticleSystem_Create()
 {
-    size_t slot = 0;
-    while (slot < s_systems.size() && s_systems[slot]->inUse == 1)
-        ++slot;
+    const size_t slot =
+        s_freeSystems.Take(s_systems.size(), [](size_t at) { return s_systems[at]->inUse != 1; });
     if (slot == s_systems.size())
         s_systems.push_back(std::make_unique<ParticleSystem>());
     *s_systems[slot] = ParticleSystem{};
@@ -66,6 +68,7 @@ void ParticleSystem_Destroy(int32_t system)
     if (ParticleSystem* ps = ParticleSystem_Get(system)) {
         ClearSystem(*ps);
         ps->inUse = 0;
+        s_freeSystems.GiveBack(static_cast<size_t>(system));
     }
 }
 
@@ -82,8 +85,8 @@ void ParticleSystem_Clear(int32_t system)
 
 void ParticleSystem_DestroyAll()
 {
-    s_systems.clear();
-    s_systems.shrink_to_fit();
+    std::vector<std::unique_ptr<ParticleSystem>>().swap(s_systems);
+    s_freeSystems.Clear();
 }
 
 void ParticleSystem_SetDrawOrder(int32_t system, bool oldToNew)
@@ -118,33 +121,45 @@ void ParticleSystem_SetAutoDraw(int32_t system, bool on)
         ps->automaticDraw = on ? 1 : 0;
 }
 
-void ParticleSystem_ReportRefused(int32_t system, int64_t refused)
+void ParticleSystem_ReportRefused(int32_t system, const ParticleRefusal& refused)
 {
-    if (refused > 0)
+    if (refused.bySystem > 0)
         DebugConsole.Output("part_particles_create :: particle system %d is full, %lld particles not made\n", system,
-                            static_cast<long long>(refused));
+                            static_cast<long long>(refused.bySystem));
+    if (refused.byTotal > 0)
+        DebugConsole.Output("part_particles_create :: all particle systems are full (%d particles together), %lld "
+                            "particles not made\n",
+                            kParticleTotalLimit, static_cast<long long>(refused.byTotal));
 }
 
-int32_t ParticleSystem_Append(ParticleSystem* system, float x, float y, int32_t type, int64_t n)
+ParticleRefusal ParticleSystem_Fit(const ParticleSystem& system, int64_t n, int64_t* made)
+{
+    const int64_t systemRoom = std::max<int64_t>(0, kParticleSystemLimit - static_cast<int64_t>(system.particles.size()));
+    const int64_t totalRoom = std::max<int64_t>(0, kParticleTotalLimit - CParticleList::LiveTotal());
+    *made = std::clamp<int64_t>(n, 0, std::min(systemRoom, totalRoom));
+    ParticleRefusal refused;
+    (totalRoom < systemRoom ? refused.byTotal : refused.bySystem) = std::max<int64_t>(0, n - *made);
+    return refused;
+}
+
+ParticleRefusal ParticleSystem_Append(ParticleSystem* system, float x, float y, int32_t type, int64_t n)
 {
     if (system == nullptr || n <= 0 || ParticleType_Get(type) == nullptr)
-        return 0;
-    std::vector<Particle>& particles = system->particles;
-    const int64_t room = std::max<int64_t>(0, kParticleSystemLimit - static_cast<int64_t>(particles.size()));
-    const int64_t made = std::min(n, room);
+        return {};
+    CParticleList& particles = system->particles;
+    int64_t made = 0;
+    const ParticleRefusal refused = ParticleSystem_Fit(*system, n, &made);
     const size_t needed = particles.size() + static_cast<size_t>(made);
     if (needed > particles.capacity()) {
         // Whole steps of 100 slots, at least half again as many when the array is large already,
         // never past the limit.
         const size_t wanted = std::max(needed, particles.capacity() + particles.capacity() / 2);
         const size_t steps = (wanted + kParticleGrowStep - 1) / kParticleGrowStep;
-        particles.reserve(std::min<size_t>(steps * kParticleGrowStep, kParticleSystemLimit));
+        particles.Reserve(std::min<size_t>(steps * kParticleGrowStep, kParticleSystemLimit));
     }
-    for (int64_t i = 0; i < made; ++i) {
-        particles.emplace_back();
-        Particle_Spawn(x, y, type, &particles.back());
-    }
-    return static_cast<int32_t>(std::min<int64_t>(n - made, INT32_MAX));
+    for (int64_t i = 0; i < made; ++i)
+        Particle_Spawn(x, y, type, &particles.Append());
+    return refused;
 }
 
 void ParticleSystem_CreateParticles(int32_t system, float x, float y, int32_t type, int32_t n)
@@ -166,10 +181,8 @@ void ParticleSystem_CreateParticlesColour(int32_t system, float x, float y, int3
 
 void ParticleSystem_ClearParticles(int32_t system)
 {
-    if (ParticleSystem* ps = ParticleSystem_Get(system)) {
-        ps->particles.clear();
-        ps->particles.shrink_to_fit();
-    }
+    if (ParticleSystem* ps = ParticleSystem_Get(system))
+        ps->particles.Release();
 }
 
 int32_t ParticleSystem_ParticleCount(int32_t system)

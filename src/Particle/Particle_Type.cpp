@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<ParticleType> s_types;
+CParticleTable<ParticleType> s_types;
 
 // Writes the defaults; the additive flag and colour values 4..6 stay as they were.
 void ClearType(ParticleType& type)
@@ -47,14 +47,14 @@ int32_t ParticleType_Create()
 {
     // A reused slot starts as a new one: nothing of the type that held the id before, not even its
     // additive blending, carries over.
-    return static_cast<int32_t>(Particle_TakeSlot(s_types));
+    return static_cast<int32_t>(s_types.Take());
 }
 
 void ParticleType_Destroy(int32_t type)
 {
     if (ParticleType* t = ParticleType_Get(type)) {
         ClearType(*t);
-        t->inUse = 0;
+        s_types.Free(static_cast<size_t>(type));
     }
 }
 
@@ -71,8 +71,7 @@ void ParticleType_Clear(int32_t type)
 
 void ParticleType_FreeAll()
 {
-    s_types.clear();
-    s_types.shrink_to_fit();
+    s_types.Clear();
 }
 
 void ParticleType_SetShape(int32_t type, int32_t shape)

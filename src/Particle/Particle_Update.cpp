@@ -28,7 +28,7 @@ const ParticleType& TypeOf(const Particle& p)
 
 void RemoveDead(ParticleSystem& ps)
 {
-    std::erase_if(ps.particles, [](const Particle& p) { return p.alive == 0; });
+    ps.particles.RemoveIf([](const Particle& p) { return p.alive == 0; });
 }
 
 // Particles made by count n of a type: n > 0 makes n; n < 0 makes one with chance 1/-n.
@@ -42,10 +42,10 @@ int64_t SpawnCount(int32_t n)
 }
 
 // Only the particles present when the pass starts are aged, so a type that spawns itself grows by
-// one generation per step and is bounded by the system's limit.
-int64_t Age(ParticleSystem& ps)
+// one generation per step and is bounded by the limits.
+ParticleRefusal Age(ParticleSystem& ps)
 {
-    int64_t refused = 0;
+    ParticleRefusal refused;
     const size_t present = ps.particles.size();
     for (size_t i = 0; i < present; ++i) {
         Particle& p = ps.particles[i];
@@ -255,8 +255,7 @@ void ParticleSystem_Update(int32_t system)
     ParticleSystem* ps = ParticleSystem_Get(system);
     if (ps == nullptr)
         return;
-    const int64_t refused = Age(*ps);
-    ParticleSystem_ReportRefused(system, refused);
+    ParticleSystem_ReportRefused(system, Age(*ps));
     Move(*ps);
     if (!ps->deflectors.empty())
         Deflect(*ps);

@@ -88,8 +88,7 @@ void CGameRoom::Clear()
     instances.FreeActiveInstances();
     instances.FreeDeactivatedInstances();
     pendingCreationIds.clear();
-    tiles.clear();
-    tileCache = -1;
+    tiles.Clear();
 }
 
 void CGameRoom::Assign(const CGameRoom* source, bool createFromEntry)
@@ -148,7 +147,6 @@ void CGameRoom::Assign(const CGameRoom* source, bool createFromEntry)
             InstanceHash_Insert(instance->i_id, instance);
             pendingCreationIds.push_back(instance->i_id);
         }
-        tiles.reserve(m_entry->tiles.size());
         for (const RoomEntryTile& entry : m_entry->tiles) {
             RoomTile tile;
             tile.x = static_cast<float>(entry.x);
@@ -164,7 +162,7 @@ void CGameRoom::Assign(const CGameRoom* source, bool createFromEntry)
             tile.yscale = entry.yscale;
             tile.blend = BlendOf(entry.colour);
             tile.alpha = AlphaOf(entry.colour);
-            tiles.push_back(tile);
+            tiles.Append(tile);
         }
     } else {
         tiles = source->tiles;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Object/Instance_Room.h"
+#include "Room/Room_TileArray.h"
 #include "Services/Physics.h"
 
 class CGameInstance;
@@ -43,18 +44,6 @@ struct RoomView {
     int32_t hspeed = -1, vspeed = -1;
     int32_t object = -1;
     int32_t surface = -1;  // not copied with the room
-};
-
-struct RoomTile {
-    float x = 0, y = 0;
-    int32_t background = -1;
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    float depth = 0;
-    int32_t id = 0;
-    float xscale = 1, yscale = 1;
-    int32_t blend = 0xFFFFFF;
-    float alpha = 1;
-    uint8_t visible = 1;
 };
 
 // A placed instance of a room entry; `creationCode` indexes the creation-code table (-1 none).
@@ -135,21 +124,22 @@ public:
     // Once a step: every background, shown or not, moves by its speed.
     void ScrollBackgrounds();
 
-    // Tiles (Room_Tiles.cpp). Indices change as tiles are added, removed and sorted; ids do not.
-    // A tile covers x..x + width * xscale and y..y + height * yscale, whichever way round
-    // (a mirrored tile covers the same area as its unmirrored form).
-    // Appends a copy with a new id; answers its index, -1 when the ids are used up.
-    int32_t AddTile(const RoomTile& tile);
-    // The index of the tile with `id`, -1 when none; the tile found last is tried first.
-    int32_t FindTile(int32_t id);
+    // Tiles (Room_Tiles.cpp), in drawing order. Positions change as tiles are added, removed and
+    // sorted; ids do not. A tile covers x..x + width * xscale and y..y + height * yscale, whichever
+    // way round (a mirrored tile covers the same area as its unmirrored form). A tile pointer
+    // holds until the tiles next change.
+    // Appends a copy with a new id; nullptr when the ids are used up.
+    RoomTile* AddTile(const RoomTile& tile);
+    // The tile with `id` (the first in order when several have it), nullptr when none.
+    RoomTile* FindTile(int32_t id);
     // The first tile holding the point (right and bottom edges excluded) whose depth is negative
-    // (`foreground`) or 0 or more (otherwise); -1 when none. Visibility does not matter.
-    int32_t FindTileAt(int32_t x, int32_t y, bool foreground) const;
+    // (`foreground`) or 0 or more (otherwise); nullptr when none. Visibility does not matter.
+    const RoomTile* FindTileAt(int32_t x, int32_t y, bool foreground) const;
     // Of the tiles of exactly `depth` holding the point (right and bottom edges excluded), the
-    // one whose centre is nearest; the first of equal distances; -1 when none.
-    int32_t FindTileInLayer(float depth, float x, float y) const;
-    // Removes the tile at `index` (nothing out of range); later tiles move down one.
-    void DeleteTile(int32_t index);
+    // one whose centre is nearest; the first of equal distances; nullptr when none.
+    const RoomTile* FindTileInLayer(float depth, float x, float y) const;
+    // Removes the tile FindTile(id) answers; false when there is none. Later tiles move down one.
+    bool DeleteTile(int32_t id);
     // Removes every tile holding the point with all edges included whose depth is 0 or less
     // (`foreground`) or 0 or more (otherwise).
     void DeleteTilesAt(int32_t x, int32_t y, bool foreground);
@@ -164,8 +154,9 @@ public:
     // Puts the tiles in order of descending depth, equal depths keeping their order; an array
     // already in order is left untouched.
     void SortTiles();
+    // The tile at a position (0 drawn first), nullptr outside the array.
     RoomTile* GetTile(int32_t index);
-    int32_t TileCount() const { return static_cast<int32_t>(tiles.size()); }
+    int32_t TileCount() const { return tiles.Count(); }
 
     std::string caption;
     bool hasCaption = false;
@@ -190,8 +181,7 @@ public:
     float pixelsToMetres = 0.1f;
     CRoomInstances instances;
     std::vector<int32_t> pendingCreationIds;
-    std::vector<RoomTile> tiles;
-    int32_t tileCache = -1;
+    CRoomTileArray tiles;
     std::string name;
 
 private:

@@ -176,13 +176,11 @@ bool CGameRoom::Restore(IBuffer* buffer, bool addToHash)
     for (RoomView& view : views)
         RestoreView(r, view);
     const int32_t tileCount = r.Count(kTileBytes);
-    tiles.clear();
-    tiles.reserve(static_cast<size_t>(tileCount));
+    tiles.Clear();
     for (int32_t i = 0; i < tileCount && r.ok; ++i)
-        tiles.push_back(RestoreTile(r));
+        tiles.Append(RestoreTile(r));
     if (!r.ok)
         return false;
-    tileCache = -1;
 
     const bool activeRead = RestoreInstances(r, [this, addToHash](CGameInstance* instance) {
         InstanceList_InsertByDepth(&instances.active, instance);

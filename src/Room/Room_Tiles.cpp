@@ -1,12 +1,9 @@
-// The tile array of a room: adding, finding, removing, layer changes and the depth order.
+// The tiles of a room: adding, finding, removing, layer changes and the depth order.
 #include <algorithm>
-#include <cmath>
 
 #include "Room/Room_Main.h"
 
 namespace {
-
-constexpr size_t kTileGrowth = 10;
 
 // The area a tile covers, its edges in order whatever the sign of its size or scale.
 struct TileArea {
@@ -47,95 +44,56 @@ void CGameRoom::ScrollBackgrounds()
 
 RoomTile* CGameRoom::GetTile(int32_t index)
 {
-    return index >= 0 && index < TileCount() ? &tiles[static_cast<size_t>(index)] : nullptr;
+    return tiles.At(index);
 }
 
-int32_t CGameRoom::AddTile(const RoomTile& tile)
+RoomTile* CGameRoom::AddTile(const RoomTile& tile)
 {
-    const int32_t id = Room_NextTileId();
-    if (id < 0)
-        return -1;
-    if (tiles.size() == tiles.capacity())
-        tiles.reserve(tiles.capacity() + kTileGrowth);
-    tiles.push_back(tile);
-    tiles.back().id = id;
-    tileCache = TileCount() - 1;
-    return tileCache;
+    RoomTile added = tile;
+    added.id = Room_NextTileId();
+    return added.id >= 0 ? tiles.Append(added) : nullptr;
 }
 
-int32_t CGameRoom::FindTile(int32_t id)
+RoomTile* CGameRoom::FindTile(int32_t id)
 {
-    if (const RoomTile* cached = GetTile(tileCache); cached != nullptr && cached->id == id)
-        return tileCache;
-    for (int32_t i = 0; i < TileCount(); ++i) {
-        if (tiles[static_cast<size_t>(i)].id == id) {
-            tileCache = i;
-            return i;
-        }
-    }
-    return -1;
+    return tiles.Find(id);
 }
 
-int32_t CGameRoom::FindTileAt(int32_t x, int32_t y, bool foreground) const
+const RoomTile* CGameRoom::FindTileAt(int32_t x, int32_t y, bool foreground) const
 {
-    for (int32_t i = 0; i < TileCount(); ++i) {
-        const RoomTile& tile = tiles[static_cast<size_t>(i)];
+    for (const RoomTile& tile : tiles) {
         if ((tile.depth < 0) == foreground && HoldsHalfOpen(tile, x, y))
-            return i;
+            return &tile;
     }
-    return -1;
+    return nullptr;
 }
 
-int32_t CGameRoom::FindTileInLayer(float depth, float x, float y) const
+const RoomTile* CGameRoom::FindTileInLayer(float depth, float x, float y) const
 {
-    int32_t found = -1;
+    const RoomTile* found = nullptr;
     float nearest = 0;
-    for (int32_t i = 0; i < TileCount(); ++i) {
-        const RoomTile& tile = tiles[static_cast<size_t>(i)];
+    for (const RoomTile& tile : tiles) {
         if (tile.depth != depth || !HoldsHalfOpen(tile, x, y))
             continue;
         const float dx = tile.x + static_cast<float>(tile.width) * tile.xscale / 2 - x;
         const float dy = tile.y + static_cast<float>(tile.height) * tile.yscale / 2 - y;
         const float distance = dx * dx + dy * dy;
-        if (found < 0 || distance < nearest) {
-            found = i;
+        if (found == nullptr || distance < nearest) {
+            found = &tile;
             nearest = distance;
         }
     }
     return found;
 }
 
-namespace {
-
-// Removes the tiles `remove` picks, keeping the others in order; an emptied array is freed.
-template <typename Pick> void RemoveTiles(std::vector<RoomTile>& tiles, int32_t& cache, Pick remove)
+bool CGameRoom::DeleteTile(int32_t id)
 {
-    const auto end = std::remove_if(tiles.begin(), tiles.end(), remove);
-    if (end == tiles.end())
-        return;
-    tiles.erase(end, tiles.end());
-    if (tiles.empty())
-        std::vector<RoomTile>().swap(tiles);
-    if (cache >= static_cast<int32_t>(tiles.size()))
-        cache = -1;
-}
-
-}  // namespace
-
-void CGameRoom::DeleteTile(int32_t index)
-{
-    if (GetTile(index) == nullptr)
-        return;
-    tiles.erase(tiles.begin() + index);
-    if (tiles.empty())
-        std::vector<RoomTile>().swap(tiles);
-    if (tileCache >= TileCount())
-        tileCache = -1;
+    return tiles.Remove(id);
 }
 
 void CGameRoom::DeleteTilesAt(int32_t x, int32_t y, bool foreground)
 {
-    RemoveTiles(tiles, tileCache, [x, y, foreground](const RoomTile& tile) {
+    tiles.RemoveIf([x, y, foreground](const RoomTile& tile) {
         const bool side = foreground ? tile.depth <= 0 : tile.depth >= 0;
         return side && HoldsClosed(tile, x, y);
     });
@@ -174,37 +132,20 @@ void CGameRoom::SetTileLayerDepth(float depth, float newDepth)
 
 void CGameRoom::DeleteTileLayer(float depth)
 {
-    RemoveTiles(tiles, tileCache, [depth](const RoomTile& tile) { return tile.depth == depth; });
+    tiles.RemoveIf([depth](const RoomTile& tile) { return tile.depth == depth; });
 }
 
 void CGameRoom::DeleteTileLayerAt(float depth, float x, float y)
 {
-    RemoveTiles(tiles, tileCache,
-                [depth, x, y](const RoomTile& tile) { return tile.depth == depth && HoldsHalfOpen(tile, x, y); });
+    tiles.RemoveIf([depth, x, y](const RoomTile& tile) { return tile.depth == depth && HoldsHalfOpen(tile, x, y); });
 }
 
 void CGameRoom::ClearTiles()
 {
-    std::vector<RoomTile>().swap(tiles);
-    tileCache = -1;
+    tiles.Clear();
 }
 
 void CGameRoom::SortTiles()
 {
-    const size_t count = tiles.size();
-    size_t i = 1;
-    while (i < count && !(tiles[i].depth > tiles[i - 1].depth))
-        ++i;
-    if (i >= count)
-        return;
-    // Insertion sort: stable, and safe with depths that do not compare (NaN stays put).
-    for (; i < count; ++i) {
-        const RoomTile moving = tiles[i];
-        size_t at = i;
-        while (at > 0 && tiles[at - 1].depth < moving.depth) {
-            tiles[at] = tiles[at - 1];
-            --at;
-        }
-        tiles[at] = moving;
-    }
+    tiles.SortByDepth();
 }

@@ -5,13 +5,13 @@
 // holds the table's lock. The table stores pointers only: destroying containers is its users' job.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <mutex>
 #include <vector>
+
+#include "Support/Support_FreeSlots.h"
 
 template <typename T> class CDsIdTable {
 public:
@@ -19,12 +19,12 @@ public:
     int32_t NewIndex()
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        if (!m_free.empty()) {
-            std::pop_heap(m_free.begin(), m_free.end(), std::greater<>());
-            const int32_t index = m_free.back();
-            m_free.pop_back();
-            m_entries[static_cast<size_t>(index)].reserved = true;
-            return index;
+        const size_t index = m_free.Take(m_entries.size(), [this](size_t slot) {
+            return m_entries[slot].item == nullptr && !m_entries[slot].reserved;
+        });
+        if (index < m_entries.size()) {
+            m_entries[index].reserved = true;
+            return static_cast<int32_t>(index);
         }
         if (m_entries.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max()))
             return -1;
@@ -61,10 +61,8 @@ public:
             return nullptr;
         Entry& entry = m_entries[static_cast<size_t>(index)];
         T* item = entry.item;
-        if (item != nullptr || entry.reserved) {
-            m_free.push_back(index);
-            std::push_heap(m_free.begin(), m_free.end(), std::greater<>());
-        }
+        if (item != nullptr || entry.reserved)
+            m_free.GiveBack(static_cast<size_t>(index));
         entry = Entry{};
         return item;
     }
@@ -80,7 +78,7 @@ public:
         }
         std::lock_guard<std::mutex> hold(m_lock);
         m_entries.clear();
-        m_free.clear();
+        m_free.Clear();
     }
 
     // Entries in use so far, empty ones included.
@@ -100,5 +98,5 @@ private:
 
     mutable std::mutex m_lock;
     std::vector<Entry> m_entries;
-    std::vector<int32_t> m_free;  // min-heap of the empty entries below the end
+    CLowestFreeSlots m_free;  // the empty entries below the end
 };

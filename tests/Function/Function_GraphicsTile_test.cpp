@@ -92,6 +92,44 @@ TEST_F(TileBuiltins, EachSetterAndLayerBuiltinShowsInTheDrawnRoom)
     }
 }
 
+// Ids, positions and counts as scripts read them while tiles are deleted and added: a deleted id
+// is gone and not given again, positions close up, a new tile comes last with the next id, and the
+// drawn room shows the tiles deepest first.
+TEST_F(TileBuiltins, IdsAndPositionsHoldThroughDeletesAndAdds)
+{
+    Draw("a = tile_add(white, 0, 0, 16, 16, 0, 0, 10); b = tile_add(blue, 0, 0, 16, 16, 0, 0, 5);"
+         "c = tile_add(white, 0, 0, 16, 16, 32, 0, 20); tile_delete(b);"
+         "d = tile_add(blue, 0, 0, 16, 16, 8, 8, 15);"
+         "n = tile_get_count(); p0 = tile_get_id(0); p1 = tile_get_id(1); p2 = tile_get_id(2); p3 = tile_get_id(3);"
+         "gone = tile_exists(b); kept = tile_exists(d); at = tile_find(40, 5, false); ids = tile_get_ids();"
+         "i0 = ids[0]; i2 = ids[2];");
+    EXPECT_EQ(TakeError(), "");
+    const double a = WorldReal(m_self, "a");
+    EXPECT_EQ(WorldReal(m_self, "b"), a + 1);
+    EXPECT_EQ(WorldReal(m_self, "c"), a + 2);
+    EXPECT_EQ(WorldReal(m_self, "d"), a + 3);
+    EXPECT_EQ(WorldReal(m_self, "n"), 3);
+    EXPECT_EQ(WorldReal(m_self, "p0"), a);
+    EXPECT_EQ(WorldReal(m_self, "p1"), a + 2);
+    EXPECT_EQ(WorldReal(m_self, "p2"), a + 3);
+    EXPECT_EQ(WorldReal(m_self, "p3"), -1);
+    EXPECT_EQ(WorldReal(m_self, "gone"), 0);
+    EXPECT_EQ(WorldReal(m_self, "kept"), 1);
+    EXPECT_EQ(WorldReal(m_self, "at"), a + 2);
+    EXPECT_EQ(WorldReal(m_self, "i0"), a);
+    EXPECT_EQ(WorldReal(m_self, "i2"), a + 3);
+    // Deepest first: the white tile (10) over the blue one (15) where they overlap.
+    Room_Draw();
+    ExpectProbes({{4, 4, kWhite}, {12, 12, kWhite}, {20, 20, kBlue}, {40, 4, kWhite}}, 2);
+    Draw("p0 = tile_get_id(0); p1 = tile_get_id(1); p2 = tile_get_id(2);");
+    EXPECT_EQ(WorldReal(m_self, "p0"), a + 2);
+    EXPECT_EQ(WorldReal(m_self, "p1"), a + 3);
+    EXPECT_EQ(WorldReal(m_self, "p2"), a);
+    Draw("tile_delete(b);");
+    EXPECT_NE(TakeError().find("Tile does not exist."), std::string::npos);
+    EXPECT_EQ(Run_CurrentRoom()->TileCount(), 3);
+}
+
 TEST_F(TileBuiltins, AlphaBlendsTheTileOverTheRoom)
 {
     Draw("t = tile_add(white, 0, 0, 16, 16, 8, 8, 0); tile_set_alpha(t, 0.5);");

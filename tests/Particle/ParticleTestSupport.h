@@ -22,7 +22,7 @@ protected:
     void TearDown() override { Particle_Shutdown(); }
 
     // The live particles of a system.
-    static std::vector<Particle>& Particles(int32_t system) { return ParticleSystem_Get(system)->particles; }
+    static CParticleList& Particles(int32_t system) { return ParticleSystem_Get(system)->particles; }
 };
 
 class ParticleDrawTest : public GraphicsDeviceTest {

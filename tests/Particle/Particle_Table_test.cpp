@@ -20,6 +20,57 @@ TEST_F(ParticleTest, TypeAndSystemIdsAreReusedLowestFirst)
         EXPECT_FALSE(ParticleSystem_Exists(bad)) << bad;
 }
 
+// Ids freed in mixed order come back lowest first, each once however often it was freed, in every
+// table whose ids are slots; emptying a table starts its ids from 0 again.
+TEST_F(ParticleTest, FreedIdsComeBackLowestFirstInEveryTable)
+{
+    const int32_t host = ParticleSystem_Create();
+    struct Table {
+        const char* name;
+        int32_t (*create)();
+        void (*destroy)(int32_t);
+        bool (*exists)(int32_t);
+        void (*destroyAll)();
+    };
+    static int32_t s_host = -1;
+    s_host = host;
+    const Table tables[] = {
+        {"types", ParticleType_Create, ParticleType_Destroy, ParticleType_Exists, ParticleType_FreeAll},
+        {"systems", ParticleSystem_Create, ParticleSystem_Destroy, ParticleSystem_Exists, ParticleSystem_DestroyAll},
+        {"emitters", [] { return ParticleEmitter_Create(s_host); }, [](int32_t id) { ParticleEmitter_Destroy(s_host, id); },
+         [](int32_t id) { return ParticleEmitter_Exists(s_host, id); }, [] { ParticleEmitter_DestroyAll(s_host); }},
+        {"changers", [] { return ParticleChanger_Create(s_host); }, [](int32_t id) { ParticleChanger_Destroy(s_host, id); },
+         [](int32_t id) { return ParticleChanger_Exists(s_host, id); }, [] { ParticleChanger_DestroyAll(s_host); }},
+    };
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        // The systems table already holds the host at 0.
+        const int32_t first = t.create == ParticleSystem_Create ? 1 : 0;
+        for (int32_t i = first; i < 12; ++i)
+            ASSERT_EQ(t.create(), i);
+        for (int32_t id : {9, 3, 11, 5, 3, 9, 7})
+            t.destroy(id);
+        for (int32_t id : {3, 5, 7, 9, 11})
+            EXPECT_FALSE(t.exists(id)) << id;
+        t.destroy(-1);
+        t.destroy(40);
+        for (int32_t expected : {3, 5, 7, 9, 11, 12, 13})
+            EXPECT_EQ(t.create(), expected);
+        t.destroy(12);
+        t.destroy(4);
+        EXPECT_EQ(t.create(), 4);
+        EXPECT_EQ(t.create(), 12);
+        EXPECT_EQ(t.create(), 14);
+        if (t.destroyAll != ParticleSystem_DestroyAll) {
+            t.destroyAll();
+            EXPECT_EQ(t.create(), 0);
+            EXPECT_EQ(t.create(), 1);
+        }
+    }
+    ParticleSystem_DestroyAll();
+    EXPECT_EQ(ParticleSystem_Create(), 0);
+}
+
 TEST_F(ParticleTest, ReusedTypeStartsClearedWithoutTheOldAdditiveBlending)
 {
     const int32_t t = ParticleType_Create();
@@ -106,6 +157,60 @@ TEST_F(ParticleTest, ASystemHoldsAtMostItsLimitAndSaysSoOncePerCall)
     EXPECT_EQ(ParticleSystem_ParticleCount(ps), kParticleSystemLimit);
     EXPECT_EQ(said, "part_particles_create :: particle system 0 is full, 2147383647 particles not made\n");
     EXPECT_LE(Particles(ps).capacity(), static_cast<size_t>(kParticleSystemLimit));
+}
+
+// All systems together hold at most kParticleTotalLimit particles: past it every way of making
+// particles (creation, coloured creation, bursts, streams, step particles) makes none and says so
+// once; the total counts down as particles die, are cleared, or their system goes.
+TEST_F(ParticleTest, AllSystemsTogetherHoldAtMostTheTotalLimit)
+{
+    const int32_t shortLived = ParticleType_Create();
+    ParticleType_SetLife(shortLived, 1, 1);
+    const int32_t lasting = ParticleType_Create();
+    constexpr int32_t kFull = kParticleTotalLimit / kParticleSystemLimit;
+    for (int32_t i = 0; i < kFull; ++i) {
+        const int32_t ps = ParticleSystem_Create();
+        EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(ps, 0, 0, i == 0 ? shortLived : lasting,
+                                                                 kParticleSystemLimit); }),
+                  "");
+    }
+    ASSERT_EQ(CParticleList::LiveTotal(), kParticleTotalLimit);
+    const int32_t late = ParticleSystem_Create();
+    ParticleType_SetStep(lasting, 1, lasting);
+    const std::string full = "part_particles_create :: all particle systems are full (" +
+                             std::to_string(kParticleTotalLimit) + " particles together), ";
+    EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(late, 0, 0, lasting, 5); }), full + "5 particles not made\n");
+    EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticlesColour(late, 0, 0, lasting, 0xFF, 2); }),
+              full + "2 particles not made\n");
+    const int32_t e = ParticleEmitter_Create(late);
+    EXPECT_EQ(ConsoleOf([&] { ParticleEmitter_Burst(late, e, lasting, 3); }), full + "3 particles not made\n");
+    ParticleEmitter_Stream(late, e, shortLived, 4);
+    EXPECT_EQ(ConsoleOf([&] { ParticleSystem_Update(late); }), full + "4 particles not made\n");
+    EXPECT_EQ(ParticleSystem_ParticleCount(late), 0);
+    EXPECT_EQ(CParticleList::LiveTotal(), kParticleTotalLimit);
+
+    // The first system's particles die in one step: as many can be made again anywhere.
+    ParticleSystem_Update(0);
+    EXPECT_EQ(ParticleSystem_ParticleCount(0), 0);
+    EXPECT_EQ(CParticleList::LiveTotal(), kParticleTotalLimit - kParticleSystemLimit);
+    // The step particles of a full system are refused by that system's own limit.
+    EXPECT_EQ(ConsoleOf([&] { ParticleSystem_Update(1); }),
+              "part_particles_create :: particle system 1 is full, 100000 particles not made\n");
+    constexpr int32_t kHalf = kParticleSystemLimit / 2;
+    ParticleSystem_CreateParticles(0, 0, 0, lasting, kHalf);
+    EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(late, 0, 0, lasting, kHalf - 1); }), "");
+    // Far from its own limit, the late system meets the total's.
+    EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(late, 0, 0, lasting, 2); }), full + "1 particles not made\n");
+    EXPECT_EQ(ParticleSystem_ParticleCount(late), kHalf);
+    EXPECT_EQ(CParticleList::LiveTotal(), kParticleTotalLimit);
+
+    ParticleSystem_ClearParticles(late);
+    ParticleSystem_Destroy(2);
+    ParticleSystem_Clear(3);
+    EXPECT_EQ(CParticleList::LiveTotal(), kParticleTotalLimit - kHalf - 2 * kParticleSystemLimit);
+    EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(late, 0, 0, lasting, 5); }), "");
+    Particle_Shutdown();
+    EXPECT_EQ(CParticleList::LiveTotal(), 0);
 }
 
 TEST_F(ParticleTest, ColouredCreationOverridesTheStartColour)

@@ -72,9 +72,9 @@ void Fill(CGameRoom* room)
     tile.id = 500;
     tile.alpha = 0.25f;
     tile.visible = 0;
-    room->tiles.push_back(tile);
+    room->tiles.Append(tile);
     tile.id = 501;
-    room->tiles.push_back(tile);
+    room->tiles.Append(tile);
     AddTo(&room->instances.active, 10, 100001, 5, 3, false);
     AddTo(&room->instances.active, 20, 100002, -5, 4, false);
     AddTo(&room->instances.deactivated, 30, 100003, 0, 5, true);
@@ -146,13 +146,13 @@ TEST(RoomSaveTest, EveryFieldTileAndInstanceReadsBack)
 
     // Tiles keep their ids and the counter is not moved.
     ASSERT_EQ(room.TileCount(), 2);
-    EXPECT_EQ(room.tiles[0].id, 500);
-    EXPECT_EQ(room.tiles[1].id, 501);
-    EXPECT_FLOAT_EQ(room.tiles[1].x, 8);
-    EXPECT_EQ(room.tiles[1].background, 3);
-    EXPECT_FLOAT_EQ(room.tiles[1].depth, 1000);
-    EXPECT_FLOAT_EQ(room.tiles[1].alpha, 0.25f);
-    EXPECT_EQ(room.tiles[1].visible, 0);
+    EXPECT_EQ(room.GetTile(0)->id, 500);
+    EXPECT_EQ(room.GetTile(1)->id, 501);
+    EXPECT_FLOAT_EQ(room.GetTile(1)->x, 8);
+    EXPECT_EQ(room.GetTile(1)->background, 3);
+    EXPECT_FLOAT_EQ(room.GetTile(1)->depth, 1000);
+    EXPECT_FLOAT_EQ(room.GetTile(1)->alpha, 0.25f);
+    EXPECT_EQ(room.GetTile(1)->visible, 0);
     EXPECT_EQ(Room_GetLastTileId(), lastTileId);
 
     // The active list in depth order, the deactivated one as saved; none in the id table.
@@ -188,6 +188,34 @@ TEST(RoomSaveTest, EveryFieldTileAndInstanceReadsBack)
     EXPECT_FALSE(plainRead.hasCaption);
     EXPECT_FALSE(plainRead.hasCreationText);
     EXPECT_EQ(plainRead.width, 640);
+}
+
+// Tiles removed before the save leave no trace in it: the record is the one of a room that only
+// ever held the tiles left, and they read back in their order with their ids.
+TEST(RoomSaveTest, RemovedTilesAreNotSaved)
+{
+    CGameRoom source;
+    CGameRoom kept;
+    for (int32_t id = 1; id <= 9; ++id) {
+        RoomTile tile;
+        tile.id = id;
+        tile.x = static_cast<float>(id);
+        source.tiles.Append(tile);
+        if (id % 3 == 1)
+            kept.tiles.Append(tile);
+    }
+    for (int32_t id : {9, 2, 5, 3, 8, 6})
+        ASSERT_TRUE(source.DeleteTile(id)) << id;
+    ASSERT_NE(source.GetTile(2), nullptr);
+    const std::vector<uint8_t> bytes = Saved(source);
+    EXPECT_EQ(bytes, Saved(kept));
+    CGameRoom room;
+    ASSERT_TRUE(Restore(bytes, &room, false));
+    ASSERT_EQ(room.TileCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(room.GetTile(i)->id, 1 + 3 * i);
+        EXPECT_EQ(room.FindTile(1 + 3 * i), room.GetTile(i));
+    }
 }
 
 TEST(RoomSaveTest, CutRecordsAreRefusedWhereverTheyEnd)
