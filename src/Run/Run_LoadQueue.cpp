@@ -12,6 +12,7 @@
 #include "IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_Save.h"
+#include "Run/Run_SaveSum.h"
 #include "Run/Run_State.h"
 #include "Code/Code_GameWorld.h"
 
@@ -50,7 +51,10 @@ void Run_LoadGameFile(const char* name)
     if (name == nullptr)
         return;
     size_t size = 0;
-    void* bytes = LoadSave_ReadSaveOrBundleFile(name, &size);
+    // The save folder's file when it has one, else the game folder's; its checksum file is the
+    // one beside it.
+    const bool inSaveFolder = LoadSave_SaveFileExists(name);
+    void* bytes = inSaveFolder ? LoadSave_ReadSaveFile(name, &size) : LoadSave_ReadBundleFile(name, &size);
     if (bytes == nullptr) {
         char path[kPathSize] = {};
         if (!LoadSave_GetSavePath(path, sizeof path, name))
@@ -58,8 +62,25 @@ void Run_LoadGameFile(const char* name)
         DebugConsole.Output("WARNING: Game load failed, %s not found\n", path);
         return;
     }
-    Queue(std::make_unique<Buffer_Standard>(static_cast<uint8_t*>(bytes), static_cast<int32_t>(size), BUFFER_FIXED, 1,
-                                            true));
+    std::unique_ptr<IBuffer> buffer =
+        std::make_unique<Buffer_Standard>(static_cast<uint8_t*>(bytes), static_cast<int32_t>(size), BUFFER_FIXED, 1, true);
+    // A changed saved game (or checksum file) is refused as a file that is not a saved game is:
+    // no bytes are queued, and the start of the next step reports that the load failed.
+    const std::string sumName = Run_SaveSumName(name);
+    switch (Run_CheckSaveSum(name, inSaveFolder, Run_SaveSumOf(bytes, size))) {
+    case RunSaveSumCheck::NoSumFile:
+    case RunSaveSumCheck::Listed:
+        break;
+    case RunSaveSumCheck::NotListed:
+        DebugConsole.Output("WARNING: %s is not a saved game that %s lists\n", name, sumName.c_str());
+        buffer = BufferOf(nullptr, 0);
+        break;
+    case RunSaveSumCheck::Damaged:
+        DebugConsole.Output("WARNING: the checksum file %s is damaged\n", sumName.c_str());
+        buffer = BufferOf(nullptr, 0);
+        break;
+    }
+    Queue(std::move(buffer));
 }
 
 bool Run_QueueGameLoad(int32_t bufferId)

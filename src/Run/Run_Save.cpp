@@ -6,9 +6,9 @@
 #include "Buffer/Buffer_Standard.h"
 #include "Buffer/Buffer_Table.h"
 #include "IO/IO_VirtualButtons.h"
-#include "IO/LoadSave.h"
 #include "Object/Instance_Room.h"
 #include "Run/Run_Save.h"
+#include "Run/Run_SaveSum.h"
 #include "Run/Run_State.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Variable/Variable_Main.h"
@@ -76,7 +76,9 @@ bool Run_SaveGameFile(const char* name)
         return false;
     Buffer_Standard buffer(kFileBufferSize, BUFFER_GROW, 1);
     Run_SaveGame(&buffer);
-    if (LoadSave_WriteSaveFile(name, buffer.data, static_cast<size_t>(buffer.position)))
+    RunSaveFileWrite write;
+    Run_PrepareSaveFileWrite(name, buffer.data, static_cast<size_t>(buffer.position), &write);
+    if (Run_WriteSaveFileSteps(write, RUN_SAVE_FILE_STEPS))
         return true;
     DebugConsole.Output("WARNING: Game save failed, %s could not be written\n", name);
     return false;

@@ -47,8 +47,8 @@ struct RunSavedRooms {
     int32_t lastTileId = 0;
 };
 
-// Writes the game to the file `name` in the save folder; false (with a warning) when it could
-// not be written.
+// Writes the game to the file `name` in the save folder with its checksum file beside it (see
+// Run_SaveSum.h); false (with a warning) when it could not be written.
 bool Run_SaveGameFile(const char* name);
 // Writes the game into the buffer of that id at its position; false when the id names no buffer.
 bool Run_SaveGameBuffer(int32_t bufferId);
@@ -56,7 +56,9 @@ bool Run_SaveGameBuffer(int32_t bufferId);
 void Run_SaveGame(IBuffer* buffer);
 
 // Reads the saved game `name` (save folder first, then the game folder) and queues it; a missing
-// file is reported and nothing is queued.
+// file is reported and nothing is queued. One that its checksum file does not list, or whose
+// checksum file is damaged, is reported and queued as no bytes: it is refused as a file that is
+// not a saved game.
 void Run_LoadGameFile(const char* name);
 // Queues a copy of the buffer's bytes from its position on (the script keeps its buffer). False
 // when the id names no buffer or a load is already queued (both reported).

@@ -17,7 +17,7 @@
 #include "Function/Function_Game.h"
 #include "IO/IO_VirtualButtons.h"
 #include "IO/LoadSave.h"
-#include "Run/RunTestSupport.h"
+#include "Run/RunSaveSupport.h"
 #include "Run/Run_Save.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Variable/Variable_RunGlobals.h"
@@ -27,13 +27,6 @@ namespace {
 constexpr int32_t kThing = 0;
 constexpr int32_t kOther = 1;
 constexpr int32_t kRoomCount = 5;
-
-std::string s_saveFolder;
-
-const char* SaveFolder()
-{
-    return s_saveFolder.c_str();
-}
 
 std::string Text(const ScriptValue& value)
 {
@@ -73,22 +66,8 @@ void DescribeInstances(std::ostream& out, const InstanceList& list)
     }
 }
 
-class RunSaveTest : public PackedGameTest {
+class RunSaveTest : public SavedGameTest {
 protected:
-    void SetUp() override
-    {
-        StartGame(false, "savegame");
-        IO_AllocVirtualButtons();
-    }
-    void TearDown() override
-    {
-        Run_ClearGameLoadQueue();
-        IO_FreeVirtualButtons();
-        Variable_ResetRunGlobals();
-        LoadSave_SetSaveDirectorySource(nullptr);
-        PackedGameTest::TearDown();
-    }
-
     // Everything a load replaces, as text: run state, globals, every room state with its
     // instances, the id counters, the id table and the object lists.
     static std::string Snapshot()
@@ -358,20 +337,18 @@ TEST_F(RunSaveTest, APendingRoomInTheSaveIsActedOnAtTheEndOfTheLoadingFrame)
 
 TEST_F(RunSaveTest, FilesAndTheLoadRequestGoThroughTheSaveFolder)
 {
-    s_saveFolder = m_folder.Path() + "/save/";
-    std::filesystem::create_directories(s_saveFolder);
-    LoadSave_SetSaveDirectorySource(SaveFolder);
+    const std::string saveFolder = UseSaveFolder();
 
     g_Run.score = 5;
     const std::string before = Snapshot();
     ASSERT_TRUE(Run_SaveGameFile("slots/one.sav"));
-    ASSERT_TRUE(std::filesystem::exists(s_saveFolder + "slots/one.sav"));
+    ASSERT_TRUE(std::filesystem::exists(saveFolder + "slots/one.sav"));
     g_Run.score = 6;
 
     testing::internal::CaptureStdout();
     Run_LoadGameFile("missing.sav");
     std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("WARNING: Game load failed, " + s_saveFolder + "missing.sav not found\n"), std::string::npos)
+    EXPECT_NE(output.find("WARNING: Game load failed, " + saveFolder + "missing.sav not found\n"), std::string::npos)
         << output;
     EXPECT_FALSE(Run_GameLoadQueued());
 
