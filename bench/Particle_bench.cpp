@@ -83,8 +83,9 @@ BENCHMARK(BM_Particle_StepAndDraw)->Unit(benchmark::kMillisecond);
 
 // The cost of one particle in a frame, stepped and drawn: a system of n particles of the default
 // type (a 64 x 64 quad of the pixel shape), resting and long-lived, spread over the window; and the
-// same particles half the size, moving with gravity. What bounds the particles of all systems
-// together is chosen from it.
+// same particles a tenth of the size (6 x 6 pixels, where the engine's own work outweighs the
+// filling of pixels), moving with gravity. What bounds the particles of all systems together is
+// chosen from it.
 void StepAndDrawMany(benchmark::State& state, bool small)
 {
     const CParticleBench bench(state);
@@ -94,7 +95,7 @@ void StepAndDrawMany(benchmark::State& state, bool small)
     const int32_t type = ParticleType_Create();
     ParticleType_SetLife(type, 1000000, 1000000);
     if (small) {
-        ParticleType_SetSize(type, 0.5f, 0.5f, 0, 0);
+        ParticleType_SetSize(type, 0.1f, 0.1f, 0, 0);
         ParticleType_SetSpeed(type, 0, 1, 0, 0);
         ParticleType_SetDirection(type, 0, 360, 0, 0);
         ParticleType_SetGravity(type, 0.01f, 270);

@@ -12,11 +12,12 @@
 
 namespace {
 
-// The tile args[0] names in the current room; nullptr after "Tile does not exist.".
+// The tile args[0] names in the current room; nullptr after "Tile does not exist.". The id is
+// read as a real, not a float: ids run past 2^24, where floats no longer hold every integer.
 RoomTile* TileArg(const ScriptValue* args)
 {
     CGameRoom* room = Run_CurrentRoom();
-    RoomTile* tile = room != nullptr ? room->FindTile(Function_RoundInt32(Function_Float(args, 0))) : nullptr;
+    RoomTile* tile = room != nullptr ? room->FindTile(Graphic_Int(args, 0)) : nullptr;
     if (tile == nullptr)
         Error_ShowAction("Tile does not exist.", false);
     return tile;

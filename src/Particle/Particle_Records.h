@@ -13,9 +13,10 @@
 
 // The most live particles one system holds; creations beyond it make what fits.
 constexpr int32_t kParticleSystemLimit = 100000;
-// The most live particles all systems hold together, so that a frame's update and drawing stay
-// well under a second; creations beyond it make what fits.
-constexpr int32_t kParticleTotalLimit = 1000000;
+// The most live particles all systems hold together; creations beyond it make what fits. A small
+// particle costs about 3.4 microseconds a frame to step and draw on one core with software
+// rendering (bench/Particle_bench.cpp), so this many keep a frame under a second.
+constexpr int32_t kParticleTotalLimit = 250000;
 // The particle array grows by this many slots at a time.
 constexpr int32_t kParticleGrowStep = 100;
 constexpr int32_t kParticleShapeCount = 14;

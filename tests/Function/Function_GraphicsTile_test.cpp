@@ -130,6 +130,27 @@ TEST_F(TileBuiltins, IdsAndPositionsHoldThroughDeletesAndAdds)
     EXPECT_EQ(Run_CurrentRoom()->TileCount(), 3);
 }
 
+// Tile ids count on from 10,000,000, past 2^24 (16,777,216) in a long game: each id still names its
+// own tile, and deleting one leaves its neighbours.
+TEST_F(TileBuiltins, IdsPastFloatPrecisionNameTheirOwnTile)
+{
+    const int32_t savedId = Room_GetLastTileId();
+    Room_SetLastTileId(20000000);
+    Draw("a = tile_add(white, 0, 0, 16, 16, 1, 0, 0); b = tile_add(white, 0, 0, 16, 16, 2, 0, 0);"
+         "c = tile_add(white, 0, 0, 16, 16, 3, 0, 0); xa = tile_get_x(a); xb = tile_get_x(b); xc = tile_get_x(c);"
+         "tile_set_alpha(a, 0.5); tile_delete(b); ea = tile_exists(a); eb = tile_exists(b); ec = tile_exists(c);");
+    Room_SetLastTileId(savedId);
+    EXPECT_EQ(TakeError(), "");
+    EXPECT_EQ(WorldReal(m_self, "a"), 20000001);
+    for (const char* name : {"xa", "xb", "xc"})
+        EXPECT_EQ(WorldReal(m_self, name), name[1] - 'a' + 1) << name;
+    EXPECT_EQ(WorldReal(m_self, "ea"), 1);
+    EXPECT_EQ(WorldReal(m_self, "eb"), 0);
+    EXPECT_EQ(WorldReal(m_self, "ec"), 1);
+    EXPECT_EQ(Run_CurrentRoom()->FindTile(20000001)->alpha, 0.5f);
+    EXPECT_EQ(Run_CurrentRoom()->FindTile(20000003)->alpha, 1.0f);
+}
+
 TEST_F(TileBuiltins, AlphaBlendsTheTileOverTheRoom)
 {
     Draw("t = tile_add(white, 0, 0, 16, 16, 8, 8, 0); tile_set_alpha(t, 0.5);");

@@ -160,23 +160,25 @@ TEST_F(ParticleTest, ASystemHoldsAtMostItsLimitAndSaysSoOncePerCall)
 }
 
 // All systems together hold at most kParticleTotalLimit particles: past it every way of making
-// particles (creation, coloured creation, bursts, streams, step particles) makes none and says so
-// once; the total counts down as particles die, are cleared, or their system goes.
+// particles (creation, coloured creation, bursts, streams) makes none and says so once; the total
+// counts down as particles die, are cleared, or their system goes.
 TEST_F(ParticleTest, AllSystemsTogetherHoldAtMostTheTotalLimit)
 {
     const int32_t shortLived = ParticleType_Create();
     ParticleType_SetLife(shortLived, 1, 1);
     const int32_t lasting = ParticleType_Create();
+    // Systems filled to their own limit (the first with particles that die in one step), and one
+    // with the rest of the total.
     constexpr int32_t kFull = kParticleTotalLimit / kParticleSystemLimit;
-    for (int32_t i = 0; i < kFull; ++i) {
+    constexpr int32_t kRest = kParticleTotalLimit % kParticleSystemLimit;
+    static_assert(kFull >= 2, "the total holds two full systems");
+    for (int32_t i = 0; i <= kFull; ++i) {
         const int32_t ps = ParticleSystem_Create();
-        EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(ps, 0, 0, i == 0 ? shortLived : lasting,
-                                                                 kParticleSystemLimit); }),
-                  "");
+        const int32_t n = i < kFull ? kParticleSystemLimit : kRest;
+        EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(ps, 0, 0, i == 0 ? shortLived : lasting, n); }), "");
     }
     ASSERT_EQ(CParticleList::LiveTotal(), kParticleTotalLimit);
     const int32_t late = ParticleSystem_Create();
-    ParticleType_SetStep(lasting, 1, lasting);
     const std::string full = "part_particles_create :: all particle systems are full (" +
                              std::to_string(kParticleTotalLimit) + " particles together), ";
     EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(late, 0, 0, lasting, 5); }), full + "5 particles not made\n");
@@ -194,20 +196,24 @@ TEST_F(ParticleTest, AllSystemsTogetherHoldAtMostTheTotalLimit)
     EXPECT_EQ(ParticleSystem_ParticleCount(0), 0);
     EXPECT_EQ(CParticleList::LiveTotal(), kParticleTotalLimit - kParticleSystemLimit);
     // The step particles of a full system are refused by that system's own limit.
+    ParticleType_SetStep(lasting, 1, lasting);
     EXPECT_EQ(ConsoleOf([&] { ParticleSystem_Update(1); }),
-              "part_particles_create :: particle system 1 is full, 100000 particles not made\n");
+              "part_particles_create :: particle system 1 is full, " + std::to_string(kParticleSystemLimit) +
+                  " particles not made\n");
     constexpr int32_t kHalf = kParticleSystemLimit / 2;
     ParticleSystem_CreateParticles(0, 0, 0, lasting, kHalf);
+    ParticleEmitter_Stream(late, e, shortLived, 0);
     EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(late, 0, 0, lasting, kHalf - 1); }), "");
-    // Far from its own limit, the late system meets the total's.
+    // Far from its own limit, the late system meets the total's; so do the step particles it makes.
     EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(late, 0, 0, lasting, 2); }), full + "1 particles not made\n");
+    EXPECT_EQ(ConsoleOf([&] { ParticleSystem_Update(late); }), full + std::to_string(kHalf) + " particles not made\n");
     EXPECT_EQ(ParticleSystem_ParticleCount(late), kHalf);
     EXPECT_EQ(CParticleList::LiveTotal(), kParticleTotalLimit);
 
     ParticleSystem_ClearParticles(late);
-    ParticleSystem_Destroy(2);
-    ParticleSystem_Clear(3);
-    EXPECT_EQ(CParticleList::LiveTotal(), kParticleTotalLimit - kHalf - 2 * kParticleSystemLimit);
+    ParticleSystem_Destroy(1);
+    ParticleSystem_Clear(kFull);
+    EXPECT_EQ(CParticleList::LiveTotal(), kParticleTotalLimit - kHalf - kParticleSystemLimit - kRest);
     EXPECT_EQ(ConsoleOf([&] { ParticleSystem_CreateParticles(late, 0, 0, lasting, 5); }), "");
     Particle_Shutdown();
     EXPECT_EQ(CParticleList::LiveTotal(), 0);
