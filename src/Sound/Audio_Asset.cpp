@@ -1,5 +1,6 @@
 #include "Sound/Audio_Asset.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,11 +12,42 @@
 #include "Sound/Audio_Stream.h"
 #include "Sound/Audio_Voice.h"
 #include "Sound/OpenAL/Sound_DeviceOpenAL.h"
+#include "Sound/Sound_Check.h"
 #include "Sound/Sound_Chunk.h"
 
 namespace {
 
 std::vector<std::unique_ptr<AudioAsset>> s_assets;
+
+// The bytes of a streamed file our reader sees: its first pages and headers.
+constexpr size_t kStreamHeadBytes = size_t{256} << 10;
+
+void ReportUnloadable(const AudioAsset& asset, const char* why)
+{
+    DebugConsole.Output("Audio: sound %s could not be loaded (%s)\n", asset.name.c_str(), why);
+}
+
+void Refuse(AudioAsset& asset, const SoundCheck& check)
+{
+    char why[160];
+    Audio_RefusalText(check, why, sizeof why);
+    ReportUnloadable(asset, why);
+    asset.refused = true;
+}
+
+// The head of a streamed file through our reader; a file that cannot be read is left to the
+// decoder, which reports it.
+SoundCheck CheckStreamFile(const char* path)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return SoundCheck{};
+    std::vector<uint8_t> head(kStreamHeadBytes);
+    const size_t read = std::fread(head.data(), 1, head.size(), file);
+    const long total = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    std::fclose(file);
+    return SoundCheck_Ogg(head.data(), read, total > 0 ? static_cast<uint64_t>(total) : read);
+}
 
 }  // namespace
 
@@ -41,27 +73,36 @@ void AudioAsset::Prepare()
 {
     if (AudioDisabled || blob == nullptr)
         return;
-    const uint32_t size = SoundBlob_Size(blob);
     if (streamed) {
         filePath.clear();
-    } else if (decodeAtLoad) {
-        oggData = SoundBlob_Bytes(blob);
-        oggSize = static_cast<int32_t>(size & 0x7FFFFFFF);
-        buffer = DecompressOgg(this);
-    } else if (compressed) {
-        oggData = SoundBlob_Bytes(blob);
-        oggSize = static_cast<int32_t>(size & 0x7FFFFFFF);
+        return;
+    }
+    const uint8_t* bytes = SoundBlob_Bytes(blob);
+    const uint32_t size = SoundBlob_Size(blob);
+    const bool ogg = decodeAtLoad || compressed;
+    const int32_t oggBytes = static_cast<int32_t>(size & 0x7FFFFFFF);
+    // Our reader sees every image before freealut or the decoder does.
+    const SoundCheck check = ogg ? SoundCheck_Ogg(bytes, static_cast<size_t>(oggBytes), static_cast<uint64_t>(oggBytes))
+                                 : SoundCheck_Wav(bytes, size);
+    if (!check.Passed()) {
+        Refuse(*this, check);
+        return;
+    }
+    if (ogg) {
+        oggData = bytes;
+        oggSize = oggBytes;
+        if (decodeAtLoad)
+            buffer = DecompressOgg(this);
+        return;
+    }
+    const uint32_t made = SoundAL_BufferFromFileImage(bytes, size);
+    const int32_t alutError = SoundAL_TakeAlutError();
+    const int32_t alError = SoundAL_TakeError();
+    if (made != 0 && alutError == 0 && alError == 0) {
+        buffer = made;
     } else {
-        const uint32_t made = SoundAL_BufferFromFileImage(SoundBlob_Bytes(blob), size);
-        const int32_t alutError = SoundAL_TakeAlutError();
-        const int32_t alError = SoundAL_TakeError();
-        if (made != 0 && alutError == 0 && alError == 0) {
-            buffer = made;
-        } else {
-            DebugConsole.Output("Audio: sound %s could not be loaded (%s)\n", name.c_str(),
-                                alutError != 0 ? SoundAL_AlutErrorText(alutError) : SoundAL_ErrorText(alError));
-            SoundAL_DeleteBuffer(made);
-        }
+        ReportUnloadable(*this, alutError != 0 ? SoundAL_AlutErrorText(alutError) : SoundAL_ErrorText(alError));
+        SoundAL_DeleteBuffer(made);
     }
 }
 
@@ -174,9 +215,16 @@ bool Audio_ResolveStreamPath(AudioAsset* asset)
     if (!asset->filePath.empty())
         return true;
     char path[1024];
-    if (LoadSave_GetBundlePath(path, sizeof path, asset->name.c_str()) && LoadSave_BundleFileExists(asset->name.c_str()))
-        asset->filePath = path;
-    return !asset->filePath.empty();
+    if (asset->refused || !LoadSave_GetBundlePath(path, sizeof path, asset->name.c_str()) ||
+        !LoadSave_BundleFileExists(asset->name.c_str()))
+        return false;
+    const SoundCheck check = CheckStreamFile(path);
+    if (!check.Passed()) {
+        Refuse(*asset, check);
+        return false;
+    }
+    asset->filePath = path;
+    return true;
 }
 
 float Audio_SoundLength(int32_t id)

@@ -18,7 +18,8 @@ struct AudioAsset {
 
     // Name, gain, AUDO index and the kind's flags from a "SOND" entry.
     void LoadFromChunk(const SoundEntry& entry);
-    // Makes the asset playable (see Audio_Prepare); nothing when audio is off or there is no blob.
+    // Makes the asset playable (see Audio_Prepare) once its image passes our reader; nothing when
+    // audio is off or there is no blob.
     void Prepare();
     // Played through the streaming managers.
     bool Streams() const { return streamed || compressed; }
@@ -38,6 +39,7 @@ struct AudioAsset {
     int32_t oggSize = 0;
     std::string filePath;  // a streamed asset's file, "" until resolved
     float length = -1.0f;
+    bool refused = false;  // our reader refused its image (or its streamed file): it never plays
 };
 
 // Kind words of "SOND" entries.
@@ -64,5 +66,6 @@ float Audio_GetAssetGain(int32_t index);
 float Audio_GetAssetPitch(int32_t index);
 // Seconds of an asset, or of a voice's asset for a voice id; -1 when there is none.
 float Audio_SoundLength(int32_t id);
-// Resolves a streamed asset's file beside the game; false when it is not there.
+// Resolves a streamed asset's file beside the game once the head of the file passes our reader;
+// false when it is not there or was refused.
 bool Audio_ResolveStreamPath(AudioAsset* asset);

@@ -1,9 +1,12 @@
 #include "Sound/Audio_State.h"
 
+#include <cstdio>
+
 #include "Base/Base_Console.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
 #include "Sound/OpenAL/Sound_DeviceOpenAL.h"
+#include "Sound/Sound_Check.h"
 
 uint8_t AudioDisabled = 0;
 
@@ -31,4 +34,9 @@ bool Audio_LogError(const char* where)
         return false;
     DebugConsole.Output("OpenAL error: %d (%s)\n", error, where);
     return true;
+}
+
+void Audio_RefusalText(const SoundCheck& check, char* out, size_t size)
+{
+    std::snprintf(out, size, SoundCheck_FaultFormat(check.fault), check.value);
 }

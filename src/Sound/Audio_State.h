@@ -1,11 +1,15 @@
 // What both audio engines share: the audio-off flag (AudioDisabled, set from "-noaudio"), the
-// new-audio flag (the game options' newAudio), the fade length rule and the OpenAL error line.
+// new-audio flag (the game options' newAudio), the fade length rule, the OpenAL error line and the
+// text of a refused sound image.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Option/Option_Main.h"
 #include "Sound/Sound_Interface.h"
+
+struct SoundCheck;
 
 // The game's options select the new (positional) engine.
 inline bool Audio_UseNewAudio()
@@ -26,3 +30,6 @@ int32_t Audio_FadeFramesAt(int32_t timeMs, int32_t roomSpeed);
 
 // Takes a pending OpenAL error and prints "OpenAL error: %d (%s)\n" with `where`; false when none.
 bool Audio_LogError(const char* where);
+
+// Why our reader refused a sound image, as a console line shows it.
+void Audio_RefusalText(const SoundCheck& check, char* out, size_t size);

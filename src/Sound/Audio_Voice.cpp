@@ -385,6 +385,8 @@ bool Audio_StartVoice(AudioAsset* asset, AudioVoice* voice)
     }
     if (asset->streamed)
         Audio_ResolveStreamPath(asset);
+    if (asset->refused)
+        return false;
     if (!g_OggAudio.PlaySound(voice->sourceIndex, asset, voice->loop))
         return false;
     voice->stopping = false;

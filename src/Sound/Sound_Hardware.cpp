@@ -7,6 +7,7 @@
 #include "Sound/Audio_Tick.h"
 #include "Sound/Audio_Voice.h"
 #include "Sound/OpenAL/Sound_DeviceOpenAL.h"
+#include "Sound/Sound_Check.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ SoundHardwareSample* Load(const void* bytes, size_t size)
 {
     if (AudioDisabled || !s_initialised)
         return nullptr;
+    // Our reader sees the image before freealut does.
+    if (const SoundCheck check = SoundCheck_Wav(static_cast<const uint8_t*>(bytes), size); !check.Passed()) {
+        char why[160];
+        Audio_RefusalText(check, why, sizeof why);
+        DebugConsole.Output("WAV error on load : %s\n", why);
+        return nullptr;
+    }
     const uint32_t buffer = SoundAL_BufferFromFileImage(bytes, size);
     if (const int32_t error = SoundAL_TakeAlutError(); error != 0 || buffer == 0) {
         DebugConsole.Output("ALUT error on load %08x(%d) : %s\n", static_cast<unsigned>(error), error,

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "Platform/Platform_Thread.h"
 #include "Sound/Audio_Asset.h"
 #include "Sound/Audio_OggStream.h"
@@ -11,15 +8,8 @@
 #include "Sound/Audio_Voice.h"
 #include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 #include "Sound/SoundTestSupport.h"
-#include "TestPaths.h"
 
 namespace {
-
-std::vector<uint8_t> Fixture(const char* name)
-{
-    std::ifstream in(std::string(TestPath_Fixtures()) + "/sounds/" + name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 // Sounds: 0 a 40960-byte mono stream (compressed), 1 a short looping one, 2 stereo, 3 the 40 KB
 // stream decoded at load, 4 a three-channel stream decoded at load, 5 a truncated one, 6 a
@@ -29,15 +19,15 @@ protected:
     void SetUp() override
     {
         AudioEngineTest::SetUp();
-        std::vector<uint8_t> truncated = Fixture("tone40k.ogg");
+        std::vector<uint8_t> truncated = SoundFixture("tone40k.ogg");
         truncated.resize(120);
-        LoadSounds({{"tone40k.ogg", 102, 1.0f, Fixture("tone40k.ogg")},
-                    {"loop.ogg", 102, 1.0f, Fixture("short_loop.ogg")},
-                    {"stereo.ogg", 102, 1.0f, Fixture("stereo.ogg")},
-                    {"decoded.ogg", 103, 1.0f, Fixture("tone40k.ogg")},
-                    {"three.ogg", 103, 1.0f, Fixture("three.ogg")},
+        LoadSounds({{"tone40k.ogg", 102, 1.0f, SoundFixture("tone40k.ogg")},
+                    {"loop.ogg", 102, 1.0f, SoundFixture("short_loop.ogg")},
+                    {"stereo.ogg", 102, 1.0f, SoundFixture("stereo.ogg")},
+                    {"decoded.ogg", 103, 1.0f, SoundFixture("tone40k.ogg")},
+                    {"three.ogg", 103, 1.0f, SoundFixture("three.ogg")},
                     {"cut.ogg", 103, 1.0f, truncated},
-                    {"nofile.ogg", 100, 1.0f, Fixture("tone40k.ogg")}});
+                    {"nofile.ogg", 100, 1.0f, SoundFixture("tone40k.ogg")}});
     }
     // A manager of the pool's sources driven pass by pass on the test's thread.
     OggStreamThread& Manager(int32_t index)
@@ -68,9 +58,10 @@ TEST_F(AudioStreamTest, DecodeAtLoadMakesOneBufferAndRefusesWhatItCannotPlay)
     EXPECT_NE(Audio_GetAsset(3)->buffer, 0u);
     EXPECT_FLOAT_EQ(Audio_SoundLength(3), 1.0f);
     EXPECT_EQ(Audio_GetAsset(4)->buffer, 0u);
-    EXPECT_TRUE(Printed("Ogg stream of 3 channels in three.ogg is not supported")) << m_output;
+    EXPECT_TRUE(Printed("Audio: sound three.ogg could not be loaded (3 channels, not 1 or 2)")) << m_output;
     EXPECT_EQ(Audio_GetAsset(5)->buffer, 0u);
-    EXPECT_TRUE(Printed("opening ogg stream for cut.ogg") || Printed("measuring ogg stream cut.ogg")) << m_output;
+    EXPECT_TRUE(Printed("Audio: sound cut.ogg could not be loaded (an Ogg page at byte 58 runs past the end)"))
+        << m_output;
     EXPECT_EQ(Audio_PlaySimpleSound(4, 1, 0), -1);
     EXPECT_GT(Audio_PlaySimpleSound(3, 1, 0), 0);
 }

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,14 @@
 #include "Sound/Sound_Interface.h"
 #include "Sound/Audio_Asset.h"
 #include "Sound/Sound_List.h"
+#include "TestPaths.h"
+
+// A sound file of tests/fixtures/sounds/.
+inline std::vector<uint8_t> SoundFixture(const char* name)
+{
+    std::ifstream in(std::string(TestPath_Fixtures()) + "/sounds/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
 
 // A 16-bit PCM WAV file image: `frames` sample frames of a sine of `hertz` (0: silence) on every
 // channel.
