@@ -1,6 +1,6 @@
 // Surface and screen read-backs: PNG saves of surfaces and of the screen, single pixels and copies
 // between surfaces. Sizes from scripts are limited to 8192 a side and rectangles are clipped to
-// their source.
+// their source; a NaN or infinite position or size saves or copies nothing.
 #include "Code/Code_Error.h"
 #include "Function/Function_GraphicsArgs.h"
 #include "Function/Function_GraphicsMedia.h"
@@ -68,9 +68,10 @@ FUNCTION_BUILTIN(F_SurfaceSavePart)
     const int32_t id = Graphic_Int(args, 0);
     if (!Graphic_SurfaceExists(id))
         return;
-    if (const char* name = SaveName(args, 1, "Trying to save surface to empty image file name."))
-        SaveSurfaceRect(id, name, Graphic_Int(args, 2), Graphic_Int(args, 3), Graphic_Int(args, 4),
-                        Graphic_Int(args, 5));
+    const char* name = SaveName(args, 1, "Trying to save surface to empty image file name.");
+    int32_t rect[4];
+    if (name != nullptr && Graphic_Pixels(args, 2, 4, rect))
+        SaveSurfaceRect(id, name, rect[0], rect[1], rect[2], rect[3]);
 }
 
 FUNCTION_BUILTIN(F_ScreenSave)
@@ -82,8 +83,10 @@ FUNCTION_BUILTIN(F_ScreenSave)
 // screen_save_part(fname, x, y, w, h).
 FUNCTION_BUILTIN(F_ScreenSavePart)
 {
-    if (const char* name = SaveName(args, 0, "Trying to save screen to empty image file name."))
-        SaveScreenRect(name, Graphic_Int(args, 1), Graphic_Int(args, 2), Graphic_Int(args, 3), Graphic_Int(args, 4));
+    const char* name = SaveName(args, 0, "Trying to save screen to empty image file name.");
+    int32_t rect[4];
+    if (name != nullptr && Graphic_Pixels(args, 1, 4, rect))
+        SaveScreenRect(name, rect[0], rect[1], rect[2], rect[3]);
 }
 
 // surface_getpixel_ext(id, x, y): 0xAABBGGRR as an unsigned number; 0 outside the surface.
@@ -116,9 +119,10 @@ FUNCTION_BUILTIN(F_SurfaceCopy)
 {
     const int32_t destination = Graphic_Int(args, 0);
     const int32_t source = Graphic_Int(args, 3);
-    if (!Graphic_SurfaceExists(destination) || !Graphic_SurfaceExists(source))
+    int32_t at[2];
+    if (!Graphic_SurfaceExists(destination) || !Graphic_SurfaceExists(source) || !Graphic_Pixels(args, 1, 2, at))
         return;
-    Graphics::CopyTextureRect(Graphic_SurfaceDeviceTexture(destination), Graphic_Int(args, 1), Graphic_Int(args, 2),
+    Graphics::CopyTextureRect(Graphic_SurfaceDeviceTexture(destination), at[0], at[1],
                               Graphic_SurfaceDeviceTexture(source), 0, 0, Graphic_SurfaceWidth(source),
                               Graphic_SurfaceHeight(source));
 }
@@ -128,9 +132,10 @@ FUNCTION_BUILTIN(F_SurfaceCopyPart)
 {
     const int32_t destination = Graphic_Int(args, 0);
     const int32_t source = Graphic_Int(args, 3);
-    if (!Graphic_SurfaceExists(destination) || !Graphic_SurfaceExists(source))
+    int32_t at[2], part[4];
+    if (!Graphic_SurfaceExists(destination) || !Graphic_SurfaceExists(source) || !Graphic_Pixels(args, 1, 2, at) ||
+        !Graphic_Pixels(args, 4, 4, part))
         return;
-    Graphics::CopyTextureRect(Graphic_SurfaceDeviceTexture(destination), Graphic_Int(args, 1), Graphic_Int(args, 2),
-                              Graphic_SurfaceDeviceTexture(source), Graphic_Int(args, 4), Graphic_Int(args, 5),
-                              Graphic_Int(args, 6), Graphic_Int(args, 7));
+    Graphics::CopyTextureRect(Graphic_SurfaceDeviceTexture(destination), at[0], at[1],
+                              Graphic_SurfaceDeviceTexture(source), part[0], part[1], part[2], part[3]);
 }

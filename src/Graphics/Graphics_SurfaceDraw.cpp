@@ -1,9 +1,13 @@
 // Drawing surfaces through their texture slots (the slot forms serve both surface tables), and
-// reading their pixels back.
+// reading their pixels back. A NaN or infinite position, size, scale or angle draws nothing.
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Graphics_API/Graphics_Device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -16,25 +20,31 @@ int32_t SlotOf(int32_t id)
     return record != nullptr && record->texture != nullptr ? record->slot : -1;
 }
 
+// Whether a slot is drawn with this geometry: a slot, and finite numbers only.
+bool Drawable(int32_t slot, std::initializer_list<float> geometry)
+{
+    return slot >= 0 && std::all_of(geometry.begin(), geometry.end(), [](float v) { return std::isfinite(v); });
+}
+
 }  // namespace
 
 void GR_SurfaceSlot_Draw(int32_t slot, float x, float y)
 {
-    if (slot >= 0)
+    if (Drawable(slot, {x, y}))
         GR_Texture_DrawSlot(slot, x, y);
 }
 
 void GR_SurfaceSlot_DrawExt(int32_t slot, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                             float alpha)
 {
-    if (slot >= 0)
+    if (Drawable(slot, {x, y, xscale, yscale, angle}))
         GR_Texture_DrawSlotExt(slot, 0, 0, x, y, xscale, yscale, angle * kDegreesToRadians, colour, alpha);
 }
 
 void GR_SurfaceSlot_DrawStretched(int32_t slot, int32_t surfaceWidth, int32_t surfaceHeight, float x, float y,
                                   float width, float height, uint32_t colour, float alpha)
 {
-    if (slot < 0 || width <= 0 || height <= 0 || surfaceWidth <= 0 || surfaceHeight <= 0)
+    if (!Drawable(slot, {x, y, width, height}) || width <= 0 || height <= 0 || surfaceWidth <= 0 || surfaceHeight <= 0)
         return;
     GR_Texture_DrawSlotExt(slot, 0, 0, x, y, width / static_cast<float>(surfaceWidth),
                            height / static_cast<float>(surfaceHeight), 0.0f, colour, alpha);
@@ -43,7 +53,7 @@ void GR_SurfaceSlot_DrawStretched(int32_t slot, int32_t surfaceWidth, int32_t su
 void GR_SurfaceSlot_DrawPart(int32_t slot, float left, float top, float width, float height, float x, float y,
                              float xscale, float yscale, uint32_t colour, float alpha)
 {
-    if (slot >= 0)
+    if (Drawable(slot, {left, top, width, height, x, y, xscale, yscale}))
         GR_Texture_DrawSlotPart(slot, left, top, width, height, x, y, xscale, yscale, 0.0f, colour, alpha);
 }
 
@@ -51,7 +61,7 @@ void GR_SurfaceSlot_DrawGeneral(int32_t slot, float left, float top, float width
                                 float xscale, float yscale, float angle, uint32_t colour1, uint32_t colour2,
                                 uint32_t colour3, uint32_t colour4, float alpha)
 {
-    if (slot >= 0)
+    if (Drawable(slot, {left, top, width, height, x, y, xscale, yscale, angle}))
         GR_Texture_DrawSlotGeneral(slot, left, top, width, height, x, y, xscale, yscale, angle * kDegreesToRadians,
                                    colour1, colour2, colour3, colour4, alpha);
 }

@@ -168,8 +168,9 @@ D3DTexture* SurfaceTable_GetDeviceTexture(int32_t id)
 
 uint32_t SurfaceTable_GetPixel(int32_t id, int32_t x, int32_t y)
 {
-    D3DTexture* texture = SurfaceTable_GetDeviceTexture(id);
-    if (texture == nullptr || !Graphics::IsOpen())
+    const SurfaceTableRecord* record = Find(id);
+    D3DTexture* texture = DeviceTexture(record);
+    if (texture == nullptr || !Graphics::IsOpen() || x < 0 || y < 0 || x >= record->width || y >= record->height)
         return 0;
     uint32_t* pixel = Graphics::ReadTextureRect(texture, x, y, 1, 1);
     if (pixel == nullptr)

@@ -21,7 +21,7 @@ int32_t SurfaceTable_GetHeight(int32_t id);
 int32_t SurfaceTable_GetTexture(int32_t id);
 // The device texture of a surface in use, nullptr otherwise.
 D3DTexture* SurfaceTable_GetDeviceTexture(int32_t id);
-// The pixel at (x, y) as 0xAARRGGBB; 0 when it cannot be read.
+// The pixel at (x, y) as 0xAARRGGBB; 0 outside the surface or when it cannot be read.
 uint32_t SurfaceTable_GetPixel(int32_t id, int32_t x, int32_t y);
 // Gives a surface in use a new texture of the new size (resetting the target first when it is
 // one); false for other ids, and when the texture cannot be made (the record is then free).

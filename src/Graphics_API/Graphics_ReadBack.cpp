@@ -25,6 +25,30 @@ uint32_t* ReadBlock(GLSurface* source, int32_t x, int32_t y, int32_t copyWidth, 
     return pixels;
 }
 
+// One axis of a copy: `length` pixels from `from` in the source to `to` in the destination, in 64
+// bits so that no position or length of 32 bits overflows while it is clipped.
+struct CopySpan {
+    int64_t from;
+    int64_t to;
+    int64_t length;
+};
+
+// Clips a span to both textures: a source start before 0 is taken as 0; a destination start
+// before 0 loses the pixels outside, from the source too. False when nothing is left.
+bool ClipCopySpan(CopySpan* span, int32_t destinationSide, int32_t sourceSide)
+{
+    span->from = std::max<int64_t>(span->from, 0);
+    if (span->to < 0) {
+        span->from -= span->to;
+        span->length += span->to;
+        span->to = 0;
+    }
+    if (span->length <= 0)
+        return false;
+    span->length = std::min({span->length, destinationSide - span->to, sourceSide - span->from});
+    return span->length > 0;
+}
+
 }  // namespace
 
 namespace Graphics {
@@ -93,27 +117,17 @@ int32_t CopyTextureRect(D3DTexture* destination, int32_t dx, int32_t dy, D3DText
         source->surface == nullptr)
         return kInvalidCall;
     Flush();
-    sx = std::max(sx, 0);
-    sy = std::max(sy, 0);
-    // A destination left of or above the target loses the part outside it.
-    if (dx < 0) {
-        sx -= dx;
-        width += dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        sy -= dy;
-        height += dy;
-        dy = 0;
-    }
-    if (width <= 0 || height <= 0)
+    CopySpan across{sx, dx, width};
+    CopySpan down{sy, dy, height};
+    if (!ClipCopySpan(&across, destination->Width(), source->Width()) ||
+        !ClipCopySpan(&down, destination->Height(), source->Height()))
         return 0;
-    width = std::min({width, destination->Width() - dx, source->Width() - sx});
-    height = std::min({height, destination->Height() - dy, source->Height() - sy});
-    if (width <= 0 || height <= 0)
-        return 0;
-    const int32_t from[4] = {sx, sy, sx + width, sy + height};
-    const int32_t to[4] = {dx, dy, dx + width, dy + height};
+    // Clipped to both textures, every corner fits 32 bits.
+    const auto corner = [](int64_t at) { return static_cast<int32_t>(at); };
+    const int32_t from[4] = {corner(across.from), corner(down.from), corner(across.from + across.length),
+                             corner(down.from + down.length)};
+    const int32_t to[4] = {corner(across.to), corner(down.to), corner(across.to + across.length),
+                           corner(down.to + down.length)};
     return GLDevice_Blit(source->surface, from, destination->surface, to, true) ? 0 : kInvalidCall;
 }
 

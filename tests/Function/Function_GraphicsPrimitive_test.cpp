@@ -99,12 +99,6 @@ protected:
 
     void Clear() { Graphics::Clear(kBlack, 7); }
 
-    // Stores a copy of a value as the instance variable `name`.
-    void SetVariable(const char* name, const ScriptValue& value)
-    {
-        m_self->GetVariables()->SetVar(Code_Variable_FindOrAdd(name), -1, &value);
-    }
-
     // A 16 x 16 texture id whose left half is `left` and right half `right` (0xAARRGGBB).
     int32_t SplitSlot(uint32_t left, uint32_t right)
     {

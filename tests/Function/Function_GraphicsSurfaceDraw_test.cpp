@@ -2,6 +2,7 @@
 // every surface.
 #include "Function/GraphicsScriptTestSupport.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,37 @@ TEST_F(SurfaceDraw, EachFormPlacesScalesCutsTintsAndTiles)
         Draw(c.source);
         EXPECT_EQ(TakeError(), "");
         ExpectProbes(c.probes, 3);
+    }
+}
+
+// A NaN or infinite position, size, scale or angle draws nothing, in each form.
+TEST_F(SurfaceDraw, NaNOrInfinityDrawsNothing)
+{
+    MakeHalves();
+    SetVariable("nan", ScriptValue::Real(std::nan("")));
+    SetVariable("inf", ScriptValue::Real(HUGE_VAL));
+    const char* const cases[] = {
+        "draw_surface(s, nan, 10);",
+        "draw_surface(s, 10, -inf);",
+        "draw_surface_ext(s, 10, 10, inf, 1, 0, 16777215, 1);",
+        "draw_surface_ext(s, 10, 10, 1, 1, nan, 16777215, 1);",
+        "draw_surface_stretched(s, 10, 10, inf, 8);",
+        "draw_surface_stretched_ext(s, nan, 10, 8, 8, 16777215, 1);",
+        "draw_surface_part(s, 0, 0, inf, 8, 10, 10);",
+        "draw_surface_part(s, nan, 0, 4, 8, 10, 10);",
+        "draw_surface_part_ext(s, 0, 0, 4, 8, 10, 10, 1, inf, 16777215, 1);",
+        "draw_surface_general(s, 0, 0, 4, inf, 10, 10, 1, 1, 0, 16777215, 16777215, 16777215, 16777215, 1);",
+        "draw_surface_general(s, 0, 0, 4, 8, 10, 10, 1, 1, -inf, 16777215, 16777215, 16777215, 16777215, 1);",
+        "draw_surface_tiled(s, nan, 0);",
+        "draw_surface_tiled_ext(s, 0, 0, inf, 1, 16777215, 1);",
+    };
+    for (const char* source : cases) {
+        SCOPED_TRACE(source);
+        RestartScene();
+        const std::vector<uint32_t> blank = Screen();
+        Draw(source);
+        EXPECT_EQ(TakeError(), "");
+        EXPECT_TRUE(Screen() == blank);
     }
 }
 

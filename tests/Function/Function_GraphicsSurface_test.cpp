@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,47 @@ TEST_F(SurfaceBuiltins, ScreenSavesHaveTheWindowSizeAndClipParts)
     EXPECT_EQ(Saved("none.png").width, 0u);
     Draw("screen_save('');");
     EXPECT_THAT(TakeError(), HasSubstr("Trying to save screen to empty image file name."));
+}
+
+// A NaN or infinite corner or side names no rectangle: the part saves write no file and the
+// sprites and backgrounds taken from surfaces or the screen get no image. Corners and sides at
+// the ends of the int32 range clip as any others.
+TEST_F(SurfaceBuiltins, RectanglesWithNaNOrInfinityReadNothing)
+{
+    SetVariable("nan", ScriptValue::Real(std::nan("")));
+    SetVariable("inf", ScriptValue::Real(HUGE_VAL));
+    Draw("s = surface_create(8, 8); surface_set_target(s); draw_clear(make_colour_rgb(255, 0, 0));"
+         "surface_reset_target(); t = sprite_create_from_surface(s, 0, 0, 4, 4, false, false, 0, 0);");
+    ASSERT_EQ(TakeError(), "");
+    const char* const saves[] = {
+        "surface_save_part(s, 'f.png', nan, 0, 4, 4);",
+        "surface_save_part(s, 'f.png', 0, -inf, 4, 4);",
+        "surface_save_part(s, 'f.png', 0, 0, inf, 4);",
+        "surface_save_part(s, 'f.png', 0, 0, 4, nan);",
+        "surface_save_part(s, 'f.png', 2147483647, 0, 4, 4);",
+        "surface_save_part(s, 'f.png', 0, 0, -2147483648, 4);",
+        "screen_save_part('f.png', nan, 0, 4, 4);",
+        "screen_save_part('f.png', 0, inf, 4, 4);",
+        "screen_save_part('f.png', 0, 0, 4, -inf);",
+        "screen_save_part('f.png', -2147483648, 0, 2147483647, 4);",
+    };
+    for (const char* save : saves) {
+        SCOPED_TRACE(save);
+        Draw(save);
+        EXPECT_EQ(TakeError(), "");
+        EXPECT_EQ(Saved("f.png").width, 0u);
+        std::remove((m_areas.Save() + "/f.png").c_str());
+    }
+    CheckCases({
+        {"r = sprite_get_number(sprite_create_from_surface(s, nan, 0, 4, 4, false, false, 0, 0));", 0, ""},
+        {"r = sprite_get_number(sprite_create_from_surface(s, 0, 0, 4, -inf, false, false, 0, 0));", 0, ""},
+        {"r = sprite_get_number(sprite_create_from_screen(inf, 0, 4, 4, false, false, 0, 0));", 0, ""},
+        {"r = background_get_width(background_create_from_surface(s, 0, nan, 4, 4, false, false));", 0, ""},
+        {"r = background_get_width(background_create_from_screen(0, 0, nan, 4, false, false));", 0, ""},
+        {"sprite_add_from_surface(t, s, -2147483648, 0, 2147483647, 4, false, false); r = sprite_get_number(t);", 1, ""},
+        {"sprite_add_from_surface(t, s, 0, inf, 4, 4, false, false); r = sprite_get_number(t);", 1, ""},
+        {"sprite_add_from_surface(t, s, 6, 0, 4, 4, false, false); r = sprite_get_number(t);", 2, ""},
+    });
 }
 
 TEST_F(SurfaceBuiltins, SpritesAndBackgroundsMadeAtRunTimeSaveTheirImages)

@@ -87,6 +87,12 @@ protected:
         GraphicsDeviceTest::FlushAll();
     }
 
+    // Stores a copy of a value as the instance variable `name`.
+    void SetVariable(const char* name, const ScriptValue& value)
+    {
+        m_self->GetVariables()->SetVar(Code_Variable_FindOrAdd(name), -1, &value);
+    }
+
     // Back to the state each test starts with: default render states, white opaque draw colour,
     // a black screen.
     static void RestartScene()

@@ -142,6 +142,11 @@ TEST_F(SurfaceTable, DrawingGoesIntoTheTargetAndReadsBack)
     GR_DrawClearAlpha(0x0000FF, 1.0);  // red
     ASSERT_TRUE(SurfaceTable_ResetTarget());
     EXPECT_EQ(SurfaceTable_GetPixel(id, 3, 3), 0xFFFF0000u);
+    for (const auto& [x, y] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{8, 0}, std::pair{0, 8},
+                               std::pair{INT32_MIN, INT32_MIN}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        EXPECT_EQ(SurfaceTable_GetPixel(id, x, y), 0u);  // outside the surface
+    }
     EXPECT_EQ(Pixel(3, 3), 0xFF000000u);  // the screen stayed black
     ASSERT_TRUE(SurfaceTable_Resize(id, 4, 4));
     EXPECT_EQ(SurfaceTable_GetWidth(id), 4);

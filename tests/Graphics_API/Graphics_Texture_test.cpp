@@ -5,6 +5,8 @@
 #include "Graphics_API/ImageTestSupport.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -42,6 +44,17 @@ D3DTexture* DrawIntoNewTarget(int32_t side)
     }
     GR_SetViewProjection(0, 0, static_cast<float>(side), static_cast<float>(side), 0);
     return target;
+}
+
+// Clears a target to one opaque colour (0x00BBGGRR) over a saved level; false when it could not.
+bool ClearTarget(D3DTexture* target, uint32_t colour)
+{
+    if (!Graphics::PushRenderTargets())
+        return false;
+    const bool set = Graphics::SetRenderTarget(0, target);
+    if (set)
+        GR_DrawClearAlpha(colour, 1.0);
+    return Graphics::PopRenderTargets() && set;
 }
 
 }  // namespace
@@ -344,10 +357,7 @@ TEST_F(GraphicsTexture, ReadTextureRectClipsToTheTexture)
 {
     D3DTexture* target = Graphics::CreateTexture(16, 16, 1, 1, 6);
     ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(Graphics::PushRenderTargets());
-    ASSERT_TRUE(Graphics::SetRenderTarget(0, target));
-    GR_DrawClearAlpha(0x0000FF, 1.0);
-    ASSERT_TRUE(Graphics::PopRenderTargets());
+    ASSERT_TRUE(ClearTarget(target, 0x0000FF));
     uint32_t* pixels = Graphics::ReadTextureRect(target, -5, -5, 10, 10);
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(pixels[0], 0xFFFF0000u);
@@ -389,6 +399,50 @@ TEST_F(GraphicsTexture, CopyClipsADestinationLeftOfTheTarget)
     EXPECT_EQ(pixels[4], 0xFFFF0000u);
     EXPECT_EQ(pixels[5], 0xFF000000u);
     MEM_FREE(pixels);
+    Graphics::FreeTexture(source);
+    Graphics::FreeTexture(destination);
+}
+
+// Corners and sides at and near the ends of the int32 range clip without overflowing: each copy
+// here leaves the destination as it was, except the two that reach the source's first pixels
+// (a source corner before 0 is taken as 0, sides are cut to what fits).
+TEST_F(GraphicsTexture, CopiesClipCornersAndSidesAtTheEndsOfTheIntRange)
+{
+    constexpr int32_t kMin = INT32_MIN;
+    constexpr int32_t kMax = INT32_MAX;
+    D3DTexture* source = Graphics::CreateTexture(8, 8, 1, 1, 6);
+    D3DTexture* destination = Graphics::CreateTexture(8, 8, 1, 1, 6);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(destination, nullptr);
+    ASSERT_TRUE(ClearTarget(source, 0x0000FF));  // red
+    struct Case {
+        int32_t dx, dy, sx, sy, width, height;
+        bool copies;
+    };
+    const Case cases[] = {
+        {kMin, 0, 0, 0, 8, 8, false},          {0, kMin + 1, 0, 0, 8, 8, false},
+        {kMin, 0, kMax, 0, 8, 8, false},       {-1, 0, 0, 0, kMin, 8, false},
+        {0, -1, 0, 0, 8, kMin + 1, false},     {kMin, 0, 0, 0, kMax, 8, false},
+        {-kMax, 0, 0, 0, kMax, 8, false},      {kMax, kMax, 0, 0, kMax, kMax, false},
+        {kMax - 1, 0, 0, 0, 8, 8, false},      {0, 0, kMax, 0, kMax, 8, false},
+        {0, 0, 0, kMax - 1, 8, kMax, false},   {0, 0, kMin, kMin + 1, kMax, kMax, true},
+        {0, 0, kMin, 0, kMax - 1, kMax, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy << ", " << c.sx << ", " << c.sy << ", " << c.width
+                                        << ", " << c.height);
+        ASSERT_TRUE(ClearTarget(destination, 0));
+        EXPECT_EQ(Graphics::CopyTextureRect(destination, c.dx, c.dy, source, c.sx, c.sy, c.width, c.height), 0);
+        uint32_t* pixels = Graphics::ReadTextureRect(destination, 0, 0, 8, 8);
+        ASSERT_NE(pixels, nullptr);
+        const uint32_t expected = c.copies ? 0xFFFF0000u : 0xFF000000u;
+        EXPECT_EQ(std::count(pixels, pixels + 64, expected), 64);
+        MEM_FREE(pixels);
+    }
+    // A read whose corner and side overflow together is refused.
+    uint32_t pixel = 0;
+    EXPECT_FALSE(GLDevice_ReadSurface(destination->surface, kMax, 0, 1, 1, &pixel, 4));
+    EXPECT_FALSE(GLDevice_ReadSurface(destination->surface, 0, kMax, 1, 1, &pixel, 4));
     Graphics::FreeTexture(source);
     Graphics::FreeTexture(destination);
 }

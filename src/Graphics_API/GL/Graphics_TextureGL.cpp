@@ -172,7 +172,8 @@ bool GLDevice_ReadSurface(GLSurface* surface, int32_t x, int32_t y, int32_t widt
 {
     GLDeviceState& s = GLDevice_State();
     if (s.context == nullptr || surface == nullptr || out == nullptr || surface->isDepth || width <= 0 || height <= 0 ||
-        x < 0 || y < 0 || x + width > surface->width || y + height > surface->height || pitch < width * 4 ||
+        x < 0 || y < 0 || int64_t{x} + width > surface->width || int64_t{y} + height > surface->height ||
+        pitch < int64_t{width} * 4 ||
         pitch % 4 != 0)
         return false;
     GLDevice_BeforeRead(surface);
