@@ -43,11 +43,11 @@ public:
     size_t Select(size_t rank) const
     {
         const size_t slots = Slots();
+        if (rank >= slots)
+            return slots;
         size_t at = 0;
         uint32_t left = static_cast<uint32_t>(rank) + 1;
-        if (rank >= UINT32_MAX)
-            return slots;
-        for (size_t step = slots == 0 ? 0 : std::bit_floor(slots); step > 0; step >>= 1) {
+        for (size_t step = std::bit_floor(slots); step > 0; step >>= 1) {
             if (at + step <= slots && m_tree[at + step] < left) {
                 at += step;
                 left -= m_tree[at];
