@@ -9,6 +9,7 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Platform/MemoryManager.h"
+#include "Support/Support_FreeIndices.h"
 
 #include <array>
 #include <vector>
@@ -32,6 +33,7 @@ struct TargetState {
 };
 
 std::vector<SurfaceTableRecord> s_records;
+CFreeIndices s_free;  // exactly the records not in use
 TargetState s_target;
 
 SurfaceTableRecord* Find(int32_t id)
@@ -115,13 +117,13 @@ int32_t SurfaceTable_Create(int32_t width, int32_t height)
     const int32_t texture = GR_Surface_CreateTargetSlot(width, height, &device);
     if (texture < 0)
         return -1;
-    size_t id = 0;
-    while (id < s_records.size() && s_records[id].inUse)
-        ++id;
-    if (id == s_records.size())
+    int32_t id = s_free.Take();
+    if (id < 0) {
+        id = static_cast<int32_t>(s_records.size());
         s_records.emplace_back();
-    s_records[id] = SurfaceTableRecord{texture, width, height, true};
-    return static_cast<int32_t>(id);
+    }
+    s_records[static_cast<size_t>(id)] = SurfaceTableRecord{texture, width, height, true};
+    return id;
 }
 
 bool SurfaceTable_Resize(int32_t id, int32_t width, int32_t height)
@@ -132,8 +134,10 @@ bool SurfaceTable_Resize(int32_t id, int32_t width, int32_t height)
     ReleaseTexture(id, record);
     D3DTexture* device = nullptr;
     const int32_t texture = GR_Surface_CreateTargetSlot(width, height, &device);
-    if (texture < 0)
+    if (texture < 0) {
+        s_free.Add(id);
         return false;
+    }
     *record = SurfaceTableRecord{texture, width, height, true};
     return true;
 }
@@ -238,8 +242,10 @@ int32_t SurfaceTable_GetTarget(int32_t slot)
 void SurfaceTable_Free(int32_t id)
 {
     SurfaceTableRecord* record = Find(id);
-    if (record != nullptr)
-        ReleaseTexture(id, record);
+    if (record == nullptr)
+        return;
+    ReleaseTexture(id, record);
+    s_free.Add(id);
 }
 
 void SurfaceTable_FreeAll()
@@ -247,6 +253,7 @@ void SurfaceTable_FreeAll()
     for (size_t id = 0; id < s_records.size(); ++id)
         SurfaceTable_Free(static_cast<int32_t>(id));
     s_records.clear();
+    s_free.Clear();
     ForgetTargets();
 }
 

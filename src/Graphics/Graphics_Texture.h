@@ -24,7 +24,8 @@ struct TextureSlot {
     bool valid = false;
 };
 
-// Index of the first free slot (a new one appended when every slot is in use).
+// Index of the first free slot (a new one appended when every slot is in use); it stays free until
+// a texture is made in it.
 int32_t GR_Texture_AllocSlot();
 // An encoded image (or "RAW " block) of `length` bytes (GR_Texture_CreateFromPage is declared
 // with the services); texel = 1 / decoded size.

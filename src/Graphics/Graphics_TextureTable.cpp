@@ -4,6 +4,7 @@
 #include "Base/Base_Bitmap.h"
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics_API/Graphics_Device.h"
+#include "Support/Support_FreeIndices.h"
 
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace {
 
 std::vector<std::unique_ptr<TextureSlot>> s_slots;
+CFreeIndices s_free;  // exactly the slots not valid
 
 TextureSlot* ValidSlot(int32_t id)
 {
@@ -24,10 +26,11 @@ float Texel(int32_t side)
     return side > 0 ? 1.0f / static_cast<float>(side) : 1.0f;
 }
 
-// Fills a freshly allocated slot and marks it valid.
+// Fills the lowest free slot and marks it valid.
 int32_t Fill(D3DTexture* device, int32_t width, int32_t height, int32_t texelWidth, int32_t texelHeight)
 {
-    const int32_t id = GR_Texture_AllocSlot();
+    GR_Texture_AllocSlot();
+    const int32_t id = s_free.Take();
     TextureSlot& slot = *s_slots[static_cast<size_t>(id)];
     slot.device = device;
     slot.width = width;
@@ -53,12 +56,11 @@ int32_t FromEncoded(const void* data, size_t length, int32_t width, int32_t heig
 
 int32_t GR_Texture_AllocSlot()
 {
-    for (size_t i = 0; i < s_slots.size(); ++i) {
-        if (!s_slots[i]->valid)
-            return static_cast<int32_t>(i);
+    if (s_free.Empty()) {
+        s_slots.push_back(std::make_unique<TextureSlot>());
+        s_free.Add(static_cast<int32_t>(s_slots.size() - 1));
     }
-    s_slots.push_back(std::make_unique<TextureSlot>());
-    return static_cast<int32_t>(s_slots.size() - 1);
+    return s_free.Lowest();
 }
 
 int32_t GR_Texture_CreateFromPage(const void* data, size_t size, int32_t, uint32_t)
@@ -181,6 +183,7 @@ void GR_Texture_Free(int32_t id)
         return;
     Graphics::FreeTexture(slot->device);  // the open batch drawing it goes out first
     *slot = TextureSlot{};
+    s_free.Add(id);
     // The white texture's id no longer names it once its slot is free (the id may be reused).
     if (id == g_GraphicsDevice.whiteTexture)
         g_GraphicsDevice.whiteTexture = -1;
@@ -194,6 +197,7 @@ int32_t GR_Texture_Count()
 void GR_Texture_FreeTable()
 {
     std::vector<std::unique_ptr<TextureSlot>>().swap(s_slots);
+    s_free.Clear();
     // The white texture's slot went with the records.
     g_GraphicsDevice.whiteTexture = -1;
 }

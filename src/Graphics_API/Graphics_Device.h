@@ -21,7 +21,6 @@ struct D3DTexture {
     GLSurface* surface = nullptr;  // what drawing goes into: a target's own colour surface, else the texture
     GLSurface* depth = nullptr;    // a render target's depth-stencil
     uint8_t* system = nullptr;     // the system-memory copy, aligned to 16 bytes
-    D3DTexture* next = nullptr;
 
     int32_t Width() const { return static_cast<int32_t>(packedSize & 0x1FFF) + 1; }
     int32_t Height() const { return static_cast<int32_t>((packedSize >> 13) & 0x1FFF) + 1; }

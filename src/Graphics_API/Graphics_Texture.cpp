@@ -18,7 +18,6 @@ constexpr uint32_t kRawMagic = 0x20574152;  // "RAW "
 constexpr int32_t kLargestTexture = 4096;
 constexpr int32_t kLargestPackedSide = 8192;
 
-D3DTexture* s_textures = nullptr;  // every device texture, newest first
 D3DTexture* s_lastBound = nullptr;
 int32_t s_textureChanges = 0;
 int32_t s_resolves = 0;
@@ -69,23 +68,6 @@ uint32_t ReadU32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
            static_cast<uint32_t>(p[3]) << 24;
-}
-
-void Link(D3DTexture* texture)
-{
-    texture->next = s_textures;
-    s_textures = texture;
-}
-
-void Unlink(D3DTexture* texture)
-{
-    for (D3DTexture** link = &s_textures; *link != nullptr; link = &(*link)->next) {
-        if (*link == texture) {
-            *link = texture->next;
-            break;
-        }
-    }
-    texture->next = nullptr;
 }
 
 void AllocateSystemCopy(D3DTexture* texture, int32_t width, int32_t height)
@@ -204,7 +186,6 @@ D3DTexture* CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_
     if (texture->surface == nullptr)
         texture->surface = target ? GLDevice_TargetSurface(texture->texture) : GLDevice_TextureSurface(texture->texture);
     texture->flags = target ? kTextureDefaultPool : kTextureManagedPool;
-    Link(texture);
     return texture;
 }
 
@@ -243,7 +224,6 @@ D3DTexture* CreateTextureFromMemory(const void* data, size_t size, TextureInfo* 
             *info = TextureInfo{0, 0, 0, 0, formatCode, 3, 0};
     }
     MEM_FREE(pixels);
-    Link(texture);
     return texture;
 }
 
@@ -306,7 +286,6 @@ void FreeTexture(D3DTexture* texture)
     GLSurface_Release(texture->surface);
     GLDevice_FreeTexture(texture->texture);
     MEM_FREE(texture->system);
-    Unlink(texture);
     delete texture;
 }
 

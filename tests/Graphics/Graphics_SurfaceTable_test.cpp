@@ -61,6 +61,19 @@ TEST_F(SurfaceTable, FreedIdsAreGivenOutAgainLowestFirst)
     EXPECT_EQ(SurfaceTable_GetWidth(2), 4);
 }
 
+// Freed in any order, ids come back lowest first; so does the id of a surface whose resize failed.
+TEST_F(SurfaceTable, IdsFreedInMixedOrderComeBackLowestFirst)
+{
+    for (int32_t i = 0; i < 8; ++i)
+        ASSERT_EQ(SurfaceTable_Create(4, 4), i);
+    for (const int32_t id : {5, 1, 6, 3})
+        SurfaceTable_Free(id);
+    EXPECT_FALSE(SurfaceTable_Resize(2, 0, 4));  // a size the device refuses: the record is free
+    for (const int32_t id : {1, 2, 3, 5, 6, 8})
+        EXPECT_EQ(SurfaceTable_Create(4, 4), id);
+    EXPECT_EQ(SurfaceTable_Count(), 9);
+}
+
 TEST_F(SurfaceTable, RefusedTargetsTouchNothing)
 {
     const int32_t id = SurfaceTable_Create(8, 8);

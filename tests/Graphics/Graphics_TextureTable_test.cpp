@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using GraphicsTextureTable = TextureDrawTest;
 
@@ -30,6 +31,20 @@ TEST_F(GraphicsTextureTable, FreedSlotsAreReusedLowestFirstAndTheTableNeverShrin
     GR_Texture_Free(1 << 20);
     EXPECT_EQ(SolidSlot(4, 4, 0xFFFFFFFF), b);
     EXPECT_EQ(GR_Texture_Count(), before + 3);
+}
+
+TEST_F(GraphicsTextureTable, SlotsFreedInMixedOrderComeBackLowestFirst)
+{
+    std::vector<int32_t> slots;
+    for (int32_t i = 0; i < 8; ++i)
+        slots.push_back(SolidSlot(2, 2, 0xFFFFFFFF));
+    for (const size_t at : {6, 2, 7, 0, 4})
+        GR_Texture_Free(slots[at]);
+    GR_Texture_Free(slots[4]);  // twice: still free once
+    for (const size_t at : {0, 2, 4, 6, 7})
+        EXPECT_EQ(SolidSlot(2, 2, 0xFFFFFFFF), slots[at]);
+    const int32_t added = SolidSlot(2, 2, 0xFFFFFFFF);
+    EXPECT_EQ(added, GR_Texture_Count() - 1);  // every slot in use: a new one at the end
 }
 
 TEST_F(GraphicsTextureTable, TexelScalesFollowTheAllocatedSize)
