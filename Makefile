@@ -68,7 +68,7 @@ tsan: deps
 fuzzbuild: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCX_FUZZ=ON \
 	  -DCX_BUILD_TESTS=OFF -DCX_BUILD_BENCH=OFF
-	cmake --build build/fuzz --target fuzz_targets packgame
+	cmake --build build/fuzz --target fuzz_targets packgame tonegen
 	mkdir -p build/fuzz/corpus/Loader_fuzz build/fuzz/artifacts
 	for game in tests/fixtures/* examples/*; do \
 	  if [ -f $$game/game.json ]; then \
@@ -76,6 +76,17 @@ fuzzbuild: deps
 	    build/fuzz/packgame $$game -o $$seed --no-debug-info >/dev/null || \
 	      build/fuzz/packgame $$game -o $$seed --source >/dev/null || exit 1; \
 	  fi; \
+	done
+	# The sound target starts from short tones of each kind: the first byte picks the preparation
+	# (see fuzz/Sound_fuzz.cpp), the file follows.
+	mkdir -p build/fuzz/corpus/Sound_fuzz build/fuzz/tones
+	build/fuzz/tonegen build/fuzz/tones/mono.wav --seconds 0.02 --rate 8000
+	build/fuzz/tonegen build/fuzz/tones/stereo.wav --seconds 0.02 --rate 11025 --channels 2
+	build/fuzz/tonegen build/fuzz/tones/mono.ogg --seconds 0.1 --rate 8000
+	build/fuzz/tonegen build/fuzz/tones/stereo.ogg --seconds 0.1 --channels 2
+	for seed in 0:mono.wav 0:stereo.wav 3:mono.wav 3:stereo.wav 1:mono.ogg 2:stereo.ogg 4:mono.ogg; do \
+	  { printf "\\00$${seed%%:*}"; cat build/fuzz/tones/$${seed#*:}; } \
+	    > build/fuzz/corpus/Sound_fuzz/seed_$${seed%%:*}_$${seed#*:} || exit 1; \
 	done
 	# Streamed sounds land beside their data files: they are not loader inputs.
 	rm -f build/fuzz/corpus/Loader_fuzz/*.ogg

@@ -113,7 +113,8 @@ struct OggPage {
 
 enum class PageRead { Whole, Cut, Damaged };
 
-// The page at `at` (at most `end`) of the first `end` bytes, its checksum compared when `verify`.
+// The page starting at `at` (no further than `end`) inside the first `end` bytes, its checksum
+// compared when `verify`.
 PageRead ReadPage(const uint8_t* bytes, uint64_t end, uint64_t at, bool verify, OggPage* page)
 {
     if (end - at < kPageHeader)
