@@ -90,13 +90,13 @@ protected:
         return pid;
     }
 
-    // Waits until the debug log holds `text` while the runner lives; false when it ended first
-    // or never wrote it.
-    bool WaitForLine(pid_t pid, const std::string& text, int* status)
+    // Waits until the debug log (or the file `log` of the test folder) holds `text` while the
+    // runner lives; false when it ended first or never wrote it.
+    bool WaitForLine(pid_t pid, const std::string& text, int* status, const char* log = "debug.log")
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (ReadWhole(m_dir + "/debug.log").find(text) != std::string::npos)
+            if (ReadWhole(m_dir + "/" + log).find(text) != std::string::npos)
                 return true;
             if (waitpid(pid, status, WNOHANG) == pid)
                 return false;
