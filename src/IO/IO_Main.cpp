@@ -88,8 +88,12 @@ void IO_LatchInput()
         }
         shadow.wheelUp = live.wheelUp[0];
         shadow.wheelDown = live.wheelDown[0];
-        shadow.mouseX = live.windowMouseX;
-        shadow.mouseY = live.windowMouseY;
+        // A position the window reported before the first step (the pointer resting in the window
+        // as it opened) is where the mouse is; the live one only stands in when none came.
+        if (!shadow.mouseReported) {
+            shadow.mouseX = live.windowMouseX;
+            shadow.mouseY = live.windowMouseY;
+        }
     }
 
     IO_ReadCursorPoint(&live.cursorX, &live.cursorY);

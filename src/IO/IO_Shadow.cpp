@@ -102,6 +102,7 @@ void IO_OnMouseMove(int x, int y)
 {
     g_IOShadow.mouseX = x;
     g_IOShadow.mouseY = y;
+    g_IOShadow.mouseReported = 1;
 }
 
 void IO_ClearShadow()

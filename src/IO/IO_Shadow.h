@@ -29,6 +29,9 @@ struct IO_ShadowState {
     uint8_t wheelDown = 0;
     int32_t mouseX = 0;
     int32_t mouseY = 0;
+    // The window reported the position (a motion, or the pointer read where it rests): the run's
+    // first latch keeps it rather than starting from the live one.
+    uint8_t mouseReported = 0;
 };
 
 extern IO_ShadowState g_IOShadow;
@@ -43,6 +46,8 @@ void IO_OnWheelUp();
 void IO_OnWheelDown();
 // Button 1 left, 2 right, 3 middle.
 void IO_OnMouseButton(int button, bool down);
+// The mouse is at (x, y) in window client coordinates: a motion, or the pointer read from the
+// window system where it rests (when the window opens or the pointer enters it).
 void IO_OnMouseMove(int x, int y);
 // Empties the shadow state.
 void IO_ClearShadow();

@@ -170,6 +170,36 @@ TEST_F(IORecordTest, RecordedStepsPlayBackTheSameLiveState)
     EXPECT_TRUE(IO_MouseButtonPressed(1, 0));
 }
 
+// The window opens, reporting where the pointer rests, before the input starts: the first step
+// has that position and records it as it would a motion's; a played-back run takes the recorded
+// one whatever the window reports.
+TEST_F(IORecordTest, PositionReportedBeforeTheFirstStepIsRecordedAndPlayedBack)
+{
+    const std::string path = Path("rec.bin");
+    std::string optionPath = path;
+    g_Options.recordPath = optionPath.data();
+    // Recorded while the window reports (70, 80), then played back while it reports (5, 6).
+    const int reported[2][2] = {{70, 80}, {5, 6}};
+    for (int playback = 0; playback < 2; ++playback) {
+        SCOPED_TRACE(playback ? "played back" : "recorded");
+        Reset();
+        g_Options.record = playback ? 0 : 1;
+        g_Options.playback = playback;
+        g_IOLive.windowMouseX = 3;  // a previous run's
+        IO_OnMouseMove(reported[playback][0], reported[playback][1]);
+        IO_Init();
+        EXPECT_TRUE(playback ? IO_IsPlayingBack() : IO_IsRecording());
+        Step();
+        EXPECT_EQ(IO_GetMouseX(0), 70);
+        EXPECT_EQ(IO_GetMouseY(0), 80);
+        g_Options.record = g_Options.playback = 0;
+    }
+    const std::string recorded = ReadWhole(path);
+    ASSERT_EQ(recorded.size(), size_t{IO_FRAME_BYTES});
+    EXPECT_EQ(S32At(recorded, IO_FRAME_WINDOW_MOUSE_X), 70);
+    EXPECT_EQ(S32At(recorded, IO_FRAME_WINDOW_MOUSE_Y), 80);
+}
+
 TEST_F(IORecordTest, EndedPlaybackKeepsHeldStateClearsMarksAndIgnoresLiveInput)
 {
     IO_LiveState s;

@@ -56,6 +56,27 @@ bool IsFullscreen()
     return s_window != nullptr && (SDL_GetWindowFlags(s_window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// Where the pointer is over the window, read from the window system rather than waiting for a
+// motion: a pointer resting in the window when it opens (or entering it) is where a click lands
+// before the mouse moves. SDL tracks the pointer from the window's first events on; before them
+// its own position is stale, and the screen position less the window's stands in. A pointer
+// outside the client area reports nothing.
+void ReportPointer()
+{
+    int x = 0, y = 0;
+    if (SDL_GetMouseFocus() == s_window) {
+        SDL_GetMouseState(&x, &y);
+    } else {
+        int left = 0, top = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(s_window, &left, &top);
+        x -= left;
+        y -= top;
+    }
+    if (x >= 0 && y >= 0 && x < g_Window.clientWidth && y < g_Window.clientHeight)
+        IO_OnMouseMove(x, y);
+}
+
 void OnWindowEvent(const SDL_WindowEvent& e)
 {
     switch (e.event) {
@@ -69,6 +90,9 @@ void OnWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (!IsFullscreen())
             RecordClientSize();
+        break;
+    case SDL_WINDOWEVENT_ENTER:
+        ReportPointer();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         g_Window.focused = 1;
@@ -202,6 +226,7 @@ bool Window_Create(int width, int height)
             s_cursors[i] = SDL_CreateSystemCursor(kCursorKinds[i]);
     }
     GR_Window_SetCursor((windowFlags & GAMEINFO_SHOW_CURSOR) ? 0 : -1);
+    ReportPointer();
     return true;
 }
 
