@@ -9,7 +9,7 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Platform/MemoryManager.h"
-#include "Support/Support_FreeIndices.h"
+#include "Support/Support_FreeSlots.h"
 
 #include <array>
 #include <vector>
@@ -33,7 +33,7 @@ struct TargetState {
 };
 
 std::vector<SurfaceTableRecord> s_records;
-CFreeIndices s_free;  // exactly the records not in use
+CLowestFreeSlots s_free;  // exactly the records not in use
 TargetState s_target;
 
 SurfaceTableRecord* Find(int32_t id)
@@ -117,13 +117,11 @@ int32_t SurfaceTable_Create(int32_t width, int32_t height)
     const int32_t texture = GR_Surface_CreateTargetSlot(width, height, &device);
     if (texture < 0)
         return -1;
-    int32_t id = s_free.Take();
-    if (id < 0) {
-        id = static_cast<int32_t>(s_records.size());
+    const size_t id = s_free.Take(s_records.size());
+    if (id == s_records.size())
         s_records.emplace_back();
-    }
-    s_records[static_cast<size_t>(id)] = SurfaceTableRecord{texture, width, height, true};
-    return id;
+    s_records[id] = SurfaceTableRecord{texture, width, height, true};
+    return static_cast<int32_t>(id);
 }
 
 bool SurfaceTable_Resize(int32_t id, int32_t width, int32_t height)
@@ -135,7 +133,7 @@ bool SurfaceTable_Resize(int32_t id, int32_t width, int32_t height)
     D3DTexture* device = nullptr;
     const int32_t texture = GR_Surface_CreateTargetSlot(width, height, &device);
     if (texture < 0) {
-        s_free.Add(id);
+        s_free.GiveBack(static_cast<size_t>(id));
         return false;
     }
     *record = SurfaceTableRecord{texture, width, height, true};
@@ -245,7 +243,7 @@ void SurfaceTable_Free(int32_t id)
     if (record == nullptr)
         return;
     ReleaseTexture(id, record);
-    s_free.Add(id);
+    s_free.GiveBack(static_cast<size_t>(id));
 }
 
 void SurfaceTable_FreeAll()

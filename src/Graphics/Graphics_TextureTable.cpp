@@ -4,7 +4,7 @@
 #include "Base/Base_Bitmap.h"
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics_API/Graphics_Device.h"
-#include "Support/Support_FreeIndices.h"
+#include "Support/Support_FreeSlots.h"
 
 #include <memory>
 #include <vector>
@@ -12,7 +12,7 @@
 namespace {
 
 std::vector<std::unique_ptr<TextureSlot>> s_slots;
-CFreeIndices s_free;  // exactly the slots not valid
+CLowestFreeSlots s_free;  // exactly the slots not valid
 
 TextureSlot* ValidSlot(int32_t id)
 {
@@ -30,8 +30,9 @@ float Texel(int32_t side)
 int32_t Fill(D3DTexture* device, int32_t width, int32_t height, int32_t texelWidth, int32_t texelHeight)
 {
     GR_Texture_AllocSlot();
-    const int32_t id = s_free.Take();
-    TextureSlot& slot = *s_slots[static_cast<size_t>(id)];
+    const size_t index = s_free.Take(s_slots.size());
+    const auto id = static_cast<int32_t>(index);
+    TextureSlot& slot = *s_slots[index];
     slot.device = device;
     slot.width = width;
     slot.height = height;
@@ -56,11 +57,12 @@ int32_t FromEncoded(const void* data, size_t length, int32_t width, int32_t heig
 
 int32_t GR_Texture_AllocSlot()
 {
-    if (s_free.Empty()) {
+    const size_t lowest = s_free.Lowest(s_slots.size());
+    if (lowest == s_slots.size()) {
         s_slots.push_back(std::make_unique<TextureSlot>());
-        s_free.Add(static_cast<int32_t>(s_slots.size() - 1));
+        s_free.GiveBack(lowest);
     }
-    return s_free.Lowest();
+    return static_cast<int32_t>(lowest);
 }
 
 int32_t GR_Texture_CreateFromPage(const void* data, size_t size, int32_t, uint32_t)
@@ -183,7 +185,7 @@ void GR_Texture_Free(int32_t id)
         return;
     Graphics::FreeTexture(slot->device);  // the open batch drawing it goes out first
     *slot = TextureSlot{};
-    s_free.Add(id);
+    s_free.GiveBack(static_cast<size_t>(id));
     // The white texture's id no longer names it once its slot is free (the id may be reused).
     if (id == g_GraphicsDevice.whiteTexture)
         g_GraphicsDevice.whiteTexture = -1;

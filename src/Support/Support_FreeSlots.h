@@ -25,6 +25,15 @@ public:
         return end;
     }
 
+    // For a table whose heap holds exactly its free slots: the lowest one taken out, or `end`.
+    size_t Take(size_t end)
+    {
+        return Take(end, [](size_t) { return true; });
+    }
+
+    // For such a table: the lowest free slot, left waiting, or `end` when none waits.
+    size_t Lowest(size_t end) const { return m_heap.empty() ? end : m_heap.front(); }
+
     // A slot that has just become free; give each slot back once per time it is freed.
     void GiveBack(size_t slot)
     {
