@@ -1,6 +1,6 @@
 // SIGTERM ends the runner through the ordinary shutdown (Room End, Game End, everything freed,
 // exit code 0) wherever it comes: inside a builtin that works through a caller's huge size or
-// distance.
+// distance, and during the start sequence.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -103,6 +103,24 @@ TEST_F(RunnerStopTest, ASignalEndsALongBuiltinThroughTheOrdinaryShutdown)
         EXPECT_EQ(Count(messages, "game end\n"), 1u) << messages;
         ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
     }
+}
+
+// A signal while the start sequence runs (here once the window is being made) ends the start
+// before its next step: the game is neither loaded on nor started, and the runner ends as usual.
+TEST_F(RunnerStopTest, ASignalDuringTheStartEndsItBeforeItsNextStep)
+{
+    const std::string game = PackFixture("minimal", "minimal.win");
+    ASSERT_FALSE(game.empty());
+    const pid_t pid = Start(game);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(WaitForLine(pid, "Create Window\n", &status)) << ReadWhole(m_dir + "/out.txt");
+    EXPECT_EQ(TerminateWithin(pid), 0);
+    const std::string log = ReadWhole(m_dir + "/debug.log");
+    EXPECT_EQ(Count(log, "The start ends: a signal asked the runner to end\n"), 1u) << log;
+    EXPECT_EQ(log.find("LoadGameData()"), std::string::npos) << log;
+    EXPECT_EQ(log.find("StartGame() - DONE"), std::string::npos) << log;
+    ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
 }
 
 }  // namespace
