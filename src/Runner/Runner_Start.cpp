@@ -29,6 +29,7 @@
 #include "Run/Run_Profiler.h"
 #include "Run/Run_State.h"
 #include "Run/Score_Main.h"
+#include "Runner/Runner_CodeBindings.h"
 #include "Runner/Runner_GameFile.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
@@ -204,6 +205,12 @@ bool LoadAndStartGame()
         return false;
     if (!LoadGameData()) {
         DebugConsole.Output("Failed to load the game\n");
+        return false;
+    }
+    // A program of compiled code runs only a file that binds its code ids as its table does.
+    std::string difference;
+    if (!Runner_CheckCodeBindings(&difference)) {
+        DebugConsole.Output("%s was not made for this program: %s\n", g_GameFilePath, difference.c_str());
         return false;
     }
     Variable_CreateGlobals();
