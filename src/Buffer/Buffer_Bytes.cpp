@@ -7,6 +7,7 @@
 
 #include "Buffer/Buffer_Element.h"
 #include "Platform/MemoryManager.h"
+#include "Support/Support_Stop.h"
 
 namespace {
 
@@ -49,7 +50,10 @@ int32_t IBuffer::WriteBytes(const void* bytes, int32_t elementSize, int32_t coun
                 std::memcpy(staged, source, static_cast<size_t>(total));
                 source = staged;
             }
-            Resize(static_cast<int32_t>(need));
+            if (!Resize(static_cast<int32_t>(need))) {
+                MEM_FREE(staged);
+                return 0;
+            }
         }
     } else {
         if (cursor.position >= size)
@@ -139,15 +143,20 @@ int32_t IBuffer_CopyMemory(IBuffer* dst, const uint8_t* src, int32_t sourceLengt
         }
     }
     // Piece by piece: each piece ends where the destination or the source ends, and a side that
-    // wraps continues at its byte 0.
+    // wraps continues at its byte 0. A stop request ends the copy between two pieces, or inside a
+    // long one; the range of a piece begun counts as used (its bytes are copied or kept).
     const bool wraps = !grow && destinationWraps;
-    while (count > 0) {
+    for (bool first = true; count > 0; first = false) {
         const int64_t piece = std::min({count, dst->size - to, sourceLength - from});
-        std::memmove(dst->data + to, src + from, static_cast<size_t>(piece));
+        if (!first && Support_StopRequested())
+            break;
+        const bool whole = Support_MoveInPieces(dst->data + to, src + from, piece);
         count -= piece;
         to += piece;
         from += piece;
         dst->used = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(dst->used, to), dst->size));
+        if (!whole)
+            break;
         if (to >= dst->size && wraps)
             to = 0;
         if (from >= sourceLength)

@@ -7,11 +7,13 @@
 #include "Platform/MemoryManager.h"
 #include "Support/Support_MD5.h"
 #include "Support/Support_SHA1.h"
+#include "Support/Support_Stop.h"
 
 namespace {
 
 // Feeds the range to update(context, bytes, n): a wrap buffer goes round its end as often as the
-// size asks; other buffers clip the range to their bytes. False for an empty buffer.
+// size asks; other buffers clip the range to their bytes. False for an empty buffer, and when a
+// stop request ended the feeding (the digest of part of the range is no answer).
 template <typename Context>
 bool FeedRange(const IBuffer* buffer, int32_t offset, int32_t size, Context* context,
                void (*update)(Context*, const void*, size_t))
@@ -26,11 +28,15 @@ bool FeedRange(const IBuffer* buffer, int32_t offset, int32_t size, Context* con
         at = std::clamp<int64_t>(at, 0, buffer->size - 1);
         count = std::min<int64_t>(count, buffer->size - at);
     }
-    while (count > 0) {
-        const int64_t piece = std::min<int64_t>(count, buffer->size - at);
+    for (bool first = true; count > 0; first = false) {
+        if (!first && Support_StopRequested())
+            return false;
+        const int64_t piece = std::min({count, buffer->size - at, SUPPORT_STOP_PIECE});
         update(context, buffer->data + at, static_cast<size_t>(piece));
         count -= piece;
-        at = 0;
+        at += piece;
+        if (at == buffer->size)
+            at = 0;
     }
     return true;
 }

@@ -5,17 +5,24 @@
 #include <cstring>
 
 #include "Buffer/Buffer_Element.h"
+#include "Support/Support_Stop.h"
 
 namespace {
 
-void ZeroRing(IBuffer* buffer, int64_t at, int64_t n)
+// Zeroes n bytes from `at`, round the ring; false when a stop request ended it first.
+bool ZeroRing(IBuffer* buffer, int64_t at, int64_t n)
 {
-    while (n > 0) {
-        const int64_t piece = std::min(n, buffer->size - at);
+    for (bool first = true; n > 0; first = false) {
+        if (!first && Support_StopRequested())
+            return false;
+        const int64_t piece = std::min({n, buffer->size - at, SUPPORT_STOP_PIECE});
         std::memset(buffer->data + at, 0, static_cast<size_t>(piece));
         n -= piece;
-        at = 0;
+        at += piece;
+        if (at == buffer->size)
+            at = 0;
     }
+    return true;
 }
 
 }  // namespace
@@ -23,7 +30,8 @@ void ZeroRing(IBuffer* buffer, int64_t at, int64_t n)
 // Elements and gaps alternate from the offset until the range is covered. An element goes where
 // it fits in the rest of the range and (stride not positive) the place is a multiple of the
 // alignment; a gap runs to the next multiple of the alignment or, with a positive stride, to the
-// start of the next stride. Every round covers at least one byte or ends the fill.
+// start of the next stride. Every round covers at least one byte or ends the fill; a stop request
+// ends it too, with what it wrote counted as used.
 void IBuffer::Fill(int32_t offset, int32_t size, int32_t type, const ScriptValue* value, int32_t stride, bool zeroGaps)
 {
     BufferElement element;
@@ -45,7 +53,7 @@ void IBuffer::Fill(int32_t offset, int32_t size, int32_t type, const ScriptValue
 
     int64_t covered = 0;
     int64_t writtenEnd = 0;  // bytes from the offset up to the end of the last write
-    while (covered < count) {
+    for (uint64_t round = 0; covered < count && !Support_StopDue(round); ++round) {
         const int64_t elementStart = covered;
         bool progressed = false;
         int64_t place = (start + covered) % this->size;
@@ -63,7 +71,8 @@ void IBuffer::Fill(int32_t offset, int32_t size, int32_t type, const ScriptValue
         const int64_t gap = std::min(target - covered, count - covered);
         if (gap > 0) {
             if (zeroGaps) {
-                ZeroRing(this, place, gap);
+                if (!ZeroRing(this, place, gap))
+                    break;
                 writtenEnd = covered + gap;
             }
             covered += gap;

@@ -7,6 +7,7 @@
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Element.h"
 #include "Platform/MemoryManager.h"
+#include "Support/Support_Stop.h"
 
 int32_t Buffer_TypeSize(int32_t type)
 {
@@ -166,10 +167,15 @@ bool IBuffer::Resize(int32_t newSize)
     uint8_t* oldData = data;
     const int32_t kept = std::min(size, newSize);
     raw = block;
-    rawSize = newRawSize;
     AlignData();
-    if (oldData != nullptr && kept > 0)
-        std::memcpy(data, oldData, static_cast<size_t>(kept));
+    // A stop request during the copy leaves the buffer as it was.
+    if (oldData != nullptr && kept > 0 && !Support_MoveInPieces(data, oldData, kept)) {
+        raw = oldRaw;
+        data = oldData;
+        MEM_FREE(block);
+        return false;
+    }
+    rawSize = newRawSize;
     if (owns)
         MEM_FREE(oldRaw);
     owns = true;

@@ -101,7 +101,8 @@ public:
     virtual void MD5(ScriptValue* out, int32_t offset, int32_t size);
     virtual void SHA1(ScriptValue* out, int32_t offset, int32_t size);
     // Replaces the block by a cleared one of newSize keeping the common bytes; false (nothing
-    // changed) for a size below 1 or above kBufferMaxSize.
+    // changed) for a size below 1 or above kBufferMaxSize, or when a stop request (Support_Stop.h)
+    // came while the bytes were copied.
     virtual bool Resize(int32_t newSize);
     // Copies a range of this buffer into another (or the same) buffer.
     virtual void Copy(int32_t sourceOffset, int32_t size, IBuffer* destination, int32_t destinationOffset);

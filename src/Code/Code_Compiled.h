@@ -16,6 +16,25 @@ struct NameRef {
     int32_t id;
 };
 
+// What a data file binds a code id to: a script, an object's event, the creation code of a room
+// or of a room's instance, or a time line's moment.
+enum CompiledUseKind : int32_t {
+    COMPILED_USE_SCRIPT,
+    COMPILED_USE_EVENT,
+    COMPILED_USE_ROOM,
+    COMPILED_USE_INSTANCE,
+    COMPILED_USE_MOMENT,
+};
+struct CompiledCodeUse {
+    CompiledUseKind kind;
+    const char* owner;  // the script's, object's, room's or time line's name ("" for none)
+    int32_t type;       // an event's type
+    int32_t number;     // an event's subtype, an instance's id, a moment's step
+};
+// Writes the name the program's table gives the function for `use` (whether or not it has one)
+// into name[size], cut to fit.
+using CompiledUseNamer = void (*)(const CompiledCodeUse& use, char* name, size_t size);
+
 struct CompiledProgram {
     const CompiledCodeEntry* table;  // indexed by code id
     int32_t tableCount;
@@ -25,6 +44,9 @@ struct CompiledProgram {
     NameRef* const* functionNames;  // null-terminated; builtin indices
     const uint8_t* embeddedData;    // the game data file inside the program, or nullptr
     size_t embeddedSize;
+
+    const char* name = nullptr;          // the program's name, for messages
+    CompiledUseNamer nameUse = nullptr;  // nullptr: the program's table is not checked against a file
 };
 
 // Installs the program (and its table as the compiled-code table); nullptr removes it. The

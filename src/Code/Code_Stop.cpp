@@ -1,19 +1,17 @@
 #include "Code/Code_Stop.h"
 
-volatile std::sig_atomic_t g_CodeStopRequest = CODE_STOP_NONE;
-
 void Code_RequestStop(CodeStopReason reason)
 {
-    if (g_CodeStopRequest != CODE_STOP_SIGNAL)
-        g_CodeStopRequest = reason;
+    if (g_SupportStopRequest != CODE_STOP_SIGNAL)
+        g_SupportStopRequest = reason;
 }
 
 bool Code_StopSignalled()
 {
-    return g_CodeStopRequest == CODE_STOP_SIGNAL;
+    return g_SupportStopRequest == CODE_STOP_SIGNAL;
 }
 
 void Code_ClearStop()
 {
-    g_CodeStopRequest = CODE_STOP_NONE;
+    g_SupportStopRequest = CODE_STOP_NONE;
 }

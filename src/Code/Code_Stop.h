@@ -1,11 +1,13 @@
 // Stopping the game's script code from outside the code that runs: an error that ends the game,
 // or the system asking the runner to end (SIGTERM, SIGINT). While the request stands, a running
-// machine or tree-interpreter run ends at its next backward jump, call or statement, and no new
-// run starts; the frame loop then ends the game through the ordinary shutdown, which clears the
-// request before the game's last events (Room End, Game End) run.
+// machine or tree-interpreter run ends at its next backward jump, call or statement, a loop of
+// compiled code or a long builtin at its next read of it, and no new run starts; the frame loop
+// then ends the game through the ordinary shutdown, which clears the request before the game's
+// last events (Room End, Game End) run. The request itself is the foundation's
+// (Support_Stop.h), so that long loops below the script engine read it too.
 #pragma once
 
-#include <csignal>
+#include "Support/Support_Stop.h"
 
 enum CodeStopReason : int {
     CODE_STOP_NONE = 0,
@@ -13,13 +15,10 @@ enum CodeStopReason : int {
     CODE_STOP_SIGNAL = 2,  // the system asked the runner to end
 };
 
-// The request, CODE_STOP_NONE when there is none. Read it through Code_StopRequested (one load,
-// cheap enough for every backward jump).
-extern volatile std::sig_atomic_t g_CodeStopRequest;
-
+// True while a request stands (one load, cheap enough for every backward jump).
 inline bool Code_StopRequested()
 {
-    return g_CodeStopRequest != CODE_STOP_NONE;
+    return Support_StopRequested();
 }
 
 // Sets the request; a signal's request is never replaced by an error's. Async-signal-safe.

@@ -33,6 +33,11 @@ void TakeDefaultGameFile()
     }
 }
 
+// The stop handlers go in before the program's static constructors run, which in a sanitized
+// build take a good part of its start: a signal then is met by the ordinary shutdown, not by the
+// default action. The loader runs this entry before main, in a program that links this file.
+[[gnu::section(".preinit_array"), gnu::used]] void (*s_earlyStopHandlers)() = Win32_InstallStopHandlers;
+
 }  // namespace
 
 int Corvantix_Main(int argc, char** argv)
@@ -54,7 +59,8 @@ int Corvantix_Main(int argc, char** argv)
 
         if (!InitRunner())
             return 0;
-        exitCode = StartRunner() ? 0 : 1;
+        // A start that a signal ended (the start sequence asks between its steps) is no failure.
+        exitCode = StartRunner() || Code_StopSignalled() ? 0 : 1;
 
         while (g_Run.runFlag == 1) {
             Run_Frame();

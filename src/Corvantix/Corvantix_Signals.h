@@ -3,5 +3,6 @@
 // loop and while a dialog is up.
 #pragma once
 
-// Installs the handlers; before the window system starts, which then leaves them in place.
+// Installs the handlers; before the window system starts, which then leaves them in place. The
+// program entry has the loader call it before the static constructors too (Corvantix_Main.cpp).
 void Win32_InstallStopHandlers();

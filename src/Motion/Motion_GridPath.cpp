@@ -7,6 +7,7 @@
 
 #include "Motion/Motion_Grid.h"
 #include "Path/Path_Main.h"
+#include "Support/Support_Stop.h"
 
 namespace {
 
@@ -162,7 +163,8 @@ bool MotionGrid_Path(int32_t id, int32_t pathIndex, int32_t xstart, int32_t ysta
     grid->Cell(hs, vs) = 1;
     s_queue.Push(grid->Index(hs, vs));
     bool found = false;
-    while (!s_queue.Empty()) {
+    // A stop request ends the search unfound; the cells are cleared all the same.
+    for (uint64_t round = 0; !s_queue.Empty() && !Support_StopDue(round); ++round) {
         const int32_t index = s_queue.Pop();
         const int32_t h = index / grid->VCells();
         const int32_t v = index % grid->VCells();

@@ -1,11 +1,13 @@
 // Paths built by the step planners: the instance is stepped toward the goal, each place it reaches
-// becomes a point, and it is put back where it was afterwards.
+// becomes a point, and it is put back where it was afterwards. A stop request (Support_Stop.h)
+// ends the search with the points found so far.
 #include <cmath>
 #include <vector>
 
 #include "Motion/Motion_Planner.h"
 #include "Object/Instance_Main.h"
 #include "Path/Path_Main.h"
+#include "Support/Support_Stop.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ bool Motion_LinearPath(CGameInstance* instance, int32_t pathIndex, float xgoal, 
     CSavedPlace saved(instance);
     std::vector<PathPoint> points;
     for (;;) {
-        if (static_cast<int32_t>(points.size()) >= MOTION_PATH_MAX_POINTS)
+        if (static_cast<int32_t>(points.size()) >= MOTION_PATH_MAX_POINTS || Support_StopRequested())
             return Finish(path, points, false);
         points.push_back(Here(instance));
         const float x = instance->i_x, y = instance->i_y;
@@ -82,7 +84,7 @@ bool Motion_PotentialPath(CGameInstance* instance, int32_t pathIndex, float xgoa
     std::vector<PathPoint> points{Here(instance)};
     float length = 0;
     int32_t still = 0;
-    while (static_cast<int32_t>(points.size()) < MOTION_PATH_MAX_POINTS) {
+    while (static_cast<int32_t>(points.size()) < MOTION_PATH_MAX_POINTS && !Support_StopRequested()) {
         if (Motion_PotentialStep(instance, xgoal, ygoal, stepSize, object, checkAll)) {
             points.push_back({xgoal, ygoal, kPathSpeed});
             return Finish(path, points, true);

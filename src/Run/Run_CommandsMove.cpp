@@ -1,6 +1,7 @@
 // Moves of an instance: to contact, out of contact, bounces, grid snapping, wrapping around the
 // room and heading for a point. "Free" is place_empty when tested against all instances, else
-// place_free (solid instances only).
+// place_free (solid instances only). The step-by-step searches end early at a stop request
+// (Support_Stop.h), the instance where the last step put it.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "Run/Run_Commands.h"
 #include "Run/Run_State.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Support/Support_Stop.h"
 
 namespace {
 
@@ -103,7 +105,7 @@ void Run_MoveContact(CGameInstance* self, float direction, float maximum, bool a
     if (self == nullptr || !Free(self, self->i_x, self->i_y, againstAll))
         return;
     const Step step = StepOf(direction, maximum);
-    for (int32_t i = 0; i < step.count; ++i) {
+    for (int32_t i = 0; i < step.count && !Support_StopDue(static_cast<uint64_t>(i)); ++i) {
         const float x = self->i_x + step.dx;
         const float y = self->i_y + step.dy;
         if (!Free(self, x, y, againstAll))
@@ -117,7 +119,9 @@ bool Run_MoveOutside(CGameInstance* self, float direction, float maximum, bool a
     if (self == nullptr)
         return false;
     const Step step = StepOf(direction, maximum);
-    for (int32_t i = 0; i < step.count && !Free(self, self->i_x, self->i_y, againstAll); ++i)
+    for (int32_t i = 0;
+         i < step.count && !Support_StopDue(static_cast<uint64_t>(i)) && !Free(self, self->i_x, self->i_y, againstAll);
+         ++i)
         self->SetPosition(self->i_x + step.dx, self->i_y + step.dy);
     return Free(self, self->i_x, self->i_y, againstAll);
 }

@@ -208,19 +208,19 @@ bool Runner_CopyEmbeddedGameData()
     return true;
 }
 
-bool Runner_ImageCarriesBytecode(uint8_t* data, size_t size)
+RunnerCodeForm Runner_ImageCodeForm(uint8_t* data, size_t size)
 {
     if (data == nullptr)
-        return false;
+        return RUNNER_CODE_UNKNOWN;
     CImageReader reader(data, size);
     std::vector<ContainerChunk> chunks;
     if (!Container_Read(reader, &chunks))
-        return false;
+        return RUNNER_CODE_UNKNOWN;
     for (const ContainerChunk& chunk : chunks) {
-        if (chunk.id == ChunkId("CODE") && chunk.size > 0)
-            return true;
+        if (chunk.id == ChunkId("CODE"))
+            return chunk.size > 0 ? RUNNER_CODE_BYTECODE : RUNNER_CODE_IDS;
     }
-    return false;
+    return RUNNER_CODE_SOURCE;
 }
 
 void Runner_FreeGameData()
@@ -268,10 +268,13 @@ void RunnerLoadGame()
     if (g_GameData.data == nullptr)
         NoGame();
     // Compiled code binds the code ids of the file to the program's own functions: bytecode in it
-    // would run as something else.
+    // would run as something else, and source text would not run at all. (Which ids the file
+    // binds to what is checked once it is loaded.)
+    const RunnerCodeForm form = Runner_ImageCodeForm(g_GameData.data, g_GameData.size);
     if (!fromProgram && Code_GetCompiledProgram() != nullptr &&
-        Runner_ImageCarriesBytecode(g_GameData.data, g_GameData.size)) {
-        DebugConsole.Output("%s holds bytecode: this program runs only its own compiled code\n", g_GameFilePath);
+        (form == RUNNER_CODE_BYTECODE || form == RUNNER_CODE_SOURCE)) {
+        DebugConsole.Output("%s holds %s: this program runs only its own compiled code\n", g_GameFilePath,
+                            form == RUNNER_CODE_BYTECODE ? "bytecode" : "source code");
         FreeGameImage();
         Runner_Exit(1);
     }

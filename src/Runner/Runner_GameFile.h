@@ -38,9 +38,11 @@ bool Runner_ReadGameFile(const char* path);
 // loader patches the image in place; the program's bytes stay as built) and makes it the game
 // data image. False, with no image, when the program carries none.
 bool Runner_CopyEmbeddedGameData();
-// Whether a game data image holds a "CODE" chunk of non-zero size; false for an image that is no
-// well-formed container (the loader reports it).
-bool Runner_ImageCarriesBytecode(uint8_t* data, size_t size);
+// The form a game data image gives its code in: bytecode (a "CODE" chunk of non-zero size), code
+// ids (an empty "CODE" chunk, as packgame writes for a compiled game) or source text (no "CODE"
+// chunk). Unknown for an image that is no well-formed container (the loader reports it).
+enum RunnerCodeForm { RUNNER_CODE_UNKNOWN, RUNNER_CODE_BYTECODE, RUNNER_CODE_IDS, RUNNER_CODE_SOURCE };
+RunnerCodeForm Runner_ImageCodeForm(uint8_t* data, size_t size);
 // Frees the game data image and the debug-information image and forgets both.
 void Runner_FreeGameData();
 

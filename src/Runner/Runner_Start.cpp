@@ -13,6 +13,7 @@
 #include "Code/Code_Arguments.h"
 #include "Code/Code_Constant.h"
 #include "Code/Code_Function.h"
+#include "Code/Code_Stop.h"
 #include "Code/Code_Variable.h"
 #include "VM/VM_Exec.h"
 #include "Base/Base_CommandLineOptions.h"
@@ -28,6 +29,7 @@
 #include "Run/Run_Profiler.h"
 #include "Run/Run_State.h"
 #include "Run/Score_Main.h"
+#include "Runner/Runner_CodeBindings.h"
 #include "Runner/Runner_GameFile.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
@@ -103,6 +105,17 @@ bool PrepareSounds()
     return Sound_Prepare();
 }
 
+// True when a signal asked the runner to end: the start sequence asks before each of its steps and
+// ends there, so the ordinary shutdown follows at once (the program entry takes such an end for
+// no failure).
+bool StartSignalled()
+{
+    if (!Code_StopSignalled())
+        return false;
+    DebugConsole.Output("The start ends: a signal asked the runner to end\n");
+    return true;
+}
+
 struct PrepareStep {
     const char* text;
     bool (*run)();
@@ -171,6 +184,8 @@ bool LoadGameData()
 bool PrepareGame()
 {
     for (const PrepareStep& step : kPrepareSteps) {
+        if (StartSignalled())
+            return false;
         DebugConsole.Output("%s", step.text);
         if (!step.run()) {
             VCL_ShowMessage(step.failure);
@@ -186,13 +201,21 @@ bool PrepareGame()
 bool LoadAndStartGame()
 {
     srand(kCRandomSeed);
+    if (StartSignalled())
+        return false;
     if (!LoadGameData()) {
         DebugConsole.Output("Failed to load the game\n");
         return false;
     }
+    // A program of compiled code runs only a file that binds its code ids as its table does.
+    std::string difference;
+    if (!Runner_CheckCodeBindings(&difference)) {
+        DebugConsole.Output("%s was not made for this program: %s\n", g_GameFilePath, difference.c_str());
+        return false;
+    }
     Variable_CreateGlobals();
     DebugConsole.Output("PrepareGame()\n");
-    if (!PrepareGame())
+    if (!PrepareGame() || StartSignalled())
         return false;
     DebugConsole.Output("Run_Start\n");
     Run_Start();
@@ -222,15 +245,19 @@ bool InitRunner()
 
 bool StartRunner()
 {
+    if (StartSignalled())
+        return false;
     RunnerLoadGame();
     DebugConsole.Output("Get Resolution\n");
     Runner_ReadHeader(g_GameData.data, g_GameData.size);
+    if (StartSignalled())
+        return false;
     DebugConsole.Output("Create Window\n");
     // The window layer says why it could not make the window; without one nothing can be shown.
-    if (!Window_Create(g_GameInfo.windowWidth, g_GameInfo.windowHeight))
+    if (!Window_Create(g_GameInfo.windowWidth, g_GameInfo.windowHeight) || StartSignalled())
         return false;
     DebugConsole.Output("Init Graphics\n");
-    if (!Runner_InitGraphics())
+    if (!Runner_InitGraphics() || StartSignalled())
         return false;
     Overlay_Init();
     DebugConsole.Output("IO Init\n");
@@ -247,6 +274,8 @@ bool StartRunner()
     DebugConsole.Output("VM Init\n");
     VM_Init();
     StartDebugServer();
+    if (StartSignalled())
+        return false;
     DebugConsole.Output("Create Score Form\n");
     DebugConsole.Output("Create Load Form\n");
     DebugConsole.Output("Create Error Form\n");

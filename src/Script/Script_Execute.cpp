@@ -3,6 +3,7 @@
 
 #include "Code/Code_Arguments.h"
 #include "Code/Code_Error.h"
+#include "Code/Code_Stop.h"
 #include "Script/Script_Main.h"
 
 bool Script_Execute(int32_t index, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* result,
@@ -27,7 +28,8 @@ bool Script_Execute(int32_t index, CGameInstance* self, CGameInstance* other, in
         Error_SetLastText(text.c_str());
         return false;
     }
-    if (script->compiledEntry != nullptr && script->compiledEntry->script != nullptr) {
+    // As no machine run starts while the game is being ended, no compiled script does.
+    if (script->compiledEntry != nullptr && script->compiledEntry->script != nullptr && !Code_StopRequested()) {
         ScriptValue* slots[CODE_ARGUMENT_SLOTS];
         for (int32_t i = 0; i < CODE_ARGUMENT_SLOTS; ++i)
             slots[i] = &g_ArgumentSlots[i];

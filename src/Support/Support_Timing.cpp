@@ -2,6 +2,7 @@
 
 #include "Platform/Platform_Thread.h"
 #include "Support/Support_MessagePump.h"
+#include "Support/Support_Stop.h"
 
 #include <atomic>
 #include <climits>
@@ -13,6 +14,7 @@ constexpr int64_t kNanosecondsPerSecond = 1000000000;
 constexpr int64_t kMicrosecondsPerSecond = 1000000;
 constexpr int64_t kLongestSleep = 3000000;  // 3 seconds
 constexpr int64_t kSpinThreshold = 2000;    // shorter waits only spin
+constexpr int kSleepSliceMs = 20;           // a sleep reads the stop request this often
 
 // Set at Timing_Init, read from any thread.
 std::atomic<int64_t> g_clockStart{0};
@@ -80,7 +82,7 @@ void Timing_SleepWith(int64_t microseconds, const STimingSleepServices& services
     for (;;) {
         services.pump();
         const int64_t now = services.now();
-        if (now >= start + microseconds || now < start)
+        if (now >= start + microseconds || now < start || Support_StopRequested())
             return;
     }
 }
@@ -89,7 +91,10 @@ void Timing_Sleep(int64_t microseconds)
 {
     static const STimingSleepServices services{
         Timing_Time,
-        [](int ms) { Platform_Sleep(ms); },
+        [](int ms) {
+            for (; ms > 0 && !Support_StopRequested(); ms -= kSleepSliceMs)
+                Platform_Sleep(ms < kSleepSliceMs ? ms : kSleepSliceMs);
+        },
         Support_PumpMessages,
     };
     Timing_SleepWith(microseconds, services);

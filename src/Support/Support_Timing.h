@@ -22,7 +22,8 @@ int64_t Timing_TicksToMicroseconds(int64_t ticks, int64_t frequency);
 
 // Waits `microseconds` (nothing for 0 or less, at most 3 seconds): sleeps through all but the
 // last 1-2 milliseconds, then spins with the message pump running until the span has passed or
-// the clock went backwards. Main thread.
+// the clock went backwards. A stop request (Support_Stop.h) ends the wait: the sleep goes in
+// slices with a read of it between two, and the spin reads it every round. Main thread.
 void Timing_Sleep(int64_t microseconds);
 
 // Waits out the rest of a frame: the same as Timing_Sleep.

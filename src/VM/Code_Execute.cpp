@@ -4,6 +4,7 @@
 #include "Code/Code_Compiler.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
+#include "Code/Code_Stop.h"
 #include "VM/VM_Exec.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Services/Debug.h"
@@ -25,7 +26,8 @@ bool RunWithMachine(CGameInstance* self, CGameInstance* other, CCode* code, Scri
     if (code->kind != CODE_KIND_PROGRAM && code->kind != CODE_KIND_EXPRESSION)
         return true;
     if (code->compiledEntry != nullptr) {
-        if (code->compiledEntry->function != nullptr)
+        // As no machine run starts while the game is being ended, no compiled function does.
+        if (code->compiledEntry->function != nullptr && !Code_StopRequested())
             code->compiledEntry->function(self, other);
         return true;
     }

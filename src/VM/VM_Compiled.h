@@ -33,7 +33,9 @@ struct WithIterator {
 // becoming self; other (-2) 1, self and other swapped; all (-3), an object index (its instances
 // and those that changed to it during the pass) or an instance id (when active) as many as found,
 // the first becoming self and other the old self; a count of 0 leaves self and other unchanged.
-// Noone, global, local and other negative codes answer -1. Every Begin is ended by End.
+// Noone, global, local and other negative codes answer -1. Every Begin is ended by End. While a
+// stop request stands (Code_Stop.h) a block visits no instance more: Begin answers 0 and Next
+// false, so that every with loop of compiled code ends.
 int32_t WithIterator_Begin(WithIterator* it, CGameInstance** self, CGameInstance** other, int32_t target);
 // Moves on to the next instance (it becomes self); false when there is none.
 bool WithIterator_Next(WithIterator* it, CGameInstance** self);

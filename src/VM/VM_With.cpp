@@ -10,6 +10,7 @@
 #include "VM/VM_Stack.h"
 #include "Platform/MemoryManager.h"
 #include "Code/Code_GameWorld.h"
+#include "Code/Code_Stop.h"
 
 namespace {
 
@@ -165,6 +166,8 @@ uint8_t* VM_OpPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
 int32_t WithIterator_Begin(WithIterator* it, CGameInstance** self, CGameInstance** other, int32_t target)
 {
     *it = WithIterator{*self, *other, nullptr, 0, 0};
+    if (Code_StopRequested())
+        return 0;
     if (target == VM_INSTANCE_SELF || target == VM_INSTANCE_NOT_SPECIFIED) {
         *other = *self;
         return 1;
@@ -188,7 +191,7 @@ int32_t WithIterator_Begin(WithIterator* it, CGameInstance** self, CGameInstance
 
 bool WithIterator_Next(WithIterator* it, CGameInstance** self)
 {
-    if (it->list == nullptr || it->cursor >= it->count)
+    if (it->list == nullptr || it->cursor >= it->count || Code_StopRequested())
         return false;
     *self = it->list[it->cursor++];
     return true;

@@ -1,6 +1,6 @@
 // The built veldora as a user starts it: copied alone into an empty folder it starts from the data
-// file inside it; "-game" reads a file instead, and a missing file or one that carries bytecode
-// ends it with an error.
+// file inside it; "-game" reads a file instead, and a missing file, one that carries bytecode or
+// source code, or one whose code ids are not its own ends it with an error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "EndToEnd/RunnerProcessSupport.h"
 #include "Veldora/VeldoraDataFile.h"
+#include "Veldora_CodeTable.h"
 
 namespace {
 
@@ -73,6 +74,32 @@ TEST_F(VeldoraStartTest, MissingOrBytecodeGameFileEndsWithAnError)
     EXPECT_NE(out.find(bytecode + " holds bytecode"), std::string::npos) << out;
     EXPECT_EQ(out.find("StartGame() - DONE"), std::string::npos) << out;
     EXPECT_FALSE(HasSanitizerReport(out)) << out;
+}
+
+// veldora runs its own functions for the code ids of a file: a file packed from another game, by
+// code id or as source text, is refused with the line naming why, before any of its code runs.
+TEST_F(VeldoraStartTest, AFileNotMadeForItIsRefusedWithTheDifference)
+{
+    const struct {
+        const char* fixture;
+        const char* options;
+        std::string line;
+    } cases[] = {
+        {"foreignids", "",
+         std::string("was not made for this program: code entry 60 is \"cvl_Object_x_Create_0\", veldora expects \"") +
+             g_VeldoraCodeTable[60].name + "\"\n"},
+        {"minimal", " --source", "holds source code: this program runs only its own compiled code\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string game = PackFixture(c.fixture, "other.win", c.options);
+        ASSERT_FALSE(game.empty());
+        std::string out;
+        EXPECT_EQ(RunToExit(game, &out), 1) << out.substr(0, 4000);
+        EXPECT_EQ(Count(out, game + " " + c.line), 1u) << out.substr(0, 4000);
+        EXPECT_EQ(out.find("StartGame() - DONE"), std::string::npos) << out.substr(0, 4000);
+        EXPECT_FALSE(HasSanitizerReport(out)) << out;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Code/Code_Stop.h"
 #include "Motion/Motion_Grid.h"
 #include "Motion/Motion_Planner.h"
 #include "Path/Path_Main.h"
@@ -186,6 +187,22 @@ TEST_F(MotionGridTest, ClosedInGoalIsNotFound)
     EXPECT_FALSE(MotionGrid_Path(id, m_path, 5, 5, 45, 5, true));
     EXPECT_EQ(Points(), "1,1");
     EXPECT_EQ(Cells(id), "...#./...#./...##/...../");
+}
+
+// A stop request ends a long search unfound, with the path untouched and the grid's cells clear
+// of the search's marks; the same search then finds its path.
+TEST_F(MotionGridTest, AStopRequestEndsALongSearch)
+{
+    const int32_t id = MotionGrid_Create(0, 0, 200, 200, 1, 1);
+    const std::string before = Cells(id);
+    Path_Get(m_path)->SetPoints({{1, 1, 100}});
+    Code_RequestStop(CODE_STOP_SIGNAL);
+    const bool foundWhileStopped = MotionGrid_Path(id, m_path, 0, 0, 199, 199, false);
+    Code_ClearStop();
+    EXPECT_FALSE(foundWhileStopped);
+    EXPECT_EQ(Points(), "1,1");
+    EXPECT_EQ(Cells(id), before);
+    EXPECT_TRUE(MotionGrid_Path(id, m_path, 0, 0, 199, 199, false));
 }
 
 TEST_F(MotionGridTest, DirectionsAndSettings)

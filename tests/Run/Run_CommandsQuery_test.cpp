@@ -1,6 +1,8 @@
 // Queries and moves of the instance commands on 16 x 16 bounding boxes.
 #include "Run/RunCommandsSupport.h"
 
+#include "Code/Code_Stop.h"
+
 namespace {
 
 using RunCommandsQueryTest = CommandsWorldTest;
@@ -228,6 +230,23 @@ TEST_F(RunCommandsQueryTest, MovesStopAtContactAndLeaveOverlaps)
     EXPECT_FLOAT_EQ(self->i_x, 92);
     EXPECT_TRUE(Run_MoveOutside(self, 180, -1, false));
     EXPECT_FLOAT_EQ(self->i_x, 84);
+}
+
+// A move toward contact over a caller's distance ends early at a stop request, where its last
+// step put the instance (a step is read once every SUPPORT_STOP_ROUNDS).
+TEST_F(RunCommandsQueryTest, AStopRequestEndsALongMoveToContact)
+{
+    const int32_t mover = MakeShaped("mover");
+    const int32_t wall = MakeShaped("wall", true);
+    Prepare();
+    CGameInstance* self = Create(mover, 0, 0);
+    Create(wall, 100000, 0);
+    Code_RequestStop(CODE_STOP_SIGNAL);
+    Run_MoveContact(self, 0, 1e9f, true);
+    Code_ClearStop();
+    EXPECT_FLOAT_EQ(self->i_x, static_cast<float>(SUPPORT_STOP_ROUNDS));
+    Run_MoveContact(self, 0, 1e9f, true);
+    EXPECT_FLOAT_EQ(self->i_x, 100000 - 16);
 }
 
 TEST_F(RunCommandsQueryTest, BouncesReverseTheBlockedComponents)

@@ -75,33 +75,33 @@ TEST_F(RunnerEmbeddedImageTest, WithoutEmbeddedDataThereIsNoImage)
     }
 }
 
-TEST(RunnerImageBytecode, OnlyACodeChunkWithBytesCounts)
+TEST(RunnerImageBytecode, TheCodeChunkTellsTheFormOfTheCode)
 {
     const std::vector<uint8_t> empty;
     const std::vector<uint8_t> code(12, 7);
     struct Case {
         const char* name;
         std::vector<uint8_t> image;
-        bool bytecode;
+        RunnerCodeForm form;
     };
     std::vector<Case> cases = {
-        {"no CODE chunk", ImageWithCode(nullptr), false},
-        {"empty CODE chunk", ImageWithCode(&empty), false},
-        {"CODE chunk with bytes", ImageWithCode(&code), true},
+        {"no CODE chunk", ImageWithCode(nullptr), RUNNER_CODE_SOURCE},
+        {"empty CODE chunk", ImageWithCode(&empty), RUNNER_CODE_IDS},
+        {"CODE chunk with bytes", ImageWithCode(&code), RUNNER_CODE_BYTECODE},
     };
     // A container whose last chunk runs past its end is left to the loader to refuse.
     std::vector<uint8_t> damaged = ImageWithCode(&code);
     damaged.resize(damaged.size() - 20);
     const uint32_t sizeField = static_cast<uint32_t>(damaged.size() - 8);
     std::memcpy(&damaged[4], &sizeField, 4);
-    cases.push_back({"damaged container", damaged, false});
+    cases.push_back({"damaged container", damaged, RUNNER_CODE_UNKNOWN});
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(Runner_ImageCarriesBytecode(c.image.data(), c.image.size()), c.bytecode);
+        EXPECT_EQ(Runner_ImageCodeForm(c.image.data(), c.image.size()), c.form);
         testing::internal::GetCapturedStdout();
     }
-    EXPECT_FALSE(Runner_ImageCarriesBytecode(nullptr, 0));
+    EXPECT_EQ(Runner_ImageCodeForm(nullptr, 0), RUNNER_CODE_UNKNOWN);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Support/Support_Timing.h"
 
+#include "Code/Code_Stop.h"
 #include "Platform/Platform_Thread.h"
 
 #include <climits>
@@ -100,6 +101,20 @@ TEST_F(SupportTimingFakeClock, NothingForZeroOrNegative)
         EXPECT_EQ(clock, before);
         EXPECT_EQ(pumps, 0);
     }
+}
+
+// A stop request ends a wait: the spin at its first round, the sleep of the real clock in its
+// first slice (a wait of 3 s is left after far less).
+TEST_F(SupportTimingFakeClock, AStopRequestEndsTheWait)
+{
+    Code_RequestStop(CODE_STOP_SIGNAL);
+    Timing_SleepWith(1500, Services());
+    const int64_t before = Timing_Time();
+    Timing_Sleep(3000000);
+    const int64_t waited = Timing_Time() - before;
+    Code_ClearStop();
+    EXPECT_EQ(pumps, 1);
+    EXPECT_LT(waited, 1000000);
 }
 
 TEST_F(SupportTimingFakeClock, ClockGoingBackwardsEndsTheWait)

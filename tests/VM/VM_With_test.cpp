@@ -7,6 +7,7 @@
 #include "VM/VMCallSupport.h"
 #include "VM/VMTestSupport.h"
 #include "Value/ValueTestSupport.h"
+#include "Code/Code_Stop.h"
 #include "VM/VM_Compiled.h"
 #include "VM/VM_Locals.h"
 
@@ -301,6 +302,37 @@ TEST_F(VMWithTest, TheIteratorOfCompiledCodeVisitsInTheSameOrder)
     ASSERT_EQ(WithIterator_Begin(&it, &self, &other, two), 2);
     EXPECT_EQ(other, m_self->Handle());
     WithIterator_End(&it, &self, &other);
+}
+
+// A stop request ends every with loop of compiled code: a block begun under it visits no
+// instance, and one under way visits no further instance; self and other come back at the end.
+TEST_F(VMWithTest, TheIteratorOfCompiledCodeEndsAtAStopRequest)
+{
+    const int32_t object = 11;
+    for (int k = 0; k < 3; ++k)
+        m_world->Add(object);
+    for (const int32_t target : {object, -1, -2}) {
+        SCOPED_TRACE(target);
+        CGameInstance* self = m_self->Handle();
+        CGameInstance* other = m_other->Handle();
+        Code_RequestStop(CODE_STOP_SIGNAL);
+        int32_t count = -9;
+        EXPECT_TRUE(IterateIds(target, &self, &other, &count).empty());
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(self, m_self->Handle());
+        EXPECT_EQ(other, m_other->Handle());
+        Code_ClearStop();
+    }
+    CGameInstance* self = m_self->Handle();
+    CGameInstance* other = m_other->Handle();
+    WithIterator it;
+    ASSERT_EQ(WithIterator_Begin(&it, &self, &other, object), 3);
+    Code_RequestStop(CODE_STOP_ERROR);
+    EXPECT_FALSE(WithIterator_Next(&it, &self));
+    WithIterator_End(&it, &self, &other);
+    Code_ClearStop();
+    EXPECT_EQ(self, m_self->Handle());
+    EXPECT_EQ(other, m_other->Handle());
 }
 
 TEST(VMCompiledText, DupAndConcatCopyThroughTheMemoryManager)

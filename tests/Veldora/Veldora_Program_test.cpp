@@ -11,6 +11,7 @@
 #include "Code/Code_Compiled.h"
 #include "Run/Run_State.h"
 #include "Runner/LoaderTestSupport.h"
+#include "Runner/Runner_CodeBindings.h"
 #include "Runner/Runner_GameFile.h"
 #include "Runner/Runner_Start.h"
 #include "Veldora/VeldoraDataFile.h"
@@ -42,6 +43,29 @@ TEST(VeldoraCodeTable, RowsFollowTheCodeIdsOfTheAssetList)
     EXPECT_STREQ(g_VeldoraCodeTable[36].name, "cvl_Script_GUIdraw");
     EXPECT_STREQ(g_VeldoraCodeTable[37].name, "cvl_Object_obj_player_Create_0");
     EXPECT_STREQ(g_VeldoraCodeTable[204].name, "cvl_Object_obj_menu_Draw_64");
+}
+
+// The names the load's check compares: each row is named as the use it stands for.
+TEST(VeldoraCodeTable, TheUseNamerNamesEveryRowAsTheRowNamesItself)
+{
+    const auto named = [](const CompiledCodeUse& use) {
+        char name[128];
+        Veldora_NameCodeUse(use, name, sizeof name);
+        return std::string(name);
+    };
+    for (int32_t id = 0; id < VELDORA_SCRIPT_COUNT; ++id)
+        EXPECT_EQ(named({COMPILED_USE_SCRIPT, kVeldoraScripts[id], 0, 0}), g_VeldoraCodeTable[id].name);
+    for (const VeldoraEventInfo& event : kVeldoraEvents)
+        EXPECT_EQ(named({COMPILED_USE_EVENT, kVeldoraObjects[event.object].name, event.type, event.subtype}),
+                  g_VeldoraCodeTable[event.codeId].name);
+    EXPECT_EQ(named({COMPILED_USE_EVENT, "x", 5, 65}), "cvl_Object_x_Keyboard_65");
+    EXPECT_EQ(named({COMPILED_USE_EVENT, "x", 40, 1}), "cvl_Object_x_Type40_1");
+    EXPECT_EQ(named({COMPILED_USE_ROOM, "rm", 0, 0}), "cvl_Room_rm_Create");
+    EXPECT_EQ(named({COMPILED_USE_INSTANCE, "rm", 0, 100001}), "cvl_Room_rm_Instance_100001_Create");
+    EXPECT_EQ(named({COMPILED_USE_MOMENT, "tl", 0, 30}), "cvl_Timeline_tl_30");
+    char cut[12];
+    Veldora_NameCodeUse({COMPILED_USE_SCRIPT, "actorChaseCheck", 0, 0}, cut, sizeof cut);
+    EXPECT_STREQ(cut, "cvl_Script_");
 }
 
 TEST(VeldoraProgram, InstallingItBindsEveryCodeIdToItsRowAndCarriesThePackedFile)
@@ -131,6 +155,51 @@ TEST_F(VeldoraEmbeddedLoadTest, EveryLoadPatchesAFreshCopy)
     EXPECT_NE(g_GameData.data, first);
     ASSERT_EQ(g_GameData.size, packed.size());
     EXPECT_EQ(std::memcmp(g_GameData.data, packed.data(), packed.size()), 0);
+}
+
+// The load's check of the code ids: veldora's own file binds every row as the table names it; a
+// table with a row named otherwise, or with fewer or more rows, refuses the same file.
+TEST_F(VeldoraEmbeddedLoadTest, ItsOwnFileBindsEveryRowOfItsTableAndNoOther)
+{
+    LoadGame();
+    testing::internal::CaptureStdout();
+    const bool loaded =
+        Runner_ReadHeader(g_GameData.data, g_GameData.size) && Runner_ProcessChunks(g_GameData.data, g_GameData.size);
+    const std::string loadOutput = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << loadOutput;
+    std::string difference = "unchanged";
+    EXPECT_TRUE(Runner_CheckCodeBindings(&difference));
+    EXPECT_EQ(difference, "unchanged");
+
+    // Row 60 renamed; then the first 60 rows only; then one row more than the file binds.
+    std::vector<CompiledCodeEntry> rows(g_VeldoraCodeTable, g_VeldoraCodeTable + VELDORA_CODE_COUNT);
+    rows.push_back({"cvl_Script_extra", nullptr, g_VeldoraCodeTable[0].script});
+    CompiledProgram variant = Veldora_Program();
+    variant.table = rows.data();
+    const std::string row60 = g_VeldoraCodeTable[60].name;
+    const struct {
+        const char* name60;
+        int32_t count;
+        std::string start;
+        std::string end;
+    } cases[] = {
+        {"cvl_Object_other_Step_0", VELDORA_CODE_COUNT, "code entry 60 is \"" + row60 + "\", ",
+         "veldora expects \"cvl_Object_other_Step_0\""},
+        {row60.c_str(), 60, "code entry ", ", veldora has entries 0 to 59"},
+        {row60.c_str(), VELDORA_CODE_COUNT + 1, "the file binds 205 code entries, veldora has 206", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        rows[60].name = c.name60;
+        variant.tableCount = c.count;
+        Code_SetCompiledProgram(&variant);
+        EXPECT_FALSE(Runner_CheckCodeBindings(&difference));
+        EXPECT_EQ(difference.rfind(c.start, 0), 0u) << difference;
+        EXPECT_TRUE(difference.size() >= c.end.size() &&
+                    difference.compare(difference.size() - c.end.size(), c.end.size(), c.end) == 0)
+            << difference;
+    }
+    Veldora_InstallProgram();
 }
 
 }  // namespace

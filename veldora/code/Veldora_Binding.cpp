@@ -262,7 +262,7 @@ CValue CallScript(CompiledScriptFunction script, CGameInstance* self, CGameInsta
                   std::initializer_list<CValue> args)
 {
     CValue result;
-    if (script == nullptr)
+    if (script == nullptr || !Going())
         return result;
     ScriptValue* pointers[VM_COMPILED_MAX_ARGUMENTS + 1] = {};
     const int32_t argc = PointersOf(args, pointers);

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "Code/Code_Compiled.h"
+#include "Code/Code_Stop.h"
 #include "Object/Instance_Main.h"
 #include "Value/Code_Value.h"
 #include "Value/Value_Epsilon.h"
@@ -145,8 +146,17 @@ void SlotSetOn(int32_t target, VSlot::Id slot, int32_t index, const CValue& valu
 // real 0.
 CValue Call(const NameRef& ref, CGameInstance* self, CGameInstance* other, std::initializer_list<CValue> args = {});
 
+// False once the game is being ended (a signal or a fatal error: a stop request, Code_Stop.h).
+// Every loop of the compiled code whose rounds are not fixed by the code tests it, so that it
+// ends as a machine run ends at its next backward jump; with blocks end by themselves.
+//     while (Going() && ...) { ... }
+inline bool Going()
+{
+    return !Code_StopRequested();
+}
+
 // A with block: self becomes each instance of the target in turn, other the old self; both are
-// restored when the block is left, by break or return too.
+// restored when the block is left, by break or return too. A stop request ends it.
 //     for (With w(self, other, target); w.Next();) { ... }
 class With {
 public:
@@ -182,7 +192,7 @@ void V_MulAssign(ScriptValue& target, const ScriptValue& operand);
 void V_DivAssign(ScriptValue& target, const ScriptValue& operand);
 
 // Calls a compiled script directly with temporaries of the arguments; its result starts as
-// real 0. At most 16 arguments.
+// real 0. At most 16 arguments. While a stop request stands no script starts: the result is 0.
 CValue CallScript(CompiledScriptFunction script, CGameInstance* self, CGameInstance* other,
                   std::initializer_list<CValue> args = {});
 // Argument k of a compiled script; real 0 when the caller passed fewer.

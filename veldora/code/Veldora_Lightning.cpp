@@ -80,7 +80,7 @@ CGameInstance* Lightning_NewBolt(CGameInstance* from, double x, double y, double
 void Lightning_Chain(CGameInstance* bolt)
 {
     std::vector<int32_t> chain;
-    while (bolt != nullptr) {
+    while (Going() && bolt != nullptr) {
         const double x = BuiltinReal(bolt, VName::x);
         const double y = BuiltinReal(bolt, VName::y);
         const double found = Lightning_Search(bolt, x, y);

@@ -19,6 +19,8 @@ const CompiledProgram& Veldora_Program()
         kVeldoraFunctionNames,
         veldora_data_start,
         static_cast<size_t>(veldora_data_size),
+        "veldora",
+        Veldora_NameCodeUse,
     };
     return program;
 }

@@ -112,7 +112,8 @@ inline bool Spell_WallOnLine(CGameInstance* self, double x1, double y1, double x
 inline double Spell_WallReach(CGameInstance* self, double x, double y, double angle, double most)
 {
     double length = 0;
-    while (!Spell_WallOnLine(self, x, y, x + Math_LengthdirX(static_cast<float>(length), static_cast<float>(angle)),
+    while (Going() &&
+           !Spell_WallOnLine(self, x, y, x + Math_LengthdirX(static_cast<float>(length), static_cast<float>(angle)),
                              y + Math_LengthdirY(static_cast<float>(length), static_cast<float>(angle))) &&
            length < most)
         length += 2;

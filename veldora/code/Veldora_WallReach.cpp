@@ -29,7 +29,7 @@ double WallReach(CGameInstance* self, CGameInstance* other, double x, double y, 
         return length;
     const double dx = std::cos(direction * M_PI / 180.0);
     const double dy = -std::sin(direction * M_PI / 180.0);
-    for (double along = 0; along < length; along += 1)
+    for (double along = 0; Going() && along < length; along += 1)
         if (WallAt(self, other, x + dx * along, y + dy * along))
             return along;
     return length;

@@ -28,7 +28,7 @@ void Strand(CGameInstance* self, double basex, double basey, double len, double 
     double px = basex;
     double py = basey;
     double a = dir + Fast_RandomRange(-kSpread, kSpread);
-    for (double drawn = 0; drawn < len; drawn += kPiece) {
+    for (double drawn = 0; Going() && drawn < len; drawn += kPiece) {
         Fast_DrawSpriteExt(self, VSprite::spr_electric_line, 0, F(px), F(py), 1, 1, F(a), kWhite, 1);
         px += Math_LengthdirX(F(kPiece), F(a));
         py += Math_LengthdirY(F(kPiece), F(a));

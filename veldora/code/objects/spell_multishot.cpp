@@ -37,7 +37,7 @@ void cvl_Object_spell_multishot_Alarm_1(CGameInstance* self, CGameInstance* othe
     const double x = BuiltinReal(self, VName::x);
     const double y = BuiltinReal(self, VName::y);
     const double count = SlotReal(self, VSlot::shots);
-    for (double i = 0; i < count; ++i) {
+    for (double i = 0; Going() && i < count; ++i) {
         const double direction = BuiltinReal(self, VName::direction);
         VolleyArrow_Fire(self, other, x, y, direction, false);
         if (SlotSet(self, VSlot::mirror))

@@ -42,7 +42,7 @@ void cvl_Object_spell_slam_Alarm_0(CGameInstance* self, CGameInstance*)
     const double slams = SlotReal(self, VSlot::slams);
     const double orgdir = SlotReal(self, VSlot::orgdir);
     double direction = orgdir - (slams - 1) * (kSpacing / 2);
-    for (int32_t wave = 0; wave < static_cast<int32_t>(slams); ++wave) {
+    for (int32_t wave = 0; Going() && wave < static_cast<int32_t>(slams); ++wave) {
         BuiltinSetReal(self, VName::direction, direction);
         const double turn =
             CallScript(cvl_Script_angleDifference, self, self, {CValue(orgdir), CValue(direction)}).Real();

@@ -54,8 +54,8 @@ ScriptValue* cvl_Script_dunBuild(CGameInstance* self, CGameInstance* other, Scri
     const CValue grid(static_cast<double>(Grid()));
     const double width = Call(VFunc::ds_grid_width, self, other, {grid}).Real();
     const double height = Call(VFunc::ds_grid_height, self, other, {grid}).Real();
-    for (int32_t i = 0; i < width; ++i) {
-        for (int32_t j = 0; j < height; ++j) {
+    for (int32_t i = 0; Going() && i < width; ++i) {
+        for (int32_t j = 0; Going() && j < height; ++j) {
             const double cell = V_Real(*Fast_DsGridGet(Grid(), i, j));
             if (!V_Less(cell, kWall))
                 Fast_InstanceCreate(static_cast<float>(i * kCell), static_cast<float>(j * kCell), VObject::obj_wall1);

@@ -76,7 +76,7 @@ double DiggerTurn(CGameInstance* digger, CGameInstance* other)
     if (Fast_Irandom(19) == 0) {
         const double dir = ChooseDirection();
         const double length = Call(VFunc::irandom_range, digger, other, {CValue(3.0), CValue(7.0)}).Real();
-        for (int32_t k = 0; k < length; ++k) {
+        for (int32_t k = 0; Going() && k < length; ++k) {
             if (!Move(digger, dir))
                 break;
             carved += CarveHere(digger, other);
@@ -178,7 +178,7 @@ ScriptValue* cvl_Script_dunGen(CGameInstance* self, CGameInstance* other, Script
         CarveBlock(static_cast<int32_t>(DiggerGet(d, VName::x)), static_cast<int32_t>(DiggerGet(d, VName::y)), d, self);
     });
     double carved = 0;
-    while (V_Less(carved, kBudget)) {
+    while (Going() && V_Less(carved, kBudget)) {
         ForEach(self, other, VObject::DUNDIGGER, [&](CGameInstance* d) {
             if (V_Less(carved, kBudget))
                 carved += DiggerTurn(d, self);

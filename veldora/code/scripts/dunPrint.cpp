@@ -15,8 +15,8 @@ ScriptValue* cvl_Script_dunPrint(CGameInstance* self, CGameInstance* other, Scri
     const CValue surface = Call(VFunc::surface_create, self, other, {CValue(width), CValue(height)});
     Call(VFunc::surface_set_target, self, other, {surface});
     Call(VFunc::draw_clear_alpha, self, other, {CValue(0.0), CValue(1.0)});
-    for (int32_t i = 0; i < width; ++i) {
-        for (int32_t j = 0; j < height; ++j) {
+    for (int32_t i = 0; Going() && i < width; ++i) {
+        for (int32_t j = 0; Going() && j < height; ++j) {
             const double cell = Dungeon::CellAt(i, j);
             if (V_Less(cell, 0))
                 continue;

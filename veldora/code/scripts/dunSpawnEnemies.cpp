@@ -25,7 +25,7 @@ CValue DrawKinds(CGameInstance* self, CGameInstance* other)
     for (int32_t kind = 1; kind <= kKindCount; ++kind)
         Call(VFunc::ds_list_add, self, other, {list, CValue(double(kind))});
     Call(VFunc::ds_list_shuffle, self, other, {list});
-    while (Call(VFunc::ds_list_size, self, other, {list}).Real() > kLevelKinds)
+    while (Going() && Call(VFunc::ds_list_size, self, other, {list}).Real() > kLevelKinds)
         Call(VFunc::ds_list_delete, self, other, {list, CValue(0.0)});
     for (int32_t k = 0; k < kLevelKinds; ++k) {
         const CValue kind = Call(VFunc::ds_list_find_value, self, other, {list, CValue(double(k))});
@@ -68,7 +68,7 @@ ScriptValue* cvl_Script_dunSpawnEnemies(CGameInstance* self, CGameInstance* othe
     const CValue kinds = DrawKinds(self, other);
     double spent = 0;
     int64_t tries = 0;
-    while (V_Less(spent, V_Real(Global(VGlobal::monsterspawns)))) {
+    while (Going() && V_Less(spent, V_Real(Global(VGlobal::monsterspawns)))) {
         if (++tries > kMaxTries) {
             CallNamed(
                 "show_debug_message", self, other,

@@ -33,11 +33,12 @@ VGlobal::Id RollList(double bonus)
     if (!V_Less(-100.0, bonus))
         return VGlobal::normaldrops;
     const double factor = 1 + bonus / 100;
-    for (;;) {
+    while (Going()) {
         for (const QualityStep& step : kSteps)
             if (V_Less(static_cast<double>(Fast_Irandom(kRollRange)), step.limit * factor))
                 return step.list;
     }
+    return VGlobal::normaldrops;
 }
 
 void SetItemFields(CGameInstance* loot, double entry)

@@ -1,0 +1,126 @@
+// SIGTERM ends the runner through the ordinary shutdown (Room End, Game End, everything freed,
+// exit code 0) wherever it comes: inside a builtin that works through a caller's huge size or
+// distance, and during the start sequence.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "EndToEnd/EndToEnd_Run.h"
+#include "EndToEnd/RunnerProcessSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the runner may take from the signal to its end: a stopped builtin returns at once, and
+// the ordinary shutdown of a sanitized build takes 1 to 2 s on a busy machine; the builtins left
+// alone would take minutes.
+constexpr auto kStopDeadline = std::chrono::seconds(15);
+
+class RunnerStopTest : public RunnerRunGameTest {
+protected:
+    // Writes and packs a game of one object in a 64 x 64 room whose step event shows "working"
+    // and then runs `step`, and whose Game End event shows "game end": the data file's path, ""
+    // when packgame failed. (The code holds no double quotes.)
+    std::string PackStepGame(const std::string& step)
+    {
+        const std::string folder = m_dir + "/game";
+        std::filesystem::create_directories(folder);
+        std::ofstream json(folder + "/game.json");
+        json << "{\"name\": \"stopcase\",\n"
+             << "\"objects\": [{\"name\": \"obj_work\", \"events\": {\"step\": \"show_debug_message('working'); "
+             << step << "\", \"other:3\": \"show_debug_message('game end');\"}}],\n"
+             << "\"rooms\": [{\"name\": \"rm\", \"width\": 64, \"height\": 64,"
+             << " \"instances\": [{\"object\": \"obj_work\", \"x\": 0, \"y\": 0}]}]}\n";
+        json.close();
+        const std::string game = m_dir + "/stopcase.win";
+        const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(folder) + " -o " + ShellQuote(game);
+        return std::system(pack.c_str()) == 0 ? game : "";
+    }
+
+    // Sends SIGTERM and waits for the end: the exit code, or -1 when the runner was still there
+    // at the deadline (it is killed then).
+    static int TerminateWithin(pid_t pid)
+    {
+        kill(pid, SIGTERM);
+        const auto deadline = Clock::now() + kStopDeadline;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (Clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    void ExpectNoCrash(const std::string& out)
+    {
+        for (const char* failure : {"Unhandled Exception", "Sanitizer", "runtime error"})
+            EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/MidiDump.dmp"));
+    }
+};
+
+// Each builtin would go on for far more than a minute: a signal in the middle of it ends it.
+TEST_F(RunnerStopTest, ASignalEndsALongBuiltinThroughTheOrdinaryShutdown)
+{
+    const struct {
+        const char* name;
+        const char* step;
+    } cases[] = {
+        // Wrap buffers (kind 2) of a byte or two go round as often as the size asks; type 1 is u8.
+        {"buffer_fill", "var b; b = buffer_create(16, 2, 1); buffer_fill(b, 0, 1, 7, 2000000000);"},
+        {"buffer_md5", "var b; b = buffer_create(1, 2, 1); buffer_md5(b, 0, 2000000000);"},
+        {"buffer_copy", "var s, d; s = buffer_create(1, 2, 1); d = buffer_create(1, 2, 1);"
+                        " buffer_copy(s, 0, 2000000000, d, 0);"},
+        {"move_contact_all", "move_contact_all(0, 1000000000);"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string game = PackStepGame(c.step);
+        ASSERT_FALSE(game.empty());
+        std::filesystem::remove(m_dir + "/messages.txt");
+        const pid_t pid = Start(game, {"-output", "messages.txt"});
+        ASSERT_GT(pid, 0);
+        const auto deadline = Clock::now() + std::chrono::minutes(2);
+        while (ReadWhole(m_dir + "/messages.txt").find("working") == std::string::npos && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Well inside the builtin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(TerminateWithin(pid), 0);
+        const std::string messages = ReadWhole(m_dir + "/messages.txt");
+        EXPECT_EQ(Count(messages, "working\n"), 1u) << messages;
+        EXPECT_EQ(Count(messages, "game end\n"), 1u) << messages;
+        ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    }
+}
+
+// A signal while the start sequence runs (here once the window is being made) ends the start
+// before its next step: the game is neither loaded on nor started, and the runner ends as usual.
+TEST_F(RunnerStopTest, ASignalDuringTheStartEndsItBeforeItsNextStep)
+{
+    const std::string game = PackFixture("minimal", "minimal.win");
+    ASSERT_FALSE(game.empty());
+    const pid_t pid = Start(game);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(WaitForLine(pid, "Create Window\n", &status)) << ReadWhole(m_dir + "/out.txt");
+    EXPECT_EQ(TerminateWithin(pid), 0);
+    const std::string log = ReadWhole(m_dir + "/debug.log");
+    EXPECT_EQ(Count(log, "The start ends: a signal asked the runner to end\n"), 1u) << log;
+    EXPECT_EQ(log.find("LoadGameData()"), std::string::npos) << log;
+    EXPECT_EQ(log.find("StartGame() - DONE"), std::string::npos) << log;
+    ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+}
+
+}  // namespace
