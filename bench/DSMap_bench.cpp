@@ -1,11 +1,13 @@
 // ds_map inserts and lookups of 1000 real keys and 1000 string keys in a default map (4096
 // buckets), as scripts fill and read maps; and of 200,000 short string keys, where the map's
-// memory (its index, records and their first touch) dominates.
+// memory (its index, records and their first touch) dominates. Also empty maps made and
+// destroyed by the thousand, as ds_map_create and ds_map_destroy make them.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "Platform/MemoryManager.h"
 #include "Support/Support_DSMap.h"
 
 namespace {
@@ -100,5 +102,27 @@ void BM_DSMap_FindStringLarge(benchmark::State& state)
     Find(state, true, kLargeEntries, "k");
 }
 BENCHMARK(BM_DSMap_FindStringLarge)->Unit(benchmark::kMillisecond);
+
+// `count` empty maps made through the map table, then destroyed: the time per map stays flat from
+// a thousand maps to a hundred thousand. bytes_per_map counts the memory manager's blocks of a
+// map and its own record while all of them live.
+void BM_DSMap_EmptyMaps(benchmark::State& state)
+{
+    const auto count = static_cast<size_t>(state.range(0));
+    std::vector<int32_t> ids(count);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const int64_t before = MemoryManager::TotalUsed();
+        for (int32_t& id : ids)
+            id = DS_MapRegister(new CDS_Map());
+        bytes = MemoryManager::TotalUsed() - before;
+        for (const int32_t id : ids)
+            DS_MapDestroy(id);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+    state.counters["bytes_per_map"] =
+        static_cast<double>(bytes) / static_cast<double>(count) + static_cast<double>(sizeof(CDS_Map));
+}
+BENCHMARK(BM_DSMap_EmptyMaps)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

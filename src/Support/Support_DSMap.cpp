@@ -68,11 +68,11 @@ const ScriptValue* KeyOf(const SHashNode<CDS_MapEntry>* node)
 
 }  // namespace
 
-CDS_Map::CDS_Map(int32_t buckets) : m_table(buckets) {}
+CDS_Map::CDS_Map(int32_t buckets) : m_table(HashWalkOrder{buckets, kFirstBuckets}) {}
 
 CDS_Map::~CDS_Map()
 {
-    Clear();
+    ReleaseEntries();
 }
 
 uint32_t CDS_Map::KeyHash(const ScriptValue* key)
@@ -115,6 +115,8 @@ void CDS_Map::Append(const ScriptValue* key, const ScriptValue* value, int32_t h
     Node* node = m_records.Take(key, value, hash);
     m_table.Link(node);
     m_index.Added(node);
+    if (m_table.Count() > m_table.BucketCount() && m_table.BucketCount() < m_table.WalkBucketCount())
+        m_table.Rebucket(m_table.BucketCount() * 2);
 }
 
 void CDS_Map::AppendEntry(const ScriptValue* key, const ScriptValue* value)
@@ -212,6 +214,12 @@ const ScriptValue* CDS_Map::FindPrevious(const ScriptValue* key) const
 }
 
 void CDS_Map::Clear()
+{
+    ReleaseEntries();
+    m_table.Rebucket(kFirstBuckets);
+}
+
+void CDS_Map::ReleaseEntries()
 {
     CDsBusy busy(m_busy);
     // Owned containers are destroyed in the walk's order; without a tagged value there are none.

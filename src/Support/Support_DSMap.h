@@ -2,7 +2,10 @@
 // reals or strings, hashed by CRC-32 (a string over its text, anything else over its 8 payload
 // bytes) into a CHash. Two keys are the same when their hashes match and they are equal as values,
 // so reals are found only by their exact bits. Iteration runs in ascending bucket order and, within
-// a bucket, oldest entry first: neither insertion nor key order.
+// a bucket, oldest entry first: neither insertion nor key order. The buckets are those the map was
+// made with (4096 by default), as a walk order (Support_Hash.h): the table itself starts with
+// kFirstBuckets and doubles as entries come, up to that count, so an empty map costs a few hundred
+// bytes and the order is the same whatever the table has grown to.
 //
 // A value may be a real tagged as owning a ds_map or a ds_list (Support_DSOwnership.h): clearing,
 // destroying, overwriting or deleting that entry destroys the owned container, and copies handed
@@ -40,11 +43,13 @@ private:
 class CDS_Map {
 public:
     static constexpr int32_t kDefaultBuckets = 4096;
+    // The table's own buckets when the map is made or cleared.
+    static constexpr int32_t kFirstBuckets = 8;
 
     CDS_Map() : CDS_Map(kDefaultBuckets) {}
-    // A map of `buckets` buckets, rounded up to a power of two (at least 1).
+    // A map of `buckets` buckets, rounded up to a power of two (at least 1), its walk order.
     explicit CDS_Map(int32_t buckets);
-    // Clear (destroying owned containers), then the buckets are freed.
+    // Releases every entry (destroying owned containers), then the buckets are freed.
     ~CDS_Map();
     CDS_Map(const CDS_Map&) = delete;
     CDS_Map& operator=(const CDS_Map&) = delete;
@@ -76,7 +81,8 @@ public:
     const ScriptValue* FindNext(const ScriptValue* key) const;
     const ScriptValue* FindPrevious(const ScriptValue* key) const;
 
-    // Releases every entry, destroying the containers tagged values own.
+    // Releases every entry, destroying the containers tagged values own; the table goes back to
+    // kFirstBuckets.
     void Clear();
     // Becomes a copy of `other` in its iteration order, with the tags dropped (a copy does not own).
     // What this map owned is destroyed first. nullptr clears.
@@ -109,8 +115,11 @@ private:
     Node* FindNode(const ScriptValue* key) const { return FindNode(key, static_cast<int32_t>(KeyHash(key))); }
     // The node whose stored key is identical to `key` (FindNext, FindPrevious), else nullptr.
     Node* FindIdenticalNode(const ScriptValue* key) const;
-    // AppendEntry with the key's hash known.
+    // AppendEntry with the key's hash known. The table doubles once it holds more entries than
+    // buckets.
     void Append(const ScriptValue* key, const ScriptValue* value, int32_t hash);
+    // Releases every entry (Clear without shrinking the table).
+    void ReleaseEntries();
     // Unlinks a node from the table and the index, then destroys its entry and frees its block.
     void Remove(Node* node);
     // Notes a value stored in an entry: Clear need only look for owned containers after a tagged one.

@@ -1,12 +1,18 @@
 // A chained hash table keyed by a 32-bit integer (object index, instance id, fixture id, or the
-// hash of a ds_map key). The bucket count is a power of two and a key picks bucket key & mask; each
-// bucket is a doubly linked chain kept in insertion order, so iteration runs bucket by bucket and,
-// within a bucket, oldest first. The same key may be inserted more than once: lookups find the
-// oldest. Buckets and nodes come from the memory manager. Main thread only.
+// hash of a ds_map key). The bucket count is a power of two; each bucket is a doubly linked chain,
+// and a walk runs bucket by bucket along the chains. In a plain table a key picks bucket
+// key & mask and chains keep insertion order, so a walk runs by bucket and, within a bucket, oldest
+// first. A table made with a walk order (HashWalkOrder) walks as a plain table of W buckets would,
+// whatever its own bucket count B (at most W): a key's walk bucket is key & (W - 1) and its bucket
+// the top bits of that, so a bucket holds W / B walk buckets in a row and its chain is kept sorted
+// by walk bucket, oldest first within one. Such a table can start small and grow with its nodes
+// while every walk sees the same order. The same key may be inserted more than once: lookups find
+// the oldest. Buckets and nodes come from the memory manager. Main thread only.
 #pragma once
 
 #include "Platform/MemoryManager.h"
 
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -44,6 +50,12 @@ template <typename T> struct SHashBucket {
 
 template <typename T> class CHashIterator;
 
+// The walk order a table keeps while its own bucket count changes.
+struct HashWalkOrder {
+    int32_t walkBuckets;   // W, rounded as a bucket count is
+    int32_t firstBuckets;  // the buckets the table starts with, rounded, at most W
+};
+
 template <typename T> class CHash {
 public:
     using Node = SHashNode<T>;
@@ -58,8 +70,17 @@ public:
         : m_releaseOnDestroy(releaseOnDestroy)
     {
         const int32_t buckets = RoundBucketCount(bucketCount);
-        m_buckets = static_cast<Bucket*>(MEM_ALLOC_CLEAR(static_cast<size_t>(buckets) * sizeof(Bucket)));
-        m_mask = buckets - 1;
+        m_walkMask = buckets - 1;
+        SetBuckets(buckets);
+    }
+    // A table that walks as one of order.walkBuckets buckets, starting with order.firstBuckets.
+    explicit CHash(HashWalkOrder order, HashRelease releaseOnDestroy = HASH_RELEASE_NONE)
+        : m_releaseOnDestroy(releaseOnDestroy), m_keepsWalk(true)
+    {
+        const int32_t walk = RoundBucketCount(order.walkBuckets);
+        const int32_t first = RoundBucketCount(order.firstBuckets);
+        m_walkMask = walk - 1;
+        SetBuckets(first < walk ? first : walk);
     }
     ~CHash()
     {
@@ -81,6 +102,8 @@ public:
     int32_t Count() const { return m_count; }
     int32_t Mask() const { return m_mask; }
     int32_t BucketCount() const { return m_mask + 1; }
+    // The buckets a walk runs as: the bucket count, or the walk order's W.
+    int32_t WalkBucketCount() const { return m_walkMask + 1; }
 
     // Appends a node at the end of the key's bucket; no duplicate test.
     Node* Insert(int32_t key, T* value)
@@ -91,20 +114,21 @@ public:
         return Link(node);
     }
 
-    // Nodes that their owner allocates and frees (the table then never frees them): Link appends
-    // a node whose key and value are set at the end of its key's bucket, Detach takes one out of
-    // the table, and Forget empties every bucket without touching the nodes. An owner that links
-    // nodes of its own empties the table before the table is destroyed.
+    // Nodes that their owner allocates and frees (the table then never frees them): Link puts a
+    // node whose key and value are set into its key's bucket as the newest of its walk bucket (the
+    // end of the chain in a plain table), Detach takes one out of the table, and Forget empties
+    // every bucket without touching the nodes. An owner that links nodes of its own empties the
+    // table before the table is destroyed.
     Node* Link(Node* node)
     {
-        node->next = nullptr;
         Bucket& bucket = BucketOf(node->key);
-        node->prev = bucket.last;
-        if (bucket.last != nullptr)
-            bucket.last->next = node;
-        else
-            bucket.first = node;
-        bucket.last = node;
+        Node* before = bucket.last;
+        if (m_shift != 0) {
+            const uint32_t walk = WalkIndexOf(node->key);
+            while (before != nullptr && WalkIndexOf(before->key) > walk)
+                before = before->prev;
+        }
+        LinkAfter(bucket, before, node);
         ++m_count;
         return node;
     }
@@ -136,10 +160,7 @@ public:
 
     // The bucket a key falls into, and the oldest and newest nodes of a bucket (nullptr when empty
     // or outside the table). Chains are walked with node->next and node->prev.
-    int32_t BucketIndexOf(int32_t key) const
-    {
-        return static_cast<int32_t>(static_cast<uint32_t>(key) & static_cast<uint32_t>(m_mask));
-    }
+    int32_t BucketIndexOf(int32_t key) const { return static_cast<int32_t>(WalkIndexOf(key) >> m_shift); }
     Node* BucketFirst(int32_t index) const { return index >= 0 && index <= m_mask ? m_buckets[index].first : nullptr; }
     Node* BucketLast(int32_t index) const { return index >= 0 && index <= m_mask ? m_buckets[index].last : nullptr; }
 
@@ -176,29 +197,29 @@ public:
         return true;
     }
 
-    // Moves every node into a new array of `bucketCount` buckets (rounded as for the constructor).
-    // Nodes of one key keep their order, so lookups answer as before; the order of a walk over the
-    // table changes. Not during a walk.
+    // Moves every node into a new array of `bucketCount` buckets (rounded as for the constructor;
+    // at most W for a table with a walk order). Nodes of one key keep their order, so lookups
+    // answer as before. A table with a walk order walks as before; the walk of a plain table
+    // changes. Not during a walk.
     void Rebucket(int32_t bucketCount)
     {
-        const int32_t buckets = RoundBucketCount(bucketCount);
+        int32_t buckets = RoundBucketCount(bucketCount);
+        if (m_keepsWalk && buckets > WalkBucketCount())
+            buckets = WalkBucketCount();
         if (buckets == BucketCount())
             return;
         Bucket* old = m_buckets;
         const int32_t oldMask = m_mask;
-        m_buckets = static_cast<Bucket*>(MEM_ALLOC_CLEAR(static_cast<size_t>(buckets) * sizeof(Bucket)));
-        m_mask = buckets - 1;
+        if (!m_keepsWalk)
+            m_walkMask = buckets - 1;
+        SetBuckets(buckets);
+        // Old buckets in walk order, each chain appended: a new bucket takes a run of one old
+        // chain, or whole old chains in a row, so its chain stays sorted by walk bucket.
         for (int32_t b = 0; b <= oldMask; ++b) {
             for (Node* node = old[b].first; node != nullptr;) {
                 Node* next = node->next;
                 Bucket& bucket = BucketOf(node->key);
-                node->prev = bucket.last;
-                node->next = nullptr;
-                if (bucket.last != nullptr)
-                    bucket.last->next = node;
-                else
-                    bucket.first = node;
-                bucket.last = node;
+                LinkAfter(bucket, bucket.last, node);
                 node = next;
             }
         }
@@ -228,6 +249,31 @@ private:
     friend class CHashIterator<T>;
 
     Bucket& BucketOf(int32_t key) const { return m_buckets[BucketIndexOf(key)]; }
+    uint32_t WalkIndexOf(int32_t key) const { return static_cast<uint32_t>(key) & static_cast<uint32_t>(m_walkMask); }
+
+    // A new, cleared bucket array of `buckets` (a power of two, at most W) as the table's.
+    void SetBuckets(int32_t buckets)
+    {
+        m_buckets = static_cast<Bucket*>(MEM_ALLOC_CLEAR(static_cast<size_t>(buckets) * sizeof(Bucket)));
+        m_mask = buckets - 1;
+        m_shift =
+            std::countr_zero(static_cast<uint32_t>(m_walkMask + 1)) - std::countr_zero(static_cast<uint32_t>(buckets));
+    }
+
+    // Links a node into a bucket after `before` (nullptr: at the front).
+    static void LinkAfter(Bucket& bucket, Node* before, Node* node)
+    {
+        node->prev = before;
+        node->next = before != nullptr ? before->next : bucket.first;
+        if (node->next != nullptr)
+            node->next->prev = node;
+        else
+            bucket.last = node;
+        if (before != nullptr)
+            before->next = node;
+        else
+            bucket.first = node;
+    }
 
     void Unlink(Node* node)
     {
@@ -245,8 +291,11 @@ private:
 
     Bucket* m_buckets = nullptr;
     int32_t m_mask = 0;
+    int32_t m_walkMask = 0;  // W - 1
+    int32_t m_shift = 0;     // log2(W / bucket count): a walk bucket's index to its bucket's
     int32_t m_count = 0;
     HashRelease m_releaseOnDestroy;
+    bool m_keepsWalk = false;  // made with a walk order: W stays when the buckets change
 };
 
 // Walks a table in ascending bucket order and, within a bucket, oldest node first. The current

@@ -22,10 +22,8 @@ void VM_RuntimeError(VMContext* ctx, const char* format, ...)
     // The report names the line of the failing instruction, so it is made before the run is ended
     // here; a watch evaluation only learns of the error, anything else ends the game.
     Error_RuntimeFatal("%s", s_lastError);
-    if (ctx != nullptr) {
-        ctx->pc = ctx->codeLength;
-        ctx->failed = true;
-    }
+    if (ctx != nullptr)
+        VM_EndRun(ctx);
 }
 
 const char* VM_LastErrorText()

@@ -24,6 +24,7 @@
 #include "VM/VM_Locals.h"
 #include "VM/VM_Shuffle.h"
 #include "VM/VM_Stack.h"
+#include "VM/VM_StackRelease.h"
 #include "Base/Base_CommandLineOptions.h"
 
 namespace {
@@ -252,6 +253,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
                 operandSize = g_VMInlineOperandSize[(word >> 16) & 0xF];
                 if (operandSize > r.codeLength - pc - 4) {
                     ctx->pc = pc + 4;
+                    ctx->operandSize = 0;
                     VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code",
                                     ctx->name, pc);
                     VM_LoadRegisters(ctx, &r);
@@ -393,7 +395,9 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     uint8_t* sp = RunLoop(&ctx, ctx.frame, kinds);
     --s_runLevel;
 
-    // Only a run-time error leaves script calls open.
+    // Only a run-time error or a stop leaves script calls open, and items on the stack.
+    if (ctx.failed)
+        VM_ReleaseStoppedItems(&ctx, sp);
     if (ctx.callDepth > 0)
         VM_UnwindCalls(&ctx, sp);
     if (result != nullptr && !ctx.failed)

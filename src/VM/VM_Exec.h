@@ -57,8 +57,22 @@ struct VMContext {
     uint32_t codeLength = 0;   // bytes of the running code
     int32_t stackLevel = 0;    // the run's nesting level: its block of the stack pool
     int32_t withDepth = 0;     // with blocks open in the running call
-    bool failed = false;       // a run-time error ended the run (during a watch evaluation)
+    bool failed = false;       // a run-time error or a stop request ended the run
+    uint32_t stopAt = 0;       // once failed: the offset of the instruction the run ended at
 };
+
+// Ends the run at the instruction being executed (the pc is past it and its operand): the pc
+// moves to the end of the code and the run counts as failed. The first end counts: its
+// instruction is where the stack the run leaves was made (VM_StackRelease.h).
+inline void VM_EndRun(VMContext* ctx)
+{
+    if (!ctx->failed) {
+        const uint32_t executed = 4 + ctx->operandSize;
+        ctx->stopAt = ctx->pc >= executed ? ctx->pc - executed : 0;
+    }
+    ctx->pc = ctx->codeLength;
+    ctx->failed = true;
+}
 
 // The top slot: an empty stack has its stack pointer here, 16 bytes below the block's end.
 inline uint8_t* VM_StackTop(const VMContext* ctx)
@@ -85,7 +99,8 @@ void VM_Free();
 // stack, if any (it takes over a text the item owns; the caller passes a released value). False
 // when a run-time error ended the run (the result is then untouched; outside a watch evaluation
 // the error ended the game), or when the run was stopped or never started because the game is
-// being ended (Code_Stop.h). Items a program leaves below its result are abandoned.
+// being ended (Code_Stop.h); what a run so ended held on its stack is given back. Items a program
+// that runs to its end leaves below its result are abandoned.
 bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMBuffer* code, ScriptValue* result,
                 VMBuffer* lineTable, const char* sourceText);
 

@@ -34,8 +34,7 @@ inline bool VM_StopsHere(VMContext* ctx)
 {
     if (!Code_StopRequested())
         return false;
-    ctx->pc = ctx->codeLength;
-    ctx->failed = true;
+    VM_EndRun(ctx);
     return true;
 }
 
@@ -71,6 +70,11 @@ inline uint8_t* VM_RunBuiltin(VMContext* ctx, uint8_t* sp, BuiltinEntry* entry, 
     {
         ProfilerScope profile(VM_PROFILE_BUILTIN, index);
         entry->handler(&result, ctx->self, ctx->other, count, VM_Var(sp));
+    }
+    // A builtin whose error ended the game hands its result to no code: the run stops at the call.
+    if (Code_StopRequested()) {
+        ScriptValue::Free(&result);
+        result = ScriptValue::Real(0.0);
     }
     return VM_ReplaceArguments(ctx, sp, count, &result);
 }

@@ -176,6 +176,24 @@ protected:
         EXPECT_FALSE(std::filesystem::exists(m_dir + "/MidiDump.dmp"));
     }
 
+    // Starts the game with "-output messages.txt" and the switches given, sends the signal once its
+    // code printed "looping", and waits for its end: its exit code.
+    int SignalWhileLooping(const std::string& game, int sig, std::vector<std::string> arguments = {})
+    {
+        std::filesystem::remove(m_dir + "/messages.txt");
+        arguments.insert(arguments.begin(), {"-output", "messages.txt"});
+        const pid_t pid = Start(game, arguments);
+        EXPECT_GT(pid, 0);
+        if (pid <= 0)
+            return -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (ReadWhole(m_dir + "/messages.txt").find("looping") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(pid, sig);
+        return WaitForExit(pid);
+    }
+
     static size_t Count(const std::string& text, const std::string& part)
     {
         size_t count = 0;
@@ -299,18 +317,54 @@ TEST_F(RunnerErrorEndTest, ASignalEndsAGameInsideAnEndlessScriptLoop)
     ASSERT_FALSE(game.empty());
     for (const int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
-        std::filesystem::remove(m_dir + "/messages.txt");
-        const pid_t pid = Start(game, {"-output", "messages.txt"});
-        ASSERT_GT(pid, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (ReadWhole(m_dir + "/messages.txt").find("looping") == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        kill(pid, sig);
-        EXPECT_EQ(WaitForExit(pid), 0);
+        EXPECT_EQ(SignalWhileLooping(game, sig), 0);
         const std::string messages = ReadWhole(m_dir + "/messages.txt");
         EXPECT_EQ(Count(messages, "looping\n"), 1u) << messages;
         EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
+        ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    }
+}
+
+// The machine (bytecode) and the tree interpreter (source text, "-oldexec"): the packing option
+// and the runner's switches of each.
+struct CodePathRun {
+    const char* name;
+    const char* packing;
+    std::vector<std::string> switches;
+};
+const CodePathRun kCodePathRuns[] = {{"machine", "", {}}, {"tree interpreter", " --source", {"-oldexec"}}};
+
+// SIGTERM inside a script loop while the code below it holds a 60 MB text of an array element
+// twice (the switched value and an operand below the call): the leak checker finds nothing when
+// the runner exits.
+TEST_F(RunnerErrorEndTest, ASignalInsideALoopFreesWhatTheStoppedCodeHeld)
+{
+    m_checkLeaks = true;
+    for (const CodePathRun& path : kCodePathRuns) {
+        SCOPED_TRACE(path.name);
+        const std::string game = PackFixture("stopleak", "stopleak.win", path.packing);
+        ASSERT_FALSE(game.empty());
+        EXPECT_EQ(SignalWhileLooping(game, SIGTERM, path.switches), 0);
+        EXPECT_NE(ReadWhole(m_dir + "/messages.txt").find("game end\n"), std::string::npos);
+        ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    }
+}
+
+// string_set_byte_at beyond the end of a 60 MB text makes its result, then raises the error that
+// ends the game (headless, the dialog answers Abort): the result and the text the code held below
+// the call are freed, and the leak checker finds nothing when the runner exits.
+TEST_F(RunnerErrorEndTest, AResultMadeBeforeAnErrorThatEndsTheGameIsFreed)
+{
+    m_checkLeaks = true;
+    for (const CodePathRun& path : kCodePathRuns) {
+        SCOPED_TRACE(path.name);
+        const std::string game = PackFixture("resultleak", "resultleak.win", path.packing);
+        ASSERT_FALSE(game.empty());
+        EXPECT_EQ(RunToEnd(game, path.switches), 1);
+        const std::string messages = ReadWhole(m_dir + "/messages.txt");
+        EXPECT_NE(messages.find("index beyond end of string"), std::string::npos) << messages.substr(0, 2000);
+        EXPECT_EQ(messages.find("\nafter the error\n"), std::string::npos) << messages.substr(0, 2000);
+        EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages.substr(0, 2000);
         ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/MemoryManager.h"
+#include "Support/Support_CRC32.h"
 #include "Support/Support_DSMapTable.h"
 #include "Support/DSTestValue.h"
 
@@ -350,6 +351,117 @@ TEST_F(DSMapTest, AVeryLargeMapKeepsEveryPairAcrossItsChunks)
         EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
         map.Clear();
         EXPECT_TRUE(map.Empty());
+    }
+}
+
+// An empty map costs a few hundred bytes: its own record and the memory manager's blocks for it.
+// A hundred thousand of them, made and destroyed through the map table as ds_map_create and
+// ds_map_destroy do, stay within that; the cost is checked as they are made, so a map that costs
+// more stops the making early.
+TEST_F(DSMapTest, AHundredThousandEmptyMapsCostAFewHundredBytesEach)
+{
+    constexpr int kMaps = 100000;
+    constexpr int64_t kBytesPerMap = 320;
+    const bool tableWasEmpty = Ds_MapTable().Count() == 0;
+    std::vector<int32_t> ids;
+    ids.reserve(kMaps);
+    const int64_t before = MemoryManager::TotalUsed();
+    int64_t perMap = 0;
+    while (ids.size() < kMaps && perMap <= kBytesPerMap) {
+        ids.push_back(DS_MapRegister(new CDS_Map()));
+        if (ids.size() % 1000 == 0) {
+            const auto made = static_cast<int64_t>(ids.size());
+            perMap = (MemoryManager::TotalUsed() - before) / made + static_cast<int64_t>(sizeof(CDS_Map));
+        }
+    }
+    const size_t made = ids.size();
+    for (const int32_t id : ids)
+        EXPECT_TRUE(DS_MapDestroy(id));
+    if (tableWasEmpty)
+        Ds_MapTable().DestroyAll([](CDS_Map* map) { delete map; });
+    EXPECT_EQ(made, static_cast<size_t>(kMaps));
+    EXPECT_LE(perMap, kBytesPerMap);
+}
+
+// The walk order of a map of many entries, as scripts see it (ds_map_find_first and _next,
+// ds_map_write, and so saved texts): ascending bucket of the count the map was made with, oldest
+// first within one, whatever the map's own table has grown to. Keys alternate texts and reals;
+// every third is deleted and every sixth added again, so it becomes the newest of its bucket.
+// The texts the maps write are those this map wrote before its table grew with its entries (their
+// CRC-32 and length), so texts saved then read back alike.
+TEST_F(DSMapTest, ManyEntriesWalkInTheOrderOfTheBucketsTheMapWasMadeWith)
+{
+    const struct {
+        int32_t buckets;
+        int keys;
+        uint32_t textCrc;
+        size_t textLength;
+    } cases[] = {
+        {1, 60, 0x8773B769u, 1239},
+        {16, 1000, 0x98A8EA53u, 23157},
+        {CDS_Map::kDefaultBuckets, 9, 0x7E322033u, 177},
+        {CDS_Map::kDefaultBuckets, 5000, 0x950E31A3u, 120965},
+        {CDS_Map::kDefaultBuckets, 20000, 0x53C2A133u, 506339},
+        {1 << 16, 3000, 0xA8A4E5B6u, 71917},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.buckets) + " buckets, " + std::to_string(c.keys) + " keys");
+        CDS_Map grown(c.buckets);
+        // (walk bucket, key) in the order they became the newest of their bucket.
+        std::vector<std::pair<uint32_t, std::string>> order;
+        std::vector<CTestValue*> keys;
+        for (int i = 0; i < c.keys; ++i)
+            keys.push_back(i % 2 == 0 ? new CTestValue("key" + std::to_string(i * 7919)) : new CTestValue(i * 0.37));
+        const auto bucketOf = [&](int i) {
+            return CDS_Map::KeyHash(keys[i]->Get()) & static_cast<uint32_t>(c.buckets - 1);
+        };
+        for (int i = 0; i < c.keys; ++i) {
+            CTestValue value(static_cast<double>(i));
+            ASSERT_TRUE(grown.Add(keys[i]->Get(), value.Get()));
+            order.emplace_back(bucketOf(i), DescribeValue(keys[i]->Get()));
+        }
+        // The table grew with the entries, never past the buckets the map was made with.
+        EXPECT_LE(grown.Table().BucketCount(), std::min(c.buckets, std::max(CDS_Map::kFirstBuckets, 2 * c.keys)));
+        for (int i = 0; i < c.keys; i += 3) {
+            ASSERT_TRUE(grown.Delete(keys[i]->Get()));
+            order.erase(
+                std::find(order.begin(), order.end(), std::make_pair(bucketOf(i), DescribeValue(keys[i]->Get()))));
+        }
+        for (int i = 0; i < c.keys; i += 6) {
+            CTestValue value(-i);
+            ASSERT_TRUE(grown.Add(keys[i]->Get(), value.Get()));
+            order.emplace_back(bucketOf(i), DescribeValue(keys[i]->Get()));
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::vector<std::string> expected;
+        for (const auto& item : order)
+            expected.push_back(item.second);
+        EXPECT_EQ(KeysForward(grown), expected);
+        std::vector<std::string> backward = KeysBackward(grown);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, expected);
+        for (int i = 0; i < c.keys; ++i) {
+            const std::string value = i % 6 == 0   ? "r:" + std::to_string(-i)
+                                      : i % 3 == 0 ? "absent"
+                                                   : "r:" + std::to_string(i);
+            ASSERT_EQ(ValueOf(grown, *keys[i]), value) << i;
+        }
+
+        char* text = grown.WriteToText();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(CRC32_String(text), c.textCrc);
+        EXPECT_EQ(std::strlen(text), c.textLength);
+        // Read back into a map of the same buckets, the text comes out the same.
+        CDS_Map read(c.buckets);
+        read.ReadFromText(text);
+        char* again = read.WriteToText();
+        EXPECT_STREQ(again, text);
+        MEM_FREE(again);
+        MEM_FREE(text);
+        grown.Clear();
+        EXPECT_EQ(grown.Table().BucketCount(), std::min(c.buckets, CDS_Map::kFirstBuckets));
+        for (CTestValue* key : keys)
+            delete key;
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,37 @@ TEST_F(HashTest, WalkOrderIsBucketOrderThenOldestFirst)
     EXPECT_EQ(Walk(chain), (std::vector<int>{1, 3}));
     chain.Insert(9, &values[7]);
     EXPECT_EQ(Walk(chain), (std::vector<int>{1, 3, 7}));
+}
+
+// A table made with a walk order walks as a plain table of that many buckets, from its first
+// buckets on and after every change of its own count, up or down (never past the walk's count);
+// lookups and deletes answer the same. Its chains hold keys of several walk buckets in order.
+TEST_F(HashTest, ATableWithAWalkOrderWalksTheSameWhateverItsBuckets)
+{
+    CHash<int> plain(16);
+    CHash<int> ordered(HashWalkOrder{16, 2});
+    EXPECT_EQ(ordered.BucketCount(), 2);
+    EXPECT_EQ(ordered.WalkBucketCount(), 16);
+    // Keys of the same walk bucket and of neighbouring ones, out of order, with repeats.
+    const int32_t keys[] = {37, 5, 21, -1, 14, 5, 32, 0, 47, 15, 16, 3};
+    for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) {
+        plain.Insert(keys[i], &values[i % 8]);
+        ordered.Insert(keys[i], &values[i % 8]);
+    }
+    EXPECT_EQ(Walk(ordered), Walk(plain));
+    for (const int32_t buckets : {4, 1, 8, 64, 2}) {
+        ordered.Rebucket(buckets);
+        EXPECT_EQ(ordered.BucketCount(), std::min(buckets, 16)) << buckets;
+        EXPECT_EQ(Walk(ordered), Walk(plain)) << buckets;
+        EXPECT_EQ(ordered.Find(5), plain.Find(5)) << buckets;
+    }
+    EXPECT_TRUE(ordered.Delete(5, HASH_RELEASE_NONE));
+    EXPECT_TRUE(plain.Delete(5, HASH_RELEASE_NONE));
+    ordered.Insert(5, &values[7]);
+    plain.Insert(5, &values[7]);
+    EXPECT_EQ(Walk(ordered), Walk(plain));
+    EXPECT_EQ(ordered.Find(5), plain.Find(5));
+    EXPECT_EQ(ordered.Count(), plain.Count());
 }
 
 TEST_F(HashTest, TheCurrentNodeCanBeRemovedDuringAWalk)

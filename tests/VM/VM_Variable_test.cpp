@@ -372,6 +372,27 @@ TEST_F(VMShuffleTest, VerifiedCodeKeepsItsShufflesResolved)
     EXPECT_FALSE(VM_FindShuffle(buffer->data + 16, word + 1, &shuffle));
 }
 
+// A comparison leaves a boolean whatever its operands: a shuffle passes the one of two
+// variables as its four bytes of the data file's layout, verified or not.
+TEST_F(VMShuffleTest, AShufflePassesTheBooleanOfAComparisonOfVariables)
+{
+    for (bool verified : {false, true}) {
+        CVMAssembler code;
+        code.Add("push.i 1\nconv.i.v\npush.i 2\nconv.i.v\nslt.v.v\npush.i 7\nconv.i.v\npop.e.v 1 0\n"
+                 "pop.v.b global %d\npop.v.v global %d",
+                 Var(0), Var(1));
+        std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+        char error[256] = "";
+        if (verified)
+            EXPECT_TRUE(VM_VerifyCode(buffer->data, buffer->size, VMVerifyLimits{}, error, sizeof(error))) << error;
+        EXPECT_TRUE(VM_Execute("shuffle", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr))
+            << VM_LastErrorText();
+        EXPECT_EQ(ValueText(CValueHolder(Global(Var(0))).value), "1") << verified;  // 1 < 2
+        EXPECT_EQ(ValueText(CValueHolder(Global(Var(1))).value), "7") << verified;
+        g_WatchError = false;
+    }
+}
+
 TEST_F(VMShuffleTest, AShuffleThatCannotBeResolvedIsRefused)
 {
     const char* programs[] = {
