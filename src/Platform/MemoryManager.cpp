@@ -113,10 +113,13 @@ const char* FileName(const char* file)
     OutOfMemoryHandler();
 }
 
-// Takes `total` bytes from the C runtime; never returns none.
-uint8_t* TakeRaw(size_t total)
+// Takes `total` bytes from the C runtime, zeroed when `clear`; never returns none. Zeroed blocks
+// come from calloc, which hands a large block out as untouched zero pages instead of writing it
+// whole: a 2 GB buffer costs nothing until it is used, and no single write of its size holds up
+// a stop request.
+uint8_t* TakeRaw(size_t total, bool clear)
 {
-    void* raw = std::malloc(total);
+    void* raw = clear ? std::calloc(1, total) : std::malloc(total);
     if (raw == nullptr)
         OutOfMemoryHandler();
     return static_cast<uint8_t*>(raw);
@@ -151,13 +154,10 @@ void* MemoryManager::Alloc(size_t size, const char* file, int line, bool clear)
         return nullptr;
     if (size > kMaxBlockSize)
         FailTooLarge(size, file, line);
-    uint8_t* start = TakeRaw(size + kHeaderSize);
+    uint8_t* start = TakeRaw(size + kHeaderSize, clear);
     WriteHeader(start, static_cast<uint32_t>(size), kTagA, kTagB, 0);
     s_bytesInUse.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
-    uint8_t* payload = start + kHeaderSize;
-    if (clear)
-        std::memset(payload, 0, size);
-    return payload;
+    return start + kHeaderSize;
 }
 
 void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* file, int line, bool clear)
@@ -171,7 +171,7 @@ void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* fil
     if (size > kMaxBlockSize - (alignment - 1))
         FailTooLarge(size, file, line);
     const size_t padded = size + alignment - 1;
-    uint8_t* start = TakeRaw(padded + kHeaderSize);
+    uint8_t* start = TakeRaw(padded + kHeaderSize, clear);
     WriteHeader(start, static_cast<uint32_t>(padded), kTagA, kTagB, 0);
     s_bytesInUse.fetch_add(static_cast<int64_t>(padded), std::memory_order_relaxed);
 
@@ -181,8 +181,6 @@ void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* fil
     uint8_t* aligned = payload + (alignedAddress - base);
     if (aligned != payload)
         WriteWord(aligned - 4, kDistanceFlag + static_cast<uint32_t>(aligned - payload));
-    if (clear)
-        std::memset(aligned, 0, size);
     return aligned;
 }
 

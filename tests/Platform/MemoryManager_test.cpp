@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +80,42 @@ TEST_F(MemoryManagerTest, AllocRecordsSizeAlignsClearsAndCounts)
         MEM_FREE(p);
         EXPECT_EQ(Used(), 0);
     }
+}
+
+// The pages of [p, p + size) that are in memory.
+size_t ResidentPages(const void* p, size_t size)
+{
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+    const size_t count = (reinterpret_cast<uintptr_t>(p) + size - first + page - 1) / page;
+    std::vector<unsigned char> flags(count);
+    if (mincore(reinterpret_cast<void*>(first), count * page, flags.data()) != 0)
+        return count;
+    size_t resident = 0;
+    for (unsigned char flag : flags)
+        resident += flag & 1;
+    return resident;
+}
+
+// A large cleared block is not written whole when it is made (a 2 GB buffer would hold its
+// creator for seconds, deaf to a stop request): its pages come zeroed and untouched, plain or
+// aligned, and read as zero where they are used.
+TEST_F(MemoryManagerTest, LargeClearedBlocksAreNotWrittenWhenMade)
+{
+    constexpr size_t kSize = size_t{256} << 20;
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    for (size_t alignment : {size_t{0}, size_t{4096}}) {
+        SCOPED_TRACE(alignment);
+        auto* p = static_cast<uint8_t*>(alignment == 0 ? MEM_ALLOC_CLEAR(kSize)
+                                                       : MemoryManager::AllocAligned(kSize, alignment, __FILE__,
+                                                                                     __LINE__, true));
+        ASSERT_NE(p, nullptr);
+        EXPECT_LT(ResidentPages(p, kSize), kSize / page / 8);
+        for (size_t at : {size_t{0}, kSize / 3, kSize - 1})
+            EXPECT_EQ(p[at], 0) << at;
+        MEM_FREE(p);
+    }
+    EXPECT_EQ(Used(), 0);
 }
 
 TEST_F(MemoryManagerTest, ReAllocNeverShrinks)
