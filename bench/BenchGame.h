@@ -25,7 +25,7 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
-#include "Runner/Runner_Functions.h"
+#include "Corvantix/Runner_Functions.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Script/Script_Main.h"
 #include "Script/Script_Table.h"

@@ -14,7 +14,7 @@
 #include "Code/Code_Phase2.h"
 #include "Code/Code_Phase3.h"
 #include "Code/Code_Phase4.h"
-#include "VM/VM_Gen.h"
+#include "Code/VM_Gen.h"
 #include "Base/Base_CommandLineOptions.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include "Code/Code_Compiled.h"
 #include "Code/Code_Stop.h"
+#include "Corvantix/Runner_Start.h"
 #include "Function/Function_Game.h"
 #include "IO/IO_Main.h"
 #include "IO/IO_Shadow.h"
 #include "Run/RunRoomInstances.h"
 #include "Run/Run_State.h"
-#include "Runner/Runner_Start.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Program.h"

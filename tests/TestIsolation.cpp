@@ -10,7 +10,7 @@
 #include "Run/Run_State.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_OptionsIni.h"
-#include "Runner/Runner_Start.h"
+#include "Corvantix/Runner_Start.h"
 #include "Function/Function_DataInterface.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Random.h"

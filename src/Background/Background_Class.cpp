@@ -8,7 +8,7 @@
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Image_Decode.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"

@@ -1,7 +1,7 @@
 #include "Background/Background_Table.h"
 
 #include "Background/Background_Web.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"

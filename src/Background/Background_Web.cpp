@@ -5,7 +5,7 @@
 #include "Background/Background_Class.h"
 #include "Background/Background_Table.h"
 #include "Graphics/Graphics_WebImage.h"
-#include "IO/LoadSave_Http.h"
+#include "LoadSave/LoadSave_Http.h"
 #include "Graphics/Graphics_Interface.h"
 
 namespace {

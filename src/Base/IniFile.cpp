@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Base/Base_Console.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

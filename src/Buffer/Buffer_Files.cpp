@@ -3,7 +3,7 @@
 
 #include <strings.h>
 
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

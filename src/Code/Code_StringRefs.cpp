@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "Code/VM_Legacy.h"
 #include "VM/VM_Format.h"
-#include "VM/VM_Legacy.h"
 
 const char* CStringRefTable::Find(uint32_t operandOffset) const
 {

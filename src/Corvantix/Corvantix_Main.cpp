@@ -14,7 +14,7 @@
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Signals.h"
 #include "Run/Run_State.h"
-#include "Runner/Runner_Start.h"
+#include "Corvantix/Runner_Start.h"
 #include "Support/Support_MessagePump.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Base/Base_Console.h"
 #include "Base/Base_FontFiles.h"
 #include "Base/Base_FontRaster.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "Code/Code_Hooks.h"
 #include <cstdint>
 
-#include "IO/LoadSave_Hooks.h"
+#include "LoadSave/LoadSave_Hooks.h"
 #include "Support/Support_ColourWords.h"
 
 // Writes the achievement cache file; the first step of the shutdown.

@@ -4,7 +4,7 @@
 #include "Base/Base_Console.h"
 #include "Graphics_API/Image_PNGWrite.h"
 #include "Graphics_API/Image_Pixels.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Support/Support_ColourWords.h"
 #include "Support/Support_Stream.h"
 #include "Support/Support_StreamZlib.h"

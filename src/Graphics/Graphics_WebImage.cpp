@@ -1,7 +1,7 @@
 #include "Graphics/Graphics_WebImage.h"
 
 #include "Base/Base_Console.h"
-#include "IO/LoadSave_Http.h"
+#include "LoadSave/LoadSave_Http.h"
 #include "Support/Support_DSMap.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Graphics_API/Image_Decode.h"
-#include "IO/LoadSave_Http.h"
+#include "LoadSave/LoadSave_Http.h"
 
 #include <cstddef>
 #include <cstdint>

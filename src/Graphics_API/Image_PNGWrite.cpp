@@ -4,7 +4,7 @@
 
 #include "Base/Base_Console.h"
 #include "Graphics_API/Image_Pixels.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Graphics/Graphics_Interface.h"
 
 #include <png.h>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Base/Base_Console.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Run/Run_Commands.h"
 #include "Run/Zip/Run_ArchiveZip.h"
 

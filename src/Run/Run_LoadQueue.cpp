@@ -9,7 +9,7 @@
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Standard.h"
 #include "Buffer/Buffer_Table.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_Save.h"
 #include "Run/Run_SaveSum.h"

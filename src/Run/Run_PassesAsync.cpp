@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "Code/Code_Compiled.h"
-#include "IO/LoadSave_Http.h"
+#include "LoadSave/LoadSave_Http.h"
 #include "Object/Event_Main.h"
 #include "Run/Run_PassWalk.h"
 #include "Run/Run_State.h"

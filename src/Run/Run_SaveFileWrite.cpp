@@ -1,6 +1,6 @@
 // Replacing a saved-game file and its checksum file so that a stop at any moment leaves a saved
 // game that loads (see Run_SaveSum.h).
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Run/Run_SaveSum.h"
 
 void Run_PrepareSaveFileWrite(const char* name, const void* bytes, size_t size, RunSaveFileWrite* out)

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

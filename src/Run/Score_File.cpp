@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Score_Main.h"
 #include "Run/Score_Store.h"

@@ -3,7 +3,7 @@
 // from (the game file path, the game's name or flags) changed, e.g. after a change of game.
 #pragma once
 
-#include "IO/LoadSave_Hooks.h"
+#include "LoadSave/LoadSave_Hooks.h"
 
 #include <string>
 

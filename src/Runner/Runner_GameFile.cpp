@@ -14,7 +14,7 @@
 #include "Runner/Runner_Container.h"
 #include "Runner/Runner_Folders.h"
 #include "Base/Base_CommandLineOptions.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_LoadCode.h"
 #include "Runner/Runner_OptionsIni.h"

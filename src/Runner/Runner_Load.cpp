@@ -2,7 +2,7 @@
 
 #include "Base/Base_Console.h"
 #include "Code/Code_DataFile.h"
-#include "VM/VM_GenStrings.h"
+#include "Code/VM_GenStrings.h"
 #include "Object/Object_Main.h"
 #include "Runner/Runner_ChunkTable.h"
 #include "Runner/Runner_Container.h"

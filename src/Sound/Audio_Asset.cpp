@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Base/Base_Console.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Sound/Audio_State.h"
 #include "Sound/Audio_Stream.h"

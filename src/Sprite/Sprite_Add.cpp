@@ -1,7 +1,7 @@
 // Sprites added to the table at run time: from image files, vector files and pixels.
 #include "Sprite/Sprite_Table.h"
 
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Sprite/Sprite_Vector.h"
 #include "Sprite/Sprite_Web.h"

@@ -9,7 +9,7 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Image_Decode.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 void CSprite::FreeTextures()

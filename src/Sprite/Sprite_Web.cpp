@@ -3,7 +3,7 @@
 #include "Sprite/Sprite_Web.h"
 
 #include "Graphics/Graphics_WebImage.h"
-#include "IO/LoadSave_Http.h"
+#include "LoadSave/LoadSave_Http.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Table.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Files.h"
 

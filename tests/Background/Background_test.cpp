@@ -5,7 +5,7 @@
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/TextureTestSupport.h"
-#include "IO/LoadSaveTestAreas.h"
+#include "LoadSave/LoadSaveTestAreas.h"
 #include "Runner/ChunkBytes.h"
 #include "Runner/Runner_ImageReader.h"
 

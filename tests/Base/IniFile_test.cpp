@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Base/IniFile.h"
-#include "IO/LoadSaveTestAreas.h"
+#include "LoadSave/LoadSaveTestAreas.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Buffer/Buffer_Standard.h"
 #include "Buffer/BufferTestSupport.h"
-#include "IO/LoadSaveTestAreas.h"
+#include "LoadSave/LoadSaveTestAreas.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "VM/VM_Verify.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Function.h"
-#include "VM/VM_GenStrings.h"
+#include "Code/VM_GenStrings.h"
 #include "Option/Option_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"

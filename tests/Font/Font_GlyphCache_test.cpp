@@ -10,7 +10,7 @@
 
 #include "Font/Font_Class.h"
 #include "Font/Font_Table.h"
-#include "IO/LoadSaveTestAreas.h"
+#include "LoadSave/LoadSaveTestAreas.h"
 #include "Graphics/Graphics_Interface.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "Buffer/Buffer_Functions.h"
+#include "Function/Buffer_Functions.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"

@@ -6,7 +6,7 @@
 
 #include "Buffer/Buffer_Interface.h"
 #include "Function/BuiltinFamilyTestSupport.h"
-#include "IO/LoadSaveTestAreas.h"
+#include "LoadSave/LoadSaveTestAreas.h"
 
 namespace {
 

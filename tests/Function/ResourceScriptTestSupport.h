@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Background/Background_Table.h"
-#include "IO/LoadSaveTestAreas.h"
+#include "LoadSave/LoadSaveTestAreas.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
 #include "Script/Script_Table.h"

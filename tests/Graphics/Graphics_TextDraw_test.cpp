@@ -18,7 +18,7 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/LitBoxTestSupport.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
-#include "IO/LoadSaveTestAreas.h"
+#include "LoadSave/LoadSaveTestAreas.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
 #include "Support/SupportTestFolder.h"

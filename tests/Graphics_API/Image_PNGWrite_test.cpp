@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Graphics_API/Image_PNG.h"
-#include "IO/LoadSaveTestAreas.h"
+#include "LoadSave/LoadSaveTestAreas.h"
 #include "ImageTestSupport.h"
 #include "Graphics/Graphics_Interface.h"
 

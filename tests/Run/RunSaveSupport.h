@@ -6,7 +6,7 @@
 #include <string>
 
 #include "IO/IO_VirtualButtons.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Run/RunTestSupport.h"
 #include "Run/Run_Save.h"
 #include "Variable/Variable_RunGlobals.h"

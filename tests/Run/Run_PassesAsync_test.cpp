@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "IO/HttpTestServer.h"
-#include "IO/LoadSave_Http.h"
+#include "LoadSave/HttpTestServer.h"
+#include "LoadSave/LoadSave_Http.h"
 #include "Run/RunTestSupport.h"
 #include "Support/Support_DSMapTable.h"
 #include "Support/Support_DSMap.h"

@@ -16,7 +16,7 @@
 #include "Code/Code_Variable.h"
 #include "Function/Function_Game.h"
 #include "IO/IO_VirtualButtons.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "Run/RunSaveSupport.h"
 #include "Run/Run_Save.h"
 #include "Runner/Runner_GameInfo.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "IO/LoadSaveTestAreas.h"
+#include "LoadSave/LoadSaveTestAreas.h"
 #include "Run/Run_Commands.h"
 
 namespace {

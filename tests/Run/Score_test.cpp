@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "IO/LoadSaveTestAreas.h"
+#include "LoadSave/LoadSaveTestAreas.h"
 #include "Support/SupportTestFolder.h"
 
 namespace {

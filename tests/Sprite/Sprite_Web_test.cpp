@@ -5,7 +5,7 @@
 #include "Background/Background_Table.h"
 #include "Background/Background_Web.h"
 #include "Graphics/TextureTestSupport.h"
-#include "IO/LoadSave_Http.h"
+#include "LoadSave/LoadSave_Http.h"
 #include "Platform/MemoryManager.h"
 #include "Sprite/Sprite_Table.h"
 #include "Support/DSTestValue.h"

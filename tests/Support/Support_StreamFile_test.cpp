@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Base/Base_CommandLineOptions.h"
-#include "IO/LoadSave.h"
+#include "LoadSave/LoadSave.h"
 #include "SupportTestFolder.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "Runner/ChunkBytes.h"
 #include "Object/WorldTestSupport.h"
 #include "Runner/LoaderTestSupport.h"
-#include "Runner/Runner_Start.h"
+#include "Corvantix/Runner_Start.h"
 #include "Support/SupportTestFolder.h"
 #include "Timeline/TimelineTestSupport.h"
 #include "packgame/Pack_Game.h"

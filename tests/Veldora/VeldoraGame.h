@@ -15,6 +15,7 @@
 
 #include "Code/Code_Compiled.h"
 #include "Code/Code_Stop.h"
+#include "Corvantix/Runner_Start.h"
 #include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Graphics/Graphics_Text.h"
@@ -23,7 +24,6 @@
 #include "Platform/MemoryManager.h"
 #include "Run/RunRoomInstances.h"
 #include "Run/Run_State.h"
-#include "Runner/Runner_Start.h"
 #include "Veldora_Assets.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Program.h"

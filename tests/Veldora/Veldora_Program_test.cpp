@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Code/Code_Compiled.h"
+#include "Corvantix/Runner_Start.h"
 #include "Run/Run_State.h"
 #include "Runner/LoaderTestSupport.h"
 #include "Runner/Runner_CodeBindings.h"
 #include "Runner/Runner_GameFile.h"
-#include "Runner/Runner_Start.h"
 #include "Veldora/VeldoraDataFile.h"
 #include "Veldora_CodeTable.h"
 #include "Veldora_Program.h"

@@ -7,7 +7,7 @@
 
 #include "Code/Code_Constant.h"
 #include "Code/Code_Function.h"
-#include "Runner/Runner_Functions.h"
+#include "Corvantix/Runner_Functions.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "packgame/Pack_QuietStdout.h"
 

@@ -1,0 +1,73 @@
+// HTTP requests carried out by libcurl: one easy handle per request, driven on the request's own
+// worker thread. The worker touches only its record, its curl handles and the memory manager.
+#pragma once
+
+#include "LoadSave/LoadSave_Http.h"
+#include "Platform/Platform_Thread.h"
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr size_t HTTP_ERROR_TEXT_SIZE = 512;
+// Largest receive buffer: the response's bytes and the terminating zero.
+constexpr size_t HTTP_MAX_RESPONSE_BYTES = 0x7FFFFFFF;
+// A Content-Length grows the buffer ahead of the data only up to this size.
+constexpr size_t HTTP_PREALLOCATE_LIMIT = 0x1000000;
+
+// A GET or POST request.
+struct HTTP_REQ_CONTEXT_CURL : HTTP_REQ_CONTEXT {
+    // The body (may be null) is copied into a block of its own and sent with exactly `bodyLength`
+    // bytes. The receive buffer starts at HTTP_RECEIVE_BUFFER_SIZE bytes.
+    HTTP_REQ_CONTEXT_CURL(const char* url, const void* body, size_t bodyLength, HttpCompletionFunc completion,
+                          HttpCleanupFunc cleanup, void* userData);
+    ~HTTP_REQ_CONTEXT_CURL() override;
+
+    // Cuts short the worker's wait for the network so it sees a stop request at once. Any thread.
+    void Wake();
+    bool HasError() const { return m_errorText[0] != 0; }
+
+    // Receive side, worker thread. Appends bytes at the received count, growing the buffer by half
+    // (or to what the bytes need); false, nothing appended, when the response would pass
+    // HTTP_MAX_RESPONSE_BYTES.
+    bool AppendReceived(const void* data, size_t length);
+    // Appends and counts the terminating zero.
+    bool AppendTerminator();
+    // Grows the buffer for an announced Content-Length (length + 1, at most HTTP_PREALLOCATE_LIMIT).
+    void PreallocateFor(int64_t contentLength);
+
+    void* m_multi;  // the curl multi handle, made with the record so that any thread can wake the worker
+    uint8_t* m_body = nullptr;
+    size_t m_bodyLength = 0;
+    char m_errorText[HTTP_ERROR_TEXT_SIZE] = {};  // "" when no error
+
+private:
+    void GrowBuffer(size_t size);
+};
+
+// A request with any method and the caller's header lines.
+struct HTTP_REQ_CONTEXT_FULL : HTTP_REQ_CONTEXT_CURL {
+    HTTP_REQ_CONTEXT_FULL(const char* url, const char* method, const char* headers, const void* body, size_t bodyLength,
+                          HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData);
+    ~HTTP_REQ_CONTEXT_FULL() override;
+
+    char* m_method;   // null or empty means "GET"
+    char* m_headers;  // null when none
+};
+
+// Sets up the HTTP client on first use (main thread); false when it cannot be set up.
+bool LoadSave_HttpClientInit();
+
+// Worker routines; the thread's data is the request. Exit code 0 for success, -1 for a failure
+// (with the request's error text set).
+int LoadSave_HttpGetThread(Thread* thread);
+int LoadSave_HttpPostThread(Thread* thread);
+int LoadSave_HttpRequestThread(Thread* thread);
+
+// Starts the request's worker. False when HTTP_MAX_WORKERS workers run. True otherwise, also when
+// the thread cannot be created: the request is then reported and finished at once (status 7) with
+// the error text "Create Http Thread: ...".
+bool LoadSave_StartHttpThread(HTTP_REQ_CONTEXT_CURL* request, ThreadEntry routine);
+
+// Writes "%s: %s\n" (the failed step, the error's text) into the request's error text, cut to 511
+// characters.
+void LoadSave_SetInternetError(const char* name, const char* message, HTTP_REQ_CONTEXT_CURL* request);

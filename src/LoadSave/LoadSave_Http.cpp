@@ -1,0 +1,289 @@
+// The request list, the worker table and the per-frame reaping of HTTP requests.
+#include "LoadSave/LoadSave_Http.h"
+
+#include "Base/Base_Console.h"
+#include "LoadSave/Curl/LoadSave_HttpCurl.h"
+#include "LoadSave/LoadSave_HttpHeaderMap.h"
+#include "Platform/MemoryManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+HTTP_REQ_CONTEXT* s_head = nullptr;
+int32_t s_nextId = 0;
+
+struct CWorkerSlot {
+    Thread thread;
+    HTTP_REQ_CONTEXT_CURL* request = nullptr;  // null: the slot is free
+};
+
+// The running workers. At process exit any worker still running is stopped and waited for, so no
+// thread outlives the table; its record stays on the list.
+struct CWorkerTable {
+    CWorkerSlot slots[HTTP_MAX_WORKERS];
+    int32_t count = 0;
+
+    ~CWorkerTable() { StopAll(); }
+
+    void StopAll()
+    {
+        for (CWorkerSlot& slot : slots) {
+            if (slot.request != nullptr) {
+                slot.thread.RequestStop();
+                slot.request->Wake();
+            }
+        }
+        for (CWorkerSlot& slot : slots) {
+            slot.thread.Join();
+            slot.request = nullptr;
+        }
+        count = 0;
+    }
+};
+
+CWorkerTable& Workers()
+{
+    static CWorkerTable table;
+    return table;
+}
+
+void RemoveFromList(HTTP_REQ_CONTEXT* request)
+{
+    for (HTTP_REQ_CONTEXT** link = &s_head; *link != nullptr; link = &(*link)->m_next) {
+        if (*link == request) {
+            *link = request->m_next;
+            request->m_next = nullptr;
+            return;
+        }
+    }
+}
+
+void StartOrPark(HTTP_REQ_CONTEXT_CURL* request, ThreadEntry routine, int32_t parkedStatus)
+{
+    if (!LoadSave_StartHttpThread(request, routine))
+        request->m_status.store(parkedStatus, std::memory_order_release);
+}
+
+// The oldest active parked request (the list is newest first), or null.
+HTTP_REQ_CONTEXT_CURL* OldestParked()
+{
+    HTTP_REQ_CONTEXT_CURL* oldest = nullptr;
+    for (HTTP_REQ_CONTEXT* request = s_head; request != nullptr; request = request->m_next) {
+        const int32_t status = request->m_status.load(std::memory_order_acquire);
+        if (request->m_active == 0 || (status != HTTP_STATUS_PARKED_POST && status != HTTP_STATUS_PARKED_GET))
+            continue;
+        if (auto* curlRequest = dynamic_cast<HTTP_REQ_CONTEXT_CURL*>(request))
+            oldest = curlRequest;
+    }
+    return oldest;
+}
+
+void StartParked()
+{
+    while (Workers().count < HTTP_MAX_WORKERS) {
+        HTTP_REQ_CONTEXT_CURL* request = OldestParked();
+        if (request == nullptr)
+            return;
+        ThreadEntry routine = &LoadSave_HttpGetThread;
+        if (dynamic_cast<HTTP_REQ_CONTEXT_FULL*>(request) != nullptr)
+            routine = &LoadSave_HttpRequestThread;
+        else if (request->m_status.load(std::memory_order_acquire) == HTTP_STATUS_PARKED_POST)
+            routine = &LoadSave_HttpPostThread;
+        LoadSave_StartHttpThread(request, routine);
+    }
+}
+
+// Stops and waits for the worker of a request that is being destroyed early.
+void StopWorkerOf(HTTP_REQ_CONTEXT* request)
+{
+    CWorkerTable& table = Workers();
+    for (CWorkerSlot& slot : table.slots) {
+        if (slot.request == nullptr || slot.request != request)
+            continue;
+        slot.thread.RequestStop();
+        slot.request->Wake();
+        slot.thread.Join();
+        slot.request = nullptr;
+        --table.count;
+    }
+}
+
+}  // namespace
+
+HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int64_t bufferSize, HttpCompletionFunc completion,
+                                   HttpCleanupFunc cleanup, void* userData)
+    : m_completion(completion), m_cleanup(cleanup), m_userData(userData), m_url(MEM_STRDUP(url)), m_id(s_nextId++)
+{
+    if (bufferSize > 0) {
+        m_bufferSize = static_cast<size_t>(std::min<int64_t>(bufferSize, HTTP_MAX_RESPONSE_BYTES));
+        m_buffer = static_cast<uint8_t*>(MEM_ALLOC(m_bufferSize));
+        std::memset(m_buffer, 0xFF, m_bufferSize);
+    }
+    m_next = s_head;
+    s_head = this;
+}
+
+HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
+{
+    RemoveFromList(this);
+    Http_FreeHeaderMap(m_responseHeaders);
+    MEM_FREE(m_buffer);
+    MEM_FREE(m_url);
+    MEM_FREE(m_rawHeaders);
+}
+
+bool HTTP_REQ_CONTEXT::AddRawHeaderLine(const char* line, size_t length)
+{
+    if (m_rawHeadersLength + 2 > HTTP_MAX_HEADER_BYTES || length > HTTP_MAX_HEADER_BYTES - m_rawHeadersLength - 2)
+        return false;
+    const size_t needed = m_rawHeadersLength + length + 3;
+    const size_t capacity = MemoryManager::GetSize(m_rawHeaders);
+    if (needed > capacity)
+        m_rawHeaders = static_cast<char*>(MEM_REALLOC(m_rawHeaders, std::max({needed, capacity * 2, size_t{256}})));
+    std::memcpy(m_rawHeaders + m_rawHeadersLength, line, length);
+    m_rawHeadersLength += length;
+    std::memcpy(m_rawHeaders + m_rawHeadersLength, "\r\n", 3);
+    m_rawHeadersLength += 2;
+    return true;
+}
+
+void HTTP_REQ_CONTEXT::ClearRawHeaders()
+{
+    m_rawHeadersLength = 0;
+    if (m_rawHeaders != nullptr)
+        m_rawHeaders[0] = 0;
+}
+
+HTTP_REQ_CONTEXT* LoadSave_HttpListHead()
+{
+    return s_head;
+}
+
+int32_t LoadSave_HttpNextId()
+{
+    return s_nextId;
+}
+
+HTTP_REQ_CONTEXT* LoadSave_HttpFind(int32_t id)
+{
+    for (HTTP_REQ_CONTEXT* request = s_head; request != nullptr; request = request->m_next) {
+        if (request->m_id == id)
+            return request;
+    }
+    return nullptr;
+}
+
+int32_t LoadSave_HttpRunningCount()
+{
+    return Workers().count;
+}
+
+bool LoadSave_StartHttpThread(HTTP_REQ_CONTEXT_CURL* request, ThreadEntry routine)
+{
+    CWorkerTable& table = Workers();
+    if (table.count >= HTTP_MAX_WORKERS)
+        return false;
+    CWorkerSlot* slot = std::find_if(std::begin(table.slots), std::end(table.slots),
+                                     [](const CWorkerSlot& entry) { return entry.request == nullptr; });
+    request->m_status.store(HTTP_STATUS_RUNNING, std::memory_order_release);
+    if (!slot->thread.Start(routine, request)) {
+        // Finished at once, so its completion still comes.
+        const char* reason = std::strerror(slot->thread.ErrorCode());
+        LoadSave_ReportInternetError("Create Http Thread", reason);
+        LoadSave_SetInternetError("Create Http Thread", reason, request);
+        request->m_status.store(HTTP_STATUS_FINISHED, std::memory_order_release);
+        return true;
+    }
+    slot->request = request;
+    ++table.count;
+    return true;
+}
+
+bool LoadSave_HttpGet(const char* url, HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData)
+{
+    if (!LoadSave_HttpClientInit())
+        return false;
+    auto* request = new HTTP_REQ_CONTEXT_CURL(url, nullptr, 0, completion, cleanup, userData);
+    StartOrPark(request, &LoadSave_HttpGetThread, HTTP_STATUS_PARKED_GET);
+    return true;
+}
+
+bool LoadSave_HttpPost(const char* url, const char* body, HttpCompletionFunc completion, HttpCleanupFunc cleanup,
+                       void* userData)
+{
+    return LoadSave_HttpPost(url, body, body != nullptr ? std::strlen(body) : 0, completion, cleanup, userData);
+}
+
+bool LoadSave_HttpPost(const char* url, const void* body, size_t bodyLength, HttpCompletionFunc completion,
+                       HttpCleanupFunc cleanup, void* userData)
+{
+    if (!LoadSave_HttpClientInit())
+        return false;
+    auto* request = new HTTP_REQ_CONTEXT_CURL(url, body, bodyLength, completion, cleanup, userData);
+    StartOrPark(request, &LoadSave_HttpPostThread, HTTP_STATUS_PARKED_POST);
+    return true;
+}
+
+bool LoadSave_HttpRequest(const char* url, const char* method, const char* headers, const char* body,
+                          HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData)
+{
+    return LoadSave_HttpRequest(url, method, headers, body, body != nullptr ? std::strlen(body) : 0, completion,
+                                cleanup, userData);
+}
+
+bool LoadSave_HttpRequest(const char* url, const char* method, const char* headers, const void* body, size_t bodyLength,
+                          HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData)
+{
+    if (!LoadSave_HttpClientInit())
+        return false;
+    auto* request = new HTTP_REQ_CONTEXT_FULL(url, method, headers, body, bodyLength, completion, cleanup, userData);
+    StartOrPark(request, &LoadSave_HttpRequestThread, HTTP_STATUS_PARKED_GET);
+    return true;
+}
+
+void LoadSave_HttpProcess()
+{
+    CWorkerTable& table = Workers();
+    for (CWorkerSlot& slot : table.slots) {
+        if (slot.request == nullptr || slot.thread.IsRunning())
+            continue;
+        slot.thread.Join();
+        HTTP_REQ_CONTEXT_CURL* request = slot.request;
+        slot.request = nullptr;
+        --table.count;
+        if (request->HasError())
+            DebugConsole.Output("HttpError:%s\n", request->m_errorText);
+        request->m_responseHeaders = Http_BuildHeaderMap(*request);
+        request->m_status.store(HTTP_STATUS_FINISHED, std::memory_order_release);
+    }
+    StartParked();
+}
+
+void LoadSave_HttpUnlink(HTTP_REQ_CONTEXT* request)
+{
+    if (request == nullptr)
+        return;
+    StopWorkerOf(request);
+    RemoveFromList(request);
+    delete request;
+}
+
+void LoadSave_ReportInternetError(const char* name, const char* message)
+{
+    DebugConsole.Output("%s: %s\n", name != nullptr ? name : "", message != nullptr ? message : "");
+}
+
+void LoadSave_HttpShutdown()
+{
+    Workers().StopAll();
+    while (s_head != nullptr) {
+        HTTP_REQ_CONTEXT* request = s_head;
+        s_head = request->m_next;
+        request->m_next = nullptr;
+        if (request->m_cleanup != nullptr)
+            request->m_cleanup(request);
+        delete request;
+    }
+}

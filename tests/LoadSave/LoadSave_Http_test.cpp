@@ -1,0 +1,383 @@
+#include "LoadSave/LoadSave_Http.h"
+
+#include "LoadSave/Curl/LoadSave_HttpCurl.h"
+#include "LoadSave/HttpTestServer.h"
+#include "LoadSave/LoadSave_HttpHeaderMap.h"
+#include "Platform/Platform_Thread.h"
+#include "Run/Run_State.h"
+#include "Support/Support_DSMapTable.h"
+#include "Support/Support_DSMap.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int32_t kHttpEvent = 62;
+
+// What the completion routine saw of a finished request.
+struct CResult {
+    int32_t httpStatus = 0;
+    int64_t received = 0;
+    std::string data;  // the received bytes, the terminating zero included
+    std::string rawHeaders;
+    std::map<std::string, std::string> headerMap;  // the response-header ds_map's string pairs
+    bool hasHeaderMap = false;
+    int32_t headerMapId = -1;
+    std::string errorText;
+};
+
+std::map<std::string, std::string> MapContents(const CDS_Map& map)
+{
+    std::map<std::string, std::string> contents;
+    for (const ScriptValue* key = map.FindFirst(); key != nullptr; key = map.FindNext(key)) {
+        const CDS_MapEntry* entry = map.Find(key);
+        if (key->Kind() == VALUE_STRING && entry != nullptr && entry->value.Kind() == VALUE_STRING)
+            contents[key->text != nullptr ? key->text : ""] = entry->value.text != nullptr ? entry->value.text : "";
+    }
+    return contents;
+}
+
+struct CCollector {
+    std::map<int32_t, CResult> results;
+    int completions = 0;
+    int cleanups = 0;
+};
+
+int32_t Collect(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapId)
+{
+    auto* collector = static_cast<CCollector*>(userData);
+    CResult result;
+    result.httpStatus = request->m_httpStatus;
+    result.received = request->m_received.load();
+    if (request->m_buffer != nullptr)
+        result.data.assign(reinterpret_cast<const char*>(request->m_buffer), static_cast<size_t>(result.received));
+    result.rawHeaders = request->RawHeaders();
+    if (const CDS_Map* map = Ds_MapTable().Get(request->m_responseHeaders)) {
+        result.hasHeaderMap = true;
+        result.headerMapId = request->m_responseHeaders;
+        result.headerMap = MapContents(*map);
+    }
+    if (auto* curlRequest = dynamic_cast<HTTP_REQ_CONTEXT_CURL*>(request))
+        result.errorText = curlRequest->m_errorText;
+    collector->results[request->m_id] = result;
+    ++collector->completions;
+    *mapId = -1;
+    return kHttpEvent;
+}
+
+void CountCleanup(HTTP_REQ_CONTEXT* request)
+{
+    ++static_cast<CCollector*>(request->m_userData)->cleanups;
+}
+
+// The value of a header line in raw header text, or "" when absent.
+std::string HeaderOf(const std::string& raw, std::string_view name)
+{
+    std::string value;
+    Http_ForEachHeader(raw, [&](std::string_view key, std::string_view text) {
+        if (key == name && value.empty())
+            value = std::string(text);
+    });
+    return value;
+}
+
+std::string WithZero(std::string text)
+{
+    text.push_back('\0');
+    return text;
+}
+
+class LoadSaveHttp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.Ok());
+        // Requests to the local test server never go through a proxy.
+        setenv("no_proxy", "127.0.0.1", 1);
+        setenv("NO_PROXY", "127.0.0.1", 1);
+    }
+
+    void TearDown() override
+    {
+        LoadSave_HttpShutdown();
+        EXPECT_EQ(LoadSave_HttpListHead(), nullptr);
+        EXPECT_EQ(LoadSave_HttpRunningCount(), 0);
+    }
+
+    static int ParkedCount()
+    {
+        int parked = 0;
+        for (HTTP_REQ_CONTEXT* request = LoadSave_HttpListHead(); request != nullptr; request = request->m_next) {
+            const int32_t status = request->m_status.load();
+            parked += status == HTTP_STATUS_PARKED_GET || status == HTTP_STATUS_PARKED_POST ? 1 : 0;
+        }
+        return parked;
+    }
+
+    // One frame of the engine's asynchronous pass: the workers reaped, every finished request
+    // completed, cleaned up and destroyed.
+    void Frame()
+    {
+        Run_AsyncEvents();
+        // A waiting request while a worker is free would never be started.
+        if (ParkedCount() > 0) {
+            EXPECT_EQ(LoadSave_HttpRunningCount(), HTTP_MAX_WORKERS);
+        }
+    }
+
+    // Runs frames until `done` holds; false after 10 s.
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            Frame();
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            Platform_Sleep(1);
+        }
+    }
+
+    bool RunUntilCompleted(int count)
+    {
+        return RunUntil([&] { return m_collector.completions >= count; });
+    }
+
+    int32_t Get(const std::string& url)
+    {
+        const int32_t id = LoadSave_HttpNextId();
+        EXPECT_TRUE(LoadSave_HttpGet(url.c_str(), &Collect, &CountCleanup, &m_collector));
+        return id;
+    }
+
+    const CResult& ResultOf(int32_t id) { return m_collector.results[id]; }
+
+    CHttpTestServer m_server;
+    CCollector m_collector;
+};
+
+TEST_F(LoadSaveHttp, GetResponsesArriveWithStatusBytesAndTheFinalHeaders)
+{
+    struct Case {
+        const char* path;
+        int32_t httpStatus;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/hello", 200, "Hello, world!"},
+        {"/redirect", 200, "Hello, world!"},  // redirects are followed
+        {"/missing", 404, "no such page"},
+        {"/empty", 200, ""},
+        {"/big", 200, CHttpTestServer::Pattern()},     // grows past the first buffer
+        {"/stream", 200, CHttpTestServer::Pattern()},  // no length announced
+        {"/target/a b?x=1", 200, "/target/a%20b?x=1"},
+    };
+    std::vector<int32_t> ids;
+    for (const Case& test : cases)
+        ids.push_back(Get(m_server.Url(test.path)));
+    ASSERT_TRUE(RunUntilCompleted(static_cast<int>(std::size(cases))));
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        const CResult& result = ResultOf(ids[i]);
+        EXPECT_EQ(result.httpStatus, cases[i].httpStatus);
+        EXPECT_EQ(result.received, static_cast<int64_t>(cases[i].body.size()) + 1);
+        EXPECT_EQ(result.data, WithZero(cases[i].body));
+        EXPECT_EQ(result.errorText, "");
+    }
+    // Header lines of the final response only, repeated names kept in order.
+    const std::string& hello = ResultOf(ids[0]).rawHeaders;
+    EXPECT_EQ(hello.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << hello;
+    EXPECT_NE(hello.find("X-Test: first\r\nX-Test: second\r\n"), std::string::npos) << hello;
+    EXPECT_EQ(HeaderOf(hello, "Content-Type"), "text/plain");
+    // The map of the same lines: the status line left out, a repeated name keeping its first value.
+    const std::map<std::string, std::string> helloMap = {
+        {"Connection", "close"}, {"Content-Type", "text/plain"}, {"X-Test", "first"}, {"Content-Length", "13"}};
+    EXPECT_EQ(ResultOf(ids[0]).headerMap, helloMap);
+    EXPECT_EQ(Ds_MapTable().Get(ResultOf(ids[0]).headerMapId), nullptr);  // destroyed with its request
+    EXPECT_EQ(ResultOf(ids[1]).rawHeaders, hello);
+    EXPECT_EQ(HeaderOf(ResultOf(ids[1]).rawHeaders, "Location"), "");
+    EXPECT_EQ(m_collector.cleanups, static_cast<int>(std::size(cases)));
+}
+
+TEST_F(LoadSaveHttp, PostSendsTheWholeBinaryBodyAsAForm)
+{
+    std::string binary("a\0b\0\0c", 6);
+    binary += CHttpTestServer::Pattern().substr(0, 200000);  // longer than the receive buffer
+    const int32_t binaryId = LoadSave_HttpNextId();
+    ASSERT_TRUE(LoadSave_HttpPost(m_server.Url("/echo").c_str(), binary.data(), binary.size(), &Collect, &CountCleanup,
+                                  &m_collector));
+    const int32_t textId = LoadSave_HttpNextId();
+    ASSERT_TRUE(LoadSave_HttpPost(m_server.Url("/echo").c_str(), "name=value", &Collect, &CountCleanup, &m_collector));
+    ASSERT_TRUE(RunUntilCompleted(2));
+
+    const CResult& result = ResultOf(binaryId);
+    EXPECT_EQ(result.data, WithZero(binary));
+    EXPECT_EQ(HeaderOf(result.rawHeaders, "X-Body-Length"), std::to_string(binary.size()));
+    EXPECT_EQ(HeaderOf(result.rawHeaders, "X-Method"), "POST");
+    EXPECT_EQ(HeaderOf(result.rawHeaders, "X-Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(HeaderOf(result.rawHeaders, "X-User-Agent"), "Corvantix HTTP");
+    EXPECT_EQ(ResultOf(textId).data, WithZero("name=value"));
+}
+
+TEST_F(LoadSaveHttp, GeneralRequestsSendTheirMethodHeaderLinesAndBody)
+{
+    const std::string url = m_server.Url("/echo");
+    const int32_t put = LoadSave_HttpNextId();
+    ASSERT_TRUE(LoadSave_HttpRequest(url.c_str(), "PUT", "X-Custom: abc\r\nContent-Type: text/plain\r\n", "payload",
+                                     &Collect, &CountCleanup, &m_collector));
+    const int32_t bare = LoadSave_HttpNextId();
+    ASSERT_TRUE(LoadSave_HttpRequest(url.c_str(), "DELETE", nullptr, nullptr, &Collect, &CountCleanup, &m_collector));
+    const int32_t head = LoadSave_HttpNextId();
+    ASSERT_TRUE(LoadSave_HttpRequest(m_server.Url("/hello").c_str(), "HEAD", "", nullptr, &Collect, &CountCleanup,
+                                     &m_collector));
+    const int32_t smuggled = LoadSave_HttpNextId();
+    ASSERT_TRUE(LoadSave_HttpRequest(url.c_str(), "GET /other HTTP/1.1\r\nX:", nullptr, nullptr, &Collect,
+                                     &CountCleanup, &m_collector));
+    ASSERT_TRUE(RunUntilCompleted(4));
+
+    const CResult& putResult = ResultOf(put);
+    EXPECT_EQ(putResult.data, WithZero("payload"));
+    EXPECT_EQ(HeaderOf(putResult.rawHeaders, "X-Method"), "PUT");
+    EXPECT_EQ(HeaderOf(putResult.rawHeaders, "X-Custom"), "abc");
+    EXPECT_EQ(HeaderOf(putResult.rawHeaders, "X-Content-Type"), "text/plain");
+
+    EXPECT_EQ(HeaderOf(ResultOf(bare).rawHeaders, "X-Method"), "DELETE");
+    EXPECT_EQ(HeaderOf(ResultOf(bare).rawHeaders, "X-Content-Type"), "none");
+    // A HEAD reply announces a body that never comes; the request still ends.
+    EXPECT_EQ(ResultOf(head).httpStatus, 200);
+    EXPECT_EQ(ResultOf(head).data, WithZero(""));
+    EXPECT_EQ(ResultOf(smuggled).received, 0);
+    EXPECT_EQ(ResultOf(smuggled).errorText.rfind("HttpOpenRequest: ", 0), 0u) << ResultOf(smuggled).errorText;
+}
+
+TEST_F(LoadSaveHttp, FailedRequestsFinishWithNothingReceivedAndTheirStep)
+{
+    struct Case {
+        std::string url;
+        const char* step;
+    };
+    const std::string local = "127.0.0.1:" + std::to_string(HttpTest_RefusedPort());
+    const Case cases[] = {
+        {"http://" + local + "/", "InternetConnect: "},
+        {"https://" + m_server.Url("/hello").substr(7), "InternetConnect: "},  // TLS by scheme: no plain reply
+        {"ftp://" + local + "/file", "InternetCanonicalizeUrl: "},
+        {"file:///etc/hostname", "InternetCanonicalizeUrl: "},
+        {"not a url", "InternetCanonicalizeUrl: "},
+    };
+    std::vector<int32_t> ids;
+    for (const Case& test : cases)
+        ids.push_back(Get(test.url));
+    ASSERT_TRUE(RunUntilCompleted(static_cast<int>(std::size(cases))));
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].url);
+        const CResult& result = ResultOf(ids[i]);
+        EXPECT_EQ(result.received, 0);
+        EXPECT_EQ(result.httpStatus, 200);  // no response: the status stays as made
+        EXPECT_FALSE(result.hasHeaderMap);
+        EXPECT_EQ(result.errorText.rfind(cases[i].step, 0), 0u) << result.errorText;
+    }
+}
+
+TEST_F(LoadSaveHttp, SlowReplyStaysInFlightAcrossFramesThenCompletes)
+{
+    const int32_t id = Get(m_server.Url("/slow"));
+    HTTP_REQ_CONTEXT* request = LoadSave_HttpFind(id);
+    ASSERT_NE(request, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return request->m_received.load() == 5; }));
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame();
+        ASSERT_EQ(LoadSave_HttpFind(id), request);
+        EXPECT_EQ(request->m_status.load(), HTTP_STATUS_RECEIVING);
+        EXPECT_EQ(request->m_contentLength.load(), 10);
+        EXPECT_EQ(request->m_received.load(), 5);
+    }
+    EXPECT_EQ(m_collector.completions, 0);
+
+    m_server.Release();
+    ASSERT_TRUE(RunUntilCompleted(1));
+    EXPECT_EQ(ResultOf(id).data, WithZero("first-last"));
+}
+
+TEST_F(LoadSaveHttp, RequestsBeyondEightWaitAndAllComplete)
+{
+    const std::string gate = m_server.Url("/gate");
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 9; ++i)
+        ids.push_back(Get(gate));
+    ids.push_back(LoadSave_HttpNextId());
+    ASSERT_TRUE(LoadSave_HttpPost(gate.c_str(), "x=1", &Collect, &CountCleanup, &m_collector));
+    ids.push_back(Get(gate));
+    ids.push_back(LoadSave_HttpNextId());
+    ASSERT_TRUE(LoadSave_HttpRequest(m_server.Url("/echo").c_str(), "PUT", "X-Custom: parked", "later", &Collect,
+                                     &CountCleanup, &m_collector));
+
+    EXPECT_EQ(LoadSave_HttpRunningCount(), HTTP_MAX_WORKERS);
+    const int32_t waiting[] = {HTTP_STATUS_PARKED_GET, HTTP_STATUS_PARKED_POST, HTTP_STATUS_PARKED_GET,
+                               HTTP_STATUS_PARKED_GET};
+    ASSERT_TRUE(m_server.WaitHeld(HTTP_MAX_WORKERS, 10s));
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        for (size_t i = 0; i < std::size(waiting); ++i)
+            EXPECT_EQ(LoadSave_HttpFind(ids[8 + i])->m_status.load(), waiting[i]) << i;
+    }
+
+    m_server.Release();
+    ASSERT_TRUE(RunUntilCompleted(12));
+    for (int32_t id : ids)
+        EXPECT_EQ(ResultOf(id).httpStatus, 200) << id;
+    EXPECT_EQ(ResultOf(ids[0]).data, WithZero("gate"));
+    EXPECT_EQ(ResultOf(ids[11]).data, WithZero("later"));
+    EXPECT_EQ(HeaderOf(ResultOf(ids[11]).rawHeaders, "X-Custom"), "parked");
+}
+
+TEST_F(LoadSaveHttp, AThreadThatCannotStartFinishesTheRequestWithAnError)
+{
+    auto* request = new HTTP_REQ_CONTEXT_CURL("http://127.0.0.1/", nullptr, 0, &Collect, &CountCleanup, &m_collector);
+    const int32_t id = request->m_id;
+    EXPECT_TRUE(LoadSave_StartHttpThread(request, nullptr));
+    EXPECT_EQ(request->m_status.load(), HTTP_STATUS_FINISHED);
+    EXPECT_EQ(LoadSave_HttpRunningCount(), 0);
+    ASSERT_TRUE(RunUntilCompleted(1));
+    EXPECT_EQ(ResultOf(id).errorText.rfind("Create Http Thread: ", 0), 0u);
+}
+
+TEST_F(LoadSaveHttp, ShutdownCancelsRunningAndWaitingRequests)
+{
+    for (int i = 0; i < 10; ++i)
+        Get(m_server.Url("/gate"));
+    ASSERT_TRUE(m_server.WaitHeld(HTTP_MAX_WORKERS, 10s));
+    // Destroying a running request stops its worker first.
+    LoadSave_HttpUnlink(LoadSave_HttpListHead()->m_next->m_next->m_next);
+    EXPECT_EQ(LoadSave_HttpRunningCount(), HTTP_MAX_WORKERS - 1);
+
+    LoadSave_HttpShutdown();  // the gate stays closed: only cancelling ends the workers
+    EXPECT_EQ(LoadSave_HttpListHead(), nullptr);
+    EXPECT_EQ(LoadSave_HttpRunningCount(), 0);
+    EXPECT_EQ(m_collector.completions, 0);
+    EXPECT_EQ(m_collector.cleanups, 9);
+}
+
+TEST(HttpHeaderLines, EveryLineWithAColonAndBlankGivesOneKeyAndValue)
+{
+    std::vector<std::pair<std::string, std::string>> seen;
+    Http_ForEachHeader("HTTP/1.1 200 OK\r\nA: 1\r\n\r\nB: x: y\nNoColon\r\nC:tight\r\nD: \r\nA: 2",
+                       [&](std::string_view key, std::string_view value) { seen.emplace_back(key, value); });
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"A", "1"}, {"B", "x: y"}, {"D", ""}, {"A", "2"}};
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
