@@ -20,9 +20,9 @@ constexpr BaseGraphicsHost kGraphics{GR_Window_GetCaption, Graphics::LeaveFullsc
 constexpr LoadSaveHost kFolders{Win32_GetGameDirectory, Win32_GetSaveDirectory, FileDialog_IsPickedOpenPath,
                                 FileDialog_IsPickedSavePath};
 
-constexpr RunHost kProgram{Zuka_Step,       Zuka_RunQueuedCallbacks, InitCVLFunctions,
-                           Zuka_RegisterOsVariables, Window_Exists,    Window_Handle,
-                           Window_HasFocus, Runner_GameChangeRequested, Runner_Exit};
+constexpr RunHost kProgram{Zuka_Step,     Zuka_RunQueuedCallbacks, InitCVLFunctions, Zuka_RegisterOsVariables,
+                           Window_Exists, Window_Handle,           Window_HasFocus,  Runner_GameChangeRequested,
+                           Runner_Exit};
 
 }  // namespace
 

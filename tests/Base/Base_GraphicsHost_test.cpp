@@ -76,8 +76,12 @@ TEST_F(BaseGraphicsHostTest, AMessageBoxLeavesFullscreenAndTakesTheCaptionOfTheI
 TEST_F(BaseGraphicsHostTest, EmbeddedImagesBecomeTexturesThroughTheInstalledGraphics)
 {
     // Two images, "AB" and "CDE", behind a directory of two entries.
-    const std::vector<uint8_t> table = {2, 0, 0, 0, 2, 0, 0, 0, 20, 0, 0, 0, 3, 0, 0, 0, 22, 0, 0, 0,
-                                        'A', 'B', 'C', 'D', 'E'};
+    const std::vector<uint8_t> table = {
+        2,   0,   0,   0,                  // two images
+        2,   0,   0,   0,   20,  0, 0, 0,  // "AB" at 20
+        3,   0,   0,   0,   22,  0, 0, 0,  // "CDE" at 22
+        'A', 'B', 'C', 'D', 'E',
+    };
     ASSERT_TRUE(EmbeddedImages_SetTable(table.data(), table.size()));
     CInstalled<BaseGraphicsHost> fake(g_BaseGraphicsHost, &kFake);
     EXPECT_EQ(EmbeddedImages_LoadTexture(1), 41);

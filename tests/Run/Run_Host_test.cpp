@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "Corvantix/Corvantix_Window.h"
 #include "Option/Option_Main.h"
@@ -135,6 +136,7 @@ TEST_F(RunHostTest, WithoutTheProgramAGameRunsAndIsNeverOutOfFocus)
 
 TEST(RunHostExit, TheInstalledExitEndsTheProcessAndOneThatReturnsStillDoes)
 {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -142,14 +144,15 @@ TEST(RunHostExit, TheInstalledExitEndsTheProcessAndOneThatReturnsStillDoes)
             Run_HostExit(2);
         },
         testing::ExitedWithCode(42), "");
-    static constexpr RunHost kReturning{nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr, nullptr, [](int) {}};
     EXPECT_EXIT(
         {
-            g_RunHost.Install(&kReturning);
+            static RunHost returning = *g_RunHost.StandIn();
+            returning.exit = [](int) {};
+            g_RunHost.Install(&returning);
             Run_HostExit(3);
         },
         testing::ExitedWithCode(3), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
