@@ -19,6 +19,7 @@
 #include "Code/Code_Stop.h"
 #include "VM/VM_Exec.h"
 #include "Base/Base_CommandLineOptions.h"
+#include "Corvantix/Corvantix_Hosts.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
@@ -48,6 +49,7 @@ public:
         g_Options.useBytecode = bytecode ? 1 : 0;
         g_Options.showErrors = 0;
         Error_ResetState();
+        Corvantix_InstallHosts();
         // The builtin variables (x, y among them) and the builtin families the workloads call, as
         // the runner registers them at start.
         if (Variable_FindBuiltIn("x") < 0)

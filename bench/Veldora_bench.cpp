@@ -9,6 +9,7 @@
 
 #include "Code/Code_Compiled.h"
 #include "Code/Code_Stop.h"
+#include "Corvantix/Corvantix_Hosts.h"
 #include "Corvantix/Runner_Start.h"
 #include "Function/Function_Game.h"
 #include "IO/IO_Main.h"
@@ -33,6 +34,7 @@ public:
         m_clock.now = [this] { return m_now; };
         m_clock.wait = [this](int64_t wait) { m_now += wait; };
         Run_SetClock(&m_clock);
+        Corvantix_InstallHosts();
         Veldora_InstallProgram();
         InitRunner();
         m_started = StartRunner();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Base/Base_CommandLineOptions.h"
+#include "Corvantix/Corvantix_Hosts.h"
 #include "Option/Option_Main.h"
 #include "Sound/Audio_Asset.h"
 #include "Sound/Audio_OggStream.h"
@@ -69,6 +70,8 @@ void Stream(AudioAsset& asset)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Streamed files are found in the game folder through the program's tables.
+    Corvantix_InstallHosts();
     g_Options.audioOff = 0;
     g_GameOptions.newAudio = 1;
     SoundDriver_Init();

@@ -2,6 +2,7 @@
 
 #include "Code/Code_Error.h"
 #include "Base/Base_CommandLineOptions.h"
+#include "Corvantix/Corvantix_Hosts.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "IO/IO_Main.h"
 #include "IO/IO_Shadow.h"
@@ -83,6 +84,7 @@ void ResetModules()
     GR_Window_SetCaption(nullptr, true);
     Math_SetEpsilon(0.00001);
     Random_Seed(0);
+    Corvantix_InstallHosts();
 }
 
 // The reset runs between test suites: the tests of one suite may share what their suite set up

@@ -1,5 +1,6 @@
 // The test binary's entry: each process works in a scratch folder of its own (shards run side by
 // side), and every test starts from the modules' start state whatever ran before it.
+#include "Corvantix/Corvantix_Hosts.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Support/Support_MessagePump.h"
 #include "TestIsolation.h"
@@ -29,8 +30,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     KeepGraphicsLibrariesLoaded();
     TestIsolation_Install();
-    // As the program's start does: long waits pump the window's messages, and a fatal error
-    // posts a quit.
+    // As the program's start does: the lower layers reach up through the program's tables, long
+    // waits pump the window's messages, and a fatal error posts a quit.
+    Corvantix_InstallHosts();
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
     return RUN_ALL_TESTS();

@@ -1,7 +1,7 @@
 #include "Base/Base_EmbeddedImages.h"
 
 #include "Base/Base_EmbeddedShapes.h"
-#include "Base/Base_Hooks.h"
+#include "Base/Base_GraphicsHost.h"
 
 #include <vector>
 
@@ -70,7 +70,7 @@ uint32_t EmbeddedImages_GetSize(int i)
 int EmbeddedImages_LoadTexture(int i)
 {
     ImageSpan image = FindImage(i);
-    return Graphics::CreateTextureFromMemory(image.data, image.size, 0, true);
+    return g_BaseGraphicsHost->createTextureFromMemory(image.data, image.size, 0, true);
 }
 
 EmbeddedImageTable EmbeddedImages_RunnerTable()

@@ -12,7 +12,7 @@
 #include "Code/Code_Hooks.h"
 #include "Services/Debug.h"
 #include "Code/Code_GameWorld.h"
-#include "Base/Base_Hooks.h"
+#include "Base/Base_GraphicsHost.h"
 
 bool g_WatchEvaluating = false;
 bool g_WatchError = false;
@@ -51,7 +51,7 @@ void Error_Show(const char* shownText, bool fatal)
 
     // Once the game is ending nobody is asked again, but every error is still told.
     if (!g_shown.quitting) {
-        Graphics::LeaveFullscreenForDialog();
+        Base_LeaveFullscreenForDialog();
         if (DebugForm_Exists())
             DebugForm::Update();
         fatal = ErrorEndsGame(text, fatal);

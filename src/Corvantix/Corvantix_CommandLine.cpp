@@ -37,15 +37,6 @@ void SetOwned(char*& setting)
 
 }  // namespace
 
-char* g_GameFilePath = nullptr;
-
-void Runner_SetGameFilePath(const char* path)
-{
-    char* copy = MEM_STRDUP(path);
-    MEM_FREE(g_GameFilePath);
-    g_GameFilePath = copy;
-}
-
 char* CommandLine_Buffer()
 {
     return s_commandLine;

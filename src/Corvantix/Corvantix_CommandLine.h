@@ -2,7 +2,6 @@
 // the option parser, and the game-change request that turns into the next cycle's command line.
 #pragma once
 
-#include "Run/Run_Hooks.h"
 #include <cstddef>
 
 constexpr size_t COMMAND_LINE_SIZE = 8192;
@@ -31,6 +30,8 @@ void CommandLine_FreeOptions();
 
 // The game-change request of "player_run": full paths of the next game and an optional exit game.
 void Runner_RequestGameChange(const char* game, const char* exitGame);
+// Whether such a request is pending.
+bool Runner_GameChangeRequested();
 // Turns a pending request into the next cycle's command line and sets the restart flag.
 void Runner_BuildRestartCommandLine();
 bool Runner_RestartRequested();

@@ -9,6 +9,7 @@
 #include "Corvantix/Corvantix_AtFiles.h"
 #include "Corvantix/Corvantix_CommandLine.h"
 #include "Corvantix/Corvantix_CrashDump.h"
+#include "Corvantix/Corvantix_Hosts.h"
 #include "Runner/Runner_Folders.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Corvantix/Corvantix_Pump.h"
@@ -44,6 +45,7 @@ int Corvantix_Main(int argc, char** argv)
 {
     Win32_InstallCrashHandler();
     Win32_InstallStopHandlers();
+    Corvantix_InstallHosts();
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
     CommandLine_SetFromArgs(argc, argv);

@@ -3,7 +3,6 @@
 // the end of the run.
 #pragma once
 
-#include "Run/Run_Hooks.h"
 #include <cstdint>
 
 struct SDL_Window;
@@ -29,6 +28,10 @@ constexpr int WINDOW_CURSOR_COUNT = 15;
 // window) when it cannot be made.
 bool Window_Create(int width, int height);
 void Window_Destroy();
+// Whether the window exists, its handle (nullptr without one) and whether it has the input focus.
+bool Window_Exists();
+SDL_Window* Window_Handle();
+bool Window_HasFocus();
 void Window_BringToFront();
 // A loaded system cursor by the index above; nullptr for "none" or an index out of range.
 SDL_Cursor* Window_Cursor(int index);

@@ -1,6 +1,5 @@
 // The window's focus as the frame loop reads it.
 #include "Corvantix/Corvantix_Window.h"
-#include "Run/Run_Hooks.h"
 
 bool Window_HasFocus()
 {

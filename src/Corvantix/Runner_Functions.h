@@ -2,9 +2,11 @@
 // a progress label for each on the debug console.
 #pragma once
 
-#include "Run/Run_Hooks.h"
 #include <cstdint>
 
+// Registers every builtin family; the header pass of the game data file calls it once per load
+// (through the table the program installs).
+void InitCVLFunctions();
 
 // The families one by one, in registration order (for the builtin reference): their number,
 // the progress label of family `family` ("Math.."; nullptr outside 0..count-1), and its

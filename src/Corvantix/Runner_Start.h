@@ -3,7 +3,6 @@
 // name goes to the debug console before it runs; a failing step ends the start sequence.
 #pragma once
 
-#include "Run/Run_Hooks.h"
 #include <cstdint>
 
 #include "Runner/Runner_GameFile.h"
@@ -38,6 +37,8 @@ DisplayModeRequest Runner_DisplayModeFromCodes(int32_t resolutionCode, int32_t f
 void Runner_EndGameCleanup();
 // Frees every subsystem, in the order that keeps what one frees from being used by another.
 void ShutdownRunner();
+// Ends the process at once with `code`, removing what the runner made on disk first.
+[[noreturn]] void Runner_Exit(int code);
 
 // Splash screens: this runner shows none; the calls accept their arguments and answer true.
 bool Splash_ShowVideo(const char* file, bool loop);

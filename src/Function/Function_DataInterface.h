@@ -1,13 +1,13 @@
 // What the rest of the engine uses of the builtin library of data and world functions: the
-// registration of its builtin families, the data-structure id tables, file helpers and the
-// comparison epsilon. That library owns all of it.
+// registration of its builtin families, file helpers and the comparison epsilon, beside the
+// data-structure id tables of the containers (Support_DSTables.h) that its builtins fill.
 #pragma once
 
-#include "Run/Run_Hooks.h"
 #include <cstdint>
 
 #include "Support/Support_DSIdTable.h"
 #include "Support/Support_DSMapTable.h"
+#include "Support/Support_DSTables.h"
 #include "Support/Support_FileDirectory.h"
 #include "Value/Value_Epsilon.h"
 
@@ -34,11 +34,3 @@ void InitParticleFunctions();
 void InitMiscFunctions();
 void InitDataStructureFunctions();
 void InitPhysicsFunctions();
-
-// The id tables of the script stacks, queues, priority queues and grids (DsIdTable.h), which the
-// data-structure builtins fill; lists and maps have theirs in DsListTable.h and DsMapTable.h.
-CDsIdTable<CDS_Stack>& Ds_StackTable();
-CDsIdTable<CDS_Queue>& Ds_QueueTable();
-CDsIdTable<CDS_Priority>& Ds_PriorityTable();
-
-

@@ -12,30 +12,6 @@
 
 #include <cmath>
 
-CDsIdTable<CDS_Stack>& Ds_StackTable()
-{
-    static CDsIdTable<CDS_Stack> table;
-    return table;
-}
-
-CDsIdTable<CDS_Queue>& Ds_QueueTable()
-{
-    static CDsIdTable<CDS_Queue> table;
-    return table;
-}
-
-CDsIdTable<CDS_Priority>& Ds_PriorityTable()
-{
-    static CDsIdTable<CDS_Priority> table;
-    return table;
-}
-
-CDsIdTable<CDS_Grid>& Ds_GridTable()
-{
-    static CDsIdTable<CDS_Grid> table;
-    return table;
-}
-
 bool Ds_Exists(int32_t kind, int32_t id)
 {
     switch (kind) {
@@ -54,18 +30,6 @@ bool Ds_Exists(int32_t kind, int32_t id)
     default:
         return false;
     }
-}
-
-void Ds_DestroyAll()
-{
-    // Lists and maps first: what they own goes with them.
-    const auto destroy = [](auto* item) { delete item; };
-    Ds_ListTable().DestroyAll(destroy);
-    Ds_MapTable().DestroyAll(destroy);
-    Ds_StackTable().DestroyAll(destroy);
-    Ds_QueueTable().DestroyAll(destroy);
-    Ds_GridTable().DestroyAll(destroy);
-    Ds_PriorityTable().DestroyAll(destroy);
 }
 
 int32_t Ds_ListNewIndex()

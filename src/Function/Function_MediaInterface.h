@@ -3,17 +3,27 @@
 // builtin families and OS variables and constants, and the pixel helper of screenshots.
 #pragma once
 
-#include "Run/Run_Hooks.h"
 #include "Code/Code_Hooks.h"
 #include <cstdint>
 
-#include "LoadSave/LoadSave_Hooks.h"
 #include "Support/Support_ColourWords.h"
 
 // Writes the achievement cache file; the first step of the shutdown.
 void Zuka_Shutdown();
 // The window lost the foreground: prints "OS has raised a pause event\n" and marks the event.
 void Zuka_OnOsPause();
+// Once a step after input: the platform hook, queued achievement requests and the report of a
+// pending OS pause event.
+void Zuka_Step();
+// Runs the script calls other components queued, under their lock.
+void Zuka_RunQueuedCallbacks();
+// Registers the read-only builtin variables os_type, os_device, os_version, os_browser,
+// browser_width and browser_height.
+void Zuka_RegisterOsVariables();
+
+// Whether the user picked exactly this path in an open / save file dialog (case ignored).
+bool FileDialog_IsPickedOpenPath(const char* path);
+bool FileDialog_IsPickedSavePath(const char* path);
 
 
 // Builtin families, registered in this order during the builtin table's start-up;

@@ -8,7 +8,6 @@
 
 #include "Background/Background_Class.h"
 #include "Sprite/Sprite_Class.h"
-#include "Base/Base_Hooks.h"
 #include "Code/Code_WorldTables.h"
 #include "Services/Shader.h"
 #include "Support/Support_ColourWords.h"
@@ -35,6 +34,21 @@ struct TexturePageEntry {
     int16_t texture;
 };
 static_assert(sizeof(TexturePageEntry) == 22, "texture-page entries are 22 bytes in the data file");
+
+// The fields of `placement`, in file order: where the image lies on its page and its size there,
+// its offset in the frame, the size it is drawn at and the frame's size.
+enum TexturePageField : int32_t {
+    TEXTURE_PAGE_X,
+    TEXTURE_PAGE_Y,
+    TEXTURE_PAGE_WIDTH,
+    TEXTURE_PAGE_HEIGHT,
+    TEXTURE_PAGE_XOFFSET,
+    TEXTURE_PAGE_YOFFSET,
+    TEXTURE_PAGE_TARGET_WIDTH,
+    TEXTURE_PAGE_TARGET_HEIGHT,
+    TEXTURE_PAGE_FRAME_WIDTH,
+    TEXTURE_PAGE_FRAME_HEIGHT,
+};
 
 // ---------------------------------------------------------------------------------------------
 // Device, frame and display
@@ -105,6 +119,8 @@ int32_t GR_Window_GetCursor();
 // Keeps a copy of the text (null or empty kept as "") and titles the window with it; with
 // `force` the window is always retitled, otherwise only when the text changed.
 void GR_Window_SetCaption(const char* utf8, bool force);
+// The kept caption ("" before any); message boxes use it as their caption.
+const char* GR_Window_GetCaption();
 void GR_Window_SetColour(uint32_t colour);
 uint32_t GR_Window_GetColour();
 // Switches full screen; requests a display reset.
@@ -201,6 +217,8 @@ void GR_Vertex(float x, float y);
 void GR_PrimitiveEnd();
 
 namespace Graphics {
+// Texture from an encoded image or a "RAW " record in memory; -1 on failure.
+int32_t CreateTextureFromMemory(const void* data, size_t size, int32_t formatCode, bool flag);
 // Opens the device, reading the command-line settings "-software", "-intel", "-vanillaGFX".
 // `flags` is the game's display flags word (bit 0 full screen, bit 1 vertical sync).
 bool CreateDevice(SDL_Window* window, int32_t width, int32_t height, uint32_t flags = 0);

@@ -76,6 +76,8 @@ int64_t GR_Texture_EntryHandle(const TexturePageEntry* entry);
 
 // A copy of an entry (entries lie in the data image at any offset); all zero for nullptr.
 TexturePageEntry GR_Texture_ReadEntry(const TexturePageEntry* entry);
+// Writes one field of an entry in place (wherever the entry lies).
+void GR_Texture_WriteEntryField(TexturePageEntry* entry, TexturePageField field, int16_t value);
 
 // What a texture value from a script names.
 struct TextureRef {

@@ -3,6 +3,7 @@
 // handed out twice, so the handle of a freed entry names nothing.
 #include "Graphics/Graphics_Texture.h"
 
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -93,4 +94,10 @@ TexturePageEntry GR_Texture_ReadEntry(const TexturePageEntry* entry)
     if (entry != nullptr)
         std::memcpy(&copy, entry, sizeof copy);
     return copy;
+}
+
+void GR_Texture_WriteEntryField(TexturePageEntry* entry, TexturePageField field, int16_t value)
+{
+    const size_t at = offsetof(TexturePageEntry, placement) + sizeof(entry->placement[0]) * static_cast<size_t>(field);
+    std::memcpy(reinterpret_cast<unsigned char*>(entry) + at, &value, sizeof value);
 }

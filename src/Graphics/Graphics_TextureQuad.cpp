@@ -4,7 +4,6 @@
 #include "Graphics/Graphics_TextureDraw.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -107,11 +106,10 @@ bool TextureQuad_ViewEntry(const TexturePageEntry* entry, TextureEntryView* out)
 
 void TextureQuad_PatchTargetSize(TexturePageEntry* entry, TextureEntryView* view)
 {
-    for (int field : {6, 7}) {
+    for (const TexturePageField field : {TEXTURE_PAGE_TARGET_WIDTH, TEXTURE_PAGE_TARGET_HEIGHT}) {
         if (view->fields.placement[field] != 0)
             continue;
         view->fields.placement[field] = 1;
-        const int16_t one = 1;
-        std::memcpy(reinterpret_cast<uint8_t*>(entry) + 2 * field, &one, sizeof one);
+        GR_Texture_WriteEntryField(entry, field, 1);
     }
 }

@@ -32,16 +32,16 @@ bool TextureQuad_EmitFan(D3DTexture* texture, const TextureQuad& quad, float ul,
 struct TextureEntryView {
     TexturePageEntry fields{};
     TextureSlot* slot = nullptr;
-    int16_t x() const { return fields.placement[0]; }
-    int16_t y() const { return fields.placement[1]; }
-    int16_t w() const { return fields.placement[2]; }
-    int16_t h() const { return fields.placement[3]; }
-    int16_t xoffset() const { return fields.placement[4]; }
-    int16_t yoffset() const { return fields.placement[5]; }
-    int16_t targetW() const { return fields.placement[6]; }
-    int16_t targetH() const { return fields.placement[7]; }
-    int16_t frameW() const { return fields.placement[8]; }
-    int16_t frameH() const { return fields.placement[9]; }
+    int16_t x() const { return fields.placement[TEXTURE_PAGE_X]; }
+    int16_t y() const { return fields.placement[TEXTURE_PAGE_Y]; }
+    int16_t w() const { return fields.placement[TEXTURE_PAGE_WIDTH]; }
+    int16_t h() const { return fields.placement[TEXTURE_PAGE_HEIGHT]; }
+    int16_t xoffset() const { return fields.placement[TEXTURE_PAGE_XOFFSET]; }
+    int16_t yoffset() const { return fields.placement[TEXTURE_PAGE_YOFFSET]; }
+    int16_t targetW() const { return fields.placement[TEXTURE_PAGE_TARGET_WIDTH]; }
+    int16_t targetH() const { return fields.placement[TEXTURE_PAGE_TARGET_HEIGHT]; }
+    int16_t frameW() const { return fields.placement[TEXTURE_PAGE_FRAME_WIDTH]; }
+    int16_t frameH() const { return fields.placement[TEXTURE_PAGE_FRAME_HEIGHT]; }
 };
 // False for a null entry or one whose slot is bad or free.
 bool TextureQuad_ViewEntry(const TexturePageEntry* entry, TextureEntryView* out);

@@ -113,6 +113,8 @@ bool Present();
 // What the back buffer holds now will not be read: it is cleared or drawn over whole first.
 void DiscardBackBuffer();
 bool ShowPendingWindow();
+// In full screen, switches to windowed mode so a dialog can be seen; otherwise nothing.
+void LeaveFullscreenForDialog();
 void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 // colour 0xAABBGGRR; mask 1 colour, 2 depth, 4 stencil. Depth clears to 1.0 and stencil to 0.
 void Clear(uint32_t colour, uint32_t mask);

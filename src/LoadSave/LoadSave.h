@@ -50,6 +50,6 @@ bool _WriteFile(const char* path, const void* bytes, size_t size);
 // Called by the start sequence while the game file is located; nothing to do here.
 void LoadSave_Prepare();
 
-// Replaces where the save folder comes from (Win32_GetSaveDirectory when nullptr); for tests.
+// Replaces where the save folder comes from (the installed host's when nullptr); for tests.
 using LoadSave_FolderSource = const char* (*)();
 void LoadSave_SetSaveDirectorySource(LoadSave_FolderSource source);

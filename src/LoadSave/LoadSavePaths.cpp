@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "Base/Base_Console.h"
-#include "LoadSave/LoadSave_Hooks.h"
 #include "LoadSave/LoadSave.h"
+#include "LoadSave/LoadSave_Host.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Files.h"
 
@@ -123,12 +123,12 @@ std::string LoadSavePath_CurrentFolder()
 
 std::string LoadSavePath_GameFolder()
 {
-    return NormaliseFolder(Win32_GetGameDirectory());
+    return NormaliseFolder(g_LoadSaveHost->gameFolder());
 }
 
 std::string LoadSavePath_SaveFolder()
 {
-    return NormaliseFolder(s_saveSource != nullptr ? s_saveSource() : Win32_GetSaveDirectory());
+    return NormaliseFolder(s_saveSource != nullptr ? s_saveSource() : g_LoadSaveHost->saveFolder());
 }
 
 void LoadSave_SetSaveDirectorySource(LoadSave_FolderSource source)
@@ -150,7 +150,7 @@ std::string LoadSave_BundlePath(const char* name)
         return full;
     if (!game.empty() && LoadSavePath_IsWithin(full, current))
         return LoadSavePath_Rebase(full, current, AsArea(game));
-    if (FileDialog_IsPickedOpenPath(full.c_str()))
+    if (g_LoadSaveHost->isPickedOpenPath(full.c_str()))
         return full;
     return "";
 }
@@ -167,7 +167,7 @@ std::string LoadSave_SavePath(const char* name)
     const std::string full = FullPath(name, current, game);
     if (full.empty())
         return "";
-    const bool picked = FileDialog_IsPickedSavePath(full.c_str());
+    const bool picked = g_LoadSaveHost->isPickedSavePath(full.c_str());
 
     // A path already inside the save folder stays as it is, even when the current folder holds
     // the save folder; the other folders map onto the save folder.

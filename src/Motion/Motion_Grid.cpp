@@ -1,6 +1,6 @@
 // The grid table and the cell operations of the motion-planning grids.
 #include "Motion/Motion_Grid.h"
-#include "Run/Run_Hooks.h"
+#include "Support/Support_DSTables.h"
 
 #include <algorithm>
 #include <vector>

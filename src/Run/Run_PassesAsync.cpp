@@ -7,11 +7,11 @@
 #include "Code/Code_Compiled.h"
 #include "LoadSave/LoadSave_Http.h"
 #include "Object/Event_Main.h"
+#include "Run/Run_Host.h"
 #include "Run/Run_PassWalk.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
 #include "Services/Network.h"
-#include "Run/Run_Hooks.h"
 #include "Support/Support_DSMap.h"
 
 namespace {
@@ -82,7 +82,7 @@ void Run_AsyncEvents()
     }
     IAP_DispatchEvents();
     Push_ProcessEvents();
-    Zuka_RunQueuedCallbacks();
+    g_RunHost->runQueuedCallbacks();
     LoadSave_HttpProcess();
     HTTP_REQ_CONTEXT* request = LoadSave_HttpListHead();
     while (request != nullptr) {

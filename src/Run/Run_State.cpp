@@ -7,7 +7,6 @@
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/Code_Compiled.h"
-#include "Run/Run_Hooks.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Support/Support_MessagePump.h"
 #include "Graphics/Graphics_Surface.h"
@@ -21,6 +20,7 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Main.h"
 #include "Room/Room_Views.h"
+#include "Run/Run_Host.h"
 #include "Run/Run_Profiler.h"
 #include "Run/Run_Save.h"
 #include "Run/Run_ScreenshotSteps.h"
@@ -30,6 +30,7 @@
 #include "Services/Extension.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Support/Support_MessagePump.h"
+#include "Support/Support_DSTables.h"
 #include "Support/Support_Timing.h"
 
 RunState g_Run;
@@ -195,7 +196,7 @@ int32_t Run_Frame()
         GR_D3D_Finish_Frame(shown);
         Run_ScreenshotStepsAfterFrame(shown);
         // Another game asked for ends this one at once; the program entry starts it.
-        if (Runner_GameChangeRequested())
+        if (g_RunHost->gameChangeRequested())
             g_Run.pendingRoom = ROOM_END_RUN;
         // The natively built game seeds the C generator again after a restart, as a single step does.
         if (!ActOnPendingRoom(Code_GetCompiledProgram() != nullptr))

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Base/Base_CommandLineOptions.h"
-#include "Run/Run_Hooks.h"
 #include "IO/IO_Main.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
@@ -15,6 +14,7 @@
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Room/Room_Main.h"
+#include "Run/Run_Host.h"
 #include "Run/Run_Profiler.h"
 #include "Run/Run_Save.h"
 #include "Run/Run_State.h"
@@ -68,10 +68,17 @@ bool QueuedLoad()
     return true;
 }
 
+// The platform builtins' work of the step (the installed program's).
+bool ServiceStep()
+{
+    g_RunHost->serviceStep();
+    return true;
+}
+
 // The game stands still while its window is not the active one, when the game asks for it.
 bool NotFrozen()
 {
-    return g_GameOptions.freezeWhenInactive == 0 || Window_HasFocus();
+    return g_GameOptions.freezeWhenInactive == 0 || g_RunHost->windowHasFocus();
 }
 
 // The per-instance animation step without its event: previous positions kept, image_index
@@ -205,7 +212,7 @@ constexpr StepRow kStep[] = {
     {"delta time",               nullptr,     -1,       K::Step, Always<Run_TakeStepTime>},
     {"queued saved game",        nullptr,     -1,       K::Step, QueuedLoad},
     {"input",                    &kInputBar,  -1,       K::Step, Always<IO_Update>},
-    {"service step",             &kInputBar,  -1,       K::Step, Always<Zuka_Step>},
+    {"service step",             &kInputBar,  -1,       K::Step, ServiceStep},      
     {"freeze when inactive",     nullptr,     -1,       K::Step, NotFrozen},
     {"animation",                &kUpdateBar, -1,       K::Pass, Animation},
     {"begin step",               &kUpdateBar,  3,       K::Pass, StepEvents<1>},

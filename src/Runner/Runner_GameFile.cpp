@@ -18,7 +18,7 @@
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_LoadCode.h"
 #include "Runner/Runner_OptionsIni.h"
-#include "Run/Run_Hooks.h"
+#include "Run/Run_Host.h"
 #include "Sound/Sound_Interface.h"
 #include "Support/Support_Files.h"
 #include "Variable/Variable_RunGlobals.h"
@@ -122,7 +122,7 @@ void ReadDebugInfo(const char* gamePath)
 [[noreturn]] void NoGame()
 {
     VCL_ShowMessage("Unable to find game!!");
-    Runner_Exit(1);
+    Run_HostExit(1);
 }
 
 }  // namespace
@@ -276,7 +276,7 @@ void RunnerLoadGame()
         DebugConsole.Output("%s holds %s: this program runs only its own compiled code\n", g_GameFilePath,
                             form == RUNNER_CODE_BYTECODE ? "bytecode" : "source code");
         FreeGameImage();
-        Runner_Exit(1);
+        Run_HostExit(1);
     }
 
     if (g_GameData.size >= 4) {

@@ -6,7 +6,7 @@
 #include "Object/Object_Main.h"
 #include "Runner/Runner_ChunkTable.h"
 #include "Runner/Runner_Container.h"
-#include "Run/Run_Hooks.h"
+#include "Run/Run_Host.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_LoadCode.h"
 #include "Timeline/Timeline_Main.h"
@@ -76,7 +76,7 @@ bool ReadHeaderChunk(CImageReader& reader, const ContainerChunk& chunk)
             return false;
         g_RunnerImage.formatGeneration = RUNNER_FORMAT_800;
         DebugConsole.Output("InitCVLFunctions\n");
-        InitCVLFunctions();
+        g_RunHost->registerBuiltins();
         return true;
     }
     if (chunk.id == kCODE) {

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "Base/Base_Console.h"
-#include "Run/Run_Hooks.h"
+#include "Run/Run_Host.h"
 #include "Variable/Variable_BuiltInRows.h"
 #include "Variable/Variable_RunGlobals.h"
 
@@ -249,7 +249,7 @@ void Variable_InitInstanceBuiltins()
 void Variable_InitGlobalBuiltins()
 {
     RegisterInOrder(kGlobalOrder);
-    Zuka_RegisterOsVariables();
+    g_RunHost->registerOsVariables();
 }
 
 int32_t Variable_BuiltInNameCount()

@@ -7,7 +7,7 @@
 #include "Code/Code_Function.h"
 #include "Function/Function_IapLegacy.h"
 #include "Function/Function_Data_Structures_Pools.h"
-#include "Run/Run_Hooks.h"
+#include "Support/Support_DSTables.h"
 #include "Value/Code_Value.h"
 
 namespace {

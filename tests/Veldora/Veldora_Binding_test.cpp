@@ -13,7 +13,7 @@
 #include "Function/Function_Game.h"
 #include "IO/Gamepad_Class.h"
 #include "Object/WorldTestSupport.h"
-#include "Run/Run_Hooks.h"
+#include "Corvantix/Runner_Functions.h"
 #include "Variable/CompiledProgramSupport.h"
 #include "Variable/BuiltinVariableSupport.h"
 #include "Variable/Variable_BuiltIn.h"

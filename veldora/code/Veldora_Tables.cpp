@@ -3,7 +3,7 @@
 #include "Function/Function_Data_Structures_Fast.h"
 #include "Function/Function_Data_Structures_Pools.h"
 #include "Function/Function_Game.h"
-#include "Run/Run_Hooks.h"
+#include "Support/Support_DSTables.h"
 #include "Support/Support_DSGrid.h"
 
 const ScriptValue& TableCell(VGlobal::Id table, double id, int32_t row)

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Base/SDL/Base_MessageBoxDisplaySDL.h"
-#include "Base/Base_Hooks.h"
+#include "Base/Base_GraphicsHost.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ int VCL_ShowMessage(const char* text)
 {
     if (text == nullptr)
         text = "";
-    Graphics::LeaveFullscreenForDialog();
-    const char* caption = GR_Window_GetCaption();
+    Base_LeaveFullscreenForDialog();
+    const char* caption = g_BaseGraphicsHost->windowCaption();
     if (caption == nullptr)
         caption = "";
 

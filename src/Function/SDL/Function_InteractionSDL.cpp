@@ -8,7 +8,7 @@
 
 #include "Base/Base_Console.h"
 #include "Support/Support_MessagePump.h"
-#include "Run/Run_Hooks.h"
+#include "Run/Run_Host.h"
 #include "IO/SDL/IO_KeyMapSDL.h"
 #include "Function/Function_Interaction.h"
 #include "IO/IO_Main.h"
@@ -68,7 +68,7 @@ bool NumLockOn()
 // Queues a key event for the game's window; false when there is no window or no such key.
 bool SendKey(int32_t key, bool down)
 {
-    if (!Window_Exists() || SDL_WasInit(SDL_INIT_EVENTS) == 0 || key <= 0 || key >= IO_KEY_COUNT)
+    if (!g_RunHost->windowExists() || SDL_WasInit(SDL_INIT_EVENTS) == 0 || key <= 0 || key >= IO_KEY_COUNT)
         return false;
     SDL_Keysym keysym = SDLKeys()[key];
     if (keysym.sym == SDLK_UNKNOWN && keysym.scancode == SDL_SCANCODE_UNKNOWN)
@@ -77,7 +77,7 @@ bool SendKey(int32_t key, bool down)
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.timestamp = SDL_GetTicks();
-    event.key.windowID = SDL_GetWindowID(Window_Handle());
+    event.key.windowID = SDL_GetWindowID(g_RunHost->windowHandle());
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym = keysym;
     return SDL_PushEvent(&event) == 1;
@@ -119,7 +119,7 @@ int MouseButtonOfKey(int32_t key)
 // quit message) or there is no window whose messages could bring what it waits for.
 template <typename Arrived> void WaitFor(Arrived arrived)
 {
-    while (g_Run.runFlag != 0 && Window_Exists()) {
+    while (g_Run.runFlag != 0 && g_RunHost->windowExists()) {
         Support_PumpMessages();
         if (arrived() || g_Run.runFlag == 0)
             return;
@@ -174,7 +174,7 @@ void F_KeyboardCheckDirect(ScriptValue* result, CGameInstance*, CGameInstance*, 
         return;
     const int32_t key = Function_RoundInt32(Function_Real(args, 0));
     // Brings the device state up to this moment; the events stay queued for the next pump.
-    if (Window_Exists())
+    if (g_RunHost->windowExists())
         SDL_PumpEvents();
     bool held = false;
     if (const int button = MouseButtonOfKey(key)) {

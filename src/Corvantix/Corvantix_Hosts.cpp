@@ -1,0 +1,34 @@
+#include "Corvantix/Corvantix_Hosts.h"
+
+#include "Base/Base_GraphicsHost.h"
+#include "Corvantix/Corvantix_CommandLine.h"
+#include "Corvantix/Corvantix_Window.h"
+#include "Corvantix/Runner_Functions.h"
+#include "Corvantix/Runner_Start.h"
+#include "Function/Function_MediaInterface.h"
+#include "Graphics/Graphics_Interface.h"
+#include "Graphics_API/Graphics_Device.h"
+#include "LoadSave/LoadSave_Host.h"
+#include "Run/Run_Host.h"
+#include "Runner/Runner_Folders.h"
+
+namespace {
+
+constexpr BaseGraphicsHost kGraphics{GR_Window_GetCaption, Graphics::LeaveFullscreenForDialog,
+                                     Graphics::CreateTextureFromMemory};
+
+constexpr LoadSaveHost kFolders{Win32_GetGameDirectory, Win32_GetSaveDirectory, FileDialog_IsPickedOpenPath,
+                                FileDialog_IsPickedSavePath};
+
+constexpr RunHost kProgram{Zuka_Step,     Zuka_RunQueuedCallbacks, InitCVLFunctions, Zuka_RegisterOsVariables,
+                           Window_Exists, Window_Handle,           Window_HasFocus,  Runner_GameChangeRequested,
+                           Runner_Exit};
+
+}  // namespace
+
+void Corvantix_InstallHosts()
+{
+    g_BaseGraphicsHost.Install(&kGraphics);
+    g_LoadSaveHost.Install(&kFolders);
+    g_RunHost.Install(&kProgram);
+}

@@ -1,0 +1,7 @@
+// The tables through which the lower layers reach up (the file layer's folders and picked paths;
+// Base's window caption, full screen and textures; the world's step work, builtin registration,
+// window, game change and exit), filled with this program's own functions. The program's start
+// installs them before anything else runs; installing them again puts back any other table.
+#pragma once
+
+void Corvantix_InstallHosts();
