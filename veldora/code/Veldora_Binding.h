@@ -6,19 +6,41 @@
 // real 0 so that the calling code never touches anything it should not. Main thread only.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "Code/Code_Compiled.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
 #include "Code/Code_Stop.h"
+#include "Function/Function_Data_Structures_Grid.h"
+#include "Function/Function_Data_Structures_Pools.h"
+#include "Function/Function_Data_Structures_Typed.h"
+#include "Function/Function_Game.h"
+#include "Function/Function_GraphicsTyped.h"
+#include "Function/Function_Interaction.h"
+#include "Function/Function_Math.h"
+#include "Function/Function_Type.h"
 #include "Object/Instance_Main.h"
-#include "Value/Code_Value.h"
-#include "Value/Value_Epsilon.h"
+#include "Object/Instance_Room.h"
+#include "Run/Run_Commands.h"
+#include "Run/Run_Hooks.h"
+#include "Support/Support_DSGrid.h"
 #include "VM/VM_CompareRules.h"
 #include "VM/VM_Compiled.h"
+#include "Value/Code_Value.h"
+#include "Value/Value_Epsilon.h"
 #include "Variable/Variable_Main.h"
 #include "Variable/Variable_Slots.h"
+// veldora's own lists come after the run-time's headers, which they use.
 #include "Veldora_Assets.h"
 #include "Veldora_Names.h"
 
