@@ -1,4 +1,4 @@
-// The random-number builtins over the engine's generator (Support_Random), and their fast paths.
+// The random-number builtins over the engine's generator (Support_Random), and their typed bodies.
 // An empty range never divides by zero: it answers its low end.
 #include <cerrno>
 #include <cmath>

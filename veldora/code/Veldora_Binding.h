@@ -4,6 +4,9 @@
 // in-line array reads, the compound assignments and direct script calls. Run-time errors are
 // fatal (Error_RuntimeFatal): the game then ends, and the helper that raised one goes on with
 // real 0 so that the calling code never touches anything it should not. Main thread only.
+// It is the game code's one way in: no other file of veldora's code includes a run-time header, so
+// the run-time headers below (among them the typed bodies of the builtins the game calls directly,
+// with their own checks and reports) are all the game sees of the run-time.
 #pragma once
 
 #include <cmath>
