@@ -86,7 +86,7 @@ void BM_VeldoraFrame(benchmark::State& state)
     }
     for (auto _ : state)
         game.Frame();
-    state.counters["monsters"] = static_cast<double>(Fast_InstanceNumber(nullptr, nullptr, VObject::enemy));
+    state.counters["monsters"] = static_cast<double>(Game_InstanceNumber(nullptr, nullptr, VObject::enemy));
 }
 
 }  // namespace

@@ -29,6 +29,3 @@ void Ds_RegisterList();
 void Ds_RegisterMap();
 void Ds_RegisterPriority();
 void Ds_RegisterGrid();
-
-// ds_stack_push, which the direct call of compiled scripts reuses.
-void F_DsStackPush(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args);

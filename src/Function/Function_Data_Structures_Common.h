@@ -11,13 +11,17 @@ class CGameInstance;
 
 template <typename T> using DsPoolOf = CDsIdTable<T>& (*)();
 
-// ds_<kind>_create(): a new empty container.
+// ds_<kind>_create(): a new empty container, its id.
+template <typename T, DsPoolOf<T> Pool> int32_t Ds_Create()
+{
+    return Ds_PoolAdd(Pool(), new T());
+}
 template <typename T, DsPoolOf<T> Pool>
 void F_DsCreate(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     CDsCall call(result, argc, args);
     if (call.Expect(0))
-        call.SetReal(Ds_PoolAdd(Pool(), new T()));
+        call.SetReal(Ds_Create<T, Pool>());
 }
 
 // ds_<kind>_destroy(id): an invalid id or an empty entry is the error.

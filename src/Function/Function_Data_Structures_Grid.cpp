@@ -11,6 +11,7 @@
 #include "Function/Function_Data_Structures_Call.h"
 #include "Function/Function_Data_Structures_Common.h"
 #include "Function/Function_Data_Structures_Pools.h"
+#include "Function/Function_Data_Structures_Typed.h"
 #include "Function/Function_DataInterface.h"
 #include "Support/Support_DSGrid.h"
 
@@ -25,6 +26,28 @@ void Ds_GridBoundsLine(const char* access, int32_t id, int32_t x, int32_t y, con
 {
     OutputConsole.Output("Grid %d, index out of bounds %s [%d,%d] - size is [%d,%d]\n", id, access, x, y, grid->Width(),
                          grid->Height());
+}
+
+void Ds_GridSet(int32_t id, int32_t x, int32_t y, const ScriptValue* value)
+{
+    CDS_Grid* grid = Ds_GridTable().Get(id);
+    if (grid == nullptr)
+        Ds_Report(kDsNoSuchIndex);
+    else if (!grid->Set(x, y, value) && GridAccessChecked())
+        Ds_GridBoundsLine("writing", id, x, y, grid);
+}
+
+const ScriptValue* Ds_GridGet(int32_t id, int32_t x, int32_t y)
+{
+    static ScriptValue s_outside = ScriptValue::Real(0.0);
+    s_outside = ScriptValue::Real(0.0);
+    const CDS_Grid* grid = Ds_GridTable().Get(id);
+    if (grid == nullptr) {
+        Ds_Report(kDsNoSuchIndex);
+        return &s_outside;
+    }
+    const ScriptValue* cell = grid->Get(x, y);
+    return cell != nullptr ? cell : &s_outside;
 }
 
 namespace {
@@ -127,9 +150,9 @@ bool SetCell(const GridCell& cell, const ScriptValue* value, bool line)
 void F_DsGridSet(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     CDsCall call(result, argc, args);
-    GridCell cell;
-    if (ReadCell(call, 4, &cell))
-        SetCell(cell, call.Value(3), GridAccessChecked());
+    int32_t cell[3] = {};
+    if (call.Expect(4) && call.RoundedAll(0, 3, cell))
+        Ds_GridSet(cell[0], cell[1], cell[2], call.Value(3));
 }
 
 // ds_grid_set_pre: in range, the value written.
@@ -169,9 +192,9 @@ void F_DsGridOpCell(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t
 void F_DsGridGet(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     CDsCall call(result, argc, args);
-    GridCell cell;
-    if (ReadCell(call, 3, &cell))
-        call.SetCopy(cell.grid->Get(cell.xy[0], cell.xy[1]));
+    int32_t cell[3] = {};
+    if (call.Expect(3) && call.RoundedAll(0, 3, cell))
+        call.SetCopy(Ds_GridGet(cell[0], cell[1], cell[2]));
 }
 
 void F_DsGridShuffle(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)

@@ -2,6 +2,7 @@
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Data_Structures_Call.h"
 #include "Function/Function_Data_Structures_Common.h"
+#include "Function/Function_Data_Structures_Typed.h"
 #include "Function/Function_Data_Structures_Owners.h"
 #include "Function/Function_Data_Structures_Pools.h"
 #include "Support/Support_DSList.h"
@@ -159,6 +160,11 @@ void F_DsListShuffle(ScriptValue* result, CGameInstance*, CGameInstance*, int32_
 }
 
 }  // namespace
+
+int32_t Ds_ListCreate()
+{
+    return Ds_Create<CDS_List, Ds_ListTable>();
+}
 
 void Ds_RegisterList()
 {

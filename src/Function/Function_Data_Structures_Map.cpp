@@ -4,7 +4,18 @@
 #include "Function/Function_Data_Structures_Common.h"
 #include "Function/Function_Data_Structures_Owners.h"
 #include "Function/Function_Data_Structures_Pools.h"
+#include "Function/Function_Data_Structures_Typed.h"
 #include "Support/Support_DSMap.h"
+
+int32_t Ds_MapCreate(int32_t buckets)
+{
+    return DS_MapRegister(new CDS_Map(buckets));
+}
+
+int32_t Ds_MapCreate()
+{
+    return Ds_MapCreate(CDS_Map::kDefaultBuckets);
+}
 
 namespace {
 
@@ -18,7 +29,7 @@ void F_DsMapCreate(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t 
         return;
     if (argc == 1 && !call.Truncated(0, &buckets))
         return;
-    call.SetReal(DS_MapRegister(new CDS_Map(buckets)));
+    call.SetReal(Ds_MapCreate(buckets));
 }
 
 // ds_map_add(id, key, value): 1 when the pair was added, 0 when the key exists (kept as it is).

@@ -72,9 +72,10 @@ FUNCTION_BUILTIN(F_DistanceToPoint);
 FUNCTION_BUILTIN(F_DistanceToObject);
 FUNCTION_BUILTIN(F_PathStart);
 FUNCTION_BUILTIN(F_PathEnd);
-// Entry points of compiled scripts.
-void Fast_MoveSnap(CGameInstance* instance, float hsnap, float vsnap);
-void Fast_MotionSet(CGameInstance* instance, float direction, float speed);
+// The bodies of move_snap and motion_set for an instance (nothing for none), which compiled
+// scripts call directly.
+void Game_MoveSnap(CGameInstance* instance, float hsnap, float vsnap);
+void Game_MotionSet(CGameInstance* instance, float direction, float speed);
 // The gap between two bounding boxes; 1000000 when the target is missing, is self, or is not live.
 float Game_InstanceDistance(CGameInstance* target, CGameInstance* self);
 
@@ -117,7 +118,8 @@ FUNCTION_BUILTIN(F_CollisionEllipse);
 FUNCTION_BUILTIN(F_CollisionLine);
 FUNCTION_BUILTIN(F_PositionEmpty);
 FUNCTION_BUILTIN(F_PositionMeeting);
-bool Fast_PlaceFree(CGameInstance* instance, float x, float y);
+// The body of place_free for an instance.
+bool Game_PlaceFree(CGameInstance* instance, float x, float y);
 
 // Geometry in single precision: point_in_rectangle/triangle/circle, rectangle_in_rectangle/
 // triangle/circle (1 wholly inside, 2 partly, 0 apart).
@@ -130,9 +132,9 @@ FUNCTION_BUILTIN(F_RectangleInCircle);
 // Bound to no name: rectangle_in_circle's arguments; 1 when the circle lies wholly inside the
 // rectangle, 2 when they overlap otherwise, 0 when apart.
 FUNCTION_BUILTIN(Game_CircleInRectangle);
-bool Fast_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3);
-// The fifth argument is the squared radius.
-bool Fast_PointInCircle(float px, float py, float cx, float cy, float r2);
+// The bodies of point_in_triangle and point_in_circle.
+bool Game_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3);
+bool Game_PointInCircle(float px, float py, float cx, float cy, float radius);
 
 // Queries: instance_find(obj, n), instance_exists(obj), instance_number(obj), instance_position(x, y, obj),
 // instance_nearest(x, y, obj), instance_furthest(x, y, obj), instance_place(x, y, obj).
@@ -194,24 +196,22 @@ FUNCTION_BUILTIN(F_GameLoad);
 FUNCTION_BUILTIN(F_GameSaveBuffer);
 FUNCTION_BUILTIN(F_GameLoadBuffer);
 
-// Entry points of compiled scripts, as the builtins of the same names.
+// The bodies of the builtins of the same names, which compiled scripts call directly.
 // instance_exists on a target: all (any live instance), self or other (present and live), an
 // instance id (live), an object index (a live instance of it or its children, or one pending
 // activation); false for any other negative target.
 bool Game_InstanceExists(CGameInstance* self, CGameInstance* other, int32_t target);
-int32_t Fast_InstanceNumber(CGameInstance* self, CGameInstance* other, int32_t object);
+int32_t Game_InstanceNumber(CGameInstance* self, CGameInstance* other, int32_t object);
 // The new id, -1 when nothing was created.
-int32_t Fast_InstanceCreate(float x, float y, int32_t object);
-void Fast_InstanceDestroy(CGameInstance* instance);
-// The action form of destroying: the Destroy event once, with the instance as self and as other,
-// then the mark; `other` is the caller's other instance, which the action does not use.
-void Fast_ActionKillObject(CGameInstance* instance, CGameInstance* other);
-void Fast_InstanceChange(CGameInstance* instance, int32_t object, bool performEvents);
-void Fast_RoomGotoPrevious();
-void Fast_RoomGotoNext();
-void Fast_RoomRestart();
-void Fast_GameEnd();
-void Fast_GameRestart();
+int32_t Game_InstanceCreate(float x, float y, int32_t object);
+// The Destroy event once, with the instance as self and as other, then the mark; nothing for none.
+void Game_InstanceDestroy(CGameInstance* instance);
+void Game_InstanceChange(CGameInstance* instance, int32_t object, bool performEvents);
+void Game_RoomGotoPrevious();
+void Game_RoomGotoNext();
+void Game_RoomRestart();
+void Game_GameEnd();
+void Game_GameRestart();
 
 // Transitions are kept and drawn by the graphics layer. transition_define(kind,
 // script name): 1 when the script exists and is bound to the kind, else 0. transition_exists(kind):

@@ -49,7 +49,7 @@ void ShapeCall(ScriptValue* result, CGameInstance* self, int32_t argc, ScriptVal
 
 }  // namespace
 
-bool Fast_PlaceFree(CGameInstance* instance, float x, float y)
+bool Game_PlaceFree(CGameInstance* instance, float x, float y)
 {
     return Run_PlaceFree(instance, x, y);
 }
@@ -58,7 +58,7 @@ void F_PlaceFree(ScriptValue* result, CGameInstance* self, CGameInstance*, int32
 {
     double a[2];
     if (Function_NumberArgs(argc, args, 2, a))
-        Function_SetReal(result, Boolean(Fast_PlaceFree(self, Game_Float(a[0]), Game_Float(a[1]))));
+        Function_SetReal(result, Boolean(Game_PlaceFree(self, Game_Float(a[0]), Game_Float(a[1]))));
 }
 
 void F_PlaceEmpty(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)

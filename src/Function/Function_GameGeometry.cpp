@@ -54,7 +54,7 @@ float SquaredDistance(float x1, float y1, float x2, float y2)
 
 }  // namespace
 
-bool Fast_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3)
+bool Game_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3)
 {
     const float abx = x2 - x1, aby = y2 - y1;
     const float acx = x3 - x1, acy = y3 - y1;
@@ -74,9 +74,9 @@ bool Fast_PointInTriangle(float px, float py, float x1, float y1, float x2, floa
     return u >= 0 && u + w < 1;
 }
 
-bool Fast_PointInCircle(float px, float py, float cx, float cy, float r2)
+bool Game_PointInCircle(float px, float py, float cx, float cy, float radius)
 {
-    return SquaredDistance(px, py, cx, cy) <= r2;
+    return radius >= std::sqrt(SquaredDistance(px, py, cx, cy));
 }
 
 void F_PointInRectangle(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -90,16 +90,14 @@ void F_PointInTriangle(ScriptValue* result, CGameInstance*, CGameInstance*, int3
 {
     float a[8];
     if (FloatArgs(argc, args, 8, a))
-        Function_SetReal(result, Fast_PointInTriangle(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]) ? 1.0 : 0.0);
+        Function_SetReal(result, Game_PointInTriangle(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]) ? 1.0 : 0.0);
 }
 
 void F_PointInCircle(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     float a[5];
-    if (!FloatArgs(argc, args, 5, a))
-        return;
-    const float distance = std::sqrt(SquaredDistance(a[0], a[1], a[2], a[3]));
-    Function_SetReal(result, a[4] >= distance ? 1.0 : 0.0);
+    if (FloatArgs(argc, args, 5, a))
+        Function_SetReal(result, Game_PointInCircle(a[0], a[1], a[2], a[3], a[4]) ? 1.0 : 0.0);
 }
 
 void F_RectangleInRectangle(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -117,7 +115,7 @@ void F_RectangleInTriangle(ScriptValue* result, CGameInstance*, CGameInstance*, 
     if (!FloatArgs(argc, args, 10, a))
         return;
     Function_SetReal(result, CornerAnswer(a, [&](Corner c) {
-                         return Fast_PointInTriangle(c.x, c.y, a[4], a[5], a[6], a[7], a[8], a[9]);
+                         return Game_PointInTriangle(c.x, c.y, a[4], a[5], a[6], a[7], a[8], a[9]);
                      }));
 }
 

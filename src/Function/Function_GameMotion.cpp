@@ -101,7 +101,7 @@ void F_MoveRandom(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t arg
     }
 }
 
-void Fast_MoveSnap(CGameInstance* instance, float hsnap, float vsnap)
+void Game_MoveSnap(CGameInstance* instance, float hsnap, float vsnap)
 {
     Run_SnapInstance(instance, hsnap, vsnap);
 }
@@ -110,7 +110,7 @@ void F_MoveSnap(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc,
 {
     double a[2];
     if (Function_NumberArgs(argc, args, 2, a))
-        Fast_MoveSnap(self, Game_Float(a[0]), Game_Float(a[1]));
+        Game_MoveSnap(self, Game_Float(a[0]), Game_Float(a[1]));
 }
 
 void F_MoveTowardsPoint(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -181,7 +181,7 @@ void F_MoveWrap(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc,
     }
 }
 
-void Fast_MotionSet(CGameInstance* instance, float direction, float speed)
+void Game_MotionSet(CGameInstance* instance, float direction, float speed)
 {
     if (instance == nullptr)
         return;
@@ -193,7 +193,7 @@ void F_MotionSet(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc
 {
     double a[2];
     if (Function_NumberArgs(argc, args, 2, a))
-        Fast_MotionSet(self, Game_Float(a[0]), Game_Float(a[1]));
+        Game_MotionSet(self, Game_Float(a[0]), Game_Float(a[1]));
 }
 
 void F_MotionAdd(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)

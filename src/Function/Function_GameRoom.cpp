@@ -15,13 +15,23 @@ void F_RoomGoto(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, Scri
 void F_RoomGotoPrevious(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
 {
     if (Function_ArgCountIs(argc, 0))
-        Run_RoomGotoPrevious();
+        Game_RoomGotoPrevious();
+}
+
+void Game_RoomGotoPrevious()
+{
+    Run_RoomGotoPrevious();
 }
 
 void F_RoomGotoNext(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
 {
     if (Function_ArgCountIs(argc, 0))
-        Run_RoomGotoNext();
+        Game_RoomGotoNext();
+}
+
+void Game_RoomGotoNext()
+{
+    Run_RoomGotoNext();
 }
 
 void F_RoomPrevious(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -43,17 +53,32 @@ void F_RoomNext(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t arg
 void F_RoomRestart(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
 {
     if (Function_ArgCountIs(argc, 0))
-        Run_RoomRestart();
+        Game_RoomRestart();
+}
+
+void Game_RoomRestart()
+{
+    Run_RoomRestart();
 }
 
 void F_GameEnd(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
 {
     if (Function_ArgCountIs(argc, 0))
-        Run_RequestGameEnd();
+        Game_GameEnd();
+}
+
+void Game_GameEnd()
+{
+    Run_RequestGameEnd();
 }
 
 void F_GameRestart(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue*)
 {
     if (Function_ArgCountIs(argc, 0))
-        Run_GameRestart();
+        Game_GameRestart();
+}
+
+void Game_GameRestart()
+{
+    Run_GameRestart();
 }

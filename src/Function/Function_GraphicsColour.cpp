@@ -2,7 +2,7 @@
 // components or hue, saturation and value, taking them apart, and merging two colours.
 #include "Function/Function_Graphics.h"
 #include "Function/Function_GraphicsArgs.h"
-#include "Function/Function_GraphicsFast.h"
+#include "Function/Function_GraphicsTyped.h"
 
 #include "Base/Base_Utils.h"
 #include "Graphics/Graphics_Colour.h"
@@ -26,12 +26,12 @@ void Channel(ScriptValue* result, const ScriptValue* args, int32_t divisor)
 
 void F_DrawSetColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_SetColour(Graphic_Colour(args, 0));
+    Graphic_DrawSetColour(Graphic_Int(args, 0));
 }
 
 void F_DrawSetAlpha(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_SetAlpha(Graphic_Float(args, 0));
+    Graphic_DrawSetAlpha(Graphic_Float(args, 0));
 }
 
 void F_DrawGetColor(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
@@ -46,8 +46,9 @@ void F_DrawGetAlpha(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t
 
 void F_MakeColor(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    Function_SetReal(result, Fast_MakeColor(VCL_Truncate(Function_Real(args, 0)), VCL_Truncate(Function_Real(args, 1)),
-                                            VCL_Truncate(Function_Real(args, 2))));
+    Function_SetReal(result,
+                     Graphic_MakeColour(VCL_Truncate(Function_Real(args, 0)), VCL_Truncate(Function_Real(args, 1)),
+                                        VCL_Truncate(Function_Real(args, 2))));
 }
 
 void F_MakeColorHsv(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
@@ -90,4 +91,21 @@ void F_ColorGetValue(ScriptValue* result, CGameInstance*, CGameInstance*, int32_
 void F_MergeColor(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     Function_SetReal(result, Colour_Merge(Graphic_Colour(args, 0), Graphic_Colour(args, 1), Graphic_Float(args, 2)));
+}
+
+void Graphic_DrawSetColour(int32_t colour)
+{
+    GR_SetColour(static_cast<uint32_t>(colour));
+}
+
+void Graphic_DrawSetAlpha(float alpha)
+{
+    GR_SetAlpha(alpha);
+}
+
+// The sum is taken in 64 bits and wrapped to 32, so (0, 0, -1) gives -65536 without signed overflow.
+int32_t Graphic_MakeColour(int32_t red, int32_t green, int32_t blue)
+{
+    const int64_t packed = (static_cast<int64_t>(blue) * 256 + green) * 256 + red;
+    return static_cast<int32_t>(static_cast<uint32_t>(packed));
 }

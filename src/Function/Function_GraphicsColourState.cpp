@@ -2,6 +2,7 @@
 // switch of quads.
 #include "Function/Function_Graphics.h"
 #include "Function/Function_GraphicsArgs.h"
+#include "Function/Function_GraphicsTyped.h"
 
 #include "Code/Code_Error.h"
 #include "Graphics/Graphics_RenderStates.h"
@@ -9,7 +10,7 @@
 
 void F_DrawSetBlendMode(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_SetBlendMode(Graphic_Int(args, 0));
+    Graphic_DrawSetBlendMode(Graphic_Int(args, 0));
 }
 
 void F_DrawSetBlendModeExt(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
@@ -56,4 +57,9 @@ void F_ShaderEnableCornerId(ScriptValue* result, CGameInstance*, CGameInstance*,
         return;
     }
     GR_SetCornerIds(Graphic_FlagAbove(args, 0));
+}
+
+void Graphic_DrawSetBlendMode(int32_t mode)
+{
+    GR_SetBlendMode(mode);
 }

@@ -8,6 +8,7 @@
 
 #include "Code/Code_Error.h"
 #include "Function/Function_Graphics.h"
+#include "Function/Function_GraphicsTyped.h"
 #include "Object/Instance_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
@@ -36,15 +37,20 @@ CSprite* SpriteOrReport(int32_t index)
     return sprite;
 }
 
-// The sprite args[0] names (truncated toward zero) and the frame args[1] (as a float, floored; a
-// negative frame takes the calling instance's image index, floored). nullptr, reported, when no
-// sprite has that index.
-CSprite* Draw_ResolveSprite(const CGameInstance* self, const ScriptValue* args, int32_t* frame)
+// The sprite of that index and the frame (floored; a negative frame takes the calling instance's
+// image index, floored). nullptr, reported, when no sprite has that index.
+CSprite* ResolveSprite(const CGameInstance* self, int32_t sprite, float subimage, int32_t* frame)
 {
-    *frame = FloorInt(Graphic_Float(args, 1));
+    *frame = FloorInt(subimage);
     if (*frame < 0 && self != nullptr)
         *frame = FloorInt(self->i_imageindex);
-    return SpriteOrReport(TruncInt(Function_Real(args, 0)));
+    return SpriteOrReport(sprite);
+}
+// The same for the sprite args[0] names (truncated toward zero) and the frame args[1].
+CSprite* Draw_ResolveSprite(const CGameInstance* self, const ScriptValue* args, int32_t* frame)
+{
+    const float subimage = Graphic_Float(args, 1);
+    return ResolveSprite(self, TruncInt(Function_Real(args, 0)), subimage, frame);
 }
 
 // Whether a form that draws bitmap frames only may draw the sprite; else reports
@@ -112,13 +118,22 @@ void F_DrawSprite(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t, Sc
         sprite->Draw(frame, Graphic_Float(args, 2), Graphic_Float(args, 3));
 }
 
-void F_DrawSpriteExt(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t, ScriptValue* args)
+void Graphic_DrawSpriteExt(CGameInstance* instance, int32_t sprite, float subimage, float x, float y, float xscale,
+                           float yscale, float angle, int32_t colour, float alpha)
 {
     int32_t frame = 0;
-    if (CSprite* sprite = Draw_ResolveSprite(self, args, &frame))
-        sprite->DrawExt(frame, Graphic_Float(args, 2), Graphic_Float(args, 3), Graphic_Float(args, 4),
-                        Graphic_Float(args, 5), Graphic_Float(args, 6), Graphic_Colour(args, 7),
-                        Graphic_Float(args, 8));
+    if (CSprite* drawn = ResolveSprite(instance, sprite, subimage, &frame))
+        drawn->DrawExt(frame, x, y, xscale, yscale, angle, static_cast<uint32_t>(colour), alpha);
+}
+
+void F_DrawSpriteExt(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t, ScriptValue* args)
+{
+    const float subimage = Graphic_Float(args, 1);
+    const int32_t sprite = TruncInt(Function_Real(args, 0));
+    const float x = Graphic_Float(args, 2), y = Graphic_Float(args, 3);
+    const float xscale = Graphic_Float(args, 4), yscale = Graphic_Float(args, 5), angle = Graphic_Float(args, 6);
+    const int32_t colour = Graphic_Int(args, 7);
+    Graphic_DrawSpriteExt(self, sprite, subimage, x, y, xscale, yscale, angle, colour, Graphic_Float(args, 8));
 }
 
 // Frame and sprite truncated, no default to the image index: a negative frame wraps from the last.

@@ -7,6 +7,7 @@
 
 #include "Function/Function_Graphics.h"
 #include "Function/Function_GraphicsArgs.h"
+#include "Function/Function_GraphicsTyped.h"
 #include "Graphics/Graphics_Text.h"
 
 const char* ValueToDrawText(const ScriptValue* value, int32_t argNumber, char (&buffer)[kDrawTextNumberSize])
@@ -37,14 +38,14 @@ template <typename Use> void WithText(const ScriptValue* args, int32_t i, Use us
 
 // Four corner colours from argument `first` on.
 struct Corners {
-    uint32_t c[4];
+    int32_t c[4];
 };
 
 Corners CornerColours(const ScriptValue* args, int32_t first)
 {
     Corners corners{};
     for (int32_t k = 0; k < 4; ++k)
-        corners.c[k] = Graphic_Colour(args, first + k);
+        corners.c[k] = Graphic_Int(args, first + k);
     return corners;
 }
 
@@ -52,17 +53,17 @@ Corners CornerColours(const ScriptValue* args, int32_t first)
 
 void F_DrawSetFont(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_Text_SetFont(Graphic_Int(args, 0));
+    Graphic_DrawSetFont(Graphic_Int(args, 0));
 }
 
 void F_DrawSetHalign(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_Text_SetHAlign(Graphic_Int(args, 0));
+    Graphic_DrawSetHalign(Graphic_Int(args, 0));
 }
 
 void F_DrawSetValign(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    GR_Text_SetVAlign(Graphic_Int(args, 0));
+    Graphic_DrawSetValign(Graphic_Int(args, 0));
 }
 
 void F_StringWidth(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
@@ -94,7 +95,7 @@ void F_StringHeightExt(ScriptValue* result, CGameInstance*, CGameInstance*, int3
 void F_DrawText(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     WithText(args, 2,
-             [&](const char* text) { GR_Text_Draw(Graphic_Float(args, 0), Graphic_Float(args, 1), text, -1, -1); });
+             [&](const char* text) { Graphic_DrawText(Graphic_Float(args, 0), Graphic_Float(args, 1), text); });
 }
 
 void F_DrawTextExt(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
@@ -107,8 +108,8 @@ void F_DrawTextExt(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, Script
 void F_DrawTextTransformed(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     WithText(args, 2, [&](const char* text) {
-        GR_Text_DrawTransformed(Graphic_Float(args, 0), Graphic_Float(args, 1), text, -1, -1, Graphic_Float(args, 3),
-                                Graphic_Float(args, 4), Graphic_Float(args, 5));
+        Graphic_DrawTextTransformed(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Float(args, 3),
+                                    Graphic_Float(args, 4), Graphic_Float(args, 5));
     });
 }
 
@@ -125,8 +126,8 @@ void F_DrawTextColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, Scri
 {
     WithText(args, 2, [&](const char* text) {
         const Corners k = CornerColours(args, 3);
-        GR_Text_DrawColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, -1, -1, k.c[0], k.c[1], k.c[2], k.c[3],
-                           Graphic_Float(args, 7));
+        Graphic_DrawTextColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, k.c[0], k.c[1], k.c[2], k.c[3],
+                               Graphic_Float(args, 7));
     });
 }
 
@@ -134,9 +135,9 @@ void F_DrawTextTransformedColor(ScriptValue*, CGameInstance*, CGameInstance*, in
 {
     WithText(args, 2, [&](const char* text) {
         const Corners k = CornerColours(args, 6);
-        GR_Text_DrawTransformedColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, -1, -1,
-                                      Graphic_Float(args, 3), Graphic_Float(args, 4), Graphic_Float(args, 5), k.c[0],
-                                      k.c[1], k.c[2], k.c[3], Graphic_Float(args, 10));
+        Graphic_DrawTextTransformedColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Float(args, 3),
+                                          Graphic_Float(args, 4), Graphic_Float(args, 5), k.c[0], k.c[1], k.c[2],
+                                          k.c[3], Graphic_Float(args, 10));
     });
 }
 
@@ -144,8 +145,8 @@ void F_DrawTextExtColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, S
 {
     WithText(args, 2, [&](const char* text) {
         const Corners k = CornerColours(args, 5);
-        GR_Text_DrawColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Int(args, 3),
-                           Graphic_Int(args, 4), k.c[0], k.c[1], k.c[2], k.c[3], Graphic_Float(args, 9));
+        Graphic_DrawTextExtColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Int(args, 3),
+                                  Graphic_Int(args, 4), k.c[0], k.c[1], k.c[2], k.c[3], Graphic_Float(args, 9));
     });
 }
 
@@ -153,8 +154,62 @@ void F_DrawTextExtTransformedColor(ScriptValue*, CGameInstance*, CGameInstance*,
 {
     WithText(args, 2, [&](const char* text) {
         const Corners k = CornerColours(args, 8);
-        GR_Text_DrawTransformedColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Int(args, 3),
-                                      Graphic_Int(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6),
-                                      Graphic_Float(args, 7), k.c[0], k.c[1], k.c[2], k.c[3], Graphic_Float(args, 12));
+        Graphic_DrawTextExtTransformedColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Int(args, 3),
+                                             Graphic_Int(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6),
+                                             Graphic_Float(args, 7), k.c[0], k.c[1], k.c[2], k.c[3],
+                                             Graphic_Float(args, 12));
     });
+}
+
+void Graphic_DrawSetFont(int32_t font)
+{
+    GR_Text_SetFont(font);
+}
+
+void Graphic_DrawSetHalign(int32_t align)
+{
+    GR_Text_SetHAlign(align);
+}
+
+void Graphic_DrawSetValign(int32_t align)
+{
+    GR_Text_SetVAlign(align);
+}
+
+void Graphic_DrawText(float x, float y, const char* text)
+{
+    GR_Text_Draw(x, y, text, -1, -1);
+}
+
+void Graphic_DrawTextTransformed(float x, float y, const char* text, float xscale, float yscale, float angle)
+{
+    GR_Text_DrawTransformed(x, y, text, -1, -1, xscale, yscale, angle);
+}
+
+void Graphic_DrawTextColour(float x, float y, const char* text, int32_t c1, int32_t c2, int32_t c3, int32_t c4,
+                            float alpha)
+{
+    Graphic_DrawTextExtColour(x, y, text, -1, -1, c1, c2, c3, c4, alpha);
+}
+
+void Graphic_DrawTextTransformedColour(float x, float y, const char* text, float xscale, float yscale, float angle,
+                                       int32_t c1, int32_t c2, int32_t c3, int32_t c4, float alpha)
+{
+    Graphic_DrawTextExtTransformedColour(x, y, text, -1, -1, xscale, yscale, angle, c1, c2, c3, c4, alpha);
+}
+
+void Graphic_DrawTextExtColour(float x, float y, const char* text, int32_t sep, int32_t width, int32_t c1, int32_t c2,
+                               int32_t c3, int32_t c4, float alpha)
+{
+    GR_Text_DrawColour(x, y, text, sep, width, static_cast<uint32_t>(c1), static_cast<uint32_t>(c2),
+                       static_cast<uint32_t>(c3), static_cast<uint32_t>(c4), alpha);
+}
+
+void Graphic_DrawTextExtTransformedColour(float x, float y, const char* text, int32_t sep, int32_t width, float xscale,
+                                          float yscale, float angle, int32_t c1, int32_t c2, int32_t c3, int32_t c4,
+                                          float alpha)
+{
+    GR_Text_DrawTransformedColour(x, y, text, sep, width, xscale, yscale, angle, static_cast<uint32_t>(c1),
+                                  static_cast<uint32_t>(c2), static_cast<uint32_t>(c3), static_cast<uint32_t>(c4),
+                                  alpha);
 }

@@ -4,7 +4,7 @@
 #include "Code/Code_Error.h"
 #include "Function/Function_Graphics.h"
 #include "Function/Function_GraphicsArgs.h"
-#include "Function/Function_GraphicsFast.h"
+#include "Function/Function_GraphicsTyped.h"
 #include "Graphics/Graphics_Window.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_State.h"
@@ -74,11 +74,10 @@ void F_WindowGetSizeable(ScriptValue* result, CGameInstance*, CGameInstance*, in
 // A value that is not a string titles the window with an empty text.
 void F_WindowSetCaption(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    const char* text = Function_TextOf(&args[0]);
-    GR_Window_SetCaption(text != nullptr ? text : "", false);
+    Graphic_WindowSetCaption(Function_TextOf(&args[0]));
 }
 
-void Fast_WindowSetCaption(const char* text)
+void Graphic_WindowSetCaption(const char* text)
 {
     GR_Window_SetCaption(text != nullptr ? text : "", false);
 }

@@ -3,7 +3,7 @@
 #include "Function/Function_IapLegacy.h"
 
 #include "Code/Code_Compiled.h"
-#include "Function/Function_Data_Structures_Fast.h"
+#include "Function/Function_Data_Structures_Typed.h"
 #include "Function/Function_Data_Structures_Pools.h"
 
 namespace {
@@ -28,11 +28,11 @@ bool StoreAlive()
 
 void MakeStore()
 {
-    s_store.firstMap = Fast_DsMapCreate();
-    s_store.list = Fast_DsListCreate();
+    s_store.firstMap = Ds_MapCreate();
+    s_store.list = Ds_ListCreate();
     for (int32_t i = 0; i < kProductMaps; ++i)
-        Fast_DsMapCreate();
-    s_store.lastMap = Fast_DsMapCreate();
+        Ds_MapCreate();
+    s_store.lastMap = Ds_MapCreate();
 }
 
 struct IapBuiltin {

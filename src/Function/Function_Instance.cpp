@@ -69,13 +69,15 @@ void F_InstanceExists(ScriptValue* result, CGameInstance* self, CGameInstance* o
 void F_InstanceNumber(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args)
 {
     int32_t target = 0;
-    if (!Function_ArgCountIs(argc, 1) || !Function_IntArg(args, 0, &target))
-        return;
-    if (target == TARGET_SELF || target == TARGET_OTHER) {
-        Function_SetReal(result, Function_IsLive(target == TARGET_SELF ? self : other) ? 1.0 : 0.0);
-        return;
-    }
-    Function_SetReal(result, Run_InstanceNumber(target));
+    if (Function_ArgCountIs(argc, 1) && Function_IntArg(args, 0, &target))
+        Function_SetReal(result, Game_InstanceNumber(self, other, target));
+}
+
+int32_t Game_InstanceNumber(CGameInstance* self, CGameInstance* other, int32_t object)
+{
+    if (object == TARGET_SELF || object == TARGET_OTHER)
+        return Function_IsLive(object == TARGET_SELF ? self : other) ? 1 : 0;
+    return Run_InstanceNumber(object);
 }
 
 void F_InstancePosition(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)

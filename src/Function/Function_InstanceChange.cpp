@@ -23,27 +23,41 @@ void F_InstanceCreate(ScriptValue* result, CGameInstance*, CGameInstance*, int32
     }
     const float x = Function_Float(args, 0);
     const float y = Function_Float(args, 1);
-    if (!Function_TruncArg(args, 2, &object))
-        return;
-    if (CGameInstance* created = Run_CreateInstance(object, x, y))
-        Function_SetReal(result, created->i_id);
+    if (Function_TruncArg(args, 2, &object))
+        Function_SetReal(result, Game_InstanceCreate(x, y, object));
+}
+
+int32_t Game_InstanceCreate(float x, float y, int32_t object)
+{
+    const CGameInstance* created = Run_CreateInstance(object, x, y);
+    return created != nullptr ? created->i_id : -1;
 }
 
 void F_InstanceChange(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     int32_t object = 0;
     bool performEvents = false;
-    if (!Function_ArgCountIs(argc, 2) || !Function_TruncArg(args, 0, &object) ||
-        !Function_FlagArg(args, 1, &performEvents) || self == nullptr)
-        return;
-    Run_ChangeInstance(self, object, performEvents);
+    if (Function_ArgCountIs(argc, 2) && Function_TruncArg(args, 0, &object) &&
+        Function_FlagArg(args, 1, &performEvents))
+        Game_InstanceChange(self, object, performEvents);
+}
+
+void Game_InstanceChange(CGameInstance* instance, int32_t object, bool performEvents)
+{
+    if (instance != nullptr)
+        Run_ChangeInstance(instance, object, performEvents);
 }
 
 void F_InstanceDestroy(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue*)
 {
-    if (!Function_ArgCountIs(argc, 0) || self == nullptr)
-        return;
-    Run_DestroyInstance(self);
+    if (Function_ArgCountIs(argc, 0))
+        Game_InstanceDestroy(self);
+}
+
+void Game_InstanceDestroy(CGameInstance* instance)
+{
+    if (instance != nullptr)
+        Run_DestroyInstance(instance);
 }
 
 void F_InstanceSprite(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)

@@ -81,11 +81,6 @@ bool Interaction_KeyboardCheckReleased(int32_t key)
     return KeyRule(IO_KeyReleased, key);
 }
 
-bool Fast_KeyboardCheck(int32_t key)
-{
-    return Interaction_KeyboardCheck(key);
-}
-
 bool Input_MouseCheckButton(int32_t button, int32_t device)
 {
     return ButtonRule(IO_MouseButtonDown, button, device);

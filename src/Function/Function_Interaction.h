@@ -17,8 +17,6 @@ bool Interaction_KeyboardCheck(int32_t key);
 // The same rule over the keys that went down / up this step.
 bool Interaction_KeyboardCheckPressed(int32_t key);
 bool Interaction_KeyboardCheckReleased(int32_t key);
-// The fast path compiled scripts call for keyboard_check.
-bool Fast_KeyboardCheck(int32_t key);
 
 FUNCTION_BUILTIN(F_KeyboardCheck);
 FUNCTION_BUILTIN(F_KeyboardCheckPressed);

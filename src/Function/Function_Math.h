@@ -17,6 +17,12 @@ float Math_PointDirection(float x1, float y1, float x2, float y2);
 float Math_LengthdirX(float length, float direction);
 float Math_LengthdirY(float length, float direction);
 
+// abs: |x| of x rounded to single precision. sign: 1, 0 or -1 (-1 also for NaN). degtorad:
+// x * pi / 180 in double precision with the family's single-precision pi.
+double Math_Abs(double x);
+double Math_Sign(double x);
+double Math_DegToRad(double x);
+
 // Rounding and simple functions.
 FUNCTION_BUILTIN(F_Abs);
 FUNCTION_BUILTIN(F_Round);

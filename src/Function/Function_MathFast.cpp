@@ -15,16 +15,6 @@ double CutTiny(double x)
 
 }  // namespace
 
-double Fast_Abs(double x)
-{
-    return std::fabs(x);
-}
-
-double Fast_Sign(double x)
-{
-    return x > 0 ? 1.0 : (x == 0 ? 0.0 : -1.0);
-}
-
 double Fast_Sin(double x)
 {
     return CutTiny(std::sin(x));
@@ -33,11 +23,6 @@ double Fast_Sin(double x)
 double Fast_Cos(double x)
 {
     return CutTiny(std::cos(x));
-}
-
-double Fast_DegToRad(double x)
-{
-    return x * kMathPi / 180.0;
 }
 
 double Fast_Mod(double a, double b)

@@ -3,7 +3,6 @@
 
 #include "Code/Code_Error.h"
 #include "Function/Function_Math.h"
-#include "Function/Function_MathFast.h"
 
 namespace {
 
@@ -54,10 +53,20 @@ double Log10(double x)
 
 }  // namespace
 
+double Math_Abs(double x)
+{
+    return std::fabs(static_cast<float>(x));
+}
+
+double Math_Sign(double x)
+{
+    return x > 0 ? 1.0 : (x == 0 ? 0.0 : -1.0);
+}
+
 void F_Abs(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     if (Function_ArgCountIs(argc, 1))
-        Function_SetReal(result, std::fabs(Function_Float(args, 0)));
+        Function_SetReal(result, Math_Abs(Function_Float(args, 0)));
 }
 
 void F_Round(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -77,7 +86,7 @@ void F_Ceil(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, S
 
 void F_Sign(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Unary<Fast_Sign>(result, argc, args);
+    Unary<Math_Sign>(result, argc, args);
 }
 
 void F_Frac(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)

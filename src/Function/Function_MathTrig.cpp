@@ -5,7 +5,6 @@
 
 #include "Code/Code_Error.h"
 #include "Function/Function_Math.h"
-#include "Function/Function_MathFast.h"
 
 namespace {
 
@@ -169,10 +168,15 @@ void F_Darctan2(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t arg
     Atan2<true>(result, argc, args);
 }
 
+double Math_DegToRad(double x)
+{
+    return x * kMathPi / 180.0;
+}
+
 void F_Degtorad(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     if (Function_ArgCountIs(argc, 1))
-        Function_SetReal(result, Fast_DegToRad(Function_Real(args, 0)));
+        Function_SetReal(result, Math_DegToRad(Function_Real(args, 0)));
 }
 
 void F_Radtodeg(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)

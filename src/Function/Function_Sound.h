@@ -12,9 +12,9 @@ inline int32_t SoundArg_Int(const ScriptValue* args, int32_t i)
     return Function_RoundInt32(Function_Real(args, i));
 }
 
-// Entry points for compiled scripts: "sound_play" and "sound_stop" of a sound index.
+// The bodies of "sound_play" and "sound_stop" for a sound index, which compiled scripts call directly.
 void Sound_Play(int32_t index);
-void Fast_SoundStop(int32_t index);
+void Sound_Stop(int32_t index);
 
 // Legacy sound.
 FUNCTION_BUILTIN(F_SoundPlay);

@@ -54,7 +54,7 @@ void Sound_Play(int32_t index)
     PlayOrLoop(&arg, false);
 }
 
-void Fast_SoundStop(int32_t index)
+void Sound_Stop(int32_t index)
 {
     if (LegacyOff())
         return;
@@ -76,7 +76,7 @@ void F_SoundLoop(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptVa
 
 void F_SoundStop(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    Fast_SoundStop(SoundArg_Int(args, 0));
+    Sound_Stop(SoundArg_Int(args, 0));
 }
 
 void F_SoundStopAll(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)

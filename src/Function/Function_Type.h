@@ -46,13 +46,13 @@ FUNCTION_BUILTIN(F_Choose);
 // for n > 0, from -(|n| - 1) to 0 for n < 0. n = 0 is the empty range: 0, and nothing is drawn.
 int64_t Math_RandomModulo(int64_t n);
 
-// Fast paths for compiled scripts (plain values, no checks).
+// The bodies of the random builtins, which compiled scripts call directly.
 // random(x): uniform in [0, x).
-double Fast_Random(double x);
+double Math_Random(double x);
 // random_range(a, b): uniform from min(a, b) up to (not including) max(a, b).
-double Fast_RandomRange(double a, double b);
-// irandom for a 32-bit n: 0 to n inclusive, with the sign of n.
-int64_t Fast_Irandom(int32_t n);
+double Math_RandomRange(double a, double b);
+// irandom(x): 0 to trunc(x) inclusive, with the sign of x; 0 for a NaN or infinite x.
+int64_t Math_Irandom(double x);
 // choose: a copy of one of the values (of any kind) into out, which must hold nothing of its own;
 // 0 without values.
-void Fast_Choose(ScriptValue* out, int32_t count, const ScriptValue* values);
+void Math_Choose(ScriptValue* out, int32_t count, const ScriptValue* values);

@@ -1,4 +1,4 @@
-// The random-number builtins over the engine's generator (Support_Random), and their fast paths.
+// The random-number builtins over the engine's generator (Support_Random), and their typed bodies.
 // An empty range never divides by zero: it answers its low end.
 #include <cerrno>
 #include <cmath>
@@ -40,14 +40,6 @@ double UnitDraw()
     return static_cast<double>(Random_Real(1.0L));
 }
 
-// irandom(x): 0 to trunc(x) inclusive, with the sign of x; 0 for a NaN or infinite x.
-double Irandom(double x)
-{
-    if (!std::isfinite(x))
-        return 0.0;
-    return static_cast<double>(Math_RandomModulo(TruncateSaturated(x >= 0 ? x + 1 : x - 1)));
-}
-
 // irandom_range(a, b): trunc(min(a, b)) plus 0 to trunc(|b - a|); 0 when either is NaN or
 // infinite.
 double IrandomRange(double a, double b)
@@ -72,22 +64,24 @@ int64_t Math_RandomModulo(int64_t n)
     return n < 0 ? -r : r;
 }
 
-double Fast_Random(double x)
+double Math_Random(double x)
 {
     return UnitDraw() * x;
 }
 
-double Fast_RandomRange(double a, double b)
+double Math_RandomRange(double a, double b)
 {
     return std::fmin(a, b) + UnitDraw() * std::fabs(b - a);
 }
 
-int64_t Fast_Irandom(int32_t n)
+int64_t Math_Irandom(double x)
 {
-    return Math_RandomModulo(n >= 0 ? static_cast<int64_t>(n) + 1 : static_cast<int64_t>(n) - 1);
+    if (!std::isfinite(x))
+        return 0;
+    return Math_RandomModulo(TruncateSaturated(x >= 0 ? x + 1 : x - 1));
 }
 
-void Fast_Choose(ScriptValue* out, int32_t count, const ScriptValue* values)
+void Math_Choose(ScriptValue* out, int32_t count, const ScriptValue* values)
 {
     if (count <= 0)
         return;
@@ -101,7 +95,7 @@ void Fast_Choose(ScriptValue* out, int32_t count, const ScriptValue* values)
 void F_Random(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     if (Function_ArgCountIs(argc, 1))
-        Function_SetReal(result, Fast_Random(Function_Real(args, 0)));
+        Function_SetReal(result, Math_Random(Function_Real(args, 0)));
 }
 
 void F_RandomRange(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -110,13 +104,13 @@ void F_RandomRange(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t 
         return;
     const double a = Function_Real(args, 0);
     const double b = Function_Real(args, 1);
-    Function_SetReal(result, Fast_RandomRange(a, b));
+    Function_SetReal(result, Math_RandomRange(a, b));
 }
 
 void F_Irandom(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     if (Function_ArgCountIs(argc, 1))
-        Function_SetReal(result, Irandom(Function_Real(args, 0)));
+        Function_SetReal(result, static_cast<double>(Math_Irandom(Function_Real(args, 0))));
 }
 
 void F_IrandomRange(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -166,5 +160,5 @@ void F_Choose(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc,
     if (argc <= 0)
         return;
     ScriptValue::Free(result);
-    Fast_Choose(result, argc, args);
+    Math_Choose(result, argc, args);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Function/BuiltinFamilyTestSupport.h"
-#include "Function/Function_Data_Structures_Fast.h"
+#include "Function/Function_Data_Structures_Typed.h"
 
 namespace {
 
@@ -122,34 +122,35 @@ TEST_F(DsGridTest, ReleaseModeKeepsTheBoundsChecks)
 }
 
 // The direct calls of compiled code: a read outside the grid or of a missing grid answers a shared
-// real 0 (never a cell of another place, reset on every call).
+// real 0 (never a cell of another place, reset on every call); outside the grid a read prints no
+// line, as ds_grid_get, and a write prints the writing line, as ds_grid_set.
 TEST_F(DsGridTest, DirectCallsAreCheckedToo)
 {
     const double g = Numbered(2, 2);
     const auto id = static_cast<int32_t>(g);
-    EXPECT_EQ(DescribeValue(Fast_DsGridGet(id, 1, 1)), "r:11");
+    EXPECT_EQ(DescribeValue(Ds_GridGet(id, 1, 1)), "r:11");
     std::string out = ConsoleOf([&] {
-        const ScriptValue* outside = Fast_DsGridGet(id, 2, 0);
+        const ScriptValue* outside = Ds_GridGet(id, 2, 0);
         ASSERT_NE(outside, nullptr);
         EXPECT_EQ(DescribeValue(outside), "r:0");
         const_cast<ScriptValue*>(outside)->real = 5;  // compiled code writing through it
     });
-    EXPECT_NE(out.find("index out of bounds reading [2,0] - size is [2,2]"), std::string::npos) << out;
-    EXPECT_EQ(DescribeValue(Fast_DsGridGet(id, 0, 2)), "r:0");
+    EXPECT_EQ(out.find("index out of bounds"), std::string::npos) << out;
+    EXPECT_EQ(DescribeValue(Ds_GridGet(id, 0, 2)), "r:0");
     EXPECT_EQ(Result("ds_grid_get_sum", {Num(g), Num(0), Num(0), Num(1), Num(1)}), "r:22");
-    const ScriptValue* missing = Fast_DsGridGet(1000000, 0, 0);
+    const ScriptValue* missing = Ds_GridGet(1000000, 0, 0);
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(DescribeValue(missing), "r:0");
     EXPECT_NE(TakeError().find("Data structure with index does not exist."), std::string::npos);
 
     CValueHolder text(ScriptValue::String("t"));
     out = ConsoleOf([&] {
-        Fast_DsGridSet(id, 0, 1, text.get());
-        Fast_DsGridSet(id, 0, 2, text.get());
+        Ds_GridSet(id, 0, 1, text.get());
+        Ds_GridSet(id, 0, 2, text.get());
     });
     EXPECT_EQ(Cell(g, 0, 1), "s:t");
     EXPECT_NE(out.find("writing [0,2]"), std::string::npos);
-    Fast_DsGridSet(1000000, 0, 0, text.get());
+    Ds_GridSet(1000000, 0, 0, text.get());
     EXPECT_NE(TakeError().find("Data structure with index does not exist."), std::string::npos);
 }
 

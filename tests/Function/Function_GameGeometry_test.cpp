@@ -65,10 +65,10 @@ TEST_F(GameGeometryTest, PointsAndRectanglesAgainstShapes)
 
 TEST_F(GameGeometryTest, EntryPointsOfCompiledScripts)
 {
-    EXPECT_TRUE(Fast_PointInTriangle(0, 0, 0, 0, 10, 0, 0, 10));
-    EXPECT_FALSE(Fast_PointInTriangle(5, 5, 0, 0, 10, 0, 0, 10));
-    EXPECT_TRUE(Fast_PointInCircle(3, 4, 0, 0, 25));  // the squared radius
-    EXPECT_FALSE(Fast_PointInCircle(3, 4, 0, 0, 5));
+    EXPECT_TRUE(Game_PointInTriangle(0, 0, 0, 0, 10, 0, 0, 10));
+    EXPECT_FALSE(Game_PointInTriangle(5, 5, 0, 0, 10, 0, 0, 10));
+    EXPECT_TRUE(Game_PointInCircle(3, 4, 0, 0, 5));  // the radius, as point_in_circle
+    EXPECT_FALSE(Game_PointInCircle(3, 4, 0, 0, 4.9f));
     const auto circleInRectangle = [](std::vector<double> a) {
         std::vector<ScriptValue> args;
         for (double x : a)

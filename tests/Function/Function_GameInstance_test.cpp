@@ -146,21 +146,21 @@ TEST_P(GameInstanceTest, CreateChangeAndDestroyGoThroughTheInstanceCommands)
     EXPECT_EQ(TakeError(), "");
 }
 
-// The action form called by compiled code: the Destroy event runs once with the instance as self
-// and as other (whatever other the caller had), then the instance is marked.
-TEST_P(GameInstanceTest, ActionKillObjectRunsDestroyWithTheInstanceAsOtherOnce)
+// Destroying as compiled code calls it: the Destroy event runs once with the instance as self and
+// as other (whatever other the caller had), then the instance is marked.
+TEST_P(GameInstanceTest, CompiledDestroyRunsDestroyWithTheInstanceAsOtherOnce)
 {
     const int32_t a = MakeShaped("obj_a", -1, {{EVENT_DESTROY, 0, "world_log(other.id == id);"}});
     Prepare();
     CGameInstance* victim = Create(a, 10, 10);
     CGameInstance* caller = Create(a, 50, 10);
-    Fast_ActionKillObject(victim, caller);
+    Game_InstanceDestroy(victim);
     EXPECT_EQ(WorldLog(), "1@0:1:0;");
     EXPECT_EQ(victim->i_marked, 1);
     EXPECT_EQ(caller->i_marked, 0);
     WorldLog().clear();
-    Fast_ActionKillObject(victim, caller);
-    Fast_ActionKillObject(nullptr, caller);
+    Game_InstanceDestroy(victim);
+    Game_InstanceDestroy(nullptr);
     EXPECT_EQ(WorldLog(), "");
     EXPECT_EQ(TakeError(), "");
 }

@@ -1,6 +1,6 @@
 // Colour arithmetic, draw state, clears and pixel reads, driven from scripts.
 #include "Function/Function_Graphics.h"
-#include "Function/Function_GraphicsFast.h"
+#include "Function/Function_GraphicsTyped.h"
 #include "Function/GraphicsScriptTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -264,22 +264,22 @@ TEST_F(GraphicsColourBuiltins, ColourOfAnotherKindIsATypeError)
 
 TEST_F(GraphicsColourBuiltins, FastPaths)
 {
-    EXPECT_EQ(Fast_MakeColor(255, 0, 0), 255);
-    EXPECT_EQ(Fast_MakeColor(256, 0, 0), 256);  // not masked
-    EXPECT_EQ(Fast_MakeColor(255, 128, 0), 33023);
-    EXPECT_EQ(Fast_MakeColor(0, 0, -1), -65536);
-    EXPECT_EQ(Fast_MakeColor(INT32_MAX, INT32_MAX, INT32_MAX), 2147417855);  // wraps, no overflow
+    EXPECT_EQ(Graphic_MakeColour(255, 0, 0), 255);
+    EXPECT_EQ(Graphic_MakeColour(256, 0, 0), 256);  // not masked
+    EXPECT_EQ(Graphic_MakeColour(255, 128, 0), 33023);
+    EXPECT_EQ(Graphic_MakeColour(0, 0, -1), -65536);
+    EXPECT_EQ(Graphic_MakeColour(INT32_MAX, INT32_MAX, INT32_MAX), 2147417855);  // wraps, no overflow
 
-    Fast_DrawSetColor(0x123456);
-    Fast_DrawSetAlpha(0.5f);
+    Graphic_DrawSetColour(0x123456);
+    Graphic_DrawSetAlpha(0.5f);
     EXPECT_EQ(GR_GetColour() & 0xFFFFFF, 0x123456u);
     EXPECT_EQ(GR_GetDrawAlphaByte(), 127u);
-    Fast_DrawSetAlpha(3.0f);
+    Graphic_DrawSetAlpha(3.0f);
     EXPECT_EQ(GR_GetDrawAlphaByte(), 255u);
-    Fast_DrawSetBlendMode(1);
+    Graphic_DrawSetBlendMode(1);
     EXPECT_EQ(GR_Settings.blendSource, 5u);
     EXPECT_EQ(GR_Settings.blendDestination, 2u);
-    Fast_DrawSetBlendMode(-4);
+    Graphic_DrawSetBlendMode(-4);
     EXPECT_EQ(GR_Settings.blendDestination, 6u);
 }
 

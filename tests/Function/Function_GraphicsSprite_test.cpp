@@ -2,7 +2,8 @@
 // frame and index rules, missing resources, the forms that refuse vector and skeleton sprites,
 // draw_self and the entries for compiled code.
 #include "Function/Function_Graphics.h"
-#include "Function/Function_GraphicsFast.h"
+#include "Function/Function_GraphicsSprite.h"
+#include "Function/Function_GraphicsTyped.h"
 #include "Function/GraphicsScriptTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -343,24 +344,24 @@ TEST_F(GraphicsSprite, CompiledCodeEntries)
     m_self->i_imageindex = 2.7f;
     m_self->i_x = 40;
     m_self->i_y = 40;
-    Fast_DrawSelf(m_self);
-    // A negative frame takes the image index truncated toward zero (2.7 gives frame 2).
-    Fast_DrawSpriteExt(m_self, kStrip, -1, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
-    Fast_DrawSpriteExt(nullptr, kSplit, 0, 20, 20, 1, 1, 0, 0x0000FF, 1);
+    Graphic_DrawSelf(m_self);
+    // A negative frame takes the image index floored (2.7 gives frame 2).
+    Graphic_DrawSpriteExt(m_self, kStrip, -1, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    Graphic_DrawSpriteExt(nullptr, kSplit, 0, 20, 20, 1, 1, 0, 0x0000FF, 1);
     GraphicsDeviceTest::FlushAll();
     EXPECT_EQ(Pixel(40, 40), kBlue);
     EXPECT_EQ(Pixel(10, 10), kBlue);
     EXPECT_EQ(Pixel(20, 20), kRed);
     EXPECT_EQ(TakeError(), "");
 
-    // A sprite index that names nothing draws nothing, silently; draw_self without an instance
-    // reports as the builtin does.
+    // A sprite index that names nothing draws nothing and reports as draw_sprite_ext does; so does
+    // draw_self without an instance.
     RestartScene();
-    Fast_DrawSpriteExt(m_self, 99, 0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
-    Fast_DrawSpriteExt(m_self, -1, 0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
-    GraphicsDeviceTest::FlushAll();
-    EXPECT_EQ(TakeError(), "");
-    Fast_DrawSelf(nullptr);
+    for (int32_t missing : {99, -1}) {
+        Graphic_DrawSpriteExt(m_self, missing, 0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+        EXPECT_THAT(TakeError(), HasSubstr("Trying to draw non-existing sprite.")) << missing;
+    }
+    Graphic_DrawSelf(nullptr);
     EXPECT_THAT(TakeError(), HasSubstr("Trying to draw non-existing sprite."));
     EXPECT_EQ(LitCount(), 0);
 }

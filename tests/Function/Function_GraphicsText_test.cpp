@@ -2,7 +2,7 @@
 // how a value becomes the drawn text, every draw_text form against the drawing layer and its fast
 // path, alignments, corner colours, line breaks, measuring edge cases, and the text value left as it was.
 #include "Function/Function_Graphics.h"
-#include "Function/Function_GraphicsFast.h"
+#include "Function/Function_GraphicsTyped.h"
 #include "Function/Function_GraphicsText.h"
 #include "Function/GraphicsScriptTestSupport.h"
 
@@ -202,33 +202,34 @@ TEST_F(GraphicsText, EachFormDrawsAsItsDrawingLayerCall)
     const char* t = "Hg Hg#Hi";
     const Case cases[] = {
         {"draw_text(3.5, 4, \"Hg Hg#Hi\");", [&] { GR_Text_Draw(3.5f, 4, t, -1, -1); },
-         [&] { Fast_DrawText(3.5f, 4, t); }},
+         [&] { Graphic_DrawText(3.5f, 4, t); }},
         {"draw_text_ext(3, 4, \"Hg Hg#Hi\", 17.5, 20.5);", [&] { GR_Text_Draw(3, 4, t, 18, 20); }, nullptr},
         {"draw_text_transformed(20, 30, \"Hg Hg#Hi\", 1.5, 0.75, 20);",
          [&] { GR_Text_DrawTransformed(20, 30, t, -1, -1, 1.5f, 0.75f, 20); },
-         [&] { Fast_DrawTextTransformed(20, 30, t, 1.5f, 0.75f, 20); }},
+         [&] { Graphic_DrawTextTransformed(20, 30, t, 1.5f, 0.75f, 20); }},
         {"draw_text_ext_transformed(20, 30, \"Hg Hg#Hi\", 9, 30, 1.5, 0.75, -20);",
          [&] { GR_Text_DrawTransformed(20, 30, t, 9, 30, 1.5f, 0.75f, -20); }, nullptr},
         {"draw_text_color(3, 4, \"Hg Hg#Hi\", 255, 65280, 16711680, 65535, 0.75);",
          [&] { GR_Text_DrawColour(3, 4, t, -1, -1, 255, 65280, 16711680, 65535, 0.75f); },
-         [&] { Fast_DrawTextColor(3, 4, t, 255, 65280, 16711680, 65535, 0.75f); }},
+         [&] { Graphic_DrawTextColour(3, 4, t, 255, 65280, 16711680, 65535, 0.75f); }},
         {"draw_text_colour(3, 4, \"Hg Hg#Hi\", 255, 65280, 16711680, 65535, 1);",
          [&] { GR_Text_DrawColour(3, 4, t, -1, -1, 255, 65280, 16711680, 65535, 1); }, nullptr},
         {"draw_text_transformed_colour(20, 30, \"Hg Hg#Hi\", 1.5, 0.75, 20, 255, 65280, 16711680, 65535, 0.75);",
          [&] { GR_Text_DrawTransformedColour(20, 30, t, -1, -1, 1.5f, 0.75f, 20, 255, 65280, 16711680, 65535, 0.75f); },
-         [&] { Fast_DrawTextTransformedColor(20, 30, t, 1.5f, 0.75f, 20, 255, 65280, 16711680, 65535, 0.75f); }},
+         [&] { Graphic_DrawTextTransformedColour(20, 30, t, 1.5f, 0.75f, 20, 255, 65280, 16711680, 65535, 0.75f); }},
         {"draw_text_transformed_color(20, 30, \"Hg Hg#Hi\", 1, 1, 0, 255, 65280, 16711680, 65535, 1);",
          [&] { GR_Text_DrawTransformedColour(20, 30, t, -1, -1, 1, 1, 0, 255, 65280, 16711680, 65535, 1); }, nullptr},
         {"draw_text_ext_color(3, 4, \"Hg Hg#Hi\", 9, 30, 255, 65280, 16711680, 65535, 0.75);",
          [&] { GR_Text_DrawColour(3, 4, t, 9, 30, 255, 65280, 16711680, 65535, 0.75f); },
-         [&] { Fast_DrawTextExtColor(3, 4, t, 9, 30, 255, 65280, 16711680, 65535, 0.75f); }},
+         [&] { Graphic_DrawTextExtColour(3, 4, t, 9, 30, 255, 65280, 16711680, 65535, 0.75f); }},
         {"draw_text_ext_colour(3, 4, \"Hg Hg#Hi\", 9, 30, 255, 65280, 16711680, 65535, 1);",
          [&] { GR_Text_DrawColour(3, 4, t, 9, 30, 255, 65280, 16711680, 65535, 1); }, nullptr},
         {"draw_text_ext_transformed_color(20, 30, \"Hg Hg#Hi\", 9, 30, 1.5, 0.75, 20, 255, 65280, 16711680, 65535, "
          "0.75);",
          [&] { GR_Text_DrawTransformedColour(20, 30, t, 9, 30, 1.5f, 0.75f, 20, 255, 65280, 16711680, 65535, 0.75f); },
          [&] {
-             Fast_DrawTextExtTransformedColor(20, 30, t, 9, 30, 1.5f, 0.75f, 20, 255, 65280, 16711680, 65535, 0.75f);
+             Graphic_DrawTextExtTransformedColour(20, 30, t, 9, 30, 1.5f, 0.75f, 20, 255, 65280, 16711680, 65535,
+                                                  0.75f);
          }},
         {"draw_text_ext_transformed_colour(20, 30, \"Hg Hg#Hi\", 9, 30, 1, 1, 0, 255, 65280, 16711680, 65535, 1);",
          [&] { GR_Text_DrawTransformedColour(20, 30, t, 9, 30, 1, 1, 0, 255, 65280, 16711680, 65535, 1); }, nullptr},
@@ -312,12 +313,12 @@ TEST_F(GraphicsText, AlignmentsMoveTheDrawnExtent)
     EXPECT_EQ(ScreenOf("draw_set_valign(0); draw_text_ext(8, 18, \"H#H#H\", 15, -1);"), middle);
 
     // The fast setters go the same way.
-    Fast_DrawSetHalign(2);
-    Fast_DrawSetValign(1);
+    Graphic_DrawSetHalign(2);
+    Graphic_DrawSetValign(1);
     EXPECT_EQ(2, GR_Text_GetHAlign());
     EXPECT_EQ(1, GR_Text_GetVAlign());
-    Fast_DrawSetHalign(3);
-    Fast_DrawSetValign(-2);
+    Graphic_DrawSetHalign(3);
+    Graphic_DrawSetValign(-2);
     EXPECT_EQ(0, GR_Text_GetHAlign());
     EXPECT_EQ(0, GR_Text_GetVAlign());
     EXPECT_EQ("", TakeError());
@@ -339,9 +340,9 @@ TEST_F(GraphicsText, FontSelection)
         Draw(c.source);
         EXPECT_EQ(c.font, GR_Text_GetFont()) << c.source;
     }
-    Fast_DrawSetFont(7);
+    Graphic_DrawSetFont(7);
     EXPECT_EQ(-1, GR_Text_GetFont());
-    Fast_DrawSetFont(0);
+    Graphic_DrawSetFont(0);
     EXPECT_EQ(0, GR_Text_GetFont());
 
     // The built-in default font draws and measures with glyphs of its own on this platform.
@@ -403,15 +404,15 @@ TEST_F(GraphicsText, DrawingLeavesTheTextValueAsItWas)
     // The fast paths leave the caller's text alone too, and draw nothing for null.
     char text[] = "H\\#H";
     const std::vector<uint32_t> fast = ScreenOf([&] {
-        Fast_DrawText(2, 2, text);
-        Fast_DrawTextColor(2, 34, text, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1);
+        Graphic_DrawText(2, 2, text);
+        Graphic_DrawTextColour(2, 34, text, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1);
     });
     EXPECT_STREQ("H\\#H", text);
     EXPECT_EQ(screen, fast);
     const LitBox none = Lit(ScreenOf([] {
-        Fast_DrawText(2, 2, nullptr);
-        Fast_DrawTextTransformed(2, 2, nullptr, 1, 1, 0);
-        Fast_DrawTextExtTransformedColor(2, 2, nullptr, -1, -1, 1, 1, 0, 255, 255, 255, 255, 1);
+        Graphic_DrawText(2, 2, nullptr);
+        Graphic_DrawTextTransformed(2, 2, nullptr, 1, 1, 0);
+        Graphic_DrawTextExtTransformedColour(2, 2, nullptr, -1, -1, 1, 1, 0, 255, 255, 255, 255, 1);
     }));
     EXPECT_EQ(0, none.count);
     EXPECT_EQ("", TakeError());

@@ -127,8 +127,8 @@ TEST_F(InteractionTest, KeyboardChecksFollowTheNoKeyAnyKeyAndRangeRules)
     g_IOLive.keyDown[1] = 1;
     EXPECT_EQ(Call1("keyboard_check", 1), 1);
     EXPECT_EQ(Call1("keyboard_check", 0), 0);
-    EXPECT_TRUE(Fast_KeyboardCheck(1));
-    EXPECT_FALSE(Fast_KeyboardCheck(0));
+    EXPECT_TRUE(Interaction_KeyboardCheck(1));
+    EXPECT_FALSE(Interaction_KeyboardCheck(0));
 }
 
 // Button -1 is any button, 0 no button, 1..3 the buttons; device 0 only.

@@ -267,13 +267,13 @@ TEST_F(MathBuiltins, SetEpsilonTakesZeroUpToOneExclusive)
 
 TEST_F(MathBuiltins, FastPathsForCompiledScripts)
 {
-    EXPECT_EQ(Fast_Abs(-0.1), 0.1);  // double precision, unlike abs
-    EXPECT_EQ(Fast_Sign(-3), -1);
-    EXPECT_EQ(Fast_Sign(kNaN), -1);
+    EXPECT_EQ(Math_Abs(-0.1), static_cast<double>(0.1f));  // single precision, as abs
+    EXPECT_EQ(Math_Sign(-3), -1);
+    EXPECT_EQ(Math_Sign(kNaN), -1);
     EXPECT_EQ(Fast_Sin(kPi), 0);
     EXPECT_EQ(Fast_Cos(kPi / 2), 0);
     EXPECT_NEAR(Fast_Sin(kPi / 6), 0.5, 1e-15);
-    EXPECT_EQ(Fast_DegToRad(180), 3.1415927410125732);
+    EXPECT_EQ(Math_DegToRad(180), 3.1415927410125732);
     EXPECT_EQ(Fast_Mod(7.5, 2), 1.5);
     EXPECT_TRUE(std::isnan(Fast_Mod(1, 0)));
     EXPECT_EQ(Fast_Div(7.9, 2), 3);

@@ -283,14 +283,14 @@ TEST_F(RandomBuiltins, DegenerateRangesNeverDivideByZero)
     EXPECT_EQ(Random_Next(), next);
     for (int i = 0; i < 50; ++i) {
         EXPECT_LE(Math_RandomModulo(INT64_MIN), 0);
-        const int64_t r = Fast_Irandom(INT32_MAX);
+        const int64_t r = Math_Irandom(INT32_MAX);
         EXPECT_GE(r, 0);
         EXPECT_LE(r, INT32_MAX);
-        const int64_t s = Fast_Irandom(INT32_MIN);
+        const int64_t s = Math_Irandom(INT32_MIN);
         EXPECT_LE(s, 0);
         EXPECT_GE(s, static_cast<int64_t>(INT32_MIN));
     }
-    EXPECT_EQ(Fast_Irandom(0), 0);
+    EXPECT_EQ(Math_Irandom(0), 0);
 }
 
 TEST_F(RandomBuiltins, ChooseCopiesOneArgument)
@@ -311,9 +311,9 @@ TEST_F(RandomBuiltins, ChooseCopiesOneArgument)
 
     ScriptValue values[] = {R(4), R(5)};
     ScriptValue out = ScriptValue::Undefined();
-    Fast_Choose(&out, 0, values);
+    Math_Choose(&out, 0, values);
     EXPECT_EQ(out.kind, VALUE_UNDEFINED);
-    Fast_Choose(&out, 2, values);
+    Math_Choose(&out, 2, values);
     EXPECT_TRUE(out.real == 4 || out.real == 5);
 }
 

@@ -30,7 +30,7 @@ protected:
             if (at->i_objindex != VObject::particle_control)
                 doomed.push_back(at);
         for (CGameInstance* instance : doomed)
-            Fast_InstanceDestroy(instance);
+            Game_InstanceDestroy(instance);
         Call(VFunc::tile_layer_delete, nullptr, nullptr, {CValue(kFloorDepth)});
         Step();
         SetGlobal(VGlobal::clear, 0.0);
@@ -48,7 +48,7 @@ protected:
     // A new instance of the object at (x, y), its Create event run.
     static CGameInstance* Make(int32_t object, double x, double y)
     {
-        return Instance_FindById(Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), object));
+        return Instance_FindById(Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), object));
     }
     static double Real(CGameInstance* instance, VSlot::Id slot) { return V_Real(Slot(instance, slot)); }
     static double Builtin(CGameInstance* instance, const NameRef& ref, int32_t index = -1)

@@ -70,9 +70,9 @@ protected:
         CGameInstance* other = nullptr;
         for (With each(self, other, object); each.Next();)
             if (self->i_objindex != keep)
-                Fast_InstanceDestroy(self);
+                Game_InstanceDestroy(self);
     }
-    static int32_t Count(int32_t object) { return Fast_InstanceNumber(nullptr, nullptr, object); }
+    static int32_t Count(int32_t object) { return Game_InstanceNumber(nullptr, nullptr, object); }
     // The live instances of an object (children included), in with-visit order.
     static std::vector<CGameInstance*> Live(int32_t object)
     {
@@ -115,7 +115,7 @@ protected:
         std::vector<CGameInstance*> players = Live(VObject::obj_player);
         CGameInstance* player = players.empty() ? nullptr : players.front();
         if (player == nullptr) {
-            const int32_t id = Fast_InstanceCreate(static_cast<float>(kPx), static_cast<float>(kPy), VObject::obj_player);
+            const int32_t id = Game_InstanceCreate(static_cast<float>(kPx), static_cast<float>(kPy), VObject::obj_player);
             player = Instance_FindById(id);
             if (player == nullptr)
                 return nullptr;
@@ -162,7 +162,7 @@ protected:
     CGameInstance* BenchMonster(double x, double y)
     {
         CGameInstance* monster =
-            Instance_FindById(Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::obj_skeleton));
+            Instance_FindById(Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::obj_skeleton));
         if (monster == nullptr)
             return nullptr;
         SetSlot(monster, VSlot::hp, 1000.0);

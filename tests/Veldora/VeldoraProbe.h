@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Function/Function_Data_Structures_Fast.h"
+#include "Function/Function_Data_Structures_Typed.h"
 #include "Function/Function_Data_Structures_Grid.h"
 #include "Function/Function_Game.h"
 #include "Sound/Audio_Voice.h"
@@ -94,7 +94,7 @@ protected:
     CGameInstance* MakePlayer(double x, double y, double hp = 17, double maxhp = 17, double mana = 10,
                               double maxmana = 10)
     {
-        Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::obj_player);
+        Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::obj_player);
         CGameInstance* player = InstancesOf(VObject::obj_player).back();
         SetSlot(player, VSlot::hp, hp);
         SetSlot(player, VSlot::maxhp, maxhp);
@@ -116,10 +116,10 @@ private:
     {
         m_spellGrid = Ds_GridCreate(50, 10);
         const ScriptValue none = ScriptValue::Real(-4.0);
-        Fast_DsGridSet(m_spellGrid, 0, 1, &none);
+        Ds_GridSet(m_spellGrid, 0, 1, &none);
         for (size_t n = 0; n < spells.size(); ++n) {
             const ScriptValue spell = ScriptValue::Real(static_cast<double>(spells[n]));
-            Fast_DsGridSet(m_spellGrid, static_cast<int32_t>(n + 1), 1, &spell);
+            Ds_GridSet(m_spellGrid, static_cast<int32_t>(n + 1), 1, &spell);
         }
         SetGlobal(VGlobal::spellIndex, static_cast<double>(m_spellGrid));
     }

@@ -110,7 +110,7 @@ TEST_F(VeldoraActorsTest, SightNeedsRangeAClearLineAndALivingPlayer)
         EXPECT_EQ(Real(skeleton, VSlot::chase), c.chases ? 1 : 0);
         EXPECT_EQ(Real(skeleton, VSlot::target), c.chases ? Id(player) : -4);
         if (wall != nullptr) {
-            Fast_InstanceDestroy(wall);
+            Game_InstanceDestroy(wall);
             Step();
             wall = nullptr;
         }
@@ -194,7 +194,7 @@ TEST_F(VeldoraActorsTest, AChaserWithinReachStopsAndAttacks)
         // Cooling down, it does not attack again.
         CallScript(cvl_Script_actorMove, skeleton, skeleton);
         EXPECT_EQ(CountOf(VObject::floatNum), made.size());
-        Fast_InstanceDestroy(skeleton);
+        Game_InstanceDestroy(skeleton);
     }
 
     // A dead target ends the chase on the spot: no step, no change of sprite.
@@ -426,7 +426,7 @@ TEST_F(VeldoraActorsTest, KillsRewardOnlyOutsideALevelChange)
         SCOPED_TRACE(clear);
         SetGlobal(VGlobal::clear, clear);
         for (int32_t i = 0; i < 30; ++i)
-            Fast_InstanceDestroy(Make(VObject::obj_zombie, 2000, 2000));
+            Game_InstanceDestroy(Make(VObject::obj_zombie, 2000, 2000));
         EXPECT_EQ(CountOf(VObject::o_manadrop), 0u);
         EXPECT_EQ(CountOf(VObject::o_healthdrop), clear == 1 ? 0u : 3u);
     }
@@ -445,7 +445,7 @@ TEST_F(VeldoraActorsTest, ThePlayersDeathNamesItsKiller)
     CGameInstance* skeleton = Make(VObject::obj_skeleton, 900, 900);
     CGameInstance* gone = Make(VObject::obj_zombie, 900, 900);
     const double goneId = Id(gone);
-    Fast_InstanceDestroy(gone);
+    Game_InstanceDestroy(gone);
     CGameInstance* hit = Make(VObject::floatNum, 0, 0);
     struct {
         double papi;
@@ -468,7 +468,7 @@ TEST_F(VeldoraActorsTest, ThePlayersDeathNamesItsKiller)
         CallScript(cvl_Script_actorDamage, player, hit, {CValue(1.0)});
         EXPECT_EQ(Real(player, VSlot::hp), 0);
         EXPECT_EQ(CountOf(VObject::floatNum), numbers);
-        Fast_InstanceDestroy(player);
+        Game_InstanceDestroy(player);
         Step();
     }
     SetGlobal(VGlobal::monstername, oldNames);

@@ -60,8 +60,8 @@ TEST_F(VeldoraBasicAttacksTest, AMonstersSwingHitsOnlyThePlayerAndPushesWhenItsK
         EXPECT_EQ(Real(player, VSlot::hp), 50 - dmg);
         EXPECT_EQ(Real(player, VSlot::knockback), c.pushes ? 1 : 0);
         EXPECT_EQ(Real(bystander, VSlot::hp), 100);
-        Fast_InstanceDestroy(monster);
-        Fast_InstanceDestroy(bystander);
+        Game_InstanceDestroy(monster);
+        Game_InstanceDestroy(bystander);
         Steps(2);
     }
 }
@@ -91,8 +91,8 @@ TEST_F(VeldoraBasicAttacksTest, ProjectilesPassTheirOwnSideAndHitEveryOpponentTh
         EXPECT_EQ(CountOf(c.object), 0u);
         EXPECT_EQ(Real(a, VSlot::hp), 100 - c.dmg);
         EXPECT_EQ(Real(b, VSlot::hp), 100 - c.dmg);
-        Fast_InstanceDestroy(a);
-        Fast_InstanceDestroy(b);
+        Game_InstanceDestroy(a);
+        Game_InstanceDestroy(b);
     }
 
     // A monster's bolt passes through a monster in its way and stops at the player.

@@ -169,7 +169,7 @@ class VeldoraChooserTest : public VeldoraDisplayTest {
 protected:
     CGameInstance* OpenChooser(double spell)
     {
-        Fast_InstanceCreate(320, 180, VObject::SPELLSET);
+        Game_InstanceCreate(320, 180, VObject::SPELLSET);
         CGameInstance* chooser = InstancesOf(VObject::SPELLSET).back();
         SetSlot(chooser, VSlot::ID, spell);
         return chooser;

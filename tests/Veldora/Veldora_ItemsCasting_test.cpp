@@ -55,7 +55,7 @@ void StandInCast(CGameInstance* self, CGameInstance*)
     record.x = BuiltinGet(self, VName::x).Real();
     record.y = BuiltinGet(self, VName::y).Real();
     if (kStandIns.at(ObjectOf(self)).endsItself)
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
 }
 void StandInDestroy(CGameInstance* self, CGameInstance*)
 {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Code/Code_Error.h"
 #include "Function/Function_Type.h"
 #include "Veldora/VeldoraItemsBench.h"
 #include "Veldora/VeldoraProbe.h"
@@ -59,7 +60,7 @@ protected:
             bool chosen = false;
             while (!chosen) {
                 for (const auto& [limit, candidate] : kPasses) {
-                    if (static_cast<double>(Fast_Irandom(999)) < limit * factor) {
+                    if (static_cast<double>(Math_Irandom(999)) < limit * factor) {
                         list = candidate;
                         chosen = true;
                         break;
@@ -68,10 +69,10 @@ protected:
             }
         }
         Drop drop{};
-        drop.entry = ListEntry(list, static_cast<double>(Fast_Irandom(static_cast<int32_t>(ListSize(list) - 1))));
+        drop.entry = ListEntry(list, static_cast<double>(Math_Irandom(static_cast<int32_t>(ListSize(list) - 1))));
         drop.quality = list == VGlobal::normaldrops ? 1 : list == VGlobal::uncommondrops ? 2 : list == VGlobal::raredrops ? 3 : 4;
-        drop.dx = static_cast<double>(Fast_Irandom(7));
-        drop.dy = static_cast<double>(Fast_Irandom(7));
+        drop.dx = static_cast<double>(Math_Irandom(7));
+        drop.dy = static_cast<double>(Math_Irandom(7));
         return drop;
     }
     // itemDrop(bonus) by `monster` after seeding; the loot it made.
@@ -102,7 +103,7 @@ protected:
             EXPECT_EQ(drop.Text(), expected.Text()) << "seed " << seed << " bonus " << bonus;
             CheckFields(loot);
             texts.push_back(drop.Text());
-            Fast_InstanceDestroy(loot);
+            Game_InstanceDestroy(loot);
         }
         return Join(texts, ";");
     }
@@ -138,11 +139,14 @@ protected:
     CGameInstance* PlaceLoot(double x, double y, double item, bool spell = false)
     {
         CGameInstance* loot = Instance_FindById(
-            Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::LOOT));
+            Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::LOOT));
         SetSlot(loot, VSlot::spell, spell ? 1.0 : 0.0);
         SetSlot(loot, spell ? VSlot::spellID : VSlot::ID, item);
         SetSlot(loot, VSlot::type, spell ? CValue("Range") : Cell(VGlobal::itemIndex, item, 1));
         SetSlot(loot, VSlot::quality, spell ? 2.0 : Cell(VGlobal::itemIndex, item, 9).Real());
+        // A sprite, as every dropped loot has one: the Draw event reports a missing sprite.
+        BuiltinSet(loot, VName::sprite_index, -1,
+                   spell ? CValue(static_cast<double>(VSprite::spr_spell_icon)) : Cell(VGlobal::itemIndex, item, 7));
         return loot;
     }
     void PressE()
@@ -171,9 +175,9 @@ TEST_F(VeldoraItemsLoot, DropsFollowTheSeededRoll)
     RecordProperty("drops_m100", dropsLow);
     for (int32_t seed = 1; seed <= 10; ++seed) {
         SeedRandom(seed);
-        const double index = static_cast<double>(Fast_Irandom(14));
-        const double dx = static_cast<double>(Fast_Irandom(7));
-        const double dy = static_cast<double>(Fast_Irandom(7));
+        const double index = static_cast<double>(Math_Irandom(14));
+        const double dx = static_cast<double>(Math_Irandom(7));
+        const double dy = static_cast<double>(Math_Irandom(7));
         const std::string expected = Num(ListEntry(VGlobal::normaldrops, index)) + ":1:" + Num(dx) + ":" + Num(dy);
         EXPECT_NE(dropsLow.find(expected), std::string::npos) << expected;
     }
@@ -202,11 +206,31 @@ TEST_F(VeldoraItemsLoot, QualitySharesFollowTheChances)
         const double quality = Real(loot, VSlot::quality);
         ASSERT_TRUE(quality >= 1 && quality <= 4);
         counts[static_cast<int32_t>(quality)] += 1;
-        Fast_InstanceDestroy(loot);
+        Game_InstanceDestroy(loot);
     }
     const double kShares[] = {0, 0.5801, 0.2789, 0.1379, 0.0031};
     for (int32_t quality = 1; quality <= 4; ++quality)
         EXPECT_NEAR(counts[quality] / kRolls, kShares[quality], 0.03) << "quality " << quality;
+}
+
+// The loot's Draw event draws its sprite by draw_sprite_ext: a sprite index that names no sprite
+// draws nothing and is reported as the builtin reports it.
+TEST_F(VeldoraItemsLoot, LootOfAMissingSpriteIsReportedWhenDrawn)
+{
+    CGameInstance* monster = BenchMonster(1000, 1000);
+    ASSERT_NE(monster, nullptr);
+    CGameInstance* loot = DropBy(monster, 1, 0);
+    ASSERT_NE(loot, nullptr);
+    Error_ResetState();
+    cvl_Object_LOOT_Draw_0(loot, loot);
+    EXPECT_FALSE(Error_Occurred());
+    for (int32_t missing : {100000, -1}) {
+        loot->i_spriteindex = missing;
+        cvl_Object_LOOT_Draw_0(loot, loot);
+        ASSERT_TRUE(Error_Occurred()) << missing;
+        EXPECT_NE(std::string(Error_GetLastShown()).find("Trying to draw non-existing sprite."), std::string::npos);
+        Error_ResetState();
+    }
 }
 
 TEST_F(VeldoraItemsLoot, LootHopsLandsAndIsTakenWithE)
@@ -270,7 +294,7 @@ TEST_F(VeldoraItemsLoot, ThePickUpTakesTheNearestWithinReach)
     EXPECT_TRUE(Alive(outside));
     EXPECT_EQ(Real(outside, VSlot::draw), 0);
     EXPECT_EQ(Real(m_player, VSlot::weapon), kSword);
-    Fast_InstanceDestroy(outside);
+    Game_InstanceDestroy(outside);
     CGameInstance* edge = PlaceLoot(kPx, kPy + 32, 21);
     PressE();
     ReleaseE();
@@ -356,7 +380,7 @@ TEST_F(VeldoraItemsLoot, OnlyTheBetterQualitiesGlow)
         BenchStep();
         BenchStep();
         EXPECT_EQ(particles() > 0, glow.glows) << "quality " << glow.quality;
-        Fast_InstanceDestroy(loot);
+        Game_InstanceDestroy(loot);
     }
 }
 
@@ -411,7 +435,7 @@ TEST_F(VeldoraItemsLoot, TheMarkedLandedLootShowsItsTooltip)
                                                                         {76, 330}})
         EXPECT_FALSE(colours(y - 3, y + 9, x, x + 12).empty()) << "icon at " << x << "," << y;
 
-    Fast_InstanceDestroy(loot);
+    Game_InstanceDestroy(loot);
     CGameInstance* spell = PlaceLoot(kPx + 5, kPy, VObject::spell_volley, true);
     SetSlot(spell, VSlot::name, CValue("Volley"));
     SetSlot(spell, VSlot::draw, 1.0);
@@ -437,7 +461,7 @@ TEST_F(VeldoraItemsLoot, PickUpsRestoreFourPointsUpToTheMaximum)
         SetSlot(m_player, VSlot::hp, pickup.hp);
         SetSlot(m_player, VSlot::mana, pickup.mana);
         for (int32_t i = 0; i < pickup.count; ++i)
-            Fast_InstanceCreate(static_cast<float>(kPx), static_cast<float>(kPy), pickup.object);
+            Game_InstanceCreate(static_cast<float>(kPx), static_cast<float>(kPy), pickup.object);
         BenchStep();
         texts.push_back(Num(Real(m_player, VSlot::hp)) + "," + Num(Real(m_player, VSlot::mana)));
     }
@@ -448,7 +472,7 @@ TEST_F(VeldoraItemsLoot, PickUpsRestoreFourPointsUpToTheMaximum)
     EXPECT_EQ(Count(VObject::PICKUP), 0);
 
     // One that nobody touches stays and trickles; the level's end takes it with its emitter.
-    Fast_InstanceCreate(static_cast<float>(kPx + 300), static_cast<float>(kPy), VObject::o_healthdrop);
+    Game_InstanceCreate(static_cast<float>(kPx + 300), static_cast<float>(kPy), VObject::o_healthdrop);
     for (int32_t frame = 0; frame < 60; ++frame)
         BenchStep();
     EXPECT_EQ(Count(VObject::PICKUP), 1);

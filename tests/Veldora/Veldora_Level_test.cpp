@@ -14,7 +14,7 @@ protected:
     }
     CGameInstance* Make(double x, double y, int32_t object)
     {
-        Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), object);
+        Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), object);
         return InstancesOf(object).back();
     }
     static double Builtin(CGameInstance* instance, const NameRef& name) { return BuiltinGet(instance, name).Real(); }

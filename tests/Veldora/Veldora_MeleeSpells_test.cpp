@@ -52,13 +52,13 @@ TEST_F(VeldoraMeleeSpellsTest, WhirlwindHitsOncePerPassAndFollowsItsCaster)
         Step();
         EXPECT_EQ(CountOf(VObject::spell_whirlwind), 0u);
         EXPECT_EQ(Real(enemy, VSlot::hp), 100 - 6 * c.hits);
-        Fast_InstanceDestroy(enemy);
+        Game_InstanceDestroy(enemy);
     }
 
     // A whirlwind whose caster is gone ends at the next step instead of spinning elsewhere.
     SetSlot(player, VSlot::weapon, 0.0);
     Cast(VObject::spell_whirlwind, 400, 392, player);
-    Fast_InstanceDestroy(player);
+    Game_InstanceDestroy(player);
     Step();
     EXPECT_EQ(CountOf(VObject::spell_whirlwind), 0u);
 }

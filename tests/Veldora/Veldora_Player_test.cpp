@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "Function/Function_Data_Structures_Fast.h"
+#include "Function/Function_Data_Structures_Typed.h"
 #include "Function/Function_Data_Structures_Grid.h"
 #include "Veldora/VeldoraActors.h"
 
@@ -58,7 +58,7 @@ TEST_F(VeldoraPlayerTest, StartsWithFullHealthAWeaponAndHair)
         EXPECT_EQ(V_Real(ArrayRead(Slot(player, VSlot::spell), 3)), -4);
         EXPECT_EQ(V_Real(ArrayRead(Slot(player, VSlot::cooldown), 3)), 0);
         EXPECT_EQ(Real(player, VSlot::LOS), 128);  // the actor defaults underneath
-        Fast_InstanceDestroy(player);
+        Game_InstanceDestroy(player);
     }
     EXPECT_EQ(weapons.size(), 3u);
 }
@@ -192,7 +192,7 @@ TEST_F(VeldoraPlayerTest, DrawsTheWeaponBehindWhenFacingLeft)
     constexpr int32_t kSword = 23;
     const int32_t items = Ds_GridCreate(50, 11);
     const ScriptValue sword = ScriptValue::Real(VSprite::spr_sword);
-    Fast_DsGridSet(items, kSword, 7, &sword);
+    Ds_GridSet(items, kSword, 7, &sword);
     const CValue oldItems(Global(VGlobal::itemIndex));
     SetGlobal(VGlobal::itemIndex, static_cast<double>(items));
 

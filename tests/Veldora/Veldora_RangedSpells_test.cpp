@@ -56,7 +56,7 @@ TEST_F(VeldoraRangedSpellsTest, PowershotHitsTheStripUpToTheNearestWallAtOnce)
         EXPECT_EQ(CountOf(VObject::spell_piercing_arrow), 0u);
         made.insert(made.end(), {near, middle, far});
         for (CGameInstance* instance : made)
-            Fast_InstanceDestroy(instance);
+            Game_InstanceDestroy(instance);
         Step();
     }
 }
@@ -107,7 +107,7 @@ TEST_F(VeldoraRangedSpellsTest, VolleyFiresTwentyArrowsRoundTheCircleFromItsCast
 
     // A volley whose caster is gone ends rather than firing from the room's corner.
     Cast(VObject::spell_volley, 400, 392, player);
-    Fast_InstanceDestroy(player);
+    Game_InstanceDestroy(player);
     Steps(6);
     EXPECT_EQ(CountOf(VObject::spell_volley), 0u);
     EXPECT_EQ(CountOf(VObject::o_volley_arrow), 20u);
@@ -134,9 +134,9 @@ TEST_F(VeldoraRangedSpellsTest, AVolleyArrowHitsEachEnemyOnceAndStopsAtTheFirstU
         EXPECT_EQ(Real(later, VSlot::hp), passes ? 97 : 100);
         EXPECT_EQ(CountOf(VObject::o_volley_arrow), passes ? 1u : 0u);
         for (CGameInstance* instance : InstancesOf(VObject::o_volley_arrow))
-            Fast_InstanceDestroy(instance);
+            Game_InstanceDestroy(instance);
         for (CGameInstance* instance : {first, beside, later})
-            Fast_InstanceDestroy(instance);
+            Game_InstanceDestroy(instance);
         Step();
     }
 }
@@ -166,13 +166,13 @@ TEST_F(VeldoraRangedSpellsTest, MultishotFiresItsFanAfterFiveFramesWithMirrorsFo
         }
         ExpectDirections(expected);
         for (CGameInstance* arrow : InstancesOf(VObject::o_volley_arrow))
-            Fast_InstanceDestroy(arrow);
+            Game_InstanceDestroy(arrow);
         Step();
     }
 
     // No caster, no fan.
     Cast(VObject::spell_multishot, 400, 392, player);
-    Fast_InstanceDestroy(player);
+    Game_InstanceDestroy(player);
     Steps(6);
     EXPECT_EQ(CountOf(VObject::spell_multishot), 0u);
     EXPECT_EQ(CountOf(VObject::o_volley_arrow), 0u);
@@ -200,7 +200,7 @@ TEST_F(VeldoraRangedSpellsTest, ExplosiveShotHurtsUnshieldedEnemiesWithinItsRadi
     EXPECT_EQ(Real(beyond, VSlot::hp), 100);
     EXPECT_EQ(Real(shielded, VSlot::hp), 100);
     for (CGameInstance* instance : {wall, at32, beyond, shielded})
-        Fast_InstanceDestroy(instance);
+        Game_InstanceDestroy(instance);
     Step();
 
     // With the Explobow: three fragments of a third of the damage, rounded up, that throw none.

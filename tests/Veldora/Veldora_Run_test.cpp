@@ -39,10 +39,10 @@ TEST_F(VeldoraRunTest, PortalTakesThePlayerToTheNextMemory)
         GTEST_SKIP() << "the run's start makes no player yet";
     const double x = BuiltinGet(player, VName::x).Real();
     const double y = BuiltinGet(player, VName::y).Real();
-    Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::floatNum);
+    Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::floatNum);
     SetSlot(InstancesOf(VObject::floatNum).back(), VSlot::val, 5.0);
     SetGlobal(VGlobal::win, 1.0);
-    Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y + 48), VObject::obj_portal);
+    Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y + 48), VObject::obj_portal);
     VeldoraSoundLog sounds;
     VeldoraInput press;
     press.keysDown = {kKeyE};

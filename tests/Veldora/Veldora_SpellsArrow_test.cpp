@@ -62,7 +62,7 @@ TEST_F(VeldoraSpellsArrow, AMonstersArrowPassesMonstersAndKillsAfterItsCasterDie
 {
     // An elf 100 pixels left of the player, chasing it and ready to shoot; a monster between them.
     CGameInstance* elf = Instance_FindById(
-        Fast_InstanceCreate(static_cast<float>(kPx - 100), static_cast<float>(kPy), VObject::obj_elf));
+        Game_InstanceCreate(static_cast<float>(kPx - 100), static_cast<float>(kPy), VObject::obj_elf));
     ASSERT_NE(elf, nullptr);
     CGameInstance* between = BenchMonster(kPx - 50, kPy);
     ASSERT_NE(between, nullptr);
@@ -78,7 +78,7 @@ TEST_F(VeldoraSpellsArrow, AMonstersArrowPassesMonstersAndKillsAfterItsCasterDie
     EXPECT_EQ(Get(arrow, VName::speed), 5);
     // The aim's spread is drawn at random: straighten it onto the player.
     BuiltinSet(arrow, VName::direction, -1, CValue(0.0));
-    Fast_InstanceDestroy(elf);
+    Game_InstanceDestroy(elf);
     SetSlot(m_player, VSlot::hp, CValue(Slot(arrow, VSlot::dmg)));
     StepUntilGone({VObject::spell_arrow}, 60);
     EXPECT_EQ(Count(VObject::spell_arrow), 0);

@@ -57,7 +57,7 @@ TEST_F(VeldoraSpellsRainbow, FiveTicksHitWhatTheBeamCoversUpToTheWall)
     // A wall cuts the beam where its box begins; what lies behind it takes nothing.
     DestroyAll(VObject::enemy);
     CGameInstance* c = BenchMonster(kPx + 200, kPy - 8);
-    ASSERT_NE(Fast_InstanceCreate(static_cast<float>(kPx + 128), static_cast<float>(kPy - 24), VObject::obj_wall1), 0);
+    ASSERT_NE(Game_InstanceCreate(static_cast<float>(kPx + 128), static_cast<float>(kPy - 24), VObject::obj_wall1), 0);
     SetSlot(m_player, VSlot::mana, CValue(Slot(m_player, VSlot::maxmana)));
     CastSlotOne(VObject::spell_rainbow, &mana, &cooldown);
     double range = -1;

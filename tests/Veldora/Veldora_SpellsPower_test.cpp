@@ -62,7 +62,7 @@ TEST_F(VeldoraSpellsPower, TheNearestWallCutsTheStripWhereverItStandsInTheList)
     m_player = BenchPlayer(kBow);
     // The farther wall first: the first wall in the list is not the one the line meets first.
     for (double dx : {200.0, 120.0})
-        ASSERT_NE(Fast_InstanceCreate(static_cast<float>(kPx + dx), static_cast<float>(kPy - 24), VObject::obj_wall1),
+        ASSERT_NE(Game_InstanceCreate(static_cast<float>(kPx + dx), static_cast<float>(kPy - 24), VObject::obj_wall1),
                   0);
     CGameInstance* d = BenchMonster(kPx + 100, kPy - 8);
     CGameInstance* e = BenchMonster(kPx + 170, kPy - 8);

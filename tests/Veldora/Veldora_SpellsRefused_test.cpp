@@ -85,7 +85,7 @@ TEST_F(VeldoraSpellsRefused, ARefusedCastLeavesNothingBehind)
         EXPECT_GT(cooldown, 0);
         for (CGameInstance* made : Live(kAll))
             if (std::find(before.begin(), before.end(), made) == before.end())
-                Fast_InstanceDestroy(made);
+                Game_InstanceDestroy(made);
         for (CGameInstance* monster : near)
             SetSlot(monster, VSlot::hp, 1000.0);
     }

@@ -94,7 +94,7 @@ TEST_F(VeldoraSpellsVolley, AVolleyWhoseCasterIsGoneEnds)
         before += static_cast<int32_t>(Born(VObject::o_volley_arrow, &seen).size());
     }
     EXPECT_EQ(before, 6);  // frames 5 to 10
-    Fast_InstanceDestroy(m_player);
+    Game_InstanceDestroy(m_player);
     m_player = nullptr;
     int32_t after = 0;
     int32_t atCorner = 0;
@@ -119,7 +119,7 @@ TEST_F(VeldoraSpellsVolley, ACasterObjectAgainstAWallFiresNoArrow)
 {
     // The caster object collides through its arrow picture, from 12 pixels behind (P.x, P.y - 8)
     // to 14 ahead: its head lies 4 pixels into this wall. The player's own box stays clear of it.
-    ASSERT_NE(Fast_InstanceCreate(static_cast<float>(kPx + 10), static_cast<float>(kPy - 30), VObject::obj_wall1), 0);
+    ASSERT_NE(Game_InstanceCreate(static_cast<float>(kPx + 10), static_cast<float>(kPy - 30), VObject::obj_wall1), 0);
     MouseAt(kPx + 200, kPy - 8);
     for (int32_t spell : {VObject::spell_volley, VObject::spell_multishot}) {
         SCOPED_TRACE(spell);

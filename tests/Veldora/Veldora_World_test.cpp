@@ -13,7 +13,7 @@
 
 #include "Veldora/VeldoraGame.h"
 #include "Code/Code_Main.h"
-#include "Function/Function_Data_Structures_Fast.h"
+#include "Function/Function_Data_Structures_Typed.h"
 #include "Function/Function_Data_Structures_Pools.h"
 #include "Function/Function_Game.h"
 #include "Veldora_Binding.h"
@@ -38,7 +38,7 @@ protected:
     static double G(VGlobal::Id global) { return V_Real(Global(global)); }
     static double Cell(int32_t i, int32_t j)
     {
-        return V_Real(*Fast_DsGridGet(static_cast<int32_t>(G(VGlobal::DUNGEON)), i, j));
+        return V_Real(*Ds_GridGet(static_cast<int32_t>(G(VGlobal::DUNGEON)), i, j));
     }
     // The instances of an object not marked for deletion.
     static std::vector<CGameInstance*> Live(int32_t object)
@@ -72,7 +72,7 @@ protected:
     static void DestroyMonsters()
     {
         for (CGameInstance* monster : Monsters())
-            Fast_InstanceDestroy(monster);
+            Game_InstanceDestroy(monster);
     }
     // The number of live structures of a kind among the first ids.
     static int32_t CountStructures(int32_t kind)
@@ -305,14 +305,14 @@ TEST_F(VeldoraWorldTest, TheBuilderShapesWallsByWhatSurroundsThem)
     // is a wall row with floor below and the grid's edge above.
     CGameInstance* control = Control();
     for (CGameInstance* wall : Walls())
-        Fast_InstanceDestroy(wall);
+        Game_InstanceDestroy(wall);
     Call(VFunc::tile_layer_delete, nullptr, nullptr, {CValue(1000.0)});
     Step();
     const int32_t grid = static_cast<int32_t>(G(VGlobal::DUNGEON));
     Call(VFunc::ds_grid_clear, nullptr, nullptr, {CValue(double(grid)), CValue(kRock)});
     auto set = [&](int32_t i, int32_t j, double value) {
         const ScriptValue v = ScriptValue::Real(value);
-        Fast_DsGridSet(grid, i, j, &v);
+        Ds_GridSet(grid, i, j, &v);
     };
     for (int32_t i = 9; i <= 21; ++i)
         for (int32_t j = 0; j <= 4; ++j)
@@ -480,7 +480,7 @@ TEST_F(VeldoraWorldTest, LevelsChangeSafelyFromTheDrawPasses)
     ASSERT_TRUE(controlGui.Patched());
     // The portal drawn before the floor tiles, and among the walls.
     for (const double depth : {2000.0, -1600.0}) {
-        const int32_t portal = Fast_InstanceCreate(100, 100, VObject::obj_portal);
+        const int32_t portal = Game_InstanceCreate(100, 100, VObject::obj_portal);
         BuiltinSetOn(portal, VName::depth, -1, CValue(depth));
         g_nextLevelArmed = true;
         g_resetArmed = false;

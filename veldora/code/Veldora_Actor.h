@@ -3,12 +3,6 @@
 // builtin round and whether an instance is the player.
 #pragma once
 
-#include <cmath>
-#include <initializer_list>
-#include <vector>
-
-#include "Function/Function_Type.h"
-
 #include "Veldora_Binding.h"
 
 // event_perform(kOtherEvent, kUserEvent0): an instance's user event 0.
@@ -51,7 +45,7 @@ inline CValue ChooseReal(std::initializer_list<double> values)
     for (double value : values)
         choices.push_back(ScriptValue::Real(value));
     CValue chosen;
-    Fast_Choose(chosen.Ptr(), static_cast<int32_t>(choices.size()), choices.data());
+    Math_Choose(chosen.Ptr(), static_cast<int32_t>(choices.size()), choices.data());
     return chosen;
 }
 inline bool IsPlayer(CGameInstance* self)

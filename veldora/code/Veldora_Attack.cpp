@@ -1,8 +1,7 @@
 // The attack objects' shared helpers.
 #include "Veldora_Attack.h"
 
-#include "Function/Function_Game.h"
-#include "Function/Function_Math.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 
@@ -13,7 +12,7 @@ constexpr double kDistrInvGaussian = 2;
 
 bool Attack_ByPlayer(CGameInstance* self, CGameInstance* other)
 {
-    if (Fast_InstanceNumber(self, other, VObject::obj_player) <= 0)
+    if (Game_InstanceNumber(self, other, VObject::obj_player) <= 0)
         return false;
     return V_Equal(Slot(self, VSlot::papi), BuiltinGetOn(VObject::obj_player, VName::id).Value());
 }
@@ -31,7 +30,7 @@ bool Attack_RideOnCaster(CGameInstance* self, CGameInstance* other, double rise)
 {
     int32_t caster = 0;
     if (!Attack_Caster(self, other, &caster)) {
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
         return false;
     }
     BuiltinSet(self, VName::x, -1, BuiltinGetOn(caster, VName::x));
@@ -53,7 +52,7 @@ void Attack_ArrowTrail(CGameInstance* self, CGameInstance* other, const CValue& 
 
 double Attack_PlayerReal(CGameInstance* self, CGameInstance* other, VSlot::Id slot)
 {
-    if (Fast_InstanceNumber(self, other, VObject::obj_player) <= 0)
+    if (Game_InstanceNumber(self, other, VObject::obj_player) <= 0)
         return 0;
     return SlotGetOn(VObject::obj_player, slot).Real();
 }

@@ -1,9 +1,7 @@
 // The arrow and the magic bolt.
 #include "Veldora_BasicShot.h"
 
-#include "Function/Function_Game.h"
-#include "Function/Function_Math.h"
-#include "Function/Function_Type.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 
@@ -27,10 +25,10 @@ void BasicShot_Cast(CGameInstance* self, CGameInstance* other, const BasicShotKi
     if (!Attack_ByPlayer(self, other)) {
         const auto caster = static_cast<int32_t>(SlotReal(self, VSlot::papi));
         // The offsets on the two axes come from separate draws: a square of spread, not a disc.
-        const auto l1 = static_cast<float>(Fast_Irandom(kSpread));
-        const auto a1 = static_cast<float>(Fast_Irandom(kFullTurn));
-        const auto l2 = static_cast<float>(Fast_Irandom(kSpread));
-        const auto a2 = static_cast<float>(Fast_Irandom(kFullTurn));
+        const auto l1 = static_cast<float>(Math_Irandom(kSpread));
+        const auto a1 = static_cast<float>(Math_Irandom(kFullTurn));
+        const auto l2 = static_cast<float>(Math_Irandom(kSpread));
+        const auto a2 = static_cast<float>(Math_Irandom(kFullTurn));
         const double tx = SlotGetOn(caster, VSlot::xtar).Real() + Math_LengthdirX(l1, a1);
         const double ty = SlotGetOn(caster, VSlot::ytar).Real() + Math_LengthdirY(l2, a2);
         Attack_Aim(self, tx, ty);
@@ -54,5 +52,5 @@ void BasicShot_Touch(CGameInstance* self, CGameInstance* other)
     if (!opposing)
         return;
     Attack_HitAll(self, other, side, kNoPush);
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }

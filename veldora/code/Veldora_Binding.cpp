@@ -1,8 +1,6 @@
 // The out-of-line part of the binding of veldora's compiled code.
 #include "Veldora_Binding.h"
 
-#include "Code/Code_Error.h"
-
 namespace {
 
 // Reals, and the integer kinds read as reals.

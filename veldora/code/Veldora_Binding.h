@@ -4,21 +4,46 @@
 // in-line array reads, the compound assignments and direct script calls. Run-time errors are
 // fatal (Error_RuntimeFatal): the game then ends, and the helper that raised one goes on with
 // real 0 so that the calling code never touches anything it should not. Main thread only.
+// It is the game code's one way in: no other file of veldora's code includes a run-time header, so
+// the run-time headers below (among them the typed bodies of the builtins the game calls directly,
+// with their own checks and reports) are all the game sees of the run-time.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "Code/Code_Compiled.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
 #include "Code/Code_Stop.h"
+#include "Function/Function_Data_Structures_Grid.h"
+#include "Function/Function_Data_Structures_Pools.h"
+#include "Function/Function_Data_Structures_Typed.h"
+#include "Function/Function_Game.h"
+#include "Function/Function_GraphicsTyped.h"
+#include "Function/Function_Interaction.h"
+#include "Function/Function_Math.h"
+#include "Function/Function_Type.h"
 #include "Object/Instance_Main.h"
-#include "Value/Code_Value.h"
-#include "Value/Value_Epsilon.h"
+#include "Object/Instance_Room.h"
+#include "Run/Run_Commands.h"
+#include "Support/Support_DSGrid.h"
+#include "Support/Support_DSTables.h"
 #include "VM/VM_CompareRules.h"
 #include "VM/VM_Compiled.h"
+#include "Value/Code_Value.h"
+#include "Value/Value_Epsilon.h"
 #include "Variable/Variable_Main.h"
 #include "Variable/Variable_Slots.h"
+// veldora's own lists come after the run-time's headers, which they use.
 #include "Veldora_Assets.h"
 #include "Veldora_Names.h"
 

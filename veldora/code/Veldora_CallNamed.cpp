@@ -1,6 +1,6 @@
 #include "Veldora_CallNamed.h"
 
-#include "Code/Code_Function.h"
+#include "Veldora_Binding.h"
 
 CValue CallNamed(const char* name, CGameInstance* self, CGameInstance* other, std::initializer_list<CValue> args)
 {

@@ -2,8 +2,6 @@
 // hold: looked up by name at each call.
 #pragma once
 
-#include <initializer_list>
-
 #include "Veldora_Binding.h"
 
 // Calls the builtin named `name`; one that does not exist does nothing and gives real 0.

@@ -4,9 +4,8 @@
 // given, rewritten when they return a value.
 #pragma once
 
-#include <cstdint>
+#include "Veldora_Binding.h"
 
-#include "Code/Code_Main.h"
 #include "Veldora_Assets.h"
 
 class CGameInstance;

@@ -1,8 +1,6 @@
 #include "Veldora_CodeTable.h"
 
-#include <cstdio>
-#include <iterator>
-#include <string_view>
+#include "Veldora_Binding.h"
 
 #include "Veldora_Code.h"
 

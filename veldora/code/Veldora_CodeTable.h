@@ -2,10 +2,8 @@
 // function, then the object events (37-204) with their event function.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "Veldora_Binding.h"
 
-#include "Code/Code_Compiled.h"
 #include "Veldora_Assets.h"
 
 extern const CompiledCodeEntry g_VeldoraCodeTable[VELDORA_CODE_COUNT];

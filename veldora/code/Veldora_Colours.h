@@ -1,7 +1,7 @@
 // The colours (0xBBGGRR) and text alignments veldora's interface draws with.
 #pragma once
 
-#include <cstdint>
+#include "Veldora_Binding.h"
 
 namespace VColour {
 constexpr int32_t black = 0;

@@ -1,9 +1,6 @@
 // Helpers the dungeon scripts share: the level grid's cells and the walk over a target's instances.
 #pragma once
 
-#include <cstdint>
-
-#include "Function/Function_Data_Structures_Fast.h"
 #include "Veldora_Binding.h"
 
 namespace Dungeon {
@@ -22,7 +19,7 @@ double CellAt(int32_t i, int32_t j);
 inline void SetCell(int32_t i, int32_t j, double value)
 {
     const ScriptValue stored = ScriptValue::Real(value);
-    Fast_DsGridSet(Grid(), i, j, &stored);
+    Ds_GridSet(Grid(), i, j, &stored);
 }
 
 // Runs `body(instance)` for every instance of `target` (an object with its children, or an id).

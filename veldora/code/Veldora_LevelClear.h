@@ -1,8 +1,6 @@
 // What dunNextLevel and dunReset share: removing a level's instances and floor, then a new level.
 #pragma once
 
-#include <initializer_list>
-
 #include "Veldora_Binding.h"
 
 // With `clear` at 1, destroys every instance of the objects in turn, empties the level grid and

@@ -1,9 +1,7 @@
 #include "Veldora_Lightning.h"
 
-#include <cmath>
-#include <vector>
+#include "Veldora_Binding.h"
 
-#include "Function/Function_Game.h"
 #include "Veldora_SpellHit.h"
 
 namespace {
@@ -61,7 +59,7 @@ void Lightning_Take(CGameInstance* instance, double found, double* tarx, double*
 CGameInstance* Lightning_NewBolt(CGameInstance* from, double x, double y, double base, double basex, double basey)
 {
     CGameInstance* bolt =
-        Instance_FindById(Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::o_spell_lightning));
+        Instance_FindById(Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::o_spell_lightning));
     if (bolt == nullptr)
         return nullptr;
     SetSlot(bolt, VSlot::papi, CValue(Slot(from, VSlot::papi)));
@@ -85,7 +83,7 @@ void Lightning_Chain(CGameInstance* bolt)
         const double y = BuiltinReal(bolt, VName::y);
         const double found = Lightning_Search(bolt, x, y);
         if (V_Equal(found, kNoone)) {
-            Fast_InstanceDestroy(bolt);
+            Game_InstanceDestroy(bolt);
             break;
         }
         double tarx = 0;

@@ -1,7 +1,7 @@
 // Chain Lightning's search and chain, shared by the caster object and the bolt.
 #pragma once
 
-#include "Object/Instance_Room.h"
+#include "Veldora_Binding.h"
 
 // The enemy nearest to (x, y) in its sight that no living bolt other than `searcher` strikes;
 // noone (-4) when there is none. Of two at the same distance the first visited wins.

@@ -3,7 +3,7 @@
 // id is filled when the game data is loaded; code reads it at every use (VName::x, VFunc::round).
 #pragma once
 
-#include "Code/Code_Compiled.h"
+#include "Veldora_Binding.h"
 
 // The builtin variables the game's code reads and writes.
 #define VELDORA_BUILTIN_VARIABLES(X)                                                                                   \

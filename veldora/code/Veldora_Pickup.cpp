@@ -1,6 +1,6 @@
 #include "Veldora_Pickup.h"
 
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 
 namespace {
@@ -50,5 +50,5 @@ void Pickup_Touch(CGameInstance* self, CGameInstance* other, const PickupKind& k
           CValue(kBurst)});
     Call(VFunc::audio_play_sound, self, other,
          {CValue(static_cast<double>(VSound::snd_pickup)), CValue(0.0), CValue(0.0)});
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }

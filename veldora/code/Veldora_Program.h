@@ -3,7 +3,7 @@
 // mode.
 #pragma once
 
-#include "Code/Code_Compiled.h"
+#include "Veldora_Binding.h"
 
 const CompiledProgram& Veldora_Program();
 // Installs veldora's program (Code_SetCompiledProgram(nullptr) removes it).

@@ -3,9 +3,7 @@
 // its attacker), a sound played once, and a burst from a throw-away emitter.
 #pragma once
 
-#include "Function/Function_Game.h"
-#include "Function/Function_Math.h"
-#include "Object/Instance_Room.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 
@@ -125,7 +123,7 @@ inline double Spell_WallReach(CGameInstance* self, double x, double y, double an
 inline void Spell_RaisePart(CGameInstance* parent, double x, double y, int32_t object,
                             std::initializer_list<VSlot::Id> slots)
 {
-    CGameInstance* part = Instance_FindById(Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), object));
+    CGameInstance* part = Instance_FindById(Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), object));
     if (part == nullptr)
         return;
     for (VSlot::Id slot : slots)

@@ -1,14 +1,10 @@
 #include "Veldora_Tables.h"
 
-#include "Function/Function_Data_Structures_Fast.h"
-#include "Function/Function_Data_Structures_Pools.h"
-#include "Function/Function_Game.h"
-#include "Support/Support_DSTables.h"
-#include "Support/Support_DSGrid.h"
+#include "Veldora_Binding.h"
 
 const ScriptValue& TableCell(VGlobal::Id table, double id, int32_t row)
 {
-    return *Fast_DsGridGet(Game_Trunc(V_Real(Global(table))), Game_Trunc(id), row);
+    return *Ds_GridGet(Game_Trunc(V_Real(Global(table))), Game_Trunc(id), row);
 }
 
 bool DropListOf(double quality, VGlobal::Id* list)

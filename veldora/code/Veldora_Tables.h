@@ -2,8 +2,6 @@
 // reads them: the rows of a column, the cell of an id and the list of a quality.
 #pragma once
 
-#include <cstdint>
-
 #include "Veldora_Binding.h"
 
 // Rows of a column of the item grid (global.itemIndex, 50 x 11).

@@ -1,7 +1,7 @@
 // The shared arrow's launch.
 #include "Veldora_VolleyArrow.h"
 
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 
 namespace {
@@ -11,7 +11,7 @@ constexpr double kSpeed = 10;
 
 void VolleyArrow_Fire(CGameInstance* self, CGameInstance* other, double x, double y, double direction, bool passes)
 {
-    const int32_t made = Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::o_volley_arrow);
+    const int32_t made = Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::o_volley_arrow);
     for (With w(self, other, made); w.Next();) {
         SetSlot(self, VSlot::dmg, Slot(other, VSlot::dmg));
         if (passes)

@@ -3,10 +3,8 @@
 // the segment; the point of entry is found by walking the ray a pixel at a time.
 #include "Veldora_WallReach.h"
 
-#include <cmath>
+#include "Veldora_Binding.h"
 
-#include "Function/Function_Math.h"
-#include "Object/Instance_Main.h"
 #include "Veldora_SpellHit.h"
 
 namespace {

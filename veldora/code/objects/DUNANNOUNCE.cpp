@@ -1,7 +1,5 @@
 // DUNANNOUNCE: the banner of a new level. For 100 frames it shows "Memory" with the level number
 // and the names of the level's three monster kinds, which slide in from the sides.
-#include "Function/Function_Game.h"
-#include "Function/Function_GraphicsFast.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
@@ -33,7 +31,7 @@ void cvl_Object_DUNANNOUNCE_Create_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_DUNANNOUNCE_Alarm_0(CGameInstance* self, CGameInstance*)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_DUNANNOUNCE_Step_0(CGameInstance* self, CGameInstance*)
@@ -49,8 +47,8 @@ void cvl_Object_DUNANNOUNCE_Step_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_DUNANNOUNCE_Draw_64(CGameInstance* self, CGameInstance* other)
 {
-    Fast_DrawSetFont(VFont::font_announce);
-    Fast_DrawSetHalign(VAlign::centre);
+    Graphic_DrawSetFont(VFont::font_announce);
+    Graphic_DrawSetHalign(VAlign::centre);
     SetSlot(self, VSlot::xx, BuiltinGet(self, VName::view_wview, 0).Real() * 0.5);
     SetSlot(self, VSlot::yy, BuiltinGet(self, VName::view_hview, 0).Real() * 0.5);
     const double xx = Slot(self, VSlot::xx).real;

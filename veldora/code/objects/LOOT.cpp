@@ -1,8 +1,6 @@
 // LOOT: a dropped item or spell on the floor. It hops once along path_itemflip while spinning,
 // then lies still (weapons turned by 90 degrees); loot of quality 3 and 4 glows and sounds on
 // landing. While it is the marked one near the player and has landed, it shows its tooltip.
-#include "Function/Function_Game.h"
-#include "Function/Function_GraphicsFast.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Tables.h"
@@ -150,8 +148,8 @@ void cvl_Object_LOOT_Draw_64(CGameInstance* self, CGameInstance* other)
 {
     if (!V_True(Slot(self, VSlot::draw)) || Game_Trunc(V_Real(Slot(self, VSlot::flip))) != 0)
         return;
-    Fast_DrawSetHalign(kAlignLeft);
-    Fast_DrawSetFont(VFont::font_small);
+    Graphic_DrawSetHalign(kAlignLeft);
+    Graphic_DrawSetFont(VFont::font_small);
     const double y0 = BuiltinGet(self, VName::view_hview, 0).Real() - kTooltipAboveBottom;
     if (V_True(Slot(self, VSlot::spell)))
         SpellTooltip(self, other, kTooltipX, y0);
@@ -161,9 +159,9 @@ void cvl_Object_LOOT_Draw_64(CGameInstance* self, CGameInstance* other)
 
 void cvl_Object_LOOT_Draw_0(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_DrawSpriteExt(self, Game_Trunc(BuiltinGet(self, VName::sprite_index).Real()),
-                       Game_Trunc(BuiltinGet(self, VName::image_index).Real()),
-                       static_cast<float>(BuiltinGet(self, VName::x).Real()),
-                       static_cast<float>(BuiltinGet(self, VName::y).Real()), 1, 1,
-                       static_cast<float>(BuiltinGet(self, VName::image_angle).Real()), kWhite, 1);
+    Graphic_DrawSpriteExt(self, Game_Trunc(BuiltinGet(self, VName::sprite_index).Real()),
+                          Game_Trunc(BuiltinGet(self, VName::image_index).Real()),
+                          static_cast<float>(BuiltinGet(self, VName::x).Real()),
+                          static_cast<float>(BuiltinGet(self, VName::y).Real()), 1, 1,
+                          static_cast<float>(BuiltinGet(self, VName::image_angle).Real()), kWhite, 1);
 }

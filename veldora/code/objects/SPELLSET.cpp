@@ -1,9 +1,6 @@
 // SPELLSET: the chooser a picked-up spell opens. The digit keys 1 to 3 put the spell (`ID`) into
 // that slot of the player, to be cast no sooner than a second later; Q discards it. Meanwhile it
 // shows its prompt and what the three slots hold.
-#include "Function/Function_Game.h"
-#include "Function/Function_GraphicsFast.h"
-#include "Function/Function_Interaction.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
@@ -25,19 +22,19 @@ void cvl_Object_SPELLSET_Step_0(CGameInstance* self, CGameInstance*)
             continue;
         SlotSetOn(VObject::obj_player, VSlot::spell, n, CValue(Slot(self, VSlot::ID)));
         SlotSetOn(VObject::obj_player, VSlot::cooldown, n, CValue(kPlacedCooldown));
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
         return;
     }
     if (Interaction_KeyboardCheckPressed(kKeyQ))
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
 }
 
 void cvl_Object_SPELLSET_Draw_64(CGameInstance* self, CGameInstance* other)
 {
     const double x = BuiltinGet(self, VName::view_wview, 0).Real() / 2;
     const double y = BuiltinGet(self, VName::view_hview, 0).Real() / 2;
-    Fast_DrawSetHalign(VAlign::centre);
-    Fast_DrawSetFont(VFont::font_medium);
+    Graphic_DrawSetHalign(VAlign::centre);
+    Graphic_DrawSetFont(VFont::font_medium);
     CallScript(cvl_Script_draw_text_shadow, self, other,
                {CValue(x), CValue(y), CValue("Select a slot for the new spell by pressing the corresponding digit"),
                 CValue(VColour::yellow)});

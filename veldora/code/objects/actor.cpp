@@ -1,9 +1,7 @@
 // actor's events: the life every fighter shares. Defaults at creation, the four scripts of a
 // step, the alarms that end the timed states (idle walk and pause, attack cooldown, knockback,
 // tumble), the end of an attack animation, death, and drawing with a champion's shaking aura.
-#include "Function/Function_GraphicsFast.h"
-#include "Function/Function_Game.h"
-#include "Function/Function_Type.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 
@@ -14,7 +12,7 @@ constexpr int32_t kImageFrame = -1;  // the instance's own image_index, truncate
 
 void DrawAt(CGameInstance* self, CGameInstance* other, double x, double y, double yscale, int32_t colour)
 {
-    Fast_DrawSpriteExt(
+    Graphic_DrawSpriteExt(
         self, static_cast<int32_t>(BuiltinReal(self, VName::sprite_index)), kImageFrame,
         static_cast<float>(RoundBuiltin(self, other, x)), static_cast<float>(RoundBuiltin(self, other, y)),
         static_cast<float>(BuiltinReal(self, VName::image_xscale)), static_cast<float>(yscale), 0.0f, colour, 1.0f);
@@ -71,7 +69,7 @@ void cvl_Object_actor_Step_0(CGameInstance* self, CGameInstance* other)
 // Death: the actor destroys itself (its Destroy event runs at once).
 void cvl_Object_actor_Other_10(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 // The end of an attack animation returns the actor to standing.
@@ -93,8 +91,8 @@ void cvl_Object_actor_Draw_0(CGameInstance* self, CGameInstance* other)
     }
     // The aura: a copy in the champion's colour, shifted by -2 to 2 pixels anew every frame.
     const double yscale = BuiltinReal(self, VName::image_yscale);
-    const double auraX = x + static_cast<double>(Fast_Irandom(4)) - 2;
-    const double auraY = y + static_cast<double>(Fast_Irandom(4)) - 2;
+    const double auraX = x + static_cast<double>(Math_Irandom(4)) - 2;
+    const double auraY = y + static_cast<double>(Math_Irandom(4)) - 2;
     DrawAt(self, other, auraX, auraY, yscale, static_cast<int32_t>(SlotReal(self, VSlot::champcol)));
     DrawAt(self, other, x, y, yscale, kWhite);
 }

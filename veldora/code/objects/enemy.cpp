@@ -1,8 +1,7 @@
 // enemy's events: the rewards of a kill (none while a level is torn down): a health or a mana
 // pick-up, each one time in three while the player runs low on it and fewer than three lie about,
 // and item drops by the monster's class.
-#include "Function/Function_Game.h"
-#include "Function/Function_Type.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 
@@ -20,11 +19,11 @@ void MaybePickup(CGameInstance* self, CGameInstance* other, VSlot::Id value, VSl
     if (top == 0)
         return;
     if (!V_Less(SlotGetOn(VObject::obj_player, value).Real() / top, kLowShare) ||
-        Fast_InstanceNumber(self, other, pickup) > kMostPickups || Fast_Irandom(2) != 0)
+        Game_InstanceNumber(self, other, pickup) > kMostPickups || Math_Irandom(2) != 0)
         return;
-    const double x = BuiltinReal(self, VName::x) + static_cast<double>(Fast_Irandom(3));
-    const double y = BuiltinReal(self, VName::y) + static_cast<double>(Fast_Irandom(3));
-    Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), pickup);
+    const double x = BuiltinReal(self, VName::x) + static_cast<double>(Math_Irandom(3));
+    const double y = BuiltinReal(self, VName::y) + static_cast<double>(Math_Irandom(3));
+    Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), pickup);
 }
 
 bool DescendsFrom(CGameInstance* self, CGameInstance* other, VObject::Id ancestor)
@@ -49,9 +48,9 @@ void cvl_Object_enemy_Destroy_0(CGameInstance* self, CGameInstance* other)
     MaybePickup(self, other, VSlot::mana, VSlot::maxmana, VObject::o_manadrop);
     if (DescendsFrom(self, other, VObject::monster)) {
         if (SlotSet(self, VSlot::ischampion)) {
-            if (Fast_Irandom(5) == 0)
+            if (Math_Irandom(5) == 0)
                 Drop(self, other, 30);
-        } else if (Fast_Irandom(10) == 0) {
+        } else if (Math_Irandom(10) == 0) {
             Drop(self, other, 0);
         }
     }

@@ -1,7 +1,5 @@
 // floatNum: the damage of a hit, springing up from the actor that took it, slowing to a stop and
 // gone after one second.
-#include "Function/Function_Game.h"
-#include "Function/Function_GraphicsFast.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
@@ -25,13 +23,13 @@ void cvl_Object_floatNum_Create_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_floatNum_Alarm_0(CGameInstance* self, CGameInstance*)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_floatNum_Draw_0(CGameInstance* self, CGameInstance* other)
 {
-    Fast_DrawSetFont(VFont::font_small);
-    Fast_DrawSetHalign(VAlign::centre);
+    Graphic_DrawSetFont(VFont::font_small);
+    Graphic_DrawSetHalign(VAlign::centre);
     const CValue x = BuiltinGet(self, VName::x);
     const CValue y = BuiltinGet(self, VName::y);
     CallScript(cvl_Script_draw_text_shadow, self, other, {x, y, CValue(Slot(self, VSlot::val)), CValue(VColour::red)});

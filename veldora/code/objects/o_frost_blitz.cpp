@@ -1,6 +1,6 @@
 // o_frost_blitz's events: one ice shard; it hits once when raised, plays its 5 frames, stands 30
 // frames and fades out.
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_SpellHit.h"
 
 namespace {
@@ -33,7 +33,7 @@ void cvl_Object_o_frost_blitz_Step_0(CGameInstance* self, CGameInstance*)
     const double alpha = BuiltinReal(self, VName::image_alpha) - kFadeStep;
     BuiltinSetReal(self, VName::image_alpha, alpha);
     if (!V_Less(0.0, alpha))
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
 }
 
 void cvl_Object_o_frost_blitz_Other_10(CGameInstance* self, CGameInstance*)

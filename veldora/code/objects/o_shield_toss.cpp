@@ -1,12 +1,8 @@
 // o_shield_toss's events: the thrown shield. It strikes the enemy it touches, then a fresh shield
 // bounces on towards the enemy nearest to the one struck, 0.2 weaker, up to 10 bounces; a wall
 // or 120 frames without a strike end it. The Wrecking Ball makes a strike hit all it overlaps.
-#include <cmath>
+#include "Veldora_Binding.h"
 
-#include "Function/Function_Game.h"
-#include "Function/Function_GraphicsFast.h"
-#include "Function/Function_Type.h"
-#include "Object/Instance_Room.h"
 #include "Veldora_SpellHit.h"
 
 namespace {
@@ -45,7 +41,7 @@ double BounceTarget(CGameInstance* shield, CGameInstance* struck)
 
 void Bounce(CGameInstance* self, double target)
 {
-    CGameInstance* shield = Instance_FindById(Fast_InstanceCreate(
+    CGameInstance* shield = Instance_FindById(Game_InstanceCreate(
         static_cast<float>(BuiltinReal(self, VName::x)), static_cast<float>(BuiltinReal(self, VName::y)),
         VObject::o_shield_toss));
     if (shield == nullptr)
@@ -53,7 +49,7 @@ void Bounce(CGameInstance* self, double target)
     SetSlot(shield, VSlot::hit, CValue(Slot(self, VSlot::hit)));
     double direction = 0;
     if (V_Equal(target, kNoone)) {
-        direction = static_cast<double>(Fast_Irandom(kTurn));
+        direction = static_cast<double>(Math_Irandom(kTurn));
     } else {
         const auto id = static_cast<int32_t>(target);
         direction = Math_PointDirection(static_cast<float>(BuiltinReal(shield, VName::x)),
@@ -84,7 +80,7 @@ void cvl_Object_o_shield_toss_Destroy_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_o_shield_toss_Alarm_0(CGameInstance* self, CGameInstance*)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_o_shield_toss_Step_0(CGameInstance* self, CGameInstance*)
@@ -95,7 +91,7 @@ void cvl_Object_o_shield_toss_Step_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_o_shield_toss_Collision_14(CGameInstance* self, CGameInstance*)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_o_shield_toss_Collision_12(CGameInstance* self, CGameInstance* other)
@@ -118,14 +114,14 @@ void cvl_Object_o_shield_toss_Collision_12(CGameInstance* self, CGameInstance* o
     SetSlot(self, VSlot::hit, touched);
     if (V_Less(0.0, SlotReal(self, VSlot::bounces)))
         Bounce(self, BounceTarget(self, other));
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_o_shield_toss_Draw_0(CGameInstance* self, CGameInstance*)
 {
-    Fast_DrawSpriteExt(self, static_cast<int32_t>(BuiltinReal(self, VName::sprite_index)),
-                       static_cast<int32_t>(BuiltinReal(self, VName::image_index)),
-                       static_cast<float>(BuiltinReal(self, VName::x)),
-                       static_cast<float>(BuiltinReal(self, VName::y) - kLift), 1, 1,
-                       static_cast<float>(BuiltinReal(self, VName::image_angle)), kWhite, 1);
+    Graphic_DrawSpriteExt(self, static_cast<int32_t>(BuiltinReal(self, VName::sprite_index)),
+                          static_cast<int32_t>(BuiltinReal(self, VName::image_index)),
+                          static_cast<float>(BuiltinReal(self, VName::x)),
+                          static_cast<float>(BuiltinReal(self, VName::y) - kLift), 1, 1,
+                          static_cast<float>(BuiltinReal(self, VName::image_angle)), kWhite, 1);
 }

@@ -1,8 +1,6 @@
 // o_spell_lightning's events: one bolt of a chain, shown for one second as three jagged strands
 // from where it started to the enemy it struck.
-#include "Function/Function_Game.h"
-#include "Function/Function_GraphicsFast.h"
-#include "Function/Function_Type.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Lightning.h"
 #include "Veldora_SpellHit.h"
 
@@ -27,12 +25,12 @@ void Strand(CGameInstance* self, double basex, double basey, double len, double 
     const double endy = BuiltinReal(self, VName::y) + Math_LengthdirY(F(len), F(dir));
     double px = basex;
     double py = basey;
-    double a = dir + Fast_RandomRange(-kSpread, kSpread);
+    double a = dir + Math_RandomRange(-kSpread, kSpread);
     for (double drawn = 0; Going() && drawn < len; drawn += kPiece) {
-        Fast_DrawSpriteExt(self, VSprite::spr_electric_line, 0, F(px), F(py), 1, 1, F(a), kWhite, 1);
+        Graphic_DrawSpriteExt(self, VSprite::spr_electric_line, 0, F(px), F(py), 1, 1, F(a), kWhite, 1);
         px += Math_LengthdirX(F(kPiece), F(a));
         py += Math_LengthdirY(F(kPiece), F(a));
-        a = drawn < len - kAim ? dir + Fast_RandomRange(-kSpread, kSpread)
+        a = drawn < len - kAim ? dir + Math_RandomRange(-kSpread, kSpread)
                                : Math_PointDirection(F(px), F(py), F(endx), F(endy));
     }
 }
@@ -50,7 +48,7 @@ void cvl_Object_o_spell_lightning_Create_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_o_spell_lightning_Alarm_0(CGameInstance* self, CGameInstance*)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_o_spell_lightning_Step_0(CGameInstance* self, CGameInstance* other)
@@ -84,7 +82,7 @@ void cvl_Object_o_spell_lightning_Other_10(CGameInstance* self, CGameInstance*)
 void cvl_Object_o_spell_lightning_Draw_0(CGameInstance* self, CGameInstance*)
 {
     if (!V_True(Slot(self, VSlot::target))) {
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
         return;
     }
     for (int32_t strand = 0; strand < kStrands; ++strand)

@@ -1,7 +1,7 @@
 // o_spell_slam's events: one shock wave, seen only by its particles. It hits and knocks back what
 // it overlaps when made and lives 60 frames; with the Slammer Jammer it lives 120 frames and
 // deals a light blow every 15 frames from its 30th.
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_SpellHit.h"
 
 namespace {
@@ -42,7 +42,7 @@ void cvl_Object_o_spell_slam_Alarm_2(CGameInstance* self, CGameInstance*)
 void cvl_Object_o_spell_slam_Alarm_1(CGameInstance* self, CGameInstance*)
 {
     Spell_FreeEmitter(self);
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_o_spell_slam_Alarm_0(CGameInstance* self, CGameInstance*)

@@ -1,6 +1,6 @@
 // o_volley_arrow's events: the arrow of Volley and Multishot; it damages every enemy it touches at
 // most once, and ends at its first enemy unless it passes through.
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
@@ -24,7 +24,7 @@ void cvl_Object_o_volley_arrow_Destroy_0(CGameInstance* self, CGameInstance* oth
 
 void cvl_Object_o_volley_arrow_Alarm_0(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_o_volley_arrow_Step_0(CGameInstance* self, CGameInstance* other)
@@ -34,7 +34,7 @@ void cvl_Object_o_volley_arrow_Step_0(CGameInstance* self, CGameInstance* other)
 
 void cvl_Object_o_volley_arrow_Collision_14(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_o_volley_arrow_Collision_12(CGameInstance* self, CGameInstance* other)
@@ -54,5 +54,5 @@ void cvl_Object_o_volley_arrow_Collision_12(CGameInstance* self, CGameInstance* 
         Call(VFunc::ds_list_add, self, other, {list, id});
     }
     if (!SlotSet(arrow, VSlot::passthrough))
-        Fast_InstanceDestroy(arrow);
+        Game_InstanceDestroy(arrow);
 }

@@ -1,6 +1,5 @@
 // The intro: ten lines of story typed one after another in the middle of the screen, each held
 // for a moment once complete; then the menu. Any key goes to the menu at once.
-#include "Function/Function_GraphicsFast.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 
@@ -81,8 +80,8 @@ void cvl_Object_obj_intro_Step_0(CGameInstance* self, CGameInstance* other)
 
 void cvl_Object_obj_intro_Draw_64(CGameInstance* self, CGameInstance* other)
 {
-    Fast_DrawSetHalign(kAlignCentre);
-    Fast_DrawSetFont(VFont::font_big);
+    Graphic_DrawSetHalign(kAlignCentre);
+    Graphic_DrawSetFont(VFont::font_big);
     const double x = BuiltinGet(self, VName::view_wview, 0).Real() / 2;
     const double y = BuiltinGet(self, VName::view_hview, 0).Real() / 2;
     CallScript(cvl_Script_draw_text_shadow_ext, self, other,

@@ -1,9 +1,6 @@
 // obj_menu: the main menu. The title rises from below and the entries slide in from the sides,
 // each with its sound; the arrow keys with Space or Enter, or the mouse, choose "Remember" (a
 // run), "Controls" (the controls screen) or "Forget" (the end of the program).
-#include "Function/Function_GraphicsFast.h"
-#include "Function/Function_Interaction.h"
-#include "Run/Run_Commands.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
@@ -119,8 +116,8 @@ void MouseInput(CGameInstance* self, CGameInstance* other)
 
 void DrawControls(CGameInstance* self, CGameInstance* other)
 {
-    Fast_DrawSetFont(VFont::font_announce);
-    Fast_DrawSetHalign(VAlign::left);
+    Graphic_DrawSetFont(VFont::font_announce);
+    Graphic_DrawSetHalign(VAlign::left);
     for (const ControlsLine& line : kControlsLines) {
         CallScript(cvl_Script_draw_text_shadow, self, other,
                    {CValue(kLabelX), CValue(line.y), CValue(line.label), CValue(VColour::white)});
@@ -134,12 +131,12 @@ void DrawControls(CGameInstance* self, CGameInstance* other)
 void DrawMenu(CGameInstance* self, CGameInstance* other)
 {
     const double centre = BuiltinGet(self, VName::view_wview, 0).Real() * 0.5;
-    Fast_DrawSetHalign(VAlign::centre);
-    Fast_DrawSetFont(VFont::font_title);
+    Graphic_DrawSetHalign(VAlign::centre);
+    Graphic_DrawSetFont(VFont::font_title);
     CallScript(
         cvl_Script_draw_text_shadow, self, other,
         {CValue(centre), CValue(kTop + V_Real(Slot(self, VSlot::ypos))), CValue("Velmarosk"), CValue(VColour::purple)});
-    Fast_DrawSetFont(VFont::font_announce);
+    Graphic_DrawSetFont(VFont::font_announce);
     const double slide = V_Real(Slot(self, VSlot::xpos));
     for (int32_t i = 0; i < kEntries; ++i) {
         const double side = i % 2 == 0 ? 1 : -1;

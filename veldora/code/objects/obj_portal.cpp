@@ -1,8 +1,5 @@
 // obj_portal: the exit of a cleared level. It turns and offers its prompt while the living player
 // stands within 48 pixels; E there generates the next level. It always draws itself, glowing.
-#include "Function/Function_Game.h"
-#include "Function/Function_GraphicsFast.h"
-#include "Function/Function_Interaction.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
@@ -37,8 +34,8 @@ void cvl_Object_obj_portal_Draw_0(CGameInstance* self, CGameInstance* other)
     const double y = BuiltinGet(self, VName::y).Real();
     if (PlayerNear(self, other, x, y)) {
         BuiltinSet(self, VName::image_angle, -1, CValue(BuiltinGet(self, VName::image_angle).Real() + 1));
-        Fast_DrawSetHalign(VAlign::centre);
-        Fast_DrawSetFont(VFont::font_medium);
+        Graphic_DrawSetHalign(VAlign::centre);
+        Graphic_DrawSetFont(VFont::font_medium);
         CallScript(cvl_Script_draw_text_shadow, self, other,
                    {CValue(x), CValue(y - kPromptRise), CValue(kPrompt), CValue(VColour::white)});
         if (Interaction_KeyboardCheckPressed(kKeyE)) {
@@ -49,8 +46,8 @@ void cvl_Object_obj_portal_Draw_0(CGameInstance* self, CGameInstance* other)
             SetGlobal(VGlobal::win, 0.0);
         }
     }
-    Fast_DrawSetBlendMode(kBlendAdd);
-    Fast_DrawSpriteExt(self, VSprite::spr_portal, 0, static_cast<float>(x), static_cast<float>(y), 1.0f, 1.0f,
-                       static_cast<float>(BuiltinGet(self, VName::image_angle).Real()), VColour::white, kGlowAlpha);
-    Fast_DrawSetBlendMode(kBlendNormal);
+    Graphic_DrawSetBlendMode(kBlendAdd);
+    Graphic_DrawSpriteExt(self, VSprite::spr_portal, 0, static_cast<float>(x), static_cast<float>(y), 1.0f, 1.0f,
+                          static_cast<float>(BuiltinGet(self, VName::image_angle).Real()), VColour::white, kGlowAlpha);
+    Graphic_DrawSetBlendMode(kBlendNormal);
 }

@@ -1,10 +1,8 @@
 // spell_explosive_shot's events: an arrow towards the mouse that explodes at the first wall or
 // enemy, or after 120 frames, hurting every enemy within 32 pixels that no wall shields; with the
 // Explobow the blast throws three fragments that explode in their turn.
-#include <cmath>
+#include "Veldora_Binding.h"
 
-#include "Function/Function_Game.h"
-#include "Function/Function_Type.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
@@ -27,11 +25,11 @@ constexpr double kFireBurst = 8;
 void Fragments(CGameInstance* self, CGameInstance* other)
 {
     for (int32_t i = 0; i < kFragments; ++i) {
-        const int32_t made = Fast_InstanceCreate(static_cast<float>(BuiltinReal(self, VName::x)),
+        const int32_t made = Game_InstanceCreate(static_cast<float>(BuiltinReal(self, VName::x)),
                                                  static_cast<float>(BuiltinReal(self, VName::y)),
                                                  VObject::spell_explosive_shot);
         for (With w(self, other, made); w.Next();) {
-            BuiltinSetReal(self, VName::direction, static_cast<double>(Fast_Irandom(kFullTurn)));
+            BuiltinSetReal(self, VName::direction, static_cast<double>(Math_Irandom(kFullTurn)));
             SetSlot(self, VSlot::dmg, std::ceil(SlotReal(other, VSlot::dmg) / kFragments));
             SetSlot(self, VSlot::child, 1.0);
             SetSlot(self, VSlot::papi, Slot(other, VSlot::papi));
@@ -78,7 +76,7 @@ void Explode(CGameInstance* self, CGameInstance* other)
         Fragments(self, other);
     Blast(self, other);
     Fire(self, other);
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void cvl_Object_spell_frost_blitz_Alarm_0(CGameInstance* self, CGameInstance*)
 {
     const double r = SlotReal(self, VSlot::r);
     if (r > kLast) {
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
         return;
     }
     Spell_PlaySound(self, VSound::snd_frostblitz);

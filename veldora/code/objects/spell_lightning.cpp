@@ -1,6 +1,6 @@
 // spell_lightning's events: the caster object of Chain Lightning. It moves to the mouse, strikes
 // the enemy nearest to it that it can see and lets the chain jump on, up to `jumps` bolts.
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Lightning.h"
 #include "Veldora_SpellHit.h"
 
@@ -24,7 +24,7 @@ void cvl_Object_spell_lightning_Create_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_spell_lightning_Alarm_0(CGameInstance* self, CGameInstance*)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_lightning_Other_10(CGameInstance* self, CGameInstance*)

@@ -1,5 +1,5 @@
 // spell_magic's events: the basic magic bolt.
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_BasicShot.h"
 #include "Veldora_Code.h"
 
@@ -14,12 +14,12 @@ void cvl_Object_spell_magic_Create_0(CGameInstance* self, CGameInstance* /*other
 
 void cvl_Object_spell_magic_Alarm_0(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_magic_Collision_14(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_magic_Collision_10(CGameInstance* self, CGameInstance* other)

@@ -1,11 +1,8 @@
 // spell_magic_missile's events: a missile towards the mouse that explodes at the first wall or
 // enemy, or after 120 frames, hurting every enemy within 48 pixels that no wall shields. Cast
 // with the Candy Cane, its explosion throws 3 smaller missiles that explode within 5 frames.
-#include <cmath>
+#include "Veldora_Binding.h"
 
-#include "Function/Function_Game.h"
-#include "Function/Function_Type.h"
-#include "Object/Instance_Room.h"
 #include "Veldora_SpellHit.h"
 
 namespace {
@@ -56,17 +53,17 @@ void Explode(CGameInstance* self)
     if (!SlotSet(self, VSlot::child)) {
         for (int32_t i = 0; i < kSmaller; ++i) {
             CGameInstance* small = Instance_FindById(
-                Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::spell_magic_missile));
+                Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::spell_magic_missile));
             if (small == nullptr)
                 continue;
-            BuiltinSetReal(small, VName::direction, static_cast<double>(Fast_Irandom(kTurn)));
+            BuiltinSetReal(small, VName::direction, static_cast<double>(Math_Irandom(kTurn)));
             SetSlot(small, VSlot::dmg, std::ceil(SlotReal(self, VSlot::dmg) / 3));
             SetSlot(small, VSlot::child, 1.0);
             SetSlot(small, VSlot::papi, CValue(Slot(self, VSlot::papi)));
             BuiltinSetReal(small, VName::alarm, kSmallerFlight, 0);
         }
     }
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 // spell_multishot's events: a fan of 5 arrows 7.5 degrees apart towards where the mouse was at the
 // cast, fired 5 frames later; with the Janus bow each has a partner flying the opposite way.
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
@@ -44,12 +44,12 @@ void cvl_Object_spell_multishot_Alarm_1(CGameInstance* self, CGameInstance* othe
             VolleyArrow_Fire(self, other, x, y, direction - kBackwards, false);
         BuiltinSetReal(self, VName::direction, direction - kSpread);
     }
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_multishot_Alarm_0(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_multishot_Step_2(CGameInstance* self, CGameInstance* other)
@@ -59,7 +59,7 @@ void cvl_Object_spell_multishot_Step_2(CGameInstance* self, CGameInstance* other
 
 void cvl_Object_spell_multishot_Collision_14(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_multishot_Other_10(CGameInstance* self, CGameInstance* other)

@@ -1,7 +1,7 @@
 // spell_piercing_arrow's events: Powershot. At the cast a hit box damages every enemy on a strip
 // up to 256 pixels ahead, cut short at the nearest wall; the arrow that flies on with its trail is
 // only for show.
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
@@ -43,7 +43,7 @@ void cvl_Object_spell_piercing_arrow_Destroy_0(CGameInstance* self, CGameInstanc
 
 void cvl_Object_spell_piercing_arrow_Alarm_0(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 // The trail: a white arrow particle along the flight and wind around it.
@@ -61,7 +61,7 @@ void cvl_Object_spell_piercing_arrow_Step_0(CGameInstance* self, CGameInstance* 
 
 void cvl_Object_spell_piercing_arrow_Collision_14(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_piercing_arrow_Other_10(CGameInstance* self, CGameInstance* other)
@@ -73,7 +73,7 @@ void cvl_Object_spell_piercing_arrow_Other_10(CGameInstance* self, CGameInstance
     const double reach = WallReach(self, other, x, y, direction, kReach);
     SetSlot(self, VSlot::knock, Attack_PlayerWields(self, other, kPowerbow) ? 1.0 : 0.0);
     const int32_t made =
-        Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::o_spellhitbox_piercing_arrow);
+        Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::o_spellhitbox_piercing_arrow);
     for (With w(self, other, made); w.Next();) {
         SetSlot(self, VSlot::dmg, Slot(other, VSlot::dmg));
         BuiltinSetReal(self, VName::image_angle, direction);

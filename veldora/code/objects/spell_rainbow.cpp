@@ -1,8 +1,7 @@
 // spell_rainbow's events: a beam from just above the caster towards the mouse for one second, up
 // to 256 pixels or to the first wall, hitting and slightly pushing every enemy in it every 10
 // frames. A beam whose caster is gone ends instead of firing from the room's corner.
-#include "Function/Function_Game.h"
-#include "Function/Function_GraphicsFast.h"
+#include "Veldora_Binding.h"
 #include "Veldora_SpellHit.h"
 
 namespace {
@@ -60,14 +59,14 @@ void cvl_Object_spell_rainbow_Alarm_1(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_spell_rainbow_Alarm_0(CGameInstance* self, CGameInstance*)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_rainbow_Step_2(CGameInstance* self, CGameInstance* other)
 {
     const auto caster = static_cast<int32_t>(SlotReal(self, VSlot::papi));
     if (!Game_InstanceExists(self, other, caster)) {
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
         return;
     }
     const double y = BuiltinGetOn(caster, VName::y).Real() - kLift;
@@ -101,10 +100,10 @@ void cvl_Object_spell_rainbow_Other_10(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_spell_rainbow_Draw_0(CGameInstance* self, CGameInstance*)
 {
-    Fast_DrawSetBlendMode(kBlendAdd);
-    Fast_DrawSpriteExt(self, VSprite::spr_rainbow, 0, static_cast<float>(BuiltinReal(self, VName::x)),
-                       static_cast<float>(BuiltinReal(self, VName::y)),
-                       static_cast<float>(BuiltinReal(self, VName::image_xscale)), 1,
-                       static_cast<float>(BuiltinReal(self, VName::image_angle)), kWhite, kAlpha);
-    Fast_DrawSetBlendMode(kBlendNormal);
+    Graphic_DrawSetBlendMode(kBlendAdd);
+    Graphic_DrawSpriteExt(self, VSprite::spr_rainbow, 0, static_cast<float>(BuiltinReal(self, VName::x)),
+                          static_cast<float>(BuiltinReal(self, VName::y)),
+                          static_cast<float>(BuiltinReal(self, VName::image_xscale)), 1,
+                          static_cast<float>(BuiltinReal(self, VName::image_angle)), kWhite, kAlpha);
+    Graphic_DrawSetBlendMode(kBlendNormal);
 }

@@ -1,7 +1,6 @@
 // spell_shield_toss's events: the caster object of Shield Throw; it throws one shield towards the
 // mouse and ends the next frame.
-#include "Function/Function_Game.h"
-#include "Object/Instance_Room.h"
+#include "Veldora_Binding.h"
 #include "Veldora_SpellHit.h"
 
 namespace {
@@ -23,13 +22,13 @@ void cvl_Object_spell_shield_toss_Create_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_spell_shield_toss_Alarm_0(CGameInstance* self, CGameInstance*)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_shield_toss_Other_10(CGameInstance* self, CGameInstance*)
 {
     SetSlot(self, VSlot::AE, Spell_Wields(kWreckingBall) ? 1.0 : 0.0);
-    CGameInstance* shield = Instance_FindById(Fast_InstanceCreate(
+    CGameInstance* shield = Instance_FindById(Game_InstanceCreate(
         static_cast<float>(BuiltinReal(self, VName::x)), static_cast<float>(BuiltinReal(self, VName::y)),
         VObject::o_shield_toss));
     if (shield != nullptr) {

@@ -1,8 +1,7 @@
 // spell_slam's events: the caster object of Slam. Five firings 5 frames apart lay rings of 0 to
 // 4 shock waves fanned 20 degrees apart around the aim, further out ring by ring.
-#include <cmath>
+#include "Veldora_Binding.h"
 
-#include "Function/Function_Game.h"
 #include "Veldora_SpellHit.h"
 
 namespace {
@@ -35,7 +34,7 @@ void cvl_Object_spell_slam_Create_0(CGameInstance* self, CGameInstance*)
 void cvl_Object_spell_slam_Alarm_0(CGameInstance* self, CGameInstance*)
 {
     if (!V_Less(0.0, SlotReal(self, VSlot::strikes))) {
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
         return;
     }
     Spell_PlaySound(self, VSound::snd_slam);

@@ -1,7 +1,6 @@
 // spell_strike's events: the basic melee swing; it hits at the cast, 16 pixels ahead along the
 // aim, and is gone one step later.
-#include "Function/Function_Game.h"
-#include "Function/Function_Math.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
@@ -65,7 +64,7 @@ void cvl_Object_spell_strike_Create_0(CGameInstance* self, CGameInstance* /*othe
 
 void cvl_Object_spell_strike_Alarm_0(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_strike_Other_10(CGameInstance* self, CGameInstance* other)

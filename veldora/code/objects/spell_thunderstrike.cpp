@@ -1,7 +1,7 @@
 // spell_thunderstrike's events: a blow of thunder 16 pixels ahead towards the mouse that damages
 // every enemy under it at once, then four double bursts of particles; with Mjolnir a short chain
 // lightning starts from it.
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
@@ -21,7 +21,7 @@ constexpr double kMjolnirJumps = 3;
 // The Mjolnir's chain lightning from the blow's centre, cast as a spell slot casts it.
 void ChainLightning(CGameInstance* self, CGameInstance* other)
 {
-    const int32_t made = Fast_InstanceCreate(static_cast<float>(BuiltinReal(self, VName::x)),
+    const int32_t made = Game_InstanceCreate(static_cast<float>(BuiltinReal(self, VName::x)),
                                              static_cast<float>(BuiltinReal(self, VName::y)),
                                              VObject::spell_lightning);
     for (With w(self, other, made); w.Next();) {
@@ -50,7 +50,7 @@ void cvl_Object_spell_thunderstrike_Alarm_0(CGameInstance* self, CGameInstance* 
         return;
     }
     const CValue emitter(Slot(self, VSlot::myemitter));
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
     Attack_EmitterDestroy(self, other, emitter);
 }
 

@@ -1,8 +1,7 @@
 // spell_volley's events: 20 arrows in a full circle from the caster, one a frame, 18 degrees apart,
 // starting to the right; with The Hurricane they pass through enemies.
-#include <cmath>
+#include "Veldora_Binding.h"
 
-#include "Function/Function_Game.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
@@ -34,7 +33,7 @@ void cvl_Object_spell_volley_Alarm_1(CGameInstance* self, CGameInstance* other)
 {
     const double shots = SlotReal(self, VSlot::shots);
     if (!V_Less(shots, kArrows)) {
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
         return;
     }
     if (V_Equal(std::fmod(shots, 2), 0))
@@ -48,7 +47,7 @@ void cvl_Object_spell_volley_Alarm_1(CGameInstance* self, CGameInstance* other)
 
 void cvl_Object_spell_volley_Alarm_0(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_volley_Step_2(CGameInstance* self, CGameInstance* other)
@@ -58,7 +57,7 @@ void cvl_Object_spell_volley_Step_2(CGameInstance* self, CGameInstance* other)
 
 void cvl_Object_spell_volley_Collision_14(CGameInstance* self, CGameInstance* /*other*/)
 {
-    Fast_InstanceDestroy(self);
+    Game_InstanceDestroy(self);
 }
 
 void cvl_Object_spell_volley_Other_10(CGameInstance* self, CGameInstance* other)

@@ -1,7 +1,6 @@
 // spell_whirlwind's events: the player spins, hitting every enemy around once at the cast while a
 // gust circles once; with the Windbreaker a second pass turns the other way, with a second hit.
-#include "Function/Function_Game.h"
-#include "Function/Function_Math.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
@@ -48,7 +47,7 @@ void cvl_Object_spell_whirlwind_Alarm_0(CGameInstance* self, CGameInstance* othe
     }
     V_AddAssign(Slot(self, VSlot::cloop), 1.0);
     if (V_Equal(Slot(self, VSlot::cloop), Slot(self, VSlot::loop))) {
-        Fast_InstanceDestroy(self);
+        Game_InstanceDestroy(self);
         return;
     }
     SetSlot(self, VSlot::gusts, 0.0);

@@ -1,9 +1,6 @@
 // GUIdraw(): the heads-up display, drawn in the Draw GUI event: the run's figures, the player's
 // health and mana bars, damage stats and spell slots, and while the player is dead the overlay
 // that names the killer and takes R (retry) and Escape (the menu).
-#include "Function/Function_Game.h"
-#include "Function/Function_GraphicsFast.h"
-#include "Function/Function_Interaction.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
@@ -70,15 +67,15 @@ void Bar(CGameInstance* self, CGameInstance* other, double top, VSlot::Id value,
     const double most = PlayerValue(maximum).Real();
     double share = most > 0 ? PlayerValue(value).Real() / most : 0;
     share = share < 0 ? 0 : (share > 1 ? 1 : share);
-    Fast_DrawSetColor(colour);
+    Graphic_DrawSetColour(colour);
     Rectangle(self, other, kBarLeft, top, kBarLeft + kBarWidth * share, top + kBarHeight);
 }
 
 void DrawRunFigures(CGameInstance* self, CGameInstance* other)
 {
-    Fast_DrawSetFont(VFont::font_medium);
-    Fast_DrawSetHalign(VAlign::left);
-    Fast_DrawSetValign(VAlign::top);
+    Graphic_DrawSetFont(VFont::font_medium);
+    Graphic_DrawSetHalign(VAlign::left);
+    Graphic_DrawSetValign(VAlign::top);
     const CValue budget = Call(VFunc::round, self, other, {CValue(Global(VGlobal::monsterspawns))});
     CValue text("Monstervalue: ");
     V_AddAssign(text.Value(), String(self, other, budget).Value());
@@ -91,17 +88,17 @@ void DrawRunFigures(CGameInstance* self, CGameInstance* other)
 
 void DrawBars(CGameInstance* self, CGameInstance* other)
 {
-    Fast_DrawSetColor(VColour::black);
-    Fast_DrawSetAlpha(0.3f);
+    Graphic_DrawSetColour(VColour::black);
+    Graphic_DrawSetAlpha(0.3f);
     Rectangle(self, other, 2, 77, 108, 130);
-    Fast_DrawSetAlpha(1.0f);
+    Graphic_DrawSetAlpha(1.0f);
     Rectangle(self, other, kBarLeft, kHealthTop, kBarLeft + kBarWidth, kHealthTop + kBarHeight);
     Rectangle(self, other, kBarLeft, kManaTop, kBarLeft + kBarWidth, kManaTop + kBarHeight);
     Bar(self, other, kHealthTop, VSlot::hp, VSlot::maxhp, VColour::red);
     Bar(self, other, kManaTop, VSlot::mana, VSlot::maxmana, VColour::blue);
-    Fast_DrawSetFont(VFont::font_small);
-    Fast_DrawSetHalign(VAlign::centre);
-    Fast_DrawSetValign(VAlign::middle);
+    Graphic_DrawSetFont(VFont::font_small);
+    Graphic_DrawSetHalign(VAlign::centre);
+    Graphic_DrawSetValign(VAlign::middle);
     Text(self, other, kBarMiddleX, kHealthTop + kBarHeight / 2, Fraction(self, other, VSlot::hp, VSlot::maxhp),
          VColour::white);
     Text(self, other, kBarMiddleX, kManaTop + kBarHeight / 2, Fraction(self, other, VSlot::mana, VSlot::maxmana),
@@ -121,8 +118,8 @@ void DrawStats(CGameInstance* self, CGameInstance* other)
 // The slot bar at the bottom centre, each slot with the digit of its key.
 void DrawSpellBar(CGameInstance* self, CGameInstance* other, double width, double height)
 {
-    Fast_DrawSetHalign(VAlign::left);
-    Fast_DrawSetFont(VFont::font_medium);
+    Graphic_DrawSetHalign(VAlign::left);
+    Graphic_DrawSetFont(VFont::font_medium);
     CValue frames[VELDORA_SPELL_SLOTS];
     Veldora_SlotIconFrames(self, other, frames);
     for (int32_t n = 1; n <= VELDORA_SPELL_SLOTS; ++n) {
@@ -135,21 +132,21 @@ void DrawSpellBar(CGameInstance* self, CGameInstance* other, double width, doubl
 
 void DrawDeath(CGameInstance* self, CGameInstance* other, double width, double height)
 {
-    Fast_DrawSetAlpha(0.5f);
-    Fast_DrawSetColor(VColour::black);
+    Graphic_DrawSetAlpha(0.5f);
+    Graphic_DrawSetColour(VColour::black);
     Rectangle(self, other, 0, 0, width, height);
-    Fast_DrawSetAlpha(1.0f);
-    Fast_DrawSetHalign(VAlign::centre);
-    Fast_DrawSetFont(VFont::font_medium);
+    Graphic_DrawSetAlpha(1.0f);
+    Graphic_DrawSetHalign(VAlign::centre);
+    Graphic_DrawSetFont(VFont::font_medium);
     const double x = width / 2;
     const double y = height / 2;
     CValue slain("You were slain in Memory no. ");
     V_AddAssign(slain.Value(), String(self, other, CValue(Global(VGlobal::level))).Value());
     V_AddAssign(slain.Value(), CValue(" by").Value());
     Text(self, other, x, y - 30, slain, VColour::white);
-    Fast_DrawSetFont(VFont::font_big);
+    Graphic_DrawSetFont(VFont::font_big);
     Text(self, other, x, y, String(self, other, CValue(Global(VGlobal::killer))), VColour::red);
-    Fast_DrawSetFont(VFont::font_medium);
+    Graphic_DrawSetFont(VFont::font_medium);
     Text(self, other, x, y + 35, CValue("You will be remembered#Press R to retry or Esc to end"), VColour::white);
     // Both keys in one frame: the run is reset, then the menu entered.
     if (Interaction_KeyboardCheckPressed(kKeyR))
@@ -166,8 +163,8 @@ ScriptValue* cvl_Script_GUIdraw(CGameInstance* self, CGameInstance* other, Scrip
     // Without a player (before the run's start) only the run's figures, leaving the drawing
     // state as the whole display leaves it.
     if (!Game_InstanceExists(self, other, VObject::obj_player)) {
-        Fast_DrawSetValign(VAlign::middle);
-        Fast_DrawSetColor(VColour::yellow);
+        Graphic_DrawSetValign(VAlign::middle);
+        Graphic_DrawSetColour(VColour::yellow);
         return result;
     }
     const double width = BuiltinGet(self, VName::view_wview, 0).Real();

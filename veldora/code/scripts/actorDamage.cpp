@@ -2,7 +2,7 @@
 // that made it. A hit sound, hit points lost, the hit actor turns on the attacker, death at zero
 // (the killer's name for the player, the place of the last kill for a monster), blood or bone
 // splinters and the amount in a red floating number.
-#include "Function/Function_Game.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 

@@ -1,7 +1,7 @@
 // actorIdleCheck(): a monster that neither chases nor is knocked back starts an idle period:
 // standing or walking (even chances) toward a point 64 pixels off in a random whole direction,
 // for 30 to 60 steps standing or 30 to 120 walking (then the actor's Alarm 0 follows up).
-#include "Function/Function_Math.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 
@@ -18,7 +18,7 @@ ScriptValue* cvl_Script_actorIdleCheck(CGameInstance* self, CGameInstance* other
     SetSlot(self, VSlot::idling, 1.0);
     SetSlot(self, VSlot::walk, ChooseReal({1, 0}));
     if (SlotSet(self, VSlot::walk)) {
-        const double direction = static_cast<double>(Fast_Irandom(359));
+        const double direction = static_cast<double>(Math_Irandom(359));
         BuiltinSetReal(self, VName::direction, direction);
         const float heading = static_cast<float>(BuiltinReal(self, VName::direction));
         const double x = BuiltinReal(self, VName::x) + Math_LengthdirX(kWalkLength, heading);

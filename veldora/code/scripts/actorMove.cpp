@@ -3,9 +3,7 @@
 // down, takes one potential-field step around the walls toward a goal `prefdist` short of the aim
 // point, dodges away from a target that comes too close when it shoots (a tumble) and attacks a
 // target within reach.
-#include "Function/Function_Game.h"
-#include "Function/Function_Math.h"
-#include "Function/Function_Type.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 
@@ -61,7 +59,7 @@ void StartTumble(CGameInstance* self, CGameInstance* other)
     };
     pointAt(kTumbleLength);
     for (double length = kTumbleLength;;) {
-        if (Fast_PlaceFree(self, static_cast<float>(SlotReal(self, VSlot::xtar)),
+        if (Game_PlaceFree(self, static_cast<float>(SlotReal(self, VSlot::xtar)),
                            static_cast<float>(SlotReal(self, VSlot::ytar))))
             break;
         pointAt(length);
@@ -99,7 +97,7 @@ bool Chase(CGameInstance* self, CGameInstance* other, bool* stop)
             SetSlot(self, VSlot::SPEED, 0.0);
         if (SlotSet(self, VSlot::ranged) &&
             V_Compare(VM_OP_SLE, ScriptValue::Real(distance), ScriptValue::Real(prefdist * 0.5)) &&
-            !SlotSet(self, VSlot::tumble) && Fast_Irandom(19) == 0)
+            !SlotSet(self, VSlot::tumble) && Math_Irandom(19) == 0)
             StartTumble(self, other);
     }
     if (!V_Less(distance, prefdist) || SlotNonZero(self, VSlot::tumble))
@@ -164,7 +162,7 @@ void Attack(CGameInstance* self, CGameInstance* other)
     BuiltinSetReal(self, VName::image_speed, kAttackAnimation);
     SetSlot(self, VSlot::attacking, 1.0);
     BuiltinSet(self, VName::alarm, 2, CValue(Slot(self, VSlot::attackCooldown)));
-    const int32_t made = Fast_InstanceCreate(static_cast<float>(X(self)), static_cast<float>(Y(self)),
+    const int32_t made = Game_InstanceCreate(static_cast<float>(X(self)), static_cast<float>(Y(self)),
                                              static_cast<int32_t>(SlotReal(self, VSlot::myspell)));
     for (With w(self, other, made); w.Next();) {
         SetSlot(self, VSlot::papi, BuiltinGet(other, VName::id));

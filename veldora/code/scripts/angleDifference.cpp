@@ -1,6 +1,5 @@
 // angleDifference(a, b): the turn from b to a the short way, in degrees from -180 up to (not
 // including) 180, positive counter-clockwise.
-#include <cmath>
 
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"

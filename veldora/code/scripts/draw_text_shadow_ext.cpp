@@ -1,6 +1,5 @@
 // draw_text_shadow_ext(x, y, text, colour, width): draw_text_shadow wrapped into lines no wider
 // than `width`, with the font's own line spacing.
-#include "Function/Function_GraphicsFast.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 
@@ -15,9 +14,9 @@ ScriptValue* cvl_Script_draw_text_shadow_ext(CGameInstance* self, CGameInstance*
     const double y = ArgReal(argc, args, 1);
     const CValue text(Arg(argc, args, 2));
     const CValue width(Arg(argc, args, 4));
-    Fast_DrawSetColor(0);
+    Graphic_DrawSetColour(0);
     Call(VFunc::draw_text_ext, self, other, {CValue(x + 1), CValue(y + 1), text, CValue(kDefaultSeparation), width});
-    Fast_DrawSetColor(static_cast<int32_t>(ArgReal(argc, args, 3)));
+    Graphic_DrawSetColour(static_cast<int32_t>(ArgReal(argc, args, 3)));
     Call(VFunc::draw_text_ext, self, other, {CValue(x), CValue(y), text, CValue(kDefaultSeparation), width});
     return result;
 }

@@ -1,8 +1,7 @@
 // The script dunBuild: a floor tile under every floor and wall cell, a wall on every wall cell, and
 // then each wall's shape: thin where a row of walls parts floor above from floor below, else a
 // frame chosen by what lies below it.
-#include "Function/Function_Game.h"
-#include "Function/Function_Type.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Dungeon.h"
 
@@ -32,9 +31,9 @@ void ShapeWall(CGameInstance* wall)
     const auto j = static_cast<int32_t>(y / kCell);
     // Outside the grid counts as rock, so a wall in row 0 is never thin.
     if (r && l && !u && !d && V_Equal(CellAt(i, j + 1), kFloor) && V_Equal(CellAt(i, j - 1), kFloor)) {
-        Fast_InstanceChange(wall, VObject::obj_wall_thin, false);
+        Game_InstanceChange(wall, VObject::obj_wall_thin, false);
         const double frames = BuiltinGet(wall, VName::image_number).Real();
-        BuiltinSet(wall, VName::image_index, -1, CValue(double(Fast_Irandom(static_cast<int32_t>(frames - 1)))));
+        BuiltinSet(wall, VName::image_index, -1, CValue(double(Math_Irandom(static_cast<int32_t>(frames - 1)))));
         BuiltinSet(wall, VName::depth, -1, CValue(-(y + 16)));
         return;
     }
@@ -56,11 +55,11 @@ ScriptValue* cvl_Script_dunBuild(CGameInstance* self, CGameInstance* other, Scri
     const double height = Call(VFunc::ds_grid_height, self, other, {grid}).Real();
     for (int32_t i = 0; Going() && i < width; ++i) {
         for (int32_t j = 0; Going() && j < height; ++j) {
-            const double cell = V_Real(*Fast_DsGridGet(Grid(), i, j));
+            const double cell = V_Real(*Ds_GridGet(Grid(), i, j));
             if (!V_Less(cell, kWall))
-                Fast_InstanceCreate(static_cast<float>(i * kCell), static_cast<float>(j * kCell), VObject::obj_wall1);
+                Game_InstanceCreate(static_cast<float>(i * kCell), static_cast<float>(j * kCell), VObject::obj_wall1);
             if (!V_Less(cell, 0)) {
-                const double left = static_cast<double>(Fast_Irandom(kFloorTiles - 1) * kCell);
+                const double left = static_cast<double>(Math_Irandom(kFloorTiles - 1) * kCell);
                 Call(VFunc::tile_add, self, other,
                      {CValue(kTileset), CValue(left), CValue(0.0), CValue(double(kCell)), CValue(double(kCell)),
                       CValue(double(i * kCell)), CValue(double(j * kCell)), CValue(kTileDepth)});

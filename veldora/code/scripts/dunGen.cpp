@@ -1,9 +1,7 @@
 // The script dunGen: one dungeon level. A digger walks the grid carving 3 x 3 blocks of floor, the
 // rock around the floor becomes wall with a few single pillars on the floor, then the level is
 // built and peopled and the player put on the spawn cell.
-#include "Function/Function_Game.h"
-#include "Function/Function_Math.h"
-#include "Function/Function_Type.h"
+#include "Veldora_Binding.h"
 #include "Veldora_CallNamed.h"
 #include "Veldora_Code.h"
 #include "Veldora_Dungeon.h"
@@ -62,7 +60,7 @@ double ChooseDirection()
     const ScriptValue dirs[] = {ScriptValue::Real(0), ScriptValue::Real(1), ScriptValue::Real(2), ScriptValue::Real(3)};
     CValue dir;
     ScriptValue::Free(dir.Ptr());
-    Fast_Choose(dir.Ptr(), 4, dirs);
+    Math_Choose(dir.Ptr(), 4, dirs);
     return dir.Real();
 }
 
@@ -73,7 +71,7 @@ double DiggerTurn(CGameInstance* digger, CGameInstance* other)
     SetGlobal(VGlobal::spawnx, DiggerGet(digger, VName::x));
     SetGlobal(VGlobal::spawny, DiggerGet(digger, VName::y));
     double carved = CarveHere(digger, other);
-    if (Fast_Irandom(19) == 0) {
+    if (Math_Irandom(19) == 0) {
         const double dir = ChooseDirection();
         const double length = Call(VFunc::irandom_range, digger, other, {CValue(3.0), CValue(7.0)}).Real();
         for (int32_t k = 0; Going() && k < length; ++k) {
@@ -135,7 +133,7 @@ void WallPass(CGameInstance* self, CGameInstance* other)
             } else if (V_Equal(cell, kFloor)) {
                 const CValue sum = Call(VFunc::ds_grid_get_sum, self, other, {grid, left, top, right, bottom});
                 // The draw is made as before; a pillar that would wall floor off is left out.
-                if (!V_Less(kPillarLimit, sum.Real()) && Fast_Irandom(9) == 0 && PillarKeepsFloorJoined(i, j))
+                if (!V_Less(kPillarLimit, sum.Real()) && Math_Irandom(9) == 0 && PillarKeepsFloorJoined(i, j))
                     SetCell(i, j, kWall);
             }
         }
@@ -158,7 +156,7 @@ void PlacePlayer(CGameInstance* self, CGameInstance* other)
         BuiltinSetOn(VObject::obj_player, VName::x, -1, x);
         BuiltinSetOn(VObject::obj_player, VName::y, -1, y);
     } else {
-        Fast_InstanceCreate(static_cast<float>(x.Real()), static_cast<float>(y.Real()), VObject::obj_player);
+        Game_InstanceCreate(static_cast<float>(x.Real()), static_cast<float>(y.Real()), VObject::obj_player);
     }
 }
 
@@ -173,7 +171,7 @@ ScriptValue* cvl_Script_dunGen(CGameInstance* self, CGameInstance* other, Script
 
     const double start = Call(VFunc::round, self, other, {CValue(kSize * 0.5 + kHalf * 0.5)}).Real();
     const int32_t digger =
-        Fast_InstanceCreate(static_cast<float>(start), static_cast<float>(start), VObject::DUNDIGGER);
+        Game_InstanceCreate(static_cast<float>(start), static_cast<float>(start), VObject::DUNDIGGER);
     ForEach(self, other, digger, [&](CGameInstance* d) {
         CarveBlock(static_cast<int32_t>(DiggerGet(d, VName::x)), static_cast<int32_t>(DiggerGet(d, VName::y)), d, self);
     });
@@ -200,9 +198,9 @@ ScriptValue* cvl_Script_dunGen(CGameInstance* self, CGameInstance* other, Script
                                  CValue(V_Real(Global(VGlobal::spawny)) * kCell), CValue(double(VObject::WALL))});
     if (!V_Equal(onSpawn.Real(), -4))
         ForEach(self, other, static_cast<int32_t>(onSpawn.Real()),
-                [](CGameInstance* wall) { Fast_InstanceDestroy(wall); });
+                [](CGameInstance* wall) { Game_InstanceDestroy(wall); });
     SetGlobal(VGlobal::game, 1.0);
     PlacePlayer(self, other);
-    Fast_InstanceCreate(0, 0, VObject::DUNANNOUNCE);
+    Game_InstanceCreate(0, 0, VObject::DUNANNOUNCE);
     return result;
 }

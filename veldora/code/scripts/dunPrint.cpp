@@ -1,6 +1,6 @@
 // The script dunPrint: the level grid as "dungen.png", one pixel a cell: black rock, white floor,
 // red walls. Nothing in the game calls it; it serves looking at levels.
-#include "Function/Function_GraphicsFast.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Dungeon.h"
 
@@ -20,7 +20,7 @@ ScriptValue* cvl_Script_dunPrint(CGameInstance* self, CGameInstance* other, Scri
             const double cell = Dungeon::CellAt(i, j);
             if (V_Less(cell, 0))
                 continue;
-            Fast_DrawSetColor(V_Less(cell, Dungeon::kWall) ? kWhite : kRed);
+            Graphic_DrawSetColour(V_Less(cell, Dungeon::kWall) ? kWhite : kRed);
             Call(VFunc::draw_point, self, other, {CValue(double(i)), CValue(double(j))});
         }
     }

@@ -1,7 +1,6 @@
 // The script dunSpawnEnemies: the three monster kinds of the level, then monsters on floor cells out
 // of the spawn cell's sight until the level's budget is spent, some of them champions.
-#include "Function/Function_Game.h"
-#include "Function/Function_Type.h"
+#include "Veldora_Binding.h"
 #include "Veldora_CallNamed.h"
 #include "Veldora_Code.h"
 #include "Veldora_Dungeon.h"
@@ -55,7 +54,7 @@ int32_t FreeOffset(double cx, double cy, CGameInstance* self)
 {
     int32_t offset = 0;
     while (offset < kMaxOffset &&
-           !Fast_PlaceFree(self, static_cast<float>(cx * kCell + offset), static_cast<float>(cy * kCell + offset)))
+           !Game_PlaceFree(self, static_cast<float>(cx * kCell + offset), static_cast<float>(cy * kCell + offset)))
         ++offset;
     return offset;
 }
@@ -75,8 +74,8 @@ ScriptValue* cvl_Script_dunSpawnEnemies(CGameInstance* self, CGameInstance* othe
                 {CValue("dunSpawnEnemies: no free floor cell found in 1000000 tries; the level keeps fewer monsters")});
             break;
         }
-        const auto cx = static_cast<double>(Fast_Irandom(99));
-        const auto cy = static_cast<double>(Fast_Irandom(99));
+        const auto cx = static_cast<double>(Math_Irandom(99));
+        const auto cy = static_cast<double>(Math_Irandom(99));
         if (!V_Equal(CellAt(static_cast<int32_t>(cx), static_cast<int32_t>(cy)), kFloor))
             continue;
         BuiltinSet(self, VName::sprite_index, -1, CValue(double(VSprite::mask_humanoid)));
@@ -87,13 +86,13 @@ ScriptValue* cvl_Script_dunSpawnEnemies(CGameInstance* self, CGameInstance* othe
         if (offset >= kMaxOffset)
             continue;
         const CValue kind =
-            Call(VFunc::ds_list_find_value, self, other, {kinds, CValue(double(Fast_Irandom(kLevelKinds - 1)))});
-        const bool champion = V_Less(double(Fast_Irandom(99)), V_Real(Global(VGlobal::championrate)));
+            Call(VFunc::ds_list_find_value, self, other, {kinds, CValue(double(Math_Irandom(kLevelKinds - 1)))});
+        const bool champion = V_Less(double(Math_Irandom(99)), V_Real(Global(VGlobal::championrate)));
         const double value =
             Call(VFunc::ds_map_find_value, self, other, {CValue(Global(VGlobal::monstervalue)), kind}).Real();
         spent += champion ? 2 * value : value;
         const int32_t monster =
-            Fast_InstanceCreate(static_cast<float>(cx * kCell + offset), static_cast<float>(cy * kCell + offset),
+            Game_InstanceCreate(static_cast<float>(cx * kCell + offset), static_cast<float>(cy * kCell + offset),
                                 static_cast<int32_t>(kind.Real()));
         // A failed creation answers -1, which as a target would be self.
         if (champion && monster >= 0)

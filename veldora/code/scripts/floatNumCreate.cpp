@@ -1,5 +1,4 @@
 // floatNumCreate(colour, value): a floating number over the caller, showing value in colour.
-#include "Function/Function_Game.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 
@@ -8,7 +7,7 @@ ScriptValue* cvl_Script_floatNumCreate(CGameInstance* self, CGameInstance* other
 {
     const float x = static_cast<float>(BuiltinGet(self, VName::x).Real());
     const float y = static_cast<float>(BuiltinGet(self, VName::y).Real());
-    const int32_t number = Fast_InstanceCreate(x, y, VObject::floatNum);
+    const int32_t number = Game_InstanceCreate(x, y, VObject::floatNum);
     const CValue colour(Arg(argc, args, 0));
     const CValue value(Arg(argc, args, 1));
     for (With w(self, other, number); w.Next();) {

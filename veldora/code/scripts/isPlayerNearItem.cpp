@@ -1,9 +1,6 @@
 // isPlayerNearItem(), run by the living player every step: marks the loot nearest to the player
 // (the first visited of equal ones) when it lies within 32 pixels, and on the frame E goes down
 // equips it and removes it.
-#include "Function/Function_Game.h"
-#include "Function/Function_Interaction.h"
-#include "Object/Instance_Room.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 
@@ -49,6 +46,6 @@ ScriptValue* cvl_Script_isPlayerNearItem(CGameInstance* self, CGameInstance* oth
     const CValue isSpell(Slot(found, VSlot::spell));
     const CValue what(V_True(isSpell.Value()) ? Slot(found, VSlot::spellID) : Slot(found, VSlot::ID));
     CallScript(cvl_Script_itemEquip, self, other, {what, isSpell});
-    Fast_InstanceDestroy(found);
+    Game_InstanceDestroy(found);
     return result;
 }

@@ -3,9 +3,6 @@
 // 7 pixels right of and below the monster holding that item or spell, then starts its hop.
 // A bonus of -100 or less leaves every chance at 0: it takes the normal list at once instead of
 // rolling for ever.
-#include "Function/Function_Game.h"
-#include "Function/Function_Type.h"
-#include "Object/Instance_Room.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Tables.h"
@@ -35,7 +32,7 @@ VGlobal::Id RollList(double bonus)
     const double factor = 1 + bonus / 100;
     while (Going()) {
         for (const QualityStep& step : kSteps)
-            if (V_Less(static_cast<double>(Fast_Irandom(kRollRange)), step.limit * factor))
+            if (V_Less(static_cast<double>(Math_Irandom(kRollRange)), step.limit * factor))
                 return step.list;
     }
     return VGlobal::normaldrops;
@@ -81,12 +78,12 @@ ScriptValue* cvl_Script_itemDrop(CGameInstance* self, CGameInstance* other, Scri
 {
     const CValue list(Global(RollList(ArgReal(argc, args, 0))));
     const double size = Call(VFunc::ds_list_size, self, other, {list}).Real();
-    const double index = static_cast<double>(Fast_Irandom(Game_Trunc(size - 1)));
+    const double index = static_cast<double>(Math_Irandom(Game_Trunc(size - 1)));
     const double entry = Call(VFunc::ds_list_find_value, self, other, {list, CValue(index)}).Real();
 
-    const double x = BuiltinGet(self, VName::x).Real() + static_cast<double>(Fast_Irandom(kScatter));
-    const double y = BuiltinGet(self, VName::y).Real() + static_cast<double>(Fast_Irandom(kScatter));
-    const int32_t id = Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::LOOT);
+    const double x = BuiltinGet(self, VName::x).Real() + static_cast<double>(Math_Irandom(kScatter));
+    const double y = BuiltinGet(self, VName::y).Real() + static_cast<double>(Math_Irandom(kScatter));
+    const int32_t id = Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::LOOT);
     CGameInstance* loot = Instance_FindById(id);
     if (loot == nullptr || !Game_InstanceExists(self, other, id))
         return result;

@@ -1,7 +1,6 @@
 // itemEquip(id, spell flag), run by the player: a spell (true flag, id its object) goes to the
 // spell-slot chooser, a SPELLSET at the player; an item fills the slot of its kind (armour, helm,
 // else the weapon), replacing what was worn, and the gear is worked out again.
-#include "Function/Function_Game.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Tables.h"
@@ -13,7 +12,7 @@ ScriptValue* cvl_Script_itemEquip(CGameInstance* self, CGameInstance* other, Scr
     if (V_True(Arg(argc, args, 1))) {
         const float x = static_cast<float>(BuiltinGet(self, VName::x).Real());
         const float y = static_cast<float>(BuiltinGet(self, VName::y).Real());
-        const int32_t chooser = Fast_InstanceCreate(x, y, VObject::SPELLSET);
+        const int32_t chooser = Game_InstanceCreate(x, y, VObject::SPELLSET);
         if (chooser >= 0)
             SlotSetOn(chooser, VSlot::ID, -1, id);
         return result;

@@ -1,7 +1,5 @@
 // itemIndexData(): the run's item grid (50 x 11) and the four drop lists, then every item through
 // itemDataAdd. A new run first frees the previous run's grid and lists.
-#include "Function/Function_Data_Structures_Fast.h"
-#include "Function/Function_Data_Structures_Grid.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Tables.h"
@@ -80,7 +78,7 @@ ScriptValue* cvl_Script_itemIndexData(CGameInstance* self, CGameInstance* other,
     }
     SetGlobal(VGlobal::itemIndex, static_cast<double>(Ds_GridCreate(kTableColumns, kItemRows)));
     for (VGlobal::Id list : kDropLists)
-        SetGlobal(list, static_cast<double>(Fast_DsListCreate()));
+        SetGlobal(list, static_cast<double>(Ds_ListCreate()));
     for (const ItemLine& item : kItems) {
         CallScript(cvl_Script_itemDataAdd, self, other,
                    {CValue(item.id), CValue(item.name), CValue(item.kind), CValue(item.maxhp), CValue(item.maxmana),

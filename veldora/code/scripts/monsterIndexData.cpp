@@ -1,6 +1,5 @@
 // The script monsterIndexData: the spawn values and display names of the six monster kinds, keyed
 // by the monster's object index.
-#include "Function/Function_Data_Structures_Fast.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 
@@ -23,11 +22,11 @@ constexpr MonsterRow kMonsters[] = {
 ScriptValue* cvl_Script_monsterIndexData(CGameInstance* /*self*/, CGameInstance* /*other*/, ScriptValue* result,
                                          int32_t /*argc*/, ScriptValue** /*args*/)
 {
-    const int32_t values = Fast_DsMapCreate();
+    const int32_t values = Ds_MapCreate();
     SetGlobal(VGlobal::monstervalue, static_cast<double>(values));
     for (const MonsterRow& row : kMonsters)
         Ds_MapAddRealKeyReal(values, row.kind, row.value);
-    const int32_t names = Fast_DsMapCreate();
+    const int32_t names = Ds_MapCreate();
     SetGlobal(VGlobal::monstername, static_cast<double>(names));
     for (const MonsterRow& row : kMonsters)
         Ds_MapAddRealKeyString(names, row.kind, row.name);

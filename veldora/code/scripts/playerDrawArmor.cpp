@@ -2,11 +2,7 @@
 // facing left, the body, the armour, the hair, the helm and the weapon in front when facing
 // right. The weapon points at the mouse, swings with the run animation and sweeps 30 degrees a
 // frame toward the strike angle during a melee strike; the figure bobs a pixel on run frames 2 to 5.
-#include "Function/Function_Data_Structures_Fast.h"
-#include "Function/Function_Data_Structures_Pools.h"
-#include "Function/Function_GraphicsFast.h"
-#include "Function/Function_Math.h"
-#include "Function/Function_MathFast.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 
@@ -25,13 +21,13 @@ int32_t ItemSprite(double item, int32_t row)
     const auto grid = static_cast<int32_t>(V_Real(Global(VGlobal::itemIndex)));
     if (!Ds_Exists(DS_KIND_GRID, grid))
         return -1;
-    return static_cast<int32_t>(V_Real(*Fast_DsGridGet(grid, static_cast<int32_t>(item), row)));
+    return static_cast<int32_t>(V_Real(*Ds_GridGet(grid, static_cast<int32_t>(item), row)));
 }
 
 void Layer(CGameInstance* self, int32_t sprite, double frame, double x, double y, double xscale, double angle)
 {
-    Fast_DrawSpriteExt(self, sprite, static_cast<int32_t>(frame), static_cast<float>(x), static_cast<float>(y),
-                       static_cast<float>(xscale), 1.0f, static_cast<float>(angle), kWhite, 1.0f);
+    Graphic_DrawSpriteExt(self, sprite, static_cast<int32_t>(frame), static_cast<float>(x), static_cast<float>(y),
+                          static_cast<float>(xscale), 1.0f, static_cast<float>(angle), kWhite, 1.0f);
 }
 
 // The weapon's angle offset: its swing on the run frame, or the strike's current angle (which
@@ -43,7 +39,7 @@ double Wobble(CGameInstance* self, double speed, double frame)
         const double wob = V_Real(current);
         const double end = SlotReal(self, VSlot::strikedir);
         if (!V_Equal(wob, end))
-            V_AddAssign(current, Fast_Sign(end - wob) * kStrikeSweep);
+            V_AddAssign(current, Math_Sign(end - wob) * kStrikeSweep);
         return wob;
     }
     if (V_Less(0, speed))
@@ -66,7 +62,7 @@ ScriptValue* cvl_Script_playerDrawArmor(CGameInstance* self, CGameInstance* /*ot
     const double speed = BuiltinReal(self, VName::speed);
     const double frame = BuiltinReal(self, VName::image_index);
     const double wob = Wobble(self, speed, frame);
-    const bool moving = !V_Equal(Fast_Abs(speed), 0);
+    const bool moving = !V_Equal(Math_Abs(speed), 0);
     const double bob = !V_Less(frame, 2) && !V_Less(5, frame) && V_Less(0, speed) ? 1 : 0;
     const double weapon = SlotReal(self, VSlot::weapon);
     const double armor = SlotReal(self, VSlot::armor);

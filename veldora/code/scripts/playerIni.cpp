@@ -2,9 +2,8 @@
 // weapon's swing per run frame, mana regeneration from 120 steps on, the basic attack and three
 // empty spell slots, a random starting weapon (bow, sword or staff) and hair, and full hit points
 // and mana once the gear is counted.
-#include <iterator>
+#include "Veldora_Binding.h"
 
-#include "Function/Function_Type.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 
@@ -57,7 +56,7 @@ ScriptValue* cvl_Script_playerIni(CGameInstance* self, CGameInstance* other, Scr
     SetSlot(self, VSlot::armor, 0.0);
     SetSlot(self, VSlot::helm, 0.0);
     SetSlot(self, VSlot::weapon, ChooseReal({kBow, kSword, kStaff}));
-    SetSlot(self, VSlot::hair, static_cast<double>(Fast_Irandom(11)));
+    SetSlot(self, VSlot::hair, static_cast<double>(Math_Irandom(11)));
     for (const SStart& entry : kStats)
         SetSlot(self, entry.slot, entry.value);
     CallScript(cvl_Script_gearRecalculate, self, other);

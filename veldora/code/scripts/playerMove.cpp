@@ -2,8 +2,7 @@
 // `direction`): eight headings, A before D and W before S; speed climbs by `moveAcc` up to
 // `moveSpeed` while a key is held, halves on a turn of 90 degrees or more and falls by 1 a step
 // once every key is released.
-#include "Function/Function_Interaction.h"
-#include "Function/Function_MathFast.h"
+#include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
 
@@ -49,7 +48,7 @@ ScriptValue* cvl_Script_playerMove(CGameInstance* self, CGameInstance* other, Sc
         const double turn =
             CallScript(cvl_Script_angleDifference, self, other, {CValue(Slot(self, VSlot::prevdir)), CValue(heading)})
                 .Real();
-        if (!V_Less(Fast_Abs(turn), kSharpTurn)) {
+        if (!V_Less(Math_Abs(turn), kSharpTurn)) {
             CValue speed = BuiltinGet(self, VName::speed);
             V_DivAssign(speed.Value(), 2.0);
             BuiltinSet(self, VName::speed, -1, speed);

@@ -4,9 +4,6 @@
 // and, when the mana covers the spell's cost, takes it, names the player the caster, runs the
 // spell's cast event and starts the slot's cooldown from the spell's own. A spell the mana does
 // not cover is destroyed at once.
-#include "Function/Function_Game.h"
-#include "Function/Function_Interaction.h"
-#include "Object/Instance_Room.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 
@@ -34,7 +31,7 @@ void SetCooldown(CGameInstance* self, int32_t slot, const CValue& value)
 int32_t ChosenSlot(CGameInstance* self, CGameInstance* other)
 {
     for (int32_t slot = 1; slot < kSlots; ++slot)
-        if (Fast_KeyboardCheck(kKeyOne + slot - 1) && V_Equal(Cooldown(self, slot), 0.0))
+        if (Interaction_KeyboardCheck(kKeyOne + slot - 1) && V_Equal(Cooldown(self, slot), 0.0))
             return slot;
     if (V_True(Call(VFunc::mouse_check_button, self, other, {CValue(kLeftButton)}).Value()) &&
         V_Equal(Cooldown(self, kBasicSlot), 0.0))
@@ -61,7 +58,7 @@ ScriptValue* cvl_Script_spellCast(CGameInstance* self, CGameInstance* other, Scr
 
     const double x = BuiltinGet(self, VName::x).Real();
     const double y = BuiltinGet(self, VName::y).Real();
-    const int32_t id = Fast_InstanceCreate(static_cast<float>(x), static_cast<float>(y - kCastLift), Game_Trunc(object));
+    const int32_t id = Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y - kCastLift), Game_Trunc(object));
     CGameInstance* spell = Instance_FindById(id);
     if (spell == nullptr || !Game_InstanceExists(self, other, id))
         return result;  // nothing made, or its Create event destroyed it
@@ -83,7 +80,7 @@ ScriptValue* cvl_Script_spellCast(CGameInstance* self, CGameInstance* other, Scr
         CGameInstance* withSelf = self;
         CGameInstance* withOther = other;
         for (With on(withSelf, withOther, id); on.Next();)
-            Fast_InstanceDestroy(withSelf);
+            Game_InstanceDestroy(withSelf);
     }
     return result;
 }

@@ -1,7 +1,6 @@
 // spellIndexData(): the run's spell grid (50 x 10) and its thirteen rows through spellDataAdd,
 // which appends the spells that can drop to the drop lists itemIndexData made just before. A new
 // run first frees the previous run's grid.
-#include "Function/Function_Data_Structures_Grid.h"
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Tables.h"

@@ -1,5 +1,5 @@
 // The script worldIni: the level grid and the first values of a run's globals.
-#include "Function/Function_Data_Structures_Grid.h"
+#include "Veldora_Binding.h"
 #include "Veldora_CallNamed.h"
 #include "Veldora_Code.h"
 
