@@ -9,6 +9,7 @@
 
 #include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Function.h"
+#include "Corvantix/Corvantix_ScriptHost.h"
 #include "Option/Option_Main.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
@@ -30,6 +31,7 @@ std::unique_ptr<uint8_t[]> CopyInput(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Corvantix_InstallScriptHost();
     // The new engine's driver: its sources exist, and the legacy samples load through it too.
     g_Options.audioOff = 0;
     g_GameOptions.newAudio = 1;

@@ -1,6 +1,7 @@
 // The test binary's entry: each process works in a scratch folder of its own (shards run side by
 // side), and every test starts from the modules' start state whatever ran before it.
 #include "Corvantix/Corvantix_Pump.h"
+#include "Corvantix/Corvantix_ScriptHost.h"
 #include "Support/Support_MessagePump.h"
 #include "TestIsolation.h"
 
@@ -33,5 +34,6 @@ int main(int argc, char** argv)
     // posts a quit.
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
+    Corvantix_InstallScriptHost();
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_AtFiles.h"
 #include "Corvantix/Corvantix_CommandLine.h"
+#include "Corvantix/Corvantix_ScriptHost.h"
 #include "Corvantix/Corvantix_CrashDump.h"
 #include "Runner/Runner_Folders.h"
 #include "Base/Base_CommandLineOptions.h"
@@ -46,6 +47,7 @@ int Corvantix_Main(int argc, char** argv)
     Win32_InstallStopHandlers();
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
+    Corvantix_InstallScriptHost();
     CommandLine_SetFromArgs(argc, argv);
     Win32_MoveAtFiles(Win32_GetProgramDirectory());
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "Run/Run_Hooks.h"
-#include "Code/Code_Hooks.h"
 #include <cstdint>
 
 #include "IO/LoadSave_Hooks.h"
@@ -26,4 +25,5 @@ void InitSoundFunctions();
 void InitGamepadFunctions();
 void InitZukaFunctions();
 
-
+// Defines the OS, device, browser, leaderboard, achievement, asset and ds_type constants.
+void Zuka_RegisterOsConstants();

@@ -7,6 +7,7 @@
 #include "Services/Network.h"
 #include "Services/Physics.h"
 #include "Services/Shader.h"
+#include "Services/SocketTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Installs a table for the test's scope and puts back what was there.
-template <class Table>
-class CInstalled {
-public:
-    CInstalled(CSocket<Table>& socket, const Table* table) : m_socket(socket), m_previous(socket.Install(table)) {}
-    ~CInstalled() { m_socket.Install(m_previous); }
-    CInstalled(const CInstalled&) = delete;
-    CInstalled& operator=(const CInstalled&) = delete;
-
-private:
-    CSocket<Table>& m_socket;
-    const Table* m_previous;
-};
 
 // A physics subsystem that counts what the rooms ask of it.
 struct PhysicsLog {

@@ -19,6 +19,7 @@
 #include "VM/VM_Compiled.h"
 #include "Variable/Variable_Main.h"
 #include "Variable/Variable_Slots.h"
+#include "Variable_World/Variable_SlotTarget.h"
 #include "Veldora_Assets.h"
 #include "Veldora_Names.h"
 
