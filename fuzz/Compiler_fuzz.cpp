@@ -9,6 +9,7 @@
 
 #include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
+#include "Corvantix/Corvantix_ScriptHost.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Phase1.h"
@@ -32,6 +33,7 @@ void PrepareCompilerNames()
     if (prepared)
         return;
     prepared = true;
+    Corvantix_InstallScriptHost();
     Code_Function_Add("fz_none", nullptr, 0);
     Code_Function_Add("fz_one", nullptr, 1);
     Code_Function_Add("fz_two", nullptr, 2);

@@ -15,7 +15,7 @@
 #include "Function/Function_DataInterface.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Random.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 #include <gtest/gtest.h>
 

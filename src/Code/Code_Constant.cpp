@@ -11,11 +11,9 @@
 #include "Code/Code_Compiler.h"
 #include "Code/Code_ConstantTable.h"
 #include "Code/Code_Error.h"
-#include "Code/Code_Hooks.h"
+#include "Script/Script_Host.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
-#include "Code/Code_WorldTables.h"
-#include "Code/Code_WorldTables.h"
 
 namespace {
 
@@ -102,7 +100,7 @@ void Code_Constant_Init()
     const BuiltinConstant* table = Code_Constant_BuiltinTable();
     for (int32_t i = 0; i < CODE_BUILTIN_CONSTANT_COUNT; ++i)
         Code_Constant_AddReal(table[i].name, table[i].value);
-    Zuka_RegisterOsConstants();
+    g_ScriptWorld->registerOsConstants();
 }
 
 int32_t Code_Constant_Count()
@@ -161,12 +159,12 @@ bool Code_Constant_Prepare(const char* const* names, const char* const* valueTex
 
 bool Code_Constant_Prepare()
 {
-    const int32_t count = Option_ConstantCount();
+    const int32_t count = g_ScriptWorld->constantCount();
     std::vector<const char*> names;
     std::vector<const char*> values;
     for (int32_t i = 0; i < count; ++i) {
-        names.push_back(Option_ConstantName(i));
-        values.push_back(Option_ConstantValue(i));
+        names.push_back(g_ScriptWorld->constantName(i));
+        values.push_back(g_ScriptWorld->constantValue(i));
     }
     return Code_Constant_Prepare(names.data(), values.data(), count);
 }
@@ -186,8 +184,10 @@ bool Code_Constant_Resolve(const char* name, ScriptValue* out)
 {
     // Resource names come first, each table with its own exact lookup.
     using Lookup = int32_t (*)(const char*);
-    static constexpr Lookup kResources[] = {Object_Find, Sprite_Find, Sound_Find,    Audio_FindByName, Background_Find,
-                                            Path_Find,   Font_Find,   TimeLine_Find, Script_Find,      Room_Find};
+    const ScriptWorldHost& world = *g_ScriptWorld;
+    const Lookup kResources[] = {world.objectFind, world.spriteFind, world.soundFind,    world.audioFind,
+                                 world.backgroundFind, world.pathFind, world.fontFind, world.timelineFind,
+                                 Script_Find,       world.roomFind};
     ScriptValue::Free(out);
     *out = ScriptValue::Real(0);
     if (name == nullptr)

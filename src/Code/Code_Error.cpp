@@ -9,10 +9,8 @@
 #include "Code/Code_Stop.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Support/Support_MessagePump.h"
-#include "Code/Code_Hooks.h"
 #include "Services/Debug.h"
-#include "Code/Code_GameWorld.h"
-#include "Base/Base_GraphicsHost.h"
+#include "Script/Script_Host.h"
 
 bool g_WatchEvaluating = false;
 bool g_WatchError = false;
@@ -46,16 +44,16 @@ void Error_Show(const char* shownText, bool fatal)
     // A copy: the caller may hand in a text that this call replaces (error_last).
     const std::string copy = shownText != nullptr ? shownText : "";
     const char* text = shownText != nullptr ? copy.c_str() : nullptr;
-    if (Option_AbortOnAllErrors())
+    if (g_ScriptGameEnd->abortOnAllErrors())
         fatal = true;
 
     // Once the game is ending nobody is asked again, but every error is still told.
     if (!g_shown.quitting) {
-        Base_LeaveFullscreenForDialog();
+        g_ScriptGameEnd->leaveFullscreen();
         if (DebugForm_Exists())
             DebugForm::Update();
         fatal = ErrorEndsGame(text, fatal);
-        IO_Clear();
+        g_ScriptGameEnd->clearInput();
     }
 
     Error_SetLastShown(text);
@@ -66,7 +64,7 @@ void Error_Show(const char* shownText, bool fatal)
     if (fatal && !g_shown.quitting) {
         // The code that raised the error stops; the frame loop then ends the game in order.
         g_shown.quitting = true;
-        Run_RequestEnd();
+        g_ScriptGameEnd->requestEnd();
         Code_RequestStop(CODE_STOP_ERROR);
         Support_PostQuit();
     }
@@ -83,6 +81,11 @@ void Error_RuntimeFatal(const char* format, ...)
     const std::string text = Error_FormatTextV(format, args);
     va_end(args);
     Error_ShowAction(text.c_str(), true);
+}
+
+void Error_RuntimeFatalText(const char* message)
+{
+    Error_RuntimeFatal("%s", message);
 }
 
 bool Error_Occurred()

@@ -9,8 +9,14 @@
 // Main thread only.
 #pragma once
 
-#include "Value/Value_Hooks.h"
 #include <cstdint>
+
+// Formats the message and reports it with Error_ShowAction as fatal, which ends the game. While
+// g_WatchEvaluating is set it only raises g_WatchError. Returns in either case: the caller goes on
+// to its end without doing more, and the code that called it stops.
+void Error_RuntimeFatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Error_RuntimeFatal of a finished message: the report the values install (Value/Value_Errors.h).
+void Error_RuntimeFatalText(const char* message);
 
 // Set by the debugger around the evaluation of a watch expression.
 extern bool g_WatchEvaluating;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Code/Code_ErrorText.h"
-#include "Base/Base_GraphicsHost.h"
+#include "Script/Script_Host.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ SourcePlace LocateInSource(std::string_view source, size_t position)
 
 void Error_CompileError(const char* source, int32_t unitKind, int32_t position, const char* message)
 {
-    Base_LeaveFullscreenForDialog();
+    g_ScriptGameEnd->leaveFullscreen();
     if (g_compile.flag)
         return;
     g_compile.flag = true;

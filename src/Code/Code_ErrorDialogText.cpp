@@ -4,7 +4,7 @@
 
 #include "Base/Base_DebugOutput.h"
 #include "Services/Debug.h"
-#include "Base/Base_GraphicsHost.h"
+#include "Script/Script_Host.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void Error_CreateForm()
 
 bool Error_ShowDialog(const char* text, bool ignorable)
 {
-    Base_LeaveFullscreenForDialog();
+    g_ScriptGameEnd->leaveFullscreen();
     g_form.text = Error_DialogText(text);
     g_form.ignorable = ignorable;
 

@@ -6,9 +6,9 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorStack.h"
 #include "Code/Code_ErrorText.h"
-#include "Code/Code_GameWorld.h"
+#include "Script/Script_Host.h"
 #include "Services/Shader.h"
-#include "Code/Code_InstanceVariables.h"
+#include "Script/Script_Object.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -75,9 +75,9 @@ std::string ReportHeader(const char* prefix, int32_t actionNumber, const char* m
     }
     if (event.type == EVENT_TYPE_TIMELINE)
         return Error_FormatText("%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
-                                actionNumber, event.number, TimeLine_GetName(event.object), message);
+                                actionNumber, event.number, g_ScriptWorld->timelineName(event.object), message);
     return Error_FormatText("%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix, actionNumber,
-                            Event_GetName(event.type, event.number), Object_GetName(event.object), message);
+                            g_ScriptWorld->eventName(event.type, event.number), g_ScriptWorld->objectName(event.object), message);
 }
 
 // Cuts the text to the limit without splitting a UTF-8 character.
@@ -135,7 +135,7 @@ void Error_ShowAction(const char* message, bool fatal)
 
     if (running) {
         DumpVariables("Local Variables : \n", vm.locals);
-        DumpVariables("Self Variables : \n", Instance_GetVariables(vm.self));
+        DumpVariables("Self Variables : \n", Instance_VariablesOf(vm.self));
     }
     DumpVariables("Global Variables : \n", Variable_Globals());
 }

@@ -5,7 +5,7 @@
 
 #include "Support/Support_MessagePump.h"
 #include "IO/IO_Main.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // builtin families and OS variables and constants, and the pixel helper of screenshots.
 #pragma once
 
-#include "Code/Code_Hooks.h"
 #include <cstdint>
 
 #include "Support/Support_ColourWords.h"
@@ -36,4 +35,5 @@ void InitSoundFunctions();
 void InitGamepadFunctions();
 void InitZukaFunctions();
 
-
+// Defines the OS, device, browser, leaderboard, achievement, asset and ds_type constants.
+void Zuka_RegisterOsConstants();

@@ -3,7 +3,7 @@
 #include "Code/Code_ErrorText.h"
 #include "Code/Code_Variable.h"
 #include "Function/Function_Misc.h"
-#include "Code/Code_InstanceVariables.h"
+#include "Object/Instance_World.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 

@@ -5,7 +5,7 @@
 #include "Script/Script_Main.h"
 #include "Sound/Sound_Interface.h"
 #include "Graphics/Graphics_Interface.h"
-#include "Code/Code_WorldTables.h"
+#include "Object/Object_ResourceFind.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Function/Function_Resource.h"
 #include "Function/Function_ResourceArgs.h"
 #include "Object/Object_Main.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Function/Function_Resource.h"
 #include "Function/Function_ResourceArgs.h"
 #include "Script/Script_Main.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 #include "Timeline/Timeline_Class.h"
 #include "Timeline/Timeline_Main.h"
 

@@ -8,7 +8,7 @@
 
 #include "Background/Background_Class.h"
 #include "Sprite/Sprite_Class.h"
-#include "Code/Code_WorldTables.h"
+#include "Object/Object_ResourceFind.h"
 #include "Services/Shader.h"
 #include "Support/Support_ColourWords.h"
 

@@ -7,7 +7,7 @@
 #include "IO/Gamepad_Class.h"
 #include "IO/IO_Cursor.h"
 #include "IO/IO_VirtualButtons.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 
 IO_LiveState g_IOLive;
 IO_PointerEvent g_IOPointerEvents[IO_POINTER_EVENTS];

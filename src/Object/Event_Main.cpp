@@ -11,9 +11,8 @@
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
 #include "Run/Run_State.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 
-CurrentEventState g_CurrentEvent;
 int32_t g_ActionRelative = 0;
 
 namespace {

@@ -1,6 +1,6 @@
 // Events: the code of one event of one object (CEvent), and PerformEvent, the one entry through
 // which passes, room changes, instance commands and event builtins run an event. The event is
-// found along the object's parent chain; the current-event globals (Code/Code_GameWorld.h) name it
+// found along the object's parent chain; the current-event globals (Script/Script_Host.h) name it
 // while it runs and are restored afterwards, so nested runs see their own values. Main thread only.
 #pragma once
 
@@ -86,7 +86,7 @@ void Event_PerformInherited(CGameInstance* self, CGameInstance* other);
 // The search of CObjectType::FindEventInherited; `foundIn` receives the holding object's index.
 CEvent* Event_FindHandler(int32_t objectIndex, int32_t type, int32_t subtype, int32_t* foundIn);
 
-// Display names (Code/Code_GameWorld.h has Event_GetName). The texts live in buffers that the next
+// Display names (Object/Instance_World.h has Event_GetName). The texts live in buffers that the next
 // call of the same function overwrites.
 const char* Event_GetShortName(int32_t type, int32_t subtype);
 const char* Event_GetKeyName(int32_t key);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Object/Event_Main.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 
 namespace {
 

@@ -22,15 +22,6 @@ int32_t FrameCount(int32_t sprite)
 
 }  // namespace
 
-int32_t CGameInstance::VariablesOffset()
-{
-    // Measured on one block of storage laid out as an instance (never constructed: only the
-    // member's address is formed).
-    alignas(CGameInstance) static unsigned char probe[sizeof(CGameInstance)];
-    auto* instance = reinterpret_cast<CGameInstance*>(probe);
-    return static_cast<int32_t>(reinterpret_cast<unsigned char*>(&instance->m_variables) - probe);
-}
-
 CGameInstance::CGameInstance(float x, float y, int32_t id, int32_t objectIndex, bool join)
     : creationSerial(g_StepSerial), i_id(id)
 {

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
+#include "Script/Script_Object.h"
 #include "Variable/Variable_SlotArray.h"
 
 class CCode;
@@ -25,7 +27,8 @@ extern uint64_t g_StepSerial;
 constexpr int32_t INSTANCE_ALARMS = 12;
 constexpr int32_t INSTANCE_ID_FIRST = 100000;
 
-class alignas(64) CGameInstance {
+// The script object (the variable list) starts the record: the machine reads it in place.
+class alignas(64) CGameInstance : public CScriptObject {
 public:
     // An instance of `objectIndex` at (x, y); joins the object's lists when `join` is set.
     CGameInstance(float x, float y, int32_t id, int32_t objectIndex, bool join);
@@ -119,11 +122,6 @@ public:
     bool AdvancePath();
 
     CObjectType* GetObject() const { return m_object; }
-    // The variable list; nullptr in a game whose code is compiled into the program, where the
-    // instance keeps its own variables in slots instead.
-    CVariableList* GetVariables() const { return m_variables; }
-    // The byte offset of the variable list pointer in the record (Instance_VariablesOf).
-    static int32_t VariablesOffset();
     // The own-variable slots of a compiled game (slot k is element k), nullptr without them.
     ScriptValue* Slots() const { return m_slots.Values(); }
     int32_t SlotCount() const { return m_slots.Count(); }
@@ -154,11 +152,6 @@ public:
     float i_x = 0;
     float i_y = 0;
 
-private:
-    // With the position in the first line: a step event's code reads both.
-    CVariableList* m_variables = nullptr;
-
-public:
     int32_t i_pathindex = -1;
     float i_pathposition = 0;
     float i_pathpositionprevious = 0;
@@ -212,6 +205,9 @@ private:
     std::vector<CObjectType*> m_joined;
     std::vector<SLinkedListNode<CGameInstance>*> m_joinedNodes;  // its node in each joined list
 };
+
+// Script_ObjectOf reads the script object at the start of the record: one base, no virtual table.
+static_assert(std::is_base_of_v<CScriptObject, CGameInstance> && !std::is_polymorphic_v<CGameInstance>);
 
 // A value within 0.0001 of an integer becomes that integer.
 float Instance_Snap(float value);

@@ -6,8 +6,7 @@
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
-#include "Code/Code_GameWorld.h"
-#include "Code/Code_InstanceVariables.h"
+#include "Object/Instance_World.h"
 
 namespace {
 
@@ -101,13 +100,29 @@ CGameInstance* World_FindInstance(int32_t id)
     return instance != nullptr && !instance->i_marked ? instance : nullptr;
 }
 
-// Known once the engine's own instances have answered (Instance_GetVariables).
-int32_t g_InstanceVariablesAt = -1;
+namespace {
+
+// The engine's own instances: the machine reads their variable lists in place.
+constexpr ScriptInstanceHost kOwnInstances = {World_ForEachTarget, World_FindInstance, Instance_GetVariables, false};
+// A world installed in their place: the machine asks it for every instance's variables.
+constexpr ScriptInstanceHost kProvidedInstances = {World_ForEachTarget, World_FindInstance, Instance_GetVariables, true};
+// What the instance host was before a world was installed in place of the engine's instances.
+const ScriptInstanceHost* s_hostBeforeProvider = nullptr;
+
+}  // namespace
 
 void World_SetInstanceProvider(const WorldInstanceProvider* provider)
 {
+    if (provider != nullptr && s_instanceProvider == nullptr)
+        s_hostBeforeProvider = g_ScriptInstances.Install(&kProvidedInstances);
+    else if (provider == nullptr && s_instanceProvider != nullptr)
+        g_ScriptInstances.Install(s_hostBeforeProvider);
     s_instanceProvider = provider;
-    g_InstanceVariablesAt = -1;
+}
+
+const ScriptInstanceHost* World_ScriptInstances()
+{
+    return &kOwnInstances;
 }
 
 const WorldInstanceProvider* World_GetInstanceProvider()
@@ -121,6 +136,5 @@ CVariableList* Instance_GetVariables(CGameInstance* instance)
         return nullptr;
     if (s_instanceProvider != nullptr)
         return s_instanceProvider->variables != nullptr ? s_instanceProvider->variables(instance) : nullptr;
-    g_InstanceVariablesAt = CGameInstance::VariablesOffset();
     return instance->GetVariables();
 }

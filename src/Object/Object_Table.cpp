@@ -8,8 +8,8 @@
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
-#include "Code/Code_GameWorld.h"
-#include "Code/Code_WorldTables.h"
+#include "Object/Instance_World.h"
+#include "Object/Object_ResourceFind.h"
 
 uint32_t g_ObjectMarkerFlag = 0;
 

@@ -5,7 +5,7 @@
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
 #include "Platform/MemoryManager.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 
 namespace {
 

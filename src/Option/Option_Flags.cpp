@@ -1,5 +1,4 @@
 // The game options the script engine reads.
-#include "Code/Code_Hooks.h"
 #include "Option/Option_Main.h"
 
 bool Option_AbortOnAllErrors()

@@ -3,7 +3,6 @@
 // data file without "OPTN" runs with the defaults below.
 #pragma once
 
-#include "Code/Code_Hooks.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -69,3 +68,12 @@ bool Option_Read(CImageReader& reader, uint64_t payloadOffset, uint64_t size, ui
 
 // Drops the constants.
 void Option_ClearConstantTables();
+
+// The game's constants, in chunk order; entries without a name are left out.
+int32_t Option_ConstantCount();
+// Name / value text of constant `index`; nullptr outside 0 .. count - 1 (and for an absent value).
+const char* Option_ConstantName(int32_t index);
+const char* Option_ConstantValue(int32_t index);
+// The game's options "abort on all errors" and "report unset variables".
+bool Option_AbortOnAllErrors();
+bool Option_ReportUnsetVariables();

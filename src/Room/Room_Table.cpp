@@ -11,7 +11,7 @@
 #include "Room/Room_Table.h"
 #include "Room/Room_Views.h"
 #include "Runner/Runner_GameInfo.h"
-#include "Code/Code_WorldTables.h"
+#include "Object/Object_ResourceFind.h"
 
 namespace {
 

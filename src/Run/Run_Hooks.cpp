@@ -1,5 +1,4 @@
 // The run state as the script engine's error reports read and end it.
-#include "Code/Code_Hooks.h"
 #include "Run/Run_State.h"
 
 bool Run_IsRunning()

@@ -13,7 +13,7 @@
 #include "Runner/Runner_GameInfo.h"
 #include "Variable/Variable_Globals.h"
 #include "Variable/Variable_Main.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 namespace {
 

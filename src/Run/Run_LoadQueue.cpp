@@ -14,7 +14,7 @@
 #include "Run/Run_Save.h"
 #include "Run/Run_SaveSum.h"
 #include "Run/Run_State.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Room/Room_Draw.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 #include "Graphics/Graphics_Interface.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Run/Run_State.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Variable/Variable_Main.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 namespace {
 

@@ -152,3 +152,7 @@ int32_t Run_MakeHttpAsyncMap(const HTTP_REQ_CONTEXT* request, int32_t* map);
 void Run_CollisionEvents();
 // Draws the room: the Draw event of every visible instance, highest depth first.
 void Run_DrawRoom();
+
+// Whether the frame loop runs; asks the loop to end the game after the current event.
+bool Run_IsRunning();
+void Run_RequestEnd();

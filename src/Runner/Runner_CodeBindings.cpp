@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Code/Code_Compiled.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 #include "Object/Event_Main.h"
 #include "Object/Object_Main.h"
 #include "Room/Room_Main.h"

@@ -21,7 +21,7 @@
 #include "Run/Run_Host.h"
 #include "Sound/Sound_Interface.h"
 #include "Support/Support_Files.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 GameDataImage g_GameData;
 DebugInfoImage g_DebugInfo;

@@ -3,7 +3,6 @@
 // place and stays valid until the game data is freed; everything kept here points into it.
 #pragma once
 
-#include "Code/Code_Hooks.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -88,3 +87,7 @@ inline uint8_t* Runner_FixOffset(uint32_t offset, uint8_t* base)
 
 // Texture id made for "TXTR" entry `index`; -1 outside the table.
 int32_t Runner_GetTextureId(int32_t index);
+
+// String `index` of the "STRG" table; nullptr outside the table or for an absent entry. Indexes
+// from VMGEN_RUNTIME_STRING_BASE name the texts of code compiled at run time (VM_GenStrings.h).
+const char* Runner_GetString(int32_t index);

@@ -2,7 +2,7 @@
 // tick, the sound chunks of the game data and name lookups. The audio subsystem owns all of it.
 #pragma once
 
-#include "Code/Code_WorldTables.h"
+#include "Object/Object_ResourceFind.h"
 #include <cstddef>
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Object/Event_Main.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 
 namespace {
 

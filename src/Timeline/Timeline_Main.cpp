@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Code/Code_GameWorld.h"
-#include "Code/Code_WorldTables.h"
+#include "Object/Instance_World.h"
+#include "Object/Object_ResourceFind.h"
 #include "Timeline/Timeline_Class.h"
 #include "Timeline/Timeline_Table.h"
 

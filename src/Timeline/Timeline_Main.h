@@ -1,8 +1,8 @@
 // The timeline table: timelines by index with their names. Indexes never move: a deleted
 // timeline leaves its slot empty. The table is emptied before the chunks are read, filled by the
 // "TMLN" reader, compiled when the game is prepared, changed by scripts while the game runs and
-// freed with the game data. Main thread only. (TimeLine_GetName is in Code/Code_GameWorld.h,
-// TimeLine_Find in Code/Code_WorldTables.h.)
+// freed with the game data. Main thread only. (TimeLine_GetName is in Object/Instance_World.h,
+// TimeLine_Find in Object/Object_ResourceFind.h.)
 #pragma once
 
 #include <cstddef>

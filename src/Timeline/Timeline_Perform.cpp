@@ -3,7 +3,7 @@
 #include "Object/Event_Main.h"
 #include "Run/Run_State.h"
 #include "Script/Script_Main.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 #include "Timeline/Timeline_Class.h"
 #include "Timeline/Timeline_Main.h"
 

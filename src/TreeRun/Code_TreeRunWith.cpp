@@ -4,7 +4,7 @@
 
 #include "Code/Code_Operator.h"
 #include "TreeRun/Code_TreeRun.h"
-#include "Code/Code_GameWorld.h"
+#include "Script/Script_Host.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int32_t RunOnce(CodeRunContext* ctx, CGameInstance* instance, const CodeNode& bo
 int32_t RunEach(CodeRunContext* ctx, int32_t target, const CodeNode& body, ScriptValue* result)
 {
     std::vector<CGameInstance*> instances;
-    World_ForEachTarget(target, WORLD_LISTS_OBJECT_ONLY, Collect, &instances);
+    g_ScriptInstances->forEachTarget(target, WORLD_LISTS_OBJECT_ONLY, Collect, &instances);
     CWithScope scope(ctx);
     for (CGameInstance* instance : instances) {
         scope.Enter(instance);
@@ -93,7 +93,7 @@ int32_t Code_ExecWith(CodeRunContext* ctx, const CodeNode& node, ScriptValue* re
     if (target >= kFirstInstanceId) {
         // Only a live instance: not one marked for destruction or deactivated.
         std::vector<CGameInstance*> found;
-        World_ForEachTarget(target, WORLD_LISTS_OBJECT_ONLY, Collect, &found);
+        g_ScriptInstances->forEachTarget(target, WORLD_LISTS_OBJECT_ONLY, Collect, &found);
         return found.empty() ? CODE_RUN_NORMAL : RunOnce(ctx, found.front(), body, result);
     }
     if (target == INSTANCE_ALL || target >= 0)

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Code/Code_InstanceVariables.h"
+#include "Script/Script_Object.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Operand.h"
 #include "VM/VM_Stack.h"

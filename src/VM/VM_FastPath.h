@@ -23,7 +23,7 @@
 #include "VM/VM_Stack.h"
 #include "Platform/MemoryManager.h"
 #include "Value/Value_Epsilon.h"
-#include "Code/Code_InstanceVariables.h"
+#include "Script/Script_Object.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 

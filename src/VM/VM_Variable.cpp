@@ -10,8 +10,7 @@
 #include "VM/VM_Stack.h"
 #include "VM/VM_Variable.h"
 #include "Platform/MemoryManager.h"
-#include "Code/Code_Hooks.h"
-#include "Code/Code_GameWorld.h"
+#include "Script/Script_Host.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -40,9 +39,9 @@ CGameInstance* TargetOf(const VariableAccess& access)
 {
     CGameInstance* instance = nullptr;
     if (access.instance >= VM_INSTANCE_ID_BASE)
-        instance = World_FindInstance(access.instance);
+        instance = g_ScriptInstances->findInstance(access.instance);
     else if (access.instance == VM_INSTANCE_ALL || access.instance >= 0)
-        World_ForEachTarget(access.instance, WORLD_LISTS_CHANGED | WORLD_LISTS_ACTIVATED, TakeFirst, &instance);
+        g_ScriptInstances->forEachTarget(access.instance, WORLD_LISTS_CHANGED | WORLD_LISTS_ACTIVATED, TakeFirst, &instance);
     return instance;
 }
 
@@ -79,11 +78,11 @@ bool WriteOne(CGameInstance* instance, void* user)
 bool WriteOnTarget(const VariableAccess& access, const ScriptValue* value)
 {
     if (access.instance >= VM_INSTANCE_ID_BASE) {
-        CGameInstance* instance = World_FindInstance(access.instance);
+        CGameInstance* instance = g_ScriptInstances->findInstance(access.instance);
         return instance == nullptr || Variable_SetValue(instance, access.id, access.index, value);
     }
     TargetWrite write{&access, value, true};
-    World_ForEachTarget(access.instance, WORLD_LISTS_CHANGED, WriteOne, &write);
+    g_ScriptInstances->forEachTarget(access.instance, WORLD_LISTS_CHANGED, WriteOne, &write);
     return write.result;
 }
 
@@ -313,7 +312,7 @@ uint8_t* Shuffle(uint32_t word, uint8_t* sp, VMContext* ctx)
         VM_StoreInt(out, VM_Load<int32_t>(operand));
         break;
     case VM_TYPE_STRING:
-        VM_StoreText(out, CopyText(Runner_GetString(VM_Load<int32_t>(operand))));
+        VM_StoreText(out, CopyText(g_ScriptWorld->gameString(VM_Load<int32_t>(operand))));
         break;
     case VM_TYPE_WATCH: {
         const int32_t index = VM_Load<int32_t>(operand);

@@ -9,7 +9,7 @@
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Stack.h"
 #include "Platform/MemoryManager.h"
-#include "Code/Code_GameWorld.h"
+#include "Script/Script_Host.h"
 #include "Code/Code_Stop.h"
 
 namespace {
@@ -76,7 +76,7 @@ int32_t VM_CollectWithTargets(int32_t target, uint32_t lists, CGameInstance** fi
     *first = nullptr;
     *rest = nullptr;
     CTargetList found;
-    World_ForEachTarget(target, lists, CTargetList::Add, &found);
+    g_ScriptInstances->forEachTarget(target, lists, CTargetList::Add, &found);
     const int32_t count = found.Count();
     if (count == 0)
         return 0;

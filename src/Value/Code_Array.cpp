@@ -2,7 +2,7 @@
 #include "Value/Code_Value.h"
 
 #include "Value/Code_ArrayRecord.h"
-#include "Value/Value_Hooks.h"
+#include "Value/Value_Errors.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstdint>
@@ -111,7 +111,7 @@ bool ScriptValue::GetElement(ScriptValue* out, ScriptValue* src, int32_t index)
 {
     if (src->Kind() != VALUE_ARRAY) {
         if (index != -1)
-            Error_RuntimeFatal("trying to index variable that is not an array");
+            Value_ReportError("trying to index variable that is not an array");
         Copy(out, src);
         return true;
     }

@@ -1,4 +1,4 @@
-#include "Code/Code_InstanceVariables.h"
+#include "Script/Script_Object.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 
@@ -12,7 +12,7 @@ constexpr int32_t kLastBuiltinId = 9999;
 bool Variable_GetValue(CGameInstance* instance, int32_t id, int32_t index, ScriptValue* out)
 {
     if (id > kLastBuiltinId) {
-        CVariableList* variables = Instance_GetVariables(instance);
+        CVariableList* variables = Instance_VariablesOf(instance);
         if (variables == nullptr)
             return Variable_ReadUnset(out);
         return variables->GetVar(id, index, out);
@@ -28,7 +28,7 @@ bool Variable_GetValue(CGameInstance* instance, int32_t id, int32_t index, Scrip
 bool Variable_SetValue(CGameInstance* instance, int32_t id, int32_t index, const ScriptValue* value)
 {
     if (id > kLastBuiltinId) {
-        CVariableList* variables = Instance_GetVariables(instance);
+        CVariableList* variables = Instance_VariablesOf(instance);
         if (variables != nullptr)
             variables->SetVar(id, index, value);
         return true;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "Code/Code_Hooks.h"
+#include "Script/Script_Host.h"
 #include "Variable/Variable_NodePool.h"
 
 bool Variable_ReadUnset(ScriptValue* out)
 {
-    if (Option_ReportUnsetVariables()) {
+    if (g_ScriptGameEnd->reportUnsetVariables()) {
         *out = ScriptValue::Real(VARIABLE_UNSET_VALUE);
         return false;
     }

@@ -151,6 +151,12 @@ int32_t Variable_GlobalFlagCount();
 // written, false for any other negative target.
 bool Variable_GetOnTarget(int32_t target, int32_t id, int32_t index, ScriptValue* out);
 bool Variable_SetOnTarget(int32_t target, int32_t id, int32_t index, const ScriptValue* value);
+// The instance a read on the target takes (nullptr when there is none), and a write that calls
+// `writer` on every instance the target names, as the two above do for variables by id.
+CGameInstance* Variable_FirstOnTarget(int32_t target);
+using VariableInstanceWriter = bool (*)(CGameInstance* instance, int32_t key, int32_t index, const ScriptValue* value);
+bool Variable_WriteOnTarget(int32_t target, VariableInstanceWriter writer, int32_t key, int32_t index,
+                            const ScriptValue* value);
 
 // Game preparation: a new empty global list and 10000 cleared flags.
 void Variable_CreateGlobals();

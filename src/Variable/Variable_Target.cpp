@@ -1,19 +1,13 @@
-// Variable access on a target that names instances (all, an object, an instance id): variables by
-// id, and the own-variable slots of a compiled game.
-#include "Code/Code_Error.h"
-#include "Code/Code_GameWorld.h"
-#include "Object/Instance_Main.h"
+// Variable access on a target that names instances (all, an object, an instance id), asked of
+// the instance host.
+#include "Script/Script_Host.h"
 #include "Variable/Variable_Main.h"
-#include "Variable/Variable_Slots.h"
 
 namespace {
 
 // Ids from here name instances; below, object indexes.
 constexpr int32_t kFirstInstanceId = 100000;
 constexpr int32_t kTargetAll = -3;
-
-// How one instance is written: a variable id or a slot number, the index and the value.
-using InstanceWriter = bool (*)(CGameInstance* instance, int32_t key, int32_t index, const ScriptValue* value);
 
 bool TakeFirst(CGameInstance* instance, void* user)
 {
@@ -22,7 +16,7 @@ bool TakeFirst(CGameInstance* instance, void* user)
 }
 
 struct TargetWrite {
-    InstanceWriter writer;
+    VariableInstanceWriter writer;
     int32_t key;
     int32_t index;
     const ScriptValue* value;
@@ -36,55 +30,34 @@ bool WriteOne(CGameInstance* instance, void* user)
     return true;
 }
 
-// The instance a read takes: the one of the id, or the first of all or of the object.
-CGameInstance* FirstOnTarget(int32_t target)
+}  // namespace
+
+CGameInstance* Variable_FirstOnTarget(int32_t target)
 {
     CGameInstance* instance = nullptr;
     if (target >= kFirstInstanceId)
-        instance = World_FindInstance(target);
+        instance = g_ScriptInstances->findInstance(target);
     else if (target == kTargetAll || target >= 0)
-        World_ForEachTarget(target, WORLD_LISTS_CHANGED | WORLD_LISTS_ACTIVATED, TakeFirst, &instance);
+        g_ScriptInstances->forEachTarget(target, WORLD_LISTS_CHANGED | WORLD_LISTS_ACTIVATED, TakeFirst, &instance);
     return instance;
 }
 
-bool WriteOnTarget(int32_t target, InstanceWriter writer, int32_t key, int32_t index, const ScriptValue* value)
+bool Variable_WriteOnTarget(int32_t target, VariableInstanceWriter writer, int32_t key, int32_t index, const ScriptValue* value)
 {
     if (target >= kFirstInstanceId) {
-        CGameInstance* instance = World_FindInstance(target);
+        CGameInstance* instance = g_ScriptInstances->findInstance(target);
         return instance == nullptr || writer(instance, key, index, value);
     }
     if (target != kTargetAll && target < 0)
         return false;
     TargetWrite write{writer, key, index, value, true};
-    World_ForEachTarget(target, WORLD_LISTS_CHANGED, WriteOne, &write);
+    g_ScriptInstances->forEachTarget(target, WORLD_LISTS_CHANGED, WriteOne, &write);
     return write.result;
 }
 
-// The instance's slot, or nullptr after reporting a slot it does not have.
-ScriptValue* SlotOf(CGameInstance* instance, int32_t slot)
-{
-    if (slot < 0 || slot >= instance->SlotCount()) {
-        Error_RuntimeFatal("Variable slot %d is out of range: the instance has %d", slot, instance->SlotCount());
-        return nullptr;
-    }
-    return &instance->Slots()[slot];
-}
-
-bool WriteSlot(CGameInstance* instance, int32_t slot, int32_t index, const ScriptValue* value)
-{
-    ScriptValue* target = SlotOf(instance, slot);
-    if (target == nullptr)
-        return false;
-    g_ArrayBoundsError.flag = false;
-    ScriptValue::SetElement(target, value, index);
-    return true;
-}
-
-}  // namespace
-
 bool Variable_GetOnTarget(int32_t target, int32_t id, int32_t index, ScriptValue* out)
 {
-    CGameInstance* instance = FirstOnTarget(target);
+    CGameInstance* instance = Variable_FirstOnTarget(target);
     if (instance == nullptr)
         return false;
     return Variable_GetValue(instance, id, index, out);
@@ -92,26 +65,5 @@ bool Variable_GetOnTarget(int32_t target, int32_t id, int32_t index, ScriptValue
 
 bool Variable_SetOnTarget(int32_t target, int32_t id, int32_t index, const ScriptValue* value)
 {
-    return WriteOnTarget(target, Variable_SetValue, id, index, value);
-}
-
-bool Variable_GetSlotOnTarget(int32_t target, int32_t slot, int32_t index, ScriptValue* out)
-{
-    CGameInstance* instance = FirstOnTarget(target);
-    if (instance == nullptr)
-        return false;
-    ScriptValue* value = SlotOf(instance, slot);
-    if (value == nullptr) {
-        ScriptValue::Free(out);
-        *out = ScriptValue::Real(0.0);
-        return false;
-    }
-    g_ArrayBoundsError.flag = false;
-    ScriptValue::GetElement(out, value, index);
-    return true;
-}
-
-bool Variable_SetSlotOnTarget(int32_t target, int32_t slot, int32_t index, const ScriptValue* value)
-{
-    return WriteOnTarget(target, WriteSlot, slot, index, value);
+    return Variable_WriteOnTarget(target, Variable_SetValue, id, index, value);
 }

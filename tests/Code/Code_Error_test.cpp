@@ -13,7 +13,7 @@
 #include "Base/Base_CommandLineOptions.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_State.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 #include "Variable/Variable_Main.h"
 
 namespace {

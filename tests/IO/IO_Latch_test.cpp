@@ -2,7 +2,7 @@
 #include <string>
 
 #include "IO/IOTestSupport.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "Base/Base_Console.h"
 #include "Buffer/Buffer_Standard.h"
 #include "Object/WorldTestSupport.h"
-#include "Code/Code_InstanceVariables.h"
+#include "Script/Script_Object.h"
 
 namespace {
 

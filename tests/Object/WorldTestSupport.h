@@ -24,8 +24,8 @@
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Run/Run_State.h"
-#include "Code/Code_GameWorld.h"
-#include "Code/Code_WorldTables.h"
+#include "Object/Instance_World.h"
+#include "Object/Object_ResourceFind.h"
 #include "Variable/Variable_Main.h"
 
 struct WorldEventSource {

@@ -9,7 +9,7 @@
 #include "LoadSave/LoadSave.h"
 #include "Run/RunTestSupport.h"
 #include "Run/Run_Save.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 class SavedGameTest : public PackedGameTest {
 protected:

@@ -20,7 +20,7 @@
 #include "Run/RunSaveSupport.h"
 #include "Run/Run_Save.h"
 #include "Runner/Runner_GameInfo.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 namespace {
 

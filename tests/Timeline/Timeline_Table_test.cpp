@@ -1,8 +1,8 @@
 // The timeline table: indexes that never move, names, lookups of empty and outside indexes.
 #include <gtest/gtest.h>
 
-#include "Code/Code_GameWorld.h"
-#include "Code/Code_WorldTables.h"
+#include "Object/Instance_World.h"
+#include "Object/Object_ResourceFind.h"
 #include "Timeline/TimelineTestSupport.h"
 
 namespace {

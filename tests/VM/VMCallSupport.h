@@ -16,7 +16,7 @@
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
 #include "Script/Script_Table.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 #include "Variable/Variable_Main.h"
 
 // One script: its code, and optionally a line table (pairs of code offset and text position)

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "Value/Code_Value.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 // Registers every builtin variable; empties the table again on destruction.
 class CBuiltinTable {

@@ -10,6 +10,7 @@
 #include "Variable/CompiledProgramSupport.h"
 #include "Variable/Variable_SlotArray.h"
 #include "Variable/Variable_Slots.h"
+#include "Variable_World/Variable_SlotTarget.h"
 
 namespace {
 

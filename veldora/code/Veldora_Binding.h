@@ -43,6 +43,8 @@
 #include "Value/Value_Epsilon.h"
 #include "Variable/Variable_Main.h"
 #include "Variable/Variable_Slots.h"
+#include "Variable_World/Variable_SlotTarget.h"
+
 // veldora's own lists come after the run-time's headers, which they use.
 #include "Veldora_Assets.h"
 #include "Veldora_Names.h"

@@ -7,7 +7,7 @@
 #include "Base/SDL/Base_MessageBoxDisplaySDL.h"
 #include "Code/Code_Stop.h"
 #include "Support/Support_MessagePump.h"
-#include "Code/Code_Hooks.h"
+#include "Script/Script_Host.h"
 #include "Support/Posix/Support_ModalChildPosix.h"
 
 namespace {
@@ -51,7 +51,7 @@ void SettleWindow()
 bool KeepWaiting()
 {
     Support_PumpMessages();
-    return !Code_StopSignalled() && !(s_loopRan && !Run_IsRunning());
+    return !Code_StopSignalled() && !(s_loopRan && !g_ScriptGameEnd->isRunning());
 }
 
 // In the child process: shows the box and answers the button, kNotShown when it cannot be shown.
@@ -81,7 +81,7 @@ ModalChildOutcome ShowErrorBox(const std::string& text, bool ignorable, int* pre
     box.numbuttons = count;
     box.buttons = buttons;
     *pressed = kButtonClosed;
-    s_loopRan = Run_IsRunning();
+    s_loopRan = g_ScriptGameEnd->isRunning();
     const ModalChildOutcome outcome = Support_RunModalInChild(ShowBoxInChild, &box, pressed, KeepWaiting);
     return outcome == MODAL_CHILD_ANSWERED && *pressed == kNotShown ? MODAL_CHILD_FAILED : outcome;
 }

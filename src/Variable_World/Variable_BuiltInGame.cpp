@@ -11,12 +11,12 @@
 #include "Platform/MemoryManager.h"
 #include "Run/Run_State.h"
 #include "Runner/Runner_GameInfo.h"
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Support/Support_TempFolder.h"
 #include "Support/Support_Timing.h"
-#include "Variable/Variable_BuiltInRows.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Variable_World/Variable_BuiltInRows.h"
+#include "Variable_World/Variable_RunGlobals.h"
 #include "Support/Support_Utf8.h"
 
 namespace {

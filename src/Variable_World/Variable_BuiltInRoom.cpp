@@ -9,7 +9,7 @@
 #include "Run/Run_Commands.h"
 #include "Run/Run_State.h"
 #include "Graphics/Graphics_Interface.h"
-#include "Variable/Variable_BuiltInRows.h"
+#include "Variable_World/Variable_BuiltInRows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "Code/Code_Arguments.h"
 #include "Code/Code_Error.h"
 #include "Object/Event_Main.h"
-#include "Variable/Variable_BuiltInRows.h"
+#include "Variable_World/Variable_BuiltInRows.h"
 
 namespace {
 

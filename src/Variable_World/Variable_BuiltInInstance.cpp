@@ -1,7 +1,7 @@
 // The builtin variables of an instance's position and motion, identity, alarms, flags, depth and
 // bounding box.
 #include "Object/Instance_Room.h"
-#include "Variable/Variable_BuiltInRows.h"
+#include "Variable_World/Variable_BuiltInRows.h"
 
 namespace {
 

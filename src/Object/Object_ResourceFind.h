@@ -1,6 +1,6 @@
-// What the script engine uses of the game world's resource tables before they exist: the name
-// lookups of objects, paths, timelines and rooms. Each answers the index of the first present
-// resource whose name equals the text exactly (case-sensitive), or -1.
+// The name lookups of the world's resource tables (objects, paths, timelines, rooms, sprites,
+// backgrounds, fonts, sounds). Each answers the index of the first present resource whose name
+// equals the text exactly (case-sensitive), or -1.
 #pragma once
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 
 #include "Base/Base_Console.h"
 #include "Run/Run_Host.h"
-#include "Variable/Variable_BuiltInRows.h"
-#include "Variable/Variable_RunGlobals.h"
+#include "Variable_World/Variable_BuiltInRows.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 namespace {
 

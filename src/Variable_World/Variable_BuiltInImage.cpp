@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "Graphics/Graphics_Interface.h"
-#include "Variable/Variable_BuiltInRows.h"
+#include "Variable_World/Variable_BuiltInRows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // a body's state yet (and the room layer no physics world), so every row fails as it does for an
 // instance without a body: the read gives real 0 and false, the write changes nothing and gives
 // false, which the interpreters report.
-#include "Variable/Variable_BuiltInRows.h"
+#include "Variable_World/Variable_BuiltInRows.h"
 
 namespace {
 

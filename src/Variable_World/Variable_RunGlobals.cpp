@@ -1,4 +1,4 @@
-#include "Variable/Variable_RunGlobals.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 #include <cstring>
 

@@ -1,0 +1,5 @@
+// The program's start installs what the script engine asks of the world (Script/Script_Host.h)
+// and the script engine's report of the values' run-time errors (Value/Value_Errors.h).
+#pragma once
+
+void Corvantix_InstallScriptHost();
