@@ -58,6 +58,8 @@ const TierCase kCases[] = {
     {"ErrorInsideAScript", "n = 0; for (i = 3; i > -3; i -= 1) n += tier_fail(i); r = 1;", "division by zero"},
     {"TypeErrorAfterStores", "a = 1; b = 'x'; c = a + 1; d = b - a; e = 2;", "error"},
     {"ArrayIndexError", "a[2] = 1; n = a[1]; m = a[4]; r = 1;", "array index"},
+    // Mended: the machine pushed a folded negative zero as the integer 0.
+    {"NegatedZeroConstant", "r = -0; path_print(-0); path_print(-(1 - 1)); s = string(-0.0);"},
     {"ExitInALoop", "n = 0; while (true) { n += 1; if (n == 4) exit; } n = -1;"},
 };
 
