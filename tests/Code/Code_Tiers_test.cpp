@@ -60,6 +60,12 @@ const TierCase kCases[] = {
     {"ArrayIndexError", "a[2] = 1; n = a[1]; m = a[4]; r = 1;", "array index"},
     // Mended: the machine pushed a folded negative zero as the integer 0.
     {"NegatedZeroConstant", "r = -0; path_print(-0); path_print(-(1 - 1)); s = string(-0.0);"},
+    // Mended: the tree interpreter (and the folding of constants) rounded the bitwise operators'
+    // reals and saturated them where the machine truncates them (the lowest beyond the range); and
+    // the machine's compound bitwise assignment took its variable as a 64-bit integer.
+    {"BitwiseOnReals", "a = 0; a ^= 4294967296.5; b = 1; c = 33; d = b << c; e = 3.5; f = ~e; g = -7.5 | 0; "
+                       "h = 10000000000.5 >> c; k = (e & 6) + (e | 8); m = -1 >> 40; n = 2147483648 | 0; "
+                       "p = 6.5; p |= 1; q = 4294967297; q &= 3; t = 3.5 | 0; u = ~3.5;"},
     {"ExitInALoop", "n = 0; while (true) { n += 1; if (n == 4) exit; } n = -1;"},
 };
 
