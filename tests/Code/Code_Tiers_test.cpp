@@ -66,6 +66,11 @@ const TierCase kCases[] = {
     {"BitwiseOnReals", "a = 0; a ^= 4294967296.5; b = 1; c = 33; d = b << c; e = 3.5; f = ~e; g = -7.5 | 0; "
                        "h = 10000000000.5 >> c; k = (e & 6) + (e | 8); m = -1 >> 40; n = 2147483648 | 0; "
                        "p = 6.5; p |= 1; q = 4294967297; q &= 3; t = 3.5 | 0; u = ~3.5;"},
+    {"SwitchWithTwoDefaults", "r = 0; a = 2; switch (a) { default: r += 1; break; default: r += 10; case 2: r += 100; }"},
+    // Mended: the machine's fused statements lost a call's result when a jump came straight after
+    // the call (a switch on a call whose first label is default).
+    {"SwitchOnACallThatOpensWithDefault", "var l; l = 1; switch (tier_count()) { default: l = 0; break; case 7: l = 2; } "
+                                          "r = l + tier_count();"},
     {"ExitInALoop", "n = 0; while (true) { n += 1; if (n == 4) exit; } n = -1;"},
 };
 
