@@ -71,6 +71,9 @@ const TierCase kCases[] = {
     // the call (a switch on a call whose first label is default).
     {"SwitchOnACallThatOpensWithDefault", "var l; l = 1; switch (tier_count()) { default: l = 0; break; case 7: l = 2; } "
                                           "r = l + tier_count();"},
+    // Mended: the tree interpreter read a compound assignment's variable after working out the
+    // value, so a call in the value that changed the variable changed the result.
+    {"CompoundAssignmentReadsFirst", "global.calls = 2; global.calls *= tier_count(); a[1] = 5; a[1] += tier_count();"},
     {"ExitInALoop", "n = 0; while (true) { n += 1; if (n == 4) exit; } n = -1;"},
 };
 
