@@ -66,6 +66,8 @@ private:
         return kNames[Pick(static_cast<int>(std::size(kNames)))];
     }
 
+    // An index: a constant, a loop counter or one computed, kept from below 0 (the machine reads
+    // and stores at a negative index where the tree interpreter reports it).
     std::string Index(int depth)
     {
         switch (Pick(4)) {
@@ -74,7 +76,7 @@ private:
         case 1:
             return m_loops > 0 ? "c" + std::to_string(Pick(m_loops)) : "1";
         default:
-            return "(" + Numeric(depth + 1) + ") mod 6";
+            return "abs(round(" + Numeric(depth + 1) + ") mod 6)";
         }
     }
 
