@@ -167,8 +167,10 @@ int64_t Quotient64(int64_t a, int64_t b)
 // An operator of two reals; false with `error` set when it fails.
 bool OnReals(int32_t op, double a, double b, double* result, const char** error)
 {
-    const int32_t ia = Code_RoundToInt32(a);
-    const int32_t ib = Code_RoundToInt32(b);
+    // The bitwise operators take reals as the machine makes them 32-bit integers: truncated, NaN
+    // and reals beyond the range giving the lowest.
+    const int32_t ia = Num_TruncateOrLowest32(a);
+    const int32_t ib = Num_TruncateOrLowest32(b);
     switch (op) {
     case TOKEN_PLUS:
         *result = a + b;
@@ -306,7 +308,7 @@ bool Code_UnaryOperation(const CCode* unit, int32_t position, int32_t op, Script
         value->real = -value->real;
         return true;
     case TOKEN_BIT_NOT:
-        value->real = ~Code_RoundToInt32(value->real);
+        value->real = ~Num_TruncateOrLowest32(value->real);
         return true;
     default:
         return Fail(unit, position, "Internal error: unknown unary operator.");

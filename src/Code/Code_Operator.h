@@ -18,12 +18,12 @@ constexpr uint64_t CODE_MAX_TEXT_LENGTH = VALUE_TEXT_LIMIT;
 // comparisons (= and == alike, < <= != >= >) giving 1 or 0, && || ^^ (operands true from 0.5),
 // div on both operands truncated to 64-bit integers (Code_TruncateToInt64) with a quotient
 // rounded toward zero, mod the real remainder (fmod: the sign of the dividend),
-// | & ^ << >> (on operands rounded to 32-bit integers, ties to even; shift counts modulo 32, ">>"
-// arithmetic). "+" also joins two strings, "*" repeats a string (right) the rounded real (left)
+// | & ^ << >> (on operands made 32-bit integers as the machine makes reals so: truncated, NaN and
+// reals beyond the range giving the lowest; shift counts modulo 32, ">>" arithmetic). "+" also joins two strings, "*" repeats a string (right) the rounded real (left)
 // number of times. Comparisons need two values of one kind: strings compare as unsigned bytes.
 bool Code_BinaryOperation(const CCode* unit, int32_t position, int32_t op, ScriptValue* left, const ScriptValue* right);
 // value = <op> value for the unary operator tokens: ! (1 below 0.5, else 0), +, -, ~ (complement of
-// the value rounded to a 32-bit integer).
+// the value made a 32-bit integer as for | & ^).
 bool Code_UnaryOperation(const CCode* unit, int32_t position, int32_t op, ScriptValue* value);
 
 // The length of the text left <op> right would produce for "+" of two strings or "*" of a real

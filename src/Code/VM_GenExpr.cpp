@@ -32,7 +32,8 @@ void EmitReal(VMGen* gen, double value)
 {
     // 2^63 itself does not fit a 64-bit integer.
     constexpr double kLongLimit = 9223372036854775808.0;
-    const bool integral = std::isfinite(value) && std::trunc(value) == value;
+    // Negative zero is no integer: an integer push would drop its sign.
+    const bool integral = std::isfinite(value) && std::trunc(value) == value && !(value == 0 && std::signbit(value));
     if (integral && FitsImmediate(value)) {
         VMGen_Emit(gen, VM_OP_PUSH, VM_TYPE_E, 0, static_cast<int32_t>(value));
         VMGen_PushType(gen, VM_TYPE_INT);

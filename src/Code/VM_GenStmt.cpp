@@ -56,12 +56,16 @@ void EmitAssign(VMGen* gen, const CodeNode& node)
         return;
     }
     VMGen_EmitVariableRead(gen, target);
+    // A bitwise one takes both sides as 32-bit integers, as the operator in an expression does.
+    if (op->bitwise)
+        VMGen_Convert(gen, VM_TYPE_INT);
+    const uint8_t left = VMGen_TopType(gen);
     VMGen_EmitExpression(gen, value);
     const uint8_t type = VMGen_TopType(gen);
-    if (op->bitwise ? type != VM_TYPE_INT && type != VM_TYPE_LONG : type == VM_TYPE_BOOL)
+    if (op->bitwise ? type != VM_TYPE_INT : type == VM_TYPE_BOOL)
         VMGen_Convert(gen, VM_TYPE_INT);
-    VMGen_Emit(gen, op->opcode, VMGen_PopType(gen), VM_TYPE_VAR);
-    // The variable read stays below as the result's type.
+    VMGen_Emit(gen, op->opcode, VMGen_PopType(gen), left);
+    // The left operand stays below as the result's type.
     VMGen_EmitVariableStore(gen, target);
 }
 

@@ -28,22 +28,16 @@ int32_t OperatorOf(int32_t assignToken)
     }
 }
 
-// The new value of a compound assignment: the current value <op> the value, into `value`. A
-// variable that was never set counts as the unset-variable option says: 0, or an error.
-int32_t Combine(CodeRunContext* ctx, const CodeVariableRef& target, int32_t op, const CodeNode& valueNode,
-                ScriptValue* value)
+// The new value of a compound assignment: the current value <op> the value, into `value`
+// (`current` is left holding real 0).
+int32_t Combine(CodeRunContext* ctx, int32_t op, const CodeNode& valueNode, ScriptValue* current, ScriptValue* value)
 {
-    ScriptValue current = ScriptValue::Real(0);
-    int32_t outcome = Code_ReadVariable(ctx, target, &current);
-    if (outcome == CODE_RUN_NORMAL && !Code_BinaryOperation(ctx->unit, valueNode.position, op, &current, value))
-        outcome = CODE_RUN_ERROR;
-    if (outcome == CODE_RUN_NORMAL) {
-        ScriptValue::Free(value);
-        *value = current;
-    } else {
-        ScriptValue::Free(&current);
-    }
-    return outcome;
+    if (!Code_BinaryOperation(ctx->unit, valueNode.position, op, current, value))
+        return CODE_RUN_ERROR;
+    ScriptValue::Free(value);
+    *value = *current;
+    *current = ScriptValue::Real(0);
+    return CODE_RUN_NORMAL;
 }
 
 }  // namespace
@@ -54,13 +48,20 @@ int32_t Code_ExecAssignment(CodeRunContext* ctx, const CodeNode& node)
     if (Code_ResolveVariable(ctx, node.children[0], &target) != CODE_RUN_NORMAL)
         return CODE_RUN_ERROR;
     const CodeNode& valueNode = node.children[1];
-    ScriptValue value = ScriptValue::Real(0);
-    int32_t outcome = Code_EvalExpression(ctx, valueNode, &value);
     const int32_t op = OperatorOf(node.id);
+    // A compound assignment reads its variable before the value is worked out, as the machine
+    // does (a call in the value may change the variable). One never set counts as the
+    // unset-variable option says: 0, or an error.
+    ScriptValue current = ScriptValue::Real(0);
+    int32_t outcome = op != 0 ? Code_ReadVariable(ctx, target, &current) : CODE_RUN_NORMAL;
+    ScriptValue value = ScriptValue::Real(0);
+    if (outcome == CODE_RUN_NORMAL)
+        outcome = Code_EvalExpression(ctx, valueNode, &value);
     if (outcome == CODE_RUN_NORMAL && op != 0)
-        outcome = Combine(ctx, target, op, valueNode, &value);
+        outcome = Combine(ctx, op, valueNode, &current, &value);
     if (outcome == CODE_RUN_NORMAL)
         outcome = Code_WriteVariable(ctx, target, &value);
+    ScriptValue::Free(&current);
     ScriptValue::Free(&value);
     return outcome;
 }

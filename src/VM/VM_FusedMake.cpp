@@ -401,8 +401,9 @@ CStatementParser::Step CStatementParser::Instruction(uint32_t word, uint32_t* at
     case VM_OP_RET:
         return Return(word, at, ops);
     case VM_OP_B: {
+        // Only a jump on its own: not one after a call whose result it would leave in a register.
         VMFusedOp op;
-        if (m_count != 0 || !Branch(*at, word, &op))
+        if (m_count != 0 || m_depth != 0 || !Branch(*at, word, &op))
             return Step::Stop;
         op.opcode = VM_FUSED_JUMP;
         ops->push_back(op);

@@ -1,11 +1,11 @@
-// Helpers of the tests that compile source text and run it the way the engine does, through
-// Code_Execute: on the virtual machine (bytecode) or on the tree interpreter. A small world of
+// Helpers of the tests (and of the differential fuzz target) that compile source text and run it
+// the way the engine does, through Code_Execute: on the virtual machine (bytecode, its loops'
+// statements fused), on the machine with every instruction through its handler (as under the
+// debugger), or on the tree interpreter. A small world of
 // instances stands in for the game (self, other, three instances of object 2), with scripts
 // compiled from source, and run-time errors are caught through the watch flag. Results are
 // compared as text: a real as "%.15g", a string in double quotes, a failure as "error: <text>".
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
@@ -18,7 +18,8 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
-#include "VM/VMCallSupport.h"
+#include "VM/FakeWorld.h"
+#include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_Exec.h"
 #include "VM/VM_Verify.h"
@@ -32,11 +33,18 @@
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 
-enum class CodePath { Bytecode, Tree };
+enum class CodePath { Bytecode, Handlers, Tree };
 
 inline const char* CodePathName(CodePath path)
 {
-    return path == CodePath::Bytecode ? "Bytecode" : "Tree";
+    return path == CodePath::Bytecode ? "Bytecode" : path == CodePath::Handlers ? "Handlers" : "Tree";
+}
+
+// What path_print printed since the last CodePathRunner was made: each value's text, then "\n".
+inline std::string& CodePathOutput()
+{
+    static std::string output;
+    return output;
 }
 
 // The text form of a value.
@@ -52,7 +60,8 @@ inline std::string CodeValueText(const ScriptValue& value)
 }
 
 // Builtins the cases call: path_argument(k) answers argument slot k of the running script,
-// path_concat(...) the texts of its arguments in order, path_real(x) x + 1. They are registered
+// path_concat(...) the texts of its arguments in order, path_print(x) adds x to CodePathOutput(),
+// path_real(x) x + 1. They are registered
 // again whenever the builtin table was emptied since.
 inline void CodePathBuiltins()
 {
@@ -79,6 +88,11 @@ inline void CodePathBuiltins()
              *result = ScriptValue::String(text.c_str());
          },
          -1},
+        {"path_print",
+         [](ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args) {
+             CodePathOutput() += CodeValueText(args[0]) + "\n";
+         },
+         1},
         {"path_real",
          [](ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args) {
              *result = ScriptValue::Real(Arg_GetReal(&args[0], 1) + 1);
@@ -122,7 +136,8 @@ public:
         Code_Constant_Init();
         m_savedBytecode = g_Options.useBytecode;
         m_savedUnset = g_GameOptions.reportUnsetVariables;
-        g_Options.useBytecode = path == CodePath::Bytecode ? 1 : 0;
+        g_Options.useBytecode = path == CodePath::Tree ? 0 : 1;
+        CodePathOutput().clear();
         Variable_CreateGlobals();
         VM_Free();
         g_WatchEvaluating = true;
@@ -157,7 +172,7 @@ public:
     // Whether this build can run the path: the tree interpreter may be missing.
     bool Available()
     {
-        if (m_path == CodePath::Bytecode)
+        if (m_path != CodePath::Tree)
             return true;
         CCode probe("r = 1;", false);
         if (!probe.Compile("probe"))
@@ -203,15 +218,17 @@ public:
         Error_ClearFlag();
         if (!unit.Compile("case"))
             return std::string("error: ") + Error_GetLastText();
-        if (m_path == CodePath::Bytecode && unit.bytecode != nullptr) {
+        if (m_path != CodePath::Tree && unit.bytecode != nullptr) {
             char verdict[256] = "";
             const VMVerifyLimits limits = VerifyLimits();
-            EXPECT_TRUE(VM_VerifyCode(unit.bytecode->data, unit.bytecode->size, limits, verdict, sizeof verdict))
-                << verdict;
+            if (!VM_VerifyCode(unit.bytecode->data, unit.bytecode->size, limits, verdict, sizeof verdict))
+                return std::string("error: the generated code fails its check: ") + verdict;
         }
         g_WatchError = false;
         VM_ClearLastError();
+        g_VMDebugActive = m_path == CodePath::Handlers;
         const bool ok = Code_Execute(m_self->Handle(), m_other->Handle(), &unit, result);
+        g_VMDebugActive = false;
         if (leftError != nullptr)
             *leftError = !ok || g_WatchError;
         if (g_WatchError)

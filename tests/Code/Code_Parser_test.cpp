@@ -113,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"- - 3", "3"}, TreeCase{"~0", "-1"}, TreeCase{"!0", "1"}, TreeCase{"not 0.5", "0"},
         TreeCase{"5 div 2", "2"}, TreeCase{"-5 div 2", "-2"}, TreeCase{"-5 mod 3", "-2"}, TreeCase{"5.5 mod 2", "1.5"},
         TreeCase{"3 * 'ab'", "\"ababab\""}, TreeCase{"0 * 'ab'", "\"\""}, TreeCase{"1 << 33", "2"},
-        TreeCase{"-8 >> 1", "-4"}, TreeCase{"6 & 3 | 8 ^ 1", "11"}, TreeCase{"2.5 | 0", "2"}, TreeCase{"3.5 | 0", "4"},
+        TreeCase{"-8 >> 1", "-4"}, TreeCase{"6 & 3 | 8 ^ 1", "11"}, TreeCase{"2.5 | 0", "2"}, TreeCase{"3.5 | 0", "3"},
         TreeCase{"'b' > 'a'", "1"}, TreeCase{"2 = 2", "1"}, TreeCase{"0.5 && 1", "1"}, TreeCase{"0.4 || 0", "0"},
-        TreeCase{"1 ^^ 1", "0"}, TreeCase{"2147483648 | 0", "2147483647"},
+        TreeCase{"1 ^^ 1", "0"}, TreeCase{"2147483648 | 0", "-2147483648"},
         // Strings too long to build at compile time are left for run time.
         TreeCase{"200000 * 'a'", "(* 200000 \"a\")"}));
 

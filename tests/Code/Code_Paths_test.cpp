@@ -1,4 +1,5 @@
-// Source text compiled and run through Code_Execute on each execution path: every statement kind,
+// Source text compiled and run through Code_Execute on each execution path (the machine, the
+// machine through its handlers, the tree interpreter): every statement kind,
 // the operators with their precedence, literals, arrays, with blocks, scripts and the errors the
 // paths report. Each case is a program run as self in a small world; the result is the self
 // variable r afterwards (or the error). A path that this build lacks is skipped.
@@ -264,7 +265,7 @@ std::string CaseName(const ::testing::TestParamInfo<PathParam>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, CodePathsTest,
-                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Tree),
+                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Handlers, CodePath::Tree),
                                             ::testing::Range<size_t>(0, std::size(kCases))),
                          CaseName);
 

@@ -96,7 +96,8 @@ const ShapeCase kShapes[] = {
     {"x = y;", "push.v ns {y}\npop.v.v ns {x}"},
     {"global.x = 1;", "push.e 1\npop.v.i global {x}"},
     {"x += 2;", "push.v ns {x}\npush.e 2\nadd.i.v\npop.v.v ns {x}"},
-    {"x |= y > 1;", "push.v ns {x}\npush.v ns {y}\npush.e 1\nsgt.i.v\nconv.b.i\nor.i.v\npop.v.v ns {x}"},
+    // A compound bitwise assignment takes its variable as a 32-bit integer, as | in an expression.
+    {"x |= y > 1;", "push.v ns {x}\nconv.v.i\npush.v ns {y}\npush.e 1\nsgt.i.v\nconv.b.i\nor.i.i\npop.v.i ns {x}"},
     // The packed index of two indices: first * 32000 + second.
     {"a[i, j] = v;",
      "push.v ns {v}\npush.e -6\npush.v ns {i}\nconv.v.i\npush.i 32000\nmul.i.i\npush.v ns {j}\nconv.v.i\n"

@@ -1,0 +1,288 @@
+// Turns the input bytes into a small script program and runs it on every execution path: the
+// machine with its statements fused, the machine with every instruction through its handler, and
+// the tree interpreter. Any difference in the variables left, the printed output or the kind of
+// error stops the run (abort), with the program and what each path gave.
+//
+// The grammar keeps every program finite and every path's rules the same: loops count a counter
+// of their own up to a small constant, conditions are comparisons (the paths round a bare number
+// to a truth value by rules of their own), text variables only grow by a bounded piece a
+// statement, array indices stay small, and break and continue appear only inside loops.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Code/CodeTiers.h"
+
+namespace {
+
+// The scripts a program may call.
+const std::vector<CodePathScript> kScripts = {
+    {"fz_add", "return path_argument(0) + path_argument(1);"},
+    {"fz_pick", "var a; a = path_argument(0); if (a > 2) return a - 2; if (a < 0) exit; return a * 2;"},
+    {"fz_count", "global.g1 += 1; return global.g1;"},
+    {"fz_loop", "var i, n; n = 0; for (i = 0; i < path_argument(0) mod 5; i += 1) n += i; return n;"},
+};
+
+class CProgramMaker {
+public:
+    CProgramMaker(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    std::string Program()
+    {
+        std::string text = "var l0, l1, l2; l0 = " + Number() + "; l1 = " + Number() + "; l2 = " + Number() +
+                           "; v0 = " + Number() + "; v1 = 0; global.g0 = " + Number() +
+                           "; global.g1 = 0; s0 = 'a'; s1 = ''; a[0] = 1; ";
+        const int count = 1 + Pick(10);
+        for (int k = 0; k < count && m_at < m_size; ++k)
+            text += Statement(0, false);
+        return text;
+    }
+
+private:
+    // The next byte, 0 past the end.
+    uint32_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    int Pick(int count) { return static_cast<int>(Byte() % static_cast<uint32_t>(count)); }
+
+    std::string Number()
+    {
+        static const char* const kNumbers[] = {"0",   "1",   "2",          "3",           "-1",          "0.5",
+                                               "1.5", "7",   "100",        "0.1",         "2147483647",  "-2.5",
+                                               "0.3", "255", "2147483648", "10000000000.5", "-2147483648", "$FF"};
+        return kNumbers[Pick(static_cast<int>(std::size(kNumbers)))];
+    }
+
+    std::string Text()
+    {
+        static const char* const kTexts[] = {"''", "'a'", "'bc'", "\"B\"", "'10'", "'a b'"};
+        return kTexts[Pick(static_cast<int>(std::size(kTexts)))];
+    }
+
+    std::string NumericVariable()
+    {
+        static const char* const kNames[] = {"l0", "l1", "l2", "v0", "v1", "global.g0", "global.g1", "self.v0"};
+        return kNames[Pick(static_cast<int>(std::size(kNames)))];
+    }
+
+    // An index: a constant, a loop counter or one computed, kept from below 0 (the machine reads
+    // and stores at a negative index where the tree interpreter reports it).
+    std::string Index(int depth)
+    {
+        switch (Pick(4)) {
+        case 0:
+            return std::to_string(Pick(6));
+        case 1:
+            return m_loops > 0 ? "c" + std::to_string(Pick(m_loops)) : "1";
+        default:
+            return "abs(round(" + Numeric(depth + 1) + ") mod 6)";
+        }
+    }
+
+    std::string Element(int depth)
+    {
+        const std::string array = Pick(2) == 0 ? "a" : "b";
+        if (Pick(4) == 0)
+            return array + "[" + std::to_string(Pick(3)) + ", " + Index(depth) + "]";
+        return array + "[" + Index(depth) + "]";
+    }
+
+    // An expression that gives a number (or fails with a type error).
+    std::string Numeric(int depth)
+    {
+        if (depth >= 4)
+            return Pick(2) == 0 ? Number() : NumericVariable();
+        switch (Pick(14)) {
+        case 0:
+        case 1:
+            return Number();
+        case 2:
+        case 3:
+            return NumericVariable();
+        case 4:
+            return Element(depth);
+        case 5:
+        case 6: {
+            static const char* const kOperators[] = {"+", "-", "*", "/", "div", "mod", "%", "|", "&", "^", "<<", ">>"};
+            return "(" + Numeric(depth + 1) + " " + kOperators[Pick(12)] + " " + Numeric(depth + 1) + ")";
+        }
+        case 7:
+            return Pick(2) == 0 ? "-" + Numeric(depth + 1) : "~" + Numeric(depth + 1);
+        case 8:
+            return "(" + Condition(depth + 1) + ")";
+        case 9: {
+            static const char* const kBuiltins[] = {"abs", "floor", "round", "sign", "frac", "ceil"};
+            return std::string(kBuiltins[Pick(6)]) + "(" + Numeric(depth + 1) + ")";
+        }
+        case 10:
+            return "string_length(" + Textual(depth + 1) + ")";
+        case 11:
+            switch (Pick(3)) {
+            case 0:
+                return "fz_add(" + Numeric(depth + 1) + ", " + Numeric(depth + 1) + ")";
+            case 1:
+                return "fz_count()";
+            default:
+                return "fz_loop(" + Numeric(depth + 1) + ")";
+            }
+        case 12:
+            // A text where a number belongs: a type error on every path.
+            return "(" + Textual(depth + 1) + (Pick(2) == 0 ? " - " : " / ") + Numeric(depth + 1) + ")";
+        default:
+            return m_loops > 0 ? "c" + std::to_string(Pick(m_loops)) : Number();
+        }
+    }
+
+    // An expression that gives a text; at most one variable, so a store grows it by a bounded piece.
+    std::string Textual(int depth)
+    {
+        std::string text;
+        switch (Pick(4)) {
+        case 0:
+            text = Text();
+            break;
+        case 1:
+            text = Pick(2) == 0 ? "s0" : "s1";
+            break;
+        case 2:
+            text = "string(" + Numeric(depth + 1) + ")";
+            break;
+        default:
+            text = "string_upper(" + Text() + ")";
+            break;
+        }
+        if (depth < 4 && Pick(3) == 0)
+            text = "(" + text + " + " + (Pick(2) == 0 ? Text() : "string(" + Numeric(depth + 1) + ")") + ")";
+        return text;
+    }
+
+    std::string Condition(int depth)
+    {
+        static const char* const kComparisons[] = {"<", "<=", "==", "!=", ">=", ">", "=", "<>"};
+        const char* comparison = kComparisons[Pick(8)];
+        if (depth >= 4)
+            return "(" + NumericVariable() + " " + comparison + " " + Number() + ")";
+        switch (Pick(8)) {
+        case 0:
+            return "(" + Textual(depth + 1) + " " + comparison + " " + Textual(depth + 1) + ")";
+        case 1: {
+            static const char* const kLogic[] = {"&&", "||", "^^", "and", "or", "xor"};
+            return "(" + Condition(depth + 1) + " " + kLogic[Pick(6)] + " " + Condition(depth + 1) + ")";
+        }
+        case 2:
+            return "!" + Condition(depth + 1);
+        case 3:
+            return Pick(2) == 0 ? "true" : "false";
+        default:
+            return "(" + Numeric(depth + 1) + " " + comparison + " " + Numeric(depth + 1) + ")";
+        }
+    }
+
+    std::string Block(int depth, bool inSwitch)
+    {
+        std::string text = "{ ";
+        const int count = Pick(4);
+        for (int k = 0; k < count; ++k)
+            text += Statement(depth + 1, inSwitch);
+        return text + "} ";
+    }
+
+    // A loop over a counter of its own (c0, c1, c2 by nesting), up to a bound of at most 4.
+    std::string Loop(int depth)
+    {
+        const std::string counter = "c" + std::to_string(m_loops);
+        const std::string bound = std::to_string(Pick(5));
+        const int kind = Pick(4);
+        ++m_loops;
+        const std::string body = Block(depth, false);
+        --m_loops;
+        switch (kind) {
+        case 0:
+            return "for (" + counter + " = 0; " + counter + " < " + bound + "; " + counter + " += 1) " + body;
+        case 1:
+            return counter + " = 0; while (" + counter + " < " + bound + ") { " + counter + " += 1; " + body + "} ";
+        case 2:
+            return counter + " = 0; do { " + counter + " += 1; " + body + "} until (" + counter + " >= " + bound +
+                   "); ";
+        default:
+            return counter + " = 0; repeat (" + bound + ") { " + counter + " += 1; " + body + "} ";
+        }
+    }
+
+    std::string Switch(int depth)
+    {
+        const bool onText = Pick(3) == 0;
+        std::string text = "switch (" + (onText ? Textual(depth + 1) : Numeric(depth + 1)) + ") { ";
+        const int cases = 1 + Pick(3);
+        for (int k = 0; k < cases; ++k) {
+            text += Pick(5) == 0 ? "default: " : "case " + (onText ? Text() : Number()) + ": ";
+            text += Statement(depth + 1, true);
+            if (Pick(2) == 0)
+                text += "break; ";
+        }
+        return text + "} ";
+    }
+
+    std::string Statement(int depth, bool inSwitch)
+    {
+        if (depth >= 4)
+            return NumericVariable() + " = " + Number() + "; ";
+        switch (Pick(16)) {
+        case 0:
+        case 1:
+        case 2: {
+            static const char* const kAssignments[] = {"=", "+=", "-=", "*=", "/=", "|=", "&=", "^=", ":="};
+            return NumericVariable() + " " + kAssignments[Pick(9)] + " " + Numeric(depth) + "; ";
+        }
+        case 3:
+            return Element(depth) + (Pick(2) == 0 ? " = " : " += ") + Numeric(depth) + "; ";
+        case 4:
+            return (Pick(2) == 0 ? "s0" : "s1") + std::string(Pick(2) == 0 ? " = " : " += ") + Textual(depth) + "; ";
+        case 5:
+        case 6:
+            return "if " + Condition(depth) + " " + Block(depth, inSwitch) +
+                   (Pick(2) == 0 ? "else " + Block(depth, inSwitch) : "");
+        case 7:
+        case 8:
+            return m_loops < 3 ? Loop(depth) : "path_print(" + Numeric(depth) + "); ";
+        case 9:
+            return Switch(depth);
+        case 10:
+            if (m_loops > 0 || inSwitch)
+                return "break; ";
+            return "path_print(" + Textual(depth) + "); ";
+        case 11:
+            if (m_loops > 0)
+                return "continue; ";
+            return "path_print(" + Numeric(depth) + "); ";
+        case 12:
+            return Pick(4) == 0 ? "exit; " : "path_print(" + Numeric(depth) + "); ";
+        case 13:
+            return "v1 = fz_pick(" + Numeric(depth) + "); ";
+        case 14:
+            return "fz_count(); ";
+        default:
+            return "path_print(" + (Pick(2) == 0 ? Textual(depth) : Numeric(depth)) + "); ";
+        }
+    }
+
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+    int m_loops = 0;  // loops around the statement being made
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CProgramMaker maker(data, size);
+    const std::string program = maker.Program();
+    const std::string differences = CodeTier_Differences(program, kScripts);
+    if (!differences.empty()) {
+        std::fprintf(stderr, "The execution paths differ on:\n%s\n%s", program.c_str(), differences.c_str());
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,106 @@
+// The three execution paths against each other on source programs: the machine with its loops'
+// statements fused, the machine with every instruction through its handler and the tree
+// interpreter must leave the same variables, print the same and fail with the same kind of error
+// at the same place. The programs take the shapes the machine fuses (counting loops, x += k,
+// comparisons near the epsilon, stores that compute their value, calls of scripts that only
+// compute) and the ones the fuzz target builds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Code/CodeTiers.h"
+
+namespace {
+
+// Scripts: tier_add3(a, b, c) = a + b * c; tier_fib(n); tier_half(a) = (a - 1) * 0.5; tier_count()
+// counts its calls in global.calls; tier_fail(n) divides by n.
+const std::vector<CodePathScript> kScripts = {
+    {"tier_add3", "return path_argument(0) + path_argument(1) * path_argument(2);"},
+    {"tier_fib", "var n; n = path_argument(0); if (n < 2) return n; return tier_fib(n - 1) + tier_fib(n - 2);"},
+    {"tier_half", "return (path_argument(0) - 1) * 0.5;"},
+    {"tier_count", "global.calls += 1; return global.calls;"},
+    {"tier_fail", "return 1 / path_argument(0);"},
+};
+
+struct TierCase {
+    const char* name;
+    const char* source;
+    const char* error = "";  // the kind of error every path must stop with
+};
+
+const TierCase kCases[] = {
+    {"CountingLoop", "var i, x, k; x = 0.5; k = 0; for (i = 0; i < 300; i += 1) { k += 1; if (k >= 7) k = 0; "
+                     "x = x + k * 2.5 + 1; y = (x - 3) / 1.5; z = (10 - x) / y; } r = x; s = i;"},
+    {"ComparisonsNearTheEpsilon", "var a, n; n = 0; for (a = 0; a < 0.95; a += 0.1) { if (a < 0.3) n += 1; "
+                                  "if (a <= 0.3) n += 10; if (a == 0.3) n += 100; if (a != 0.3) n += 1000; "
+                                  "if (a >= 0.3) n += 10000; if (a > 0.3) n += 100000; } r = n;"},
+    {"StoresThatComputeTheirValue", "var i; a = 0.25; b = 1.5; c = 7; d = 2.5; e = 1; for (i = 0; i < 40; i += 1) "
+                                    "{ a = a + i; b = b - i * 0.5; c = c * d; d = d * 1.01; e = e / 3 + 0.75; }"},
+    {"WhileDoRepeat", "i = 0; n = 0; while (i < 20) { i += 1; if (i mod 3 == 0) continue; n += i; } "
+                      "do { n -= 7; } until (n < 0); repeat (5) n *= 2; r = n;"},
+    {"SwitchInALoop", "r = ''; for (i = 0; i < 8; i += 1) { switch (i mod 4) { case 0: r += 'a'; case 1: r += 'b'; "
+                      "break; case 2: continue; default: r += string(i); } r += '.'; }"},
+    {"NestedBreaks", "n = 0; for (i = 0; i < 5; i += 1) { j = 0; while (true) { j += 1; if (j > i) break; n += j; } "
+                     "if (n > 15) break; } r = n;"},
+    {"Strings", "s = 'ab'; t = s + 'cd'; u = (s < t) + (t == 'abcd') * 10; v = 3 * s; w = string_length(v);"},
+    {"Arrays", "for (i = 0; i < 6; i += 1) a[i] = i * i; b[1, 2] = 'x'; a[2] += 10; c = a; c[0] = -1; "
+               "r = a[2] + a[5];"},
+    {"ScriptsThatCompute", "n = 0; for (i = 0; i < 40; i += 1) n += tier_add3(3, 2, i) + tier_half(i); r = n; "
+                           "f = tier_fib(12);"},
+    {"CallsInOrder", "global.calls = 0; r = tier_count() * 10 + tier_count(); path_print(r); "
+                     "path_print(tier_count() - tier_count());"},
+    {"Printing", "for (i = 0; i < 3; i += 1) path_print(i * 1.5); path_print('done');"},
+    {"BitwiseAndLogic", "a = 12; b = 10; r = (a | b) * 100 + (a & b) * 10 + (a ^ b); s = a << 2 >> 1; "
+                        "t = (a > b) && (b > 3) || !(a == b); u = (a < b) xor (b < a); v = ~a;"},
+    {"DivAndMod", "a = -7; b = 2; r = a div b; s = a mod b; t = 7.5 mod 2; u = 30000000007 mod 10;"},
+    {"ErrorInsideALoop", "n = 0; for (i = 3; i > -3; i -= 1) { n += 12 / i; } r = 1;", "division by zero"},
+    {"ErrorInsideAScript", "n = 0; for (i = 3; i > -3; i -= 1) n += tier_fail(i); r = 1;", "division by zero"},
+    {"TypeErrorAfterStores", "a = 1; b = 'x'; c = a + 1; d = b - a; e = 2;", "error"},
+    {"ArrayIndexError", "a[2] = 1; n = a[1]; m = a[4]; r = 1;", "array index"},
+    // Mended: the machine pushed a folded negative zero as the integer 0.
+    {"NegatedZeroConstant", "r = -0; path_print(-0); path_print(-(1 - 1)); s = string(-0.0);"},
+    // Mended: the tree interpreter (and the folding of constants) rounded the bitwise operators'
+    // reals and saturated them where the machine truncates them (the lowest beyond the range); and
+    // the machine's compound bitwise assignment took its variable as a 64-bit integer.
+    {"BitwiseOnReals", "a = 0; a ^= 4294967296.5; b = 1; c = 33; d = b << c; e = 3.5; f = ~e; g = -7.5 | 0; "
+                       "h = 10000000000.5 >> c; k = (e & 6) + (e | 8); m = -1 >> 40; n = 2147483648 | 0; "
+                       "p = 6.5; p |= 1; q = 4294967297; q &= 3; t = 3.5 | 0; u = ~3.5;"},
+    {"SwitchWithTwoDefaults", "r = 0; a = 2; switch (a) { default: r += 1; break; default: r += 10; case 2: r += 100; }"},
+    // Mended: the machine's fused statements lost a call's result when a jump came straight after
+    // the call (a switch on a call whose first label is default).
+    {"SwitchOnACallThatOpensWithDefault", "var l; l = 1; switch (tier_count()) { default: l = 0; break; case 7: l = 2; } "
+                                          "r = l + tier_count();"},
+    // Mended: the tree interpreter read a compound assignment's variable after working out the
+    // value, so a call in the value that changed the variable changed the result.
+    {"CompoundAssignmentReadsFirst", "global.calls = 2; global.calls *= tier_count(); a[1] = 5; a[1] += tier_count();"},
+    {"ExitInALoop", "n = 0; while (true) { n += 1; if (n == 4) exit; } n = -1;"},
+};
+
+class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};
+
+TEST_P(CodeTiersTest, EveryPathLeavesTheSame)
+{
+    const CodeTierOutcome machine = CodeTier_Run(CodePath::Bytecode, GetParam().source, kScripts);
+    EXPECT_EQ(machine.error, GetParam().error) << machine.errorText;
+    EXPECT_EQ(CodeTier_Differences(GetParam().source, kScripts), "") << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, CodeTiersTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The comparison sees what it compares: a run that stops early, a different print and a different
+// kind of error are each a difference.
+TEST(CodeTiersCompare, SeesVariablesOutputAndErrors)
+{
+    const CodeTierOutcome done = CodeTier_Run(CodePath::Tree, "a[1] = 'x'; path_print(2); b = 1 / a[0];", kScripts);
+    EXPECT_EQ(done.variables, "a=[0, \"x\"] ");
+    EXPECT_EQ(done.output, "2\n");
+    EXPECT_EQ(done.error, "division by zero");
+    EXPECT_EQ(CodeTier_Run(CodePath::Bytecode, "a[1] = 'x'; path_print(2); b = 1 / a[0];", kScripts).error,
+              "division by zero");
+    EXPECT_EQ(CodeTierErrorKind("DoAdd :: Execution Error"), "error");
+    EXPECT_EQ(CodeTierErrorKind(""), "");
+}
+
+}  // namespace
