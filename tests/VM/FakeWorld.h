@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Code/Code_GameWorld.h"
+#include "Object/Instance_World.h"
 #include "Variable/Variable_Main.h"
 
 struct FakeInstance {
