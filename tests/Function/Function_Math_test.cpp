@@ -1,5 +1,4 @@
 #include "Function/Function_Math.h"
-#include "Function/Function_MathFast.h"
 
 #include <gtest/gtest.h>
 
@@ -265,32 +264,12 @@ TEST_F(MathBuiltins, SetEpsilonTakesZeroUpToOneExclusive)
     EXPECT_EQ(Math_GetEpsilon(), 0.5);
 }
 
-TEST_F(MathBuiltins, FastPathsForCompiledScripts)
+TEST_F(MathBuiltins, TypedBodiesForCompiledScripts)
 {
     EXPECT_EQ(Math_Abs(-0.1), static_cast<double>(0.1f));  // single precision, as abs
     EXPECT_EQ(Math_Sign(-3), -1);
     EXPECT_EQ(Math_Sign(kNaN), -1);
-    EXPECT_EQ(Fast_Sin(kPi), 0);
-    EXPECT_EQ(Fast_Cos(kPi / 2), 0);
-    EXPECT_NEAR(Fast_Sin(kPi / 6), 0.5, 1e-15);
     EXPECT_EQ(Math_DegToRad(180), 3.1415927410125732);
-    EXPECT_EQ(Fast_Mod(7.5, 2), 1.5);
-    EXPECT_TRUE(std::isnan(Fast_Mod(1, 0)));
-    EXPECT_EQ(Fast_Div(7.9, 2), 3);
-    EXPECT_EQ(Fast_Div(-7, 2.5), -3);
-    EXPECT_EQ(TakeError(), "");
-}
-
-// Integer division never traps: a zero divisor (after truncation) is reported and gives 0, and
-// the lowest 64-bit value divided by -1 wraps to itself.
-TEST_F(MathBuiltins, FastIntegerDivisionNeverTraps)
-{
-    EXPECT_EQ(Fast_Div(5, 0), 0);
-    EXPECT_NE(TakeError().find("Divide by zero"), std::string::npos);
-    EXPECT_EQ(Fast_Div(5, 0.5), 0);
-    EXPECT_NE(TakeError().find("Divide by zero"), std::string::npos);
-    EXPECT_EQ(Fast_Div(-9223372036854775808.0, -1), INT64_MIN);
-    EXPECT_EQ(Fast_Div(kNaN, -1), INT64_MIN);  // NaN truncates to the lowest value
     EXPECT_EQ(TakeError(), "");
 }
 
