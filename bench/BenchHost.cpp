@@ -1,11 +1,11 @@
-// The benchmarks run the engine as the program does: the script engine's host tables are the
-// world's from the start.
-#include "Corvantix/Corvantix_ScriptHost.h"
+// The benchmarks run the engine as the program does: the lower layers' host tables are the
+// program's from the start.
+#include "Corvantix/Corvantix_Hosts.h"
 
 namespace {
 
 const bool s_installed = [] {
-    Corvantix_InstallScriptHost();
+    Corvantix_InstallHosts();
     return true;
 }();
 

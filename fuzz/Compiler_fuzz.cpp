@@ -9,7 +9,7 @@
 
 #include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
-#include "Corvantix/Corvantix_ScriptHost.h"
+#include "Corvantix/Corvantix_Hosts.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Phase1.h"
@@ -33,7 +33,7 @@ void PrepareCompilerNames()
     if (prepared)
         return;
     prepared = true;
-    Corvantix_InstallScriptHost();
+    Corvantix_InstallHosts();
     Code_Function_Add("fz_none", nullptr, 0);
     Code_Function_Add("fz_one", nullptr, 1);
     Code_Function_Add("fz_two", nullptr, 2);

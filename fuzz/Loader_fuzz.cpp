@@ -10,7 +10,6 @@
 #include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Function.h"
 #include "Corvantix/Corvantix_Hosts.h"
-#include "Corvantix/Corvantix_ScriptHost.h"
 #include "Option/Option_Main.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
@@ -34,7 +33,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The loader registers the builtins through the program's tables, as the runner does.
     Corvantix_InstallHosts();
-    Corvantix_InstallScriptHost();
     // The new engine's driver: its sources exist, and the legacy samples load through it too.
     g_Options.audioOff = 0;
     g_GameOptions.newAudio = 1;

@@ -2,7 +2,6 @@
 // side), and every test starts from the modules' start state whatever ran before it.
 #include "Corvantix/Corvantix_Hosts.h"
 #include "Corvantix/Corvantix_Pump.h"
-#include "Corvantix/Corvantix_ScriptHost.h"
 #include "Support/Support_MessagePump.h"
 #include "TestIsolation.h"
 
@@ -36,6 +35,5 @@ int main(int argc, char** argv)
     Corvantix_InstallHosts();
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
-    Corvantix_InstallScriptHost();
     return RUN_ALL_TESTS();
 }

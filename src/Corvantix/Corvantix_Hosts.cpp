@@ -2,6 +2,7 @@
 
 #include "Base/Base_GraphicsHost.h"
 #include "Corvantix/Corvantix_CommandLine.h"
+#include "Corvantix/Corvantix_ScriptHost.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "Corvantix/Runner_Functions.h"
 #include "Corvantix/Runner_Start.h"
@@ -31,4 +32,5 @@ void Corvantix_InstallHosts()
     g_BaseGraphicsHost.Install(&kGraphics);
     g_LoadSaveHost.Install(&kFolders);
     g_RunHost.Install(&kProgram);
+    Corvantix_InstallScriptHost();
 }

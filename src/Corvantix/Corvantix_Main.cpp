@@ -8,7 +8,6 @@
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_AtFiles.h"
 #include "Corvantix/Corvantix_CommandLine.h"
-#include "Corvantix/Corvantix_ScriptHost.h"
 #include "Corvantix/Corvantix_CrashDump.h"
 #include "Corvantix/Corvantix_Hosts.h"
 #include "Runner/Runner_Folders.h"
@@ -49,7 +48,6 @@ int Corvantix_Main(int argc, char** argv)
     Corvantix_InstallHosts();
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
-    Corvantix_InstallScriptHost();
     CommandLine_SetFromArgs(argc, argv);
     Win32_MoveAtFiles(Win32_GetProgramDirectory());
 

@@ -2,7 +2,6 @@
 
 #include "Base/Base_Console.h"
 #include "Code/Code_DataFile.h"
-#include "Code/VM_GenStrings.h"
 #include "Object/Object_Main.h"
 #include "Runner/Runner_ChunkTable.h"
 #include "Runner/Runner_Container.h"
@@ -226,9 +225,6 @@ bool Runner_ProcessChunks(uint8_t* image, size_t size)
 
 const char* Runner_GetString(int32_t index)
 {
-    // Code compiled while the game runs keeps its texts in a table of its own.
-    if (index >= VMGEN_RUNTIME_STRING_BASE)
-        return VMGen_RuntimeString(index);
     if (index < 0 || static_cast<uint32_t>(index) >= g_RunnerImage.stringCount)
         return nullptr;
     const CImageReader reader = Runner_ImageReader();

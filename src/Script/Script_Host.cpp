@@ -1,8 +1,6 @@
 // The stand-ins of the script engine's host tables: a machine without a world.
 #include "Script/Script_Host.h"
 
-#include "Code/VM_GenStrings.h"
-
 CurrentEventState g_CurrentEvent;
 
 namespace {
@@ -54,16 +52,10 @@ CVariableList* NoVariables(CGameInstance*)
     return nullptr;
 }
 
-// The texts of code compiled at run time are the script engine's own.
-const char* RuntimeStringOnly(int32_t index)
-{
-    return index >= VMGEN_RUNTIME_STRING_BASE ? VMGen_RuntimeString(index) : nullptr;
-}
-
 constexpr ScriptWorldHost kNoWorld = {
     FindNothing,  FindNothing,  FindNothing,     FindNothing, FindNothing, FindNothing,  FindNothing,
     FindNothing,  FindNothing,  NoConstants,     NoText,      NoText,      Nothing,      NoEventName,
-    UndefinedName, UndefinedName, RuntimeStringOnly,
+    UndefinedName, UndefinedName, NoText,
 };
 
 constexpr ScriptInstanceHost kNoInstances = {VisitNothing, NoInstance, NoVariables, false};

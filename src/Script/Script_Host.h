@@ -71,7 +71,8 @@ struct ScriptWorldHost {
     const char* (*timelineName)(int32_t index);
 
     // String `index` of the game data's string table; nullptr outside the table or for an absent
-    // entry. Indexes from VMGEN_RUNTIME_STRING_BASE name the texts of code compiled at run time.
+    // entry. Code reads its texts through Script_GameString (Script/Script_GameString.h), which
+    // answers the texts of code compiled at run time itself.
     const char* (*gameString)(int32_t index);
 };
 

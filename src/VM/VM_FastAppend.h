@@ -13,7 +13,7 @@
 #include "VM/VM_Debug.h"
 #include "VM/VM_FastPath.h"
 #include "Platform/MemoryManager.h"
-#include "Script/Script_Host.h"
+#include "Script/Script_GameString.h"
 
 namespace VMFast {
 
@@ -28,7 +28,7 @@ inline bool AppendedText(uint32_t push, uint32_t operandWord, const ScriptValue*
     if (VM_WordOpcode(push) != VM_OP_PUSH)
         return false;
     if (VM_WordFirstType(push) == VM_TYPE_STRING) {
-        *text = g_ScriptWorld->gameString(static_cast<int32_t>(operandWord));
+        *text = Script_GameString(static_cast<int32_t>(operandWord));
         return true;
     }
     if (VM_WordFirstType(push) != VM_TYPE_VAR)

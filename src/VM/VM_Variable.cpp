@@ -10,6 +10,7 @@
 #include "VM/VM_Stack.h"
 #include "VM/VM_Variable.h"
 #include "Platform/MemoryManager.h"
+#include "Script/Script_GameString.h"
 #include "Script/Script_Host.h"
 #include "Variable/Variable_Main.h"
 
@@ -312,7 +313,7 @@ uint8_t* Shuffle(uint32_t word, uint8_t* sp, VMContext* ctx)
         VM_StoreInt(out, VM_Load<int32_t>(operand));
         break;
     case VM_TYPE_STRING:
-        VM_StoreText(out, CopyText(g_ScriptWorld->gameString(VM_Load<int32_t>(operand))));
+        VM_StoreText(out, CopyText(Script_GameString(VM_Load<int32_t>(operand))));
         break;
     case VM_TYPE_WATCH: {
         const int32_t index = VM_Load<int32_t>(operand);

@@ -11,7 +11,7 @@
 #include "Code/Code_Tree.h"
 #include "VM/VMAssembler.h"
 #include "Code/VM_Gen.h"
-#include "Runner/Runner_Load.h"
+#include "Script/Script_GameString.h"
 
 namespace {
 
@@ -164,14 +164,14 @@ TEST_F(VMGenTest, StringConstantsLiveAsLongAsTheirCode)
     ASSERT_GE(words.size(), 2u);
     const auto index = static_cast<int32_t>(words[1]);
     EXPECT_GE(index, VMGEN_RUNTIME_STRING_BASE);
-    EXPECT_STREQ(Runner_GetString(index), "gen test text");
+    EXPECT_STREQ(Script_GameString(index), "gen test text");
 
     first.reset();
     EXPECT_EQ(VMGen_RuntimeStringCount(), before + 1);
-    EXPECT_STREQ(Runner_GetString(index), "gen test text");
+    EXPECT_STREQ(Script_GameString(index), "gen test text");
     second.reset();
     EXPECT_EQ(VMGen_RuntimeStringCount(), before);
-    EXPECT_EQ(Runner_GetString(index), nullptr);
+    EXPECT_EQ(Script_GameString(index), nullptr);
 }
 
 TEST_F(VMGenTest, UnitKindsTakeTheirCode)

@@ -8,7 +8,6 @@
 #include "Code/Code_Constant.h"
 #include "Code/Code_Function.h"
 #include "Corvantix/Corvantix_Hosts.h"
-#include "Corvantix/Corvantix_ScriptHost.h"
 #include "Corvantix/Runner_Functions.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "packgame/Pack_QuietStdout.h"
@@ -150,7 +149,6 @@ int main(int argc, char** argv)
     }
     // The OS constants and variables come through the tables the program installs at start.
     Corvantix_InstallHosts();
-    Corvantix_InstallScriptHost();
     std::fputs(kHeader, out);
     WriteFunctions(out);
     WriteConstants(out);
