@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr int32_t kSize = 640;
+constexpr int32_t kSurfaceSize = 640;
 constexpr int32_t kQuads = 10000;
 
 void BM_Graphics_TexturedQuads(benchmark::State& state)
 {
-    const CBenchDevice device(state, kSize);
+    const CBenchDevice device(state, kSurfaceSize);
     if (!device.Ready())
         return;
     std::vector<uint32_t> pixels = Bench_PatternPixels(32 * 32);
@@ -18,8 +18,8 @@ void BM_Graphics_TexturedQuads(benchmark::State& state)
     for (auto _ : state) {
         CBenchDevice::Frame([&] {
             for (int32_t i = 0; i < kQuads; ++i) {
-                const float x = static_cast<float>((i * 37) % (kSize - 16));
-                const float y = static_cast<float>((i * 91) % (kSize - 16));
+                const float x = static_cast<float>((i * 37) % (kSurfaceSize - 16));
+                const float y = static_cast<float>((i * 91) % (kSurfaceSize - 16));
                 auto* v = static_cast<Vertex2DTextured*>(Graphics::AllocVerts(4, texture, 24, 6));
                 v[0] = {x, y, 0, 0xFFFFFFFF, 0, 0};
                 v[1] = {x + 16, y, 0, 0xFFFFFFFF, 1, 0};

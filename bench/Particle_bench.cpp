@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr int32_t kSize = 640;
+constexpr int32_t kParticleSurfaceSize = 640;
 constexpr int32_t kParticles = 10000;
 constexpr int32_t kLife = 100;
 
 // The device with the particle shapes, a seeded generator, and everything freed when it goes.
 class CParticleBench {
 public:
-    explicit CParticleBench(benchmark::State& state) : m_device(state, kSize)
+    explicit CParticleBench(benchmark::State& state) : m_device(state, kParticleSurfaceSize)
     {
         if (!m_device.Ready())
             return;
@@ -63,7 +63,7 @@ void BM_Particle_StepAndDraw(benchmark::State& state)
     }
     // Every step each type bursts a quarter of 10,000 / life: after one life the count holds.
     const int32_t emitter = ParticleEmitter_Create(ps);
-    ParticleEmitter_SetRegion(ps, emitter, 0, kSize, 0, kSize, 0, 0);
+    ParticleEmitter_SetRegion(ps, emitter, 0, kParticleSurfaceSize, 0, kParticleSurfaceSize, 0, 0);
     for (int32_t frame = 0; frame < kLife; ++frame) {
         ParticleSystem_Update(ps);
         for (int32_t t : types)
@@ -101,7 +101,7 @@ void StepAndDrawMany(benchmark::State& state, bool small)
         ParticleType_SetGravity(type, 0.01f, 270);
     }
     const int32_t emitter = ParticleEmitter_Create(ps);
-    ParticleEmitter_SetRegion(ps, emitter, 0, kSize, 0, kSize, 0, 0);
+    ParticleEmitter_SetRegion(ps, emitter, 0, kParticleSurfaceSize, 0, kParticleSurfaceSize, 0, 0);
     const int32_t n = static_cast<int32_t>(state.range(0));
     ParticleEmitter_Burst(ps, emitter, type, n);
     for (auto _ : state) {

@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr int32_t kSize = 640;
+constexpr int32_t kDrawSurfaceSize = 640;
 constexpr int32_t kSprites = 10000;
 
 void BM_Sprite_Draw(benchmark::State& state, bool onePage)
 {
-    const CBenchDevice device(state, kSize);
+    const CBenchDevice device(state, kDrawSurfaceSize);
     if (!device.Ready())
         return;
     const std::vector<uint32_t> strip = Bench_PatternPixels(64 * 16);
@@ -36,12 +36,12 @@ void BM_Sprite_Draw(benchmark::State& state, bool onePage)
             for (TexturePageEntry& entry : entries)
                 sprite.pageEntries.push_back(&entry);
         }
-        Sprite_SetCullRect(0, 0, kSize - 1, kSize - 1);
+        Sprite_SetCullRect(0, 0, kDrawSurfaceSize - 1, kDrawSurfaceSize - 1);
         for (auto _ : state) {
             CBenchDevice::Frame([&] {
                 for (int32_t i = 0; i < kSprites; ++i) {
-                    const auto x = static_cast<float>((i * 37) % kSize);
-                    const auto y = static_cast<float>((i * 91) % kSize);
+                    const auto x = static_cast<float>((i * 37) % kDrawSurfaceSize);
+                    const auto y = static_cast<float>((i * 91) % kDrawSurfaceSize);
                     sprite.Draw(i & 3, x, y);
                 }
             });

@@ -12,12 +12,12 @@
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
+#include "Support/Support_Angle.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 constexpr uint64_t kEntrySize = 20;  // name, transparent, smooth, preload, page entry
 constexpr uint32_t kRedBgr = 0x0000FF;
 

@@ -14,13 +14,9 @@
 
 namespace {
 
-struct NameFree {
-    void operator()(char* text) const { MEM_FREE(text); }
-};
-
 struct BackgroundSlot {
     std::unique_ptr<CBackgroundImage> record;
-    std::unique_ptr<char, NameFree> name;
+    std::unique_ptr<char, MemFree> name;
 };
 
 std::vector<BackgroundSlot> s_backgrounds;

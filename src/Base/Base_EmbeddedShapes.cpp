@@ -1,11 +1,11 @@
 #include "Base/Base_EmbeddedShapes.h"
+#include "Support/Support_Angle.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kCentre = kEmbeddedShapeSide / 2.0f;
 
 // 1 at or below `inner`, 0 at or beyond `outer`, a smooth ramp between.

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kRuleLength = 43;
+constexpr int kDialogRuleLength = 43;
 constexpr int kTabWidth = 7;
 
 ErrorFormRecord g_form;
@@ -22,7 +22,7 @@ bool IsLineBreak(char c)
 
 std::string Error_DialogText(const char* text)
 {
-    std::string out = "\r\n" + std::string(kRuleLength, '_') + "\r\n";
+    std::string out = "\r\n" + std::string(kDialogRuleLength, '_') + "\r\n";
     if (text == nullptr)
         return out;
     for (const char* p = text; *p != '\0'; ++p) {

@@ -15,7 +15,7 @@ namespace {
 
 // Reports longer than this are cut (at a character boundary).
 constexpr size_t kReportLimit = 32 * 1024 - 1;
-constexpr size_t kRuleLength = 92;
+constexpr size_t kReportRuleLength = 92;
 // Names of object event code carry the event's number at their end.
 constexpr char kObjectCodePrefix[] = "cvl_Object";
 
@@ -23,7 +23,7 @@ ErrorVMStateProvider g_vmStateProvider = nullptr;
 
 std::string Rule(char c)
 {
-    return std::string(kRuleLength, c) + "\n";
+    return std::string(kReportRuleLength, c) + "\n";
 }
 
 // The number at the end of the name of object event code replaces the action number.

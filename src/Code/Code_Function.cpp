@@ -14,13 +14,13 @@ namespace {
 constexpr int32_t kGrowth = 500;
 
 BuiltinEntry* s_rows = nullptr;
-int32_t s_count = 0;
-int32_t s_capacity = 0;
+int32_t s_functionCount = 0;
+int32_t s_functionCapacity = 0;
 
 // The first row named exactly `name`, or -1.
 int32_t FindRow(const char* name)
 {
-    for (int32_t i = 0; i < s_count; ++i) {
+    for (int32_t i = 0; i < s_functionCount; ++i) {
         if (std::strcmp(s_rows[i].name, name) == 0)
             return i;
     }
@@ -33,27 +33,27 @@ int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argC
 {
     if (name == nullptr) {
         DebugConsole.Output("Code_Function_Add: a builtin without a name is not registered\n");
-        return s_count;
+        return s_functionCount;
     }
     const size_t length = std::strlen(name);
     if (length >= static_cast<size_t>(BUILTIN_NAME_SIZE)) {
         DebugConsole.Output("Code_Function_Add: the builtin name \"%.*s...\" is longer than %d characters and is not "
                             "registered\n",
                             BUILTIN_NAME_SIZE - 1, name, BUILTIN_NAME_SIZE - 1);
-        return s_count;
+        return s_functionCount;
     }
-    if (s_count == s_capacity) {
-        s_capacity += kGrowth;
+    if (s_functionCount == s_functionCapacity) {
+        s_functionCapacity += kGrowth;
         s_rows =
-            static_cast<BuiltinEntry*>(MEM_REALLOC(s_rows, sizeof(BuiltinEntry) * static_cast<size_t>(s_capacity)));
+            static_cast<BuiltinEntry*>(MEM_REALLOC(s_rows, sizeof(BuiltinEntry) * static_cast<size_t>(s_functionCapacity)));
     }
-    BuiltinEntry& row = s_rows[s_count];
+    BuiltinEntry& row = s_rows[s_functionCount];
     std::memset(row.name, 0, sizeof(row.name));
     std::memcpy(row.name, name, length);
     row.handler = handler;
     row.argCount = argCount;
     row.callCount = -1;
-    return ++s_count;
+    return ++s_functionCount;
 }
 
 bool Code_Function_Replace(const char* name, BuiltinHandler handler)
@@ -91,35 +91,35 @@ int32_t Code_Function_ArgCount(int32_t id)
         return Extension_GetArgCount(id - FUNCTION_EXTENSION_BASE);
     if (id >= FUNCTION_SCRIPT_BASE)
         return -1;
-    if (id >= 0 && id < s_count)
+    if (id >= 0 && id < s_functionCount)
         return s_rows[id].argCount;
     return FUNCTION_NO_SUCH_ID;
 }
 
 BuiltinEntry* Code_Function_Get(int32_t index)
 {
-    return index >= 0 && index < s_count ? &s_rows[index] : nullptr;
+    return index >= 0 && index < s_functionCount ? &s_rows[index] : nullptr;
 }
 
 int32_t Code_Function_Count()
 {
-    return s_count;
+    return s_functionCount;
 }
 
 void Code_Function_Truncate(int32_t count)
 {
-    if (count < 0 || count >= s_count)
+    if (count < 0 || count >= s_functionCount)
         return;
     if (g_CurrentBuiltin != nullptr && g_CurrentBuiltin >= s_rows + count)
         g_CurrentBuiltin = nullptr;
-    s_count = count;
+    s_functionCount = count;
 }
 
 void Code_Function_Free()
 {
     MEM_FREE(s_rows);
     s_rows = nullptr;
-    s_count = 0;
-    s_capacity = 0;
+    s_functionCount = 0;
+    s_functionCapacity = 0;
     g_CurrentBuiltin = nullptr;
 }

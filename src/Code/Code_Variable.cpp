@@ -7,21 +7,21 @@
 
 namespace {
 
-char** s_names = nullptr;
-int32_t s_count = 0;
-int32_t s_capacity = 0;
+char** s_variableNames = nullptr;
+int32_t s_variableCount = 0;
+int32_t s_variableCapacity = 0;
 
 constexpr const char* kUnknownName = "<unknown variable>";
 
-int32_t Append(const char* name)
+int32_t AppendName(const char* name)
 {
-    if (s_count == s_capacity) {
-        const int32_t capacity = s_capacity == 0 ? 64 : s_capacity * 2;
-        s_names = static_cast<char**>(MEM_REALLOC(s_names, sizeof(char*) * static_cast<size_t>(capacity)));
-        s_capacity = capacity;
+    if (s_variableCount == s_variableCapacity) {
+        const int32_t capacity = s_variableCapacity == 0 ? 64 : s_variableCapacity * 2;
+        s_variableNames = static_cast<char**>(MEM_REALLOC(s_variableNames, sizeof(char*) * static_cast<size_t>(capacity)));
+        s_variableCapacity = capacity;
     }
-    s_names[s_count] = MEM_STRDUP(name);
-    return USER_VARIABLE_FIRST_ID + s_count++;
+    s_variableNames[s_variableCount] = MEM_STRDUP(name);
+    return USER_VARIABLE_FIRST_ID + s_variableCount++;
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ int32_t Code_Variable_Find(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (int32_t i = 0; i < s_count; ++i) {
-        if (s_names[i] != nullptr && strcmp(s_names[i], name) == 0)
+    for (int32_t i = 0; i < s_variableCount; ++i) {
+        if (s_variableNames[i] != nullptr && strcmp(s_variableNames[i], name) == 0)
             return USER_VARIABLE_FIRST_ID + i;
     }
     return -1;
@@ -40,7 +40,7 @@ int32_t Code_Variable_Find(const char* name)
 int32_t Code_Variable_FindOrAdd(const char* name)
 {
     const int32_t id = Code_Variable_Find(name);
-    return id >= 0 ? id : Append(name);
+    return id >= 0 ? id : AppendName(name);
 }
 
 int32_t Code_Variable_GetId(const char* name)
@@ -51,9 +51,9 @@ int32_t Code_Variable_GetId(const char* name)
 
 const char* Code_Variable_GetUserName(int32_t id)
 {
-    if (id < USER_VARIABLE_FIRST_ID || id - USER_VARIABLE_FIRST_ID >= s_count)
+    if (id < USER_VARIABLE_FIRST_ID || id - USER_VARIABLE_FIRST_ID >= s_variableCount)
         return kUnknownName;
-    const char* name = s_names[id - USER_VARIABLE_FIRST_ID];
+    const char* name = s_variableNames[id - USER_VARIABLE_FIRST_ID];
     return name != nullptr ? name : "";
 }
 
@@ -66,7 +66,7 @@ const char* Code_Variable_GetName(int32_t id)
 
 int32_t Code_Variable_Count()
 {
-    return s_count;
+    return s_variableCount;
 }
 
 void Code_Variable_Free() {}

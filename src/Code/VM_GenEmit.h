@@ -8,6 +8,10 @@
 #include "Code/VM_Gen.h"
 #include "VM/VM_Format.h"
 
+// The range of a 16-bit immediate operand.
+constexpr int32_t kImmediateMin = -32768;
+constexpr int32_t kImmediateMax = 32767;
+
 // An opcode with one type, or with two (first: the top item, the right operand; second: the one
 // below it, or conv's target, or the value stored by pop), and an immediate.
 void VMGen_Emit(VMGen* gen, uint8_t opcode, uint8_t firstType, uint8_t secondType = 0, int32_t immediate = 0);

@@ -8,10 +8,7 @@
 
 namespace {
 
-constexpr int32_t kImmediateMin = -32768;
-constexpr int32_t kImmediateMax = 32767;
-
-bool FitsImmediate(double value)
+bool FitsImmediateReal(double value)
 {
     return value >= kImmediateMin && value <= kImmediateMax;
 }
@@ -34,7 +31,7 @@ void EmitReal(VMGen* gen, double value)
     constexpr double kLongLimit = 9223372036854775808.0;
     // Negative zero is no integer: an integer push would drop its sign.
     const bool integral = std::isfinite(value) && std::trunc(value) == value && !(value == 0 && std::signbit(value));
-    if (integral && FitsImmediate(value)) {
+    if (integral && FitsImmediateReal(value)) {
         VMGen_Emit(gen, VM_OP_PUSH, VM_TYPE_E, 0, static_cast<int32_t>(value));
         VMGen_PushType(gen, VM_TYPE_INT);
     } else if (integral && value >= INT32_MIN && value <= INT32_MAX) {

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int32_t kImmediateMin = -32768;
-constexpr int32_t kImmediateMax = 32767;
 constexpr int32_t kPackedRow = 32000;
 
 bool FitsImmediate(int64_t value)

@@ -5,12 +5,11 @@
 #include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_TextureQuad.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Support/Support_Angle.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 struct Point {
     float x;

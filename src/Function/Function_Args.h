@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -29,6 +30,12 @@ bool Function_ArgCountIs(int32_t argc, int32_t expected);
 // Rounds to the nearest integer, halves to even (the processor's default rounding). NaN and
 // values outside the int32 range give INT32_MIN, as the processor's conversion does.
 int32_t Function_RoundInt32(double x);
+// x truncated toward zero; INT32_MIN when that lies outside the 32-bit range (or x is NaN).
+inline int32_t Function_TruncInt32(double x)
+{
+    const double t = std::trunc(x);
+    return t >= -2147483648.0 && t <= 2147483647.0 ? static_cast<int32_t>(t) : INT32_MIN;
+}
 
 // The text of a string value ("" for a string without text); nullptr for any other kind, which
 // the string builtins treat as a missing text.
@@ -61,6 +68,11 @@ inline void Function_SetReal(ScriptValue* result, double x)
 {
     result->real = x;
     result->kind = VALUE_REAL;
+}
+// Sets the result to 1 or 0.
+inline void Function_SetFlag(ScriptValue* result, bool flag)
+{
+    Function_SetReal(result, flag ? 1.0 : 0.0);
 }
 
 // The shared check of the handlers that take exactly `expected` arguments of given kinds (0 real,

@@ -19,6 +19,9 @@ constexpr int32_t TARGET_OTHER = -2;
 constexpr int32_t TARGET_NOONE = -4;
 constexpr int32_t FIRST_INSTANCE_ID = 100000;
 
+// The instance's id; noone for none.
+double Function_IdOrNoone(const CGameInstance* instance);
+
 // Argument i (from 0) truncated toward zero when it is a number; otherwise the argument getters'
 // type report and false, so that the handler acts on nothing.
 bool Function_TruncArg(const ScriptValue* args, int32_t i, int32_t* out);

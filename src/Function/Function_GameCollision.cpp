@@ -12,11 +12,6 @@ double Boolean(bool value)
     return value ? 1.0 : 0.0;
 }
 
-double IdOrNoone(const CGameInstance* instance)
-{
-    return instance != nullptr ? instance->i_id : TARGET_NOONE;
-}
-
 // -1 and -2 stand for self's and other's ids (nothing when absent).
 int32_t SelfOrOtherId(int32_t target, const CGameInstance* self, const CGameInstance* other)
 {
@@ -44,7 +39,7 @@ void ShapeCall(ScriptValue* result, CGameInstance* self, int32_t argc, ScriptVal
     const CGameInstance* found = Searchable(target) ? query(self, Game_Float(a[0]), Game_Float(a[1]), Game_Float(a[2]),
                                                             Game_Float(a[3]), target, Game_Flag(a[5]), Game_Flag(a[6]))
                                                     : nullptr;
-    Function_SetReal(result, IdOrNoone(found));
+    Function_SetReal(result, Function_IdOrNoone(found));
 }
 
 }  // namespace
@@ -98,7 +93,7 @@ void F_CollisionPoint(ScriptValue* result, CGameInstance* self, CGameInstance*, 
     const CGameInstance* found = Searchable(target) ? Run_CollisionPoint(self, Game_Float(a[0]), Game_Float(a[1]),
                                                                          target, Game_Flag(a[3]), Game_Flag(a[4]))
                                                     : nullptr;
-    Function_SetReal(result, IdOrNoone(found));
+    Function_SetReal(result, Function_IdOrNoone(found));
 }
 
 void F_CollisionRectangle(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -116,7 +111,7 @@ void F_CollisionCircle(ScriptValue* result, CGameInstance* self, CGameInstance*,
     const CGameInstance* found = Searchable(target) ? Run_CollisionEllipse(self, x - r, y - r, x + r, y + r, target,
                                                                            Game_Flag(a[4]), Game_Flag(a[5]))
                                                     : nullptr;
-    Function_SetReal(result, IdOrNoone(found));
+    Function_SetReal(result, Function_IdOrNoone(found));
 }
 
 void F_CollisionEllipse(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -144,4 +139,9 @@ void F_PositionMeeting(ScriptValue* result, CGameInstance* self, CGameInstance* 
     const int32_t target = SelfOrOtherId(Game_Trunc(a[2]), self, other);
     Function_SetReal(result,
                      Boolean(Searchable(target) && Run_PositionMeeting(Game_Float(a[0]), Game_Float(a[1]), target)));
+}
+
+double Function_IdOrNoone(const CGameInstance* instance)
+{
+    return instance != nullptr ? instance->i_id : TARGET_NOONE;
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // The one text argument of a file form; nullptr for any other call.
-const char* NameArg(int32_t argc, const ScriptValue* args)
+const char* FileNameArg(int32_t argc, const ScriptValue* args)
 {
     if (argc != 1 || args[0].Kind() != VALUE_STRING)
         return nullptr;
@@ -26,14 +26,14 @@ bool BufferArg(int32_t argc, const ScriptValue* args, int32_t* id)
 void F_GameSave(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     Function_SetReal(result, -1);
-    if (const char* name = NameArg(argc, args))
+    if (const char* name = FileNameArg(argc, args))
         Run_SaveGameFile(name);
 }
 
 void F_GameLoad(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     Function_SetReal(result, -1);
-    if (const char* name = NameArg(argc, args))
+    if (const char* name = FileNameArg(argc, args))
         Run_LoadGameFile(name);
 }
 

@@ -17,7 +17,7 @@ CBackgroundImage* ResolveBackground(const ScriptValue* args)
     return background;
 }
 
-void DrawTiled(CBackgroundImage* background, float x, float y, float xscale, float yscale, uint32_t colour, float alpha)
+void DrawTiledBackground(CBackgroundImage* background, float x, float y, float xscale, float yscale, uint32_t colour, float alpha)
 {
     float width = 0, height = 0;
     Graphic_TiledArea(&width, &height);
@@ -84,12 +84,12 @@ void F_DrawBackgroundGeneral(ScriptValue*, CGameInstance*, CGameInstance*, int32
 void F_DrawBackgroundTiled(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     if (CBackgroundImage* background = ResolveBackground(args))
-        DrawTiled(background, Graphic_Float(args, 1), Graphic_Float(args, 2), 1, 1, kGraphicWhite, Graphic_DrawAlpha());
+        DrawTiledBackground(background, Graphic_Float(args, 1), Graphic_Float(args, 2), 1, 1, kGraphicWhite, Graphic_DrawAlpha());
 }
 
 void F_DrawBackgroundTiledExt(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     if (CBackgroundImage* background = ResolveBackground(args))
-        DrawTiled(background, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
+        DrawTiledBackground(background, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3),
                   Graphic_Float(args, 4), Graphic_Colour(args, 5), Graphic_Float(args, 6));
 }

@@ -24,7 +24,7 @@ int32_t FloorInt(double x)
 {
     return Function_RoundInt32(std::floor(x));
 }
-int32_t TruncInt(double x)
+int32_t TruncFrame(double x)
 {
     return Function_RoundInt32(std::trunc(x));
 }
@@ -50,7 +50,7 @@ CSprite* ResolveSprite(const CGameInstance* self, int32_t sprite, float subimage
 CSprite* Draw_ResolveSprite(const CGameInstance* self, const ScriptValue* args, int32_t* frame)
 {
     const float subimage = Graphic_Float(args, 1);
-    return ResolveSprite(self, TruncInt(Function_Real(args, 0)), subimage, frame);
+    return ResolveSprite(self, TruncFrame(Function_Real(args, 0)), subimage, frame);
 }
 
 // Whether a form that draws bitmap frames only may draw the sprite; else reports
@@ -71,7 +71,7 @@ CSprite* ResolveBitmapSprite(const CGameInstance* self, const ScriptValue* args,
     return sprite != nullptr && BitmapOnly(sprite, builtin) ? sprite : nullptr;
 }
 
-void DrawTiled(CSprite* sprite, int32_t frame, float x, float y, float xscale, float yscale, uint32_t colour,
+void DrawTiledSprite(CSprite* sprite, int32_t frame, float x, float y, float xscale, float yscale, uint32_t colour,
                float alpha)
 {
     float width = 0, height = 0;
@@ -129,7 +129,7 @@ void Graphic_DrawSpriteExt(CGameInstance* instance, int32_t sprite, float subima
 void F_DrawSpriteExt(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t, ScriptValue* args)
 {
     const float subimage = Graphic_Float(args, 1);
-    const int32_t sprite = TruncInt(Function_Real(args, 0));
+    const int32_t sprite = TruncFrame(Function_Real(args, 0));
     const float x = Graphic_Float(args, 2), y = Graphic_Float(args, 3);
     const float xscale = Graphic_Float(args, 4), yscale = Graphic_Float(args, 5), angle = Graphic_Float(args, 6);
     const int32_t colour = Graphic_Int(args, 7);
@@ -139,8 +139,8 @@ void F_DrawSpriteExt(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t,
 // Frame and sprite truncated, no default to the image index: a negative frame wraps from the last.
 void F_DrawSpritePos(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    const int32_t frame = TruncInt(Function_Real(args, 1));
-    CSprite* sprite = SpriteOrReport(TruncInt(Function_Real(args, 0)));
+    const int32_t frame = TruncFrame(Function_Real(args, 1));
+    CSprite* sprite = SpriteOrReport(TruncFrame(Function_Real(args, 0)));
     if (sprite == nullptr || !BitmapOnly(sprite, "draw_sprite_pos"))
         return;
     float corners[8];
@@ -199,7 +199,7 @@ void F_DrawSpriteTiled(ScriptValue*, CGameInstance* self, CGameInstance*, int32_
 {
     int32_t frame = 0;
     if (CSprite* sprite = Draw_ResolveSprite(self, args, &frame))
-        DrawTiled(sprite, frame, Graphic_Float(args, 2), Graphic_Float(args, 3), 1, 1, kGraphicWhite,
+        DrawTiledSprite(sprite, frame, Graphic_Float(args, 2), Graphic_Float(args, 3), 1, 1, kGraphicWhite,
                   Graphic_DrawAlpha());
 }
 
@@ -207,6 +207,6 @@ void F_DrawSpriteTiledExt(ScriptValue*, CGameInstance* self, CGameInstance*, int
 {
     int32_t frame = 0;
     if (CSprite* sprite = Draw_ResolveSprite(self, args, &frame))
-        DrawTiled(sprite, frame, Graphic_Float(args, 2), Graphic_Float(args, 3), Graphic_Float(args, 4),
+        DrawTiledSprite(sprite, frame, Graphic_Float(args, 2), Graphic_Float(args, 3), Graphic_Float(args, 4),
                   Graphic_Float(args, 5), Graphic_Colour(args, 6), Graphic_Float(args, 7));
 }

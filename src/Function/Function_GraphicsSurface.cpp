@@ -30,7 +30,7 @@ int32_t SurfaceArg(const ScriptValue* args)
     return Graphic_SurfaceExists(id) ? id : -1;
 }
 
-void DrawTiled(int32_t id, float x, float y, float xscale, float yscale, uint32_t colour, float alpha)
+void DrawTiledSurface(int32_t id, float x, float y, float xscale, float yscale, uint32_t colour, float alpha)
 {
     float width = 0, height = 0;
     Graphic_TiledArea(&width, &height);
@@ -192,12 +192,12 @@ FUNCTION_BUILTIN(F_DrawSurfaceTiled)
 {
     const int32_t id = SurfaceArg(args);
     if (id >= 0)
-        DrawTiled(id, Graphic_Float(args, 1), Graphic_Float(args, 2), 1, 1, kGraphicWhite, Graphic_DrawAlpha());
+        DrawTiledSurface(id, Graphic_Float(args, 1), Graphic_Float(args, 2), 1, 1, kGraphicWhite, Graphic_DrawAlpha());
 }
 FUNCTION_BUILTIN(F_DrawSurfaceTiledExt)
 {
     const int32_t id = SurfaceArg(args);
     if (id >= 0)
-        DrawTiled(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3), Graphic_Float(args, 4),
+        DrawTiledSurface(id, Graphic_Float(args, 1), Graphic_Float(args, 2), Graphic_Float(args, 3), Graphic_Float(args, 4),
                   Graphic_Colour(args, 5), Graphic_Float(args, 6));
 }

@@ -37,13 +37,13 @@ template <typename Use> void WithText(const ScriptValue* args, int32_t i, Use us
 }
 
 // Four corner colours from argument `first` on.
-struct Corners {
+struct TextCorners {
     int32_t c[4];
 };
 
-Corners CornerColours(const ScriptValue* args, int32_t first)
+TextCorners CornerColours(const ScriptValue* args, int32_t first)
 {
-    Corners corners{};
+    TextCorners corners{};
     for (int32_t k = 0; k < 4; ++k)
         corners.c[k] = Graphic_Int(args, first + k);
     return corners;
@@ -125,7 +125,7 @@ void F_DrawTextExtTransformed(ScriptValue*, CGameInstance*, CGameInstance*, int3
 void F_DrawTextColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     WithText(args, 2, [&](const char* text) {
-        const Corners k = CornerColours(args, 3);
+        const TextCorners k = CornerColours(args, 3);
         Graphic_DrawTextColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, k.c[0], k.c[1], k.c[2], k.c[3],
                                Graphic_Float(args, 7));
     });
@@ -134,7 +134,7 @@ void F_DrawTextColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, Scri
 void F_DrawTextTransformedColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     WithText(args, 2, [&](const char* text) {
-        const Corners k = CornerColours(args, 6);
+        const TextCorners k = CornerColours(args, 6);
         Graphic_DrawTextTransformedColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Float(args, 3),
                                           Graphic_Float(args, 4), Graphic_Float(args, 5), k.c[0], k.c[1], k.c[2],
                                           k.c[3], Graphic_Float(args, 10));
@@ -144,7 +144,7 @@ void F_DrawTextTransformedColor(ScriptValue*, CGameInstance*, CGameInstance*, in
 void F_DrawTextExtColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     WithText(args, 2, [&](const char* text) {
-        const Corners k = CornerColours(args, 5);
+        const TextCorners k = CornerColours(args, 5);
         Graphic_DrawTextExtColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Int(args, 3),
                                   Graphic_Int(args, 4), k.c[0], k.c[1], k.c[2], k.c[3], Graphic_Float(args, 9));
     });
@@ -153,7 +153,7 @@ void F_DrawTextExtColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, S
 void F_DrawTextExtTransformedColor(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
     WithText(args, 2, [&](const char* text) {
-        const Corners k = CornerColours(args, 8);
+        const TextCorners k = CornerColours(args, 8);
         Graphic_DrawTextExtTransformedColour(Graphic_Float(args, 0), Graphic_Float(args, 1), text, Graphic_Int(args, 3),
                                              Graphic_Int(args, 4), Graphic_Float(args, 5), Graphic_Float(args, 6),
                                              Graphic_Float(args, 7), k.c[0], k.c[1], k.c[2], k.c[3],

@@ -78,7 +78,7 @@ int32_t FrameArg(const ScriptValue* args, const CGameInstance* self)
 }
 
 // The sprite args[0] names; nullptr after "Trying to get texture from non-existing sprite.".
-const CSprite* SpriteArg(const ScriptValue* args)
+const CSprite* TextureSpriteArg(const ScriptValue* args)
 {
     const CSprite* sprite = Sprite_Get(Graphic_Int(args, 0));
     if (sprite == nullptr)
@@ -86,7 +86,7 @@ const CSprite* SpriteArg(const ScriptValue* args)
     return sprite;
 }
 
-const CBackgroundImage* BackgroundArg(const ScriptValue* args)
+const CBackgroundImage* TextureBackgroundArg(const ScriptValue* args)
 {
     const CBackgroundImage* background = Background_Get(Graphic_Int(args, 0));
     if (background == nullptr)
@@ -111,7 +111,7 @@ int64_t FontHandle(const CFontCX& font)
 
 FUNCTION_BUILTIN(F_SpriteGetTexture)
 {
-    const CSprite* sprite = SpriteArg(args);
+    const CSprite* sprite = TextureSpriteArg(args);
     if (sprite == nullptr)
         return;
     if (sprite->kind == CSprite::kKindVector) {
@@ -128,7 +128,7 @@ FUNCTION_BUILTIN(F_SpriteGetTexture)
 }
 FUNCTION_BUILTIN(F_SpriteGetUvs)
 {
-    const CSprite* sprite = SpriteArg(args);
+    const CSprite* sprite = TextureSpriteArg(args);
     if (sprite == nullptr)
         return;
     if (sprite->kind != CSprite::kKindBitmap) {
@@ -139,12 +139,12 @@ FUNCTION_BUILTIN(F_SpriteGetUvs)
 }
 FUNCTION_BUILTIN(F_BackgroundGetTexture)
 {
-    if (const CBackgroundImage* background = BackgroundArg(args))
+    if (const CBackgroundImage* background = TextureBackgroundArg(args))
         Graphic_SetTextureResult(result, background->GetTexture());
 }
 FUNCTION_BUILTIN(F_BackgroundGetUvs)
 {
-    if (const CBackgroundImage* background = BackgroundArg(args))
+    if (const CBackgroundImage* background = TextureBackgroundArg(args))
         ReturnUvs(result, background->GetTexture());
 }
 FUNCTION_BUILTIN(F_FontGetTexture)

@@ -43,7 +43,7 @@ template <typename Operation> void OnRoom(Operation operation)
 }
 
 // A tile's id, -1 for none.
-double IdOf(const RoomTile* tile)
+double TileIdOf(const RoomTile* tile)
 {
     return tile != nullptr ? tile->id : -1;
 }
@@ -52,7 +52,7 @@ double IdOf(const RoomTile* tile)
 double TileIdAt(int32_t index)
 {
     CGameRoom* room = Run_CurrentRoom();
-    return IdOf(room != nullptr ? room->GetTile(index) : nullptr);
+    return TileIdOf(room != nullptr ? room->GetTile(index) : nullptr);
 }
 
 // The ids of the room's tiles that `match`, as an array (one element 0 when none matches).
@@ -233,14 +233,14 @@ FUNCTION_BUILTIN(F_TileAdd)
     tile.x = Graphic_Float(args, 5);
     tile.y = Graphic_Float(args, 6);
     tile.depth = Graphic_Float(args, 7);
-    Function_SetReal(result, IdOf(room->AddTile(tile)));
+    Function_SetReal(result, TileIdOf(room->AddTile(tile)));
 }
 FUNCTION_BUILTIN(F_TileFind)
 {
     Function_SetReal(result, -1);
     const int32_t x = Graphic_Int(args, 0), y = Graphic_Int(args, 1);
     const bool foreground = Graphic_Flag(args, 2);
-    OnRoom([&](CGameRoom& room) { Function_SetReal(result, IdOf(room.FindTileAt(x, y, foreground))); });
+    OnRoom([&](CGameRoom& room) { Function_SetReal(result, TileIdOf(room.FindTileAt(x, y, foreground))); });
 }
 FUNCTION_BUILTIN(F_TileExists)
 {
@@ -282,7 +282,7 @@ FUNCTION_BUILTIN(F_TileLayerFind)
 {
     Function_SetReal(result, -1);
     const float depth = Graphic_Float(args, 0), x = Graphic_Float(args, 1), y = Graphic_Float(args, 2);
-    OnRoom([&](CGameRoom& room) { Function_SetReal(result, IdOf(room.FindTileInLayer(depth, x, y))); });
+    OnRoom([&](CGameRoom& room) { Function_SetReal(result, TileIdOf(room.FindTileInLayer(depth, x, y))); });
 }
 FUNCTION_BUILTIN(F_TileLayerDeleteAt)
 {

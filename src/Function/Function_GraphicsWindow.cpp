@@ -10,15 +10,6 @@
 #include "Run/Run_State.h"
 #include "Graphics/Graphics_Interface.h"
 
-namespace {
-
-void SetFlagResult(ScriptValue* result, bool flag)
-{
-    Function_SetReal(result, flag ? 1 : 0);
-}
-
-}  // namespace
-
 void F_DrawEnableDrawevent(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     if (argc != 1) {
@@ -36,7 +27,7 @@ void F_WindowSetVisible(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, S
 
 void F_WindowGetVisible(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    SetFlagResult(result, true);
+    Function_SetFlag(result, true);
 }
 
 void F_WindowSetFullscreen(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
@@ -46,29 +37,29 @@ void F_WindowSetFullscreen(ScriptValue*, CGameInstance*, CGameInstance*, int32_t
 
 void F_WindowGetFullscreen(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    SetFlagResult(result, GR_Window_GetFullscreen());
+    Function_SetFlag(result, GR_Window_GetFullscreen());
 }
 
 // Border, icons, stay-on-top and sizing share these two: no effect, and "not set".
 void F_WindowSetShowborder(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*) {}
 void F_WindowGetShowborder(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    SetFlagResult(result, false);
+    Function_SetFlag(result, false);
 }
 void F_WindowSetShowicons(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*) {}
 void F_WindowGetShowicons(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    SetFlagResult(result, false);
+    Function_SetFlag(result, false);
 }
 void F_WindowSetStayontop(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*) {}
 void F_WindowGetStayontop(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    SetFlagResult(result, false);
+    Function_SetFlag(result, false);
 }
 void F_WindowSetSizeable(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*) {}
 void F_WindowGetSizeable(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    SetFlagResult(result, false);
+    Function_SetFlag(result, false);
 }
 
 // A value that is not a string titles the window with an empty text.

@@ -8,11 +8,6 @@
 
 namespace {
 
-double IdOrNoone(const CGameInstance* instance)
-{
-    return instance != nullptr ? instance->i_id : TARGET_NOONE;
-}
-
 // Reads (x, y, target) of the point queries; false leaves the result at its real 0.
 bool PointQueryArgs(int32_t argc, const ScriptValue* args, float* x, float* y, int32_t* target)
 {
@@ -55,7 +50,7 @@ void F_InstanceFind(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t
         int32_t seen = 0;
         found = Run_FindInTarget(target, [&](CGameInstance*) { return seen++ == n; });
     }
-    Function_SetReal(result, IdOrNoone(found));
+    Function_SetReal(result, Function_IdOrNoone(found));
 }
 
 void F_InstanceExists(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args)
@@ -88,7 +83,7 @@ void F_InstancePosition(ScriptValue* result, CGameInstance*, CGameInstance*, int
         return;
     Function_SetReal(result, target < TARGET_ALL || target == TARGET_SELF || target == TARGET_OTHER
                                  ? TARGET_NOONE
-                                 : IdOrNoone(Run_InstancePosition(x, y, target)));
+                                 : Function_IdOrNoone(Run_InstancePosition(x, y, target)));
 }
 
 // Nearest and furthest accept all and objects only: an instance id finds nothing.
@@ -99,7 +94,7 @@ void F_InstanceNearest(ScriptValue* result, CGameInstance*, CGameInstance*, int3
     if (!PointQueryArgs(argc, args, &x, &y, &target))
         return;
     const bool accepted = target == TARGET_ALL || (target >= 0 && target < FIRST_INSTANCE_ID);
-    Function_SetReal(result, accepted ? IdOrNoone(Run_InstanceNearest(x, y, target)) : TARGET_NOONE);
+    Function_SetReal(result, accepted ? Function_IdOrNoone(Run_InstanceNearest(x, y, target)) : TARGET_NOONE);
 }
 
 void F_InstanceFurthest(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -109,7 +104,7 @@ void F_InstanceFurthest(ScriptValue* result, CGameInstance*, CGameInstance*, int
     if (!PointQueryArgs(argc, args, &x, &y, &target))
         return;
     const bool accepted = target == TARGET_ALL || (target >= 0 && target < FIRST_INSTANCE_ID);
-    Function_SetReal(result, accepted ? IdOrNoone(Run_InstanceFurthest(x, y, target)) : TARGET_NOONE);
+    Function_SetReal(result, accepted ? Function_IdOrNoone(Run_InstanceFurthest(x, y, target)) : TARGET_NOONE);
 }
 
 void F_InstancePlace(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -120,5 +115,5 @@ void F_InstancePlace(ScriptValue* result, CGameInstance* self, CGameInstance*, i
         return;
     const bool accepted = target == TARGET_ALL || target >= 0;
     Function_SetReal(result,
-                     accepted && self != nullptr ? IdOrNoone(Run_InstancePlace(self, x, y, target)) : TARGET_NOONE);
+                     accepted && self != nullptr ? Function_IdOrNoone(Run_InstancePlace(self, x, y, target)) : TARGET_NOONE);
 }

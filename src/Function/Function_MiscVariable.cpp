@@ -41,7 +41,7 @@ const char* NameOf(const ScriptValue* arg, bool reportBadName)
 
 // The id of the name argument, the name registered as a user variable when it is new; -1 after a
 // report when the argument is no name.
-int32_t IdOf(const ScriptValue* arg)
+int32_t VariableIdOf(const ScriptValue* arg)
 {
     const char* name = NameOf(arg, true);
     return name != nullptr ? Code_Variable_GetId(name) : -1;
@@ -112,13 +112,13 @@ constexpr Scope kLocal = {
     [](CGameInstance* self) { return Instance_GetVariables(self); },
 };
 
-void Get(const Scope& scope, ScriptValue* result, CGameInstance* self, int32_t argc, ScriptValue* args,
+void GetVariable(const Scope& scope, ScriptValue* result, CGameInstance* self, int32_t argc, ScriptValue* args,
          int32_t dimensions)
 {
     int32_t packed = 0;
     if (!Function_ArgCountIs(argc, 1 + dimensions))
         return;
-    const int32_t id = IdOf(&args[0]);
+    const int32_t id = VariableIdOf(&args[0]);
     if (id < 0 || (dimensions > 0 && !PackedIndexOf(args, 1, dimensions, &packed)))
         return;
     if (dimensions == 0)
@@ -126,12 +126,12 @@ void Get(const Scope& scope, ScriptValue* result, CGameInstance* self, int32_t a
     scope.read(self, id, packed, result);
 }
 
-void Set(const Scope& scope, CGameInstance* self, int32_t argc, ScriptValue* args, int32_t dimensions)
+void SetVariable(const Scope& scope, CGameInstance* self, int32_t argc, ScriptValue* args, int32_t dimensions)
 {
     int32_t packed = 0;
     if (!Function_ArgCountIs(argc, 2 + dimensions))
         return;
-    const int32_t id = IdOf(&args[0]);
+    const int32_t id = VariableIdOf(&args[0]);
     if (id < 0 || (dimensions > 0 && !PackedIndexOf(args, 1, dimensions, &packed)))
         return;
     scope.write(self, id, packed, &args[1 + dimensions]);
@@ -170,27 +170,27 @@ void F_VariableGlobalExists(ScriptValue* result, CGameInstance*, CGameInstance*,
 }
 void F_VariableGlobalGet(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Get(kGlobal, result, nullptr, argc, args, 0);
+    GetVariable(kGlobal, result, nullptr, argc, args, 0);
 }
 void F_VariableGlobalArrayGet(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Get(kGlobal, result, nullptr, argc, args, 1);
+    GetVariable(kGlobal, result, nullptr, argc, args, 1);
 }
 void F_VariableGlobalArray2Get(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Get(kGlobal, result, nullptr, argc, args, 2);
+    GetVariable(kGlobal, result, nullptr, argc, args, 2);
 }
 void F_VariableGlobalSet(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(kGlobal, nullptr, argc, args, 0);
+    SetVariable(kGlobal, nullptr, argc, args, 0);
 }
 void F_VariableGlobalArraySet(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(kGlobal, nullptr, argc, args, 1);
+    SetVariable(kGlobal, nullptr, argc, args, 1);
 }
 void F_VariableGlobalArray2Set(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(kGlobal, nullptr, argc, args, 2);
+    SetVariable(kGlobal, nullptr, argc, args, 2);
 }
 
 void F_VariableLocalExists(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -199,25 +199,25 @@ void F_VariableLocalExists(ScriptValue* result, CGameInstance* self, CGameInstan
 }
 void F_VariableLocalGet(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Get(kLocal, result, self, argc, args, 0);
+    GetVariable(kLocal, result, self, argc, args, 0);
 }
 void F_VariableLocalArrayGet(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Get(kLocal, result, self, argc, args, 1);
+    GetVariable(kLocal, result, self, argc, args, 1);
 }
 void F_VariableLocalArray2Get(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Get(kLocal, result, self, argc, args, 2);
+    GetVariable(kLocal, result, self, argc, args, 2);
 }
 void F_VariableLocalSet(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(kLocal, self, argc, args, 0);
+    SetVariable(kLocal, self, argc, args, 0);
 }
 void F_VariableLocalArraySet(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(kLocal, self, argc, args, 1);
+    SetVariable(kLocal, self, argc, args, 1);
 }
 void F_VariableLocalArray2Set(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(kLocal, self, argc, args, 2);
+    SetVariable(kLocal, self, argc, args, 2);
 }

@@ -15,8 +15,7 @@ inline int32_t Resource_Int(const ScriptValue* args, int32_t i)
 // Truncated toward zero, for the few arguments that are cut rather than rounded.
 inline int32_t Resource_Trunc(const ScriptValue* args, int32_t i)
 {
-    const double x = std::trunc(Function_Real(args, i));
-    return x >= -2147483648.0 && x <= 2147483647.0 ? static_cast<int32_t>(x) : INT32_MIN;
+    return Function_TruncInt32(Function_Real(args, i));
 }
 inline bool Resource_Flag(const ScriptValue* args, int32_t i)
 {
@@ -36,6 +35,17 @@ inline const char* Resource_Text(const ScriptValue* args, int32_t i)
 inline void Resource_SetName(ScriptValue* result, const char* name)
 {
     Function_SetText(result, name != nullptr ? name : "<undefined>");
+}
+// A getter's answer: the field of the resource (nullptr: the index named none), -1 when none.
+template <typename T, typename Field> void Resource_SetField(ScriptValue* result, const T* resource, Field field)
+{
+    Function_SetReal(result, resource != nullptr ? static_cast<double>(field(*resource)) : -1.0);
+}
+// A setter: changes the resource; nothing when the index named none.
+template <typename T, typename Change> void Resource_Modify(T* resource, Change change)
+{
+    if (resource != nullptr)
+        change(*resource);
 }
 // -1 and the console line "unsupported function", for the builtins this platform does not offer.
 void Resource_Unsupported(ScriptValue* result);

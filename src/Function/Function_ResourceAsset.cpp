@@ -37,7 +37,7 @@ constexpr AssetLookup kLookups[] = {
 };
 
 // The one string argument, or nullptr.
-const char* NameArg(int32_t argc, const ScriptValue* args)
+const char* AssetNameArg(int32_t argc, const ScriptValue* args)
 {
     return argc == 1 && args[0].Kind() == VALUE_STRING ? Resource_Text(args, 0) : nullptr;
 }
@@ -47,7 +47,7 @@ const char* NameArg(int32_t argc, const ScriptValue* args)
 FUNCTION_BUILTIN(F_AssetGetIndex)
 {
     Function_SetReal(result, -1);
-    const char* name = NameArg(argc, args);
+    const char* name = AssetNameArg(argc, args);
     if (name == nullptr)
         return;
     for (const AssetLookup& lookup : kLookups) {
@@ -66,7 +66,7 @@ FUNCTION_BUILTIN(F_AssetGetIndex)
 FUNCTION_BUILTIN(F_AssetGetType)
 {
     Function_SetReal(result, kAssetUnknown);
-    const char* name = NameArg(argc, args);
+    const char* name = AssetNameArg(argc, args);
     if (name == nullptr)
         return;
     for (const AssetLookup& lookup : kLookups) {

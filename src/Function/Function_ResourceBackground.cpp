@@ -15,12 +15,6 @@ CBackgroundImage* BackgroundArg(const ScriptValue* args, int32_t i = 0)
     return Background_Get(Resource_Int(args, i));
 }
 
-template <typename Field> void GetField(ScriptValue* result, const ScriptValue* args, Field field)
-{
-    const CBackgroundImage* background = BackgroundArg(args);
-    Function_SetReal(result, background != nullptr ? static_cast<double>(field(*background)) : -1.0);
-}
-
 // Appends an empty background, answers it as the result and returns it.
 CBackgroundImage* AddEmpty(ScriptValue* result)
 {
@@ -51,23 +45,23 @@ FUNCTION_BUILTIN(F_BackgroundName)
 }
 FUNCTION_BUILTIN(F_BackgroundGetWidth)
 {
-    GetField(result, args, [](const CBackgroundImage& b) { return b.GetWidth(); });
+    Resource_SetField(result, BackgroundArg(args), [](const CBackgroundImage& b) { return b.GetWidth(); });
 }
 FUNCTION_BUILTIN(F_BackgroundGetHeight)
 {
-    GetField(result, args, [](const CBackgroundImage& b) { return b.GetHeight(); });
+    Resource_SetField(result, BackgroundArg(args), [](const CBackgroundImage& b) { return b.GetHeight(); });
 }
 FUNCTION_BUILTIN(F_BackgroundGetTransparent)
 {
-    GetField(result, args, [](const CBackgroundImage& b) { return b.GetTransparent() ? 1 : 0; });
+    Resource_SetField(result, BackgroundArg(args), [](const CBackgroundImage& b) { return b.GetTransparent() ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_BackgroundGetSmooth)
 {
-    GetField(result, args, [](const CBackgroundImage& b) { return b.GetSmooth() ? 1 : 0; });
+    Resource_SetField(result, BackgroundArg(args), [](const CBackgroundImage& b) { return b.GetSmooth() ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_BackgroundGetPreload)
 {
-    GetField(result, args, [](const CBackgroundImage& b) { return b.GetPreload() ? 1 : 0; });
+    Resource_SetField(result, BackgroundArg(args), [](const CBackgroundImage& b) { return b.GetPreload() ? 1 : 0; });
 }
 
 FUNCTION_BUILTIN(F_BackgroundSetAlphaFromBackground)

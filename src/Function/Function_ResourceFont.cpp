@@ -8,12 +8,6 @@
 
 namespace {
 
-template <typename Field> void GetField(ScriptValue* result, const ScriptValue* args, Field field)
-{
-    const CFontCX* font = Font_Get(Resource_Int(args, 0));
-    Function_SetReal(result, font != nullptr ? static_cast<double>(field(*font)) : -1.0);
-}
-
 // The font to replace (args[0]), or false after "Trying to replace non-existing font.".
 bool FontToReplace(const ScriptValue* args)
 {
@@ -41,23 +35,23 @@ FUNCTION_BUILTIN(F_FontGetFontname)
 }
 FUNCTION_BUILTIN(F_FontGetSize)
 {
-    GetField(result, args, [](const CFontCX& f) { return f.GetSize(); });
+    Resource_SetField(result, Font_Get(Resource_Int(args, 0)), [](const CFontCX& f) { return f.GetSize(); });
 }
 FUNCTION_BUILTIN(F_FontGetBold)
 {
-    GetField(result, args, [](const CFontCX& f) { return f.GetBold() ? 1 : 0; });
+    Resource_SetField(result, Font_Get(Resource_Int(args, 0)), [](const CFontCX& f) { return f.GetBold() ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_FontGetItalic)
 {
-    GetField(result, args, [](const CFontCX& f) { return f.GetItalic() ? 1 : 0; });
+    Resource_SetField(result, Font_Get(Resource_Int(args, 0)), [](const CFontCX& f) { return f.GetItalic() ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_FontGetFirst)
 {
-    GetField(result, args, [](const CFontCX& f) { return f.GetFirst(); });
+    Resource_SetField(result, Font_Get(Resource_Int(args, 0)), [](const CFontCX& f) { return f.GetFirst(); });
 }
 FUNCTION_BUILTIN(F_FontGetLast)
 {
-    GetField(result, args, [](const CFontCX& f) { return f.GetLast(); });
+    Resource_SetField(result, Font_Get(Resource_Int(args, 0)), [](const CFontCX& f) { return f.GetLast(); });
 }
 
 // font_add(name, size, bold, italic, first, last).

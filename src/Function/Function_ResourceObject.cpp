@@ -15,18 +15,6 @@ CObjectType* ObjectArg(const ScriptValue* args)
     return Object_FindByIndex(Resource_Int(args, 0));
 }
 
-template <typename Field> void GetField(ScriptValue* result, const ScriptValue* args, Field field)
-{
-    const CObjectType* object = ObjectArg(args);
-    Function_SetReal(result, object != nullptr ? static_cast<double>(field(*object)) : -1.0);
-}
-
-template <typename Change> void Modify(const ScriptValue* args, Change change)
-{
-    if (CObjectType* object = ObjectArg(args))
-        change(*object);
-}
-
 }  // namespace
 
 FUNCTION_BUILTIN(F_ObjectExists)
@@ -39,70 +27,70 @@ FUNCTION_BUILTIN(F_ObjectName)
 }
 FUNCTION_BUILTIN(F_ObjectGetSprite)
 {
-    GetField(result, args, [](const CObjectType& o) { return o.spriteIndex; });
+    Resource_SetField(result, ObjectArg(args), [](const CObjectType& o) { return o.spriteIndex; });
 }
 FUNCTION_BUILTIN(F_ObjectGetSolid)
 {
-    GetField(result, args, [](const CObjectType& o) { return o.IsSolid() ? 1 : 0; });
+    Resource_SetField(result, ObjectArg(args), [](const CObjectType& o) { return o.IsSolid() ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_ObjectGetVisible)
 {
-    GetField(result, args, [](const CObjectType& o) { return o.IsVisible() ? 1 : 0; });
+    Resource_SetField(result, ObjectArg(args), [](const CObjectType& o) { return o.IsVisible() ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_ObjectGetDepth)
 {
-    GetField(result, args, [](const CObjectType& o) { return o.depth; });
+    Resource_SetField(result, ObjectArg(args), [](const CObjectType& o) { return o.depth; });
 }
 FUNCTION_BUILTIN(F_ObjectGetPersistent)
 {
-    GetField(result, args, [](const CObjectType& o) { return o.IsPersistent() ? 1 : 0; });
+    Resource_SetField(result, ObjectArg(args), [](const CObjectType& o) { return o.IsPersistent() ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_ObjectGetMask)
 {
-    GetField(result, args, [](const CObjectType& o) { return o.maskIndex; });
+    Resource_SetField(result, ObjectArg(args), [](const CObjectType& o) { return o.maskIndex; });
 }
 FUNCTION_BUILTIN(F_ObjectGetParent)
 {
-    GetField(result, args, [](const CObjectType& o) { return o.parentIndex; });
+    Resource_SetField(result, ObjectArg(args), [](const CObjectType& o) { return o.parentIndex; });
 }
 FUNCTION_BUILTIN(F_ObjectGetPhysics)
 {
-    GetField(result, args, [](const CObjectType& o) { return o.usesPhysics; });
+    Resource_SetField(result, ObjectArg(args), [](const CObjectType& o) { return o.usesPhysics; });
 }
 FUNCTION_BUILTIN(F_ObjectIsAncestor)
 {
     const int32_t parent = Resource_Int(args, 1);
-    GetField(result, args, [parent](const CObjectType& o) { return o.HasAncestor(parent) ? 1 : 0; });
+    Resource_SetField(result, ObjectArg(args), [parent](const CObjectType& o) { return o.HasAncestor(parent) ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_ObjectSetSprite)
 {
     const int32_t sprite = Resource_Int(args, 1);
-    Modify(args, [sprite](CObjectType& o) { o.spriteIndex = sprite; });
+    Resource_Modify(ObjectArg(args), [sprite](CObjectType& o) { o.spriteIndex = sprite; });
 }
 FUNCTION_BUILTIN(F_ObjectSetMask)
 {
     const int32_t mask = Resource_Int(args, 1);
-    Modify(args, [mask](CObjectType& o) { o.maskIndex = mask; });
+    Resource_Modify(ObjectArg(args), [mask](CObjectType& o) { o.maskIndex = mask; });
 }
 FUNCTION_BUILTIN(F_ObjectSetDepth)
 {
     const int32_t depth = Resource_Trunc(args, 1);
-    Modify(args, [depth](CObjectType& o) { o.depth = depth; });
+    Resource_Modify(ObjectArg(args), [depth](CObjectType& o) { o.depth = depth; });
 }
 FUNCTION_BUILTIN(F_ObjectSetSolid)
 {
     const bool on = Resource_Flag(args, 1);
-    Modify(args, [on](CObjectType& o) { o.SetSolid(on); });
+    Resource_Modify(ObjectArg(args), [on](CObjectType& o) { o.SetSolid(on); });
 }
 FUNCTION_BUILTIN(F_ObjectSetVisible)
 {
     const bool on = Resource_Flag(args, 1);
-    Modify(args, [on](CObjectType& o) { o.SetVisible(on); });
+    Resource_Modify(ObjectArg(args), [on](CObjectType& o) { o.SetVisible(on); });
 }
 FUNCTION_BUILTIN(F_ObjectSetPersistent)
 {
     const bool on = Resource_Flag(args, 1);
-    Modify(args, [on](CObjectType& o) { o.SetPersistent(on); });
+    Resource_Modify(ObjectArg(args), [on](CObjectType& o) { o.SetPersistent(on); });
 }
 
 // object_set_parent(o, parent): a negative parent removes it; the parent must exist and must not

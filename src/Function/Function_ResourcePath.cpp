@@ -15,12 +15,6 @@ CPathData* PathArg(const ScriptValue* args, int32_t i = 0)
     return Path_Get(Resource_Int(args, i));
 }
 
-template <typename Field> void GetField(ScriptValue* result, const ScriptValue* args, Field field)
-{
-    const CPathData* path = PathArg(args);
-    Function_SetReal(result, path != nullptr ? static_cast<double>(field(*path)) : -1.0);
-}
-
 // A field of control point args[1]; 0 when the point is out of range.
 template <typename Field> void GetPointField(ScriptValue* result, const ScriptValue* args, Field field)
 {
@@ -31,12 +25,6 @@ template <typename Field> void GetPointField(ScriptValue* result, const ScriptVa
     }
     const int32_t n = Resource_Int(args, 1);
     Function_SetReal(result, n >= 0 && n < path->GetNumber() ? static_cast<double>(field(path->GetPoint(n))) : 0.0);
-}
-
-template <typename Change> void Modify(const ScriptValue* args, Change change)
-{
-    if (CPathData* path = PathArg(args))
-        change(*path);
 }
 
 }  // namespace
@@ -51,23 +39,23 @@ FUNCTION_BUILTIN(F_PathName)
 }
 FUNCTION_BUILTIN(F_PathGetLength)
 {
-    GetField(result, args, [](const CPathData& p) { return p.GetLength(); });
+    Resource_SetField(result, PathArg(args), [](const CPathData& p) { return p.GetLength(); });
 }
 FUNCTION_BUILTIN(F_PathGetKind)
 {
-    GetField(result, args, [](const CPathData& p) { return p.GetKind(); });
+    Resource_SetField(result, PathArg(args), [](const CPathData& p) { return p.GetKind(); });
 }
 FUNCTION_BUILTIN(F_PathGetClosed)
 {
-    GetField(result, args, [](const CPathData& p) { return p.GetClosed() ? 1 : 0; });
+    Resource_SetField(result, PathArg(args), [](const CPathData& p) { return p.GetClosed() ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_PathGetPrecision)
 {
-    GetField(result, args, [](const CPathData& p) { return p.GetPrecision(); });
+    Resource_SetField(result, PathArg(args), [](const CPathData& p) { return p.GetPrecision(); });
 }
 FUNCTION_BUILTIN(F_PathGetNumber)
 {
-    GetField(result, args, [](const CPathData& p) { return p.GetNumber(); });
+    Resource_SetField(result, PathArg(args), [](const CPathData& p) { return p.GetNumber(); });
 }
 FUNCTION_BUILTIN(F_PathGetPointX)
 {
@@ -84,32 +72,32 @@ FUNCTION_BUILTIN(F_PathGetPointSpeed)
 FUNCTION_BUILTIN(F_PathGetX)
 {
     const double t = Function_Real(args, 1);
-    GetField(result, args, [t](const CPathData& p) { return p.GetX(t); });
+    Resource_SetField(result, PathArg(args), [t](const CPathData& p) { return p.GetX(t); });
 }
 FUNCTION_BUILTIN(F_PathGetY)
 {
     const double t = Function_Real(args, 1);
-    GetField(result, args, [t](const CPathData& p) { return p.GetY(t); });
+    Resource_SetField(result, PathArg(args), [t](const CPathData& p) { return p.GetY(t); });
 }
 FUNCTION_BUILTIN(F_PathGetSpeed)
 {
     const double t = Function_Real(args, 1);
-    GetField(result, args, [t](const CPathData& p) { return p.GetSpeed(t); });
+    Resource_SetField(result, PathArg(args), [t](const CPathData& p) { return p.GetSpeed(t); });
 }
 FUNCTION_BUILTIN(F_PathSetKind)
 {
     const int32_t kind = Resource_Int(args, 1);
-    Modify(args, [kind](CPathData& p) { p.SetKind(kind == 1 ? 1 : 0); });
+    Resource_Modify(PathArg(args), [kind](CPathData& p) { p.SetKind(kind == 1 ? 1 : 0); });
 }
 FUNCTION_BUILTIN(F_PathSetClosed)
 {
     const bool closed = Resource_Flag(args, 1);
-    Modify(args, [closed](CPathData& p) { p.SetClosed(closed); });
+    Resource_Modify(PathArg(args), [closed](CPathData& p) { p.SetClosed(closed); });
 }
 FUNCTION_BUILTIN(F_PathSetPrecision)
 {
     const int32_t precision = std::clamp(Resource_Int(args, 1), 0, 8);
-    Modify(args, [precision](CPathData& p) { p.SetPrecision(precision); });
+    Resource_Modify(PathArg(args), [precision](CPathData& p) { p.SetPrecision(precision); });
 }
 FUNCTION_BUILTIN(F_PathAdd)
 {
@@ -153,53 +141,53 @@ FUNCTION_BUILTIN(F_PathDelete)
 FUNCTION_BUILTIN(F_PathAddPoint)
 {
     const float x = Function_Float(args, 1), y = Function_Float(args, 2), speed = Function_Float(args, 3);
-    Modify(args, [=](CPathData& p) { p.AddPoint(x, y, speed); });
+    Resource_Modify(PathArg(args), [=](CPathData& p) { p.AddPoint(x, y, speed); });
 }
 FUNCTION_BUILTIN(F_PathInsertPoint)
 {
     const int32_t n = Resource_Int(args, 1);
     const float x = Function_Float(args, 2), y = Function_Float(args, 3), speed = Function_Float(args, 4);
-    Modify(args, [=](CPathData& p) { p.InsertPoint(n, x, y, speed); });
+    Resource_Modify(PathArg(args), [=](CPathData& p) { p.InsertPoint(n, x, y, speed); });
 }
 FUNCTION_BUILTIN(F_PathChangePoint)
 {
     const int32_t n = Resource_Int(args, 1);
     const float x = Function_Float(args, 2), y = Function_Float(args, 3), speed = Function_Float(args, 4);
-    Modify(args, [=](CPathData& p) { p.ChangePoint(n, x, y, speed); });
+    Resource_Modify(PathArg(args), [=](CPathData& p) { p.ChangePoint(n, x, y, speed); });
 }
 FUNCTION_BUILTIN(F_PathDeletePoint)
 {
     const int32_t n = Resource_Int(args, 1);
-    Modify(args, [n](CPathData& p) { p.DeletePoint(n); });
+    Resource_Modify(PathArg(args), [n](CPathData& p) { p.DeletePoint(n); });
 }
 FUNCTION_BUILTIN(F_PathClearPoints)
 {
-    Modify(args, [](CPathData& p) { p.Clear(); });
+    Resource_Modify(PathArg(args), [](CPathData& p) { p.Clear(); });
 }
 FUNCTION_BUILTIN(F_PathReverse)
 {
-    Modify(args, [](CPathData& p) { p.Reverse(); });
+    Resource_Modify(PathArg(args), [](CPathData& p) { p.Reverse(); });
 }
 FUNCTION_BUILTIN(F_PathMirror)
 {
-    Modify(args, [](CPathData& p) { p.Mirror(); });
+    Resource_Modify(PathArg(args), [](CPathData& p) { p.Mirror(); });
 }
 FUNCTION_BUILTIN(F_PathFlip)
 {
-    Modify(args, [](CPathData& p) { p.Flip(); });
+    Resource_Modify(PathArg(args), [](CPathData& p) { p.Flip(); });
 }
 FUNCTION_BUILTIN(F_PathRotate)
 {
     const float angle = Function_Float(args, 1);
-    Modify(args, [angle](CPathData& p) { p.Rotate(angle); });
+    Resource_Modify(PathArg(args), [angle](CPathData& p) { p.Rotate(angle); });
 }
 FUNCTION_BUILTIN(F_PathRescale)
 {
     const float sx = Function_Float(args, 1), sy = Function_Float(args, 2);
-    Modify(args, [=](CPathData& p) { p.Rescale(sx, sy); });
+    Resource_Modify(PathArg(args), [=](CPathData& p) { p.Rescale(sx, sy); });
 }
 FUNCTION_BUILTIN(F_PathShift)
 {
     const float dx = Function_Float(args, 1), dy = Function_Float(args, 2);
-    Modify(args, [=](CPathData& p) { p.Shift(dx, dy); });
+    Resource_Modify(PathArg(args), [=](CPathData& p) { p.Shift(dx, dy); });
 }

@@ -16,12 +16,6 @@ CGameRoom* RoomArg(const ScriptValue* args)
     return Room_Get(Resource_Int(args, 0));
 }
 
-template <typename Change> void Modify(const ScriptValue* args, Change change)
-{
-    if (CGameRoom* room = RoomArg(args))
-        change(*room);
-}
-
 }  // namespace
 
 FUNCTION_BUILTIN(F_RoomExists)
@@ -35,27 +29,27 @@ FUNCTION_BUILTIN(F_RoomName)
 FUNCTION_BUILTIN(F_RoomSetWidth)
 {
     const int32_t width = Resource_Int(args, 1);
-    Modify(args, [width](CGameRoom& r) { r.width = width; });
+    Resource_Modify(RoomArg(args), [width](CGameRoom& r) { r.width = width; });
 }
 FUNCTION_BUILTIN(F_RoomSetHeight)
 {
     const int32_t height = Resource_Int(args, 1);
-    Modify(args, [height](CGameRoom& r) { r.height = height; });
+    Resource_Modify(RoomArg(args), [height](CGameRoom& r) { r.height = height; });
 }
 FUNCTION_BUILTIN(F_RoomSetCaption)
 {
     const char* text = Resource_Text(args, 1);
-    Modify(args, [text](CGameRoom& r) { r.SetCaption(text); });
+    Resource_Modify(RoomArg(args), [text](CGameRoom& r) { r.SetCaption(text); });
 }
 FUNCTION_BUILTIN(F_RoomSetPersistent)
 {
     const bool on = Resource_Flag(args, 1);
-    Modify(args, [on](CGameRoom& r) { r.persistent = on ? 1 : 0; });
+    Resource_Modify(RoomArg(args), [on](CGameRoom& r) { r.persistent = on ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_RoomSetCode)
 {
     const char* text = Resource_Text(args, 1);
-    Modify(args, [text](CGameRoom& r) {
+    Resource_Modify(RoomArg(args), [text](CGameRoom& r) {
         r.creationText = text;
         r.hasCreationText = true;
     });
@@ -64,7 +58,7 @@ FUNCTION_BUILTIN(F_RoomSetBackgroundColor)
 {
     const uint32_t colour = static_cast<uint32_t>(Resource_Int(args, 1));
     const bool show = Resource_Flag(args, 2);
-    Modify(args, [=](CGameRoom& r) {
+    Resource_Modify(RoomArg(args), [=](CGameRoom& r) {
         r.colour = colour;
         r.showColour = show ? 1 : 0;
     });
@@ -109,7 +103,7 @@ FUNCTION_BUILTIN(F_RoomSetView)
 FUNCTION_BUILTIN(F_RoomSetViewEnabled)
 {
     const bool on = Resource_Flag(args, 1);
-    Modify(args, [on](CGameRoom& r) { r.viewsEnabled = on ? 1 : 0; });
+    Resource_Modify(RoomArg(args), [on](CGameRoom& r) { r.viewsEnabled = on ? 1 : 0; });
 }
 FUNCTION_BUILTIN(F_RoomAdd)
 {
@@ -194,5 +188,5 @@ FUNCTION_BUILTIN(F_RoomTileAddExt)
 }
 FUNCTION_BUILTIN(F_RoomTileClear)
 {
-    Modify(args, [](CGameRoom& r) { r.ClearTiles(); });
+    Resource_Modify(RoomArg(args), [](CGameRoom& r) { r.ClearTiles(); });
 }

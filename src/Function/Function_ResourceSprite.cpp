@@ -20,13 +20,6 @@ CSprite* SpriteArg(const ScriptValue* args, int32_t i = 0)
     return Sprite_Get(Resource_Int(args, i));
 }
 
-// A getter: the field of the sprite args[0] names, -1 when none.
-template <typename Field> void GetField(ScriptValue* result, const ScriptValue* args, Field field)
-{
-    const CSprite* sprite = SpriteArg(args);
-    Function_SetReal(result, sprite != nullptr ? static_cast<double>(field(*sprite)) : -1.0);
-}
-
 // Marks the bounding boxes of the current room's instances (active and deactivated) that use the
 // sprite as out of date; they are recomputed at their next use.
 void InvalidateBoxes(int32_t index)
@@ -77,59 +70,59 @@ FUNCTION_BUILTIN(F_SpriteName)
 }
 FUNCTION_BUILTIN(F_SpriteGetNumber)
 {
-    GetField(result, args, [](const CSprite& s) { return s.frameCount; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.frameCount; });
 }
 FUNCTION_BUILTIN(F_SpriteGetWidth)
 {
-    GetField(result, args, [](const CSprite& s) { return s.width; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.width; });
 }
 FUNCTION_BUILTIN(F_SpriteGetHeight)
 {
-    GetField(result, args, [](const CSprite& s) { return s.height; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.height; });
 }
 FUNCTION_BUILTIN(F_SpriteGetTransparent)
 {
-    GetField(result, args, [](const CSprite& s) { return s.transparent; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.transparent; });
 }
 FUNCTION_BUILTIN(F_SpriteGetSmooth)
 {
-    GetField(result, args, [](const CSprite& s) { return s.smooth; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.smooth; });
 }
 FUNCTION_BUILTIN(F_SpriteGetPreload)
 {
-    GetField(result, args, [](const CSprite& s) { return s.preload; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.preload; });
 }
 FUNCTION_BUILTIN(F_SpriteGetXoffset)
 {
-    GetField(result, args, [](const CSprite& s) { return s.xOrigin; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.xOrigin; });
 }
 FUNCTION_BUILTIN(F_SpriteGetYoffset)
 {
-    GetField(result, args, [](const CSprite& s) { return s.yOrigin; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.yOrigin; });
 }
 FUNCTION_BUILTIN(F_SpriteGetBboxMode)
 {
-    GetField(result, args, [](const CSprite& s) { return s.bboxMode; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.bboxMode; });
 }
 FUNCTION_BUILTIN(F_SpriteGetBboxLeft)
 {
-    GetField(result, args, [](const CSprite& s) { return s.bboxLeft; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.bboxLeft; });
 }
 FUNCTION_BUILTIN(F_SpriteGetBboxRight)
 {
-    GetField(result, args, [](const CSprite& s) { return s.bboxRight; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.bboxRight; });
 }
 FUNCTION_BUILTIN(F_SpriteGetBboxTop)
 {
-    GetField(result, args, [](const CSprite& s) { return s.bboxTop; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.bboxTop; });
 }
 FUNCTION_BUILTIN(F_SpriteGetBboxBottom)
 {
-    GetField(result, args, [](const CSprite& s) { return s.bboxBottom; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.bboxBottom; });
 }
 FUNCTION_BUILTIN(F_SpriteGetPrecise)
 {
-    GetField(result, args, [](const CSprite& s) { return s.precise; });
+    Resource_SetField(result, SpriteArg(args), [](const CSprite& s) { return s.precise; });
 }
 
 // Texture caches and page entries are managed by the drawing layer here: these change nothing.

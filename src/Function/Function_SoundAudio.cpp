@@ -4,15 +4,6 @@
 #include "Sound/Audio_Tick.h"
 #include "Sound/Audio_Voice.h"
 
-namespace {
-
-void SetFlag(ScriptValue* result, bool flag)
-{
-    Function_SetReal(result, flag ? 1.0 : 0.0);
-}
-
-}  // namespace
-
 void F_AudioPlaySound(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     Function_SetReal(result, -1.0);
@@ -67,17 +58,17 @@ void F_AudioStopAll(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, Scrip
 
 void F_AudioIsPlaying(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    SetFlag(result, Audio_IsPlaying(SoundArg_Int(args, 0)));
+    Function_SetFlag(result, Audio_IsPlaying(SoundArg_Int(args, 0)));
 }
 
 void F_AudioIsPaused(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    SetFlag(result, Audio_IsPaused(SoundArg_Int(args, 0)));
+    Function_SetFlag(result, Audio_IsPaused(SoundArg_Int(args, 0)));
 }
 
 void F_AudioExists(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    SetFlag(result, Audio_Exists(SoundArg_Int(args, 0)));
+    Function_SetFlag(result, Audio_Exists(SoundArg_Int(args, 0)));
 }
 
 void F_AudioMasterGain(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
@@ -117,7 +108,7 @@ void F_AudioResumeMusic(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, S
 
 void F_AudioMusicIsPlaying(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    SetFlag(result, Audio_MusicIsPlaying());
+    Function_SetFlag(result, Audio_MusicIsPlaying());
 }
 
 void F_AudioMusicGain(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)

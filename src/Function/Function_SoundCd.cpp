@@ -3,15 +3,6 @@
 #include "Support/Support_CDAudio.h"
 #include "Support/Support_Mci.h"
 
-namespace {
-
-void SetFlag(ScriptValue* result, bool flag)
-{
-    Function_SetReal(result, flag ? 1.0 : 0.0);
-}
-
-}  // namespace
-
 void F_CdInit(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
     CD_Init();
@@ -19,7 +10,7 @@ void F_CdInit(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue
 
 void F_CdPresent(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    SetFlag(result, CD_Present());
+    Function_SetFlag(result, CD_Present());
 }
 
 void F_CdNumber(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
@@ -29,12 +20,12 @@ void F_CdNumber(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, Sc
 
 void F_CdPlaying(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    SetFlag(result, CD_Playing());
+    Function_SetFlag(result, CD_Playing());
 }
 
 void F_CdPaused(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
 {
-    SetFlag(result, CD_Paused());
+    Function_SetFlag(result, CD_Paused());
 }
 
 void F_CdTrack(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)

@@ -52,7 +52,7 @@ int32_t IndexArgument(const ScriptArray* record, const ScriptValue* args, bool t
     return PackedIndex(record, i, Arg_GetInt32(&args[2], 3));
 }
 
-void Get(ScriptValue* result, int32_t argc, ScriptValue* args, bool twoD)
+void GetElement(ScriptValue* result, int32_t argc, ScriptValue* args, bool twoD)
 {
     const ScriptArray* record = ArrayCall(argc, args, twoD ? 3 : 2);
     if (record == nullptr)
@@ -67,7 +67,7 @@ void Get(ScriptValue* result, int32_t argc, ScriptValue* args, bool twoD)
 
 enum class SetAnswer { None, NewValue, OldValue };
 
-void Set(ScriptValue* result, int32_t argc, ScriptValue* args, bool twoD, SetAnswer answer)
+void SetElement(ScriptValue* result, int32_t argc, ScriptValue* args, bool twoD, SetAnswer answer)
 {
     const ScriptArray* record = ArrayCall(argc, args, twoD ? 4 : 3);
     if (record == nullptr)
@@ -114,41 +114,41 @@ void F_ArrayHeight2d(ScriptValue* result, CGameInstance*, CGameInstance*, int32_
 // array_get(a, i): the element (the whole array for -1); 0 and the bounds record when absent.
 void F_ArrayGet(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Get(result, argc, args, false);
+    GetElement(result, argc, args, false);
 }
 
 void F_ArraySet(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(result, argc, args, false, SetAnswer::None);
+    SetElement(result, argc, args, false, SetAnswer::None);
 }
 
 void F_ArraySetPre(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(result, argc, args, false, SetAnswer::NewValue);
+    SetElement(result, argc, args, false, SetAnswer::NewValue);
 }
 
 void F_ArraySetPost(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(result, argc, args, false, SetAnswer::OldValue);
+    SetElement(result, argc, args, false, SetAnswer::OldValue);
 }
 
 // array_get_2D(a, i, j): the element at column j of row i.
 void F_array_get_2D(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Get(result, argc, args, true);
+    GetElement(result, argc, args, true);
 }
 
 void F_array_set_2D(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(result, argc, args, true, SetAnswer::None);
+    SetElement(result, argc, args, true, SetAnswer::None);
 }
 
 void F_array_set_2D_pre(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(result, argc, args, true, SetAnswer::NewValue);
+    SetElement(result, argc, args, true, SetAnswer::NewValue);
 }
 
 void F_array_set_2D_post(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    Set(result, argc, args, true, SetAnswer::OldValue);
+    SetElement(result, argc, args, true, SetAnswer::OldValue);
 }

@@ -9,12 +9,6 @@
 
 namespace {
 
-int32_t TruncInt(double x)
-{
-    const double t = std::trunc(x);
-    return t >= -2147483648.0 && t <= 2147483647.0 ? static_cast<int32_t>(t) : INT32_MIN;
-}
-
 // The GUI transform follows a change at once while the GUI layer is being drawn.
 void ApplyGuiSettings()
 {
@@ -32,7 +26,7 @@ double MapToGui(int32_t argc, const ScriptValue* args, bool horizontal)
                    false);
         return 0;
     }
-    const int32_t device = TruncInt(args[0].real);
+    const int32_t device = Function_TruncInt32(args[0].real);
     if (device < 0 || device >= IO_MOUSE_DEVICES)
         return 0;
     const int32_t drawing = horizontal ? GR_WindowWidth : GR_WindowHeight;
@@ -46,7 +40,7 @@ double MapToGui(int32_t argc, const ScriptValue* args, bool horizontal)
 
 double RawPosition(const ScriptValue* args, bool horizontal)
 {
-    const int32_t device = TruncInt(Function_Real(args, 0));
+    const int32_t device = Function_TruncInt32(Function_Real(args, 0));
     if (device < 0 || device >= IO_MOUSE_DEVICES)
         return 0;
     return horizontal ? IO_GetMouseX(device) : IO_GetMouseY(device);
@@ -57,8 +51,8 @@ double RawPosition(const ScriptValue* args, bool horizontal)
 FUNCTION_BUILTIN(F_DisplaySetGuiSize)
 {
     Function_SetReal(result, 0);
-    g_RoomDraw.guiWidth = TruncInt(Function_Real(args, 0));
-    g_RoomDraw.guiHeight = TruncInt(Function_Real(args, 1));
+    g_RoomDraw.guiWidth = Function_TruncInt32(Function_Real(args, 0));
+    g_RoomDraw.guiHeight = Function_TruncInt32(Function_Real(args, 1));
     g_RoomDraw.guiMaximise = 0;
     g_RoomDraw.guiOffsetX = RoomDrawSettings::kNotGiven;
     g_RoomDraw.guiOffsetY = RoomDrawSettings::kNotGiven;

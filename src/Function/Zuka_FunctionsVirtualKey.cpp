@@ -8,12 +8,6 @@
 
 namespace {
 
-int32_t TruncInt(double x)
-{
-    const double t = std::trunc(x);
-    return t >= -2147483648.0 && t <= 2147483647.0 ? static_cast<int32_t>(t) : INT32_MIN;
-}
-
 // The entry a handle names; nullptr after the report of a bad count, kind or handle.
 VirtualButton* EntryArg(int32_t argc, const ScriptValue* args)
 {
@@ -25,7 +19,7 @@ VirtualButton* EntryArg(int32_t argc, const ScriptValue* args)
         Error_ShowAction("Illegal argument", false);
         return nullptr;
     }
-    const int32_t handle = TruncInt(args[0].real);
+    const int32_t handle = Function_TruncInt32(args[0].real);
     if (handle < 1 || handle > IO_VIRTUAL_BUTTON_COUNT || handle > IO_GetVirtualButtonCount()) {
         Error_ShowAction("Illegal virtual key handle", false);
         return nullptr;
@@ -52,11 +46,11 @@ FUNCTION_BUILTIN(F_Zuka_AddVirtualKey)
     VirtualButton* entry = IO_FindFreeVirtualButton();
     if (entry == nullptr)
         return;
-    entry->x = TruncInt(args[0].real);
-    entry->y = TruncInt(args[1].real);
-    entry->width = TruncInt(args[2].real);
-    entry->height = TruncInt(args[3].real);
-    entry->key = TruncInt(args[4].real);
+    entry->x = Function_TruncInt32(args[0].real);
+    entry->y = Function_TruncInt32(args[1].real);
+    entry->width = Function_TruncInt32(args[2].real);
+    entry->height = Function_TruncInt32(args[3].real);
+    entry->key = Function_TruncInt32(args[4].real);
     entry->right = static_cast<int32_t>(static_cast<int64_t>(entry->x) + entry->width);
     entry->bottom = static_cast<int32_t>(static_cast<int64_t>(entry->y) + entry->height);
     entry->u = 0;

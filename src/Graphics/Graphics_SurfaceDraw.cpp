@@ -4,14 +4,13 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Graphics_API/Graphics_Device.h"
+#include "Support/Support_Angle.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // The slot of a surface that has one, -1 otherwise.
 int32_t SlotOf(int32_t id)

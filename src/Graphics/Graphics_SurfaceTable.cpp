@@ -33,7 +33,7 @@ struct TargetState {
 };
 
 std::vector<SurfaceTableRecord> s_records;
-CLowestFreeSlots s_free;  // exactly the records not in use
+CLowestFreeSlots s_freeSurfaces;  // exactly the records not in use
 TargetState s_target;
 
 SurfaceTableRecord* Find(int32_t id)
@@ -58,7 +58,7 @@ void ForgetTargets()
 }
 
 // The frame end drops every level the device saved; the slots go with them.
-void Reconcile()
+void ReconcileSlots()
 {
     if (s_target.active && Graphics::GetRenderTargetStackDepth() < s_target.deviceDepth)
         ForgetTargets();
@@ -117,7 +117,7 @@ int32_t SurfaceTable_Create(int32_t width, int32_t height)
     const int32_t texture = GR_Surface_CreateTargetSlot(width, height, &device);
     if (texture < 0)
         return -1;
-    const size_t id = s_free.Take(s_records.size());
+    const size_t id = s_freeSurfaces.Take(s_records.size());
     if (id == s_records.size())
         s_records.emplace_back();
     s_records[id] = SurfaceTableRecord{texture, width, height, true};
@@ -133,7 +133,7 @@ bool SurfaceTable_Resize(int32_t id, int32_t width, int32_t height)
     D3DTexture* device = nullptr;
     const int32_t texture = GR_Surface_CreateTargetSlot(width, height, &device);
     if (texture < 0) {
-        s_free.GiveBack(static_cast<size_t>(id));
+        s_freeSurfaces.GiveBack(static_cast<size_t>(id));
         return false;
     }
     *record = SurfaceTableRecord{texture, width, height, true};
@@ -186,7 +186,7 @@ bool SurfaceTable_SetTarget(int32_t slot, int32_t id)
 {
     if (slot < 0 || slot > 3 || !Graphics::IsOpen())
         return false;
-    Reconcile();
+    ReconcileSlots();
     const SurfaceTableRecord* record = Find(id);
     D3DTexture* texture = DeviceTexture(record);
     if (texture == nullptr)
@@ -218,7 +218,7 @@ bool SurfaceTable_ResetTarget()
 {
     if (!Graphics::IsOpen())
         return false;
-    Reconcile();
+    ReconcileSlots();
     if (!s_target.active)
         return false;
     Graphics::Flush();
@@ -243,7 +243,7 @@ void SurfaceTable_Free(int32_t id)
     if (record == nullptr)
         return;
     ReleaseTexture(id, record);
-    s_free.GiveBack(static_cast<size_t>(id));
+    s_freeSurfaces.GiveBack(static_cast<size_t>(id));
 }
 
 void SurfaceTable_FreeAll()
@@ -251,7 +251,7 @@ void SurfaceTable_FreeAll()
     for (size_t id = 0; id < s_records.size(); ++id)
         SurfaceTable_Free(static_cast<int32_t>(id));
     s_records.clear();
-    s_free.Clear();
+    s_freeSurfaces.Clear();
     ForgetTargets();
 }
 

@@ -22,7 +22,7 @@ struct SurfaceStackEntry {
 };
 
 std::array<int32_t, 4> s_targets = {-1, -1, -1, -1};
-std::vector<SurfaceStackEntry> s_stack;
+std::vector<SurfaceStackEntry> s_surfaceStack;
 
 SurfaceStackEntry CurrentState()
 {
@@ -40,14 +40,14 @@ SurfaceStackEntry CurrentState()
 
 void SyncDepth()
 {
-    GR_SurfaceStackDepth = static_cast<int32_t>(s_stack.size());
+    GR_SurfaceStackDepth = static_cast<int32_t>(s_surfaceStack.size());
     Graphics::CurrentTargetTexture = s_targets[0] >= 0 ? GR_Surface_GetDeviceTexture(s_targets[0]) : nullptr;
 }
 
 // A scene's end drops every level the device saved; entries saved with them are dropped too.
-void Reconcile()
+void ReconcileTargets()
 {
-    if (Graphics::GetRenderTargetStackDepth() == 0 && !s_stack.empty())
+    if (Graphics::GetRenderTargetStackDepth() == 0 && !s_surfaceStack.empty())
         GR_Surface_DropTargets();
 }
 
@@ -63,13 +63,13 @@ bool GR_Surface_SetTargetExt(int32_t index, int32_t id)
     if (index < 0 || index > 3 || !Graphics::IsOpen())
         return false;
     Graphics::Flush();
-    Reconcile();
+    ReconcileTargets();
     const SurfaceRecord* record = GR_Surface_Find(id);
     if (record == nullptr)
         return false;
     if (s_targets[index] == id)
         return true;
-    if (record->texture == nullptr || s_stack.size() >= kStackEntries)
+    if (record->texture == nullptr || s_surfaceStack.size() >= kStackEntries)
         return false;
     if (index != 0) {
         if (!Graphics::SetRenderTarget(index, record->texture))
@@ -87,7 +87,7 @@ bool GR_Surface_SetTargetExt(int32_t index, int32_t id)
         Graphics::PopRenderTargets();
         return false;
     }
-    s_stack.push_back(saved);
+    s_surfaceStack.push_back(saved);
     const int32_t width = record->width;
     const int32_t height = record->height;
     GR_SetViewport(0, 0, width, height);
@@ -108,18 +108,18 @@ bool GR_Surface_ResetTarget()
     if (!Graphics::IsOpen())
         return false;
     Graphics::Flush();
-    Reconcile();
+    ReconcileTargets();
     const int32_t depth = Graphics::GetRenderTargetStackDepth();
     Graphics::PopRenderTargets();
     if (Graphics::GetRenderTargetStackDepth() == depth)
         return false;
-    if (s_stack.empty()) {
+    if (s_surfaceStack.empty()) {
         s_targets[0] = -1;
         SyncDepth();
         return false;
     }
-    const SurfaceStackEntry entry = s_stack.back();
-    s_stack.pop_back();
+    const SurfaceStackEntry entry = s_surfaceStack.back();
+    s_surfaceStack.pop_back();
     GR_ViewCullingOff = entry.cullingOff != 0 ? 1 : 0;
     for (int32_t i = 0; i < 4; ++i)
         s_targets[i] = entry.targets[i];
@@ -133,7 +133,7 @@ bool GR_Surface_ResetTarget()
 
 void GR_Surface_DropTargets()
 {
-    s_stack.clear();
+    s_surfaceStack.clear();
     s_targets = {-1, -1, -1, -1};
     SyncDepth();
 }

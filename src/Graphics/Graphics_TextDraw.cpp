@@ -4,12 +4,11 @@
 
 #include "Font/Font_Class.h"
 #include "Graphics/Graphics_Colour.h"
+#include "Support/Support_Angle.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 // How a block is drawn: the draw colour, or four corner colours with their alpha.
 struct TextPaint {

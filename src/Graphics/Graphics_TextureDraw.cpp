@@ -12,7 +12,7 @@ namespace {
 constexpr float kExtThreshold = 0.001f;
 constexpr float kGeneralThreshold = 0.01f;
 
-void Fill(uint32_t colours[4], uint32_t argb)
+void FillColours(uint32_t colours[4], uint32_t argb)
 {
     std::fill_n(colours, 4, argb);
 }
@@ -90,7 +90,7 @@ bool GR_Texture_DrawSlot(int32_t id, float x, float y)
     if (slot == nullptr)
         return false;
     uint32_t colours[4];
-    Fill(colours, ColourToARGB(0xFFFFFF, GR_GetAlpha()));
+    FillColours(colours, ColourToARGB(0xFFFFFF, GR_GetAlpha()));
     TextureQuad_CornerIds(colours);
     const TextureQuad quad =
         TextureQuad_Place(x, y, 0, 0, static_cast<float>(slot->width), static_cast<float>(slot->height), 0, 1);
@@ -105,7 +105,7 @@ bool GR_Texture_DrawEntry(TexturePageEntry* entry, float x, float y)
         return false;
     TextureQuad_PatchTargetSize(entry, &e);
     uint32_t colours[4];
-    Fill(colours, ColourToARGB(0xFFFFFF, GR_GetAlpha()));
+    FillColours(colours, ColourToARGB(0xFFFFFF, GR_GetAlpha()));
     TextureQuad_CornerIds(colours);
     const float left = x + e.xoffset();
     const float top = y + e.yoffset();
@@ -123,7 +123,7 @@ bool GR_Texture_DrawEntryPos(const TexturePageEntry* entry, float x1, float y1, 
     if (!TextureQuad_ViewEntry(entry, &e))
         return false;
     uint32_t colours[4];
-    Fill(colours, ColourToARGB(colour, alpha));
+    FillColours(colours, ColourToARGB(colour, alpha));
     TextureQuad_CornerIds(colours);
     const TextureQuad quad{{x1, x2, x3, x4}, {y1, y2, y3, y4}};
     float ul, vt, ur, vb;
@@ -138,7 +138,7 @@ bool GR_Texture_DrawSlotStretched(int32_t id, float x, float y, float w, float h
     if (slot == nullptr)
         return false;
     uint32_t colours[4];
-    Fill(colours, ColourToARGB(colour, alpha));
+    FillColours(colours, ColourToARGB(colour, alpha));
     const TextureQuad quad = TextureQuad_Place(x, y, 0, 0, w, h, 0, 1);
     TextureQuad_EmitFan(slot->device, quad, 0, 0, slot->texelU * slot->width, slot->texelV * slot->height, colours);
     return true;
@@ -155,7 +155,7 @@ bool GR_Texture_DrawSlotExt(int32_t id, float xorigin, float yorigin, float x, f
         slot->texelU = slot->texelV = 0.125f;
     }
     uint32_t colours[4];
-    Fill(colours, ColourToARGB(colour, alpha));
+    FillColours(colours, ColourToARGB(colour, alpha));
     const float left = -xorigin * xscale;
     const float top = -yorigin * yscale;
     const TextureQuad quad = TextureQuad_Place(x, y, left, top, left + slot->width * xscale,
@@ -172,7 +172,7 @@ bool GR_Texture_DrawEntryExt(TexturePageEntry* entry, float xorigin, float yorig
         return false;
     TextureQuad_PatchTargetSize(entry, &e);
     uint32_t colours[4];
-    Fill(colours, ColourToARGB(colour, alpha));
+    FillColours(colours, ColourToARGB(colour, alpha));
     TextureQuad_CornerIds(colours);
     const float left = -(xorigin - e.xoffset()) * xscale;
     const float top = -(yorigin - e.yoffset()) * yscale;
@@ -211,7 +211,7 @@ bool GR_Texture_DrawEntryPart(const TexturePageEntry* entry, float left, float t
     if (!ClipEntryPart(e, left, top, w, h, x, y, xscale, yscale, angle, &part))
         return true;  // the part misses the image: nothing to draw
     uint32_t colours[4];
-    Fill(colours, ColourToARGB(colour, alpha));
+    FillColours(colours, ColourToARGB(colour, alpha));
     TextureQuad_CornerIds(colours);
     const TextureQuad quad =
         TextureQuad_Place(part.x, part.y, 0, 0, part.w * xscale, part.h * yscale, angle, kExtThreshold);

@@ -12,7 +12,7 @@
 namespace {
 
 std::vector<std::unique_ptr<TextureSlot>> s_slots;
-CLowestFreeSlots s_free;  // exactly the slots not valid
+CLowestFreeSlots s_freeTextures;  // exactly the slots not valid
 
 TextureSlot* ValidSlot(int32_t id)
 {
@@ -27,10 +27,10 @@ float Texel(int32_t side)
 }
 
 // Fills the lowest free slot and marks it valid.
-int32_t Fill(D3DTexture* device, int32_t width, int32_t height, int32_t texelWidth, int32_t texelHeight)
+int32_t FillSlot(D3DTexture* device, int32_t width, int32_t height, int32_t texelWidth, int32_t texelHeight)
 {
     GR_Texture_AllocSlot();
-    const size_t index = s_free.Take(s_slots.size());
+    const size_t index = s_freeTextures.Take(s_slots.size());
     const auto id = static_cast<int32_t>(index);
     TextureSlot& slot = *s_slots[index];
     slot.device = device;
@@ -50,17 +50,17 @@ int32_t FromEncoded(const void* data, size_t length, int32_t width, int32_t heig
         width = info.width;
         height = info.height;
     }
-    return Fill(device, width, height, info.width, info.height);
+    return FillSlot(device, width, height, info.width, info.height);
 }
 
 }  // namespace
 
 int32_t GR_Texture_AllocSlot()
 {
-    const size_t lowest = s_free.Lowest(s_slots.size());
+    const size_t lowest = s_freeTextures.Lowest(s_slots.size());
     if (lowest == s_slots.size()) {
         s_slots.push_back(std::make_unique<TextureSlot>());
-        s_free.GiveBack(lowest);
+        s_freeTextures.GiveBack(lowest);
     }
     return static_cast<int32_t>(lowest);
 }
@@ -80,7 +80,7 @@ int32_t GR_Texture_CreateFromPixels(int32_t width, int32_t height, const void* d
     if (width > 0 && height > 0 && size == static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         TextureInfo info;
         D3DTexture* device = Graphics::UploadTexture(static_cast<const uint32_t*>(data), width, height, &info);
-        return Fill(device, width, height, info.width, info.height);
+        return FillSlot(device, width, height, info.width, info.height);
     }
     return FromEncoded(data, size, width, height, false);
 }
@@ -107,12 +107,12 @@ int32_t GR_Texture_CreateRenderTarget(int32_t width, int32_t height, bool render
     D3DTexture* device = Graphics::CreateTexture(width, height, 1, renderTarget ? 1 : 0, 6);
     const int32_t allocatedWidth = device != nullptr ? device->Width() : width;
     const int32_t allocatedHeight = device != nullptr ? device->Height() : height;
-    return Fill(device, width, height, allocatedWidth, allocatedHeight);
+    return FillSlot(device, width, height, allocatedWidth, allocatedHeight);
 }
 
 int32_t GR_Texture_CreateFromDevice(D3DTexture* texture, int32_t width, int32_t height)
 {
-    return Fill(texture, width, height, width, height);
+    return FillSlot(texture, width, height, width, height);
 }
 
 int32_t GR_Texture_CreateFromAlpha8(int32_t width, int32_t height, const uint8_t* alpha)
@@ -185,7 +185,7 @@ void GR_Texture_Free(int32_t id)
         return;
     Graphics::FreeTexture(slot->device);  // the open batch drawing it goes out first
     *slot = TextureSlot{};
-    s_free.GiveBack(static_cast<size_t>(id));
+    s_freeTextures.GiveBack(static_cast<size_t>(id));
     // The white texture's id no longer names it once its slot is free (the id may be reused).
     if (id == g_GraphicsDevice.whiteTexture)
         g_GraphicsDevice.whiteTexture = -1;
@@ -199,7 +199,7 @@ int32_t GR_Texture_Count()
 void GR_Texture_FreeTable()
 {
     std::vector<std::unique_ptr<TextureSlot>>().swap(s_slots);
-    s_free.Clear();
+    s_freeTextures.Clear();
     // The white texture's slot went with the records.
     g_GraphicsDevice.whiteTexture = -1;
 }

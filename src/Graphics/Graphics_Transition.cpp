@@ -41,7 +41,7 @@ struct TransitionState {
 
 TransitionState s_transition;
 
-int32_t Round(float x)
+int32_t RoundStep(float x)
 {
     return static_cast<int32_t>(std::lround(x));
 }
@@ -83,7 +83,7 @@ void DrawPartInPlace(int32_t surface, int32_t left, int32_t top, int32_t width, 
 // The revealed span of one axis: from the near edge (1), from the far edge (-1), or all (0).
 void RevealSpan(int32_t direction, int32_t size, float t, int32_t* start, int32_t* length)
 {
-    const int32_t shown = Round(static_cast<float>(size) * t);
+    const int32_t shown = RoundStep(static_cast<float>(size) * t);
     *start = direction == -1 ? size - shown : 0;
     *length = direction == 0 ? size : shown;
 }
@@ -104,8 +104,8 @@ void Reveal(const Frame& f, int32_t dx, int32_t dy, float t)
 
 void Slide(const Frame& f, int32_t dx, int32_t dy, float t, bool push)
 {
-    const int32_t sw = Round(static_cast<float>(f.w) * t);
-    const int32_t sh = Round(static_cast<float>(f.h) * t);
+    const int32_t sw = RoundStep(static_cast<float>(f.w) * t);
+    const int32_t sh = RoundStep(static_cast<float>(f.h) * t);
     DrawWhole(f.from, push ? static_cast<float>(sw * dx) : 0.0f, push ? static_cast<float>(sh * dy) : 0.0f);
     DrawWhole(f.to, static_cast<float>((sw - f.w) * dx), static_cast<float>((sh - f.h) * dy));
 }
@@ -113,15 +113,15 @@ void Slide(const Frame& f, int32_t dx, int32_t dy, float t, bool push)
 void Grow(const Frame& f, float t)
 {
     DrawWhole(f.from, 0, 0);
-    const int32_t left = Round((static_cast<float>(f.w) - static_cast<float>(f.w) * t) / 2.0f);
-    const int32_t top = Round((static_cast<float>(f.h) - static_cast<float>(f.h) * t) / 2.0f);
-    DrawPartInPlace(f.to, left, top, Round(static_cast<float>(f.w) * t), Round(static_cast<float>(f.h) * t));
+    const int32_t left = RoundStep((static_cast<float>(f.w) - static_cast<float>(f.w) * t) / 2.0f);
+    const int32_t top = RoundStep((static_cast<float>(f.h) - static_cast<float>(f.h) * t) / 2.0f);
+    DrawPartInPlace(f.to, left, top, RoundStep(static_cast<float>(f.w) * t), RoundStep(static_cast<float>(f.h) * t));
 }
 
 void Interlace(const Frame& f, int32_t dx, int32_t dy, float t)
 {
     const int32_t steps = s_transition.steps;
-    const int32_t c = Round(static_cast<float>(steps) * t);
+    const int32_t c = RoundStep(static_cast<float>(steps) * t);
     const int32_t n = steps / 2;
     if (c >= steps) {
         DrawWhole(f.to, 0, 0);
@@ -133,11 +133,11 @@ void Interlace(const Frame& f, int32_t dx, int32_t dy, float t)
         DrawWhole(f.from, 0, 0);
     const int32_t direction = dx != 0 ? dx : dy;
     const int32_t size = dx != 0 ? f.w : f.h;
-    const int32_t strip = Round(static_cast<float>(size) / static_cast<float>(steps));
+    const int32_t strip = RoundStep(static_cast<float>(size) / static_cast<float>(steps));
     for (int32_t i = 0; i <= n; ++i) {
         if (direction == 1 ? i > c : i < n - c)
             continue;
-        const int32_t at = Round(2.0f * static_cast<float>(i) * static_cast<float>(size) / static_cast<float>(steps));
+        const int32_t at = RoundStep(2.0f * static_cast<float>(i) * static_cast<float>(size) / static_cast<float>(steps));
         if (dx != 0)
             DrawPartInPlace(f.to, at, 0, strip, f.h);
         else

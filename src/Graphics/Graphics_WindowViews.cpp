@@ -20,7 +20,7 @@ int32_t Trunc(float v)
     return Num_TruncateToInt32(v);
 }
 
-int32_t Round(float v)
+int32_t RoundView(float v)
 {
     return Num_TruncateToInt32(std::round(v));
 }
@@ -173,15 +173,15 @@ bool GR_Window_ViewWindowToRoomOf(const GR_WindowMetrics& m, int32_t view, float
     const float dx = x * mapping->viewWidth / mapping->portWidth;
     const float dy = y * mapping->viewHeight / mapping->portHeight;
     if (std::fabs(mapping->angle) < 0.01f) {
-        *roomX = Round(mapping->viewX + dx);
-        *roomY = Round(mapping->viewY + dy);
+        *roomX = RoundView(mapping->viewX + dx);
+        *roomY = RoundView(mapping->viewY + dy);
         return true;
     }
     float tx = 0;
     float ty = 0;
     Turn(-mapping->angle * 3.1415927f / 180.0f, dx - mapping->viewWidth / 2, dy - mapping->viewHeight / 2, &tx, &ty);
-    *roomX = Round(tx + mapping->viewX + mapping->viewWidth / 2);
-    *roomY = Round(ty + mapping->viewY + mapping->viewHeight / 2);
+    *roomX = RoundView(tx + mapping->viewX + mapping->viewWidth / 2);
+    *roomY = RoundView(ty + mapping->viewY + mapping->viewHeight / 2);
     return true;
 }
 
@@ -260,8 +260,8 @@ void GR_Window_RoomToWindow(int32_t view, float roomX, float roomY, int32_t* win
     float x = roomX;
     float y = roomY;
     RoomToWindowExact(view, roomX, roomY, &x, &y);
-    *windowX = Round(x);
-    *windowY = Round(y);
+    *windowX = RoundView(x);
+    *windowY = RoundView(y);
 }
 
 void GR_Window_MapThroughView(int32_t view, float roomX, float roomY)

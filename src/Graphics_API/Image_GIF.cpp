@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kNoTransparency = -1;
 
-struct MemFree {
-    void operator()(void* block) const { MEM_FREE(block); }
-};
-
 // The first image: its description (colour map owned by giflib) and one index per pixel.
 struct GifFrame {
     GifImageDesc desc{};

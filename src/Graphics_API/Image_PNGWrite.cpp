@@ -21,12 +21,12 @@ struct PngWriter {
 };
 
 // libpng's message is not printed: each stage prints its own.
-void ErrorHandler(png_structp png, png_const_charp)
+void WriteErrorHandler(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
 }
 
-void WarningHandler(png_structp, png_const_charp) {}
+void WriteWarningHandler(png_structp, png_const_charp) {}
 
 void WriteToVector(png_structp png, png_bytep data, png_size_t count)
 {
@@ -66,7 +66,7 @@ bool PNG_EncodeRGBA(const void* pixels, int32_t width, int32_t height, std::vect
         return false;
     }
     PngWriter writer;
-    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorHandler, WarningHandler);
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, WriteErrorHandler, WriteWarningHandler);
     if (writer.png == nullptr) {
         DebugConsole.Output("[write_png_file] png_create_write_struct failed\n");
         return false;

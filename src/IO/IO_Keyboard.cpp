@@ -11,11 +11,6 @@ namespace {
 int32_t s_keyMap[IO_KEY_COUNT];
 bool s_keyMapSet = false;
 
-bool ValidKey(int32_t key)
-{
-    return key >= 0 && key < IO_KEY_COUNT;
-}
-
 void EnsureKeyMap()
 {
     if (!s_keyMapSet)
@@ -26,22 +21,22 @@ void EnsureKeyMap()
 
 bool IO_KeyDown(int32_t key)
 {
-    return ValidKey(key) && g_IOLive.keyDown[key] != 0;
+    return IO_ValidKey(key) && g_IOLive.keyDown[key] != 0;
 }
 
 bool IO_KeyPressed(int32_t key)
 {
-    return ValidKey(key) && g_IOLive.keyPressed[key] != 0;
+    return IO_ValidKey(key) && g_IOLive.keyPressed[key] != 0;
 }
 
 bool IO_KeyReleased(int32_t key)
 {
-    return ValidKey(key) && g_IOLive.keyReleased[key] != 0;
+    return IO_ValidKey(key) && g_IOLive.keyReleased[key] != 0;
 }
 
 void IO_ClearKey(int32_t key)
 {
-    if (!ValidKey(key))
+    if (!IO_ValidKey(key))
         return;
     g_IOLive.keyDown[key] = g_IOLive.keyPressed[key] = g_IOLive.keyReleased[key] = 0;
     g_IOShadow.keyDown[key] = g_IOShadow.keyPressed[key] = g_IOShadow.keyReleased[key] = 0;
@@ -76,7 +71,7 @@ int32_t IO_GetCurrentKey()
 
 void IO_SetCurrentKey(int32_t key)
 {
-    if (!ValidKey(key))
+    if (!IO_ValidKey(key))
         return;
     g_IOLive.currentKey = key;
     g_IOShadow.currentKey = key;
@@ -122,13 +117,13 @@ void IO_SetKeyboardString(const char* text)
 int32_t IO_GetKeyMap(int32_t key)
 {
     EnsureKeyMap();
-    return ValidKey(key) ? s_keyMap[key] : 0;
+    return IO_ValidKey(key) ? s_keyMap[key] : 0;
 }
 
 void IO_SetKeyMap(int32_t key, int32_t value)
 {
     EnsureKeyMap();
-    if (ValidKey(key))
+    if (IO_ValidKey(key))
         s_keyMap[key] = value;
 }
 
@@ -142,5 +137,5 @@ void IO_ResetKeyMap()
 int32_t IO_MapKey(int32_t key)
 {
     EnsureKeyMap();
-    return ValidKey(key) ? s_keyMap[key] : key;
+    return IO_ValidKey(key) ? s_keyMap[key] : key;
 }

@@ -6,12 +6,7 @@ IO_ShadowState g_IOShadow;
 
 namespace {
 
-bool ValidKey(int key)
-{
-    return key >= 0 && key < IO_KEY_COUNT;
-}
-
-bool ValidButton(int button)
+bool ValidShadowButton(int button)
 {
     return button >= 1 && button < IO_MOUSE_BUTTONS;
 }
@@ -21,7 +16,7 @@ bool ValidButton(int button)
 void IO_OnKeyDown(int key, bool repeat)
 {
     key = IO_MapKey(key);
-    if (!ValidKey(key))
+    if (!IO_ValidKey(key))
         return;
     IO_ShadowState& s = g_IOShadow;
     s.lastKey = key;
@@ -34,7 +29,7 @@ void IO_OnKeyDown(int key, bool repeat)
 void IO_OnKeyUp(int key)
 {
     key = IO_MapKey(key);
-    if (!ValidKey(key))
+    if (!IO_ValidKey(key))
         return;
     IO_ShadowState& s = g_IOShadow;
     if (s.currentKey == key)
@@ -73,7 +68,7 @@ void IO_OnWheelDown()
 
 void IO_OnMouseButton(int button, bool down)
 {
-    if (!ValidButton(button))
+    if (!ValidShadowButton(button))
         return;
     IO_ShadowState& s = g_IOShadow;
     if (down) {

@@ -5,6 +5,12 @@
 #include <cstdint>
 
 constexpr int IO_KEY_COUNT = 256;
+
+// A key code the state has a slot for.
+inline bool IO_ValidKey(int32_t key)
+{
+    return key >= 0 && key < IO_KEY_COUNT;
+}
 constexpr int IO_MOUSE_BUTTONS = 4;  // index 1 left, 2 right, 3 middle
 constexpr int IO_TEXT_MAX = 1024;    // characters of typed text
 constexpr int IO_TEXT_UNITS = IO_TEXT_MAX + 1;

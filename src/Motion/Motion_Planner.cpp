@@ -5,10 +5,9 @@
 
 #include "Object/Instance_Main.h"
 #include "Run/Run_Commands.h"
+#include "Support/Support_Angle.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 MotionPotentialSettings s_settings;
 

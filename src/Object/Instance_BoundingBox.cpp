@@ -6,15 +6,9 @@
 #include "Code/Code_Operator.h"
 #include "Object/Instance_Main.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Support/Support_Angle.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
-
-int32_t Nearest(float value)
-{
-    return Code_RoundToInt32(value);
-}
 
 // One less, held at the bottom of the range (a box far off to the left must not wrap round).
 int32_t Before(int32_t value)
@@ -46,12 +40,12 @@ void CGameInstance::ComputeBoundingBox()
     const float sy = i_imagescaley;
     int32_t left, top, right, bottom;
     if (i_imageangle == 0) {
-        left = Nearest((L - ox) * sx + i_x);
-        right = Nearest((R - L + 1) * sx + static_cast<float>(left));
+        left = Code_RoundToInt32((L - ox) * sx + i_x);
+        right = Code_RoundToInt32((R - L + 1) * sx + static_cast<float>(left));
         if (right < left)
             std::swap(left, right);
-        top = Nearest((T - oy) * sy + i_y);
-        bottom = Nearest((B - T + 1) * sy + static_cast<float>(top));
+        top = Code_RoundToInt32((T - oy) * sy + i_y);
+        bottom = Code_RoundToInt32((B - T + 1) * sy + static_cast<float>(top));
         if (bottom < top)
             std::swap(top, bottom);
         right = Before(right);
@@ -64,10 +58,10 @@ void CGameInstance::ComputeBoundingBox()
         const float a = i_imageangle * kPi / 180.0f;
         const float c = std::cos(a);
         const float s = std::sin(a);
-        left = Nearest(i_x + std::min(c * x1, c * x2) + std::min(s * y1, s * y2));
-        right = Before(Nearest(i_x + std::max(c * x1, c * x2) + std::max(s * y1, s * y2)));
-        top = Nearest(i_y + std::min(c * y1, c * y2) - std::max(s * x1, s * x2));
-        bottom = Before(Nearest(i_y + std::max(c * y1, c * y2) - std::min(s * x1, s * x2)));
+        left = Code_RoundToInt32(i_x + std::min(c * x1, c * x2) + std::min(s * y1, s * y2));
+        right = Before(Code_RoundToInt32(i_x + std::max(c * x1, c * x2) + std::max(s * y1, s * y2)));
+        top = Code_RoundToInt32(i_y + std::min(c * y1, c * y2) - std::max(s * x1, s * x2));
+        bottom = Before(Code_RoundToInt32(i_y + std::max(c * y1, c * y2) - std::min(s * x1, s * x2)));
     }
     i_bbox[0] = left;
     i_bbox[1] = top;

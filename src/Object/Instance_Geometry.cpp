@@ -9,11 +9,6 @@
 
 namespace {
 
-int32_t Nearest(float value)
-{
-    return Code_RoundToInt32(value);
-}
-
 // The mask sprite when it exists and has frames.
 CSprite* MaskSprite(const CGameInstance* instance)
 {
@@ -57,10 +52,10 @@ bool Rejects(CGameInstance* instance, float x1, float y1, float x2, float y2)
 IntRect RoundedRect(float x1, float y1, float x2, float y2)
 {
     IntRect rect;
-    rect.left = Nearest(std::min(x1, x2));
-    rect.top = Nearest(std::min(y1, y2));
-    rect.right = Nearest(std::max(x1, x2));
-    rect.bottom = Nearest(std::max(y1, y2));
+    rect.left = Code_RoundToInt32(std::min(x1, x2));
+    rect.top = Code_RoundToInt32(std::min(y1, y2));
+    rect.right = Code_RoundToInt32(std::max(x1, x2));
+    rect.bottom = Code_RoundToInt32(std::max(y1, y2));
     return rect;
 }
 
@@ -92,8 +87,8 @@ bool CGameInstance::ContainsPoint(float px, float py, uint8_t precise)
         return false;
     if (precise != 1 || !sprite->precise)
         return true;
-    return sprite->CollisionPoint(Frame(this), &box, Nearest(i_x), Nearest(i_y), i_imagescalex, i_imagescaley,
-                                  i_imageangle, Nearest(px), Nearest(py));
+    return sprite->CollisionPoint(Frame(this), &box, Code_RoundToInt32(i_x), Code_RoundToInt32(i_y), i_imagescalex, i_imagescaley,
+                                  i_imageangle, Code_RoundToInt32(px), Code_RoundToInt32(py));
 }
 
 bool CGameInstance::IntersectsRectangle(float x1, float y1, float x2, float y2, uint8_t precise)
@@ -107,7 +102,7 @@ bool CGameInstance::IntersectsRectangle(float x1, float y1, float x2, float y2, 
         return false;
     const IntRect box = BoxOf(this);
     const IntRect rect = RoundedRect(x1, y1, x2, y2);
-    return sprite->CollisionRectangle(Frame(this), &box, Nearest(i_x), Nearest(i_y), i_imagescalex, i_imagescaley,
+    return sprite->CollisionRectangle(Frame(this), &box, Code_RoundToInt32(i_x), Code_RoundToInt32(i_y), i_imagescalex, i_imagescaley,
                                       i_imageangle, &rect);
 }
 
@@ -115,7 +110,7 @@ bool CGameInstance::IntersectsEllipse(float x1, float y1, float x2, float y2, ui
 {
     if (Rejects(this, x1, y1, x2, y2))
         return false;
-    if (Nearest(x1) == Nearest(x2) || Nearest(y1) == Nearest(y2))
+    if (Code_RoundToInt32(x1) == Code_RoundToInt32(x2) || Code_RoundToInt32(y1) == Code_RoundToInt32(y2))
         return IntersectsRectangle(x1, y1, x2, y2, precise);
     const IntRect e = RoundedRect(x1, y1, x2, y2);
     const IntRect box = BoxOf(this);
@@ -135,7 +130,7 @@ bool CGameInstance::IntersectsEllipse(float x1, float y1, float x2, float y2, ui
     CSprite* sprite = MaskSprite(this);
     if (sprite == nullptr)
         return false;
-    return sprite->CollisionEllipse(Frame(this), &box, Nearest(i_x), Nearest(i_y), i_imagescalex, i_imagescaley,
+    return sprite->CollisionEllipse(Frame(this), &box, Code_RoundToInt32(i_x), Code_RoundToInt32(i_y), i_imagescalex, i_imagescaley,
                                     i_imageangle, &e);
 }
 
@@ -170,8 +165,8 @@ bool CGameInstance::IntersectsLine(float x1, float y1, float x2, float y2, uint8
     CSprite* sprite = MaskSprite(this);
     if (sprite == nullptr)
         return false;
-    return sprite->CollisionLine(Frame(this), &box, Nearest(i_x), Nearest(i_y), i_imagescalex, i_imagescaley,
-                                 i_imageangle, Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
+    return sprite->CollisionLine(Frame(this), &box, Code_RoundToInt32(i_x), Code_RoundToInt32(i_y), i_imagescalex, i_imagescaley,
+                                 i_imageangle, Code_RoundToInt32(x1), Code_RoundToInt32(y1), Code_RoundToInt32(x2), Code_RoundToInt32(y2));
 }
 
 bool CGameInstance::Collides(CGameInstance* other, uint8_t precise)
@@ -188,7 +183,7 @@ bool CGameInstance::Collides(CGameInstance* other, uint8_t precise)
         return false;
     if (precise != 1 || (!mine->precise && !theirs->precise))
         return true;
-    return mine->CollisionSprite(Frame(this), &a, Nearest(i_x), Nearest(i_y), i_imagescalex, i_imagescaley,
-                                 i_imageangle, theirs, Frame(other), &b, Nearest(other->i_x), Nearest(other->i_y),
+    return mine->CollisionSprite(Frame(this), &a, Code_RoundToInt32(i_x), Code_RoundToInt32(i_y), i_imagescalex, i_imagescaley,
+                                 i_imageangle, theirs, Frame(other), &b, Code_RoundToInt32(other->i_x), Code_RoundToInt32(other->i_y),
                                  other->i_imagescalex, other->i_imagescaley, other->i_imageangle);
 }

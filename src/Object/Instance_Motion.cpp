@@ -6,10 +6,9 @@
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Support/Support_Angle.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 template <typename T> void StoreDirty(T& field, T value, CGameInstance* instance)
 {

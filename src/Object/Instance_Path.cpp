@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPathPi = 3.141592653589793;
 
 // The path being followed when it can be followed (present and of non-zero length).
 CPathData* FollowedPath(int32_t index)
@@ -54,7 +54,7 @@ bool CGameInstance::AdvancePath()
     CPathData* path = FollowedPath(i_pathindex);
     if (path == nullptr)
         return false;
-    const double a = i_pathorientation * kPi / 180.0;
+    const double a = i_pathorientation * kPathPi / 180.0;
     const double c = std::cos(a);
     const double s = std::sin(a);
     const float length = path->GetLength();

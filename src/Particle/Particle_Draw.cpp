@@ -9,12 +9,12 @@
 #include "Particle/Particle_Spawn.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Class.h"
+#include "Support/Support_Angle.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr int32_t kTriangleList = 4;
 constexpr int32_t kShapeHalfSide = 32;
 constexpr float kSameDepth = 0.01f;
@@ -45,8 +45,8 @@ void DrawShape(const Particle& p, const ParticleType& t, D3DTexture* texture, fl
             v[i] = {cx + corners[i].lx, cy + corners[i].ly, z, colour, corners[i].u, corners[i].v};
         return;
     }
-    const float c = std::cos(angle * kDegToRad);
-    const float s = std::sin(angle * kDegToRad);
+    const float c = std::cos(angle * kDegreesToRadians);
+    const float s = std::sin(angle * kDegreesToRadians);
     for (int32_t i = 0; i < 6; ++i) {
         const Corner& k = corners[i];
         v[i] = {cx + k.lx * c + k.ly * s, cy - k.lx * s + k.ly * c, z, colour, k.u, k.v};

@@ -7,13 +7,13 @@
 #include "Services/Debug.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Random.h"
+#include "Support/Support_Angle.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float kDegToRad = 3.1415927f / 180.0f;
 constexpr int32_t kProfileCategory = 6;
 constexpr int32_t kProfileParticles = 10;
 
@@ -71,7 +71,7 @@ void ToPolar(float dx, float dy, Particle& p)
 {
     float direction = p.direction;
     if (dx != 0.0f) {
-        const float a = std::atan2(dy, dx) / kDegToRad;
+        const float a = std::atan2(dy, dx) / kDegreesToRadians;
         direction = a <= 0.0f ? -a : 360.0f - a;
     } else if (dy > 0.0f) {
         direction = 270.0f;
@@ -118,11 +118,11 @@ void Move(ParticleSystem& ps)
         float ax = 0.0f;
         float ay = 0.0f;
         if (t.gravityAmount != 0.0f || withAttractors) {
-            float vx = p.speed * std::cos(p.direction * kDegToRad);
-            float vy = -p.speed * std::sin(p.direction * kDegToRad);
+            float vx = p.speed * std::cos(p.direction * kDegreesToRadians);
+            float vy = -p.speed * std::sin(p.direction * kDegreesToRadians);
             if (t.gravityAmount != 0.0f) {
-                vx += t.gravityAmount * std::cos(t.gravityDirection * kDegToRad);
-                vy -= t.gravityAmount * std::sin(t.gravityDirection * kDegToRad);
+                vx += t.gravityAmount * std::cos(t.gravityDirection * kDegreesToRadians);
+                vy -= t.gravityAmount * std::sin(t.gravityDirection * kDegreesToRadians);
             }
             for (const ParticleAttractor& a : ps.attractors) {
                 if (a.inUse)
@@ -132,7 +132,7 @@ void Move(ParticleSystem& ps)
         }
         const float w1 = Particle_Triangle(static_cast<float>((p.age + 3 * p.wigglePhase) % 24) / 6.0f);
         const float w2 = Particle_Triangle(static_cast<float>((p.age + 4 * p.wigglePhase) % 20) / 5.0f);
-        const float d = (p.direction + t.direction.wiggle * w1) * kDegToRad;
+        const float d = (p.direction + t.direction.wiggle * w1) * kDegreesToRadians;
         const float s = p.speed + t.speed.wiggle * w2;
         p.x += s * std::cos(d) + ax;
         p.y += -s * std::sin(d) + ay;

@@ -11,13 +11,9 @@
 
 namespace {
 
-struct NameFree {
-    void operator()(char* text) const { MEM_FREE(text); }
-};
-
 struct PathSlot {
     std::unique_ptr<CPathData> path;
-    std::unique_ptr<char, NameFree> name;
+    std::unique_ptr<char, MemFree> name;
 };
 
 std::vector<PathSlot> s_paths;

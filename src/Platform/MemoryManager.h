@@ -40,6 +40,11 @@ public:
 #define MEM_REALLOC(p, size) MemoryManager::ReAlloc((p), (size), __FILE__, __LINE__)
 #define MEM_FREE(p) MemoryManager::Free(p)
 
+// The deleter of a std::unique_ptr that owns a block of the manager.
+struct MemFree {
+    void operator()(void* block) const { MEM_FREE(block); }
+};
+
 // Copies a zero-terminated text into a new block of the manager; nullptr gives nullptr.
 char* Mem_StrDup(const char* text, const char* file, int line);
 #define MEM_STRDUP(text) Mem_StrDup((text), __FILE__, __LINE__)

@@ -11,10 +11,9 @@
 #include "Run/Run_State.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Stop.h"
+#include "Support/Support_Angle.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 bool Free(CGameInstance* self, float x, float y, bool againstAll)
 {

@@ -27,7 +27,7 @@ struct ProfilerFrame {
 ProfilerFrame s_frame;
 ProfilerStats s_stats;
 
-uint64_t Now()
+uint64_t ProfilerNow()
 {
     return static_cast<uint64_t>(Timing_Time());
 }
@@ -39,7 +39,7 @@ void Profiler_BeginFrame()
     s_frame.count = 0;
     s_frame.open.clear();
     s_frame.begun = true;
-    s_frame.start = Now();
+    s_frame.start = ProfilerNow();
     Graphics::ResetTextureChangeCount();
     Graphics::ResetDrawCallCount();
     Profiler_BeginBar(0xFF000080, "Total");
@@ -52,7 +52,7 @@ void Profiler_BeginBar(uint32_t colour, const char* name)
     if (s_frame.count >= kProfilerMaxBars)
         return;
     const int32_t index = s_frame.count++;
-    s_frame.bars[index] = ProfilerBar{Now(), 0, colour, name != nullptr ? name : ""};
+    s_frame.bars[index] = ProfilerBar{ProfilerNow(), 0, colour, name != nullptr ? name : ""};
     s_frame.bars[index].end = s_frame.bars[index].start;
     s_frame.open.push_back(index);
 }
@@ -61,7 +61,7 @@ void Profiler_EndBar()
 {
     if (s_frame.open.empty())
         return;
-    s_frame.bars[s_frame.open.back()].end = Now();
+    s_frame.bars[s_frame.open.back()].end = ProfilerNow();
     s_frame.open.pop_back();
 }
 

@@ -110,7 +110,7 @@ void RunRoomCreationCode(CGameRoom& room)
     ScriptValue::Free(&result);
 }
 
-void Purge()
+void PurgeRooms()
 {
     if (s_current != nullptr)
         s_current->PurgeDeleted();
@@ -119,7 +119,7 @@ void Purge()
 void PerformAllAndPurge(int32_t subtype)
 {
     Event_PerformAll(EVENT_OTHER, subtype);
-    Purge();
+    PurgeRooms();
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ void Run_RoomStart(int32_t index, bool starting)
     LandCarried(room);
     if (fresh)
         CreatePlaced(room);
-    Purge();
+    PurgeRooms();
     if (starting)
         PerformAllAndPurge(2);  // Game Start
     if (fresh && s_current == &room)
@@ -178,7 +178,7 @@ void Run_RoomEnd(bool ending)
 {
     if (s_current == nullptr)
         return;
-    Purge();
+    PurgeRooms();
     const int32_t pending = g_Run.pendingRoom;
     g_Run.pendingRoom = ROOM_NONE;
     PerformAllAndPurge(5);  // Room End
@@ -197,7 +197,7 @@ void Run_RoomEnd(bool ending)
         s_carried.push_back(std::move(copy));
         at->i_marked = 1;
     }
-    Purge();
+    PurgeRooms();
 
     const int32_t index = s_currentIndex;
     SetCurrent(nullptr, -1);

@@ -16,10 +16,7 @@ constexpr size_t kLineMax = 20;
 constexpr int kSizeDigitsMax = 10;
 constexpr int kCrcDigits = 8;
 
-struct FreeBlock {
-    void operator()(void* block) const { MEM_FREE(block); }
-};
-using FileBlock = std::unique_ptr<uint8_t, FreeBlock>;
+using FileBlock = std::unique_ptr<uint8_t, MemFree>;
 
 FileBlock ReadFrom(bool inSaveFolder, const char* name, size_t* size)
 {

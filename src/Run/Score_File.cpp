@@ -15,7 +15,7 @@ constexpr char kTag[4] = {'H', 'I', 'S', 'C'};
 constexpr uint8_t kNamePad = 0xF0;
 constexpr size_t kHeaderSize = 8;
 // LoadSave_GetSavePath's buffer for the file's path.
-constexpr size_t kPathSize = 1024;
+constexpr size_t kScorePathSize = 1024;
 
 void PutU32(std::vector<uint8_t>* bytes, uint32_t value)
 {
@@ -24,12 +24,8 @@ void PutU32(std::vector<uint8_t>* bytes, uint32_t value)
     std::memcpy(bytes->data() + at, &value, 4);
 }
 
-struct FreeBlock {
-    void operator()(void* block) const { MEM_FREE(block); }
-};
-
 // One entry as read, before anything is stored.
-struct ReadEntry {
+struct ScoreReadEntry {
     std::string name;
     bool hasName = false;
     int32_t score = 0;
@@ -37,7 +33,7 @@ struct ReadEntry {
 };
 
 // Reads the entries of the file's bytes; false when the bytes end inside an entry.
-bool ReadEntries(const uint8_t* bytes, size_t size, std::vector<ReadEntry>* entries)
+bool ReadEntries(const uint8_t* bytes, size_t size, std::vector<ScoreReadEntry>* entries)
 {
     size_t at = kHeaderSize;
     auto readU32 = [&](uint32_t* value) {
@@ -48,7 +44,7 @@ bool ReadEntries(const uint8_t* bytes, size_t size, std::vector<ReadEntry>* entr
         return true;
     };
     for (int32_t i = 0; i < SCORE_ENTRY_COUNT; ++i) {
-        ReadEntry entry;
+        ScoreReadEntry entry;
         uint32_t length = 0;
         if (!readU32(&length))
             return false;
@@ -116,18 +112,18 @@ bool Score_ReadFile(const char* path)
     if (path == nullptr || path[0] == '\0')
         return false;
     size_t size = 0;
-    const std::unique_ptr<uint8_t, FreeBlock> file(static_cast<uint8_t*>(LoadSave_ReadWholeFile(path, &size)));
+    const std::unique_ptr<uint8_t, MemFree> file(static_cast<uint8_t*>(LoadSave_ReadWholeFile(path, &size)));
     if (file == nullptr || size < kHeaderSize || std::memcmp(file.get(), kTag, 4) != 0)
         return false;
     uint32_t total = 0;
     std::memcpy(&total, file.get() + 4, 4);
     if (size < total)
         return false;
-    std::vector<ReadEntry> entries;
+    std::vector<ScoreReadEntry> entries;
     if (!ReadEntries(file.get(), size, &entries))
         return false;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const ReadEntry& entry = entries[i];
+        const ScoreReadEntry& entry = entries[i];
         const auto rank = static_cast<int32_t>(i) + 1;
         if (entry.tooLong) {
             Score_TakeEntry(rank, nullptr, Score_GetValue(rank));
@@ -141,7 +137,7 @@ bool Score_ReadFile(const char* path)
 
 void Score_Load()
 {
-    char path[kPathSize];
+    char path[kScorePathSize];
     if (LoadSave_GetSavePath(path, sizeof path, SCORE_FILE_NAME))
         Score_ReadFile(path);
 }
@@ -150,7 +146,7 @@ void Score_Save()
 {
     if (!Score_HasChanged())
         return;
-    char path[kPathSize];
+    char path[kScorePathSize];
     if (!LoadSave_GetSavePath(path, sizeof path, SCORE_FILE_NAME)) {
         Score_SetChanged(false);
         return;

@@ -8,12 +8,8 @@
 
 namespace {
 
-struct NameFree {
-    void operator()(char* text) const { MEM_FREE(text); }
-};
-
 struct HighScoreEntry {
-    std::unique_ptr<char, NameFree> name;
+    std::unique_ptr<char, MemFree> name;
     int32_t score = 0;
 };
 

@@ -27,7 +27,7 @@ void ReportUnloadable(const AudioAsset& asset, const char* why)
     DebugConsole.Output("Audio: sound %s could not be loaded (%s)\n", asset.name.c_str(), why);
 }
 
-void Refuse(AudioAsset& asset, const SoundCheck& check)
+void RefuseAsset(AudioAsset& asset, const SoundCheck& check)
 {
     char why[160];
     Audio_RefusalText(check, why, sizeof why);
@@ -85,7 +85,7 @@ void AudioAsset::Prepare()
     const SoundCheck check = ogg ? SoundCheck_Ogg(bytes, static_cast<size_t>(oggBytes), static_cast<uint64_t>(oggBytes))
                                  : SoundCheck_Wav(bytes, size);
     if (!check.Passed()) {
-        Refuse(*this, check);
+        RefuseAsset(*this, check);
         return;
     }
     if (ogg) {
@@ -220,7 +220,7 @@ bool Audio_ResolveStreamPath(AudioAsset* asset)
         return false;
     const SoundCheck check = CheckStreamFile(path);
     if (!check.Passed()) {
-        Refuse(*asset, check);
+        RefuseAsset(*asset, check);
         return false;
     }
     asset->filePath = path;

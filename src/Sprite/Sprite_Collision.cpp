@@ -7,10 +7,10 @@
 
 #include "Graphics/Graphics_Interface.h"
 #include "Sprite/Sprite_Class.h"
+#include "Support/Support_Angle.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kAngleEpsilon = 0.0001f;
 
 // A frame coordinate rounded down (or towards zero) as a pixel index; false outside 0..size-1

@@ -8,13 +8,13 @@
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Services/Debug.h"
 #include "Sprite/Sprite_Class.h"
+#include "Support/Support_Angle.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 constexpr float kEverything = 1e30f;
 
 struct CullRect {

@@ -5,6 +5,7 @@
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Vector.h"
 #include "Sprite/Sprite_VectorDraw.h"
+#include "Support/Support_Angle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 
 // Engine render states and values the clip walk uses.
 constexpr int32_t kStateDepthWrite = 4;

@@ -11,13 +11,9 @@
 
 namespace {
 
-struct NameFree {
-    void operator()(char* text) const { MEM_FREE(text); }
-};
-
 struct SpriteSlot {
     std::unique_ptr<CSprite> sprite;
-    std::unique_ptr<char, NameFree> name;
+    std::unique_ptr<char, MemFree> name;
 };
 
 std::vector<SpriteSlot> s_sprites;

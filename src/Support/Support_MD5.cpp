@@ -1,5 +1,6 @@
 #include "Support/Support_MD5.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -19,11 +20,6 @@ constexpr uint32_t kSine[64] = {
 
 // Left rotations of each round, four per round.
 constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
-
-uint32_t RotateLeft(uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
-}
 
 uint32_t ReadLE32(const uint8_t* p)
 {
@@ -67,7 +63,7 @@ void MD5_Transform(uint32_t state[4], const uint8_t block[64])
             word = (7 * i) % 16;
             break;
         }
-        const uint32_t rotated = RotateLeft(a + f + kSine[i] + x[word], kShift[round][i % 4]);
+        const uint32_t rotated = std::rotl(a + f + kSine[i] + x[word], kShift[round][i % 4]);
         a = d;
         d = c;
         c = b;

@@ -1,14 +1,10 @@
 #include "Support/Support_SHA1.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-uint32_t RotateLeft(uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
-}
 
 void ProcessBlock(SHA1_Context* context)
 {
@@ -20,7 +16,7 @@ void ProcessBlock(SHA1_Context* context)
                static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
     }
     for (int t = 16; t < 80; ++t)
-        w[t] = RotateLeft(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+        w[t] = std::rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
     uint32_t a = context->state[0], b = context->state[1], c = context->state[2], d = context->state[3],
              e = context->state[4];
     for (int t = 0; t < 80; ++t) {
@@ -31,10 +27,10 @@ void ProcessBlock(SHA1_Context* context)
             f = b ^ c ^ d;
         else
             f = (b & c) | (b & d) | (c & d);
-        const uint32_t temp = RotateLeft(a, 5) + f + e + w[t] + kRound[t / 20];
+        const uint32_t temp = std::rotl(a, 5) + f + e + w[t] + kRound[t / 20];
         e = d;
         d = c;
-        c = RotateLeft(b, 30);
+        c = std::rotl(b, 30);
         b = a;
         a = temp;
     }

@@ -45,7 +45,7 @@ PairClass Classify(uint8_t left, uint8_t right)
     return PairClass::Invalid;
 }
 
-double AsDouble(const VMOperand& operand)
+double ComparedDouble(const VMOperand& operand)
 {
     switch (operand.type) {
     case VM_TYPE_DOUBLE:
@@ -57,7 +57,7 @@ double AsDouble(const VMOperand& operand)
     }
 }
 
-int64_t AsLong(const VMOperand& operand)
+int64_t ComparedLong(const VMOperand& operand)
 {
     return operand.type == VM_TYPE_LONG ? operand.l : operand.i;
 }
@@ -91,14 +91,14 @@ uint8_t* VM_OpCompare(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx
         return PushBoolean(sp, pair.end, false);
     switch (Classify(left.type, right.type)) {
     case PairClass::Real:
-        value = VM_CompareDifference(opcode, AsDouble(left) - AsDouble(right), Math_GetEpsilon());
+        value = VM_CompareDifference(opcode, ComparedDouble(left) - ComparedDouble(right), Math_GetEpsilon());
         break;
     case PairClass::RealBoolean:
-        value = VM_CompareDifference(opcode, std::trunc(AsDouble(left) - AsDouble(right)), Math_GetEpsilon());
+        value = VM_CompareDifference(opcode, std::trunc(ComparedDouble(left) - ComparedDouble(right)), Math_GetEpsilon());
         break;
     case PairClass::Integer:
     case PairClass::Long:
-        value = VM_CompareOrder(opcode, OrderOf(AsLong(left), AsLong(right)));
+        value = VM_CompareOrder(opcode, OrderOf(ComparedLong(left), ComparedLong(right)));
         break;
     case PairClass::Text: {
         const char* a = left.s != nullptr ? left.s : "";

@@ -82,8 +82,6 @@ constexpr uint32_t kPlainAccess = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE;
 constexpr uint32_t kAccessFlags = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE | VM_VAR_INSTANCE_ID;
 // Ids above this are user variables.
 constexpr int32_t kLastBuiltinId = 9999;
-// Smallest divisor magnitude of a real division.
-constexpr double kDivideEpsilon = 1e-10;
 
 // The value a plain access to a user variable names, when it exists: locals, self, or (an
 // unspecified instance) self unless globalvar declared the id. nullptr when the access is not of

@@ -24,7 +24,6 @@
 
 namespace {
 
-using VMFast::kDivideEpsilon;
 
 static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-bit mask");
 

@@ -8,6 +8,9 @@
 #include "VM/VM_Exec.h"
 #include "VM/VM_Format.h"
 
+// Smallest divisor magnitude of a real division; every tier refuses smaller ones alike.
+constexpr double kDivideEpsilon = 1e-10;
+
 // A resolved operand. Its type is one of d, f, i, l, b, s, or VM_TYPE_NONE for a written type
 // without data (7 counts as a string item). A text is owned by the operand once resolved.
 struct VMOperand {

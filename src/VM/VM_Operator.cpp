@@ -14,9 +14,6 @@
 
 namespace {
 
-// Smallest divisor magnitude of a real division or remainder.
-constexpr double kDivideEpsilon = 1e-10;
-
 struct OperatorTexts {
     const char* executionError;
     const char* stringError;  // nullptr: a text operand is an execution error

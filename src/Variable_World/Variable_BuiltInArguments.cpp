@@ -56,7 +56,7 @@ bool GetArgumentCount(CGameInstance*, int32_t, ScriptValue* out)
         "argument" #k, GetArgumentK<k>, SetArgumentK<k>                                                                \
     }
 
-const BuiltinRow kRows[] = {
+const BuiltinRow kArgumentsRows[] = {
     {"argument_relative", GetRelative, nullptr},
     {"argument", GetArgument, SetArgument},
     ARGUMENT_ROW(0),
@@ -84,5 +84,5 @@ const BuiltinRow kRows[] = {
 
 BuiltinRowSpan VariableRows_Arguments()
 {
-    return BuiltinRows(kRows);
+    return BuiltinRows(kArgumentsRows);
 }

@@ -302,7 +302,7 @@ bool GetOne(G*, int32_t, ScriptValue* out)
 
 using V = VariableRunGlobals;
 
-const BuiltinRow kRows[] = {
+const BuiltinRow kGameRows[] = {
     {"debug_mode", GetDebugMode, nullptr},
     {"transition_kind", GetGlobal<&g_Run, &RunState::transitionKind>, SetTransitionKind},
     {"transition_steps", GetTransitionSteps, SetTransitionSteps},
@@ -358,5 +358,5 @@ const BuiltinRow kRows[] = {
 
 BuiltinRowSpan VariableRows_Game()
 {
-    return BuiltinRows(kRows);
+    return BuiltinRows(kGameRows);
 }

@@ -115,7 +115,7 @@ template <uint8_t I::*Flag> bool SetFlagByRounding(I* self, int32_t, const Scrip
     return true;
 }
 
-const BuiltinRow kRows[] = {
+const BuiltinRow kImageRows[] = {
     {"sprite_index", BuiltIn_GetField<int32_t, &I::i_spriteindex>, SetSpriteIndex},
     BuiltIn_FloatFieldRow<&I::i_imageindex>("image_index", SetImageIndex),
     {"image_single", GetImageSingle, SetImageSingle},
@@ -149,5 +149,5 @@ const BuiltinRow kRows[] = {
 
 BuiltinRowSpan VariableRows_InstanceImage()
 {
-    return BuiltinRows(kRows);
+    return BuiltinRows(kImageRows);
 }

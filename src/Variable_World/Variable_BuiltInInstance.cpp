@@ -67,7 +67,7 @@ template <int32_t Edge> bool GetBox(I* self, int32_t, ScriptValue* out)
     return BuiltIn_Result(out, self->BoundingBox()[Edge]);
 }
 
-const BuiltinRow kRows[] = {
+const BuiltinRow kInstanceRows[] = {
     BuiltIn_FloatFieldRow<&I::i_x>("x", SetByWriter<WriteX>, WriteX),
     BuiltIn_FloatFieldRow<&I::i_y>("y", SetByWriter<WriteY>, WriteY),
     BuiltIn_FloatFieldRow<&I::i_xprevious>("xprevious", BuiltIn_SetFloatField<&I::i_xprevious>),
@@ -98,5 +98,5 @@ const BuiltinRow kRows[] = {
 
 BuiltinRowSpan VariableRows_InstanceMotion()
 {
-    return BuiltinRows(kRows);
+    return BuiltinRows(kInstanceRows);
 }

@@ -16,7 +16,7 @@ bool SetUnavailable(CGameInstance*, int32_t, const ScriptValue*)
     return false;
 }
 
-const BuiltinRow kRows[] = {
+const BuiltinRow kPhysicsRows[] = {
     {"phy_rotation", GetUnavailable, SetUnavailable},
     {"phy_position_x", GetUnavailable, SetUnavailable},
     {"phy_position_y", GetUnavailable, SetUnavailable},
@@ -51,5 +51,5 @@ const BuiltinRow kRows[] = {
 
 BuiltinRowSpan VariableRows_InstancePhysics()
 {
-    return BuiltinRows(kRows);
+    return BuiltinRows(kPhysicsRows);
 }

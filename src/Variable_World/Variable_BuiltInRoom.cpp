@@ -212,7 +212,7 @@ using W = RoomView;
         name, GetSlot<W, int32_t, &W::field>, SetSlotRounded<W, &W::field>                                             \
     }
 
-const BuiltinRow kRows[] = {
+const BuiltinRow kRoomRows[] = {
     {"room", GetRoom, SetRoom},
     {"room_first", GetRoomFirst, nullptr},
     {"room_last", GetRoomLast, nullptr},
@@ -271,5 +271,5 @@ const BuiltinRow kRows[] = {
 
 BuiltinRowSpan VariableRows_Room()
 {
-    return BuiltinRows(kRows);
+    return BuiltinRows(kRoomRows);
 }

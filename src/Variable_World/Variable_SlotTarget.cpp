@@ -17,7 +17,7 @@ ScriptValue* SlotOf(CGameInstance* instance, int32_t slot)
     return &instance->Slots()[slot];
 }
 
-bool WriteSlot(CGameInstance* instance, int32_t slot, int32_t index, const ScriptValue* value)
+bool WriteInstanceSlot(CGameInstance* instance, int32_t slot, int32_t index, const ScriptValue* value)
 {
     ScriptValue* target = SlotOf(instance, slot);
     if (target == nullptr)
@@ -47,5 +47,5 @@ bool Variable_GetSlotOnTarget(int32_t target, int32_t slot, int32_t index, Scrip
 
 bool Variable_SetSlotOnTarget(int32_t target, int32_t slot, int32_t index, const ScriptValue* value)
 {
-    return Variable_WriteOnTarget(target, WriteSlot, slot, index, value);
+    return Variable_WriteOnTarget(target, WriteInstanceSlot, slot, index, value);
 }

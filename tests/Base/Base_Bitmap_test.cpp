@@ -10,21 +10,10 @@
 
 #include "Base/Base_BitmapBlock.h"
 #include "Base/Base_BitmapLoader.h"
+#include "Base/LittleEndianBytes.h"
 #include "Support/Support_Stream.h"
 
 namespace {
-
-void PutU16(std::vector<uint8_t>& bytes, size_t at, uint16_t value)
-{
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    for (int k = 0; k < 4; ++k)
-        bytes[at + k] = static_cast<uint8_t>(value >> (8 * k));
-}
 
 // A BMP file as a writer would make it: 14-byte file header, 40-byte information header, palette,
 // then rows padded to 4 bytes. `rows` holds the unpadded rows top row first; a negative height

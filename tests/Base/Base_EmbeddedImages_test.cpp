@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "Base/LittleEndianBytes.h"
 
-void PutU32(std::vector<uint8_t>& table, size_t at, uint32_t value)
-{
-    for (int k = 0; k < 4; ++k)
-        table[at + k] = static_cast<uint8_t>(value >> (8 * k));
-}
+namespace {
 
 // A table of three entries: a good image, an empty one, and one that claims bytes past the end.
 std::vector<uint8_t> MakeTable()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Buffer/Buffer_Element.h"
@@ -28,4 +29,13 @@ inline std::vector<uint8_t> Bytes(const IBuffer& buffer, int32_t n = -1)
     if (n < 0)
         n = buffer.size;
     return std::vector<uint8_t>(buffer.data, buffer.data + n);
+}
+
+// Expected bytes as the tests spell them: V{'a', 'b'}.
+using V = std::vector<uint8_t>;
+
+// Copies a C string's bytes to the start of a buffer's data, without the terminator.
+inline void Put(IBuffer& buffer, const char* bytes)
+{
+    std::memcpy(buffer.data, bytes, std::strlen(bytes));
 }

@@ -9,13 +9,6 @@
 
 namespace {
 
-using V = std::vector<uint8_t>;
-
-void Put(IBuffer& buffer, const char* bytes)
-{
-    std::memcpy(buffer.data, bytes, std::strlen(bytes));
-}
-
 TEST(BufferBytes, RawWritesFollowEachKindsRule)
 {
     Buffer_Standard fixed(4, BUFFER_FIXED, 1);

@@ -10,14 +10,7 @@
 
 namespace {
 
-using V = std::vector<uint8_t>;
-
 constexpr const char* kMD5OfNothing = "d41d8cd98f00b204e9800998ecf8427e";
-
-void Put(IBuffer& buffer, const char* bytes)
-{
-    std::memcpy(buffer.data, bytes, std::strlen(bytes));
-}
 
 TEST(BufferEncode, Base64RoundTripInsertsExactlyTheDecodedBytes)
 {

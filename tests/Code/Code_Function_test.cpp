@@ -22,7 +22,7 @@ void HandlerB(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, Scri
 }
 
 // A builtin name no other test registers.
-std::string Fresh(const char* name)
+std::string FreshBuiltinName(const char* name)
 {
     static int serial = 0;
     return std::string("__cf") + std::to_string(serial++) + "_" + name;
@@ -30,7 +30,7 @@ std::string Fresh(const char* name)
 
 TEST(BuiltinTable, RowsAreAddressedByIndexAndFoundByExactName)
 {
-    const std::string name = Fresh("point_distance");
+    const std::string name = FreshBuiltinName("point_distance");
     const int32_t rows = Code_Function_Add(name.c_str(), HandlerA, 4);
     EXPECT_EQ(rows, Code_Function_Count());
     int32_t id = 0;
@@ -57,7 +57,7 @@ TEST(BuiltinTable, RowsAreAddressedByIndexAndFoundByExactName)
 
 TEST(BuiltinTable, ATwiceRegisteredNameActsOnItsFirstRow)
 {
-    const std::string name = Fresh("twice");
+    const std::string name = FreshBuiltinName("twice");
     const int32_t first = Code_Function_Add(name.c_str(), HandlerA, 1) - 1;
     const int32_t second = Code_Function_Add(name.c_str(), HandlerA, 2) - 1;
     int32_t id = -1;
@@ -69,7 +69,7 @@ TEST(BuiltinTable, ATwiceRegisteredNameActsOnItsFirstRow)
     EXPECT_EQ(Code_Function_Get(first)->handler, &HandlerB);
     EXPECT_EQ(Code_Function_Get(first)->argCount, 1);
     EXPECT_EQ(Code_Function_Get(second)->handler, &HandlerA);
-    EXPECT_FALSE(Code_Function_Replace(Fresh("nobody").c_str(), HandlerB));
+    EXPECT_FALSE(Code_Function_Replace(FreshBuiltinName("nobody").c_str(), HandlerB));
     EXPECT_FALSE(Code_Function_Replace(nullptr, HandlerB));
 }
 
@@ -86,7 +86,7 @@ TEST(BuiltinTable, ArgumentCountsOfTheIdRanges)
 
 TEST(BuiltinTable, NamesOf64CharactersOrMoreAreRefused)
 {
-    const std::string prefix = Fresh("");
+    const std::string prefix = FreshBuiltinName("");
     const std::string longest = prefix + std::string(63 - prefix.size(), 'a');
     const int32_t rows = Code_Function_Add(longest.c_str(), HandlerA, 0);
     EXPECT_EQ(Code_Function_Get(rows - 1)->name, longest);
@@ -103,10 +103,10 @@ TEST(BuiltinTable, NamesOf64CharactersOrMoreAreRefused)
 
 TEST(BuiltinTable, RowsSurviveTheTableGrowing)
 {
-    const std::string first = Fresh("grow_first");
+    const std::string first = FreshBuiltinName("grow_first");
     Code_Function_Add(first.c_str(), HandlerA, 3);
     for (int i = 0; i < 1200; ++i)
-        Code_Function_Add(Fresh("grow").c_str(), HandlerB, i);
+        Code_Function_Add(FreshBuiltinName("grow").c_str(), HandlerB, i);
     int32_t id = -1;
     ASSERT_TRUE(Code_Function_Find(first.c_str(), &id));
     EXPECT_EQ(Code_Function_Get(id)->handler, &HandlerA);
@@ -233,9 +233,9 @@ TEST(ArgumentGetters, TheTypeErrorNamesTheBuiltinAndTheArgumentAndEndsTheGame)
 TEST(BuiltinTable, TruncatingUndoesTheRowsAddedSinceACount)
 {
     const int32_t rows = Code_Function_Count();
-    const std::string name = Fresh("undone");
+    const std::string name = FreshBuiltinName("undone");
     Code_Function_Add(name.c_str(), HandlerA, 0);
-    Code_Function_Add(Fresh("undone_too").c_str(), HandlerB, 1);
+    Code_Function_Add(FreshBuiltinName("undone_too").c_str(), HandlerB, 1);
     g_CurrentBuiltin = Code_Function_Get(rows + 1);
     for (const int32_t outside : {-1, rows + 2, rows + 50})
         Code_Function_Truncate(outside);

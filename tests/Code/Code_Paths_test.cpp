@@ -21,7 +21,7 @@ struct PathCase {
     bool reportUnset = false;  // the game option that makes reads of unset variables fail
 };
 
-const PathCase kCases[] = {
+const PathCase kPathCases[] = {
     // Literals.
     {"SmallInteger", "r = 42;", "42"},
     {"NegativeSmallest", "r = -32768;", "-32768"},
@@ -223,7 +223,7 @@ using PathParam = std::tuple<CodePath, size_t>;
 class CodePathsTest : public ::testing::TestWithParam<PathParam> {
 protected:
     static CodePath Path() { return std::get<0>(GetParam()); }
-    static const PathCase& Case() { return kCases[std::get<1>(GetParam())]; }
+    static const PathCase& Case() { return kPathCases[std::get<1>(GetParam())]; }
 
     // One run in a fresh world: the error, else r.
     static std::string RunCase()
@@ -261,12 +261,12 @@ TEST_P(CodePathsTest, RunsAsExpected)
 
 std::string CaseName(const ::testing::TestParamInfo<PathParam>& info)
 {
-    return std::string(CodePathName(std::get<0>(info.param))) + "_" + kCases[std::get<1>(info.param)].name;
+    return std::string(CodePathName(std::get<0>(info.param))) + "_" + kPathCases[std::get<1>(info.param)].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, CodePathsTest,
                          ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Handlers, CodePath::Tree),
-                                            ::testing::Range<size_t>(0, std::size(kCases))),
+                                            ::testing::Range<size_t>(0, std::size(kPathCases))),
                          CaseName);
 
 }  // namespace

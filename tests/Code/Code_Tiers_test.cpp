@@ -29,7 +29,7 @@ struct TierCase {
     const char* error = "";  // the kind of error every path must stop with
 };
 
-const TierCase kCases[] = {
+const TierCase kTierCases[] = {
     {"CountingLoop", "var i, x, k; x = 0.5; k = 0; for (i = 0; i < 300; i += 1) { k += 1; if (k >= 7) k = 0; "
                      "x = x + k * 2.5 + 1; y = (x - 3) / 1.5; z = (10 - x) / y; } r = x; s = i;"},
     {"ComparisonsNearTheEpsilon", "var a, n; n = 0; for (a = 0; a < 0.95; a += 0.1) { if (a < 0.3) n += 1; "
@@ -86,7 +86,7 @@ TEST_P(CodeTiersTest, EveryPathLeavesTheSame)
     EXPECT_EQ(CodeTier_Differences(GetParam().source, kScripts), "") << GetParam().source;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CodeTiersTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Programs, CodeTiersTest, ::testing::ValuesIn(kTierCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The comparison sees what it compares: a run that stops early, a different print and a different

@@ -7,7 +7,7 @@
 namespace {
 
 // A name no earlier test (or repetition) has used.
-std::string Fresh(const char* name)
+std::string FreshVariableName(const char* name)
 {
     static int serial = 0;
     return std::string("__cv_") + std::to_string(serial++) + "_" + name;
@@ -15,8 +15,8 @@ std::string Fresh(const char* name)
 
 TEST(CodeVariable, NewNamesTakeTheNextIdsAndKeepThem)
 {
-    const std::string first = Fresh("first");
-    const std::string second = Fresh("second");
+    const std::string first = FreshVariableName("first");
+    const std::string second = FreshVariableName("second");
     const int32_t next = USER_VARIABLE_FIRST_ID + Code_Variable_Count();
     EXPECT_EQ(Code_Variable_Find(first.c_str()), -1);
     EXPECT_EQ(Code_Variable_Count() + USER_VARIABLE_FIRST_ID, next);  // Find never adds
@@ -31,7 +31,7 @@ TEST(CodeVariable, NewNamesTakeTheNextIdsAndKeepThem)
 
 TEST(CodeVariable, NamesAreCaseSensitive)
 {
-    const std::string name = Fresh("Score");
+    const std::string name = FreshVariableName("Score");
     std::string lowerName = name;
     lowerName[lowerName.size() - 5] = 's';
     const int32_t upper = Code_Variable_FindOrAdd(name.c_str());
@@ -58,7 +58,7 @@ TEST(CodeVariable, UnknownIdsAndNamelessEntries)
 
 TEST(CodeVariable, ManyNamesKeepTheirIds)
 {
-    const std::string prefix = Fresh("many_");
+    const std::string prefix = FreshVariableName("many_");
     const int32_t first = Code_Variable_FindOrAdd((prefix + "0").c_str());
     for (int i = 1; i < 300; ++i)
         ASSERT_EQ(Code_Variable_FindOrAdd((prefix + std::to_string(i)).c_str()), first + i);

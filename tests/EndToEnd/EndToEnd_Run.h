@@ -30,6 +30,12 @@ inline RunResult RunCommand(const std::string& command)
     return result;
 }
 
+// Whether a program's output carries a sanitizer's report.
+inline bool HasSanitizerReport(const std::string& output)
+{
+    return output.find("Sanitizer") != std::string::npos || output.find("runtime error") != std::string::npos;
+}
+
 // The text quoted for the shell (single quotes; a quote inside becomes '\'').
 inline std::string ShellQuote(const std::string& text)
 {

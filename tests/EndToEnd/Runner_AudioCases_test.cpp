@@ -83,8 +83,8 @@ struct SEndingCase {
     SAudioCaseGame game;
     std::vector<double> frequencies;
     bool fades;
+    friend void PrintTo(const SEndingCase& c, std::ostream* os) { *os << c.name; }
 };
-void PrintTo(const SEndingCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerAudioEndingTest : public RunnerAudioCaseTest, public testing::WithParamInterface<SEndingCase> {};
 
@@ -169,8 +169,8 @@ struct SKindCase {
     const char* play;  // starts `sound` looping
     double hertz;
     const char* messages;
+    friend void PrintTo(const SKindCase& c, std::ostream* os) { *os << c.name; }
 };
-void PrintTo(const SKindCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerAudioKindTest : public RunnerAudioCaseTest, public testing::WithParamInterface<SKindCase> {};
 
@@ -213,8 +213,8 @@ struct SEmitterCase {
     const char* setup;   // before the play on emitter e (at 100, the default reference distance)
     const char* change;  // while it plays
     double early, late;  // level ratios before and after the change
+    friend void PrintTo(const SEmitterCase& c, std::ostream* os) { *os << c.name; }
 };
-void PrintTo(const SEmitterCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerAudioEmitterTest : public RunnerAudioCaseTest, public testing::WithParamInterface<SEmitterCase> {};
 
@@ -253,8 +253,8 @@ struct SPitchCase {
     const char* name;
     SAudioCaseGame game;
     double early, late;  // hertz
+    friend void PrintTo(const SPitchCase& c, std::ostream* os) { *os << c.name; }
 };
-void PrintTo(const SPitchCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerAudioPitchTest : public RunnerAudioCaseTest, public testing::WithParamInterface<SPitchCase> {};
 

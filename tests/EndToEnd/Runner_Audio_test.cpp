@@ -30,8 +30,8 @@ struct SNoAudioCase {
     const char* name;
     const char* fixture;
     const char* messages;
+    friend void PrintTo(const SNoAudioCase& c, std::ostream* os) { *os << c.name; }
 };
-void PrintTo(const SNoAudioCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerNoAudioTest : public RunnerAudioTest, public testing::WithParamInterface<SNoAudioCase> {};
 

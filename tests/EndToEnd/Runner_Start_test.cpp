@@ -19,11 +19,6 @@ RunResult RunRunner(const std::string& arguments, const std::string& workDir, co
     return RunCommand("cd '" + workDir + "' && " + env + " '" + std::string(TestPath_Runner()) + "' " + arguments);
 }
 
-bool HasSanitizerReport(const std::string& output)
-{
-    return output.find("Sanitizer") != std::string::npos || output.find("runtime error") != std::string::npos;
-}
-
 class RunnerStartTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "EndToEnd/EndToEnd_Run.h"
 #include "EndToEnd/RunnerProcessSupport.h"
 #include "Veldora/VeldoraDataFile.h"
 #include "Veldora_CodeTable.h"
@@ -30,11 +31,6 @@ protected:
         return exitCode;
     }
 };
-
-bool HasSanitizerReport(const std::string& output)
-{
-    return output.find("Sanitizer") != std::string::npos || output.find("runtime error") != std::string::npos;
-}
 
 TEST_F(VeldoraStartTest, AloneInAnEmptyFolderItStartsFromTheDataInside)
 {

@@ -7,6 +7,7 @@
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Path/Path_Main.h"
+#include "Graphics/PixelColours.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,11 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kRed = 0xFFFF0000;  // c_red, 0x0000FF in scripts
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;  // c_blue, 0xFF0000 in scripts
 constexpr uint32_t kGrey = 0xFF808080;
 
 struct Point {

@@ -21,18 +21,14 @@
 #include "Sprite/Sprite_Draw.h"
 #include "Sprite/Sprite_Table.h"
 #include "Sprite/VectorSquareSupport.h"
+#include "Graphics/PixelColours.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
 // Back-buffer words 0xAARRGGBB.
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kYellow = 0xFFFFFF00;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kCyan = 0xFF00FFFF;
 constexpr uint32_t kVectorRed = 0xFFFE0000;  // the vector fill times white, out of 256
 

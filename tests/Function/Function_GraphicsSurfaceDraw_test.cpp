@@ -8,13 +8,9 @@
 
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Graphics/PixelColours.h"
 
 namespace {
-
-// Back-buffer words are 0xAARRGGBB; script colours are 0xBBGGRR.
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kRed = 0xFF0000;
-constexpr uint32_t kBlue = 0x0000FF;
 
 class SurfaceDraw : public GraphicsScriptTest {
 protected:
@@ -41,19 +37,21 @@ TEST_F(SurfaceDraw, EachFormPlacesScalesCutsTintsAndTiles)
 {
     MakeHalves();
     const ScreenCase cases[] = {
-        {"draw_surface(s, 10, 10);", {{11, 11, kRed}, {16, 17, kBlue}, {19, 11, kBlack}, {11, 19, kBlack}}},
-        {"draw_surface_ext(s, 10, 10, 2, 2, 0, 16777215, 1);", {{12, 12, kRed}, {24, 24, kBlue}, {27, 12, kBlack}}},
-        {"draw_surface_ext(s, 10, 10, 1, 1, 0, 16711680, 1);", {{11, 11, kBlack}, {16, 11, kBlue}}},
+        {"draw_surface(s, 10, 10);", {{11, 11, kRgbRed}, {16, 17, kRgbBlue}, {19, 11, kRgbBlack}, {11, 19, kRgbBlack}}},
+        {"draw_surface_ext(s, 10, 10, 2, 2, 0, 16777215, 1);",
+         {{12, 12, kRgbRed}, {24, 24, kRgbBlue}, {27, 12, kRgbBlack}}},
+        {"draw_surface_ext(s, 10, 10, 1, 1, 0, 16711680, 1);", {{11, 11, kRgbBlack}, {16, 11, kRgbBlue}}},
         {"draw_surface_ext(s, 10, 10, 1, 1, 0, 16777215, 0.5);", {{11, 11, 0x800000}, {16, 11, 0x000080}}},
-        {"draw_surface_stretched(s, 10, 10, 16, 4);", {{11, 11, kRed}, {24, 13, kBlue}, {11, 15, kBlack}}},
-        {"draw_surface_stretched_ext(s, 10, 10, 16, 4, 255, 1);", {{11, 11, kRed}, {24, 13, kBlack}}},
-        {"draw_surface_part(s, 4, 0, 4, 8, 10, 10);", {{11, 11, kBlue}, {15, 11, kBlack}}},
+        {"draw_surface_stretched(s, 10, 10, 16, 4);", {{11, 11, kRgbRed}, {24, 13, kRgbBlue}, {11, 15, kRgbBlack}}},
+        {"draw_surface_stretched_ext(s, 10, 10, 16, 4, 255, 1);", {{11, 11, kRgbRed}, {24, 13, kRgbBlack}}},
+        {"draw_surface_part(s, 4, 0, 4, 8, 10, 10);", {{11, 11, kRgbBlue}, {15, 11, kRgbBlack}}},
         {"draw_surface_part_ext(s, 2, 0, 4, 8, 10, 10, 2, 1, 16777215, 1);",
-         {{11, 11, kRed}, {16, 11, kBlue}, {19, 11, kBlack}}},
+         {{11, 11, kRgbRed}, {16, 11, kRgbBlue}, {19, 11, kRgbBlack}}},
         {"draw_surface_general(s, 0, 0, 4, 8, 10, 10, 1, 1, 0, 16777215, 16777215, 16777215, 16777215, 1);",
-         {{11, 11, kRed}, {15, 11, kBlack}}},
-        {"draw_surface_tiled(s, 2, 0);", {{1, 1, kBlue}, {3, 1, kRed}, {7, 40, kBlue}, {63, 63, kBlue}, {58, 63, kRed}}},
-        {"draw_surface_tiled_ext(s, 0, 0, 2, 2, 16777215, 1);", {{1, 1, kRed}, {9, 1, kBlue}, {17, 60, kRed}}},
+         {{11, 11, kRgbRed}, {15, 11, kRgbBlack}}},
+        {"draw_surface_tiled(s, 2, 0);",
+         {{1, 1, kRgbBlue}, {3, 1, kRgbRed}, {7, 40, kRgbBlue}, {63, 63, kRgbBlue}, {58, 63, kRgbRed}}},
+        {"draw_surface_tiled_ext(s, 0, 0, 2, 2, 16777215, 1);", {{1, 1, kRgbRed}, {9, 1, kRgbBlue}, {17, 60, kRgbRed}}},
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.source);
@@ -112,10 +110,10 @@ TEST_F(SurfaceDraw, EveryDisplayResetFreesTheSurfaces)
         EXPECT_EQ(WorldReal(m_self, "r"), 0);
         Draw("draw_surface(s, 0, 0);");
         EXPECT_NE(TakeError().find("Trying to use non-existing surface."), std::string::npos);
-        ExpectProbes({{2, 2, kBlack}}, 3);
+        ExpectProbes({{2, 2, kRgbBlack}}, 3);
         MakeHalves();
         Draw("draw_surface(s, 0, 0);");
-        ExpectProbes({{2, 2, kRed}, {6, 2, kBlue}}, 3);
+        ExpectProbes({{2, 2, kRgbRed}, {6, 2, kRgbBlue}}, 3);
     }
 }
 

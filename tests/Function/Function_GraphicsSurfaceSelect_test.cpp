@@ -9,15 +9,12 @@
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_SurfaceTable.h"
 #include "Platform/MemoryManager.h"
+#include "Graphics/PixelColours.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
-
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kRed = 0xFF0000;
-constexpr uint32_t kBlue = 0x0000FF;
 
 // The parameter: whether a compiled program is installed.
 class SurfaceSelect : public GraphicsScriptTest, public testing::WithParamInterface<bool> {
@@ -68,7 +65,8 @@ TEST_P(SurfaceSelect, SurfacesAreDrawnIntoAndOntoTheScreen)
     EXPECT_EQ(WorldReal(m_self, "r"), 1);
     EXPECT_EQ(WorldReal(m_self, "p"), 255);
     Draw("draw_surface(s, 10, 10); draw_surface_stretched(s, 30, 30, 16, 4);");
-    ExpectProbes({{11, 11, kRed}, {16, 17, kBlue}, {19, 11, kBlack}, {31, 31, kRed}, {44, 33, kBlue}}, 3);
+    ExpectProbes({{11, 11, kRgbRed}, {16, 17, kRgbBlue}, {19, 11, kRgbBlack}, {31, 31, kRgbRed}, {44, 33, kRgbBlue}},
+                 3);
 }
 
 TEST_P(SurfaceSelect, ADisplayResetFreesEverySurface)

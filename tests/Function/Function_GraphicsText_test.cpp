@@ -22,21 +22,20 @@
 #include "Graphics/Graphics_Text.h"
 #include "Graphics/LitBoxTestSupport.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Graphics/PixelColours.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
-constexpr uint32_t kBlack = 0xFF000000;
-
 // ---- The value-to-text rule, without a device ----
 
-struct NumberCase {
+struct NumberTextCase {
     double value;
     const char* text;
 };
 
-const NumberCase kNumbers[] = {
+const NumberTextCase kNumbers[] = {
     {3, "3"},
     {3.14159, "3.14"},
     {-0.5, "-0.50"},
@@ -52,7 +51,7 @@ const NumberCase kNumbers[] = {
 
 TEST(ValueToDrawText, NumbersAsTable)
 {
-    for (const NumberCase& c : kNumbers) {
+    for (const NumberTextCase& c : kNumbers) {
         char buffer[kDrawTextNumberSize];
         const ScriptValue value = ScriptValue::Real(c.value);
         const char* text = ValueToDrawText(&value, 3, buffer);
@@ -162,7 +161,7 @@ protected:
 
 TEST_F(GraphicsText, NumbersDrawAndMeasureAsTheirText)
 {
-    for (const NumberCase& c : kNumbers) {
+    for (const NumberTextCase& c : kNumbers) {
         char number[64];
         std::snprintf(number, sizeof number, "%.17g", c.value);
         const std::string expected = std::string("\"") + c.text + "\"";

@@ -13,13 +13,9 @@
 #include "Room/Room_Draw.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_State.h"
+#include "Graphics/PixelColours.h"
 
 namespace {
-
-// Back-buffer words are 0x00RRGGBB.
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kBlue = 0x0000FF;
 
 class TileBuiltins : public GraphicsScriptTest {
 protected:
@@ -63,24 +59,24 @@ TEST_F(TileBuiltins, EachSetterAndLayerBuiltinShowsInTheDrawnRoom)
     // Source run after `t = tile_add(white, 0, 0, 16, 16, 8, 8, 0);` (a white 16 x 16 tile over
     // 8..24 on both axes, depth 0) and what the drawn room shows.
     const ScreenCase cases[] = {
-        {"", {{16, 16, kWhite}, {8, 8, kWhite}, {24, 24, kBlack}, {40, 40, kBlack}}},
-        {"tile_set_position(t, 32, 30);", {{16, 16, kBlack}, {40, 38, kWhite}, {33, 29, kBlack}}},
-        {"tile_set_region(t, 0, 0, 8, 4);", {{12, 10, kWhite}, {12, 12, kBlack}, {16, 10, kBlack}}},
-        {"tile_set_background(t, blue);", {{16, 16, kBlue}}},
-        {"tile_set_background(t, 99);", {{16, 16, kBlack}}},  // names no background: not drawn
-        {"tile_set_visible(t, false);", {{16, 16, kBlack}}},
-        {"tile_set_visible(t, false); tile_set_visible(t, true);", {{16, 16, kWhite}}},
-        {"tile_set_scale(t, 2, 0.5);", {{38, 14, kWhite}, {38, 17, kBlack}, {41, 10, kBlack}}},
-        {"tile_set_blend(t, 16711680);", {{16, 16, kBlue}}},
-        {"tile_set_depth(t, 50); tile_layer_hide(50);", {{16, 16, kBlack}}},
-        {"tile_layer_hide(0);", {{16, 16, kBlack}}},
-        {"tile_layer_hide(0); tile_layer_show(0);", {{16, 16, kWhite}}},
-        {"tile_layer_shift(0, 16, -8);", {{16, 16, kBlack}, {32, 8, kWhite}}},
-        {"tile_layer_depth(0, 7); tile_layer_hide(7);", {{16, 16, kBlack}}},
-        {"tile_layer_delete(0);", {{16, 16, kBlack}}},
-        {"tile_layer_delete_at(0, 16, 16);", {{16, 16, kBlack}}},
-        {"tile_layer_delete_at(0, 40, 40);", {{16, 16, kWhite}}},  // nothing there
-        {"tile_delete(t);", {{16, 16, kBlack}}},
+        {"", {{16, 16, kRgbWhite}, {8, 8, kRgbWhite}, {24, 24, kRgbBlack}, {40, 40, kRgbBlack}}},
+        {"tile_set_position(t, 32, 30);", {{16, 16, kRgbBlack}, {40, 38, kRgbWhite}, {33, 29, kRgbBlack}}},
+        {"tile_set_region(t, 0, 0, 8, 4);", {{12, 10, kRgbWhite}, {12, 12, kRgbBlack}, {16, 10, kRgbBlack}}},
+        {"tile_set_background(t, blue);", {{16, 16, kRgbBlue}}},
+        {"tile_set_background(t, 99);", {{16, 16, kRgbBlack}}},  // names no background: not drawn
+        {"tile_set_visible(t, false);", {{16, 16, kRgbBlack}}},
+        {"tile_set_visible(t, false); tile_set_visible(t, true);", {{16, 16, kRgbWhite}}},
+        {"tile_set_scale(t, 2, 0.5);", {{38, 14, kRgbWhite}, {38, 17, kRgbBlack}, {41, 10, kRgbBlack}}},
+        {"tile_set_blend(t, 16711680);", {{16, 16, kRgbBlue}}},
+        {"tile_set_depth(t, 50); tile_layer_hide(50);", {{16, 16, kRgbBlack}}},
+        {"tile_layer_hide(0);", {{16, 16, kRgbBlack}}},
+        {"tile_layer_hide(0); tile_layer_show(0);", {{16, 16, kRgbWhite}}},
+        {"tile_layer_shift(0, 16, -8);", {{16, 16, kRgbBlack}, {32, 8, kRgbWhite}}},
+        {"tile_layer_depth(0, 7); tile_layer_hide(7);", {{16, 16, kRgbBlack}}},
+        {"tile_layer_delete(0);", {{16, 16, kRgbBlack}}},
+        {"tile_layer_delete_at(0, 16, 16);", {{16, 16, kRgbBlack}}},
+        {"tile_layer_delete_at(0, 40, 40);", {{16, 16, kRgbWhite}}},  // nothing there
+        {"tile_delete(t);", {{16, 16, kRgbBlack}}},
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.source);
@@ -120,7 +116,7 @@ TEST_F(TileBuiltins, IdsAndPositionsHoldThroughDeletesAndAdds)
     EXPECT_EQ(WorldReal(m_self, "i2"), a + 3);
     // Deepest first: the white tile (10) over the blue one (15) where they overlap.
     Room_Draw();
-    ExpectProbes({{4, 4, kWhite}, {12, 12, kWhite}, {20, 20, kBlue}, {40, 4, kWhite}}, 2);
+    ExpectProbes({{4, 4, kRgbWhite}, {12, 12, kRgbWhite}, {20, 20, kRgbBlue}, {40, 4, kRgbWhite}}, 2);
     Draw("p0 = tile_get_id(0); p1 = tile_get_id(1); p2 = tile_get_id(2);");
     EXPECT_EQ(WorldReal(m_self, "p0"), a + 2);
     EXPECT_EQ(WorldReal(m_self, "p1"), a + 3);

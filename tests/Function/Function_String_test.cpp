@@ -19,7 +19,7 @@ struct TextCase {
     std::string expected;
 };
 
-struct NumberCase {
+struct NumberResultCase {
     const char* name;
     std::vector<ScriptValue> args;
     double expected;
@@ -36,9 +36,9 @@ protected:
             EXPECT_FALSE(TakeFatal());
         }
     }
-    void CheckNumbers(std::vector<NumberCase>& cases)
+    void CheckNumbers(std::vector<NumberResultCase>& cases)
     {
-        for (NumberCase& c : cases) {
+        for (NumberResultCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " -> " + std::to_string(c.expected));
             EXPECT_EQ(Real(c.name, std::move(c.args)), c.expected);
             EXPECT_EQ(TakeError(), "");
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(StringBuiltins, LengthsSearchAndCounts)
 {
-    std::vector<NumberCase> cases;
+    std::vector<NumberResultCase> cases;
     cases.push_back({"string_length", {S(kHello)}, 5});
     cases.push_back({"string_length", {S("")}, 0});
     cases.push_back({"string_length", {R(12345)}, 0});  // not a string: a missing text
@@ -68,7 +68,7 @@ TEST_F(StringBuiltins, LengthsSearchAndCounts)
     cases.push_back({"string_count", {S("a"), R(1)}, 0});
     cases.push_back({"ord", {S("\xE2\x82\xAC")}, 8364});
     cases.push_back({"ord", {S("\xF0\x9F\x98\x80!")}, 128512});
-    cases.push_back({"string_length", {S("a\xF0\x9F\x98\x80b")}, 3});  // a 4-byte character counts once
+    cases.push_back({"string_length", {S("a\xF0\x9F\x98\x80" "b")}, 3});  // a 4-byte character counts once
     cases.push_back({"ord", {S("A")}, 65});
     cases.push_back({"ord", {S("")}, 0});
     cases.push_back({"ord", {R(65)}, 0});
@@ -116,7 +116,7 @@ TEST_F(StringBuiltins, CopyCharAtDeleteAndInsert)
 // is clamped into the text.
 TEST_F(StringBuiltins, ByteAtIsSignedAndClamped)
 {
-    std::vector<NumberCase> cases;
+    std::vector<NumberResultCase> cases;
     cases.push_back({"string_byte_at", {S(kHello), R(2)}, -61});
     cases.push_back({"string_byte_at", {S("abc"), R(0)}, 97});
     cases.push_back({"string_byte_at", {S("abc"), R(10)}, 99});
@@ -210,7 +210,7 @@ TEST_F(StringBuiltins, ConversionsAndCharacters)
     cases.push_back({"ansi_char", {R(0)}, ""});
     CheckTexts(cases);
 
-    std::vector<NumberCase> numbers;
+    std::vector<NumberResultCase> numbers;
     numbers.push_back({"real", {S(" 12abc")}, 12});
     numbers.push_back({"real", {S("abc")}, 0});
     numbers.push_back({"real", {S("")}, 0});

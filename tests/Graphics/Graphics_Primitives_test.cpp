@@ -2,14 +2,12 @@
 #include "Graphics/Graphics_Primitives.h"
 
 #include "Graphics_API/GraphicsDeviceFixture.h"
+#include "Graphics/PixelColours.h"
 
 #include <cmath>
 #include <utility>
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kBlack = 0xFF000000;
 
 int32_t CountLit(const std::vector<uint32_t>& screen)
 {

@@ -23,11 +23,11 @@
 #include "Runner/Runner_Load.h"
 #include "Support/SupportTestFolder.h"
 #include "packgame/Pack_Game.h"
+#include "Graphics/PixelColours.h"
 
 namespace {
 
 constexpr const char* kDejaVu = CDejaVuPageFont::kPath;
-constexpr uint32_t kBlack = 0xFF000000;
 
 std::vector<uint8_t> ReadBytes(const char* path)
 {

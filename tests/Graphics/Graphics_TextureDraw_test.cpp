@@ -3,16 +3,9 @@
 #include "Graphics/Graphics_TextureDraw.h"
 
 #include "Graphics/TextureTestSupport.h"
+#include "Graphics/PixelColours.h"
 
 #include <cmath>
-
-namespace {
-
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kBlack = 0xFF000000;
-
-}  // namespace
 
 using GraphicsTextureDraw = TextureDrawTest;
 

@@ -28,7 +28,7 @@ GifImage Full(int w, int h, Bytes indices)
     return image;
 }
 
-Decoded Decode(const Bytes& gif)
+Decoded DecodeGif(const Bytes& gif)
 {
     return DecodeWith(GIF_Decode, gif);
 }
@@ -78,7 +78,7 @@ TEST(ImageGIF, FirstImageOnTheScreen)
         SCOPED_TRACE(c.name);
         const Bytes gif = MakeGif(c.image);
         ASSERT_FALSE(gif.empty());
-        const Decoded d = Decode(gif);
+        const Decoded d = DecodeGif(gif);
         EXPECT_EQ(d.width, c.image.screenWidth);
         EXPECT_EQ(d.height, c.image.screenHeight);
         ASSERT_EQ(d.words.size(), c.expected.size());
@@ -95,7 +95,7 @@ TEST(ImageGIF, IndexBeyondTheMapIsTransparent)
     ASSERT_EQ(gif[10] & 0x87, 0x81);  // global map of 2^(1 + 1) entries
     gif[10] = static_cast<uint8_t>(gif[10] & ~0x07);
     gif.erase(gif.begin() + 13 + 6, gif.begin() + 13 + 12);
-    const Decoded d = Decode(gif);
+    const Decoded d = DecodeGif(gif);
     EXPECT_EQ(d.words, (std::vector<uint32_t>{kRed, kGreen, 0, 0}));
 }
 
@@ -107,7 +107,7 @@ TEST(ImageGIF, FrameOutsideTheScreenIsClipped)
     image.top = 1;
     image.width = 3;
     image.height = 3;
-    const Decoded d = Decode(MakeGif(image));
+    const Decoded d = DecodeGif(MakeGif(image));
     ASSERT_EQ(d.words.size(), 4u);
     EXPECT_EQ(d.words, (std::vector<uint32_t>{0, 0, 0, kRed}));
 }
@@ -116,11 +116,11 @@ TEST(ImageGIF, ImagesWithoutColoursOrPixelsAreRefused)
 {
     GifImage noMap = Full(2, 1, {0, 1});
     noMap.globalMap.clear();
-    EXPECT_TRUE(Decode(MakeGif(noMap)).words.empty());
+    EXPECT_TRUE(DecodeGif(MakeGif(noMap)).words.empty());
 
     // A screen description and the trailer but no image.
     const Bytes noImage = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x3B};
-    const Decoded d = Decode(noImage);
+    const Decoded d = DecodeGif(noImage);
     EXPECT_TRUE(d.words.empty());
     EXPECT_EQ(d.width, -1);
 }
@@ -131,11 +131,11 @@ TEST(ImageGIF, TruncatedAndDamagedFilesAreRefused)
     image.gcbFlags = 1;
     image.transparentIndex = 2;
     const Bytes gif = MakeGif(image);
-    const std::vector<uint32_t> whole = Decode(gif).words;
+    const std::vector<uint32_t> whole = DecodeGif(gif).words;
     ASSERT_EQ(whole.size(), 12u);
     for (size_t length = 0; length + 1 < gif.size(); ++length) {  // the trailer alone may go
         const Bytes cut(gif.begin(), gif.begin() + static_cast<ptrdiff_t>(length));
-        const Decoded d = Decode(cut);
+        const Decoded d = DecodeGif(cut);
         EXPECT_TRUE(d.words.empty()) << "length " << length;
         EXPECT_EQ(d.width, -1);
     }
@@ -161,7 +161,7 @@ TEST(ImageGIF, TruncatedAndDamagedFilesAreRefused)
         SCOPED_TRACE(c.name);
         Bytes damaged = gif;
         std::copy(c.bytes.begin(), c.bytes.end(), damaged.begin() + static_cast<ptrdiff_t>(c.at));
-        const Decoded d = Decode(damaged);
+        const Decoded d = DecodeGif(damaged);
         EXPECT_TRUE(d.words.empty());
         EXPECT_EQ(d.width, -1);
     }

@@ -21,7 +21,7 @@ Bytes Blocks(int components, const std::vector<Bytes>& blockColours)
     return samples;
 }
 
-Decoded Decode(const Bytes& jpeg)
+Decoded DecodeJpeg(const Bytes& jpeg)
 {
     return DecodeWith(JPEG_Decode, jpeg);
 }
@@ -38,7 +38,7 @@ void ExpectNear(uint32_t word, uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 TEST(ImageJPEG, ColourImageDecodesOpaqueRgb)
 {
     const Decoded d =
-        Decode(MakeJpeg(16, 16, 3, Blocks(3, {{200, 30, 40}, {10, 220, 90}, {0, 0, 0}, {255, 255, 255}})));
+        DecodeJpeg(MakeJpeg(16, 16, 3, Blocks(3, {{200, 30, 40}, {10, 220, 90}, {0, 0, 0}, {255, 255, 255}})));
     ASSERT_EQ(d.width, 16);
     ASSERT_EQ(d.height, 16);
     ASSERT_EQ(d.words.size(), 256u);
@@ -51,7 +51,7 @@ TEST(ImageJPEG, ColourImageDecodesOpaqueRgb)
 // Grey images are expanded to opaque grey, not left as transparent black.
 TEST(ImageJPEG, GreyImageDecodesOpaqueGrey)
 {
-    const Decoded d = Decode(MakeJpeg(16, 16, 1, Blocks(1, {{0}, {80}, {160}, {255}})));
+    const Decoded d = DecodeJpeg(MakeJpeg(16, 16, 1, Blocks(1, {{0}, {80}, {160}, {255}})));
     ASSERT_EQ(d.words.size(), 256u);
     ExpectNear(d.words[0], 255, 0, 0, 0);
     ExpectNear(d.words[4 * 16 + 12], 255, 80, 80, 80);
@@ -62,7 +62,7 @@ TEST(ImageJPEG, GreyImageDecodesOpaqueGrey)
 // Four components are taken without conversion, the fourth as alpha.
 TEST(ImageJPEG, FourComponentImageKeepsItsSamples)
 {
-    const Decoded d = Decode(
+    const Decoded d = DecodeJpeg(
         MakeJpeg(16, 16, 4, Blocks(4, {{10, 20, 30, 255}, {200, 100, 50, 128}, {0, 0, 0, 0}, {255, 255, 255, 255}})));
     ASSERT_EQ(d.words.size(), 256u);
     ExpectNear(d.words[0], 255, 10, 20, 30);
@@ -76,7 +76,7 @@ TEST(ImageJPEG, TruncatedImagesAreRefusedAtEveryLength)
     const Bytes jpeg = MakeJpeg(16, 16, 3, Blocks(3, {{200, 30, 40}, {10, 220, 90}, {0, 0, 0}, {255, 255, 255}}));
     for (size_t length = 0; length < jpeg.size(); ++length) {
         const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(length));
-        const Decoded d = Decode(cut);
+        const Decoded d = DecodeJpeg(cut);
         EXPECT_TRUE(d.words.empty()) << "length " << length;
         EXPECT_EQ(d.width, -1);
         EXPECT_EQ(d.height, -1);
@@ -116,12 +116,12 @@ TEST(ImageJPEG, DamagedImagesAreRefused)
         Bytes jpeg = good;
         for (size_t k = 0; k < c.bytes.size(); ++k)
             jpeg[c.at + k] = c.bytes[k];
-        const Decoded d = Decode(jpeg);
+        const Decoded d = DecodeJpeg(jpeg);
         EXPECT_TRUE(d.words.empty());
         EXPECT_EQ(d.width, -1);
     }
     // No header at all: only the start marker and the end marker.
-    EXPECT_TRUE(Decode({0xFF, 0xD8, 0xFF, 0xD9}).words.empty());
+    EXPECT_TRUE(DecodeJpeg({0xFF, 0xD8, 0xFF, 0xD9}).words.empty());
     EXPECT_EQ(JPEG_Decode(nullptr, 10, nullptr, nullptr), nullptr);
 }
 

@@ -29,7 +29,7 @@ constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-std::vector<uint32_t> Decode(const Bytes& png, int32_t* width = nullptr, int32_t* height = nullptr)
+std::vector<uint32_t> DecodePng(const Bytes& png, int32_t* width = nullptr, int32_t* height = nullptr)
 {
     Decoded decoded = DecodeWith(
         [](const void* bytes, size_t length, int32_t* w, int32_t* h) { return PNG_Decode(bytes, length, w, h, false); },
@@ -124,7 +124,7 @@ TEST(ImagePNG, EveryKindDecodesToEightBitBgra)
         ASSERT_FALSE(png.empty());
         int32_t w = 0;
         int32_t h = 0;
-        const std::vector<uint32_t> words = Decode(png, &w, &h);
+        const std::vector<uint32_t> words = DecodePng(png, &w, &h);
         EXPECT_EQ(w, 4);
         EXPECT_EQ(h, 1);
         ASSERT_EQ(words.size(), c.expected.size());
@@ -163,8 +163,8 @@ TEST(ImagePNG, InterlacedImageMatchesItsPlainTwin)
 {
     const int w = 11;
     const int h = 9;
-    const std::vector<uint32_t> plain = Decode(MakePng(Pattern(w, h, false)));
-    const std::vector<uint32_t> interlaced = Decode(MakePng(Pattern(w, h, true)));
+    const std::vector<uint32_t> plain = DecodePng(MakePng(Pattern(w, h, false)));
+    const std::vector<uint32_t> interlaced = DecodePng(MakePng(Pattern(w, h, true)));
     ASSERT_EQ(plain.size(), static_cast<size_t>(w * h));
     EXPECT_EQ(interlaced, plain);
     for (int y = 0; y < h; ++y)
@@ -217,7 +217,7 @@ TEST(ImagePNG, TruncatedImagesAreRefusedAtEveryLength)
     for (bool interlaced : {false, true}) {
         SCOPED_TRACE(interlaced ? "interlaced" : "plain");
         const Bytes png = MakePng(Pattern(6, 5, interlaced));
-        const std::vector<uint32_t> whole = Decode(png);
+        const std::vector<uint32_t> whole = DecodePng(png);
         const size_t pixelDataEnd = png.size() - 12 - 4 - 4;  // end chunk, IDAT crc, zlib checksum
         for (size_t length = 0; length < png.size(); ++length) {
             const Bytes cut(png.begin(), png.begin() + static_cast<ptrdiff_t>(length));

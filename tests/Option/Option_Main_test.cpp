@@ -151,6 +151,7 @@ TEST_F(OptionTest, EveryFieldIsReadFromItsOffset)
         {132, 11, 1, OPTION_FIELD(reportUnsetVariables)},
         {136, 12, 1, OPTION_FIELD(flag136)},
     };
+#undef OPTION_FIELD
     OptionImage image;
     for (const FieldCase& c : cases)
         image.SetWord(c.offset, c.written);

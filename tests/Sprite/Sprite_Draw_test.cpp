@@ -7,6 +7,7 @@
 #include "Sprite/Sprite_Table.h"
 #include "Sprite/Sprite_Vector.h"
 #include "Sprite/VectorSquareSupport.h"
+#include "Graphics/PixelColours.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kBlack = 0xFF000000;
 
 // A strip of 8 x 8 frames, red, green, blue.
 std::vector<uint32_t> RgbStrip()

@@ -3,6 +3,7 @@
 #include "Graphics/TextureTestSupport.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Vector.h"
+#include "Graphics/PixelColours.h"
 
 #include <zlib.h>
 
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // A shape item of one rectangle (pixels) filled with `fill`.
 VectorItem RectItem(float left, float top, float right, float bottom, const VectorFillStyle& fill)

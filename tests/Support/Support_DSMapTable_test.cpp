@@ -152,8 +152,9 @@ TEST(DsMapTable, DestroyAllEmptiesTheTable)
     table.DestroyAll([&](CDS_Map* map) {
         destroyed.push_back(map);
         // An item that destroys another through the table finds it gone or takes it itself.
-        if (map == FakeMap(0))
+        if (map == FakeMap(0)) {
             EXPECT_EQ(table.Release(3), FakeMap(3));
+        }
     });
     EXPECT_EQ(destroyed, (std::vector<CDS_Map*>{FakeMap(0), FakeMap(2), FakeMap(4)}));
     EXPECT_EQ(table.Count(), 0);

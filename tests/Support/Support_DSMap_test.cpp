@@ -244,8 +244,9 @@ TEST_F(DSMapTest, KeysOfEveryLengthAreKeptFoundCopiedAndDeleted)
         CTestValue key(std::string(length, 'k'));
         EXPECT_EQ(ValueOf(copy, key), "r:" + std::to_string(length)) << length;
         const ScriptValue* walked = copy.FindNext(key.Get());
-        if (walked != nullptr)
+        if (walked != nullptr) {
             EXPECT_EQ(walked->kind, static_cast<uint32_t>(VALUE_STRING));
+        }
         EXPECT_TRUE(copy.Delete(key.Get())) << length;
         EXPECT_FALSE(copy.Exists(key.Get())) << length;
     }

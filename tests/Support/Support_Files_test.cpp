@@ -12,7 +12,7 @@
 namespace {
 
 // The text of a new block, which is freed.
-std::string Take(char* text)
+std::string TakePart(char* text)
 {
     std::string copy = text ? text : "(null)";
     MEM_FREE(text);
@@ -52,10 +52,10 @@ TEST(SupportFiles, PathPartsSplitAtEitherSeparator)
     };
     for (const Case& c : cases) {
         const char* label = c.path ? c.path : "(null)";
-        EXPECT_EQ(Take(Support_ExtractFileDir(c.path)), c.dir) << label;
-        EXPECT_EQ(Take(Support_ExtractFileName(c.path)), c.name) << label;
-        EXPECT_EQ(Take(Support_ExtractFileExt(c.path)), c.ext ? c.ext : "") << label;
-        EXPECT_EQ(Take(Support_ExtractFileDrive(c.path)), c.drive ? c.drive : "") << label;
+        EXPECT_EQ(TakePart(Support_ExtractFileDir(c.path)), c.dir) << label;
+        EXPECT_EQ(TakePart(Support_ExtractFileName(c.path)), c.name) << label;
+        EXPECT_EQ(TakePart(Support_ExtractFileExt(c.path)), c.ext ? c.ext : "") << label;
+        EXPECT_EQ(TakePart(Support_ExtractFileDrive(c.path)), c.drive ? c.drive : "") << label;
     }
 }
 
@@ -79,7 +79,7 @@ TEST(SupportFiles, ExcludeTrailingBackslashRemovesOneSeparator)
 TEST(SupportFiles, WorkingDirectoryIsTheCurrentFolder)
 {
     char* current = getcwd(nullptr, 0);
-    EXPECT_EQ(Take(Support_GetWorkingDirectory()), current);
+    EXPECT_EQ(TakePart(Support_GetWorkingDirectory()), current);
     free(current);
 }
 

@@ -16,8 +16,9 @@ void ExpectSelects(const CLiveRanks& ranks, const std::vector<bool>& live)
     ASSERT_EQ(ranks.Slots(), live.size());
     size_t rank = 0;
     for (size_t slot = 0; slot < live.size(); ++slot) {
-        if (live[slot])
+        if (live[slot]) {
             ASSERT_EQ(ranks.Select(rank++), slot) << "position " << rank - 1;
+        }
     }
     EXPECT_EQ(ranks.Select(rank), live.size());
     EXPECT_EQ(ranks.Select(rank + 7), live.size());

@@ -10,13 +10,9 @@
 
 #include "Base/Base_Bitmap.h"
 #include "Support/Support_Stream.h"
+#include "Support/StreamTestSupport.h"
 
 namespace {
-
-struct StreamDeleter {
-    void operator()(CStream* s) const { CStream_Delete(s); }
-};
-using StreamPtr = std::unique_ptr<CStream, StreamDeleter>;
 
 // Bytes that compress but not trivially: a repeating ramp with a varying stride.
 std::vector<uint8_t> SampleBytes(size_t n)
@@ -46,7 +42,7 @@ std::vector<uint8_t> CompressedRecord(const std::vector<uint8_t>& bytes)
     return std::vector<uint8_t>(record.GetData(), record.GetData() + record.GetPosition());
 }
 
-StreamPtr StreamOf(const std::vector<uint8_t>& bytes)
+StreamPtr WrittenStream(const std::vector<uint8_t>& bytes)
 {
     StreamPtr s(new CStream());
     Append(*s, bytes);
@@ -128,7 +124,7 @@ TEST(StreamZlib, DamagedSubStreamsAreRefused)
     cases.push_back({"garbage", {4, 0, 0, 0, 1, 2, 3, 4}});
     cases.push_back({"empty", {}});
     for (const Case& c : cases) {
-        auto s = StreamOf(c.bytes);
+        auto s = WrittenStream(c.bytes);
         testing::internal::CaptureStdout();
         StreamPtr inflated(ZDecompressStream(s.get()));
         testing::internal::GetCapturedStdout();

@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "Platform/MemoryManager.h"
+#include "Support/StreamTestSupport.h"
 
 namespace {
-
-struct StreamDeleter {
-    void operator()(CStream* s) const { CStream_Delete(s); }
-};
-using StreamPtr = std::unique_ptr<CStream, StreamDeleter>;
 
 struct TextGuard {
     char* text = nullptr;
@@ -23,7 +19,7 @@ struct TextGuard {
 };
 
 // A stream holding exactly these bytes, at position 0.
-StreamPtr StreamOf(const std::vector<uint8_t>& bytes)
+StreamPtr FilledStream(const std::vector<uint8_t>& bytes)
 {
     StreamPtr s(new CStream(static_cast<int64_t>(bytes.size())));
     if (!bytes.empty())
@@ -105,7 +101,7 @@ TEST(StreamRecords, GrowthDoublesAndZeroesNewBytes)
 
 TEST(StreamRecords, WritingItsOwnBytesWhileGrowing)
 {
-    auto s = StreamOf({1, 2, 3, 4});
+    auto s = FilledStream({1, 2, 3, 4});
     s->SetPosition(4);
     EXPECT_EQ(s->WriteBytes(s->GetData(), 4), 4);  // the block moves while being copied
     EXPECT_EQ(BytesOf(*s, 8), (std::vector<uint8_t>{1, 2, 3, 4, 1, 2, 3, 4}));
@@ -162,7 +158,7 @@ TEST(StreamPosition, SkipMovesByAStoredDistanceWithinTheStream)
         int32_t expected;
     } const cases[] = {{4, 8}, {-100, 0}, {1000, 24}, {-8, 0}};
     for (const Case& c : cases) {
-        auto s = StreamOf(Concat(Int32(c.distance), std::vector<uint8_t>(20, 0)));
+        auto s = FilledStream(Concat(Int32(c.distance), std::vector<uint8_t>(20, 0)));
         s->Skip();
         EXPECT_EQ(s->GetPosition(), c.expected) << c.distance;
     }
@@ -172,12 +168,12 @@ TEST(StreamPosition, SkipMovesByAStoredDistanceWithinTheStream)
 // the middle of the broken one.
 TEST(StreamHostile, TruncatedRecordsReadAsZeroAndEndTheStream)
 {
-    auto three = StreamOf({1, 2, 3});
+    auto three = FilledStream({1, 2, 3});
     EXPECT_EQ(three->ReadInteger(), 0);
     EXPECT_EQ(three->GetPosition(), 3);
     EXPECT_FALSE(three->ReadBoolean());
 
-    auto seven = StreamOf({1, 2, 3, 4, 5, 6, 7});
+    auto seven = FilledStream({1, 2, 3, 4, 5, 6, 7});
     EXPECT_EQ(seven->ReadReal(), 0.0);
     EXPECT_EQ(seven->GetPosition(), 7);
     EXPECT_EQ(seven->ReadInteger(), 0);
@@ -209,7 +205,7 @@ TEST(StreamHostile, StoredTextLengthsAreClippedOrRefused)
         {"length cut short", {2, 0}, nullptr, 2},
     };
     for (const Case& c : cases) {
-        auto s = StreamOf(c.bytes);
+        auto s = FilledStream(c.bytes);
         TextGuard text;
         s->ReadString(&text.text);
         if (c.text == nullptr) {
@@ -224,7 +220,7 @@ TEST(StreamHostile, StoredTextLengthsAreClippedOrRefused)
 
 TEST(StreamHostile, ReadBlockReportsTheBytesItRead)
 {
-    auto s = StreamOf(Concat(Int32(10), {1, 2, 3}));
+    auto s = FilledStream(Concat(Int32(10), {1, 2, 3}));
     int32_t length = -1;
     uint8_t* block = s->ReadBlock(&length);
     ASSERT_NE(block, nullptr);
@@ -237,7 +233,7 @@ TEST(StreamHostile, ReadBlockReportsTheBytesItRead)
 
 TEST(StreamCopies, BorrowedViewIsClippedAndNeverWritesTheSource)
 {
-    auto source = StreamOf({10, 11, 12, 13, 14, 15});
+    auto source = FilledStream({10, 11, 12, 13, 14, 15});
     source->SetPosition(2);
     CStream view;
     EXPECT_EQ(view.CopyFrom(source.get(), 100, true), 4);  // clipped to what is left
@@ -258,7 +254,7 @@ TEST(StreamCopies, BorrowedViewIsClippedAndNeverWritesTheSource)
 
 TEST(StreamCopies, CopyAppendsAndZeroCopiesTheWholeSource)
 {
-    auto source = StreamOf({1, 2, 3, 4, 5});
+    auto source = FilledStream({1, 2, 3, 4, 5});
     source->SetPosition(3);
     CStream copy;
     EXPECT_EQ(copy.CopyFromStream(source.get(), 10), 2);
@@ -290,7 +286,7 @@ TEST(StreamCopies, SubStreamsAreClippedCopies)
         {"negative", -4, {}, 4},
     };
     for (const Case& c : cases) {
-        auto source = StreamOf(Concat(Int32(c.stored), {7, 8, 9}));
+        auto source = FilledStream(Concat(Int32(c.stored), {7, 8, 9}));
         StreamPtr sub(source->ReadSubStream());
         ASSERT_NE(sub, nullptr) << c.name;
         EXPECT_EQ(sub->GetPosition(), 0) << c.name;
@@ -302,7 +298,7 @@ TEST(StreamCopies, SubStreamsAreClippedCopies)
 
 TEST(StreamHexText, RendersAndDecodesPairs)
 {
-    auto s = StreamOf({0x00, 0xAB, 0x12});
+    auto s = FilledStream({0x00, 0xAB, 0x12});
     TextGuard text;
     EXPECT_EQ(s->ToHexText(&text.text), 0);
     EXPECT_EQ(text.text, nullptr);
@@ -351,7 +347,7 @@ TEST(StreamSubstitution, ReverseThenForwardRestoresARange)
     std::vector<uint8_t> bytes(64);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i * 7);
-    auto s = StreamOf(bytes);
+    auto s = FilledStream(bytes);
     s->ApplySubstitution(1234, 10, 20, true);
     const std::vector<uint8_t> scrambled = BytesOf(*s, 64);
     EXPECT_NE(scrambled, bytes);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::optional<std::string> Take(char* text)
+std::optional<std::string> TakeOptional(char* text)
 {
     if (!text)
         return std::nullopt;
@@ -50,10 +50,10 @@ private:
 TEST_F(SupportTempFolder, MadePrivateUnderTmpdir)
 {
     ASSERT_TRUE(Support_CreateTempFolder());
-    const std::optional<std::string> path = Take(Support_GetTempFolder());
+    const std::optional<std::string> path = TakeOptional(Support_GetTempFolder());
     ASSERT_TRUE(path);
     EXPECT_EQ(path->rfind(m_scratch.Path() + "/cx_ttt_", 0), 0u) << *path;
-    EXPECT_EQ(Take(Support_GetTempBaseFolder()), m_scratch.Path());
+    EXPECT_EQ(TakeOptional(Support_GetTempBaseFolder()), m_scratch.Path());
 
     struct stat info {};
     ASSERT_EQ(lstat(path->c_str(), &info), 0);
@@ -65,7 +65,7 @@ TEST_F(SupportTempFolder, MissingBaseIsCreated)
 {
     UseBase(m_scratch / "not/yet");
     ASSERT_TRUE(Support_CreateTempFolder());
-    const std::optional<std::string> path = Take(Support_GetTempFolder());
+    const std::optional<std::string> path = TakeOptional(Support_GetTempFolder());
     ASSERT_TRUE(path);
     EXPECT_TRUE(Support_DirectoryExists(path->c_str()));
     EXPECT_EQ(path->rfind(m_scratch / "not/yet/cx_ttt_", 0), 0u) << *path;
@@ -77,7 +77,7 @@ TEST_F(SupportTempFolder, DeletionTakesTheContentsButNothingALinkPointsAt)
     CScratchFolder::WriteFile(outside / "keep.txt");
 
     ASSERT_TRUE(Support_CreateTempFolder());
-    const std::string path = *Take(Support_GetTempFolder());
+    const std::string path = *TakeOptional(Support_GetTempFolder());
     std::filesystem::create_directories(path + "/cache/images");
     CScratchFolder::WriteFile(path + "/cache/images/a.png");
     CScratchFolder::WriteFile(path + "/note.txt");
@@ -86,7 +86,7 @@ TEST_F(SupportTempFolder, DeletionTakesTheContentsButNothingALinkPointsAt)
     Support_DeleteTempFolder();
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
     EXPECT_TRUE(Support_FileExists((outside / "keep.txt").c_str()));
-    EXPECT_FALSE(Take(Support_GetTempFolder()));
+    EXPECT_FALSE(TakeOptional(Support_GetTempFolder()));
     Support_DeleteTempFolder();  // a second time does nothing
 }
 
@@ -97,7 +97,7 @@ TEST_F(SupportTempFolder, FailureKeepsAPathButNeverDeletesThere)
     UseBase(blocker);  // a file where the base folder should be
 
     EXPECT_FALSE(Support_CreateTempFolder());
-    EXPECT_TRUE(Take(Support_GetTempFolder()));
+    EXPECT_TRUE(TakeOptional(Support_GetTempFolder()));
     Support_DeleteTempFolder();
     EXPECT_TRUE(Support_FileExists(blocker.c_str()));
 }

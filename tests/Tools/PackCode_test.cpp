@@ -91,7 +91,7 @@ private:
     std::vector<uint8_t> m_image;
 };
 
-std::vector<std::string> ChunkIds(const std::vector<uint8_t>& image)
+std::vector<std::string> PackedChunkIds(const std::vector<uint8_t>& image)
 {
     const CPackWalker walker(image);
     std::vector<std::string> ids;
@@ -141,7 +141,7 @@ TEST(PackCode, ChainsLinkEveryUseAcrossEntriesAndKeepTheFlags)
     ASSERT_TRUE(game.Packed());
     const CPackWalker walker = game.Walker();
     EXPECT_EQ((std::vector<std::string>{"GEN8", "OPTN", "SCPT", "ROOM", "CODE", "VARI", "FUNC", "STRG"}),
-              ChunkIds(game.Image()));
+              PackedChunkIds(game.Image()));
 
     // The scripts' code ids, in order; the room's creation code after them.
     EXPECT_EQ(0, walker.I32(game.List("SCPT")[0] + 4));

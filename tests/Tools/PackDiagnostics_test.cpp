@@ -43,12 +43,6 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A game of two objects and two rooms around the code given for each place.
 std::string TwoObjectGame(const std::string& createA, const std::string& stepB, const std::string& roomCode = "")
 {

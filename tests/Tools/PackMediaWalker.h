@@ -6,11 +6,20 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "packgame/Pack_Image.h"
 #include "packgame/Pack_Png.h"
+
+// The whole file's bytes (none when it cannot be read).
+inline std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 struct SWalkChunk {
     uint32_t payload = 0;  // absolute offset of the payload, 0 when the chunk is absent

@@ -443,7 +443,7 @@ TEST_F(PackMediaTest, NoMediaWritesNoTextureChunks)
     EXPECT_EQ(0u, walker.U32(walker.Chunk("SOND").payload));
 }
 
-struct SErrorCase {
+struct SMediaErrorCase {
     const char* json;
     const char* expected;  // part of the error
 };
@@ -463,7 +463,7 @@ TEST_F(PackMediaTest, BadInputIsRefusedWithFileAndKey)
     WriteBytes("blip.wav", TinyWav());
     WriteBytes("music.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0});
 
-    const SErrorCase cases[] = {
+    const SMediaErrorCase cases[] = {
         {R"({"sprites": [{"name": "s", "frames": ["gone.png"]}]})",
          "game.json: sprites[0].frames[0]: cannot read 'gone.png'"},
         {R"({"sprites": [{"name": "s", "frames": ["text.png"]}]})",
@@ -502,7 +502,7 @@ TEST_F(PackMediaTest, BadInputIsRefusedWithFileAndKey)
          "sounds[0].kind: 'streamed' needs an Ogg Vorbis file"},
         {R"({"sounds": [{"name": "n", "file": "music.ogg", "kind": "plain"}]})", "sounds[0].kind: 'plain' needs a WAV"},
     };
-    for (const SErrorCase& c : cases) {
+    for (const SMediaErrorCase& c : cases) {
         SCOPED_TRACE(c.json);
         EXPECT_FALSE(Pack(c.json));
         EXPECT_NE(std::string::npos, error.find(c.expected)) << error;

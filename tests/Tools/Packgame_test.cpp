@@ -48,12 +48,6 @@ SRun RunPackgame(std::vector<std::string> args)
     return run;
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string Fixture(const std::string& name)
 {
     return std::string(TestPath_Fixtures()) + "/" + name;
@@ -69,7 +63,7 @@ std::vector<std::string> FolderEntries(const std::string& path)
 }
 
 // The data file's chunk ids in file order; every chunk must lie inside the file.
-std::vector<std::string> ChunkIds(const std::vector<uint8_t>& image)
+std::vector<std::string> CheckedChunkIds(const std::vector<uint8_t>& image)
 {
     std::vector<std::string> ids;
     CPackWalker walker(image);
@@ -150,7 +144,7 @@ protected:
 TEST_F(PackgameTest, MinimalGameChunksAndHeader)
 {
     const CGameFile file(Pack(Fixture("minimal"), {"--source"}));
-    EXPECT_EQ((std::vector<std::string>{"GEN8", "OPTN", "OBJT", "ROOM", "STRG"}), ChunkIds(file.Image()));
+    EXPECT_EQ((std::vector<std::string>{"GEN8", "OPTN", "OBJT", "ROOM", "STRG"}), CheckedChunkIds(file.Image()));
 
     const uint32_t gen = file.Chunk("GEN8").payload;
     EXPECT_EQ(128u + 4u, file.Chunk("GEN8").size);
@@ -244,7 +238,7 @@ TEST_F(PackgameTest, FullGameEveryChunkAndName)
 {
     const CGameFile file(Pack(Fixture("full"), {"--source"}));
     EXPECT_EQ((std::vector<std::string>{"GEN8", "OPTN", "PATH", "SCPT", "TMLN", "OBJT", "ROOM", "STRG"}),
-              ChunkIds(file.Image()))
+              CheckedChunkIds(file.Image()))
         << "source text needs no code chunks";
     for (const char* name : {"full", "pth_square", "pth_empty", "scr_add", "scr_long", "tl_intro", "obj_base",
                              "obj_wall", "obj_player", "rm_start", "rm_second", "Start", "VersionMajor", "GREETING"})
@@ -428,7 +422,7 @@ TEST(PackgameUsage, BadCommandLinesExitTwo)
     }
 }
 
-struct SErrorCase {
+struct SGameErrorCase {
     const char* label;
     const char* gameJson;
     const char* expected;  // part of the message
@@ -439,7 +433,7 @@ const char* const kRoom = R"("rooms": [{"name": "r0"}])";
 TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
 {
     const std::string room = kRoom;
-    const std::vector<SErrorCase> cases = {
+    const std::vector<SGameErrorCase> cases = {
         {"missing rooms", R"({"objects": []})", "game.json: rooms: missing"},
         {"no room", R"({"rooms": []})", "game.json: rooms: at least one room"},
         {"unknown top key", R"({"colour": 1, "rooms": [{"name": "r0"}]})", "game.json: unknown key 'colour'"},
@@ -499,7 +493,7 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
         {"zero byte file", R"({"scripts": [{"name": "s", "file": "nul.txt"}], "rooms": [{"name": "r0"}]})",
          "scripts[0].file: 'nul.txt' holds a zero byte"},
     };
-    for (const SErrorCase& c : cases) {
+    for (const SGameErrorCase& c : cases) {
         CScratchFolder game;
         CScratchFolder::WriteFile(game / "game.json", c.gameJson);
         std::ofstream(game / "nul.txt", std::ios::binary).write("a\0b", 3);

@@ -37,7 +37,22 @@ inline VMBuffer* MakeLineTable(const std::vector<uint32_t>& pairs)
     return new VMBuffer(data, static_cast<int32_t>(bytes), true);
 }
 
-// Replaces the script table with the scripts (script k has function id 100000 + k); an empty
+// The function id of script 0 of the installed table; script k has kScript + k.
+inline constexpr int32_t kScript = 100000;
+
+// Code that calls function `id` with the `count` arguments pushed before it.
+inline std::string Call(int32_t id, int count)
+{
+    return "call.i " + std::to_string(id) + " " + std::to_string(count) + "\n";
+}
+
+// Code that pushes a real variable.
+inline std::string PushReal(int value)
+{
+    return "push.i " + std::to_string(value) + "\nconv.i.v\n";
+}
+
+// Replaces the script table with the scripts (script k has function id kScript + k); an empty
 // code gives a script whose unit has no bytecode.
 inline void InstallScripts(const std::vector<VMScriptSource>& sources)
 {

@@ -20,6 +20,16 @@
 #include "Platform/MemoryManager.h"
 #include "Variable/Variable_Main.h"
 
+// A global's value as a real (-999 when it holds no real; unset globals read real 0).
+inline double GlobalReal(int32_t id)
+{
+    ScriptValue value = ScriptValue::Real(0);
+    Variable_GetGlobal(id, -1, &value);
+    const double real = value.Kind() == VALUE_REAL ? value.real : -999;
+    ScriptValue::Free(&value);
+    return real;
+}
+
 // Run-time errors raise the watch error flag instead of ending the test process; globals are
 // fresh; the machine's pools are emptied around each test so the memory count balances.
 class VMTest : public ::testing::Test {

@@ -21,31 +21,10 @@
 
 namespace {
 
-constexpr int32_t kScript = 100000;
-
-// A global's value as a real (-999 when it holds no real).
-double GlobalReal(int32_t id)
-{
-    ScriptValue value = ScriptValue::Real(0);
-    Variable_GetGlobal(id, -1, &value);
-    const double real = value.Kind() == VALUE_REAL ? value.real : -999;
-    ScriptValue::Free(&value);
-    return real;
-}
-
-// Code that pushes a real variable.
-std::string PushReal(int value)
-{
-    return "push.i " + std::to_string(value) + "\nconv.i.v\n";
-}
 // Code that pushes a string variable of the number's decimal text.
 std::string PushText(int value)
 {
     return "push.i " + std::to_string(value) + "\nconv.i.s\nconv.s.v\n";
-}
-std::string Call(int32_t id, int count)
-{
-    return "call.i " + std::to_string(id) + " " + std::to_string(count) + "\n";
 }
 // local `local` = argument slot k, through the test builtin.
 std::string LoadArgument(int k, int32_t local)

@@ -23,16 +23,6 @@ namespace {
 
 using VMExecTest = VMTest;
 
-// The global's value as a real (unset globals read real 0).
-double GlobalReal(int32_t id)
-{
-    ScriptValue value = ScriptValue::Real(0);
-    Variable_GetGlobal(id, -1, &value);
-    const double real = value.Kind() == VALUE_REAL ? value.real : -999;
-    ScriptValue::Free(&value);
-    return real;
-}
-
 TEST_F(VMExecTest, EmptyCodeRunsNothingAndLeavesTheResult)
 {
     VMBuffer empty(nullptr, 0, false);

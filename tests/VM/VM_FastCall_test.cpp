@@ -14,17 +14,6 @@
 
 namespace {
 
-constexpr int32_t kScript = 100000;
-
-std::string Call(int32_t id, int count)
-{
-    return "call.i " + std::to_string(id) + " " + std::to_string(count) + "\n";
-}
-std::string PushReal(int value)
-{
-    return "push.i " + std::to_string(value) + "\nconv.i.v\n";
-}
-
 // What the fake profiler was told, in order: "+category:id" for a section entered, "-" for one left.
 std::string s_profile;
 bool s_profiling = false;

@@ -46,13 +46,13 @@ const ValuePair kValues[] = {
     {6, 4}, {INT_MAX, 1}, {INT_MIN, -1}, {1, 0}, {1, 1e-11}, {0.30000000000000004, 0.3}, {NAN, 1}, {-2.5, 2.5},
 };
 
-const uint8_t kOperators[] = {VM_OP_ADD, VM_OP_SUB, VM_OP_MUL, VM_OP_DIV, VM_OP_SLT,
-                              VM_OP_SLE, VM_OP_SEQ, VM_OP_SNE, VM_OP_SGE, VM_OP_SGT};
+const uint8_t kFastOperators[] = {VM_OP_ADD, VM_OP_SUB, VM_OP_MUL, VM_OP_DIV, VM_OP_SLT,
+                                  VM_OP_SLE, VM_OP_SEQ, VM_OP_SNE, VM_OP_SGE, VM_OP_SGT};
 
 class VMFastPathTest : public VMTest {};
 
 // The stack's bytes from sp to the top slot's end.
-std::vector<uint8_t> Bytes(CVMHarness& h)
+std::vector<uint8_t> StackBytes(CVMHarness& h)
 {
     return std::vector<uint8_t>(h.Sp(), h.Sp() + h.Depth());
 }
@@ -67,12 +67,12 @@ bool SameAsHandler(uint32_t word, std::initializer_list<Item> items)
         for (const Item& item : items)
             PushItem(*h, item);
     }
-    const std::vector<uint8_t> before = Bytes(fast);
+    const std::vector<uint8_t> before = StackBytes(fast);
     fast.Context()->pc = 4;
     uint8_t* answer = VM_FastStep(word, fast.Sp(), nullptr, fast.Context());
     if (answer == nullptr) {
         // Declined: nothing changed (the handler's own cases are the matrix tests').
-        EXPECT_EQ(Bytes(fast), before);
+        EXPECT_EQ(StackBytes(fast), before);
         EXPECT_FALSE(g_WatchError);
         for (CVMHarness* h : {&handler, &fast}) {
             for (auto item = std::rbegin(items); item != std::rend(items); ++item)
@@ -104,7 +104,7 @@ TEST_F(VMFastPathTest, OperatorsLeaveWhatTheirHandlersLeave)
     for (const ValuePair& values : kValues) {
         const std::vector<Item> lefts = Operands(values.left);
         const std::vector<Item> rights = Operands(values.right);
-        for (uint8_t op : kOperators) {
+        for (uint8_t op : kFastOperators) {
             for (const Item& left : lefts) {
                 for (const Item& right : rights) {
                     const uint32_t word = VM_MakeWord(op, right.type, left.type);
@@ -255,7 +255,7 @@ TEST_F(VMFastStoreTest, ABranchIntoARunStartsAtItsTarget)
 int32_t s_breakpointStops = 0;
 uint32_t s_breakpointPc = 0;
 
-void CountStop(VMContext* ctx)
+void CountBreakpointStop(VMContext* ctx)
 {
     ++s_breakpointStops;
     s_breakpointPc = ctx->pc;
@@ -276,7 +276,7 @@ TEST_F(VMFastStoreTest, ABreakpointInsideARunStopsThere)
     // The add: after push.e 4, pop.v.i (8 bytes), push.v (8) and push.e.
     const uint32_t addAt = 4 + 8 + 8 + 4;
     s_breakpointStops = 0;
-    VM_SetStopHandler(CountStop);
+    VM_SetStopHandler(CountBreakpointStop);
     VM_SetBreakpoint(buffer->data + addAt);
     VM_ApplyBreakpoints();
     const bool ran = VM_Execute("test", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr);

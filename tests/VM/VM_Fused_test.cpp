@@ -107,14 +107,14 @@ int32_t QuietBuiltin()
 }
 
 // The value as text: kind (with any tag) and contents.
-std::string Describe(const ScriptValue& value)
+std::string DescribeValue(const ScriptValue& value)
 {
     char text[64];
     if ((value.kind & VALUE_TAG_MASK) != 0) {
         std::snprintf(text, sizeof text, "tagged %08x ", value.kind & VALUE_TAG_MASK);
         ScriptValue untagged = value;
         untagged.kind &= VALUE_KIND_MASK;
-        return text + Describe(untagged);
+        return text + DescribeValue(untagged);
     }
     switch (value.Kind()) {
     case VALUE_REAL:
@@ -127,7 +127,7 @@ std::string Describe(const ScriptValue& value)
     }
 }
 
-struct Outcome {
+struct FusedOutcome {
     bool ran = false;
     std::string result;
     std::string error;
@@ -196,7 +196,7 @@ protected:
         return count;
     }
 
-    Outcome RunOnce(const std::string& text, bool handlersOnly, const ProbeState& probe, int32_t* fused)
+    FusedOutcome RunOnce(const std::string& text, bool handlersOnly, const ProbeState& probe, int32_t* fused)
     {
         Variable_CreateGlobals();
         if (probe.declaredGlobal >= 0) {
@@ -214,14 +214,14 @@ protected:
             *fused = FusedStatements(buffer.get());
         g_WatchError = false;
         VM_ClearLastError();
-        Outcome outcome;
+        FusedOutcome outcome;
         if (probe.branchesToPump != 0)
             g_VMBranchCount = VM_BRANCHES_PER_PUMP * 100 - probe.branchesToPump;
         const uint32_t before = VM_BranchCount();
         g_VMDebugActive = handlersOnly;
         ScriptValue result = ScriptValue::Real(-999);
         outcome.ran = VM_Execute("fused", m_self->Handle(), m_self->Handle(), buffer.get(), &result, nullptr, nullptr);
-        outcome.result = Describe(result);
+        outcome.result = DescribeValue(result);
         ScriptValue::Free(&result);
         g_VMDebugActive = false;
         // The table as the run left it (making it again would forget what the run gave up).
@@ -238,13 +238,13 @@ protected:
             Variable_GetGlobal(Var(k), -1, &global);
             ScriptValue own = ScriptValue::Real(0);
             m_self->variables.GetVar(Var(k), -1, &own);
-            outcome.variables += "g" + std::to_string(k) + "=" + Describe(global) + " s" + std::to_string(k) + "=" +
-                                 Describe(own) + " ";
+            outcome.variables += "g" + std::to_string(k) + "=" + DescribeValue(global) + " s" + std::to_string(k) +
+                                 "=" + DescribeValue(own) + " ";
             ScriptValue::Free(&global);
             ScriptValue::Free(&own);
         }
-        outcome.variables += "probe=" + Describe(ScriptValue::Real(s_probe.value)) +
-                             " quiet=" + Describe(ScriptValue::Real(s_probe.quiet));
+        outcome.variables += "probe=" + DescribeValue(ScriptValue::Real(s_probe.value)) +
+                             " quiet=" + DescribeValue(ScriptValue::Real(s_probe.quiet));
         g_WatchError = false;
         Code_ClearStop();
         return outcome;
@@ -253,12 +253,12 @@ protected:
     // Runs the program both ways and compares; answers the fused run's outcome. A store its
     // setter refuses is tried once more by the store's handler, which reports it (as after the
     // store's own fast path): `retried` such stores.
-    Outcome Compare(const std::string& text, int32_t fusedAtLeast, const ProbeState& probe = ProbeState{},
-                    int32_t retried = 0)
+    FusedOutcome Compare(const std::string& text, int32_t fusedAtLeast, const ProbeState& probe = ProbeState{},
+                         int32_t retried = 0)
     {
         int32_t fused = 0;
-        const Outcome reference = RunOnce(text, true, probe, nullptr);
-        const Outcome outcome = RunOnce(text, false, probe, &fused);
+        const FusedOutcome reference = RunOnce(text, true, probe, nullptr);
+        const FusedOutcome outcome = RunOnce(text, false, probe, &fused);
         EXPECT_GE(fused, fusedAtLeast) << text;
         EXPECT_EQ(outcome.ran, reference.ran) << text;
         EXPECT_EQ(outcome.error, reference.error) << text;
@@ -330,7 +330,7 @@ pop.v.v $L4
 
 TEST_F(VMFusedTest, LoopsLeaveWhatTheHandlersLeave)
 {
-    const Outcome outcome = Compare(kCountingLoopSetUp + CountedLoop(300, kCountingLoopBody) + CopyOut(6), 8);
+    const FusedOutcome outcome = Compare(kCountingLoopSetUp + CountedLoop(300, kCountingLoopBody) + CopyOut(6), 8);
     EXPECT_TRUE(outcome.ran) << outcome.error;
     EXPECT_NE(outcome.variables.find("g0=300 "), std::string::npos) << outcome.variables;
 }
@@ -359,7 +359,7 @@ TEST_F(VMFusedTest, ComparisonsCountAsTheHandlersCount)
         }
     }
     text += "push.v $L0\npush.d 0.1\nadd.d.v\npop.v.v $L0\nb top\ndone:\n" + CopyOut(8);
-    const Outcome outcome = Compare(text, 20);
+    const FusedOutcome outcome = Compare(text, 20);
     EXPECT_TRUE(outcome.ran) << outcome.error;
 }
 
@@ -375,7 +375,7 @@ TEST_F(VMFusedTest, AStoreThatComputesItsValueStoresWhatTheOperatorComputes)
                              "push.v $L3\npush.v $L4\nmul.v.v\npop.v.v $L3\n"
                              "push.v $L4\npush.d 1.01\nmul.d.v\npop.v.v $L4\n"
                              "push.v $L5\npush.e 3\ndiv.i.v\npush.d 0.75\nadd.d.v\npop.v.v $L5\n";
-    const Outcome outcome = Compare(setUp + CountedLoop(40, body) + CopyOut(6), 8);
+    const FusedOutcome outcome = Compare(setUp + CountedLoop(40, body) + CopyOut(6), 8);
     EXPECT_TRUE(outcome.ran) << outcome.error;
     EXPECT_NE(outcome.variables.find("g1=780.25 "), std::string::npos) << outcome.variables;
 }
@@ -409,13 +409,13 @@ add.i.v
 pop.v.v $S0
 next:
 )");
-    const Outcome plain = Compare(text, 6);
+    const FusedOutcome plain = Compare(text, 6);
     EXPECT_TRUE(plain.ran) << plain.error;
     EXPECT_EQ(CFakeWorld::Real(*m_self, Var(1)), 2.75);
 
     ProbeState declaring;
     declaring.declaredGlobal = 1;
-    const Outcome declared = Compare(text, 6, declaring);
+    const FusedOutcome declared = Compare(text, 6, declaring);
     EXPECT_TRUE(declared.ran) << declared.error;
     EXPECT_NE(declared.variables, plain.variables);
     EXPECT_NE(declared.variables.find("g1=2.75"), std::string::npos) << declared.variables;
@@ -446,7 +446,7 @@ TEST_F(VMFusedTest, StatementsOutsideTheirCommonCaseGoToTheHandlers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = setUp + CountedLoop(8, atFour + c.change + "body:\n" + c.body) + CopyOut(4);
-        const Outcome outcome = Compare(text, 3);
+        const FusedOutcome outcome = Compare(text, 3);
         EXPECT_EQ(outcome.ran, c.runs) << outcome.error;
     }
 }
@@ -456,7 +456,8 @@ TEST_F(VMFusedTest, StatementsOutsideTheirCommonCaseGoToTheHandlers)
 TEST_F(VMFusedTest, ReturnsAndTaggedRealsGiveTheHandlersResult)
 {
     const std::string sum = CountedLoop(10, "push.v $L1\npush.v $L0\nadd.v.v\npop.v.v $L1\n");
-    const Outcome returned = Compare("push.e 1\npop.v.i $L1\n" + sum + "push.v $L1\npush.e 2\nmul.i.v\nret.v\n", 3);
+    const FusedOutcome returned =
+        Compare("push.e 1\npop.v.i $L1\n" + sum + "push.v $L1\npush.e 2\nmul.i.v\nret.v\n", 3);
     EXPECT_EQ(returned.result, "92");
 
     ScriptValue tagged = ScriptValue::Real(3);
@@ -464,7 +465,7 @@ TEST_F(VMFusedTest, ReturnsAndTaggedRealsGiveTheHandlersResult)
     const std::string copy = CountedLoop(4, "push.v $S1\npop.v.v $S2\npush.v $S1\npush.v $L0\nadd.v.v\npop.v.v $S3\n");
     const std::string text = copy + "push.v $S2\npop.v.v $G2\npush.v $S2\nret.v\n";
     m_taggedSelf = tagged;  // set into self before each run
-    const Outcome copied = Compare(text, 2);
+    const FusedOutcome copied = Compare(text, 2);
     m_taggedSelf = ScriptValue::Real(0);
     EXPECT_EQ(copied.result, "tagged 80000000 3") << copied.variables;
 }
@@ -482,7 +483,7 @@ TEST_F(VMFusedTest, OperandsLeftForAnInstructionNotFusedAreTheInstructions)
                              "push.v $L1\npush.e 1\nadd.i.v\npop.v.v $L1\nb itop\nidone:\n"
                              "push.v $L0\npush.e 1\nadd.i.v\npop.v.v $L0\nb otop\nodone:\n" +
                              CopyOut(5);
-    const Outcome outcome = Compare(text, 8);
+    const FusedOutcome outcome = Compare(text, 8);
     EXPECT_TRUE(outcome.ran) << outcome.error;
     // The sum of i + j over 6 x 7; 2e9 + 6 * 2e9 wrapped to 32 bits.
     EXPECT_NE(outcome.variables.find("g3=231 "), std::string::npos) << outcome.variables;
@@ -556,11 +557,11 @@ TEST_F(VMFusedTest, ElementsOutsideTheirCommonCaseGoToTheHandlers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome outcome = Compare(c.program, c.fused);
+        const FusedOutcome outcome = Compare(c.program, c.fused);
         EXPECT_EQ(outcome.ran, c.ran) << outcome.error;
     }
     // The shared array kept its values; the copy has the sevens.
-    const Outcome copied = Compare(shared, 4);
+    const FusedOutcome copied = Compare(shared, 4);
     EXPECT_NE(copied.variables.find("g3=138 "), std::string::npos) << copied.variables;
     EXPECT_NE(copied.variables.find("g4=84 "), std::string::npos) << copied.variables;
 }
@@ -583,10 +584,10 @@ TEST_F(VMFusedTest, AStatementThatKeepsDecliningIsGivenUp)
         SCOPED_TRACE(c.name);
         const std::string text = "push.e 12\nconv.i.s\npop.v.s $L1\n" + CountedLoop(200, c.body) + CopyOut(3);
         int32_t fused = 0;
-        const Outcome outcome = RunOnce(text, false, ProbeState{}, &fused);
+        const FusedOutcome outcome = RunOnce(text, false, ProbeState{}, &fused);
         EXPECT_TRUE(outcome.ran) << outcome.error;
         EXPECT_EQ(outcome.fusedAfter, fused - c.givenUp);
-        const Outcome reference = RunOnce(text, true, ProbeState{}, nullptr);
+        const FusedOutcome reference = RunOnce(text, true, ProbeState{}, nullptr);
         EXPECT_EQ(outcome.variables, reference.variables);
     }
 }
@@ -596,13 +597,13 @@ TEST_F(VMFusedTest, AStatementThatKeepsDecliningIsGivenUp)
 TEST_F(VMFusedTest, BuiltinVariablesCallTheirGetterAndSetter)
 {
     const std::string text = CountedLoop(40, "push.v $P\npush.v $L0\nadd.v.v\npop.v.v $P\n");
-    const Outcome all = Compare(text, 3);
+    const FusedOutcome all = Compare(text, 3);
     EXPECT_TRUE(all.ran) << all.error;
     EXPECT_EQ(all.writes, 40);
 
     ProbeState limited;
     limited.limit = 100;
-    const Outcome refused = Compare(text, 3, limited, 1);
+    const FusedOutcome refused = Compare(text, 3, limited, 1);
     EXPECT_FALSE(refused.ran);
     EXPECT_NE(refused.error.find("Variable set failed"), std::string::npos) << refused.error;
 }
@@ -616,7 +617,7 @@ TEST_F(VMFusedTest, BuiltinVariablesWithReaderAndWriterAreTakenInPlace)
                              "push.v $S1\npush.v $Q\nsgt.v.v\nbf skip\npush.v $S2\npush.e 1\nadd.i.v\npop.v.v $S2\n"
                              "push.v $Q\npush.d 0.5\nadd.d.v\npop.v.v $Q\nskip:\n";
     const std::string text = "push.d 0.5\npop.v.d $S1\npush.e 0\npop.v.i $S2\n" + CountedLoop(30, body);
-    const Outcome outcome = Compare(text, 5);
+    const FusedOutcome outcome = Compare(text, 5);
     EXPECT_TRUE(outcome.ran) << outcome.error;
     EXPECT_EQ(outcome.quietByItem, 0);
     EXPECT_GE(outcome.writes, 30) << outcome.variables;
@@ -630,7 +631,7 @@ TEST_F(VMFusedTest, AStopRequestEndsAFusedLoop)
     const std::string text = CountedLoop(1 << 30, "push.v $P\npush.e 1\nadd.i.v\npop.v.v $P\n");
     ProbeState stopping;
     stopping.stopAtWrite = 25;
-    const Outcome outcome = Compare(text, 3, stopping);
+    const FusedOutcome outcome = Compare(text, 3, stopping);
     Code_ClearStop();
     EXPECT_FALSE(outcome.ran);
     EXPECT_EQ(outcome.writes, 25);
@@ -695,7 +696,7 @@ TEST_F(VMFusedTest, ScriptCallsAndReturnsGiveTheHandlersResults)
                         {"s3", ""},
                         {"s4", Expand(noRet)},
                         {"s5", Expand(ArgumentToLocal(0, 0) + endless)}});
-        const Outcome outcome = Compare(c.program, c.fused);
+        const FusedOutcome outcome = Compare(c.program, c.fused);
         EXPECT_EQ(outcome.ran, c.ran) << outcome.error;
         EXPECT_EQ(g_ArgumentCount, 0);
         EXPECT_EQ(VM_LocalsLevel(), 0);
@@ -850,7 +851,7 @@ TEST_F(VMFusedTest, ScriptsThatOnlyComputeGiveTheHandlersResults)
             m_taggedSelf = ScriptValue::Real(3);
             m_taggedSelf.kind |= VALUE_TAG_MAP;
         }
-        const Outcome outcome = Compare(c.program, 4);
+        const FusedOutcome outcome = Compare(c.program, 4);
         m_taggedSelf = ScriptValue::Real(0);
         EXPECT_TRUE(outcome.ran) << outcome.error;
         EXPECT_NE(outcome.variables.find(c.sum), std::string::npos) << outcome.variables;
@@ -880,11 +881,11 @@ TEST_F(VMFusedTest, ComparisonsOfAnArgumentGiveTheHandlersResults)
         for (int a = 1; a <= 3; ++a)
             program += "push.e " + std::to_string(a) + "\nconv.i.v\n" + CallScript(1, 1) + "pop.v.v $G" +
                        std::to_string(a) + "\n";
-        const Outcome outcome = Compare(program, 1);
+        const FusedOutcome outcome = Compare(program, 1);
         EXPECT_TRUE(outcome.ran) << outcome.error;
     }
     InstallScripts({{"s0", Expand(fib)}});
-    const Outcome recursion = Compare("push.e 15\nconv.i.v\n" + CallScript(0, 1) + "pop.v.v $G1\n", 1);
+    const FusedOutcome recursion = Compare("push.e 15\nconv.i.v\n" + CallScript(0, 1) + "pop.v.v $G1\n", 1);
     EXPECT_NE(recursion.variables.find("g1=610 "), std::string::npos) << recursion.variables;
     InstallScripts({{"s0", Expand(fib)}, {"s1", Expand(first + "push.e 1\nadd.i.v\nret.v\n")}});
     for (int k = 0; k < 2; ++k)
@@ -932,7 +933,7 @@ TEST_F(VMFusedTest, CallsLeaveTheCallersVariablesFoundOnlyWhileTheyHold)
                         {"s3", Expand(onStack)},
                         {"s4", Expand(both)},
                         {"s5", Expand(own)}});
-        const Outcome outcome = Compare(summed(c.script), 4);
+        const FusedOutcome outcome = Compare(summed(c.script), 4);
         EXPECT_TRUE(outcome.ran) << outcome.error;
         EXPECT_NE(outcome.variables.find(c.sum), std::string::npos) << outcome.variables;
         EXPECT_EQ(VM_LocalsLevel(), 0);
@@ -943,7 +944,7 @@ TEST_F(VMFusedTest, CallsLeaveTheCallersVariablesFoundOnlyWhileTheyHold)
 // of locals (a run of code naming none takes none).
 TEST_F(VMFusedTest, ARunNamingALocalThroughTheStackHasItsLocals)
 {
-    const Outcome outcome =
+    const FusedOutcome outcome =
         Compare("push.e 5\nconv.i.v\npush.e -7\npop.v.v stack $I0\npush.e -7\npush.v stack $I0\npop.v.v $G0\n", 0);
     EXPECT_TRUE(outcome.ran) << outcome.error;
     EXPECT_NE(outcome.variables.find("g0=5 "), std::string::npos) << outcome.variables;
@@ -973,7 +974,7 @@ TEST_F(VMFusedTest, PumpsFallOnTheSameBranchWords)
         s_pumps = 0;
         ProbeState pumping;
         pumping.branchesToPump = branches;
-        const Outcome outcome = Compare(text, 2, pumping);
+        const FusedOutcome outcome = Compare(text, 2, pumping);
         EXPECT_EQ(s_pumps, 2) << branches;
         EXPECT_EQ(outcome.variables.find("g1=999 "), std::string::npos) << outcome.variables;
         Code_ClearStop();
@@ -982,10 +983,10 @@ TEST_F(VMFusedTest, PumpsFallOnTheSameBranchWords)
     Support_SetMessagePump(previous);
 }
 
-int32_t s_stops = 0;
-void CountStop(VMContext*)
+int32_t s_fusedStops = 0;
+void CountFusedStop(VMContext*)
 {
-    ++s_stops;
+    ++s_fusedStops;
 }
 
 // A breakpoint set inside a loop of fused statements after the code has run stops there at
@@ -1005,8 +1006,8 @@ TEST_F(VMFusedTest, ABreakpointInAFusedLoopStopsAtEveryPass)
     // The add of L1 + L0: after two stores of a push.e (4 + 8 bytes each), the loop's test
     // (8 + 8 + 4 + 4) and two reads (8 each).
     const uint32_t addAt = 24 + 24 + 16;
-    s_stops = 0;
-    VM_SetStopHandler(CountStop);
+    s_fusedStops = 0;
+    VM_SetStopHandler(CountFusedStop);
     VM_SetBreakpoint(buffer->data + addAt);
     VM_ApplyBreakpoints();
     const bool ran = VM_Execute("test", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr);
@@ -1015,7 +1016,7 @@ TEST_F(VMFusedTest, ABreakpointInAFusedLoopStopsAtEveryPass)
     VM_SetStepMode(VM_STEP_OFF);
     VM_SetStopHandler(nullptr);
     EXPECT_TRUE(ran) << ErrorText();
-    EXPECT_EQ(s_stops, 6);
+    EXPECT_EQ(s_fusedStops, 6);
     ScriptValue sum = ScriptValue::Real(0);
     Variable_GetGlobal(Var(1), -1, &sum);
     EXPECT_EQ(sum.real, 15);

@@ -18,9 +18,9 @@ using namespace vm_cases;
 const uint8_t kTypes[] = {VM_TYPE_DOUBLE, VM_TYPE_FLOAT, VM_TYPE_INT,    VM_TYPE_LONG,
                           VM_TYPE_BOOL,   VM_TYPE_VAR,   VM_TYPE_STRING, VM_TYPE_E};
 
-const uint8_t kOperators[] = {VM_OP_ADD, VM_OP_SUB, VM_OP_MUL, VM_OP_DIV, VM_OP_REM, VM_OP_MOD,
-                              VM_OP_AND, VM_OP_OR,  VM_OP_XOR, VM_OP_SHL, VM_OP_SHR, VM_OP_SLT,
-                              VM_OP_SLE, VM_OP_SEQ, VM_OP_SNE, VM_OP_SGE, VM_OP_SGT};
+const uint8_t kMatrixOperators[] = {VM_OP_ADD, VM_OP_SUB, VM_OP_MUL, VM_OP_DIV, VM_OP_REM, VM_OP_MOD,
+                                    VM_OP_AND, VM_OP_OR,  VM_OP_XOR, VM_OP_SHL, VM_OP_SHR, VM_OP_SLT,
+                                    VM_OP_SLE, VM_OP_SEQ, VM_OP_SNE, VM_OP_SGE, VM_OP_SGT};
 
 Item Operand(uint8_t type, bool left)
 {
@@ -92,14 +92,14 @@ const char* OperatorName(uint8_t op)
 }
 
 // Error texts are kept alive for the Expect that points at them.
-struct Outcome {
+struct MatrixOutcome {
     Expect expect;
     std::string error;
 };
 
-Outcome Failure(const std::string& text)
+MatrixOutcome Failure(const std::string& text)
 {
-    Outcome outcome{Err(""), text};
+    MatrixOutcome outcome{Err(""), text};
     return outcome;
 }
 std::string ExecutionError(uint8_t op)
@@ -175,7 +175,7 @@ bool ComparisonValue(uint8_t op, double difference)
     }
 }
 
-Outcome Expected(uint8_t op, uint8_t leftType, uint8_t rightType)
+MatrixOutcome Expected(uint8_t op, uint8_t leftType, uint8_t rightType)
 {
     const bool asVar = leftType == VM_TYPE_VAR || rightType == VM_TYPE_VAR;
     // A variable holding a real is read as a double.
@@ -239,12 +239,12 @@ using VMOperatorMatrixTest = VMTest;
 
 TEST_F(VMOperatorMatrixTest, EveryOperatorOverEveryPairOfTypes)
 {
-    for (uint8_t op : kOperators) {
+    for (uint8_t op : kMatrixOperators) {
         for (uint8_t leftType : kTypes) {
             for (uint8_t rightType : kTypes) {
                 const std::string what =
                     std::string(VM_OpcodeName(op)) + VM_TypeName(rightType) + VM_TypeName(leftType);
-                Outcome outcome = Expected(op, leftType, rightType);
+                MatrixOutcome outcome = Expected(op, leftType, rightType);
                 outcome.expect.error = outcome.error.empty() ? nullptr : outcome.error.c_str();
                 CVMHarness h;
                 PushItem(h, Operand(leftType, true));

@@ -20,7 +20,7 @@ struct BinaryCase {
     Expect expect;
 };
 
-std::string Describe(size_t row, uint8_t opcode, const Item& left, const Item& right)
+std::string DescribeRow(size_t row, uint8_t opcode, const Item& left, const Item& right)
 {
     return "row " + std::to_string(row) + ": " + VM_OpcodeName(opcode) + VM_TypeName(right.type) +
            VM_TypeName(left.type);
@@ -36,7 +36,7 @@ void RunBinaryTable(const BinaryCase* cases, size_t count)
         PushItem(h, c.left);
         PushItem(h, c.right);
         h.Exec(VM_MakeWord(c.opcode, c.right.type, c.left.type));
-        const std::string what = Describe(row, c.opcode, c.left, c.right);
+        const std::string what = DescribeRow(row, c.opcode, c.left, c.right);
         if (c.expect.error != nullptr) {
             // Comparisons push false after their error; other operators push nothing.
             const bool compare = c.opcode >= VM_OP_SLT && c.opcode <= VM_OP_SGT;

@@ -383,8 +383,9 @@ TEST_F(VMShuffleTest, AShufflePassesTheBooleanOfAComparisonOfVariables)
                  Var(0), Var(1));
         std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
         char error[256] = "";
-        if (verified)
+        if (verified) {
             EXPECT_TRUE(VM_VerifyCode(buffer->data, buffer->size, VMVerifyLimits{}, error, sizeof(error))) << error;
+        }
         EXPECT_TRUE(VM_Execute("shuffle", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr))
             << VM_LastErrorText();
         EXPECT_EQ(ValueText(CValueHolder(Global(Var(0))).value), "1") << verified;  // 1 < 2

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t kScript = 100000;
-
 // Builtins are registered, and the world and the scripts go, outside the memory count.
 class VMWithTest : public VMTest {
 protected:

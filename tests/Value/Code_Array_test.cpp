@@ -10,7 +10,7 @@ namespace {
 
 using ArrayRowTest = ValueMemoryTest;
 
-void Store(ScriptValue* target, int32_t row, int32_t column, double x)
+void StoreCell(ScriptValue* target, int32_t row, int32_t column, double x)
 {
     const ScriptValue value = ScriptValue::Real(x);
     ScriptValue::SetElement(target, &value, row * ARRAY_ROW_STRIDE + column);
@@ -28,7 +28,7 @@ void FillInOrder(ScriptValue* target, int32_t rows, int32_t count)
 {
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < count; ++c)
-            Store(target, r, c, r * 1000 + c);
+            StoreCell(target, r, c, r * 1000 + c);
 }
 
 // Extends every row from `from` to `to` in order, then checks all of them.
@@ -36,7 +36,7 @@ void ExtendAndCheck(ScriptValue* target, int32_t rows, int32_t from, int32_t to)
 {
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = from; c < to; ++c)
-            Store(target, r, c, r * 1000 + c);
+            StoreCell(target, r, c, r * 1000 + c);
     ASSERT_EQ(target->array->rowCount, rows);
     for (int32_t r = 0; r < rows; ++r) {
         ASSERT_EQ(target->array->rows[r].length, to) << "row " << r;
@@ -57,7 +57,7 @@ TEST_F(ArrayRowTest, APrivateCopyOfASharedArrayGrowsWhenExtended)
     CValueHolder a, b;
     FillInOrder(a.get(), 2, 37);  // rows with room past their length
     ScriptValue::Set(b.get(), a.get());
-    Store(b.get(), 0, 0, 0);  // b takes a copy whose rows are exactly 37 long
+    StoreCell(b.get(), 0, 0, 0);  // b takes a copy whose rows are exactly 37 long
     ASSERT_NE(b->array, a->array);
     ExtendAndCheck(b.get(), 2, 37, 90);
     for (int32_t r = 0; r < 2; ++r)
@@ -81,7 +81,7 @@ TEST_F(ArrayRowTest, ElementsSkippedInsideTheRoomReadZero)
 {
     CValueHolder a;
     FillInOrder(a.get(), 1, 5);
-    Store(a.get(), 0, 7, 70);
+    StoreCell(a.get(), 0, 7, 70);
     EXPECT_EQ(a->array->rows[0].length, 8);
     EXPECT_EQ(At(a.get(), 0, 5), 0);
     EXPECT_EQ(At(a.get(), 0, 6), 0);

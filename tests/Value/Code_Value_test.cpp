@@ -140,7 +140,7 @@ double RealAt(ScriptValue* array, int32_t index)
     return x;
 }
 
-void Store(ScriptValue* target, int32_t index, double x)
+void StoreElement(ScriptValue* target, int32_t index, double x)
 {
     const ScriptValue value = ScriptValue::Real(x);
     ScriptValue::SetElement(target, &value, index);
@@ -149,21 +149,21 @@ void Store(ScriptValue* target, int32_t index, double x)
 TEST_F(ValueTest, AWriteThroughANonOwnerCopiesTheSharedRecord)
 {
     CValueHolder a, b;
-    Store(a.get(), 0, 1);
+    StoreElement(a.get(), 0, 1);
     ScriptArray* record = a->array;
     EXPECT_EQ(record->owner, a.get());
     ScriptValue::Set(b.get(), a.get());
     EXPECT_EQ(b->array, record);
     EXPECT_EQ(record->refCount, 2);
 
-    Store(b.get(), 0, 9);  // b is not the owner and the record is shared: b gets its own
+    StoreElement(b.get(), 0, 9);  // b is not the owner and the record is shared: b gets its own
     EXPECT_NE(b->array, record);
     EXPECT_EQ(b->array->owner, b.get());
     EXPECT_EQ(record->refCount, 1);
     EXPECT_EQ(RealAt(a.get(), 0), 1);
     EXPECT_EQ(RealAt(b.get(), 0), 9);
 
-    Store(a.get(), 0, 5);
+    StoreElement(a.get(), 0, 5);
     EXPECT_EQ(RealAt(a.get(), 0), 5);
     EXPECT_EQ(RealAt(b.get(), 0), 9);
 }
@@ -171,9 +171,9 @@ TEST_F(ValueTest, AWriteThroughANonOwnerCopiesTheSharedRecord)
 TEST_F(ValueTest, TheOwnerWritesInPlaceAndTheOtherHoldersSeeIt)
 {
     CValueHolder a, b;
-    Store(a.get(), 0, 1);
+    StoreElement(a.get(), 0, 1);
     ScriptValue::Set(b.get(), a.get());
-    Store(a.get(), 0, 2);
+    StoreElement(a.get(), 0, 2);
     EXPECT_EQ(a->array, b->array);
     EXPECT_EQ(RealAt(b.get(), 0), 2);
 }
@@ -182,7 +182,7 @@ TEST_F(ValueTest, FreeingTheOwnerKeepsTheRecordForTheOthersWhoAdoptIt)
 {
     ScriptValue a = ScriptValue::Undefined();
     CValueHolder b, c;
-    Store(&a, 0, 3);
+    StoreElement(&a, 0, 3);
     ScriptArray* record = a.array;
     ScriptValue::Set(b.get(), &a);
     ScriptValue::Set(c.get(), &a);
@@ -192,7 +192,7 @@ TEST_F(ValueTest, FreeingTheOwnerKeepsTheRecordForTheOthersWhoAdoptIt)
 
     EXPECT_EQ(RealAt(b.get(), 0), 3);  // reading adopts the ownerless record
     EXPECT_EQ(record->owner, b.get());
-    Store(c.get(), 0, 4);  // c is not the owner: private copy
+    StoreElement(c.get(), 0, 4);  // c is not the owner: private copy
     EXPECT_EQ(RealAt(b.get(), 0), 3);
     EXPECT_EQ(record->refCount, 1);
 }
@@ -200,11 +200,11 @@ TEST_F(ValueTest, FreeingTheOwnerKeepsTheRecordForTheOthersWhoAdoptIt)
 TEST_F(ValueTest, ASoleHolderWritesInPlaceAndAdoptsAnOwnerlessRecord)
 {
     CValueHolder a, b;
-    Store(a.get(), 0, 1);
+    StoreElement(a.get(), 0, 1);
     ScriptValue::Set(b.get(), a.get());
     ScriptValue::Free(a.get());
     ScriptArray* record = b->array;
-    Store(b.get(), 1, 2);
+    StoreElement(b.get(), 1, 2);
     EXPECT_EQ(b->array, record);
     EXPECT_EQ(record->owner, b.get());
 }
@@ -212,7 +212,7 @@ TEST_F(ValueTest, ASoleHolderWritesInPlaceAndAdoptsAnOwnerlessRecord)
 TEST_F(ValueTest, WholeValueStoreMakesTheSourceOwnerOfAnOwnerlessRecord)
 {
     CValueHolder a, b, target;
-    Store(a.get(), 0, 1);
+    StoreElement(a.get(), 0, 1);
     ScriptValue::Set(b.get(), a.get());
     ScriptValue::Free(a.get());
     ScriptValue::SetElement(target.get(), b.get(), -1);
@@ -224,7 +224,7 @@ TEST_F(ValueTest, WholeValueStoreMakesTheSourceOwnerOfAnOwnerlessRecord)
 TEST_F(ValueTest, GetElementRefCopiesWheneverTheRecordIsSharedEvenForTheOwner)
 {
     CValueHolder a, b;
-    Store(a.get(), 0, 1);
+    StoreElement(a.get(), 0, 1);
     ScriptValue::Set(b.get(), a.get());
     ScriptArray* shared = a->array;
     ScriptValue* element = ScriptValue::GetElementRef(a.get(), 2);
@@ -247,7 +247,7 @@ TEST_F(ValueTest, GetElementRefCopiesWheneverTheRecordIsSharedEvenForTheOwner)
 TEST_F(ValueTest, StoringIntoANonArrayReplacesItWithAnArray)
 {
     CValueHolder v(ScriptValue::String("was a text"));
-    Store(v.get(), 1, 6);
+    StoreElement(v.get(), 1, 6);
     EXPECT_EQ(v->Kind(), static_cast<uint32_t>(VALUE_ARRAY));
     EXPECT_EQ(RealAt(v.get(), 0), 0);  // new elements are real 0
     EXPECT_EQ(RealAt(v.get(), 1), 6);
@@ -256,7 +256,7 @@ TEST_F(ValueTest, StoringIntoANonArrayReplacesItWithAnArray)
 TEST_F(ValueTest, WritingIndex64000IntoAnEmptyArrayGrowsToThreeRows)
 {
     CValueHolder v;
-    Store(v.get(), 64000, 1);
+    StoreElement(v.get(), 64000, 1);
     ASSERT_EQ(v->array->rowCount, 3);
     EXPECT_EQ(v->array->rows[0].length, 0);
     EXPECT_EQ(v->array->rows[1].length, 0);
@@ -275,11 +275,11 @@ TEST_F(ValueTest, ElementsAndRowsSkippedByALaterStoreAreNewOnes)
     for (const auto& c : cases) {
         CValueHolder row, rows;
         for (int32_t i = 0; i < c.filled; ++i) {
-            Store(row.get(), i, 100 + i);
-            Store(rows.get(), i * ARRAY_ROW_STRIDE + 1, 100 + i);
+            StoreElement(row.get(), i, 100 + i);
+            StoreElement(rows.get(), i * ARRAY_ROW_STRIDE + 1, 100 + i);
         }
-        Store(row.get(), c.reached, -1);
-        Store(rows.get(), c.reached * ARRAY_ROW_STRIDE + 2, -1);
+        StoreElement(row.get(), c.reached, -1);
+        StoreElement(rows.get(), c.reached * ARRAY_ROW_STRIDE + 2, -1);
         ASSERT_EQ(row->array->rows[0].length, c.reached + 1) << c.reached;
         ASSERT_EQ(rows->array->rowCount, c.reached + 1) << c.reached;
         for (int32_t i = 0; i < c.reached; ++i) {
@@ -354,7 +354,7 @@ TEST_F(ValueTest, OutOfRangeAccessesFillTheBoundsRecord)
 TEST_F(ValueTest, AssignDuplicatesTheTopRecordAndSharesNestedArrays)
 {
     CValueHolder inner, outer, copy;
-    Store(inner.get(), 0, 1);
+    StoreElement(inner.get(), 0, 1);
     ScriptValue::SetElement(outer.get(), inner.get(), 0);
     ScriptValue::Assign(copy.get(), outer.get());
     EXPECT_NE(copy->array, outer->array);
@@ -374,7 +374,7 @@ TEST_F(ValueTest, AssignDuplicatesTheTopRecordAndSharesNestedArrays)
 TEST_F(ValueTest, ReadingTheWholeArrayAdoptsAndShares)
 {
     CValueHolder a, b, out;
-    Store(a.get(), 0, 1);
+    StoreElement(a.get(), 0, 1);
     ScriptValue::Set(b.get(), a.get());
     ScriptValue::Free(a.get());
     EXPECT_TRUE(ScriptValue::GetElement(out.get(), b.get(), -1));

@@ -21,6 +21,10 @@
 #include "Veldora_CodeTable.h"
 #include "Veldora_Program.h"
 
+// Key codes the interface tests press.
+inline constexpr int32_t kKeyR = 82;
+inline constexpr int32_t kKeyEscape = 27;
+
 // The sounds started since the last look, read from the voices the audio engine handed out.
 class VeldoraSoundLog {
 public:

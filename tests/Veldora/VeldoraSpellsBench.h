@@ -15,6 +15,9 @@ class VeldoraSpellsBench : public VeldoraItemsBench {
 protected:
     static constexpr double kStaff = 25;
     static constexpr double kBow = 21;
+    static constexpr double kWindbreaker = 34;
+    static constexpr double kFirework = 36;
+    static constexpr double kCandyCane = 37;
     static constexpr int32_t kKeyOne = 49;
 
     void TearDown() override

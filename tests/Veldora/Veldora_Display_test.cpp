@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr int32_t kKeyR = 82;
-constexpr int32_t kKeyEscape = 27;
-
 class VeldoraDisplayTest : public VeldoraQuietRoomTest {
 protected:
     void SetUp() override

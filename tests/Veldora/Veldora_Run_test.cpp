@@ -6,8 +6,6 @@
 namespace {
 
 constexpr int32_t kKeyE = 69;
-constexpr int32_t kKeyR = 82;
-constexpr int32_t kKeyEscape = 27;
 
 class VeldoraRunTest : public VeldoraScreenTest {
 protected:

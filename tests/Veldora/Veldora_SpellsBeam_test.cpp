@@ -4,10 +4,6 @@
 #include "Veldora/VeldoraProbe.h"
 #include "Veldora/VeldoraSpellsBench.h"
 
-namespace {
-constexpr double kCandyCane = 37;
-}  // namespace
-
 using VeldoraSpellsRainbow = VeldoraSpellsBench;
 
 TEST_F(VeldoraSpellsRainbow, FiveTicksHitWhatTheBeamCoversUpToTheWall)

@@ -5,7 +5,6 @@
 #include "Veldora/VeldoraSpellsBench.h"
 
 namespace {
-constexpr double kWindbreaker = 34;
 
 // (frame, particles made in it) for every frame that made any.
 using Bursts = std::vector<std::pair<int32_t, double>>;

@@ -6,11 +6,6 @@
 #include "Veldora/VeldoraProbe.h"
 #include "Veldora/VeldoraSpellsBench.h"
 
-namespace {
-constexpr double kFirework = 36;
-constexpr double kCandyCane = 37;
-}  // namespace
-
 using VeldoraSpellsMissile = VeldoraSpellsBench;
 
 TEST_F(VeldoraSpellsMissile, OneBlastHurtsWhatIsInReachAndTheCandyCaneThrowsThree)

@@ -4,10 +4,6 @@
 #include "Veldora/VeldoraProbe.h"
 #include "Veldora/VeldoraSpellsBench.h"
 
-namespace {
-constexpr double kWindbreaker = 34;
-}  // namespace
-
 class VeldoraSpellsWhirl : public VeldoraSpellsBench {
 protected:
     struct Cast {

@@ -51,7 +51,7 @@ bool ReadColourAlpha(CPackContext& ctx, CPackObject& obj, uint32_t& out)
     return true;
 }
 
-bool WriteBackground(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPackGeneral&)
+bool WriteRoomBackground(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPackGeneral&)
 {
     bool visible = true, foreground = false, tileX = true, tileY = true, stretch = false;
     int32_t background = -1, x = 0, y = 0, hspeed = 0, vspeed = 0;
@@ -238,7 +238,7 @@ bool WriteRoom(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, SPackGen
     chunk.F32(static_cast<float>(gravityY));
     chunk.F32(static_cast<float>(pixelsToMetres));
 
-    return WriteList(ctx, chunk, room, "backgrounds", kRoomSlots, backgroundSlot, WriteBackground, general) &&
+    return WriteList(ctx, chunk, room, "backgrounds", kRoomSlots, backgroundSlot, WriteRoomBackground, general) &&
            WriteList(ctx, chunk, room, "views", kRoomSlots, viewSlot, WriteView, general) &&
            WriteList(ctx, chunk, room, "instances", SIZE_MAX, instanceSlot, WriteInstance, general) &&
            WriteList(ctx, chunk, room, "tiles", SIZE_MAX, tileSlot, WriteTile, general);

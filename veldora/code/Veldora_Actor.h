@@ -4,10 +4,8 @@
 #pragma once
 
 #include "Veldora_Binding.h"
+#include "Veldora_Constants.h"
 
-// event_perform(kOtherEvent, kUserEvent0): an instance's user event 0.
-constexpr double kOtherEvent = 7;
-constexpr double kUserEvent0 = 10;
 // The animation speed of a standing actor.
 constexpr double kIdleAnimation = 0.1;
 

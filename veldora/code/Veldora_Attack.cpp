@@ -4,11 +4,7 @@
 #include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
-
-namespace {
-constexpr double kShapeEllipse = 1;
-constexpr double kDistrInvGaussian = 2;
-}  // namespace
+#include "Veldora_Constants.h"
 
 bool Attack_ByPlayer(CGameInstance* self, CGameInstance* other)
 {

@@ -4,14 +4,14 @@
 #include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
+#include "Veldora_Constants.h"
 
 namespace {
 constexpr double kCooldown = 15;
-constexpr double kLifetime = 120;
+constexpr double kShotLifetime = 120;
 constexpr double kPlayerSpeed = 10;
 constexpr double kMonsterSpeed = 5;
 constexpr int32_t kSpread = 32;
-constexpr int32_t kFullTurn = 360;
 }  // namespace
 
 void BasicShot_Create(CGameInstance* self)
@@ -32,12 +32,12 @@ void BasicShot_Cast(CGameInstance* self, CGameInstance* other, const BasicShotKi
         const double tx = SlotGetOn(caster, VSlot::xtar).Real() + Math_LengthdirX(l1, a1);
         const double ty = SlotGetOn(caster, VSlot::ytar).Real() + Math_LengthdirY(l2, a2);
         Attack_Aim(self, tx, ty);
-        BuiltinSetReal(self, VName::alarm, kLifetime, 0);
+        BuiltinSetReal(self, VName::alarm, kShotLifetime, 0);
         BuiltinSetReal(self, VName::speed, kMonsterSpeed);
     } else {
         Attack_Aim(self, BuiltinReal(self, VName::mouse_x), BuiltinReal(self, VName::mouse_y));
         SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, kind.playerDamage).Real() + 1);
-        BuiltinSetReal(self, VName::alarm, kLifetime, 0);
+        BuiltinSetReal(self, VName::alarm, kShotLifetime, 0);
         BuiltinSetReal(self, VName::speed, kPlayerSpeed);
     }
     Attack_Sound(self, other, kind.sound);

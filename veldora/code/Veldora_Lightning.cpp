@@ -6,7 +6,6 @@
 
 namespace {
 constexpr double kFarthest = 9999;
-constexpr double kNoone = -4;
 
 // Whether a bolt other than `searcher` has `enemy` as its target.
 bool Struck(CGameInstance* searcher, double enemy)

@@ -2,14 +2,13 @@
 
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Constants.h"
 
 namespace {
 
 constexpr double kTrickle = -7;  // one particle a step with chance 1 in 7
 constexpr double kBurst = 6;
 constexpr double kRestore = 4;
-constexpr double kShapeEllipse = 1;
-constexpr double kDistrInvGaussian = 2;
 
 }  // namespace
 

@@ -6,9 +6,7 @@
 #include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
-
-constexpr double kShapeEllipse = 1;
-constexpr double kDistrInvGaussian = 2;
+#include "Veldora_Constants.h"
 
 // Every enemy overlapping `spell` takes actorDamage(damage) and then, when `push` is above 0,
 // actorKnockback(push).
@@ -80,6 +78,9 @@ inline double Spell_RoomSpeed(CGameInstance* self)
 {
     return BuiltinReal(self, VName::room_speed);
 }
+
+// The Candy Cane, the weapon that changes both the magic missile and the rainbow.
+constexpr double kCandyCane = 37;
 
 inline bool Spell_Wields(double item)
 {

@@ -5,7 +5,7 @@
 #include "Veldora_Actor.h"
 
 namespace {
-constexpr double kLifetime = 60;
+constexpr double kVolleyArrowLifetime = 60;
 constexpr double kSpeed = 10;
 }  // namespace
 
@@ -16,7 +16,7 @@ void VolleyArrow_Fire(CGameInstance* self, CGameInstance* other, double x, doubl
         SetSlot(self, VSlot::dmg, Slot(other, VSlot::dmg));
         if (passes)
             SetSlot(self, VSlot::passthrough, Slot(other, VSlot::passthrough));
-        BuiltinSetReal(self, VName::alarm, kLifetime, 0);
+        BuiltinSetReal(self, VName::alarm, kVolleyArrowLifetime, 0);
         BuiltinSetReal(self, VName::direction, direction);
         BuiltinSetReal(self, VName::image_angle, direction);
         BuiltinSetReal(self, VName::speed, kSpeed);

@@ -4,10 +4,10 @@
 
 namespace {
 
-void Nothing() {}
+void NoNetworkCall() {}
 
-constexpr NetworkDriver kNoNetwork = {Nothing, Nothing, Nothing, Nothing, Nothing,
-                                      Nothing, Nothing, Nothing, Nothing, Nothing};
+constexpr NetworkDriver kNoNetwork = {NoNetworkCall, NoNetworkCall, NoNetworkCall, NoNetworkCall, NoNetworkCall,
+                                      NoNetworkCall, NoNetworkCall, NoNetworkCall, NoNetworkCall, NoNetworkCall};
 
 }  // namespace
 

@@ -8,10 +8,10 @@ namespace {
 constexpr int32_t kLines = 3;
 constexpr double kStartOffsets[kLines] = {-300, 300, -300};
 constexpr double kSlideSpeed = 15;
-constexpr double kLifeFrames = 100;
-constexpr double kTitleRise = 100;
+constexpr double kAnnounceFrames = 100;
+constexpr double kAnnounceTitleRise = 100;
 constexpr double kNamesRise = 60;
-constexpr double kLineGap = 30;
+constexpr double kAnnounceLineGap = 30;
 
 ScriptValue& Offsets(CGameInstance* self)
 {
@@ -26,7 +26,7 @@ void cvl_Object_DUNANNOUNCE_Create_0(CGameInstance* self, CGameInstance*)
         const CValue offset(kStartOffsets[i]);
         ScriptValue::SetElement(&Offsets(self), &offset.Value(), i);
     }
-    BuiltinSet(self, VName::alarm, 0, CValue(kLifeFrames));
+    BuiltinSet(self, VName::alarm, 0, CValue(kAnnounceFrames));
 }
 
 void cvl_Object_DUNANNOUNCE_Alarm_0(CGameInstance* self, CGameInstance*)
@@ -56,13 +56,13 @@ void cvl_Object_DUNANNOUNCE_Draw_64(CGameInstance* self, CGameInstance* other)
     CValue title("Memory ");
     V_AddAssign(title.Value(), Call(VFunc::string, self, other, {CValue(Global(VGlobal::level))}).Value());
     CallScript(cvl_Script_draw_text_shadow, self, other,
-               {CValue(xx), CValue(yy - kTitleRise), title, CValue(VColour::green)});
+               {CValue(xx), CValue(yy - kAnnounceTitleRise), title, CValue(VColour::green)});
     for (int32_t i = 0; i < kLines; ++i) {
         const CValue kind(ArrayRead(Global(VGlobal::dungeonmonster), i));
         const CValue name = Call(VFunc::ds_map_find_value, self, other, {CValue(Global(VGlobal::monstername)), kind});
         const double x = xx + V_Real(ArrayRead(Offsets(self), i));
         CallScript(cvl_Script_draw_text_shadow, self, other,
-                   {CValue(x), CValue(yy - kNamesRise + kLineGap * i), Call(VFunc::string, self, other, {name}),
+                   {CValue(x), CValue(yy - kNamesRise + kAnnounceLineGap * i), Call(VFunc::string, self, other, {name}),
                     CValue(VColour::red)});
     }
 }

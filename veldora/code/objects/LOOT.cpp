@@ -2,18 +2,19 @@
 // then lies still (weapons turned by 90 degrees); loot of quality 3 and 4 glows and sounds on
 // landing. While it is the marked one near the player and has landed, it shows its tooltip.
 #include "Veldora_Binding.h"
+#include "Veldora_Attack.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
+#include "Veldora_Constants.h"
 #include "Veldora_Tables.h"
+#include "Veldora_Text.h"
 
 namespace {
 
 constexpr double kHopSpeed = 5;
 constexpr double kSpinStep = 20;
 constexpr double kWeaponAngle = 90;
-constexpr double kShapeEllipse = 1;
-constexpr double kDistrGaussian = 1;
 constexpr double kUberQuality = 4;
-constexpr int32_t kWhite = 16777215;
 constexpr double kFuchsia = 16711935;
 // Name colours by quality 1 to 4: white, lime, red, fuchsia.
 constexpr double kQualityColours[] = {16777215, 65280, 255, 16711935};
@@ -26,24 +27,14 @@ bool IsGood(CGameInstance* self)
     return !V_Less(V_Real(Slot(self, VSlot::quality)), kGoodQuality);
 }
 
-void PlaySound(CGameInstance* self, CGameInstance* other, int32_t sound)
-{
-    Call(VFunc::audio_play_sound, self, other, {CValue(static_cast<double>(sound)), CValue(0.0), CValue(0.0)});
-}
-
-void Shadowed(CGameInstance* self, CGameInstance* other, double x, double y, const CValue& text, double colour)
-{
-    CallScript(cvl_Script_draw_text_shadow, self, other, {CValue(x), CValue(y), text, CValue(colour)});
-}
-
 void SpellTooltip(CGameInstance* self, CGameInstance* other, double x0, double y0)
 {
     const CValue name = Call(VFunc::string, self, other, {CValue(Slot(self, VSlot::name))});
     CValue line("Spell: ");
     V_AddAssign(line.Value(), name.Value());
-    Shadowed(self, other, x0 - 16, y0, line, kFuchsia);
-    Shadowed(self, other, x0 - 16, y0 + 20, Call(VFunc::string, self, other, {CValue(Slot(self, VSlot::type))}),
-             kWhite);
+    ShadowedText(self, other, x0 - 16, y0, line, kFuchsia);
+    ShadowedText(self, other, x0 - 16, y0 + 20, Call(VFunc::string, self, other, {CValue(Slot(self, VSlot::type))}),
+                 VColour::white);
 }
 
 // One compared bonus: its icon, and the difference in the colour getColVal gives it.
@@ -71,13 +62,13 @@ void ItemTooltip(CGameInstance* self, CGameInstance* other, double x0, double y0
     for (int32_t q = 1; q <= 4; ++q)
         if (V_Equal(V_Real(Slot(self, VSlot::quality)), q))
             colour = kQualityColours[q - 1];
-    Shadowed(self, other, x0 - 16, y0, CValue(Slot(self, VSlot::name)), colour);
-    Shadowed(self, other, x0 - 16, y0 + 10, CValue(Slot(self, VSlot::txt)), kWhite);
+    ShadowedText(self, other, x0 - 16, y0, CValue(Slot(self, VSlot::name)), colour);
+    ShadowedText(self, other, x0 - 16, y0 + 10, CValue(Slot(self, VSlot::txt)), VColour::white);
     double frame = 0;
     for (const Comparison& compare : kComparisons) {
         const double difference = V_Real(ItemCell(id, compare.row)) - V_Real(ItemCell(worn, compare.row));
         const CValue numberColour = CallScript(cvl_Script_getColVal, self, other, {CValue(difference)});
-        Shadowed(self, other, x0 + compare.numberX, y0 + compare.numberY, CValue(difference), numberColour.Real());
+        ShadowedText(self, other, x0 + compare.numberX, y0 + compare.numberY, CValue(difference), numberColour.Real());
         Call(VFunc::draw_sprite, self, other,
              {CValue(static_cast<double>(VSprite::spr_compare_icons)), CValue(frame),
               CValue(x0 + compare.numberX - 16), CValue(y0 + compare.numberY)});
@@ -92,7 +83,7 @@ void cvl_Object_LOOT_Create_0(CGameInstance* self, CGameInstance* other)
     BuiltinSet(self, VName::image_speed, -1, CValue(0.0));
     SetSlot(self, VSlot::draw, 0.0);
     SetSlot(self, VSlot::spell, 0.0);
-    PlaySound(self, other, VSound::snd_loot);
+    Attack_Sound(self, other, VSound::snd_loot);
 }
 
 void cvl_Object_LOOT_Destroy_0(CGameInstance* self, CGameInstance* other)
@@ -141,7 +132,7 @@ void cvl_Object_LOOT_Other_8(CGameInstance* self, CGameInstance* other)
         return;
     SetSlot(self, VSlot::flip, 0.0);
     if (IsGood(self))
-        PlaySound(self, other, VSound::snd_good_drop);
+        Attack_Sound(self, other, VSound::snd_good_drop);
 }
 
 void cvl_Object_LOOT_Draw_64(CGameInstance* self, CGameInstance* other)
@@ -163,5 +154,5 @@ void cvl_Object_LOOT_Draw_0(CGameInstance* self, CGameInstance* /*other*/)
                           Game_Trunc(BuiltinGet(self, VName::image_index).Real()),
                           static_cast<float>(BuiltinGet(self, VName::x).Real()),
                           static_cast<float>(BuiltinGet(self, VName::y).Real()), 1, 1,
-                          static_cast<float>(BuiltinGet(self, VName::image_angle).Real()), kWhite, 1);
+                          static_cast<float>(BuiltinGet(self, VName::image_angle).Real()), VColour::white, 1);
 }

@@ -4,10 +4,10 @@
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
+#include "Veldora_Constants.h"
 #include "Veldora_SpellSlots.h"
 
 namespace {
-constexpr int32_t kKeyOne = 49;
 constexpr int32_t kKeyQ = 81;
 constexpr double kPlacedCooldown = 60;
 constexpr double kSlotGap = 32;

@@ -4,10 +4,10 @@
 #include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 
 namespace {
 
-constexpr int32_t kWhite = 16777215;
 constexpr int32_t kImageFrame = -1;  // the instance's own image_index, truncated
 
 void DrawAt(CGameInstance* self, CGameInstance* other, double x, double y, double yscale, int32_t colour)
@@ -86,7 +86,7 @@ void cvl_Object_actor_Draw_0(CGameInstance* self, CGameInstance* other)
     const double x = BuiltinReal(self, VName::x);
     const double y = BuiltinReal(self, VName::y);
     if (!SlotSet(self, VSlot::ischampion)) {
-        DrawAt(self, other, x, y, 1, kWhite);
+        DrawAt(self, other, x, y, 1, VColour::white);
         return;
     }
     // The aura: a copy in the champion's colour, shifted by -2 to 2 pixels anew every frame.
@@ -94,5 +94,5 @@ void cvl_Object_actor_Draw_0(CGameInstance* self, CGameInstance* other)
     const double auraX = x + static_cast<double>(Math_Irandom(4)) - 2;
     const double auraY = y + static_cast<double>(Math_Irandom(4)) - 2;
     DrawAt(self, other, auraX, auraY, yscale, static_cast<int32_t>(SlotReal(self, VSlot::champcol)));
-    DrawAt(self, other, x, y, yscale, kWhite);
+    DrawAt(self, other, x, y, yscale, VColour::white);
 }

@@ -7,7 +7,7 @@ namespace {
 constexpr double kAnimation = 0.8;
 constexpr double kStand = 30;
 constexpr double kFadeStep = 0.1;
-constexpr double kPush = 3;
+constexpr double kFrostBlitzPush = 3;
 }  // namespace
 
 void cvl_Object_o_frost_blitz_Create_0(CGameInstance* self, CGameInstance*)
@@ -38,7 +38,7 @@ void cvl_Object_o_frost_blitz_Step_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_o_frost_blitz_Other_10(CGameInstance* self, CGameInstance*)
 {
-    Spell_HitEnemies(self, SlotReal(self, VSlot::dmg), SlotSet(self, VSlot::knock) ? kPush : 0);
+    Spell_HitEnemies(self, SlotReal(self, VSlot::dmg), SlotSet(self, VSlot::knock) ? kFrostBlitzPush : 0);
 }
 
 void cvl_Object_o_frost_blitz_Other_7(CGameInstance* self, CGameInstance*)

@@ -3,12 +3,12 @@
 #include "Veldora_Pickup.h"
 
 namespace {
-constexpr PickupKind kKind = {VGlobal::p_healthdrop, VSlot::hp, VSlot::maxhp};
+constexpr PickupKind kHealthDrop = {VGlobal::p_healthdrop, VSlot::hp, VSlot::maxhp};
 }
 
 void cvl_Object_o_healthdrop_Create_0(CGameInstance* self, CGameInstance* other)
 {
-    Pickup_Create(self, other, kKind);
+    Pickup_Create(self, other, kHealthDrop);
 }
 
 void cvl_Object_o_healthdrop_Destroy_0(CGameInstance* self, CGameInstance* other)
@@ -23,5 +23,5 @@ void cvl_Object_o_healthdrop_Step_0(CGameInstance* self, CGameInstance* other)
 
 void cvl_Object_o_healthdrop_Collision_0(CGameInstance* self, CGameInstance* other)
 {
-    Pickup_Touch(self, other, kKind);
+    Pickup_Touch(self, other, kHealthDrop);
 }

@@ -3,12 +3,12 @@
 #include "Veldora_Pickup.h"
 
 namespace {
-constexpr PickupKind kKind = {VGlobal::p_manadrop, VSlot::mana, VSlot::maxmana};
+constexpr PickupKind kManaDrop = {VGlobal::p_manadrop, VSlot::mana, VSlot::maxmana};
 }
 
 void cvl_Object_o_manadrop_Create_0(CGameInstance* self, CGameInstance* other)
 {
-    Pickup_Create(self, other, kKind);
+    Pickup_Create(self, other, kManaDrop);
 }
 
 void cvl_Object_o_manadrop_Destroy_0(CGameInstance* self, CGameInstance* other)
@@ -23,5 +23,5 @@ void cvl_Object_o_manadrop_Step_0(CGameInstance* self, CGameInstance* other)
 
 void cvl_Object_o_manadrop_Collision_0(CGameInstance* self, CGameInstance* other)
 {
-    Pickup_Touch(self, other, kKind);
+    Pickup_Touch(self, other, kManaDrop);
 }

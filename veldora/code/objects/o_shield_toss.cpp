@@ -3,17 +3,15 @@
 // or 120 frames without a strike end it. The Wrecking Ball makes a strike hit all it overlaps.
 #include "Veldora_Binding.h"
 
+#include "Veldora_Colours.h"
 #include "Veldora_SpellHit.h"
 
-namespace {
+namespace o_shield_toss {
 constexpr double kLife = 120;
 constexpr double kSpin = 20;
 constexpr double kSpeed = 10;
 constexpr double kReach = 999;
-constexpr double kNoone = -4;
-constexpr int32_t kTurn = 360;
 constexpr double kLift = 8;
-constexpr int32_t kWhite = 0xFFFFFF;
 static_assert(VObject::enemy == 12 && VObject::WALL == 14, "collision events 12 and 14 are enemy and WALL");
 
 // The enemy nearest to `struck` other than it, within the reach; noone when none.
@@ -49,7 +47,7 @@ void Bounce(CGameInstance* self, double target)
     SetSlot(shield, VSlot::hit, CValue(Slot(self, VSlot::hit)));
     double direction = 0;
     if (V_Equal(target, kNoone)) {
-        direction = static_cast<double>(Math_Irandom(kTurn));
+        direction = static_cast<double>(Math_Irandom(kFullTurn));
     } else {
         const auto id = static_cast<int32_t>(target);
         direction = Math_PointDirection(static_cast<float>(BuiltinReal(shield, VName::x)),
@@ -65,11 +63,11 @@ void Bounce(CGameInstance* self, double target)
     SetSlot(shield, VSlot::papi, CValue(Slot(self, VSlot::papi)));
     SetSlot(shield, VSlot::AE, CValue(Slot(self, VSlot::AE)));
 }
-}  // namespace
+}  // namespace o_shield_toss
 
 void cvl_Object_o_shield_toss_Create_0(CGameInstance* self, CGameInstance*)
 {
-    BuiltinSetReal(self, VName::alarm, kLife, 0);
+    BuiltinSetReal(self, VName::alarm, o_shield_toss::kLife, 0);
     Spell_MakeEmitter(self);
 }
 
@@ -85,7 +83,7 @@ void cvl_Object_o_shield_toss_Alarm_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_o_shield_toss_Step_0(CGameInstance* self, CGameInstance*)
 {
-    BuiltinSetReal(self, VName::image_angle, BuiltinReal(self, VName::image_angle) + kSpin);
+    BuiltinSetReal(self, VName::image_angle, BuiltinReal(self, VName::image_angle) + o_shield_toss::kSpin);
     Spell_EmitAt(self, VGlobal::p_shieldtoss, BuiltinReal(self, VName::x), BuiltinReal(self, VName::y), 1);
 }
 
@@ -113,7 +111,7 @@ void cvl_Object_o_shield_toss_Collision_12(CGameInstance* self, CGameInstance* o
     }
     SetSlot(self, VSlot::hit, touched);
     if (V_Less(0.0, SlotReal(self, VSlot::bounces)))
-        Bounce(self, BounceTarget(self, other));
+        o_shield_toss::Bounce(self, o_shield_toss::BounceTarget(self, other));
     Game_InstanceDestroy(self);
 }
 
@@ -122,6 +120,6 @@ void cvl_Object_o_shield_toss_Draw_0(CGameInstance* self, CGameInstance*)
     Graphic_DrawSpriteExt(self, static_cast<int32_t>(BuiltinReal(self, VName::sprite_index)),
                           static_cast<int32_t>(BuiltinReal(self, VName::image_index)),
                           static_cast<float>(BuiltinReal(self, VName::x)),
-                          static_cast<float>(BuiltinReal(self, VName::y) - kLift), 1, 1,
-                          static_cast<float>(BuiltinReal(self, VName::image_angle)), kWhite, 1);
+                          static_cast<float>(BuiltinReal(self, VName::y) - o_shield_toss::kLift), 1, 1,
+                          static_cast<float>(BuiltinReal(self, VName::image_angle)), VColour::white, 1);
 }

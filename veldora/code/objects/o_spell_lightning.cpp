@@ -4,7 +4,7 @@
 #include "Veldora_Lightning.h"
 #include "Veldora_SpellHit.h"
 
-namespace {
+namespace o_spell_lightning {
 constexpr double kLife = 60;
 constexpr double kDepth = -10000;
 constexpr double kLift = 8;
@@ -34,7 +34,7 @@ void Strand(CGameInstance* self, double basex, double basey, double len, double 
                                : Math_PointDirection(F(px), F(py), F(endx), F(endy));
     }
 }
-}  // namespace
+}  // namespace o_spell_lightning
 
 void cvl_Object_o_spell_lightning_Create_0(CGameInstance* self, CGameInstance*)
 {
@@ -42,8 +42,8 @@ void cvl_Object_o_spell_lightning_Create_0(CGameInstance* self, CGameInstance*)
     SetSlot(self, VSlot::tarx, BuiltinReal(self, VName::x));
     SetSlot(self, VSlot::tary, BuiltinReal(self, VName::y));
     SetSlot(self, VSlot::dir, 0.0);
-    BuiltinSetReal(self, VName::alarm, kLife, 0);
-    BuiltinSetReal(self, VName::depth, kDepth);
+    BuiltinSetReal(self, VName::alarm, o_spell_lightning::kLife, 0);
+    BuiltinSetReal(self, VName::depth, o_spell_lightning::kDepth);
 }
 
 void cvl_Object_o_spell_lightning_Alarm_0(CGameInstance* self, CGameInstance*)
@@ -57,19 +57,22 @@ void cvl_Object_o_spell_lightning_Step_0(CGameInstance* self, CGameInstance* oth
     const auto target = static_cast<int32_t>(SlotReal(self, VSlot::target));
     if (Game_InstanceExists(self, other, target)) {
         SetSlot(self, VSlot::tarx, BuiltinGetOn(target, VName::x));
-        SetSlot(self, VSlot::tary, BuiltinGetOn(target, VName::y).Real() - kLift);
+        SetSlot(self, VSlot::tary, BuiltinGetOn(target, VName::y).Real() - o_spell_lightning::kLift);
     }
     const auto base = static_cast<int32_t>(SlotReal(self, VSlot::base));
     if (Game_InstanceExists(self, other, base)) {
         SetSlot(self, VSlot::basex, BuiltinGetOn(base, VName::x));
-        SetSlot(self, VSlot::basey, BuiltinGetOn(base, VName::y).Real() - kLift);
+        SetSlot(self, VSlot::basey, BuiltinGetOn(base, VName::y).Real() - o_spell_lightning::kLift);
     }
     const double bx = SlotReal(self, VSlot::basex);
     const double by = SlotReal(self, VSlot::basey);
     const double tx = SlotReal(self, VSlot::tarx);
     const double ty = SlotReal(self, VSlot::tary);
-    SetSlot(self, VSlot::len, Call(VFunc::point_distance, self, other, {CValue(bx), CValue(by), CValue(tx), CValue(ty)}));
-    SetSlot(self, VSlot::dir, static_cast<double>(Math_PointDirection(F(bx), F(by), F(tx), F(ty))));
+    SetSlot(self, VSlot::len,
+            Call(VFunc::point_distance, self, other, {CValue(bx), CValue(by), CValue(tx), CValue(ty)}));
+    SetSlot(self, VSlot::dir,
+            static_cast<double>(Math_PointDirection(o_spell_lightning::F(bx), o_spell_lightning::F(by),
+                                                    o_spell_lightning::F(tx), o_spell_lightning::F(ty))));
     BuiltinSetReal(self, VName::x, bx);
     BuiltinSetReal(self, VName::y, by);
 }
@@ -85,7 +88,7 @@ void cvl_Object_o_spell_lightning_Draw_0(CGameInstance* self, CGameInstance*)
         Game_InstanceDestroy(self);
         return;
     }
-    for (int32_t strand = 0; strand < kStrands; ++strand)
-        Strand(self, SlotReal(self, VSlot::basex), SlotReal(self, VSlot::basey), SlotReal(self, VSlot::len),
-               SlotReal(self, VSlot::dir));
+    for (int32_t strand = 0; strand < o_spell_lightning::kStrands; ++strand)
+        o_spell_lightning::Strand(self, SlotReal(self, VSlot::basex), SlotReal(self, VSlot::basey),
+                                  SlotReal(self, VSlot::len), SlotReal(self, VSlot::dir));
 }

@@ -5,16 +5,14 @@
 #include "Veldora_SpellHit.h"
 
 namespace {
-constexpr double kPush = 5;
-constexpr double kLife = 60;
+constexpr double kSlamPush = 5;
+constexpr double kSlamLife = 60;
 constexpr double kJamLife = 120;
 constexpr double kFirstBlow = 30;
 constexpr double kBlowInterval = 15;
 constexpr double kBurstInterval = 40;
 constexpr double kBlow = 1;
 constexpr double kHalf = 3;
-constexpr double kShapeRectangle = 0;
-constexpr double kDistrLinear = 0;
 
 void Burst(CGameInstance* self, VGlobal::Id type, double count)
 {
@@ -54,7 +52,7 @@ void cvl_Object_o_spell_slam_Alarm_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_o_spell_slam_Other_10(CGameInstance* self, CGameInstance*)
 {
-    Spell_HitEnemies(self, SlotReal(self, VSlot::dmg), kPush);
+    Spell_HitEnemies(self, SlotReal(self, VSlot::dmg), kSlamPush);
     Burst(self, VGlobal::p_slam2, 1);
     Burst(self, VGlobal::p_slam, 3);
     if (SlotSet(self, VSlot::slamjam)) {
@@ -62,6 +60,6 @@ void cvl_Object_o_spell_slam_Other_10(CGameInstance* self, CGameInstance*)
         BuiltinSetReal(self, VName::alarm, kFirstBlow, 0);
         BuiltinSetReal(self, VName::alarm, kBurstInterval, 2);
     } else {
-        BuiltinSetReal(self, VName::alarm, kLife, 1);
+        BuiltinSetReal(self, VName::alarm, kSlamLife, 1);
     }
 }

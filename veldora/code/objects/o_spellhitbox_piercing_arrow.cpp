@@ -6,12 +6,12 @@
 #include "Veldora_Code.h"
 
 namespace {
-constexpr double kPush = 8;
+constexpr double kPiercingArrowPush = 8;
 }
 
 void cvl_Object_o_spellhitbox_piercing_arrow_Other_10(CGameInstance* self, CGameInstance* other)
 {
     if (BuiltinReal(self, VName::image_xscale) > 0)
-        Attack_HitAll(self, other, VObject::enemy, SlotSet(self, VSlot::knock) ? kPush : kNoPush);
+        Attack_HitAll(self, other, VObject::enemy, SlotSet(self, VSlot::knock) ? kPiercingArrowPush : kNoPush);
     Game_InstanceDestroy(self);
 }

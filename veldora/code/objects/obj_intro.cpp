@@ -2,6 +2,8 @@
 // for a moment once complete; then the menu. Any key goes to the menu at once.
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
+#include "Veldora_Constants.h"
 
 namespace {
 
@@ -20,9 +22,7 @@ constexpr const char* kIntroLines[] = {
 constexpr int32_t kIntroLineCount = sizeof(kIntroLines) / sizeof(kIntroLines[0]);
 constexpr double kTypingSpeed = 0.4;  // characters a frame
 constexpr double kHoldFrames = 90;    // a finished line stays this long
-constexpr double kAnyKey = 1;         // vk_anykey
 constexpr double kWrapWidth = 450;
-constexpr double kWhite = 16777215;
 constexpr int32_t kAlignCentre = 1;
 
 void GoToMenu(CGameInstance* self, CGameInstance* other)
@@ -85,5 +85,5 @@ void cvl_Object_obj_intro_Draw_64(CGameInstance* self, CGameInstance* other)
     const double x = BuiltinGet(self, VName::view_wview, 0).Real() / 2;
     const double y = BuiltinGet(self, VName::view_hview, 0).Real() / 2;
     CallScript(cvl_Script_draw_text_shadow_ext, self, other,
-               {CValue(x), CValue(y), CValue(Slot(self, VSlot::str)), CValue(kWhite), CValue(kWrapWidth)});
+               {CValue(x), CValue(y), CValue(Slot(self, VSlot::str)), CValue(VColour::white), CValue(kWrapWidth)});
 }

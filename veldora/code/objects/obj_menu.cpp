@@ -2,8 +2,10 @@
 // each with its sound; the arrow keys with Space or Enter, or the mouse, choose "Remember" (a
 // run), "Controls" (the controls screen) or "Forget" (the end of the program).
 #include "Veldora_Binding.h"
+#include "Veldora_Attack.h"
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
+#include "Veldora_Constants.h"
 
 namespace {
 constexpr int32_t kEntries = 3;
@@ -18,12 +20,10 @@ constexpr double kEntriesStart = -400;
 constexpr double kEntriesSlide = 20;
 constexpr double kSlideDelay = 40;
 
-constexpr int32_t kAnyKey = 1;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kSpace = 32;
-constexpr int32_t kUp = 38;
-constexpr int32_t kDown = 40;
-constexpr double kLeftButton = 1;
+constexpr int32_t kKeyUp = 38;
+constexpr int32_t kKeyDown = 40;
 
 // The band in which the mouse hovers and clicks the entries (the right edge is the view's width
 // less the margin).
@@ -49,11 +49,6 @@ constexpr ControlsLine kControlsLines[] = {
 };
 constexpr double kReturnY = 260;
 constexpr char kReturnText[] = "Press The Any Key to Return to Menu";
-
-void PlaySound(CGameInstance* self, CGameInstance* other, int32_t sound)
-{
-    Call(VFunc::audio_play_sound, self, other, {CValue(static_cast<double>(sound)), CValue(0.0), CValue(0.0)});
-}
 
 bool True(CGameInstance* self, VSlot::Id slot)
 {
@@ -82,9 +77,9 @@ bool MouseInBand(CGameInstance* self, double mouseX, double mouseY)
 void KeyInput(CGameInstance* self, CGameInstance* other)
 {
     ScriptValue& position = Slot(self, VSlot::menuPos);
-    if (Interaction_KeyboardCheckPressed(kDown))
+    if (Interaction_KeyboardCheckPressed(kKeyDown))
         V_AddAssign(position, 1.0);
-    if (Interaction_KeyboardCheckPressed(kUp))
+    if (Interaction_KeyboardCheckPressed(kKeyUp))
         V_SubAssign(position, 1.0);
     if (!V_Less(V_Real(position), kEntries))
         V_Set(position, 0.0);
@@ -179,13 +174,13 @@ void cvl_Object_obj_menu_Step_0(CGameInstance* self, CGameInstance* other)
         V_AddAssign(Slot(self, VSlot::xpos), kEntriesSlide);
     } else if (!True(self, VSlot::sndMenu)) {
         SetSlot(self, VSlot::sndMenu, 1.0);
-        PlaySound(self, other, VSound::snd_menublam);
+        Attack_Sound(self, other, VSound::snd_menublam);
     }
     if (V_Less(0, V_Real(Slot(self, VSlot::ypos)))) {
         V_SubAssign(Slot(self, VSlot::ypos), kTitleRise);
     } else if (!True(self, VSlot::sndTitle)) {
         SetSlot(self, VSlot::sndTitle, 1.0);
-        PlaySound(self, other, VSound::snd_titleblam);
+        Attack_Sound(self, other, VSound::snd_titleblam);
     }
     if (True(self, VSlot::drawControls)) {
         // The controls screen is left on a key that goes down after the step that opened it, so
@@ -196,7 +191,7 @@ void cvl_Object_obj_menu_Step_0(CGameInstance* self, CGameInstance* other)
         KeyInput(self, other);
         MouseInput(self, other);
         if (!V_Equal(Slot(self, VSlot::menuPos), previous.Value()))
-            PlaySound(self, other, VSound::snd_menublip);
+            Attack_Sound(self, other, VSound::snd_menublip);
     }
 }
 

@@ -3,13 +3,11 @@
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
+#include "Veldora_Constants.h"
 
 namespace {
-constexpr double kReach = 48;
+constexpr double kPortalReach = 48;
 constexpr double kPromptRise = 48;
-constexpr int32_t kKeyE = 69;
-constexpr int32_t kBlendNormal = 0;
-constexpr int32_t kBlendAdd = 1;
 constexpr float kGlowAlpha = 0.8f;
 constexpr char kPrompt[] = "Press E to enter the next memory";
 
@@ -23,7 +21,7 @@ bool PlayerNear(CGameInstance* self, CGameInstance* other, double x, double y)
     const CValue distance = Call(VFunc::point_distance, self, other,
                                  {CValue(x), CValue(y), BuiltinGetOn(VObject::obj_player, VName::x),
                                   BuiltinGetOn(VObject::obj_player, VName::y)});
-    return !V_Less(kReach, distance.Real());
+    return !V_Less(kPortalReach, distance.Real());
 }
 
 }  // namespace

@@ -6,17 +6,17 @@
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
+#include "Veldora_Constants.h"
 
-namespace {
+namespace spell_explosive_shot {
 constexpr double kBonus = 10;
 constexpr double kLifetime = 120;
 constexpr double kSpeed = 10;
 constexpr double kCooldownSeconds = 6;
 constexpr double kCost = 6;
 constexpr double kExplobow = 28;
-constexpr double kRed = 255;
 constexpr int32_t kFragments = 3;
-constexpr int32_t kFullTurn = 360;
 constexpr double kFragmentLife = 5;
 constexpr double kRadius = 32;
 constexpr double kFireHalf = 16;
@@ -79,17 +79,17 @@ void Explode(CGameInstance* self, CGameInstance* other)
     Game_InstanceDestroy(self);
 }
 
-}  // namespace
+}  // namespace spell_explosive_shot
 
 void cvl_Object_spell_explosive_shot_Create_0(CGameInstance* self, CGameInstance* other)
 {
-    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::rangedmg) + kBonus);
-    BuiltinSetReal(self, VName::alarm, kLifetime, 0);
+    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::rangedmg) + spell_explosive_shot::kBonus);
+    BuiltinSetReal(self, VName::alarm, spell_explosive_shot::kLifetime, 0);
     Attack_Aim(self, BuiltinReal(self, VName::mouse_x), BuiltinReal(self, VName::mouse_y));
-    BuiltinSetReal(self, VName::speed, kSpeed);
-    SetSlot(self, VSlot::cooldown, kCooldownSeconds * BuiltinReal(self, VName::room_speed));
+    BuiltinSetReal(self, VName::speed, spell_explosive_shot::kSpeed);
+    SetSlot(self, VSlot::cooldown, spell_explosive_shot::kCooldownSeconds * BuiltinReal(self, VName::room_speed));
     SetSlot(self, VSlot::myemitter, Attack_EmitterCreate(self, other));
-    SetSlot(self, VSlot::cost, kCost);
+    SetSlot(self, VSlot::cost, spell_explosive_shot::kCost);
 }
 
 void cvl_Object_spell_explosive_shot_Destroy_0(CGameInstance* self, CGameInstance* other)
@@ -101,26 +101,26 @@ void cvl_Object_spell_explosive_shot_Alarm_1(CGameInstance* /*self*/, CGameInsta
 
 void cvl_Object_spell_explosive_shot_Alarm_0(CGameInstance* self, CGameInstance* other)
 {
-    Explode(self, other);
+    spell_explosive_shot::Explode(self, other);
 }
 
 void cvl_Object_spell_explosive_shot_Step_0(CGameInstance* self, CGameInstance* other)
 {
-    Attack_ArrowTrail(self, other, CValue(Slot(self, VSlot::myemitter)), kRed);
+    Attack_ArrowTrail(self, other, CValue(Slot(self, VSlot::myemitter)), VColour::red);
 }
 
 void cvl_Object_spell_explosive_shot_Collision_14(CGameInstance* self, CGameInstance* other)
 {
-    Explode(self, other);
+    spell_explosive_shot::Explode(self, other);
 }
 
 void cvl_Object_spell_explosive_shot_Collision_12(CGameInstance* self, CGameInstance* other)
 {
-    Explode(self, other);
+    spell_explosive_shot::Explode(self, other);
 }
 
 void cvl_Object_spell_explosive_shot_Other_10(CGameInstance* self, CGameInstance* other)
 {
-    SetSlot(self, VSlot::child, Attack_PlayerWields(self, other, kExplobow) ? 0.0 : 1.0);
+    SetSlot(self, VSlot::child, Attack_PlayerWields(self, other, spell_explosive_shot::kExplobow) ? 0.0 : 1.0);
     Attack_Sound(self, other, VSound::snd_exploshot);
 }

@@ -2,7 +2,7 @@
 // frames, radius 16 to 96; the last ring has no diagonal shards.
 #include "Veldora_SpellHit.h"
 
-namespace {
+namespace spell_frost_blitz {
 constexpr double kBonus = 3;
 constexpr double kCooldownSeconds = 7;
 constexpr double kCost = 8;
@@ -16,44 +16,44 @@ void RaiseShard(CGameInstance* self, double x, double y)
 {
     Spell_RaisePart(self, x, y, VObject::o_frost_blitz, {VSlot::papi, VSlot::dmg, VSlot::knock});
 }
-}  // namespace
+}  // namespace spell_frost_blitz
 
 void cvl_Object_spell_frost_blitz_Create_0(CGameInstance* self, CGameInstance*)
 {
     // The rings centre on the caster's own position, not 8 pixels above it.
     BuiltinSetReal(self, VName::y, BuiltinReal(self, VName::y) + 8);
-    SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, VSlot::magicdmg).Real() + kBonus);
-    SetSlot(self, VSlot::cooldown, Spell_RoomSpeed(self) * kCooldownSeconds);
-    SetSlot(self, VSlot::cost, kCost);
+    SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, VSlot::magicdmg).Real() + spell_frost_blitz::kBonus);
+    SetSlot(self, VSlot::cooldown, Spell_RoomSpeed(self) * spell_frost_blitz::kCooldownSeconds);
+    SetSlot(self, VSlot::cost, spell_frost_blitz::kCost);
 }
 
 void cvl_Object_spell_frost_blitz_Alarm_0(CGameInstance* self, CGameInstance*)
 {
     const double r = SlotReal(self, VSlot::r);
-    if (r > kLast) {
+    if (r > spell_frost_blitz::kLast) {
         Game_InstanceDestroy(self);
         return;
     }
     Spell_PlaySound(self, VSound::snd_frostblitz);
     const double x = BuiltinReal(self, VName::x);
     const double y = BuiltinReal(self, VName::y);
-    RaiseShard(self, x + r, y);
-    RaiseShard(self, x - r, y);
-    RaiseShard(self, x, y + r);
-    RaiseShard(self, x, y - r);
-    if (r < kLast) {
-        RaiseShard(self, x + r, y + r);
-        RaiseShard(self, x - r, y + r);
-        RaiseShard(self, x + r, y - r);
-        RaiseShard(self, x - r, y - r);
+    spell_frost_blitz::RaiseShard(self, x + r, y);
+    spell_frost_blitz::RaiseShard(self, x - r, y);
+    spell_frost_blitz::RaiseShard(self, x, y + r);
+    spell_frost_blitz::RaiseShard(self, x, y - r);
+    if (r < spell_frost_blitz::kLast) {
+        spell_frost_blitz::RaiseShard(self, x + r, y + r);
+        spell_frost_blitz::RaiseShard(self, x - r, y + r);
+        spell_frost_blitz::RaiseShard(self, x + r, y - r);
+        spell_frost_blitz::RaiseShard(self, x - r, y - r);
     }
-    SetSlot(self, VSlot::r, r + kStep);
-    BuiltinSetReal(self, VName::alarm, kInterval, 0);
+    SetSlot(self, VSlot::r, r + spell_frost_blitz::kStep);
+    BuiltinSetReal(self, VName::alarm, spell_frost_blitz::kInterval, 0);
 }
 
 void cvl_Object_spell_frost_blitz_Other_10(CGameInstance* self, CGameInstance*)
 {
-    SetSlot(self, VSlot::r, kStep);
+    SetSlot(self, VSlot::r, spell_frost_blitz::kStep);
     BuiltinSetReal(self, VName::alarm, 1, 0);
-    SetSlot(self, VSlot::knock, Spell_Wields(kIcicleRod) ? 1.0 : 0.0);
+    SetSlot(self, VSlot::knock, Spell_Wields(spell_frost_blitz::kIcicleRod) ? 1.0 : 0.0);
 }

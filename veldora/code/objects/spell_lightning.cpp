@@ -4,22 +4,22 @@
 #include "Veldora_Lightning.h"
 #include "Veldora_SpellHit.h"
 
-namespace {
+namespace spell_lightning {
 constexpr double kCooldown = 300;
 constexpr double kJumps = 10;
 constexpr double kBonus = 3;
 constexpr double kDrop = 0.2;
 constexpr double kLightningRod = 35;
 constexpr double kCost = 7;
-}  // namespace
+}  // namespace spell_lightning
 
 void cvl_Object_spell_lightning_Create_0(CGameInstance* self, CGameInstance*)
 {
-    SetSlot(self, VSlot::cooldown, kCooldown);
-    SetSlot(self, VSlot::jumps, kJumps);
-    SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, VSlot::magicdmg).Real() + kBonus);
-    SetSlot(self, VSlot::dmgdrop, Spell_Wields(kLightningRod) ? 0.0 : kDrop);
-    SetSlot(self, VSlot::cost, kCost);
+    SetSlot(self, VSlot::cooldown, spell_lightning::kCooldown);
+    SetSlot(self, VSlot::jumps, spell_lightning::kJumps);
+    SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, VSlot::magicdmg).Real() + spell_lightning::kBonus);
+    SetSlot(self, VSlot::dmgdrop, Spell_Wields(spell_lightning::kLightningRod) ? 0.0 : spell_lightning::kDrop);
+    SetSlot(self, VSlot::cost, spell_lightning::kCost);
 }
 
 void cvl_Object_spell_lightning_Alarm_0(CGameInstance* self, CGameInstance*)

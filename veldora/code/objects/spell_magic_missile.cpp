@@ -5,18 +5,16 @@
 
 #include "Veldora_SpellHit.h"
 
-namespace {
+namespace spell_magic_missile {
 constexpr double kBonus = 7;
 constexpr double kFlight = 120;
 constexpr double kSpeed = 10;
 constexpr double kCooldownSeconds = 3;
 constexpr double kCost = 5;
-constexpr double kCandyCane = 37;
 constexpr double kBlast = 48;
 constexpr double kBurstSize = 16;
 constexpr double kBurstCount = 8;
 constexpr int32_t kSmaller = 3;
-constexpr int32_t kTurn = 360;
 constexpr double kSmallerFlight = 5;
 
 // Every enemy within the blast and not behind a wall takes the missile's damage.
@@ -56,7 +54,7 @@ void Explode(CGameInstance* self)
                 Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::spell_magic_missile));
             if (small == nullptr)
                 continue;
-            BuiltinSetReal(small, VName::direction, static_cast<double>(Math_Irandom(kTurn)));
+            BuiltinSetReal(small, VName::direction, static_cast<double>(Math_Irandom(kFullTurn)));
             SetSlot(small, VSlot::dmg, std::ceil(SlotReal(self, VSlot::dmg) / 3));
             SetSlot(small, VSlot::child, 1.0);
             SetSlot(small, VSlot::papi, CValue(Slot(self, VSlot::papi)));
@@ -65,19 +63,19 @@ void Explode(CGameInstance* self)
     }
     Game_InstanceDestroy(self);
 }
-}  // namespace
+}  // namespace spell_magic_missile
 
 void cvl_Object_spell_magic_missile_Create_0(CGameInstance* self, CGameInstance*)
 {
-    SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, VSlot::magicdmg).Real() + kBonus);
-    BuiltinSetReal(self, VName::alarm, kFlight, 0);
+    SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, VSlot::magicdmg).Real() + spell_magic_missile::kBonus);
+    BuiltinSetReal(self, VName::alarm, spell_magic_missile::kFlight, 0);
     const double aim = Spell_AimAtMouse(self);
     BuiltinSetReal(self, VName::direction, aim);
-    BuiltinSetReal(self, VName::speed, kSpeed);
+    BuiltinSetReal(self, VName::speed, spell_magic_missile::kSpeed);
     BuiltinSetReal(self, VName::image_angle, aim);
     Spell_MakeEmitter(self);
-    SetSlot(self, VSlot::cooldown, Spell_RoomSpeed(self) * kCooldownSeconds);
-    SetSlot(self, VSlot::cost, kCost);
+    SetSlot(self, VSlot::cooldown, Spell_RoomSpeed(self) * spell_magic_missile::kCooldownSeconds);
+    SetSlot(self, VSlot::cost, spell_magic_missile::kCost);
 }
 
 void cvl_Object_spell_magic_missile_Destroy_0(CGameInstance* self, CGameInstance*)
@@ -89,7 +87,7 @@ void cvl_Object_spell_magic_missile_Alarm_1(CGameInstance*, CGameInstance*) {}
 
 void cvl_Object_spell_magic_missile_Alarm_0(CGameInstance* self, CGameInstance*)
 {
-    Explode(self);
+    spell_magic_missile::Explode(self);
 }
 
 void cvl_Object_spell_magic_missile_Step_0(CGameInstance* self, CGameInstance*)
@@ -101,12 +99,12 @@ void cvl_Object_spell_magic_missile_Step_0(CGameInstance* self, CGameInstance*)
 
 void cvl_Object_spell_magic_missile_Collision_14(CGameInstance* self, CGameInstance*)
 {
-    Explode(self);
+    spell_magic_missile::Explode(self);
 }
 
 void cvl_Object_spell_magic_missile_Collision_12(CGameInstance* self, CGameInstance*)
 {
-    Explode(self);
+    spell_magic_missile::Explode(self);
 }
 
 void cvl_Object_spell_magic_missile_Other_10(CGameInstance* self, CGameInstance*)

@@ -6,7 +6,7 @@
 #include "Veldora_Code.h"
 #include "Veldora_VolleyArrow.h"
 
-namespace {
+namespace spell_multishot {
 constexpr double kSpread = 7.5;
 constexpr double kFanHalf = 15;
 constexpr double kArrows = 5;
@@ -18,18 +18,18 @@ constexpr double kCost = 3;
 constexpr double kJanus = 30;
 constexpr double kBackwards = 180;
 constexpr double kRise = 8;
-}  // namespace
+}  // namespace spell_multishot
 
 void cvl_Object_spell_multishot_Create_0(CGameInstance* self, CGameInstance* other)
 {
-    SetSlot(self, VSlot::shots, kArrows);
-    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::rangedmg) + kBonus);
-    BuiltinSetReal(self, VName::alarm, kLimit, 0);
-    BuiltinSetReal(self, VName::alarm, kDelay, 1);
+    SetSlot(self, VSlot::shots, spell_multishot::kArrows);
+    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::rangedmg) + spell_multishot::kBonus);
+    BuiltinSetReal(self, VName::alarm, spell_multishot::kLimit, 0);
+    BuiltinSetReal(self, VName::alarm, spell_multishot::kDelay, 1);
     Attack_Aim(self, BuiltinReal(self, VName::mouse_x), BuiltinReal(self, VName::mouse_y));
-    BuiltinSetReal(self, VName::direction, BuiltinReal(self, VName::direction) + kFanHalf);
-    SetSlot(self, VSlot::cooldown, kCooldownSeconds * BuiltinReal(self, VName::room_speed));
-    SetSlot(self, VSlot::cost, kCost);
+    BuiltinSetReal(self, VName::direction, BuiltinReal(self, VName::direction) + spell_multishot::kFanHalf);
+    SetSlot(self, VSlot::cooldown, spell_multishot::kCooldownSeconds * BuiltinReal(self, VName::room_speed));
+    SetSlot(self, VSlot::cost, spell_multishot::kCost);
 }
 
 void cvl_Object_spell_multishot_Alarm_1(CGameInstance* self, CGameInstance* other)
@@ -41,8 +41,8 @@ void cvl_Object_spell_multishot_Alarm_1(CGameInstance* self, CGameInstance* othe
         const double direction = BuiltinReal(self, VName::direction);
         VolleyArrow_Fire(self, other, x, y, direction, false);
         if (SlotSet(self, VSlot::mirror))
-            VolleyArrow_Fire(self, other, x, y, direction - kBackwards, false);
-        BuiltinSetReal(self, VName::direction, direction - kSpread);
+            VolleyArrow_Fire(self, other, x, y, direction - spell_multishot::kBackwards, false);
+        BuiltinSetReal(self, VName::direction, direction - spell_multishot::kSpread);
     }
     Game_InstanceDestroy(self);
 }
@@ -54,7 +54,7 @@ void cvl_Object_spell_multishot_Alarm_0(CGameInstance* self, CGameInstance* /*ot
 
 void cvl_Object_spell_multishot_Step_2(CGameInstance* self, CGameInstance* other)
 {
-    Attack_RideOnCaster(self, other, kRise);
+    Attack_RideOnCaster(self, other, spell_multishot::kRise);
 }
 
 void cvl_Object_spell_multishot_Collision_14(CGameInstance* self, CGameInstance* /*other*/)
@@ -64,6 +64,6 @@ void cvl_Object_spell_multishot_Collision_14(CGameInstance* self, CGameInstance*
 
 void cvl_Object_spell_multishot_Other_10(CGameInstance* self, CGameInstance* other)
 {
-    SetSlot(self, VSlot::mirror, Attack_PlayerWields(self, other, kJanus) ? 1.0 : 0.0);
+    SetSlot(self, VSlot::mirror, Attack_PlayerWields(self, other, spell_multishot::kJanus) ? 1.0 : 0.0);
     Attack_Sound(self, other, VSound::snd_multishot);
 }

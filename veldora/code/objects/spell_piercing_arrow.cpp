@@ -5,9 +5,11 @@
 #include "Veldora_Actor.h"
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
+#include "Veldora_Constants.h"
 #include "Veldora_WallReach.h"
 
-namespace {
+namespace spell_piercing_arrow {
 constexpr double kSpeed = 20;
 constexpr double kBonus = 4;
 constexpr double kLifetime = 120;
@@ -15,24 +17,21 @@ constexpr double kCooldownSeconds = 5;
 constexpr double kCost = 6;
 constexpr double kReach = 256;
 constexpr double kPowerbow = 29;
-constexpr double kWhite = 16777215;
 constexpr double kWindHalf = 16;
-constexpr double kShapeRectangle = 0;
-constexpr double kDistrLinear = 0;
 // The hit box's sprite is 2 pixels long.
 constexpr double kHitboxScale = 0.5;
-}  // namespace
+}  // namespace spell_piercing_arrow
 
 void cvl_Object_spell_piercing_arrow_Create_0(CGameInstance* self, CGameInstance* other)
 {
-    BuiltinSetReal(self, VName::speed, kSpeed);
+    BuiltinSetReal(self, VName::speed, spell_piercing_arrow::kSpeed);
     Attack_Aim(self, BuiltinReal(self, VName::mouse_x), BuiltinReal(self, VName::mouse_y));
-    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::rangedmg) + kBonus);
-    BuiltinSetReal(self, VName::alarm, kLifetime, 0);
-    SetSlot(self, VSlot::cooldown, kCooldownSeconds * BuiltinReal(self, VName::room_speed));
+    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::rangedmg) + spell_piercing_arrow::kBonus);
+    BuiltinSetReal(self, VName::alarm, spell_piercing_arrow::kLifetime, 0);
+    SetSlot(self, VSlot::cooldown, spell_piercing_arrow::kCooldownSeconds * BuiltinReal(self, VName::room_speed));
     SetSlot(self, VSlot::myemitter, Attack_EmitterCreate(self, other));
     SetSlot(self, VSlot::myemitterWind, Attack_EmitterCreate(self, other));
-    SetSlot(self, VSlot::cost, kCost);
+    SetSlot(self, VSlot::cost, spell_piercing_arrow::kCost);
 }
 
 void cvl_Object_spell_piercing_arrow_Destroy_0(CGameInstance* self, CGameInstance* other)
@@ -51,11 +50,12 @@ void cvl_Object_spell_piercing_arrow_Step_0(CGameInstance* self, CGameInstance* 
 {
     const double x = BuiltinReal(self, VName::x);
     const double y = BuiltinReal(self, VName::y);
-    Attack_ArrowTrail(self, other, CValue(Slot(self, VSlot::myemitter)), kWhite);
+    Attack_ArrowTrail(self, other, CValue(Slot(self, VSlot::myemitter)), VColour::white);
     const CValue wind(Slot(self, VSlot::myemitterWind));
     Call(VFunc::part_emitter_region, self, other,
-         {CValue(Global(VGlobal::ps_spell)), wind, CValue(x - kWindHalf), CValue(x + kWindHalf),
-          CValue(y - kWindHalf), CValue(y + kWindHalf), CValue(kShapeRectangle), CValue(kDistrLinear)});
+         {CValue(Global(VGlobal::ps_spell)), wind, CValue(x - spell_piercing_arrow::kWindHalf),
+          CValue(x + spell_piercing_arrow::kWindHalf), CValue(y - spell_piercing_arrow::kWindHalf),
+          CValue(y + spell_piercing_arrow::kWindHalf), CValue(kShapeRectangle), CValue(kDistrLinear)});
     Attack_Burst(self, other, wind, VGlobal::p_piercing, 1);
 }
 
@@ -70,14 +70,14 @@ void cvl_Object_spell_piercing_arrow_Other_10(CGameInstance* self, CGameInstance
     const double x = BuiltinReal(self, VName::x);
     const double y = BuiltinReal(self, VName::y);
     const double direction = BuiltinReal(self, VName::direction);
-    const double reach = WallReach(self, other, x, y, direction, kReach);
-    SetSlot(self, VSlot::knock, Attack_PlayerWields(self, other, kPowerbow) ? 1.0 : 0.0);
+    const double reach = WallReach(self, other, x, y, direction, spell_piercing_arrow::kReach);
+    SetSlot(self, VSlot::knock, Attack_PlayerWields(self, other, spell_piercing_arrow::kPowerbow) ? 1.0 : 0.0);
     const int32_t made =
         Game_InstanceCreate(static_cast<float>(x), static_cast<float>(y), VObject::o_spellhitbox_piercing_arrow);
     for (With w(self, other, made); w.Next();) {
         SetSlot(self, VSlot::dmg, Slot(other, VSlot::dmg));
         BuiltinSetReal(self, VName::image_angle, direction);
-        BuiltinSetReal(self, VName::image_xscale, reach * kHitboxScale);
+        BuiltinSetReal(self, VName::image_xscale, reach * spell_piercing_arrow::kHitboxScale);
         SetSlot(self, VSlot::papi, Slot(other, VSlot::papi));
         SetSlot(self, VSlot::knock, Slot(other, VSlot::knock));
         Call(VFunc::event_perform, self, other, {CValue(kOtherEvent), CValue(kUserEvent0)});

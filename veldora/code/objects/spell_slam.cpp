@@ -4,7 +4,7 @@
 
 #include "Veldora_SpellHit.h"
 
-namespace {
+namespace spell_slam {
 constexpr double kBonus = 3;
 constexpr double kCooldownSeconds = 6;
 constexpr double kCost = 4;
@@ -22,13 +22,13 @@ void MakeWave(CGameInstance* self, double distance, double direction)
     const double y = BuiltinReal(self, VName::y) + Math_LengthdirY(d, a);
     Spell_RaisePart(self, x, y, VObject::o_spell_slam, {VSlot::dmg, VSlot::papi, VSlot::slamjam});
 }
-}  // namespace
+}  // namespace spell_slam
 
 void cvl_Object_spell_slam_Create_0(CGameInstance* self, CGameInstance*)
 {
-    SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, VSlot::meleedmg).Real() + kBonus);
-    SetSlot(self, VSlot::cooldown, Spell_RoomSpeed(self) * kCooldownSeconds);
-    SetSlot(self, VSlot::cost, kCost);
+    SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, VSlot::meleedmg).Real() + spell_slam::kBonus);
+    SetSlot(self, VSlot::cooldown, Spell_RoomSpeed(self) * spell_slam::kCooldownSeconds);
+    SetSlot(self, VSlot::cost, spell_slam::kCost);
 }
 
 void cvl_Object_spell_slam_Alarm_0(CGameInstance* self, CGameInstance*)
@@ -40,28 +40,28 @@ void cvl_Object_spell_slam_Alarm_0(CGameInstance* self, CGameInstance*)
     Spell_PlaySound(self, VSound::snd_slam);
     const double slams = SlotReal(self, VSlot::slams);
     const double orgdir = SlotReal(self, VSlot::orgdir);
-    double direction = orgdir - (slams - 1) * (kSpacing / 2);
+    double direction = orgdir - (slams - 1) * (spell_slam::kSpacing / 2);
     for (int32_t wave = 0; Going() && wave < static_cast<int32_t>(slams); ++wave) {
         BuiltinSetReal(self, VName::direction, direction);
         const double turn =
             CallScript(cvl_Script_angleDifference, self, self, {CValue(orgdir), CValue(direction)}).Real();
-        MakeWave(self, slams * kRingStep + std::fabs(turn), direction);
-        direction = BuiltinReal(self, VName::direction) + kSpacing;
+        spell_slam::MakeWave(self, slams * spell_slam::kRingStep + std::fabs(turn), direction);
+        direction = BuiltinReal(self, VName::direction) + spell_slam::kSpacing;
     }
     BuiltinSetReal(self, VName::direction, direction);
     SetSlot(self, VSlot::slams, slams + 1);
     SetSlot(self, VSlot::strikes, SlotReal(self, VSlot::strikes) - 1);
-    BuiltinSetReal(self, VName::alarm, kInterval, 0);
+    BuiltinSetReal(self, VName::alarm, spell_slam::kInterval, 0);
 }
 
 void cvl_Object_spell_slam_Other_10(CGameInstance* self, CGameInstance*)
 {
-    SetSlot(self, VSlot::strikes, kStrikes);
+    SetSlot(self, VSlot::strikes, spell_slam::kStrikes);
     BuiltinSetReal(self, VName::y, BuiltinReal(self, VName::y) + 8);
     const double aim = Spell_AimAtMouse(self);
     BuiltinSetReal(self, VName::direction, aim);
     SetSlot(self, VSlot::orgdir, aim);
     BuiltinSetReal(self, VName::alarm, 1, 0);
     SetSlot(self, VSlot::slams, 0.0);
-    SetSlot(self, VSlot::slamjam, Spell_Wields(kSlammerJammer) ? 1.0 : 0.0);
+    SetSlot(self, VSlot::slamjam, Spell_Wields(spell_slam::kSlammerJammer) ? 1.0 : 0.0);
 }

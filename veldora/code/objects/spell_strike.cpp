@@ -6,8 +6,8 @@
 #include "Veldora_Code.h"
 
 namespace {
-constexpr double kCooldown = 45;
-constexpr double kReach = 16;
+constexpr double kStrikeCooldown = 45;
+constexpr double kStrikeReach = 16;
 constexpr double kArcStart = -90;
 constexpr double kArcStep = 30;
 constexpr int32_t kArcBursts = 6;
@@ -24,8 +24,8 @@ void ParticleArc(CGameInstance* self, CGameInstance* other)
     double angle = BuiltinReal(self, VName::direction) + kArcStart;
     for (int32_t i = 0; i < kArcBursts; ++i, angle += kArcStep) {
         const auto a = static_cast<float>(angle);
-        Attack_BurstAt(self, other, emitter, x + Math_LengthdirX(static_cast<float>(kReach), a),
-                       y + Math_LengthdirY(static_cast<float>(kReach), a), VGlobal::p_piercing, 1);
+        Attack_BurstAt(self, other, emitter, x + Math_LengthdirX(static_cast<float>(kStrikeReach), a),
+                       y + Math_LengthdirY(static_cast<float>(kStrikeReach), a), VGlobal::p_piercing, 1);
     }
     Attack_EmitterDestroy(self, other, emitter);
 }
@@ -34,7 +34,7 @@ void MonsterSwing(CGameInstance* self, CGameInstance* other)
 {
     const auto caster = static_cast<int32_t>(SlotReal(self, VSlot::papi));
     Attack_Aim(self, SlotGetOn(caster, VSlot::xtar).Real(), SlotGetOn(caster, VSlot::ytar).Real());
-    Attack_Advance(self, kReach);
+    Attack_Advance(self, kStrikeReach);
     SetSlot(self, VSlot::dmg, SlotGetOn(caster, VSlot::dmg));
     const double push = V_True(SlotGetOn(caster, VSlot::knocks).Value()) ? SlotGetOn(caster, VSlot::knockstr).Real()
                                                                        : kNoPush;
@@ -44,7 +44,7 @@ void MonsterSwing(CGameInstance* self, CGameInstance* other)
 void PlayerSwing(CGameInstance* self, CGameInstance* other)
 {
     Attack_Aim(self, BuiltinReal(self, VName::mouse_x), BuiltinReal(self, VName::mouse_y));
-    Attack_Advance(self, kReach);
+    Attack_Advance(self, kStrikeReach);
     ParticleArc(self, other);
     SetSlot(self, VSlot::dmg, SlotGetOn(VObject::obj_player, VSlot::meleedmg).Real() + 1);
     SlotSetOn(VObject::obj_player, VSlot::strike, -1, CValue(1.0));
@@ -58,7 +58,7 @@ void PlayerSwing(CGameInstance* self, CGameInstance* other)
 
 void cvl_Object_spell_strike_Create_0(CGameInstance* self, CGameInstance* /*other*/)
 {
-    SetSlot(self, VSlot::cooldown, kCooldown);
+    SetSlot(self, VSlot::cooldown, kStrikeCooldown);
     SetSlot(self, VSlot::cost, 0.0);
 }
 

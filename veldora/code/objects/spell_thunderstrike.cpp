@@ -6,7 +6,7 @@
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
 
-namespace {
+namespace spell_thunderstrike {
 constexpr double kBonus = 8;
 constexpr double kCooldownSeconds = 8;
 constexpr double kCost = 7;
@@ -30,23 +30,23 @@ void ChainLightning(CGameInstance* self, CGameInstance* other)
         Call(VFunc::event_perform, self, other, {CValue(kOtherEvent), CValue(kUserEvent0)});
     }
 }
-}  // namespace
+}  // namespace spell_thunderstrike
 
 void cvl_Object_spell_thunderstrike_Create_0(CGameInstance* self, CGameInstance* other)
 {
-    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::meleedmg) + kBonus);
-    SetSlot(self, VSlot::cooldown, kCooldownSeconds * BuiltinReal(self, VName::room_speed));
-    SetSlot(self, VSlot::cost, kCost);
+    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::meleedmg) + spell_thunderstrike::kBonus);
+    SetSlot(self, VSlot::cooldown, spell_thunderstrike::kCooldownSeconds * BuiltinReal(self, VName::room_speed));
+    SetSlot(self, VSlot::cost, spell_thunderstrike::kCost);
 }
 
 void cvl_Object_spell_thunderstrike_Alarm_0(CGameInstance* self, CGameInstance* other)
 {
-    if (V_Less(SlotReal(self, VSlot::strikes), kBursts)) {
+    if (V_Less(SlotReal(self, VSlot::strikes), spell_thunderstrike::kBursts)) {
         const CValue emitter(Slot(self, VSlot::myemitter));
-        Attack_Burst(self, other, emitter, VGlobal::p_thunderstrike, kBurstSize);
-        Attack_Burst(self, other, emitter, VGlobal::p_piercing, kBurstSize);
+        Attack_Burst(self, other, emitter, VGlobal::p_thunderstrike, spell_thunderstrike::kBurstSize);
+        Attack_Burst(self, other, emitter, VGlobal::p_piercing, spell_thunderstrike::kBurstSize);
         V_AddAssign(Slot(self, VSlot::strikes), 1.0);
-        BuiltinSetReal(self, VName::alarm, kBurstGap, 0);
+        BuiltinSetReal(self, VName::alarm, spell_thunderstrike::kBurstGap, 0);
         return;
     }
     const CValue emitter(Slot(self, VSlot::myemitter));
@@ -58,13 +58,14 @@ void cvl_Object_spell_thunderstrike_Other_10(CGameInstance* self, CGameInstance*
 {
     Attack_Sound(self, other, VSound::snd_thunderstrike);
     Attack_Aim(self, BuiltinReal(self, VName::mouse_x), BuiltinReal(self, VName::mouse_y));
-    Attack_Advance(self, kReach);
+    Attack_Advance(self, spell_thunderstrike::kReach);
     const CValue emitter = Attack_EmitterCreate(self, other);
     SetSlot(self, VSlot::myemitter, emitter);
-    Attack_EmitterAround(self, other, emitter, BuiltinReal(self, VName::x), BuiltinReal(self, VName::y), kHalfSize);
+    Attack_EmitterAround(self, other, emitter, BuiltinReal(self, VName::x), BuiltinReal(self, VName::y),
+                         spell_thunderstrike::kHalfSize);
     SetSlot(self, VSlot::strikes, 0.0);
     Attack_HitEnemies(self, other);
-    if (Attack_PlayerWields(self, other, kMjolnir))
-        ChainLightning(self, other);
+    if (Attack_PlayerWields(self, other, spell_thunderstrike::kMjolnir))
+        spell_thunderstrike::ChainLightning(self, other);
     BuiltinSetReal(self, VName::alarm, 1, 0);
 }

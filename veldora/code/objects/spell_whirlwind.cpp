@@ -5,7 +5,7 @@
 #include "Veldora_Attack.h"
 #include "Veldora_Code.h"
 
-namespace {
+namespace spell_whirlwind {
 constexpr double kBonus = 5;
 constexpr double kCooldownSeconds = 3;
 constexpr double kCost = 4;
@@ -14,14 +14,14 @@ constexpr double kGustAngle = 36;
 constexpr double kGustTilt = 135;
 constexpr float kGustRadius = 16;
 constexpr double kWindbreaker = 34;
-}  // namespace
+}  // namespace spell_whirlwind
 
 void cvl_Object_spell_whirlwind_Create_0(CGameInstance* self, CGameInstance* other)
 {
-    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::meleedmg) + kBonus);
+    SetSlot(self, VSlot::dmg, Attack_PlayerReal(self, other, VSlot::meleedmg) + spell_whirlwind::kBonus);
     SetSlot(self, VSlot::myemitter, Attack_EmitterCreate(self, other));
-    SetSlot(self, VSlot::cooldown, kCooldownSeconds * BuiltinReal(self, VName::room_speed));
-    SetSlot(self, VSlot::cost, kCost);
+    SetSlot(self, VSlot::cooldown, spell_whirlwind::kCooldownSeconds * BuiltinReal(self, VName::room_speed));
+    SetSlot(self, VSlot::cost, spell_whirlwind::kCost);
 }
 
 void cvl_Object_spell_whirlwind_Destroy_0(CGameInstance* self, CGameInstance* other)
@@ -31,16 +31,18 @@ void cvl_Object_spell_whirlwind_Destroy_0(CGameInstance* self, CGameInstance* ot
 
 void cvl_Object_spell_whirlwind_Alarm_0(CGameInstance* self, CGameInstance* other)
 {
-    if (V_Less(SlotReal(self, VSlot::gusts), kGusts)) {
-        const double step = V_Equal(SlotReal(self, VSlot::cloop), 0) ? kGustAngle : -kGustAngle;
+    if (V_Less(SlotReal(self, VSlot::gusts), spell_whirlwind::kGusts)) {
+        const double step =
+            V_Equal(SlotReal(self, VSlot::cloop), 0) ? spell_whirlwind::kGustAngle : -spell_whirlwind::kGustAngle;
         const double d = SlotReal(self, VSlot::gusts) * step;
         Call(VFunc::part_type_orientation, self, other,
-             {CValue(Global(VGlobal::p_whirlwind)), CValue(d - kGustTilt), CValue(d - kGustTilt), CValue(0.0),
-              CValue(0.0), CValue(0.0)});
+             {CValue(Global(VGlobal::p_whirlwind)), CValue(d - spell_whirlwind::kGustTilt),
+              CValue(d - spell_whirlwind::kGustTilt), CValue(0.0), CValue(0.0), CValue(0.0)});
         const auto a = static_cast<float>(d);
         Attack_BurstAt(self, other, CValue(Slot(self, VSlot::myemitter)),
-                       BuiltinReal(self, VName::x) + Math_LengthdirX(kGustRadius, a),
-                       BuiltinReal(self, VName::y) + Math_LengthdirY(kGustRadius, a), VGlobal::p_whirlwind, 1);
+                       BuiltinReal(self, VName::x) + Math_LengthdirX(spell_whirlwind::kGustRadius, a),
+                       BuiltinReal(self, VName::y) + Math_LengthdirY(spell_whirlwind::kGustRadius, a),
+                       VGlobal::p_whirlwind, 1);
         V_AddAssign(Slot(self, VSlot::gusts), 1.0);
         BuiltinSetReal(self, VName::alarm, 1, 0);
         return;
@@ -66,7 +68,7 @@ void cvl_Object_spell_whirlwind_Other_10(CGameInstance* self, CGameInstance* oth
 {
     SetSlot(self, VSlot::gusts, 0.0);
     Attack_Sound(self, other, VSound::snd_whirlwind);
-    SetSlot(self, VSlot::loop, Attack_PlayerWields(self, other, kWindbreaker) ? 2.0 : 1.0);
+    SetSlot(self, VSlot::loop, Attack_PlayerWields(self, other, spell_whirlwind::kWindbreaker) ? 2.0 : 1.0);
     SetSlot(self, VSlot::cloop, 0.0);
     Attack_HitEnemies(self, other);
     BuiltinSetReal(self, VName::alarm, 1, 0);

@@ -5,6 +5,7 @@
 #include "Veldora_Code.h"
 #include "Veldora_Colours.h"
 #include "Veldora_SpellSlots.h"
+#include "Veldora_Text.h"
 
 namespace {
 constexpr int32_t kKeyR = 82;
@@ -35,11 +36,6 @@ constexpr double kIconY = 110;
 void Rectangle(CGameInstance* self, CGameInstance* other, double x1, double y1, double x2, double y2)
 {
     Call(VFunc::draw_rectangle, self, other, {CValue(x1), CValue(y1), CValue(x2), CValue(y2), CValue(0.0)});
-}
-
-void Text(CGameInstance* self, CGameInstance* other, double x, double y, const CValue& text, double colour)
-{
-    CallScript(cvl_Script_draw_text_shadow, self, other, {CValue(x), CValue(y), text, CValue(colour)});
 }
 
 CValue String(CGameInstance* self, CGameInstance* other, const CValue& value)
@@ -83,7 +79,7 @@ void DrawRunFigures(CGameInstance* self, CGameInstance* other)
     V_AddAssign(text.Value(), String(self, other, CValue(Global(VGlobal::championrate))).Value());
     V_AddAssign(text.Value(), CValue("%#Memory: ").Value());
     V_AddAssign(text.Value(), String(self, other, CValue(Global(VGlobal::level))).Value());
-    Text(self, other, 5, 5, text, VColour::white);
+    ShadowedText(self, other, 5, 5, text, VColour::white);
 }
 
 void DrawBars(CGameInstance* self, CGameInstance* other)
@@ -99,16 +95,16 @@ void DrawBars(CGameInstance* self, CGameInstance* other)
     Graphic_DrawSetFont(VFont::font_small);
     Graphic_DrawSetHalign(VAlign::centre);
     Graphic_DrawSetValign(VAlign::middle);
-    Text(self, other, kBarMiddleX, kHealthTop + kBarHeight / 2, Fraction(self, other, VSlot::hp, VSlot::maxhp),
-         VColour::white);
-    Text(self, other, kBarMiddleX, kManaTop + kBarHeight / 2, Fraction(self, other, VSlot::mana, VSlot::maxmana),
-         VColour::white);
+    ShadowedText(self, other, kBarMiddleX, kHealthTop + kBarHeight / 2, Fraction(self, other, VSlot::hp, VSlot::maxhp),
+                 VColour::white);
+    ShadowedText(self, other, kBarMiddleX, kManaTop + kBarHeight / 2,
+                 Fraction(self, other, VSlot::mana, VSlot::maxmana), VColour::white);
 }
 
 void DrawStats(CGameInstance* self, CGameInstance* other)
 {
     for (const Stat& stat : kStats)
-        Text(self, other, stat.textX, kStatY, PlayerValue(stat.slot), VColour::white);
+        ShadowedText(self, other, stat.textX, kStatY, PlayerValue(stat.slot), VColour::white);
     for (const Stat& stat : kStats)
         Call(VFunc::draw_sprite, self, other,
              {CValue(static_cast<double>(VSprite::spr_compare_icons)), CValue(stat.iconFrame), CValue(stat.iconX),
@@ -126,7 +122,7 @@ void DrawSpellBar(CGameInstance* self, CGameInstance* other, double width, doubl
         const double x = width / 2 - 32 + 32 * (n - 1);
         const double y = height - 16;
         Veldora_DrawSpellSlot(self, other, x, y, frames[n - 1]);
-        Text(self, other, x + 10, y + 10, String(self, other, CValue(static_cast<double>(n))), VColour::yellow);
+        ShadowedText(self, other, x + 10, y + 10, String(self, other, CValue(static_cast<double>(n))), VColour::yellow);
     }
 }
 
@@ -143,11 +139,12 @@ void DrawDeath(CGameInstance* self, CGameInstance* other, double width, double h
     CValue slain("You were slain in Memory no. ");
     V_AddAssign(slain.Value(), String(self, other, CValue(Global(VGlobal::level))).Value());
     V_AddAssign(slain.Value(), CValue(" by").Value());
-    Text(self, other, x, y - 30, slain, VColour::white);
+    ShadowedText(self, other, x, y - 30, slain, VColour::white);
     Graphic_DrawSetFont(VFont::font_big);
-    Text(self, other, x, y, String(self, other, CValue(Global(VGlobal::killer))), VColour::red);
+    ShadowedText(self, other, x, y, String(self, other, CValue(Global(VGlobal::killer))), VColour::red);
     Graphic_DrawSetFont(VFont::font_medium);
-    Text(self, other, x, y + 35, CValue("You will be remembered#Press R to retry or Esc to end"), VColour::white);
+    ShadowedText(self, other, x, y + 35, CValue("You will be remembered#Press R to retry or Esc to end"),
+                 VColour::white);
     // Both keys in one frame: the run is reset, then the menu entered.
     if (Interaction_KeyboardCheckPressed(kKeyR))
         CallScript(cvl_Script_dunReset, self, other);

@@ -4,20 +4,15 @@
 // splinters and the amount in a red floating number.
 #include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
+#include "Veldora_Attack.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
+#include "Veldora_Constants.h"
 
 namespace {
 
-constexpr double kRed = 255;
-constexpr double kRegionShape = 1;
-constexpr double kRegionDistribution = 1;
 constexpr double kSpread = 3;
 constexpr const char* kUnknownKiller = "Projectile from some dude you already killed";
-
-void PlaySound(CGameInstance* self, CGameInstance* other, VSound::Id sound)
-{
-    Call(VFunc::audio_play_sound, self, other, {CValue(static_cast<double>(sound)), CValue(0.0), CValue(0.0)});
-}
 
 // The name of the attacker's kind when the attacker still lives.
 void NameTheKiller(CGameInstance* self, CGameInstance* other)
@@ -45,7 +40,7 @@ void Bleed(CGameInstance* self, CGameInstance* other)
     const CValue emitter = Call(VFunc::part_emitter_create, self, other, {system});
     Call(VFunc::part_emitter_region, self, other,
          {system, emitter, CValue(x - kSpread), CValue(x + kSpread), CValue(y - kSpread), CValue(y + kSpread),
-          CValue(kRegionShape), CValue(kRegionDistribution)});
+          CValue(kShapeEllipse), CValue(kDistrGaussian)});
     const CValue count = Call(VFunc::irandom_range, self, other, {CValue(15.0), CValue(20.0)});
     Call(VFunc::part_emitter_burst, self, other, {system, emitter, type, count});
     Call(VFunc::part_emitter_destroy, self, other, {system, emitter});
@@ -59,7 +54,7 @@ ScriptValue* cvl_Script_actorDamage(CGameInstance* self, CGameInstance* other, S
     if (SlotSet(self, VSlot::death))
         return result;
     const bool player = IsPlayer(self);
-    PlaySound(self, other, player ? VSound::snd_hurt : VSound::snd_enemy_hit);
+    Attack_Sound(self, other, player ? VSound::snd_hurt : VSound::snd_enemy_hit);
     const ScriptValue& amount = Arg(argc, args, 0);
     ScriptValue& hp = Slot(self, VSlot::hp);
     if (hp.Kind() == VALUE_REAL && amount.Kind() == VALUE_REAL)
@@ -71,15 +66,15 @@ ScriptValue* cvl_Script_actorDamage(CGameInstance* self, CGameInstance* other, S
     if (V_Compare(VM_OP_SLE, Slot(self, VSlot::hp), ScriptValue::Real(0))) {
         Call(VFunc::event_perform, self, other, {CValue(kOtherEvent), CValue(kUserEvent0)});
         if (player) {
-            PlaySound(self, other, VSound::snd_death);
+            Attack_Sound(self, other, VSound::snd_death);
             NameTheKiller(self, other);
         } else {
-            PlaySound(self, other, VSound::snd_enemy_death);
+            Attack_Sound(self, other, VSound::snd_enemy_death);
             SetGlobal(VGlobal::lastkillx, BuiltinGet(self, VName::x));
             SetGlobal(VGlobal::lastkilly, BuiltinGet(self, VName::y));
         }
     }
     Bleed(self, other);
-    CallScript(cvl_Script_floatNumCreate, self, other, {CValue(kRed), CValue(amount)});
+    CallScript(cvl_Script_floatNumCreate, self, other, {CValue(VColour::red), CValue(amount)});
     return result;
 }

@@ -2,6 +2,8 @@
 // own values over it.
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
+#include "Veldora_Constants.h"
 
 namespace {
 
@@ -9,9 +11,6 @@ struct SDefault {
     VSlot::Id slot;
     double value;
 };
-
-constexpr double kWhite = 16777215;
-constexpr double kNoone = -4;
 
 // In the order they are set; walkx and walky (the actor's own position) come between.
 constexpr SDefault kBefore[] = {
@@ -35,7 +34,7 @@ constexpr SDefault kBefore[] = {
     {VSlot::attackCooldown, 30},
 };
 constexpr SDefault kAfter[] = {
-    {VSlot::hp, 10},    {VSlot::death, 0},    {VSlot::scale, 1},      {VSlot::champcol, kWhite},
+    {VSlot::hp, 10},    {VSlot::death, 0},    {VSlot::scale, 1},      {VSlot::champcol, VColour::white},
     {VSlot::knocks, 0}, {VSlot::knockstr, 0}, {VSlot::ranged, 0},     {VSlot::tumble, 0},
     {VSlot::xtar, 0},   {VSlot::ytar, 0},     {VSlot::ischampion, 0}, {VSlot::myspell, VObject::spell_strike},
     {VSlot::dmg, 2},

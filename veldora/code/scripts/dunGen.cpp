@@ -8,8 +8,6 @@
 
 namespace {
 
-using namespace Dungeon;
-
 constexpr int32_t kSize = 100;       // the grid's width and height
 constexpr double kBudget = 100;      // blocks carved after the first
 constexpr int32_t kHalf = 1;         // a block reaches this far from the digger
@@ -24,8 +22,8 @@ double DiggerGet(CGameInstance* digger, const NameRef& name)
 void CarveBlock(int32_t x, int32_t y, CGameInstance* self, CGameInstance* other)
 {
     Call(VFunc::ds_grid_set_region, self, other,
-         {CValue(static_cast<double>(Grid())), CValue(double(x - kHalf)), CValue(double(y - kHalf)),
-          CValue(double(x + kHalf)), CValue(double(y + kHalf)), CValue(kFloor)});
+         {CValue(static_cast<double>(Dungeon::Grid())), CValue(double(x - kHalf)), CValue(double(y - kHalf)),
+          CValue(double(x + kHalf)), CValue(double(y + kHalf)), CValue(Dungeon::kFloor)});
 }
 
 // Moves the digger one step in `dir` (0 right, 1 up, 2 left, 3 down); a step into the margin sends
@@ -49,7 +47,7 @@ double CarveHere(CGameInstance* digger, CGameInstance* other)
 {
     const auto x = static_cast<int32_t>(DiggerGet(digger, VName::x));
     const auto y = static_cast<int32_t>(DiggerGet(digger, VName::y));
-    if (!V_Equal(CellAt(x, y), kRock))
+    if (!V_Equal(Dungeon::CellAt(x, y), Dungeon::kRock))
         return 0;
     CarveBlock(x, y, digger, other);
     return 1;
@@ -91,7 +89,7 @@ bool PillarKeepsFloorJoined(int32_t i, int32_t j)
     static constexpr int32_t kRing[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
     bool floor[8];
     for (int32_t k = 0; k < 8; ++k)
-        floor[k] = V_Equal(CellAt(i + kRing[k][0], j + kRing[k][1]), kFloor);
+        floor[k] = V_Equal(Dungeon::CellAt(i + kRing[k][0], j + kRing[k][1]), Dungeon::kFloor);
     // Runs of floor around the ring; the edge neighbours sit at the even places.
     int32_t start = 0;
     while (start < 8 && floor[start])
@@ -120,21 +118,21 @@ bool PillarKeepsFloorJoined(int32_t i, int32_t j)
 
 void WallPass(CGameInstance* self, CGameInstance* other)
 {
-    const CValue grid(static_cast<double>(Grid()));
+    const CValue grid(static_cast<double>(Dungeon::Grid()));
     for (int32_t i = 0; i < kSize; ++i) {
         for (int32_t j = 0; j < kSize; ++j) {
-            const double cell = CellAt(i, j);
+            const double cell = Dungeon::CellAt(i, j);
             const CValue left(double(i - 1)), top(double(j - 1)), right(double(i + 1)), bottom(double(j + 1));
-            if (V_Equal(cell, kRock)) {
-                if (V_True(
-                        Call(VFunc::ds_grid_value_exists, self, other, {grid, left, top, right, bottom, CValue(kFloor)})
-                            .Value()))
-                    SetCell(i, j, kWall);
-            } else if (V_Equal(cell, kFloor)) {
+            if (V_Equal(cell, Dungeon::kRock)) {
+                if (V_True(Call(VFunc::ds_grid_value_exists, self, other,
+                                {grid, left, top, right, bottom, CValue(Dungeon::kFloor)})
+                               .Value()))
+                    Dungeon::SetCell(i, j, Dungeon::kWall);
+            } else if (V_Equal(cell, Dungeon::kFloor)) {
                 const CValue sum = Call(VFunc::ds_grid_get_sum, self, other, {grid, left, top, right, bottom});
                 // The draw is made as before; a pillar that would wall floor off is left out.
                 if (!V_Less(kPillarLimit, sum.Real()) && Math_Irandom(9) == 0 && PillarKeepsFloorJoined(i, j))
-                    SetCell(i, j, kWall);
+                    Dungeon::SetCell(i, j, Dungeon::kWall);
             }
         }
     }
@@ -150,8 +148,8 @@ void PrintElapsed(double t0, CGameInstance* self, CGameInstance* other)
 
 void PlacePlayer(CGameInstance* self, CGameInstance* other)
 {
-    const CValue x(V_Real(Global(VGlobal::spawnx)) * kCell);
-    const CValue y(V_Real(Global(VGlobal::spawny)) * kCell);
+    const CValue x(V_Real(Global(VGlobal::spawnx)) * Dungeon::kCell);
+    const CValue y(V_Real(Global(VGlobal::spawny)) * Dungeon::kCell);
     if (Game_InstanceExists(self, other, VObject::obj_player)) {
         BuiltinSetOn(VObject::obj_player, VName::x, -1, x);
         BuiltinSetOn(VObject::obj_player, VName::y, -1, y);
@@ -165,24 +163,24 @@ void PlacePlayer(CGameInstance* self, CGameInstance* other)
 ScriptValue* cvl_Script_dunGen(CGameInstance* self, CGameInstance* other, ScriptValue* result, int32_t /*argc*/,
                                ScriptValue** /*args*/)
 {
-    const CValue grid(static_cast<double>(Grid()));
-    Call(VFunc::ds_grid_clear, self, other, {grid, CValue(kRock)});
+    const CValue grid(static_cast<double>(Dungeon::Grid()));
+    Call(VFunc::ds_grid_clear, self, other, {grid, CValue(Dungeon::kRock)});
     const double t0 = Call(VFunc::get_timer, self, other).Real();
 
     const double start = Call(VFunc::round, self, other, {CValue(kSize * 0.5 + kHalf * 0.5)}).Real();
     const int32_t digger =
         Game_InstanceCreate(static_cast<float>(start), static_cast<float>(start), VObject::DUNDIGGER);
-    ForEach(self, other, digger, [&](CGameInstance* d) {
+    Dungeon::ForEach(self, other, digger, [&](CGameInstance* d) {
         CarveBlock(static_cast<int32_t>(DiggerGet(d, VName::x)), static_cast<int32_t>(DiggerGet(d, VName::y)), d, self);
     });
     double carved = 0;
     while (Going() && V_Less(carved, kBudget)) {
-        ForEach(self, other, VObject::DUNDIGGER, [&](CGameInstance* d) {
+        Dungeon::ForEach(self, other, VObject::DUNDIGGER, [&](CGameInstance* d) {
             if (V_Less(carved, kBudget))
                 carved += DiggerTurn(d, self);
         });
     }
-    DestroyAll(self, other, {VObject::DUNDIGGER});
+    Dungeon::DestroyAll(self, other, {VObject::DUNDIGGER});
 
     WallPass(self, other);
     PrintElapsed(t0, self, other);
@@ -193,12 +191,13 @@ ScriptValue* cvl_Script_dunGen(CGameInstance* self, CGameInstance* other, Script
 
     V_AddAssign(Global(VGlobal::spawnx), 0.5);
     V_AddAssign(Global(VGlobal::spawny), 0.5);
-    const CValue onSpawn = Call(VFunc::instance_position, self, other,
-                                {CValue(V_Real(Global(VGlobal::spawnx)) * kCell),
-                                 CValue(V_Real(Global(VGlobal::spawny)) * kCell), CValue(double(VObject::WALL))});
+    const CValue onSpawn =
+        Call(VFunc::instance_position, self, other,
+             {CValue(V_Real(Global(VGlobal::spawnx)) * Dungeon::kCell),
+              CValue(V_Real(Global(VGlobal::spawny)) * Dungeon::kCell), CValue(double(VObject::WALL))});
     if (!V_Equal(onSpawn.Real(), -4))
-        ForEach(self, other, static_cast<int32_t>(onSpawn.Real()),
-                [](CGameInstance* wall) { Game_InstanceDestroy(wall); });
+        Dungeon::ForEach(self, other, static_cast<int32_t>(onSpawn.Real()),
+                         [](CGameInstance* wall) { Game_InstanceDestroy(wall); });
     SetGlobal(VGlobal::game, 1.0);
     PlacePlayer(self, other);
     Game_InstanceCreate(0, 0, VObject::DUNANNOUNCE);

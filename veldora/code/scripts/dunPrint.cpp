@@ -2,13 +2,12 @@
 // red walls. Nothing in the game calls it; it serves looking at levels.
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 #include "Veldora_Dungeon.h"
 
 ScriptValue* cvl_Script_dunPrint(CGameInstance* self, CGameInstance* other, ScriptValue* result, int32_t /*argc*/,
                                  ScriptValue** /*args*/)
 {
-    constexpr int32_t kWhite = 16777215;
-    constexpr int32_t kRed = 255;
     const CValue grid(static_cast<double>(Dungeon::Grid()));
     const double width = Call(VFunc::ds_grid_width, self, other, {grid}).Real();
     const double height = Call(VFunc::ds_grid_height, self, other, {grid}).Real();
@@ -20,7 +19,7 @@ ScriptValue* cvl_Script_dunPrint(CGameInstance* self, CGameInstance* other, Scri
             const double cell = Dungeon::CellAt(i, j);
             if (V_Less(cell, 0))
                 continue;
-            Graphic_DrawSetColour(V_Less(cell, Dungeon::kWall) ? kWhite : kRed);
+            Graphic_DrawSetColour(V_Less(cell, Dungeon::kWall) ? VColour::white : VColour::red);
             Call(VFunc::draw_point, self, other, {CValue(double(i)), CValue(double(j))});
         }
     }

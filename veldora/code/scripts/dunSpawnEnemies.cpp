@@ -7,8 +7,6 @@
 
 namespace {
 
-using namespace Dungeon;
-
 constexpr int32_t kKindCount = 6;
 constexpr int32_t kLevelKinds = 3;
 constexpr double kSafeDistance = 200;  // no monster this close to the spawn cell in its sight
@@ -36,16 +34,16 @@ CValue DrawKinds(CGameInstance* self, CGameInstance* other)
 // Whether a monster may stand on cell (cx, cy): far from the spawn cell, or a wall in the way.
 bool OutOfSight(double cx, double cy, CGameInstance* self, CGameInstance* other)
 {
-    const double sx = V_Real(Global(VGlobal::spawnx)) * kCell;
-    const double sy = V_Real(Global(VGlobal::spawny)) * kCell;
-    const double distance =
-        Call(VFunc::point_distance, self, other, {CValue(cx * kCell), CValue(cy * kCell), CValue(sx), CValue(sy)})
-            .Real();
+    const double sx = V_Real(Global(VGlobal::spawnx)) * Dungeon::kCell;
+    const double sy = V_Real(Global(VGlobal::spawny)) * Dungeon::kCell;
+    const double distance = Call(VFunc::point_distance, self, other,
+                                 {CValue(cx * Dungeon::kCell), CValue(cy * Dungeon::kCell), CValue(sx), CValue(sy)})
+                                .Real();
     if (distance > kSafeDistance)
         return true;
     const CValue hit = Call(VFunc::collision_line, self, other,
-                            {CValue(cx * kCell + 16), CValue(cy * kCell + 16), CValue(sx + 16), CValue(sy + 16),
-                             CValue(double(VObject::WALL)), CValue(1.0), CValue(0.0)});
+                            {CValue(cx * Dungeon::kCell + 16), CValue(cy * Dungeon::kCell + 16), CValue(sx + 16),
+                             CValue(sy + 16), CValue(double(VObject::WALL)), CValue(1.0), CValue(0.0)});
     return !V_Equal(hit.Real(), -4);
 }
 
@@ -53,8 +51,8 @@ bool OutOfSight(double cx, double cy, CGameInstance* self, CGameInstance* other)
 int32_t FreeOffset(double cx, double cy, CGameInstance* self)
 {
     int32_t offset = 0;
-    while (offset < kMaxOffset &&
-           !Game_PlaceFree(self, static_cast<float>(cx * kCell + offset), static_cast<float>(cy * kCell + offset)))
+    while (offset < kMaxOffset && !Game_PlaceFree(self, static_cast<float>(cx * Dungeon::kCell + offset),
+                                                  static_cast<float>(cy * Dungeon::kCell + offset)))
         ++offset;
     return offset;
 }
@@ -76,7 +74,7 @@ ScriptValue* cvl_Script_dunSpawnEnemies(CGameInstance* self, CGameInstance* othe
         }
         const auto cx = static_cast<double>(Math_Irandom(99));
         const auto cy = static_cast<double>(Math_Irandom(99));
-        if (!V_Equal(CellAt(static_cast<int32_t>(cx), static_cast<int32_t>(cy)), kFloor))
+        if (!V_Equal(Dungeon::CellAt(static_cast<int32_t>(cx), static_cast<int32_t>(cy)), Dungeon::kFloor))
             continue;
         BuiltinSet(self, VName::sprite_index, -1, CValue(double(VSprite::mask_humanoid)));
         BuiltinSet(self, VName::mask_index, -1, CValue(double(VSprite::mask_humanoid)));
@@ -92,12 +90,12 @@ ScriptValue* cvl_Script_dunSpawnEnemies(CGameInstance* self, CGameInstance* othe
             Call(VFunc::ds_map_find_value, self, other, {CValue(Global(VGlobal::monstervalue)), kind}).Real();
         spent += champion ? 2 * value : value;
         const int32_t monster =
-            Game_InstanceCreate(static_cast<float>(cx * kCell + offset), static_cast<float>(cy * kCell + offset),
-                                static_cast<int32_t>(kind.Real()));
+            Game_InstanceCreate(static_cast<float>(cx * Dungeon::kCell + offset),
+                                static_cast<float>(cy * Dungeon::kCell + offset), static_cast<int32_t>(kind.Real()));
         // A failed creation answers -1, which as a target would be self.
         if (champion && monster >= 0)
-            ForEach(self, other, monster,
-                    [&](CGameInstance* m) { CallScript(cvl_Script_monsterSetChampion, m, self); });
+            Dungeon::ForEach(self, other, monster,
+                             [&](CGameInstance* m) { CallScript(cvl_Script_monsterSetChampion, m, self); });
     }
     Call(VFunc::ds_list_destroy, self, other, {kinds});
     return result;

@@ -2,11 +2,10 @@
 // epsilon), green above, red below.
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 
 namespace {
-constexpr double kWhite = 16777215;
 constexpr double kGreen = 65280;
-constexpr double kRed = 255;
 }  // namespace
 
 ScriptValue* cvl_Script_getColVal(CGameInstance* /*self*/, CGameInstance* /*other*/, ScriptValue* result, int32_t argc,
@@ -14,8 +13,8 @@ ScriptValue* cvl_Script_getColVal(CGameInstance* /*self*/, CGameInstance* /*othe
 {
     const double value = ArgReal(argc, args, 0);
     if (V_Equal(value, 0))
-        V_Set(*result, kWhite);
+        V_Set(*result, VColour::white);
     else
-        V_Set(*result, value > 0 ? kGreen : kRed);
+        V_Set(*result, value > 0 ? kGreen : VColour::red);
     return result;
 }

@@ -3,12 +3,12 @@
 // equips it and removes it.
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Constants.h"
 
 namespace {
 
 constexpr double kReach = 32;
 constexpr double kFar = 99999;
-constexpr int32_t kKeyE = 69;
 
 CValue DistanceToPlayer(CGameInstance* loot, CGameInstance* player)
 {

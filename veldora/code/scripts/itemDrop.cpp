@@ -5,14 +5,13 @@
 // rolling for ever.
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Constants.h"
 #include "Veldora_Tables.h"
 
 namespace {
 
 constexpr int32_t kRollRange = 999;
 constexpr int32_t kScatter = 7;
-constexpr double kEventOther = 7;
-constexpr double kUserEvent0 = 10;
 
 struct QualityStep {
     double limit;  // hits of 1000 at bonus 0
@@ -91,6 +90,6 @@ ScriptValue* cvl_Script_itemDrop(CGameInstance* self, CGameInstance* other, Scri
         SetItemFields(loot, entry);
     else
         SetSpellFields(loot, entry);
-    Call(VFunc::event_perform, loot, self, {CValue(kEventOther), CValue(kUserEvent0)});
+    Call(VFunc::event_perform, loot, self, {CValue(kOtherEvent), CValue(kUserEvent0)});
     return result;
 }

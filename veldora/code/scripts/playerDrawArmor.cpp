@@ -5,10 +5,10 @@
 #include "Veldora_Binding.h"
 #include "Veldora_Actor.h"
 #include "Veldora_Code.h"
+#include "Veldora_Colours.h"
 
 namespace {
 
-constexpr int32_t kWhite = 16777215;
 constexpr int32_t kSpriteRow = 7;          // an item's sprite (an armour's while moving)
 constexpr int32_t kStandingSpriteRow = 8;  // an armour's sprite while standing
 constexpr double kStrikeSweep = 30;
@@ -27,7 +27,7 @@ int32_t ItemSprite(double item, int32_t row)
 void Layer(CGameInstance* self, int32_t sprite, double frame, double x, double y, double xscale, double angle)
 {
     Graphic_DrawSpriteExt(self, sprite, static_cast<int32_t>(frame), static_cast<float>(x), static_cast<float>(y),
-                          static_cast<float>(xscale), 1.0f, static_cast<float>(angle), kWhite, 1.0f);
+                          static_cast<float>(xscale), 1.0f, static_cast<float>(angle), VColour::white, 1.0f);
 }
 
 // The weapon's angle offset: its swing on the run frame, or the strike's current angle (which

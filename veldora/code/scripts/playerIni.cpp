@@ -26,7 +26,7 @@ struct SStart {
     VSlot::Id slot;
     double value;
 };
-constexpr SStart kStats[] = {
+constexpr SStart kStartingStats[] = {
     {VSlot::hp, 15},      {VSlot::mana, 10},    {VSlot::maxhp, 15},   {VSlot::maxmana, 10},
     {VSlot::rangedmg, 0}, {VSlot::meleedmg, 0}, {VSlot::magicdmg, 0}, {VSlot::attacktype, 0},
 };
@@ -57,7 +57,7 @@ ScriptValue* cvl_Script_playerIni(CGameInstance* self, CGameInstance* other, Scr
     SetSlot(self, VSlot::helm, 0.0);
     SetSlot(self, VSlot::weapon, ChooseReal({kBow, kSword, kStaff}));
     SetSlot(self, VSlot::hair, static_cast<double>(Math_Irandom(11)));
-    for (const SStart& entry : kStats)
+    for (const SStart& entry : kStartingStats)
         SetSlot(self, entry.slot, entry.value);
     CallScript(cvl_Script_gearRecalculate, self, other);
     SetSlot(self, VSlot::hp, Slot(self, VSlot::maxhp));

@@ -6,17 +6,13 @@
 // not cover is destroyed at once.
 #include "Veldora_Binding.h"
 #include "Veldora_Code.h"
+#include "Veldora_Constants.h"
 
 namespace {
 
 constexpr int32_t kSlots = 4;
 constexpr int32_t kBasicSlot = 0;
-constexpr int32_t kKeyOne = 49;  // keys 1, 2, 3 cast slots 1, 2, 3
-constexpr double kLeftButton = 1;
-constexpr double kNoone = -4;
 constexpr double kCastLift = 8;
-constexpr double kEventOther = 7;
-constexpr double kUserEvent0 = 10;
 
 double Cooldown(CGameInstance* self, int32_t slot)
 {
@@ -69,7 +65,7 @@ ScriptValue* cvl_Script_spellCast(CGameInstance* self, CGameInstance* other, Scr
         CGameInstance* withOther = other;
         for (With on(withSelf, withOther, id); on.Next();) {
             SetSlot(withSelf, VSlot::papi, caster);
-            Call(VFunc::event_perform, withSelf, withOther, {CValue(kEventOther), CValue(kUserEvent0)});
+            Call(VFunc::event_perform, withSelf, withOther, {CValue(kOtherEvent), CValue(kUserEvent0)});
         }
         // A spell that ended itself in its cast event leaves the slot ready.
         CValue cooldown;

@@ -10,7 +10,7 @@
 #include "Buffer/Buffer_Standard.h"
 #include "Services/Debug.h"
 #include "Support/Support_DSStack.h"
-#include "VM/VM_DebugLegacy.h"
+#include "Value/Value_DebugReply.h"
 #include "Value/Code_Value.h"
 
 namespace {
@@ -47,7 +47,7 @@ Bytes Written(const Buffer_Standard& packet)
 }
 
 // The debugger's string writer as a marker: '<', the text, '>'.
-class DebugLegacyTest : public testing::Test {
+class ValueDebugReplyTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,7 +63,7 @@ protected:
     DebugDriver m_fake{};
 };
 
-TEST_F(DebugLegacyTest, EveryValueKind)
+TEST_F(ValueDebugReplyTest, EveryValueKind)
 {
     ScriptValue int64 = ScriptValue::Real(0);
     int64.kind = VALUE_INT64;
@@ -82,17 +82,17 @@ TEST_F(DebugLegacyTest, EveryValueKind)
     };
     for (const auto& c : cases) {
         Buffer_Standard packet;
-        VM_DebugWriteValue(&packet, &c.value);
+        Value_DebugWrite(&packet, &c.value);
         EXPECT_EQ(Written(packet), c.bytes) << c.value.Kind();
     }
     ScriptValue text = ScriptValue::String("hi");
     Buffer_Standard packet;
-    VM_DebugWriteValue(&packet, &text);
+    Value_DebugWrite(&packet, &text);
     EXPECT_EQ(Written(packet), Join({Word(1), Bytes{'<', 'h', 'i', '>'}}));
     ScriptValue::Free(&text);
 }
 
-TEST_F(DebugLegacyTest, StacksFromTheTopAndEmptySlots)
+TEST_F(ValueDebugReplyTest, StacksFromTheTopAndEmptySlots)
 {
     CDsIdTable<CDS_Stack> stacks;
     auto filled = std::make_unique<CDS_Stack>();
@@ -107,7 +107,7 @@ TEST_F(DebugLegacyTest, StacksFromTheTopAndEmptySlots)
     stacks.Release(freed);
 
     Buffer_Standard packet;
-    VM_DebugWriteDsStacksLegacy(&packet, stacks);
+    Value_DebugWriteDsStacks(&packet, stacks);
     EXPECT_EQ(Written(packet),
               Join({Word(3), Word(2), Word(0), Double(2), Word(0), Double(1), Word(0xFFFFFFFFu), Word(0)}));
 }

@@ -1,4 +1,4 @@
-#include "VM/VM_DebugLegacy.h"
+#include "Value/Value_DebugReply.h"
 
 #include <cstring>
 
@@ -22,7 +22,7 @@ template <typename T> void WriteLittle(IBuffer* packet, T value)
 
 }  // namespace
 
-void VM_DebugWriteValue(IBuffer* packet, const ScriptValue* value)
+void Value_DebugWrite(IBuffer* packet, const ScriptValue* value)
 {
     const uint32_t kind = value->Kind();
     WriteLittle<uint32_t>(packet, kind);
@@ -48,7 +48,7 @@ void VM_DebugWriteValue(IBuffer* packet, const ScriptValue* value)
     }
 }
 
-void VM_DebugWriteDsStacksLegacy(IBuffer* packet, const CDsIdTable<CDS_Stack>& stacks)
+void Value_DebugWriteDsStacks(IBuffer* packet, const CDsIdTable<CDS_Stack>& stacks)
 {
     const int32_t count = stacks.Count();
     WriteLittle<uint32_t>(packet, static_cast<uint32_t>(count));
@@ -62,6 +62,6 @@ void VM_DebugWriteDsStacksLegacy(IBuffer* packet, const CDsIdTable<CDS_Stack>& s
         WriteLittle<uint32_t>(packet, static_cast<uint32_t>(size));
         const ScriptValue* slots = stack->Slots();
         for (int32_t i = size - 1; i >= 0; --i)
-            VM_DebugWriteValue(packet, &slots[i]);
+            Value_DebugWrite(packet, &slots[i]);
     }
 }
