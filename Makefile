@@ -43,12 +43,14 @@ test:
 	echo "make test: build $$((built - start)) s, tests $$((done - built)) s"; \
 	exit $$status
 
-# Regenerates the builtin reference docs/builtins.md from the registration tables (make test checks
-# that the committed file matches them).
+# Regenerates the builtin reference, docs/builtins.md and a page a family in docs/builtins/, from
+# the registration tables and the documentation rows in src/Function/Docs/ (make test checks that
+# the committed files match them).
 docs: deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCX_SANITIZE=ON
 	cmake --build build/test --target builtinref
-	build/test/builtinref -o docs/builtins.md
+	rm -rf docs/builtins
+	build/test/builtinref -o docs/builtins.md --rows src/Function/Docs --pages docs/builtins --complete
 
 # The sound tests under ThreadSanitizer, in a build of their own; not part of `make test`: the
 # streaming threads in process, and games that stream music (a restart and an end among them) run by

@@ -1,5 +1,6 @@
 #include "Code/Code_Function.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Base/Base_Console.h"
@@ -94,6 +95,14 @@ int32_t Code_Function_ArgCount(int32_t id)
     if (id >= 0 && id < s_functionCount)
         return s_rows[id].argCount;
     return FUNCTION_NO_SUCH_ID;
+}
+
+void Code_Function_CountMessage(int32_t id, int32_t given, char* out, size_t size)
+{
+    const int32_t expected = Code_Function_ArgCount(id);
+    const char* name = id >= 0 && id < s_functionCount ? s_rows[id].name : "the extension function";
+    std::snprintf(out, size, "Wrong number of arguments to function or script. %s takes %d argument%s, not %d.", name,
+                  expected, expected == 1 ? "" : "s", given);
 }
 
 BuiltinEntry* Code_Function_Get(int32_t index)

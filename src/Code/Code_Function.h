@@ -3,6 +3,7 @@
 // bytecode and the interpreters, and the typed argument getters of the builtin handlers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Value/Code_Value.h"
@@ -41,6 +42,9 @@ bool Code_Function_Find(const char* name, int32_t* id);
 // The argument count a call is checked against: an extension function's, -1 for a script, a
 // builtin's row count, FUNCTION_NO_SUCH_ID for anything else.
 int32_t Code_Function_ArgCount(int32_t id);
+// The compiler's message for a call of id with `given` arguments where it takes another count:
+// "Wrong number of arguments to function or script. draw_text takes 3 arguments, not 2."
+void Code_Function_CountMessage(int32_t id, int32_t given, char* out, size_t size);
 // The row of a builtin index, or nullptr.
 BuiltinEntry* Code_Function_Get(int32_t index);
 int32_t Code_Function_Count();

@@ -461,8 +461,11 @@ private:
                   &height))
             return 0;
         const int32_t expected = Code_Function_ArgCount(out->id);
-        if (expected >= 0 && expected != out->ChildCount())
-            return FailAt(m_tokens[m_at - 1].position, kWrongCount);  // at the ")"
+        if (expected >= 0 && expected != out->ChildCount()) {
+            char message[160];
+            Code_Function_CountMessage(out->id, out->ChildCount(), message, sizeof message);
+            return FailAt(m_tokens[m_at - 1].position, message);  // at the ")"
+        }
         return height;
     }
 

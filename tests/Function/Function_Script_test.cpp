@@ -28,8 +28,8 @@ const ScriptCase kScriptCases[] = {
      "12347"},
     {"a[1] = 2; array_set(a, 1, 7); r = a[1] + array_length_1d(a) + array_get(a, 0);", "9"},
     {"r = is_string(choose('x')) + is_real(sign(-4)) + is_array(5);", "2"},
-    {"r = abs(1, 2);", "error: Wrong number of arguments to function or script."},
-    {"r = string_pos();", "error: Wrong number of arguments to function or script."},
+    {"r = abs(1, 2);", "error: Wrong number of arguments to function or script. abs takes 1 argument, not 2."},
+    {"r = string_pos();", "error: Wrong number of arguments to function or script. string_pos takes 2 arguments, not 0."},
 };
 
 class MathFamilyScripts : public ::testing::TestWithParam<std::tuple<CodePath, size_t>> {
