@@ -72,7 +72,8 @@ TEST_F(PackgameDiagnosticsTest, TypoOfARoomNameIsWarnedAndCanFailThePacking)
     const RunResult warned = Pack("");
     EXPECT_EQ(0, warned.exitCode) << warned.output;
     EXPECT_EQ("packgame: warning: game.json: objects[0].events.create: line 1, column 11: 'rm_ovr' is read but "
-              "nothing in the game assigns or defines it; did you mean rm_over?\n",
+              "nothing in the game assigns or defines it; did you mean rm_over?\n"
+              "packgame: 1 warning\n",
               warned.output);
     EXPECT_TRUE(std::filesystem::exists(m_dir / "game.win"));
 
@@ -84,6 +85,24 @@ TEST_F(PackgameDiagnosticsTest, TypoOfARoomNameIsWarnedAndCanFailThePacking)
         << failed.output;
     EXPECT_NE(std::string::npos, failed.output.find("packgame: 1 warning(s) treated as errors")) << failed.output;
     EXPECT_FALSE(std::filesystem::exists(m_dir / "game.win"));
+}
+
+// Every warning is listed in the order of the code, and the count closes the output.
+TEST_F(PackgameDiagnosticsTest, SeveralWarningsEndWithTheirCount)
+{
+    Game("{\"name\": \"typos\",\n"
+         " \"objects\": [{\"name\": \"obj_a\", \"events\": {\"create\": \"a = spedd;\\nroom_goto(rm_ovr);\"}}],\n"
+         " \"rooms\": [{\"name\": \"rm_start\"}, {\"name\": \"rm_over\"}]}\n");
+    const RunResult warned = Pack("");
+    EXPECT_EQ(0, warned.exitCode) << warned.output;
+    const size_t first = warned.output.find("'spedd' is read");
+    const size_t second = warned.output.find("'rm_ovr' is read");
+    EXPECT_NE(std::string::npos, first) << warned.output;
+    EXPECT_NE(std::string::npos, second) << warned.output;
+    EXPECT_LT(first, second) << warned.output;
+    const std::string count = "packgame: 2 warnings\n";
+    ASSERT_GE(warned.output.size(), count.size()) << warned.output;
+    EXPECT_EQ(count, warned.output.substr(warned.output.size() - count.size())) << warned.output;
 }
 
 }  // namespace

@@ -89,11 +89,13 @@ int Pack_Main(int argc, const char* const* argv, std::FILE* err)
     const bool packed = Pack_Game(request, error, &warnings);
     for (const std::string& warning : warnings)
         std::fprintf(err, "packgame: %s: %s\n", request.warningsAsErrors ? "error" : "warning", warning.c_str());
-    if (!packed) {
+    if (!packed)
         std::fprintf(err, "packgame: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    // The count closes the output, so that a long list still ends with how long it was; with
+    // --warnings-as-errors the error already says it.
+    if (!warnings.empty() && !request.warningsAsErrors)
+        std::fprintf(err, "packgame: %zu warning%s\n", warnings.size(), warnings.size() == 1 ? "" : "s");
+    return packed ? 0 : 1;
 }
 
 }  // namespace packgame
