@@ -231,6 +231,7 @@ TEST(LanguageDocPageTest, ReadsExamplesAndNamesTheLineOfAMissingOutput)
         {"```code\na\n```\n```code\nb\n```\n```output\n\n```\n", "line 1: the example has no output block"},
         {"x\n```output\n1\n```\n", "line 2: an output block follows no example"},
         {"```code\na\n```\n```output\n1\n", "line 4: the block is not closed"},
+        {"```code\na\n```\n```output-tree\n1\n```\n", "line 4: an output-tree block follows no output block"},
     };
     for (const auto& c : broken)
         EXPECT_NE(ReadDocPage(c.text).error.find(c.error), std::string::npos) << c.text;
