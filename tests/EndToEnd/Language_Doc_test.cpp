@@ -173,12 +173,7 @@ TEST_F(LanguageDocTest, EveryExampleOfThePagePrintsItsOutputOnBothInterpreters)
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/game.json") << GameJson(page);
 
-    const struct {
-        const char* name;
-        const char* packing;
-        std::vector<std::string> switches;
-    } paths[] = {{"machine", "", {}}, {"tree interpreter", " --source", {"-oldexec"}}};
-    for (const auto& path : paths) {
+    for (const CodePathRun& path : kCodePathRuns) {
         SCOPED_TRACE(path.name);
         const std::string game = m_dir + "/languagedoc.win";
         const RunResult packed = RunCommand(ShellQuote(TestPath_Packgame()) + " " + ShellQuote(folder) + " -o " +
@@ -195,7 +190,7 @@ TEST_F(LanguageDocTest, EveryExampleOfThePagePrintsItsOutputOnBothInterpreters)
         for (const char* failure : {"Sanitizer", "runtime error"})
             EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
         const auto printed = SplitMessages(ReadWhole(m_dir + "/messages.txt"));
-        const bool tree = path.switches.size() == 1;
+        const bool tree = !path.switches.empty();
         for (size_t i = 0; i < page.examples.size(); ++i) {
             const DocExample& example = page.examples[i];
             const std::string& expected = tree && example.hasTreeOutput ? example.treeOutput : example.output;
