@@ -38,6 +38,15 @@ inline size_t Count(const std::string& whole, const std::string& text)
     return count;
 }
 
+// The machine (bytecode) and the tree interpreter (source text, "-oldexec"): the packing option
+// and the runner's switches of each.
+struct CodePathRun {
+    const char* name;
+    const char* packing;
+    std::vector<std::string> switches;
+};
+inline const CodePathRun kCodePathRuns[] = {{"machine", "", {}}, {"tree interpreter", " --source", {"-oldexec"}}};
+
 class RunnerRunGameTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -325,15 +325,6 @@ TEST_F(RunnerErrorEndTest, ASignalEndsAGameInsideAnEndlessScriptLoop)
     }
 }
 
-// The machine (bytecode) and the tree interpreter (source text, "-oldexec"): the packing option
-// and the runner's switches of each.
-struct CodePathRun {
-    const char* name;
-    const char* packing;
-    std::vector<std::string> switches;
-};
-const CodePathRun kCodePathRuns[] = {{"machine", "", {}}, {"tree interpreter", " --source", {"-oldexec"}}};
-
 // SIGTERM inside a script loop while the code below it holds a 60 MB text of an array element
 // twice (the switched value and an operand below the call): the leak checker finds nothing when
 // the runner exits.
