@@ -46,8 +46,7 @@ CGamepad::CGamepad(int32_t buttons, int32_t axes)
       m_previousButtons(static_cast<size_t>(m_buttonCount)), m_buttons(static_cast<size_t>(m_buttonCount)),
       m_axes(static_cast<size_t>(m_axisCount)), m_previousAxes(static_cast<size_t>(m_axisCount))
 {
-    DebugConsole.Output("GAMEPAD: %d axis values (last) at 0x%x\n", m_axisCount,
-                        static_cast<unsigned>(reinterpret_cast<uintptr_t>(m_previousAxes.data())));
+    DebugConsole.Output("GAMEPAD: %d buttons, %d axes\n", m_buttonCount, m_axisCount);
 }
 
 void CGamepad::SetConnected(bool connected)

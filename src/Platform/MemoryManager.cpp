@@ -195,7 +195,7 @@ void MemoryManager::Free(void* p)
     }
     // Not ours: it may point into the game data image or a literal, so the C runtime must not see it.
     if (!s_foreignFreeReported.exchange(true))
-        Platform_ConsolePrint("MemoryManager::Free: %p is not a block of the memory manager; left alone\n", p);
+        Platform_ConsolePrint("MemoryManager::Free: a pointer that is not a block of the memory manager is left alone\n");
 }
 
 void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line)
@@ -204,7 +204,7 @@ void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line)
         return size == 0 ? nullptr : Alloc(size, file, line, true);
     BlockInfo info;
     if (!LocateBlock(p, info))
-        FatalProgrammingError("MemoryManager::ReAlloc: %p is not a block of the memory manager (%s:%d)\n", p,
+        FatalProgrammingError("MemoryManager::ReAlloc: a pointer that is not a block of the memory manager (%s:%d)\n",
                               FileName(file), line);
     const size_t oldSize = UsableSize(info);
     if (size <= oldSize)
@@ -245,8 +245,7 @@ int64_t MemoryManager::TotalUsed()
 void MemoryManager::PrintTotalUsed()
 {
     const int64_t total = TotalUsed();
-    Platform_ConsolePrint("Total memory used = %d(0x%08lx) bytes\n", static_cast<int>(total),
-                        static_cast<unsigned long>(total));
+    Platform_ConsolePrint("Total memory used = %lld bytes\n", static_cast<long long>(total));
 }
 
 void MemoryManager::NextFrame() {}

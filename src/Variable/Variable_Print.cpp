@@ -74,7 +74,8 @@ void PrintValue(tagIConsole* console, const ScriptValue* value, int depth)
         console->Output("undefined");
         break;
     case VALUE_PTR:
-        console->Output("%p", value->ptr);
+        // An address means nothing to the reader and differs from run to run.
+        console->Output("<pointer>");
         break;
     default:
         break;
