@@ -72,6 +72,14 @@ function(cx_unity target)
       endif()
     endforeach()
   endforeach()
+  # Batches of an earlier cut (another batch size, files moved away) go, so that nothing reads
+  # their members again (scripts/check-layers maps a batch's object through its file).
+  file(GLOB earlier ${out_dir}/*.cpp)
+  foreach(old ${earlier})
+    if(NOT old IN_LIST batches)
+      file(REMOVE ${old})
+    endif()
+  endforeach()
   target_sources(${target} PRIVATE ${batches})
   # A file's own anonymous-namespace types are not a header's once its batch includes it.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
