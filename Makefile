@@ -32,7 +32,8 @@ testbuild: deps
 
 # The suite runs as shards of the test binary (see tests/CMakeLists.txt), then every fuzz target
 # runs briefly (fuzzquick), so a fuzz build that breaks fails too; the times of the builds and of
-# the tests are printed at the end, also when a test fails.
+# the tests are printed at the end, also when a test fails, and then the failures of the tests, so
+# that the end of the output says what failed.
 test:
 	@start=$$(date +%s); \
 	$(MAKE) --no-print-directory testbuild fuzzbuild || exit 1; \
@@ -41,6 +42,7 @@ test:
 	$(MAKE) --no-print-directory fuzzquick || status=1; \
 	done=$$(date +%s); \
 	echo "make test: build $$((built - start)) s, tests $$((done - built)) s"; \
+	[ $$status -eq 0 ] || scripts/test-failures build/test/Testing/Temporary/LastTest.log; \
 	exit $$status
 
 # Regenerates the builtin reference, docs/builtins.md and a page a family in docs/builtins/, from

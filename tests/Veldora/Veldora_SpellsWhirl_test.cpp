@@ -46,6 +46,9 @@ TEST_F(VeldoraSpellsWhirl, OneHitAtTheCastAndTheWindbreakersSecondPass)
         CGameInstance* a = cast.a;
         CGameInstance* b = cast.other;
         ASSERT_TRUE(a != nullptr && b != nullptr);
+        // Read at once and after every step: a finished voice is handed out again to a later
+        // sound, on a slow machine before the frames are over.
+        std::vector<int32_t> started = sounds.Started();
         std::vector<int32_t> hits;
         if (Taken(a) > 0)
             hits.push_back(0);
@@ -56,6 +59,8 @@ TEST_F(VeldoraSpellsWhirl, OneHitAtTheCastAndTheWindbreakersSecondPass)
         for (int32_t frame = 1; frame <= 30; ++frame) {
             const double before = Taken(a);
             BenchStep();
+            for (int32_t sound : sounds.Started())
+                started.push_back(sound);
             if (Taken(a) > before)
                 hits.push_back(frame);
             std::vector<CGameInstance*> wind = Live(VObject::spell_whirlwind);
@@ -73,7 +78,7 @@ TEST_F(VeldoraSpellsWhirl, OneHitAtTheCastAndTheWindbreakersSecondPass)
         EXPECT_EQ(gone, c.gone);
         EXPECT_EQ(gusts, expectedGusts);
         int32_t whirls = 0;
-        for (int32_t sound : sounds.Started())
+        for (int32_t sound : started)
             whirls += sound == VSound::snd_whirlwind ? 1 : 0;
         EXPECT_EQ(whirls, 1);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 namespace {
 
 int AnswerSeven(const void*)
@@ -18,6 +20,15 @@ int AnswerTheContext(const void* context)
 // A box nobody answers.
 int NeverAnswer(const void*)
 {
+    for (;;)
+        pause();
+}
+
+// A box that takes no notice of being asked to end.
+int IgnoreTheEndAndNeverAnswer(const void*)
+{
+    signal(SIGTERM, SIG_IGN);
+    signal(SIGINT, SIG_IGN);
     for (;;)
         pause();
 }
@@ -50,6 +61,16 @@ TEST(ModalChild, TheCallerEndsAWaitNobodyAnswers)
     int answer = 5;
     EXPECT_EQ(Support_RunModalInChild(NeverAnswer, nullptr, &answer, KeepWaitingForThreePolls), MODAL_CHILD_ENDED);
     EXPECT_EQ(s_polls, 3);
+    EXPECT_EQ(answer, 5);
+}
+
+// A child that outlives SIGTERM is killed: the caller's wait still ends.
+TEST(ModalChild, AChildThatIgnoresTheEndIsKilled)
+{
+    s_polls = 0;
+    int answer = 5;
+    EXPECT_EQ(Support_RunModalInChild(IgnoreTheEndAndNeverAnswer, nullptr, &answer, KeepWaitingForThreePolls),
+              MODAL_CHILD_ENDED);
     EXPECT_EQ(answer, 5);
 }
 
