@@ -2,6 +2,7 @@
 
 #include "Code/Code_Error.h"
 #include "Base/Base_CommandLineOptions.h"
+#include "Base/Base_DebugLog.h"
 #include "Corvantix/Corvantix_Hosts.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "IO/IO_Main.h"
@@ -85,6 +86,9 @@ void ResetModules()
     Math_SetEpsilon(0.00001);
     Random_Seed(0);
     Corvantix_InstallHosts();
+    // The tests read the debug console's lines on the standard output.
+    DebugLog_Reset();
+    DebugLog_UseStandardOutput();
 }
 
 // The reset runs between test suites: the tests of one suite may share what their suite set up
@@ -98,5 +102,6 @@ class ModuleReset : public ::testing::EmptyTestEventListener {
 void TestIsolation_Install()
 {
     EnterScratchFolder();
+    DebugLog_UseStandardOutput();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ModuleReset);
 }

@@ -25,6 +25,7 @@ struct CommandLineOptions {
     uint8_t vanillaGraphics = 0;
     uint8_t outputLog = 0;
     char* outputLogPath = nullptr;
+    uint8_t verbose = 0;  // "-verbose": the debug log goes to the standard error
     uint8_t debugOutputLog = 0;
     char* debugOutputLogPath = nullptr;
 };

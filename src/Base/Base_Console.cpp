@@ -4,8 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Base/Base_CommandLineOptions.h"
+#include "Base/Base_DebugLog.h"
 #include "Base/Base_DebugOutput.h"
 #include "Services/Debug.h"
 
@@ -57,6 +59,22 @@ void ConsoleEchoToDebugger(const char* line)
         Debug_AppendOutput(line);
 }
 
+// Formats the whole line and hands it to the debug log.
+void ConsoleWriteToDebugLog(const char* format, va_list args)
+{
+    std::string text(kConsoleLineSize, '\0');
+    va_list again;
+    va_copy(again, args);
+    const int written = std::vsnprintf(text.data(), text.size(), format, args);
+    if (written >= 0 && static_cast<size_t>(written) >= text.size()) {
+        text.resize(static_cast<size_t>(written) + 1);
+        std::vsnprintf(text.data(), text.size(), format, again);
+    }
+    va_end(again);
+    text.resize(written > 0 ? static_cast<size_t>(written) : 0);
+    DebugLog_Write(text.data(), text.size());
+}
+
 }  // namespace
 
 void TConsole::Output(const char* format, ...)
@@ -69,7 +87,14 @@ void TConsole::Output(const char* format, ...)
     va_list argsForBuffer;
     va_copy(argsForBuffer, args);
 
-    std::vprintf(format, args);
+    // The output console is the standard output; the debug console's lines go to the debug log
+    // whole, however long.
+    if (m_logSelector == 0) {
+        std::vprintf(format, args);
+        std::fflush(stdout);
+    } else {
+        ConsoleWriteToDebugLog(format, args);
+    }
 
     char line[kConsoleLineSize];
     int written = std::vsnprintf(line, sizeof line, format, argsForBuffer);
@@ -82,8 +107,6 @@ void TConsole::Output(const char* format, ...)
 
     ConsoleEchoToDebugger(line);
     ConsoleAppendToLog(ConsoleLogPath(m_logSelector), line, length);
-
-    std::fflush(stdout);
 }
 
 constinit TConsole DebugConsole(1);

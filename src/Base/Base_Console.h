@@ -1,5 +1,7 @@
 // The console interface through which every diagnostic line of the engine goes, and the two
-// process-wide consoles: DebugConsole ("-debugoutput") and OutputConsole ("-output").
+// process-wide consoles: OutputConsole (the game's messages and the error reports: the standard
+// output and "-output") and DebugConsole (start-up steps and diagnostics: the debug log, see
+// Base_DebugLog.h, and "-debugoutput").
 #pragma once
 
 struct tagIConsole {

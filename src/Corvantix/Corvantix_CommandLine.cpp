@@ -191,6 +191,8 @@ void ParseCommandLine(const char* text)
             value();
             o.outputLog = 1;
             SetOwned(o.outputLogPath);
+        } else if (token == "-verbose") {
+            o.verbose = 1;
         } else if (token == "-debugoutput") {
             value();
             o.debugOutputLog = 1;
@@ -245,7 +247,7 @@ void Runner_BuildRestartCommandLine()
     } else {
         CommandLine_Set(line);
         if (s_requestedExitGame != nullptr) {
-            printf("%s\n", line);
+            DebugConsole.Output("%s\n", line);
             s_restartHadExitGame = true;
         }
         s_restartFlag = true;

@@ -1,8 +1,10 @@
 #include "Corvantix/Corvantix_Main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "Base/Base_DebugLog.h"
 #include "Code/Code_Compiled.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Stop.h"
@@ -49,6 +51,7 @@ int Corvantix_Main(int argc, char** argv)
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
     CommandLine_SetFromArgs(argc, argv);
+    std::atexit([] { DebugLog_FlushWaiting(); });
     Win32_MoveAtFiles(Win32_GetProgramDirectory());
 
     int exitCode = 0;
@@ -56,6 +59,8 @@ int Corvantix_Main(int argc, char** argv)
         Runner_ClearRestartFlag();
         TakeDefaultGameFile();
         ParseCommandLine(CommandLine_Buffer());
+        if (g_Options.verbose)
+            DebugLog_SetVerbose();
         if (g_GameFilePath != nullptr && g_GameFilePath[0] != '\0')
             Runner_SetGameFilePath(Folder_FullPath(g_GameFilePath).c_str());
 

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "Base/Base_Console.h"
+#include "Base/Base_DebugLog.h"
 #include "Base/Base_EmbeddedImages.h"
 #include "Base/Base_MessageBox.h"
 #include "Base/Base_Utils.h"
@@ -30,6 +32,7 @@
 #include "Run/Run_State.h"
 #include "Run/Score_Main.h"
 #include "Runner/Runner_CodeBindings.h"
+#include "Runner/Runner_Folders.h"
 #include "Runner/Runner_GameFile.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_Load.h"
@@ -42,6 +45,7 @@
 #include "Graphics/Graphics_Interface.h"
 #include "Function/Function_MediaInterface.h"
 #include "Support/Support_CRC32.h"
+#include "Support/Support_Files.h"
 #include "Support/Support_TempFolder.h"
 #include "Support/Support_Timing.h"
 #include "Timeline/Timeline_Main.h"
@@ -51,6 +55,8 @@
 namespace {
 
 constexpr unsigned kCRandomSeed = 2101988;
+// The debug log's file in the save folder.
+constexpr const char* kDebugLogName = "debug.log";
 
 bool s_soundDriverStarted = false;
 
@@ -65,18 +71,31 @@ void StartDebugServer()
         return;  // the local debug form serves instead
     if (DebugServer_IsPresent())
         return;
-    OutputConsole.Output("Start debug server\n");
+    DebugConsole.Output("Start debug server\n");
     DebugServer::Create();
     if (DebugServer::Open()) {
         Debug_CreatePingSocket();
         g_Run.waitingForDebugger = 1;
     } else {
-        OutputConsole.Output("Failed to create debug server\n");
+        DebugConsole.Output("Failed to create debug server\n");
         DebugServer::Destroy();
     }
 }
 
 // Preparation steps of resource kinds that are not part of this runner yet: nothing to prepare.
+// The debug log's file goes in the save folder, known once the header has named the game (with
+// "-verbose" the log is on the standard error already and this does nothing).
+void OpenDebugLog()
+{
+    const char* folder = Win32_GetSaveDirectory();
+    if (folder == nullptr)
+        return;
+    std::string made = folder;
+    if (!Support_ForceDirectories(made.data()))
+        return;
+    DebugLog_OpenFile((std::string(folder) + kDebugLogName).c_str());
+}
+
 bool NotYetPrepared(const char* what)
 {
     DebugConsole.Output("%s: none in this runner yet\n", what);
@@ -250,6 +269,7 @@ bool StartRunner()
     RunnerLoadGame();
     DebugConsole.Output("Get Resolution\n");
     Runner_ReadHeader(g_GameData.data, g_GameData.size);
+    OpenDebugLog();
     if (StartSignalled())
         return false;
     DebugConsole.Output("Create Window\n");

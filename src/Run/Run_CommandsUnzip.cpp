@@ -55,7 +55,7 @@ ZipReadOutcome ReadEntry(ZipArchive* archive, uint64_t index, std::vector<uint8_
         return outcome;
     uint64_t declared = 0;
     if (ZipArchive_DeclaredSize(archive, index, &declared) && declared > bytes->size())
-        std::puts("read underflow detected");
+        DebugConsole.Output("read underflow detected\n");
     return ZipReadOutcome::Read;
 }
 
@@ -73,7 +73,7 @@ void ExtractEntry(ZipArchive* archive, uint64_t index, const char* folder, int32
     const char* name = ZipArchive_EntryName(archive, index);
     if (name == nullptr || !NameStaysInside(name)) {
         FillSlot(slots, slotCount, slotSize, index, "");
-        std::printf("UNZIP: Refusing entry name that leads out of the folder: %s\n", name != nullptr ? name : "");
+        DebugConsole.Output("UNZIP: Refusing entry name that leads out of the folder: %s\n", name != nullptr ? name : "");
         return;
     }
     const std::string path = std::string(folder) + "/" + name;
@@ -82,10 +82,10 @@ void ExtractEntry(ZipArchive* archive, uint64_t index, const char* folder, int32
     std::vector<uint8_t> bytes;
     switch (ReadEntry(archive, index, &bytes)) {
     case ZipReadOutcome::Failed:
-        std::printf("UNZIP: Failed to read compressed file entry %s\n", name);
+        DebugConsole.Output("UNZIP: Failed to read compressed file entry %s\n", name);
         return;
     case ZipReadOutcome::TooLarge:
-        std::printf("UNZIP: Entry %s is larger than %zu bytes, not written\n", name, s_entryLimit);
+        DebugConsole.Output("UNZIP: Entry %s is larger than %zu bytes, not written\n", name, s_entryLimit);
         return;
     case ZipReadOutcome::Read:
         break;
@@ -93,7 +93,7 @@ void ExtractEntry(ZipArchive* archive, uint64_t index, const char* folder, int32
     if (bytes.empty())
         return;
     if (path.size() > kPathLimit || !LoadSave_WriteSaveFile(path.c_str(), bytes.data(), bytes.size()))
-        std::puts("UNZIP: Failed to write compressed file entry :o");
+        DebugConsole.Output("UNZIP: Failed to write compressed file entry :o\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Base/Base_CommandLineOptions.h"
+#include "Base/Base_DebugLog.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ std::string ReadFile(const std::string& path)
     return content.str();
 }
 
-// Points both log options at fresh files and restores the options afterwards.
+// Points both log options and the debug log at fresh files and puts the options and the debug
+// log back afterwards.
 class ConsoleLogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -44,17 +46,23 @@ protected:
         g_Options.debugOutputLogPath = m_debugPath.data();
         g_Options.outputLog = 1;
         g_Options.outputLogPath = m_outputPath.data();
+        m_logPath = MakeTempPath();
+        DebugLog_Reset();
+        ASSERT_TRUE(DebugLog_OpenFile(m_logPath.c_str()));
     }
     void TearDown() override
     {
         g_Options = m_saved;
         std::remove(m_debugPath.c_str());
         std::remove(m_outputPath.c_str());
+        DebugLog_Reset();
+        std::remove(m_logPath.c_str());
     }
 
     CommandLineOptions m_saved;
     std::string m_debugPath;
     std::string m_outputPath;
+    std::string m_logPath;
 };
 
 TEST_F(ConsoleLogTest, PercentInDataReachesLogUnchangedAndLinesAppend)
@@ -66,7 +74,8 @@ TEST_F(ConsoleLogTest, PercentInDataReachesLogUnchangedAndLinesAppend)
 
     const std::string expected = "Process Chunk: 100%s_%d.dat   7\nsecond %\n";
     EXPECT_EQ(ReadFile(m_debugPath), expected);
-    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(ReadFile(m_logPath), expected);
+    EXPECT_EQ(printed, "");
 }
 
 TEST_F(ConsoleLogTest, EachConsoleWritesOnlyItsOwnFile)
@@ -74,8 +83,10 @@ TEST_F(ConsoleLogTest, EachConsoleWritesOnlyItsOwnFile)
     testing::internal::CaptureStdout();
     DebugConsole.Output("to debug\n");
     OutputConsole.Output("to output\n");
-    testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStdout();
 
+    EXPECT_EQ(printed, "to output\n");
+    EXPECT_EQ(ReadFile(m_logPath), "to debug\n");
     EXPECT_EQ(ReadFile(m_debugPath), "to debug\n");
     EXPECT_EQ(ReadFile(m_outputPath), "to output\n");
 }
@@ -92,18 +103,21 @@ TEST_F(ConsoleLogTest, NoFileWithoutOptionAndUnopenableFileIsSkipped)
     DebugConsole.Output(nullptr);
     std::string printed = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(printed, "not logged\nnot openable\n");
+    EXPECT_EQ(printed, "not logged\n");
+    EXPECT_EQ(ReadFile(m_logPath), "not openable\n");
     EXPECT_FALSE(std::ifstream(m_outputPath).good());
 }
 
-TEST_F(ConsoleLogTest, LongLineIsCutInFileButPrintedWhole)
+TEST_F(ConsoleLogTest, LongLineIsCutInFileButWholeInTheDebugLogAndOnStandardOutput)
 {
     std::string longLine(5000, 'x');
     testing::internal::CaptureStdout();
     DebugConsole.Output("%s", longLine.c_str());
+    OutputConsole.Output("%s", longLine.c_str());
     std::string printed = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(printed, longLine);
+    EXPECT_EQ(ReadFile(m_logPath), longLine);
     EXPECT_EQ(ReadFile(m_debugPath), longLine.substr(0, 4095));
 }
 

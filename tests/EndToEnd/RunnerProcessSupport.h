@@ -59,11 +59,12 @@ protected:
 
     // Starts the program (the runner unless m_program names another) with its output in a file,
     // "-game" and the game unless it is "", and any extra switches; the debug console's log shows
-    // progress line by line.
+    // progress line by line, and with "-verbose" its lines are in the output file too, beside the
+    // game's.
     pid_t Start(const std::string& game, const std::vector<std::string>& extra = {})
     {
         const std::string program = m_program.empty() ? TestPath_Runner() : m_program;
-        std::vector<std::string> words = {program, "-debugoutput", "debug.log"};
+        std::vector<std::string> words = {program, "-verbose", "-debugoutput", "debug.log"};
         if (!game.empty())
             words.insert(words.end(), {"-game", game});
         words.insert(words.end(), extra.begin(), extra.end());

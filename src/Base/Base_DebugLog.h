@@ -1,0 +1,29 @@
+// The debug log: where the debug console's lines (start-up steps, loading, diagnostics) go, so
+// that the standard output carries only the game's own messages and the error reports. By default
+// it is a file the program opens once it knows the save folder; lines written before that wait in
+// memory and open the file. With "-verbose" the lines go to the standard error instead.
+#pragma once
+
+#include <cstddef>
+
+// Appends `length` bytes of text to the debug log.
+void DebugLog_Write(const char* text, size_t length);
+
+// Sends the debug log to the standard error from now on (the waiting lines first).
+void DebugLog_SetVerbose();
+
+// Sends the debug log to the standard output from now on (the waiting lines first): the test
+// program reads the debug console's lines there, beside the game's.
+void DebugLog_UseStandardOutput();
+
+// Starts the log file at `path` (emptied) with the waiting lines; later lines are appended. Does
+// nothing when the log is on the standard error or a file is open already; false when the file
+// cannot be made (the lines keep waiting, up to a bound).
+bool DebugLog_OpenFile(const char* path);
+
+// When no file was opened, writes the waiting lines to the standard error (a run that ended
+// before its save folder was known still says why).
+void DebugLog_FlushWaiting();
+
+// Back to the state at process start: no file, not verbose, nothing waiting.
+void DebugLog_Reset();

@@ -1,0 +1,99 @@
+// What the runner prints where: the standard output carries only the game's own messages, the
+// start-up and diagnostic lines go to the debug log (debug.log in the save folder, or the standard
+// error with "-verbose"), and no line shows a memory address.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "EndToEnd/EndToEnd_Run.h"
+#include "TestPaths.h"
+
+namespace {
+
+class RunnerQuietOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/runner_quiet_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        const std::string pack = ShellQuote(TestPath_Packgame()) + " " +
+                                 ShellQuote(std::string(TestPath_Fixtures()) + "/quiet") + " -o " +
+                                 ShellQuote(m_dir + "/quiet.win");
+        ASSERT_EQ(RunCommand(pack).exitCode, 0);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    // Runs the runner on the fixture headless with `options`; its standard output and error in
+    // out.txt and err.txt of the test folder, the save folder under data/.
+    int Run(const std::string& options)
+    {
+        // In parentheses: RunCommand joins the standard error of the whole line to its output.
+        const std::string command = "cd " + ShellQuote(m_dir) + " && (XDG_DATA_HOME=" + ShellQuote(m_dir + "/data") +
+                                    " TMPDIR=" + ShellQuote(m_dir) +
+                                    " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
+                                    "ASAN_OPTIONS=detect_leaks=0 " +
+                                    ShellQuote(TestPath_Runner()) + " -game quiet.win " + options +
+                                    " >out.txt 2>err.txt)";
+        return RunCommand(command).exitCode;
+    }
+    std::string Out() { return ReadText(m_dir + "/out.txt"); }
+    std::string Err() { return ReadText(m_dir + "/err.txt"); }
+    std::string DebugLog() { return ReadText(m_dir + "/data/quiet/debug.log"); }
+
+    std::string m_dir;
+};
+
+// Something that reads as a memory address: "0x" and eight or more hex digits.
+bool HoldsAddress(const std::string& text)
+{
+    static const std::regex address("0[xX][0-9a-fA-F]{8,}");
+    return std::regex_search(text, address);
+}
+
+TEST_F(RunnerQuietOutputTest, StandardOutputHoldsOnlyTheGamesMessages)
+{
+    ASSERT_EQ(Run(""), 0) << Out() << Err();
+    EXPECT_EQ(Out(), "hello\nbye 2\n");
+    EXPECT_FALSE(HasSanitizerReport(Err())) << Err();
+    // The start-up steps are in the debug log, from the first line on.
+    const std::string log = DebugLog();
+    for (const char* line : {"Get Resolution\n", "Create Window\n", "LoadGameData()\n", "StartGame() - DONE\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find("hello"), std::string::npos) << log;
+    EXPECT_EQ(Err().find("Create Window"), std::string::npos) << Err();
+}
+
+TEST_F(RunnerQuietOutputTest, VerboseSendsTheDebugLogToStandardError)
+{
+    ASSERT_EQ(Run("-verbose"), 0) << Out() << Err();
+    EXPECT_EQ(Out(), "hello\nbye 2\n");
+    for (const char* line : {"Get Resolution\n", "Create Window\n", "StartGame() - DONE\n"})
+        EXPECT_NE(Err().find(line), std::string::npos) << line << "\n" << Err();
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/data/quiet/debug.log"));
+}
+
+// The debug console's log file ("-debugoutput") holds the same lines as the debug log, word for
+// word, and no output shows an address.
+TEST_F(RunnerQuietOutputTest, DebugLogMatchesTheDebugConsoleAndShowsNoAddress)
+{
+    ASSERT_EQ(Run("-debugoutput console.log -output messages.txt"), 0) << Out() << Err();
+    const std::string log = DebugLog();
+    EXPECT_FALSE(log.empty());
+    EXPECT_EQ(log, ReadText(m_dir + "/console.log"));
+    EXPECT_EQ(ReadText(m_dir + "/messages.txt"), "hello\nbye 2\n");
+    for (const std::string& text : {Out(), Err(), log})
+        EXPECT_FALSE(HoldsAddress(text)) << text;
+}
+
+// A run that ends before the save folder is known still says why, on the standard error.
+TEST_F(RunnerQuietOutputTest, ARunWithoutAGameExplainsOnStandardError)
+{
+    EXPECT_NE(Run("-game missing.win"), 0);
+    EXPECT_EQ(Out(), "");
+    EXPECT_NE(Err().find("FAILED to load File"), std::string::npos) << Err();
+}
+
+}  // namespace
