@@ -16,8 +16,5 @@ bool GridAccessChecked()
     return g_GridAccessChecked;
 }
 
-void File_CloseAll() {}
-
 void InitActionFunctions() {}
-void InitFileFunctions() {}
 void InitPhysicsFunctions() {}
