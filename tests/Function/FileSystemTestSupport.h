@@ -14,7 +14,8 @@
 #include "Function/Function_File.h"
 #include "LoadSave/LoadSaveTestAreas.h"
 
-// Every entry below `root` (relative path -> "dir", "link" or the file's bytes), `skip` left out.
+// Every entry below `root` (relative path -> "dir", "link", "special" or the file's bytes, then its
+// permission bits), `skip` left out.
 inline std::map<std::string, std::string> FileSystemTree(const std::string& root, const std::string& skip = "")
 {
     namespace fs = std::filesystem;
@@ -32,8 +33,12 @@ inline std::map<std::string, std::string> FileSystemTree(const std::string& root
             tree[rel] = "link";
         else if (it->is_directory())
             tree[rel] = "dir";
+        else if (!it->is_regular_file())
+            tree[rel] = "special";  // never opened: a pipe would wait for a writer
         else
             tree[rel] = CLoadSaveTestAreas::Get(path).value_or("<unreadable>");
+        if (!it->is_symlink())
+            tree[rel] += "|" + std::to_string(static_cast<int>(it->status().permissions()));
     }
     return tree;
 }
