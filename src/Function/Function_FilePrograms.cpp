@@ -24,6 +24,10 @@ void F_ExecuteProgram(ScriptValue* result, CGameInstance*, CGameInstance*, int32
     const char* arguments = program != nullptr ? Arg_GetString(&args[1], 2) : nullptr;
     if (arguments == nullptr)
         return;
+    if (!Function_IsNumber(&args[2])) {
+        Function_Real(args, 2);  // the type report; nothing starts
+        return;
+    }
     const bool wait = Function_Real(args, 2) >= 0.5;
     SetStarted(result, Support_ExecuteProgram(program, arguments, nullptr, wait), program);
 }

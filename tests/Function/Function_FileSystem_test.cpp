@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Function/FileSystemTestSupport.h"
@@ -198,8 +199,8 @@ TEST_F(FileSystemBuiltinTest, ProgramsStartWithoutAShellWaitingOrNot)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_areas.Save()), std::filesystem::directory_iterator()), 1);
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Real("execute_program", {S("sleep"), S("3"), R(0)}), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(Real("execute_program", {S("sleep"), S("2"), R(0)}), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 
     const auto waited = std::chrono::steady_clock::now();
     EXPECT_EQ(Real("execute_program", {S("/bin/sleep"), S("0.3"), R(0.5)}), 0);
@@ -208,6 +209,13 @@ TEST_F(FileSystemBuiltinTest, ProgramsStartWithoutAShellWaitingOrNot)
     for (const char* missing : {"no-such-program-cx", "/nonexistent/prog", "", "/etc/hostname"})
         EXPECT_EQ(Real("execute_program", {S(missing), S(""), R(1)}), -1) << missing;
     EXPECT_EQ(Real("execute_shell", {S(""), S("")}), -1);
+
+    // A wait flag of another kind is reported and starts nothing.
+    const std::string late = Save("late.txt");
+    EXPECT_EQ(Real("execute_program", {S("touch"), S(late.c_str()), S("yes")}), 0);
+    EXPECT_TRUE(TakeFatal());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time for a wrongly started touch
+    EXPECT_FALSE(std::filesystem::exists(late));
     EXPECT_EQ(Real("execute_shell", {S("/bin/true"), S("")}), 0);
 }
 
