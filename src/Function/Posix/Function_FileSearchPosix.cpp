@@ -51,9 +51,10 @@ bool SplitPattern(const std::string& path, std::string* folder, std::string* las
 
 bool NameMatches(const std::string& wildcard, const char* name)
 {
-    // "*.*" is the usual mask for every file, names without a dot included.
+    // "*.*" is the usual mask for every file, names without a dot included; a name written out
+    // in full is found even when it holds "[" or "?".
     const char* effective = wildcard == "*.*" ? "*" : wildcard.c_str();
-    return fnmatch(effective, name, 0) == 0;
+    return wildcard == name || fnmatch(effective, name, 0) == 0;
 }
 
 struct FoundEntry {

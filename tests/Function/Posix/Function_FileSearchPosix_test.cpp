@@ -57,11 +57,12 @@ protected:
         return names;
     }
 
-    // Save folder: a.txt, c.txt (read-only), .hidden.txt, folder sub holding inner.txt; game folder:
+    // Save folder: a.txt, c.txt (read-only), .hidden.txt, folder sub holding inner.txt and
+    // x[1].txt; game folder:
     // a.txt, b.txt, B.TXT, folder z.
     void PutBothFolders()
     {
-        for (const char* name : {"c.txt", "a.txt", ".hidden.txt", "sub/inner.txt"})
+        for (const char* name : {"c.txt", "a.txt", ".hidden.txt", "sub/inner.txt", "sub/x[1].txt"})
             PutSave(name);
         std::filesystem::permissions(Save("c.txt"), std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
@@ -91,8 +92,10 @@ TEST_F(FileSearchTest, SaveFolderNamesComeFirstSortedEachOnce)
         {"*.TXT", 0, {"B.TXT"}},
         {"?.txt", 0, {"a.txt", "c.txt", "b.txt"}},
         {"[ab].txt", 0, {"a.txt", "b.txt"}},
-        {"sub/*", 0, {"inner.txt"}},
-        {"sub\\*.txt", 0, {"inner.txt"}},
+        {"sub/*", 0, {"inner.txt", "x[1].txt"}},
+        {"sub/x[1].txt", 0, {"x[1].txt"}},
+        {"sub/x[12].txt", 0, {}},
+        {"sub\\*.txt", 0, {"inner.txt", "x[1].txt"}},
         {"a.txt", 0, {"a.txt"}},
         {"missing/*", 0, {}},
         {"nothing*", 0, {}},
