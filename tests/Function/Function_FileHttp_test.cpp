@@ -2,11 +2,14 @@
 // builds, and the calls that make no request.
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Buffer/Buffer_Interface.h"
 #include "Function/FileTestSupport.h"
@@ -14,6 +17,7 @@
 #include "LoadSave/HttpTestServer.h"
 #include "LoadSave/LoadSave_Http.h"
 #include "Support/Support_DSMapTable.h"
+#include "Support/SupportTestFolder.h"
 
 namespace {
 
@@ -179,6 +183,46 @@ TEST_F(FileHttpTest, FileDownloadsLandInTheSaveFolder)
     EXPECT_EQ(CLoadSaveTestAreas::Get(m_areas.Save() + "/sub/dir/hello.txt"), "Hello, world!");
     std::filesystem::create_directories(m_areas.Save() + "/folder");
     EXPECT_EQ(Complete(Real("http_get_file", {Str(Url("/hello").c_str()), Str("folder")}))["status"], "r:-1");
+}
+
+// Every name a game may give: those that lead out of the save folder are refused, the others
+// write inside it; nothing lands anywhere else, and the game folder is left as it was.
+TEST_F(FileHttpTest, HostileNamesWriteNothingOutsideTheSaveFolder)
+{
+    CScratchFolder outside;
+    std::filesystem::create_directories(m_areas.Save() + "/folder");
+    const std::string archive = m_areas.Game() + "/pack.zip";
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    static const std::string entry = "entry";
+    zip_file_add(zip, "in.txt", zip_source_buffer(zip, entry.data(), entry.size(), 0), ZIP_FL_ENC_UTF_8);
+    ASSERT_EQ(zip_close(zip), 0);
+    const std::string archiveBytes = CLoadSaveTestAreas::Get(archive).value_or("");
+    const std::string names[] = {"../x", outside.Path() + "/abs.dat", std::string(5000, 'a'), "", "folder",
+                                 "..\\x", "sub\\..\\..\\y"};
+    const double map = Real("json_decode", {Str("{\"a\": 1}")});
+    for (const std::string& name : names) {
+        Call("ds_map_secure_save", {Num(map), Str(name.c_str())});
+        Call("zip_unzip", {Str("pack.zip"), Str(name.c_str())});
+        const double id = Real("http_get_file", {Str(Url("/hello").c_str()), Str(name.c_str())});
+        if (id >= 0)
+            Complete(id);
+    }
+    const auto filesBelow = [](const std::string& root) {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (!entry.is_directory())
+                files.push_back(entry.path().string());
+        }
+        return files;
+    };
+    EXPECT_TRUE(filesBelow(outside.Path()).empty());
+    for (const std::string& file : filesBelow(m_areas.DataHome()))
+        EXPECT_EQ(file.rfind(m_areas.Save() + "/", 0), 0u) << file;
+    EXPECT_EQ(filesBelow(m_areas.Game()), std::vector<std::string>{archive});
+    EXPECT_EQ(CLoadSaveTestAreas::Get(archive), archiveBytes);
+    EXPECT_EQ(CLoadSaveTestAreas::Get(m_areas.Save() + "/folder/in.txt"), "entry");
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ TEST_F(FileJsonTest, DecodedTextsComeBackAsTheirMaps)
     }
     // A real is its text with two decimals.
     EXPECT_EQ(DecodeEncoded(Num(3.14159)), "{ \"default\": \"3.14\" }");
+    // Any other kind is the empty text.
+    EXPECT_EQ(DecodeEncoded(ScriptValue::Undefined()), "{ \"default\": \"\" }");
 }
 
 // Objects and arrays inside become maps and lists owned by their container, which take their ids
