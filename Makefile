@@ -92,6 +92,13 @@ fuzzbuild: deps
 	  { printf "\\00$${seed%%:*}"; cat build/fuzz/tones/$${seed#*:}; } \
 	    > build/fuzz/corpus/Sound_fuzz/seed_$${seed%%:*}_$${seed#*:} || exit 1; \
 	done
+	# The JSON target starts from texts for json_decode (first byte 0) and a secure map body (first
+	# byte 1: the Base64 of { "a": 1 } with its zero byte).
+	mkdir -p build/fuzz/corpus/Json_fuzz
+	printf '\000{"a": [1, {"b": null}], "c": true, "n": 5000000000}' > build/fuzz/corpus/Json_fuzz/seed_object
+	printf '\000 [1, 2.5, "x", null] ' > build/fuzz/corpus/Json_fuzz/seed_array
+	printf '\000a", "x": "1' > build/fuzz/corpus/Json_fuzz/seed_text
+	printf '\001eyAiYSI6IDEgfQA=' > build/fuzz/corpus/Json_fuzz/seed_secure
 	# Streamed sounds land beside their data files: they are not loader inputs.
 	rm -f build/fuzz/corpus/Loader_fuzz/*.ogg
 

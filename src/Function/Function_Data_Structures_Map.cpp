@@ -2,6 +2,7 @@
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Data_Structures_Call.h"
 #include "Function/Function_Data_Structures_Common.h"
+#include "Function/Function_Data_Structures_MapSecure.h"
 #include "Function/Function_Data_Structures_Owners.h"
 #include "Function/Function_Data_Structures_Pools.h"
 #include "Function/Function_Data_Structures_Typed.h"
@@ -209,6 +210,8 @@ void Ds_RegisterMap()
         {"ds_map_find_previous", F_DsMapFindPrevious, 2},
         {"ds_map_write", F_DsWrite<CDS_Map, Ds_MapTable>, 1},
         {"ds_map_read", F_DsRead<CDS_Map, Ds_MapTable>, 2},
+        {"ds_map_secure_save", F_DsMapSecureSave, 2},
+        {"ds_map_secure_load", F_DsMapSecureLoad, 1},
     };
     Ds_Register(kRows);
 }

@@ -88,6 +88,8 @@ const RegisteredRow kDsRows[] = {
     {"ds_map_find_previous", 2},
     {"ds_map_write", 1},
     {"ds_map_read", 2},
+    {"ds_map_secure_save", 2},
+    {"ds_map_secure_load", 1},
     {"ds_priority_create", 0},
     {"ds_priority_destroy", 1},
     {"ds_priority_clear", 1},
@@ -150,7 +152,7 @@ using DsBuiltinTest = BuiltinFamilyTest;
 
 TEST_F(DsBuiltinTest, TheFamilyRegistersEveryNameInOrderWithItsArgumentCount)
 {
-    EXPECT_EQ(std::size(kDsRows), 126u);
+    EXPECT_EQ(std::size(kDsRows), 128u);
     int32_t first = -1;
     ASSERT_TRUE(Code_Function_Find(kDsRows[0].name, &first));
     for (size_t k = 0; k < std::size(kDsRows); ++k) {
@@ -159,10 +161,6 @@ TEST_F(DsBuiltinTest, TheFamilyRegistersEveryNameInOrderWithItsArgumentCount)
         EXPECT_STREQ(entry->name, kDsRows[k].name) << k;
         EXPECT_EQ(entry->argCount, kDsRows[k].argCount) << kDsRows[k].name;
     }
-    // The secure-map builtins belong to another part of the library.
-    int32_t id = -1;
-    EXPECT_FALSE(Code_Function_Find("ds_map_secure_save", &id));
-    EXPECT_FALSE(Code_Function_Find("ds_map_secure_load", &id));
 }
 
 // Every builtin given one argument too few or too many, or a text where its first argument (an id
@@ -184,7 +182,7 @@ TEST_F(DsBuiltinTest, EveryBuiltinChecksItsArgumentCountAndKinds)
             CValueHolder more(CallExact(row.name, std::vector<ScriptValue>(static_cast<size_t>(count + 1), Num(0))));
             EXPECT_NE(TakeError().find("Illegal argument count"), std::string::npos) << name << " with more";
         }
-        if (count > 0) {
+        if (count > 0 && name != "ds_map_secure_load") {  // its argument is a file name
             std::vector<ScriptValue> args(static_cast<size_t>(count), Num(0));
             args[0] = Str("0");
             CValueHolder text(CallExact(row.name, std::move(args)));

@@ -1,0 +1,228 @@
+// The HTTP builtins against the local test server: what each sends, the map its completion
+// builds, and the calls that make no request.
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Buffer/Buffer_Interface.h"
+#include "Function/FileTestSupport.h"
+#include "Function/Function_FileHttp.h"
+#include "LoadSave/HttpTestServer.h"
+#include "LoadSave/LoadSave_Http.h"
+#include "Support/Support_DSMapTable.h"
+#include "Support/SupportTestFolder.h"
+
+namespace {
+
+class FileHttpTest : public FileFamilyTest {
+protected:
+    void SetUp() override
+    {
+        FileFamilyTest::SetUp();
+        ASSERT_TRUE(m_server.Ok());
+        setenv("no_proxy", "127.0.0.1", 1);
+        setenv("NO_PROXY", "127.0.0.1", 1);
+    }
+    void TearDown() override
+    {
+        LoadSave_HttpShutdown();
+        FileFamilyTest::TearDown();
+    }
+
+    // Waits for the request to finish, runs its completion as the asynchronous pass would and
+    // answers the map's pairs described ("r:200", "s:text"); the map and the request are gone
+    // afterwards. Empty when the request never finishes.
+    static std::map<std::string, std::string> Complete(double id)
+    {
+        std::map<std::string, std::string> pairs;
+        HTTP_REQ_CONTEXT* request = LoadSave_HttpFind(static_cast<int32_t>(id));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (request != nullptr && request->m_status.load() != HTTP_STATUS_FINISHED &&
+               std::chrono::steady_clock::now() < deadline) {
+            LoadSave_HttpProcess();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (request == nullptr || request->m_status.load() != HTTP_STATUS_FINISHED)
+            return pairs;
+        int32_t mapId = -1;
+        EXPECT_EQ(request->m_completion(request, request->m_userData, &mapId), 62);
+        if (const CDS_Map* map = Ds_MapGet(mapId)) {
+            for (const ScriptValue* key = map->FindFirst(); key != nullptr; key = map->FindNext(key))
+                pairs[key->text != nullptr ? key->text : ""] = DescribeValue(&map->Find(key)->value);
+        }
+        if (const CDS_Map* headers = Ds_MapGet(request->m_responseHeaders)) {
+            for (const ScriptValue* key = headers->FindFirst(); key != nullptr; key = headers->FindNext(key))
+                pairs[std::string("header ") + key->text] = DescribeValue(&headers->Find(key)->value);
+        }
+        DS_MapDestroy(mapId);
+        if (request->m_cleanup != nullptr)
+            request->m_cleanup(request);
+        LoadSave_HttpUnlink(request);
+        return pairs;
+    }
+
+    std::string Url(const char* path) const { return m_server.Url(path); }
+
+    CHttpTestServer m_server;
+};
+
+TEST_F(FileHttpTest, CallsThatMakeNoRequestAnswerMinusOne)
+{
+    const double buffer = Real("buffer_create", {Num(4), Num(1), Num(1)});
+    const int32_t next = LoadSave_HttpNextId();
+    const std::string url = Url("/hello");
+    ScriptValue array = ScriptValue::Undefined();
+    ScriptValue element = ScriptValue::Real(1);
+    ScriptValue::SetElement(&array, &element, 0);
+    RunSteps({
+        {"http_get", {Str("HTTP://127.0.0.1/")}, "r:-1"},
+        {"http_get", {Str("ftp://127.0.0.1/")}, "r:-1"},
+        {"http_get", {Num(5)}, "r:-1"},
+        {"http_post_string", {Str("Https://x/"), Str("a=1")}, "r:-1"},
+        {"http_get_file", {Str(url.c_str()), Str("../outside.txt")}, "r:-1"},
+        {"http_request", {Str(url.c_str()), Str("POST"), Num(-1), array}, "r:-1"},
+        {"http_request", {Str(url.c_str()), Str("POST"), Num(-1), Num(buffer + 100)}, "r:-1"},
+        {"http_request", {Str(url.c_str()), Num(1), Num(-1), Str("")}, "r:-1"},
+    });
+    EXPECT_EQ(LoadSave_HttpNextId(), next);
+    EXPECT_EQ(LoadSave_HttpListHead(), nullptr);
+}
+
+// Ids come from the shared counter, one after another; each map tells its own request.
+TEST_F(FileHttpTest, GetAndPostCompleteWithTheTextMap)
+{
+    const double first = Real("http_get", {Str(Url("/hello").c_str())});
+    const double second = Real("http_post_string", {Str(Url("/echo").c_str()), Str("a=1&b=2")});
+    const double empty = Real("http_get", {Str(Url("/empty").c_str())});
+    EXPECT_EQ(second, first + 1);
+    auto map = Complete(first);
+    EXPECT_EQ(map["id"], "r:" + std::to_string(static_cast<int>(first)));
+    EXPECT_EQ(map["result"], "s:Hello, world!");
+    EXPECT_EQ(map["http_status"], "r:200");
+    EXPECT_EQ(map["status"], "r:0");
+    EXPECT_EQ(map["url"], "s:" + Url("/hello"));
+    EXPECT_NE(map["response_headers"], "r:-1");
+    map = Complete(second);
+    EXPECT_EQ(map["result"], "s:a=1&b=2");
+    EXPECT_EQ(map["header X-Method"], "s:POST");
+    EXPECT_EQ(map["header X-Content-Type"], "s:application/x-www-form-urlencoded");
+    map = Complete(empty);
+    EXPECT_EQ(map["result"], "s:");
+    EXPECT_EQ(map["status"], "r:-1");
+}
+
+// A header map's strings and reals are sent; other kinds and a map that does not exist send none.
+TEST_F(FileHttpTest, HeaderTextTakesStringsAndReals)
+{
+    const double headers = Real("ds_map_create");
+    Call("ds_map_add", {Num(headers), Str("X-Custom"), Num(2.5)});
+    EXPECT_EQ(File_HttpHeaderText(static_cast<int32_t>(headers)), "X-Custom: 2.50\r\n");
+    ScriptValue undefined = ScriptValue::Undefined();
+    Call("ds_map_add", {Num(headers), Str("X-Other"), undefined});
+    std::string text;
+    const std::string console = ConsoleOf([&] { text = File_HttpHeaderText(static_cast<int32_t>(headers)); });
+    EXPECT_EQ(text, "X-Custom: 2.50\r\n");
+    EXPECT_EQ(File_HttpHeaderText(static_cast<int32_t>(headers) + 1000), "");
+
+    const double id = Real("http_request", {Str(Url("/echo").c_str()), Str("PUT"), Num(headers), Str("body")});
+    auto map = Complete(id);
+    EXPECT_EQ(map["header X-Custom"], "s:2.50");
+    EXPECT_EQ(map["header X-Method"], "s:PUT");
+    EXPECT_EQ(map["result"], "s:body");
+    const double bare = Real("http_request", {Str(Url("/echo").c_str()), Str("GET"), Num(headers + 1000), Str("")});
+    EXPECT_EQ(Complete(bare)["header X-Custom"], "s:none");  // the server names a missing header so
+}
+
+// A buffer written to is sent up to its position, its zero byte included; a buffer at position 0
+// receives the response, which moves its position.
+TEST_F(FileHttpTest, BufferBodiesAreSentWholeAndResponsesLandInBuffers)
+{
+    const double sent = Real("buffer_create", {Num(16), Num(1), Num(1)});
+    for (const double byte : {65.0, 0.0, 66.0})
+        Call("buffer_write", {Num(sent), Num(1), Num(byte)});
+    const double id = Real("http_request", {Str(Url("/echo").c_str()), Str("POST"), Num(-1), Num(sent)});
+    auto map = Complete(id);
+    EXPECT_EQ(map["header X-Body-Length"], "s:3");
+    EXPECT_EQ(map["result"], "s:A");  // the text result stops at the zero
+
+    // A grow buffer of 2 bytes at position 0: it grows to take the 13 bytes.
+    const double target = Real("buffer_create", {Num(2), Num(1), Num(1)});
+    const double into = Real("http_request", {Str(Url("/hello").c_str()), Str("GET"), Num(-1), Num(target)});
+    map = Complete(into);
+    EXPECT_EQ(map["result"], "r:13");
+    EXPECT_EQ(map["contentLength"], "r:13");
+    EXPECT_EQ(map["sizeDownloaded"], "r:13");
+    EXPECT_EQ(map["status"], "r:0");
+    IBuffer* buffer = Buffer_Get(static_cast<int32_t>(target));
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_GE(buffer->size, 13);
+    EXPECT_EQ(buffer->position, 13);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer->data), 13), "Hello, world!");
+
+    // A buffer deleted before the response comes is left alone.
+    const double gone = Real("buffer_create", {Num(8), Num(1), Num(1)});
+    const double late = Real("http_request", {Str(Url("/hello").c_str()), Str("GET"), Num(-1), Num(gone)});
+    Call("buffer_delete", {Num(gone)});
+    EXPECT_EQ(Complete(late)["result"], "r:-1");
+}
+
+TEST_F(FileHttpTest, FileDownloadsLandInTheSaveFolder)
+{
+    const double id = Real("http_get_file", {Str(Url("/hello").c_str()), Str("sub/dir/hello.txt")});
+    EXPECT_TRUE(std::filesystem::is_directory(m_areas.Save() + "/sub/dir"));
+    auto map = Complete(id);
+    EXPECT_EQ(map["status"], "r:0");
+    EXPECT_EQ(map["result"], "s:" + m_areas.Save() + "/sub/dir/hello.txt");
+    EXPECT_EQ(CLoadSaveTestAreas::Get(m_areas.Save() + "/sub/dir/hello.txt"), "Hello, world!");
+    std::filesystem::create_directories(m_areas.Save() + "/folder");
+    EXPECT_EQ(Complete(Real("http_get_file", {Str(Url("/hello").c_str()), Str("folder")}))["status"], "r:-1");
+}
+
+// Every name a game may give: those that lead out of the save folder are refused, the others
+// write inside it; nothing lands anywhere else, and the game folder is left as it was.
+TEST_F(FileHttpTest, HostileNamesWriteNothingOutsideTheSaveFolder)
+{
+    CScratchFolder outside;
+    std::filesystem::create_directories(m_areas.Save() + "/folder");
+    const std::string archive = m_areas.Game() + "/pack.zip";
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    static const std::string entry = "entry";
+    zip_file_add(zip, "in.txt", zip_source_buffer(zip, entry.data(), entry.size(), 0), ZIP_FL_ENC_UTF_8);
+    ASSERT_EQ(zip_close(zip), 0);
+    const std::string archiveBytes = CLoadSaveTestAreas::Get(archive).value_or("");
+    const std::string names[] = {"../x", outside.Path() + "/abs.dat", std::string(5000, 'a'), "", "folder",
+                                 "..\\x", "sub\\..\\..\\y"};
+    const double map = Real("json_decode", {Str("{\"a\": 1}")});
+    for (const std::string& name : names) {
+        Call("ds_map_secure_save", {Num(map), Str(name.c_str())});
+        Call("zip_unzip", {Str("pack.zip"), Str(name.c_str())});
+        const double id = Real("http_get_file", {Str(Url("/hello").c_str()), Str(name.c_str())});
+        if (id >= 0)
+            Complete(id);
+    }
+    const auto filesBelow = [](const std::string& root) {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (!entry.is_directory())
+                files.push_back(entry.path().string());
+        }
+        return files;
+    };
+    EXPECT_TRUE(filesBelow(outside.Path()).empty());
+    for (const std::string& file : filesBelow(m_areas.DataHome()))
+        EXPECT_EQ(file.rfind(m_areas.Save() + "/", 0), 0u) << file;
+    EXPECT_EQ(filesBelow(m_areas.Game()), std::vector<std::string>{archive});
+    EXPECT_EQ(CLoadSaveTestAreas::Get(archive), archiveBytes);
+    EXPECT_EQ(CLoadSaveTestAreas::Get(m_areas.Save() + "/folder/in.txt"), "entry");
+}
+
+}  // namespace
