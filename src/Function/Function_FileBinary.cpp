@@ -127,8 +127,8 @@ void F_FileBinSeek(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, S
         return;
     }
     // A position before the start is refused by the C library and leaves the position.
-    fseek(slot->stream.get(), position, SEEK_SET);
-    slot->last = FileDirection::None;
+    if (fseek(slot->stream.get(), position, SEEK_SET) == 0)
+        slot->last = FileDirection::None;
 }
 
 void F_FileBinSize(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)

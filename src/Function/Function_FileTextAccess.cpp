@@ -1,6 +1,9 @@
 // Reading and writing the text files of slots 1..31. Reads work on the bytes in memory; a line
-// ends at LF or CR LF alike (a lone CR ends what read_string takes too). Writes go to the stream,
-// "\n" as the line end.
+// ends at LF or CR LF alike (a lone CR ends what read_string takes too). One read answers at most
+// the longest text a value holds; the rest of a longer line comes with the next read. Writes go
+// to the stream, "\n" as the line end.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -44,6 +47,22 @@ void WriteText(FILE* stream, const char* text)
         DebugConsole.Output("Error writing text file\n");
 }
 
+// The bytes from the position up to the line end, moving past them; with `throughLineEnd` up to
+// and including the next LF, else up to the next CR or LF, left unread.
+std::string ReadTextLine(LoadSaveFile* reader, bool throughLineEnd)
+{
+    CLoadSaveContents& contents = reader->contents;
+    const uint8_t* begin = contents.Data() + std::min(contents.Position(), contents.Size());
+    const uint8_t* end = contents.Data() + contents.Size();
+    const uint8_t* stop = throughLineEnd ? std::find(begin, end, '\n')
+                                         : std::find_if(begin, end, [](uint8_t c) { return c == '\r' || c == '\n'; });
+    if (throughLineEnd && stop != end)
+        ++stop;
+    std::string line(std::min(static_cast<size_t>(stop - begin), VALUE_TEXT_LIMIT), '\0');
+    contents.ReadBytes(line.data(), 1, line.size());
+    return line;
+}
+
 }  // namespace
 
 void F_FileTextEof(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -61,13 +80,8 @@ void F_FileTextEoln(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t
 // Up to the line end, which stays unread.
 void F_FileTextReadString(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    LoadSaveFile* reader = TextReaderArg(argc, args);
-    if (reader == nullptr)
-        return;
-    std::string line;
-    while (!LoadSave_eoln(reader))
-        line += static_cast<char>(LoadSave_fgetc(reader));
-    Function_SetText(result, line);
+    if (LoadSaveFile* reader = TextReaderArg(argc, args))
+        Function_SetText(result, ReadTextLine(reader, false));
 }
 
 void F_FileTextReadReal(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
@@ -81,17 +95,8 @@ void F_FileTextReadReal(ScriptValue* result, CGameInstance*, CGameInstance*, int
 // Up to and including the next LF (with a CR before it), or to the end.
 void F_FileTextReadln(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
-    LoadSaveFile* reader = TextReaderArg(argc, args);
-    if (reader == nullptr)
-        return;
-    std::string line;
-    while (!LoadSave_feof(reader)) {
-        const char c = static_cast<char>(LoadSave_fgetc(reader));
-        line += c;
-        if (c == '\n')
-            break;
-    }
-    Function_SetText(result, line);
+    if (LoadSaveFile* reader = TextReaderArg(argc, args))
+        Function_SetText(result, ReadTextLine(reader, true));
 }
 
 // A text that is no string writes nothing.

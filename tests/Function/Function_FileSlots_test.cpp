@@ -128,6 +128,8 @@ TEST_F(FileSlotTest, BinaryBytesGoOutAndComeBack)
     CallAll({{"file_bin_write_byte", {R(both), R(8)}}});
     EXPECT_EQ(Real("file_bin_size", {R(both)}), 6);
     EXPECT_EQ(Real("file_bin_position", {R(both)}), 4);
+    CallAll({{"file_bin_seek", {R(both), R(-5)}}});
+    EXPECT_EQ(Real("file_bin_position", {R(both)}), 4);
     CallAll({{"file_bin_close", {R(both)}}});
     EXPECT_EQ(Bytes(InSave("bytes.bin")), std::string("\x00\x07\x00\x08\xFF\x42", 6));
 }
@@ -208,6 +210,19 @@ TEST_F(FileSlotTest, TextNumbersAndSignature)
     EXPECT_EQ(Text("file_text_read_string", {R(Real("file_text_open_read", {S("bom.txt")}))}), "ok");
     EXPECT_EQ(Text("file_text_read_string", {R(Real("file_text_open_from_string", {S("\xEF\xBB\xBFok")}))}),
               "\xEF\xBB\xBFok");
+}
+
+// A line longer than a value may hold comes in two reads, nothing of it lost.
+TEST_F(FileSlotTest, TextLinesPastTheValueLimitComeInParts)
+{
+    CLoadSaveTestAreas::Put(InSave("long.txt"), std::string(VALUE_TEXT_LIMIT + 3, 'a') + "\nb");
+    for (const char* read : {"file_text_read_string", "file_text_readln"}) {
+        SCOPED_TRACE(read);
+        const double f = Real("file_text_open_read", {S("long.txt")});
+        EXPECT_EQ(Text(read, {R(f)}).size(), VALUE_TEXT_LIMIT);
+        EXPECT_EQ(Text(read, {R(f)}), std::string(read) == "file_text_readln" ? "aaa\n" : "aaa");
+        CallAll({{"file_text_close", {R(f)}}});
+    }
 }
 
 // What the writers put in the file: text as it is, "%g " and "%10.4f" numbers, "\n" line ends; a
