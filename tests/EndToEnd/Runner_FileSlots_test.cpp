@@ -94,8 +94,9 @@ TEST_F(RunnerFileSlotsTest, AGameWritesAndReadsItsFilesInTheSaveFolderOnly)
             EXPECT_EQ(entry.path().filename().string(), "file_slots");
     }
     for (size_t i = 0; i < outside.size(); ++i) {
-        if (!outsideBefore[i])
+        if (!outsideBefore[i]) {
             EXPECT_FALSE(fs::exists(outside[i])) << outside[i];
+        }
     }
 }
 

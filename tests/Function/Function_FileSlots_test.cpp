@@ -157,8 +157,9 @@ TEST_F(FileSlotTest, WriteModesWorkOnTheSaveFolderOnly)
         std::filesystem::remove(InSave("g.bin"));
         const double f = Real("file_bin_open", {S("g.bin"), R(c.mode)});
         ASSERT_EQ(f, 1);
-        if (c.firstByte >= 0)
+        if (c.firstByte >= 0) {
             EXPECT_EQ(Real("file_bin_read_byte", {R(f)}), c.firstByte);
+        }
         if (c.rewrite) {
             CallAll({{"file_bin_rewrite", {R(f)}}});
             EXPECT_EQ(Real("file_bin_position", {R(f)}), 0);
@@ -343,10 +344,11 @@ TEST_F(FileSlotTest, SlotsNotOpenAreRefusedWithTheirErrors)
         CValueHolder result(Call(c.name, std::move(args)));
         EXPECT_EQ(result->real, 0);
         const std::string error = TakeError();
-        if (c.error[0] == '\0')
+        if (c.error[0] == '\0') {
             EXPECT_EQ(error, "");
-        else
+        } else {
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
         EXPECT_FALSE(TakeFatal());
     }
     // The reading slot took no byte, the writing slot no text.
