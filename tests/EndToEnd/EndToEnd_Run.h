@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -52,6 +54,18 @@ inline std::string ReadText(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Every entry below `folder` by its path relative to it: a file with its bytes, a folder as
+// "<folder>" (a snapshot to compare before and after a run).
+inline std::map<std::string, std::string> FilesBelow(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).string();
+        files[name] = entry.is_regular_file() ? ReadText(entry.path().string()) : "<folder>";
+    }
+    return files;
 }
 
 // "xvfb-run" on a free display, with its authority file in `dir` (so xvfb-run makes and removes

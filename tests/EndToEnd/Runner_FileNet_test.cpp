@@ -23,19 +23,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Every plain file below `root` with its bytes, by its path relative to `root`.
-std::map<std::string, std::string> FilesBelow(const std::string& root)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), root).string()] = ReadText(entry.path().string());
-    }
-    return files;
-}
-
 // The lines of a text, in order.
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -48,7 +35,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {
-    fs::create_directories(fs::path(path).parent_path());
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -82,7 +69,7 @@ protected:
 
 TEST_F(RunnerFileNetTest, JsonSecureMapsZipAndHttpWorkFromAGame)
 {
-    fs::create_directories(m_dir + "/game");
+    std::filesystem::create_directories(m_dir + "/game");
     const std::string game = PackFixture("file_net", "game/file_net.win");
     ASSERT_FALSE(game.empty());
     MakeArchive(m_dir + "/game/bad.zip");
@@ -162,7 +149,7 @@ TEST_F(RunnerFileNetTest, JsonSecureMapsZipAndHttpWorkFromAGame)
     WriteFile(Save() + "/short.dat", file.substr(0, 20));
 
     // The console line of the load gives the size, never the content.
-    fs::remove(m_dir + "/messages.txt");
+    std::filesystem::remove(m_dir + "/messages.txt");
     const std::string second = RunForMessages(game, {});
     EXPECT_EQ(second, "BILLING(R): Read stored json data (" + std::to_string(json.size() + 1) + " bytes)\n" +
                           "secure loaded: " + json +
@@ -171,14 +158,15 @@ TEST_F(RunnerFileNetTest, JsonSecureMapsZipAndHttpWorkFromAGame)
     // Nothing changed in the game folder, nothing written outside the save folder.
     EXPECT_EQ(FilesBelow(m_dir + "/game"), gameFolder);
     for (const auto& [path, bytes] : FilesBelow(m_dir)) {
-        const bool known = path.rfind("data/file_net/", 0) == 0 || path.rfind("game/", 0) == 0 ||
-                           path == "out.txt" || path == "debug.log" || path == "messages.txt";
+        const bool known = bytes == "<folder>" || path.rfind("data/file_net/", 0) == 0 ||
+                           path.rfind("game/", 0) == 0 || path == "out.txt" || path == "debug.log" ||
+                           path == "messages.txt";
         EXPECT_TRUE(known) << path;
     }
-    EXPECT_FALSE(fs::exists(outside));
-    fs::remove_all(outside);
-    EXPECT_FALSE(fs::exists(m_dir + "/data/evil.txt"));
-    EXPECT_FALSE(fs::exists(Save() + "/evil.txt"));
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    std::filesystem::remove_all(outside);
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/data/evil.txt"));
+    EXPECT_FALSE(std::filesystem::exists(Save() + "/evil.txt"));
 }
 
 }  // namespace

@@ -14,19 +14,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Every file below `folder` with its bytes, named relative to it.
-std::map<std::string, std::string> FilesBelow(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
-        files[name] = entry.is_regular_file() ? ReadWhole(entry.path().string()) : "<folder>";
-    }
-    return files;
-}
-
 class RunnerFileSlotsTest : public RunnerRunGameTest {};
 
 TEST_F(RunnerFileSlotsTest, AGameWritesAndReadsItsFilesInTheSaveFolderOnly)
@@ -34,12 +21,12 @@ TEST_F(RunnerFileSlotsTest, AGameWritesAndReadsItsFilesInTheSaveFolderOnly)
     const std::vector<std::string> outside = {"/tmp/cx_file_slots_outside.txt", "/tmp/cx_file_slots_up.txt"};
     std::vector<bool> outsideBefore;
     for (const std::string& path : outside)
-        outsideBefore.push_back(fs::exists(path));
+        outsideBefore.push_back(std::filesystem::exists(path));
 
     for (const CodePathRun& run : kCodePathRuns) {
         SCOPED_TRACE(run.name);
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir + "/game");
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir + "/game");
         const std::string game = PackFixture("file_slots", "game/file_slots.win", run.packing);
         ASSERT_FALSE(game.empty());
         {
@@ -79,23 +66,23 @@ TEST_F(RunnerFileSlotsTest, AGameWritesAndReadsItsFilesInTheSaveFolderOnly)
         EXPECT_EQ(ReadWhole(save + "/single.txt"), "score    1.5000\n");
         EXPECT_EQ(ReadWhole(save + "/left.txt"), "left open");
         for (int k = 0; k < 31; ++k)
-            EXPECT_TRUE(fs::is_regular_file(save + "/many/" + std::to_string(k) + ".bin")) << k;
-        EXPECT_FALSE(fs::exists(save + "/many/31.bin"));
+            EXPECT_TRUE(std::filesystem::is_regular_file(save + "/many/" + std::to_string(k) + ".bin")) << k;
+        EXPECT_FALSE(std::filesystem::exists(save + "/many/31.bin"));
 
         // The game folder as it was; beside it only the runner's own output and the data home.
         EXPECT_EQ(FilesBelow(m_dir + "/game"), gameBefore);
-        for (const auto& entry : fs::directory_iterator(m_dir)) {
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
             const std::string name = entry.path().filename().string();
             EXPECT_TRUE(name == "game" || name == "data" || name == "out.txt" || name == "messages.txt" ||
                         name == "debug.log")
                 << name;
         }
-        for (const auto& entry : fs::directory_iterator(m_dir + "/data"))
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir + "/data"))
             EXPECT_EQ(entry.path().filename().string(), "file_slots");
     }
     for (size_t i = 0; i < outside.size(); ++i) {
         if (!outsideBefore[i]) {
-            EXPECT_FALSE(fs::exists(outside[i])) << outside[i];
+            EXPECT_FALSE(std::filesystem::exists(outside[i])) << outside[i];
         }
     }
 }
