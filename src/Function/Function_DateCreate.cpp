@@ -87,8 +87,7 @@ FUNCTION_BUILTIN(F_DateCreateDatetime)
     const int64_t year = Rounded(args, 0);
     // Years before 1900 are taken as 1900.
     Function_SetReal(result, FromLocal(year < 1900 && year != INT32_MIN ? 1900 : year, Truncated(args, 1),
-                                       Truncated(args, 2), Truncated(args, 3), Truncated(args, 4),
-                                       Truncated(args, 5)));
+                                       Truncated(args, 2), Truncated(args, 3), Truncated(args, 4), Truncated(args, 5)));
 }
 
 FUNCTION_BUILTIN(F_DateCreateDate)

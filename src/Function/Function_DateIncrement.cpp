@@ -19,12 +19,24 @@ double Increment(double value, DateField field, int64_t amount)
         return 0.0;
     const int step = static_cast<int>(amount);
     switch (field) {
-    case DateField::Year: fields.tm_year += step; break;
-    case DateField::Month: fields.tm_mon += step; break;
-    case DateField::Day: fields.tm_mday += step; break;
-    case DateField::Hour: fields.tm_hour += step; break;
-    case DateField::Minute: fields.tm_min += step; break;
-    case DateField::Second: fields.tm_sec += step; break;
+    case DateField::Year:
+        fields.tm_year += step;
+        break;
+    case DateField::Month:
+        fields.tm_mon += step;
+        break;
+    case DateField::Day:
+        fields.tm_mday += step;
+        break;
+    case DateField::Hour:
+        fields.tm_hour += step;
+        break;
+    case DateField::Minute:
+        fields.tm_min += step;
+        break;
+    case DateField::Second:
+        fields.tm_sec += step;
+        break;
     }
     const double stepped = Date_FromSeconds(static_cast<int64_t>(timegm(&fields)));
     tm check{};
@@ -44,7 +56,7 @@ void IncrementCall(ScriptValue* result, int32_t argc, const ScriptValue* args, D
 
 }  // namespace
 
-#define DATE_INCREMENT(name, field, scale, truncate)                                                                  \
+#define DATE_INCREMENT(name, field, scale, truncate)                                                                   \
     FUNCTION_BUILTIN(name)                                                                                             \
     {                                                                                                                  \
         IncrementCall(result, argc, args, DateField::field, scale, truncate);                                          \

@@ -40,13 +40,11 @@ TEST_F(RunnerFileSettingsTest, SettingsCommandLineEnvironmentAndDates)
     const auto gameFolder = FolderContents(m_dir + "/game");
 
     CScratchFolder outside;
-    m_environment = {{"TZ", "UTC"},
-                     {"LC_ALL", "C"},
-                     {"CX_FIXTURE_VALUE", "set by the test"},
-                     {"CX_OUTSIDE", outside.Path()}};
-    const std::vector<std::string> commandLine = {TestPath_Runner(), "-verbose", "-debugoutput", "debug.log",
-                                                  "-game",           game,       "-output",      "messages.txt",
-                                                  "one argument with blanks"};
+    m_environment = {
+        {"TZ", "UTC"}, {"LC_ALL", "C"}, {"CX_FIXTURE_VALUE", "set by the test"}, {"CX_OUTSIDE", outside.Path()}};
+    const std::vector<std::string> commandLine = {TestPath_Runner(), "-verbose",     "-debugoutput",
+                                                  "debug.log",       "-game",        game,
+                                                  "-output",         "messages.txt", "one argument with blanks"};
     std::string parameters = "parameters " + std::to_string(commandLine.size()) + "\n";
     for (size_t i = 0; i < commandLine.size(); ++i)
         parameters += "parameter " + std::to_string(i) + " [" + commandLine[i] + "]\n";

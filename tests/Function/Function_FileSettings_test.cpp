@@ -166,8 +166,8 @@ TEST_F(FileIniTest, TextDocumentsAndHostileNamesWriteNothingOutsideTheSaveFolder
     CLoadSaveTestAreas areas;
     CScratchFolder outside;
     std::filesystem::create_directories(areas.Save() + "/folder.ini");
-    const std::string names[] = {"../x.ini",  outside.Path() + "/abs.ini", std::string(5000, 'n'), "",
-                                 "folder.ini", "..\\y.ini"};
+    const std::string names[] = {"../x.ini", outside.Path() + "/abs.ini", std::string(5000, 'n'), "", "folder.ini",
+                                 "..\\y.ini"};
     Run({
         {"ini_open_from_string", {S("[a]\nb=c\n")}, "r:0", ""},
         {"ini_write_string", {S("a"), S("d"), S("e")}, "r:0", ""},
