@@ -7,44 +7,23 @@
 
 namespace {
 
-enum class DateField { Year, Month, Day, Hour, Minute, Second };
-
 // Steps of this size or more would overflow the fields; they leave the range anyway.
 constexpr int64_t kStepLimit = 100000000;
 
-double Increment(double value, DateField field, int64_t amount)
+// The date with one field (a member of tm) stepped by amount.
+double Increment(double value, int tm::*field, int64_t amount)
 {
     tm fields{};
     if (amount <= -kStepLimit || amount >= kStepLimit || !Date_UtcFields(value, &fields))
         return 0.0;
-    const int step = static_cast<int>(amount);
-    switch (field) {
-    case DateField::Year:
-        fields.tm_year += step;
-        break;
-    case DateField::Month:
-        fields.tm_mon += step;
-        break;
-    case DateField::Day:
-        fields.tm_mday += step;
-        break;
-    case DateField::Hour:
-        fields.tm_hour += step;
-        break;
-    case DateField::Minute:
-        fields.tm_min += step;
-        break;
-    case DateField::Second:
-        fields.tm_sec += step;
-        break;
-    }
+    fields.*field += static_cast<int>(amount);
     const double stepped = Date_FromSeconds(static_cast<int64_t>(timegm(&fields)));
     tm check{};
     return Date_UtcFields(stepped, &check) ? stepped : 0.0;
 }
 
 // date_inc_<field>(date, amount): the amount rounded, or truncated.
-void IncrementCall(ScriptValue* result, int32_t argc, const ScriptValue* args, DateField field, int64_t scale,
+void IncrementCall(ScriptValue* result, int32_t argc, const ScriptValue* args, int tm::*field, int64_t scale,
                    bool truncate)
 {
     if (!Function_ArgCountIs(argc, 2))
@@ -59,13 +38,13 @@ void IncrementCall(ScriptValue* result, int32_t argc, const ScriptValue* args, D
 #define DATE_INCREMENT(name, field, scale, truncate)                                                                   \
     FUNCTION_BUILTIN(name)                                                                                             \
     {                                                                                                                  \
-        IncrementCall(result, argc, args, DateField::field, scale, truncate);                                          \
+        IncrementCall(result, argc, args, &tm::field, scale, truncate);                                                \
     }
 
-DATE_INCREMENT(F_DateIncYear, Year, 1, false)
-DATE_INCREMENT(F_DateIncMonth, Month, 1, false)
-DATE_INCREMENT(F_DateIncWeek, Day, 7, false)
-DATE_INCREMENT(F_DateIncDay, Day, 1, true)
-DATE_INCREMENT(F_DateIncHour, Hour, 1, false)
-DATE_INCREMENT(F_DateIncMinute, Minute, 1, false)
-DATE_INCREMENT(F_DateIncSecond, Second, 1, false)
+DATE_INCREMENT(F_DateIncYear, tm_year, 1, false)
+DATE_INCREMENT(F_DateIncMonth, tm_mon, 1, false)
+DATE_INCREMENT(F_DateIncWeek, tm_mday, 7, false)
+DATE_INCREMENT(F_DateIncDay, tm_mday, 1, true)
+DATE_INCREMENT(F_DateIncHour, tm_hour, 1, false)
+DATE_INCREMENT(F_DateIncMinute, tm_min, 1, false)
+DATE_INCREMENT(F_DateIncSecond, tm_sec, 1, false)
