@@ -19,6 +19,7 @@
 #include "Run/Run_State.h"
 #include "Corvantix/Runner_Start.h"
 #include "Support/Support_MessagePump.h"
+#include "Support/Support_ProcessArguments.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ int Corvantix_Main(int argc, char** argv)
     Corvantix_InstallHosts();
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
+    Support_SetProcessArguments(argc, argv);
     CommandLine_SetFromArgs(argc, argv);
     std::atexit([] { DebugLog_FlushWaiting(); });
     Win32_MoveAtFiles(Win32_GetProgramDirectory());

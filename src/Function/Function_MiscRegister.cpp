@@ -1,7 +1,8 @@
 // Registration of the "Misc.." family in its fixed order, each builtin with its argument count
-// (-1: any number). The external calls, the window, program and clipboard builtins and the date
-// builtins take their places in this order as they are built.
+// (-1: any number). The external calls and the window, program and clipboard builtins take their
+// places in this order as they are built; the dates come last.
 #include "Code/Code_Function.h"
+#include "Function/Function_Date.h"
 #include "Function/Function_Misc.h"
 #include "Function/Function_DataInterface.h"
 
@@ -37,6 +38,54 @@ constexpr MiscBuiltin kMiscBuiltins[] = {
     {"variable_local_set", F_VariableLocalSet, 2},
     {"variable_local_array_set", F_VariableLocalArraySet, 3},
     {"variable_local_array2_set", F_VariableLocalArray2Set, 4},
+    // Dates.
+    {"date_current_datetime", F_DateCurrentDatetime, 0},
+    {"date_current_date", F_DateCurrentDate, 0},
+    {"date_current_time", F_DateCurrentTime, 0},
+    {"date_create_datetime", F_DateCreateDatetime, 6},
+    {"date_create_date", F_DateCreateDate, 3},
+    {"date_create_time", F_DateCreateTime, 3},
+    {"date_valid_datetime", F_DateValidDatetime, 6},
+    {"date_valid_date", F_DateValidDate, 3},
+    {"date_valid_time", F_DateValidTime, 3},
+    {"date_inc_year", F_DateIncYear, 2},
+    {"date_inc_month", F_DateIncMonth, 2},
+    {"date_inc_week", F_DateIncWeek, 2},
+    {"date_inc_day", F_DateIncDay, 2},
+    {"date_inc_hour", F_DateIncHour, 2},
+    {"date_inc_minute", F_DateIncMinute, 2},
+    {"date_inc_second", F_DateIncSecond, 2},
+    {"date_get_year", F_DateGetYear, 1},
+    {"date_get_month", F_DateGetMonth, 1},
+    {"date_get_week", F_DateGetWeek, 1},
+    {"date_get_day", F_DateGetDay, 1},
+    {"date_get_hour", F_DateGetHour, 1},
+    {"date_get_minute", F_DateGetMinute, 1},
+    {"date_get_second", F_DateGetSecond, 1},
+    {"date_get_weekday", F_DateGetWeekday, 1},
+    {"date_get_day_of_year", F_DateGetDayOfYear, 1},
+    {"date_get_hour_of_year", F_DateGetHourOfYear, 1},
+    {"date_get_minute_of_year", F_DateGetMinuteOfYear, 1},
+    {"date_get_second_of_year", F_DateGetSecondOfYear, 1},
+    {"date_year_span", F_DateYearSpan, 2},
+    {"date_month_span", F_DateMonthSpan, 2},
+    {"date_week_span", F_DateWeekSpan, 2},
+    {"date_day_span", F_DateDaySpan, 2},
+    {"date_hour_span", F_DateHourSpan, 2},
+    {"date_minute_span", F_DateMinuteSpan, 2},
+    {"date_second_span", F_DateSecondSpan, 2},
+    {"date_compare_datetime", F_DateCompareDatetime, 2},
+    {"date_compare_date", F_DateCompareDate, 2},
+    {"date_compare_time", F_DateCompareTime, 2},
+    {"date_date_of", F_DateDateOf, 1},
+    {"date_time_of", F_DateTimeOf, 1},
+    {"date_datetime_string", F_DateDatetimeString, 1},
+    {"date_date_string", F_DateDateString, 1},
+    {"date_time_string", F_DateTimeString, 1},
+    {"date_days_in_month", F_DateDaysInMonth, 1},
+    {"date_days_in_year", F_DateDaysInYear, 1},
+    {"date_leap_year", F_DateLeapYear, 1},
+    {"date_is_today", F_DateIsToday, 1},
 };
 
 }  // namespace

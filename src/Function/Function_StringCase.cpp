@@ -6,6 +6,7 @@
 #include "Function/Function_String.h"
 #include "Function/Function_StringText.h"
 #include "Function/Function_DataInterface.h"
+#include "Support/Support_Locale.h"
 #include "Support/Support_Utf8.h"
 
 namespace {
@@ -15,38 +16,25 @@ namespace {
 // user's locale cannot be made.
 class CUserLocale {
 public:
-    CUserLocale() : m_locale(newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr)))
-    {
-        if (m_locale == static_cast<locale_t>(nullptr))
-            m_locale = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
-    }
-    ~CUserLocale()
-    {
-        if (m_locale != static_cast<locale_t>(nullptr))
-            freelocale(m_locale);
-    }
-    CUserLocale(const CUserLocale&) = delete;
-    CUserLocale& operator=(const CUserLocale&) = delete;
-
     uint32_t Lower(uint32_t c) const
     {
-        if (m_locale == static_cast<locale_t>(nullptr))
+        if (!m_locale.IsValid())
             return c;
-        return iswupper_l(static_cast<wint_t>(c), m_locale)
-                   ? static_cast<uint32_t>(towlower_l(static_cast<wint_t>(c), m_locale))
+        return iswupper_l(static_cast<wint_t>(c), m_locale.Get())
+                   ? static_cast<uint32_t>(towlower_l(static_cast<wint_t>(c), m_locale.Get()))
                    : c;
     }
     uint32_t Upper(uint32_t c) const
     {
-        if (m_locale == static_cast<locale_t>(nullptr))
+        if (!m_locale.IsValid())
             return c;
-        return iswlower_l(static_cast<wint_t>(c), m_locale)
-                   ? static_cast<uint32_t>(towupper_l(static_cast<wint_t>(c), m_locale))
+        return iswlower_l(static_cast<wint_t>(c), m_locale.Get())
+                   ? static_cast<uint32_t>(towupper_l(static_cast<wint_t>(c), m_locale.Get()))
                    : c;
     }
 
 private:
-    locale_t m_locale;
+    CLocaleObject m_locale{LC_CTYPE_MASK};
 };
 
 // Maps every code point of a string argument; an unchanged one keeps its bytes as they were.
