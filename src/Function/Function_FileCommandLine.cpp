@@ -17,6 +17,6 @@ FUNCTION_BUILTIN(F_ParameterString)
 
 FUNCTION_BUILTIN(F_EnvironmentGetVariable)
 {
-    const char* value = std::getenv(File_TextArg(argc, args, 0));
+    const char* value = std::getenv(File_TextArgOrEmpty(argc, args, 0));
     Function_SetText(result, value != nullptr ? value : "");
 }

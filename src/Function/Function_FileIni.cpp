@@ -82,14 +82,14 @@ FUNCTION_BUILTIN(F_IniOpen)
     }
     CloseIni();
     g_OpenIni = std::make_unique<IniFile>();
-    g_OpenIni->OpenFile(File_TextArg(argc, args, 0), false);
+    g_OpenIni->OpenFile(File_TextArgOrEmpty(argc, args, 0), false);
 }
 
 FUNCTION_BUILTIN(F_IniOpenFromString)
 {
     CloseIni();
     g_OpenIni = std::make_unique<IniFile>();
-    g_OpenIni->OpenFromString(File_TextArg(argc, args, 0));
+    g_OpenIni->OpenFromString(File_TextArgOrEmpty(argc, args, 0));
 }
 
 FUNCTION_BUILTIN(F_IniClose)
@@ -108,10 +108,10 @@ FUNCTION_BUILTIN(F_IniReadString)
         Function_SetText(result, "");
         return;
     }
-    if (const IniKey* key = ini->FindKey(File_TextArg(argc, args, 0), File_TextArg(argc, args, 1))) {
+    if (const IniKey* key = ini->FindKey(File_TextArgOrEmpty(argc, args, 0), File_TextArgOrEmpty(argc, args, 1))) {
         Function_SetText(result, key->value);
     } else if (IsString(&args[2])) {
-        Function_SetText(result, File_TextArg(argc, args, 2));
+        Function_SetText(result, File_TextArgOrEmpty(argc, args, 2));
     } else {
         // A real default reads as its whole number, truncated.
         const double whole = std::trunc(Function_Real(args, 2));
@@ -132,43 +132,43 @@ FUNCTION_BUILTIN(F_IniReadReal)
     const IniFile* ini = OpenIniOr(kNoIniToRead);
     if (ini == nullptr)
         return;
-    if (const IniKey* key = ini->FindKey(File_TextArg(argc, args, 0), File_TextArg(argc, args, 1)))
+    if (const IniKey* key = ini->FindKey(File_TextArgOrEmpty(argc, args, 0), File_TextArgOrEmpty(argc, args, 1)))
         Function_SetReal(result, std::atof(key->value.c_str()));
 }
 
 FUNCTION_BUILTIN(F_IniWriteString)
 {
     if (IniFile* ini = WritableIni(argc, args, false, "Wrong argument types for ini_write_string"))
-        ini->WriteString(File_TextArg(argc, args, 0), File_TextArg(argc, args, 1), File_TextArg(argc, args, 2));
+        ini->WriteString(File_TextArgOrEmpty(argc, args, 0), File_TextArgOrEmpty(argc, args, 1), File_TextArgOrEmpty(argc, args, 2));
 }
 
 FUNCTION_BUILTIN(F_IniWriteReal)
 {
     if (IniFile* ini = WritableIni(argc, args, true, "Wrong argument types for ini_write_real"))
-        ini->WriteString(File_TextArg(argc, args, 0), File_TextArg(argc, args, 1),
+        ini->WriteString(File_TextArgOrEmpty(argc, args, 0), File_TextArgOrEmpty(argc, args, 1),
                          RealText(Function_Real(args, 2)).c_str());
 }
 
 FUNCTION_BUILTIN(F_IniKeyExists)
 {
     if (const IniFile* ini = OpenIniOr(kNoIniToRead))
-        Function_SetFlag(result, ini->FindKey(File_TextArg(argc, args, 0), File_TextArg(argc, args, 1)) != nullptr);
+        Function_SetFlag(result, ini->FindKey(File_TextArgOrEmpty(argc, args, 0), File_TextArgOrEmpty(argc, args, 1)) != nullptr);
 }
 
 FUNCTION_BUILTIN(F_IniSectionExists)
 {
     if (const IniFile* ini = OpenIniOr(kNoIniToRead))
-        Function_SetFlag(result, ini->FindSection(File_TextArg(argc, args, 0)) != nullptr);
+        Function_SetFlag(result, ini->FindSection(File_TextArgOrEmpty(argc, args, 0)) != nullptr);
 }
 
 FUNCTION_BUILTIN(F_IniKeyDelete)
 {
     if (IniFile* ini = OpenIniOr(kNoIniToChange))
-        ini->DeleteKey(File_TextArg(argc, args, 0), File_TextArg(argc, args, 1));
+        ini->DeleteKey(File_TextArgOrEmpty(argc, args, 0), File_TextArgOrEmpty(argc, args, 1));
 }
 
 FUNCTION_BUILTIN(F_IniSectionDelete)
 {
     if (IniFile* ini = OpenIniOr(kNoIniToChange))
-        ini->DeleteSection(File_TextArg(argc, args, 0));
+        ini->DeleteSection(File_TextArgOrEmpty(argc, args, 0));
 }

@@ -47,7 +47,7 @@ void File_RegistryClear()
 
 FUNCTION_BUILTIN(F_RegistryWriteString)
 {
-    WriteEntry(File_TextArg(argc, args, 0), File_TextArg(argc, args, 1));
+    WriteEntry(File_TextArgOrEmpty(argc, args, 0), File_TextArgOrEmpty(argc, args, 1));
 }
 
 FUNCTION_BUILTIN(F_RegistryWriteReal)
@@ -56,24 +56,24 @@ FUNCTION_BUILTIN(F_RegistryWriteReal)
         return;
     char text[512];
     std::snprintf(text, sizeof text, "%f", Function_Real(args, 1));
-    WriteEntry(File_TextArg(argc, args, 0), text);
+    WriteEntry(File_TextArgOrEmpty(argc, args, 0), text);
 }
 
 FUNCTION_BUILTIN(F_RegistryReadString)
 {
-    const RegistryEntry* entry = FindEntry(File_TextArg(argc, args, 0));
+    const RegistryEntry* entry = FindEntry(File_TextArgOrEmpty(argc, args, 0));
     Function_SetText(result, entry != nullptr ? entry->value : std::string());
 }
 
 FUNCTION_BUILTIN(F_RegistryReadReal)
 {
-    if (const RegistryEntry* entry = FindEntry(File_TextArg(argc, args, 0)))
+    if (const RegistryEntry* entry = FindEntry(File_TextArgOrEmpty(argc, args, 0)))
         Function_SetReal(result, std::atof(entry->value.c_str()));
 }
 
 FUNCTION_BUILTIN(F_RegistryExists)
 {
-    Function_SetFlag(result, FindEntry(File_TextArg(argc, args, 0)) != nullptr);
+    Function_SetFlag(result, FindEntry(File_TextArgOrEmpty(argc, args, 0)) != nullptr);
 }
 
 FUNCTION_BUILTIN(F_RegistryReadStringExt)

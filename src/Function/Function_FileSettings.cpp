@@ -45,7 +45,7 @@ constexpr SettingsBuiltin kSettingsBuiltins[] = {
 
 }  // namespace
 
-const char* File_TextArg(int32_t argc, const ScriptValue* args, int32_t i)
+const char* File_TextArgOrEmpty(int32_t argc, const ScriptValue* args, int32_t i)
 {
     if (i >= argc)
         return "";

@@ -42,4 +42,4 @@ FUNCTION_BUILTIN(F_ParameterString);
 FUNCTION_BUILTIN(F_EnvironmentGetVariable);
 
 // Argument i as a text: "" when it was not passed or is not a string.
-const char* File_TextArg(int32_t argc, const ScriptValue* args, int32_t i);
+const char* File_TextArgOrEmpty(int32_t argc, const ScriptValue* args, int32_t i);
