@@ -27,6 +27,8 @@ struct TierCase {
     const char* name;
     const char* source;
     const char* error = "";  // the kind of error every path must stop with
+    const char* words = "";   // a part of the machine's error text
+    const char* leaves = "";  // a part of the variables the machine leaves
 };
 
 const TierCase kTierCases[] = {
@@ -75,14 +77,28 @@ const TierCase kTierCases[] = {
     // value, so a call in the value that changed the variable changed the result.
     {"CompoundAssignmentReadsFirst", "global.calls = 2; global.calls *= tier_count(); a[1] = 5; a[1] += tier_count();"},
     {"ExitInALoop", "n = 0; while (true) { n += 1; if (n == 4) exit; } n = -1;"},
+    // Mended: the machine did arithmetic on the integers that bitwise operators and comparisons
+    // leave as 32-bit integers (wrapping, and 0 where a real negated or times a negative number
+    // is -0).
+    {"ArithmeticOnBitwiseResults",
+     "v = 2147483647; z = 0; x = (v | 0) + (v | 0); y = (v | 0) * (v | 0); n = -(z & 1); "
+     "m = -(z & 1) + -(z & 1); p = (z | 0) * -1; q = (-2 | z) mod 2; f = -(v < 0); d = (-1 | z) div 2; "
+     "w = (v | 0) - (-2 | z) - (v | 0); path_print(m); path_print(f);",
+     "", "", "x=4294967294 "},
 };
 
 class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};
 
 TEST_P(CodeTiersTest, EveryPathLeavesTheSame)
 {
-    const CodeTierOutcome machine = CodeTier_Run(CodePath::Bytecode, GetParam().source, kScripts);
-    EXPECT_EQ(machine.error, GetParam().error) << machine.errorText;
+    for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers}) {
+        const CodeTierOutcome machine = CodeTier_Run(path, GetParam().source, kScripts);
+        EXPECT_EQ(machine.error, GetParam().error) << CodePathName(path) << ": " << machine.errorText;
+        EXPECT_NE(machine.errorText.find(GetParam().words), std::string::npos)
+            << CodePathName(path) << ": " << machine.errorText;
+        EXPECT_NE(machine.variables.find(GetParam().leaves), std::string::npos)
+            << CodePathName(path) << ": " << machine.variables;
+    }
     EXPECT_EQ(CodeTier_Differences(GetParam().source, kScripts), "") << GetParam().source;
 }
 

@@ -102,6 +102,15 @@ const ShapeCase kShapes[] = {
     {"a[i, j] = v;",
      "push.v ns {v}\npush.e -6\npush.v ns {i}\nconv.v.i\npush.i 32000\nmul.i.i\npush.v ns {j}\nconv.v.i\n"
      "add.i.i\npop.v.v stack {a} indexed"},
+    // Arithmetic on two integers is a real's: the right one becomes a real, so the sum does not
+    // wrap at 32 bits; an integer is negated as a real, so 0 gives -0.
+    {"x = (y | 1) + (z & 2);",
+     "push.v ns {y}\nconv.v.i\npush.e 1\nor.i.i\npush.v ns {z}\nconv.v.i\npush.e 2\nand.i.i\nconv.i.d\nadd.d.i\n"
+     "pop.v.d ns {x}"},
+    {"x = (y < 1) * (y > 2);",
+     "push.v ns {y}\npush.e 1\nslt.i.v\nconv.b.i\npush.v ns {y}\npush.e 2\nsgt.i.v\nconv.b.i\nconv.i.d\nmul.d.i\n"
+     "pop.v.d ns {x}"},
+    {"x = -(y | 0);", "push.v ns {y}\nconv.v.i\npush.e 0\nor.i.i\nconv.i.d\nneg.d\npop.v.d ns {x}"},
     {"x = o.y;", "push.v ns {o}\nconv.v.i\npush.v stack {y}\npop.v.v ns {x}"},
     // Instance ids up to 132767 fit the immediate; larger ones and objects past 32767 go on the
     // stack.
