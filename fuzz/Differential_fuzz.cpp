@@ -6,7 +6,9 @@
 // The grammar keeps every program finite and every path's rules the same: loops count a counter
 // of their own up to a small constant, conditions are comparisons (the paths round a bare number
 // to a truth value by rules of their own), text variables only grow by a bounded piece a
-// statement, array indices stay small, and break and continue appear only inside loops.
+// statement, array indices are whole numbers (a fraction is rounded by the tree interpreter and
+// truncated by the machine), those out of range appear only where the paths' orders of work
+// cannot part them, and break and continue appear only inside loops.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -66,26 +68,67 @@ private:
         return kNames[Pick(static_cast<int>(std::size(kNames)))];
     }
 
-    // An index: a constant, a loop counter or one computed, kept from below 0 (the machine reads
-    // and stores at a negative index where the tree interpreter reports it).
-    std::string Index(int depth)
+    // What an index may be. Safe: a constant from 0 to 5 or a loop counter, which nothing
+    // before the store's value can change and which never fails. InRange: also computed, never
+    // below 0. Plain: a safe one or one below 0 or past 31999 (an error on every path), free of
+    // calls, as a compound element store's index must be: the machine works it out twice, to read
+    // and to store. Any: all of these.
+    enum class IndexKind { Safe, InRange, Plain, Any };
+
+    std::string Index(int depth, IndexKind kind)
     {
-        switch (Pick(4)) {
+        int pick = 0;
+        switch (kind) {
+        case IndexKind::Safe:
+            pick = Pick(2);
+            break;
+        case IndexKind::InRange:
+            pick = Pick(3);
+            pick = pick == 2 ? 6 : pick;
+            break;
+        case IndexKind::Plain:
+            pick = Pick(5);
+            break;
+        case IndexKind::Any:
+            pick = Pick(7);
+            break;
+        }
+        switch (pick) {
         case 0:
             return std::to_string(Pick(6));
         case 1:
             return m_loops > 0 ? "c" + std::to_string(Pick(m_loops)) : "1";
+        case 2:
+            return std::to_string(-1 - Pick(2));
+        case 3:
+            return Pick(2) == 0 ? "32000" : "31999 + " + std::to_string(1 + Pick(2));
+        case 4:
+            return m_loops > 0 ? "1 - c" + std::to_string(Pick(m_loops)) : "-1";
+        case 5:
+            return "round(" + Numeric(depth + 1) + ") mod 6";
         default:
             return "abs(round(" + Numeric(depth + 1) + ") mod 6)";
         }
     }
 
-    std::string Element(int depth)
+    std::string Element(int depth, IndexKind kind)
     {
         const std::string array = Pick(2) == 0 ? "a" : "b";
-        if (Pick(4) == 0)
-            return array + "[" + std::to_string(Pick(3)) + ", " + Index(depth) + "]";
-        return array + "[" + Index(depth) + "]";
+        if (Pick(4) == 0) {
+            const bool mayFail = kind == IndexKind::Plain || kind == IndexKind::Any;
+            const std::string row = mayFail && Pick(4) == 0 ? "-1" : std::to_string(Pick(3));
+            return array + "[" + row + ", " + Index(depth, kind) + "]";
+        }
+        return array + "[" + Index(depth, kind) + "]";
+    }
+
+    // A number that neither calls nor fails: what a store at an index that may fail stores (the
+    // machine works a plain store's value out before its index, the tree interpreter after).
+    std::string PlainNumber()
+    {
+        if (Pick(3) == 0)
+            return "(" + NumericVariable() + " + " + Number() + ")";
+        return Pick(2) == 0 ? Number() : NumericVariable();
     }
 
     // An expression that gives a number (or fails with a type error).
@@ -101,7 +144,9 @@ private:
         case 3:
             return NumericVariable();
         case 4:
-            return Element(depth);
+            // Not out of range: a call among the operands of a call may run before or after it
+            // (the paths work arguments out in orders of their own).
+            return Element(depth, IndexKind::InRange);
         case 5:
         case 6: {
             static const char* const kOperators[] = {"+", "-", "*", "/", "div", "mod", "%", "|", "&", "^", "<<", ">>"};
@@ -236,7 +281,16 @@ private:
             return NumericVariable() + " " + kAssignments[Pick(9)] + " " + Numeric(depth) + "; ";
         }
         case 3:
-            return Element(depth) + (Pick(2) == 0 ? " = " : " += ") + Numeric(depth) + "; ";
+            switch (Pick(4)) {
+            case 0:
+                return Element(depth, IndexKind::Safe) + " = " + Numeric(depth) + "; ";
+            case 1:
+                return Element(depth, IndexKind::Any) + " = " + PlainNumber() + "; ";
+            case 2:
+                return Element(depth, IndexKind::Plain) + " += " + Numeric(depth) + "; ";
+            default:
+                return NumericVariable() + " = " + Element(depth, IndexKind::Any) + "; ";
+            }
         case 4:
             return (Pick(2) == 0 ? "s0" : "s1") + std::string(Pick(2) == 0 ? " = " : " += ") + Textual(depth) + "; ";
         case 5:

@@ -78,6 +78,7 @@ private:
     Step Store(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step ElementRead(uint32_t operandWord, uint32_t* at, std::vector<VMFusedOp>* ops);
     bool ElementOperands() const;
+    Step IndexCheck(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step Call(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step Return(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     // The end of a statement at an instruction it does not take: its operands so far are
@@ -349,6 +350,21 @@ CStatementParser::Step CStatementParser::ElementRead(uint32_t operandWord, uint3
     return Step::Next;
 }
 
+// The array check word on an integer on top, which it leaves there (any other break stops).
+CStatementParser::Step CStatementParser::IndexCheck(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    if (VM_WordImmediate(word) != VM_BREAK_ARRAY_CHECK || m_depth < 1 || m_types[m_depth - 1] != VM_TYPE_INT)
+        return Step::Stop;
+    VMFusedOp op;
+    op.opcode = VM_FUSED_CHECK_INDEX;
+    op.left = static_cast<uint8_t>(m_depth - 1);
+    op.target = op.left;
+    *at += 4;
+    op.pcAfter = *at;
+    ops->push_back(op);
+    return Step::Next;
+}
+
 // pop.v of the one operand into a plain variable, or of a value into an element.
 CStatementParser::Step CStatementParser::Store(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
 {
@@ -400,6 +416,8 @@ CStatementParser::Step CStatementParser::Instruction(uint32_t word, uint32_t* at
         return Call(word, at, ops);
     case VM_OP_RET:
         return Return(word, at, ops);
+    case VM_OP_BREAK:
+        return IndexCheck(word, at, ops);
     case VM_OP_B: {
         // Only a jump on its own: not one after a call whose result it would leave in a register.
         VMFusedOp op;

@@ -105,6 +105,7 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&store_slot_read, &&take,        &&call,            &&ret,
         &&store_read_add,  &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
         &&load_field,      &&load_reader,    &&store_writer,   &&argument_add_constant, &&move, &&leaf_return,
+        &&check_index,
         &&slt,      &&slt_constant, &&slt_slot, &&slt_argument, &&sle, &&sle_constant, &&sle_slot, &&sle_argument,
         &&seq,      &&seq_constant, &&seq_slot, &&seq_argument, &&sne, &&sne_constant, &&sne_slot, &&sne_argument,
         &&sge,      &&sge_constant, &&sge_slot, &&sge_argument, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument,
@@ -387,6 +388,12 @@ load_element: {
     reg[op->target] = element->real;
     VM_FUSED_NEXT
 }
+
+check_index:
+    // The check word's handler reports the index out of range.
+    if (!(reg[op->left] >= 0 && reg[op->left] < ARRAY_ROW_STRIDE))
+        goto decline;
+    VM_FUSED_NEXT
 
 store_element:
     if (!VMFastArray::StoreReal(ctx, static_cast<int32_t>(reg[op->right - 1]),

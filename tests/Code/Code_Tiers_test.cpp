@@ -85,6 +85,29 @@ const TierCase kTierCases[] = {
      "m = -(z & 1) + -(z & 1); p = (z | 0) * -1; q = (-2 | z) mod 2; f = -(v < 0); d = (-1 | z) div 2; "
      "w = (v | 0) - (-2 | z) - (v | 0); path_print(m); path_print(f);",
      "", "", "x=4294967294 "},
+    // Mended: the machine took an index below 0 or past 31999 into the packed index, where -1
+    // names the whole variable and a column out of range reaches into another row; each index
+    // is now checked by itself, and the machine stops with the check word's words.
+    {"StoreAtIndexMinusOne", "a[0] = 1; a[1] = 2; a[-1] = 5; r = 1;", "negative array index",
+     "Array index must be +'ve", "a=[1, 2] "},
+    {"ReadAtANegativeIndex", "a[0] = 1; i = -1; x = 3; x = a[i]; r = 1;", "negative array index",
+     "Array index must be +'ve", "x=3 "},
+    {"CompoundStoreAtANegativeIndex", "a[0] = 1; a[-1] += 1; r = 1;", "negative array index",
+     "Array index must be +'ve", "a=[1] "},
+    {"StoreAtANegativeColumn", "b[0, 1] = 4; b[1, 2] = 3; b[1, -1] = 7; r = 1;", "negative array index",
+     "Array index must be +'ve", "b=[0, 4 | 0, 0, 3] "},
+    {"ReadAtANegativeRow", "b[1, 2] = 3; r = b[-1, 2];", "negative array index", "Array index must be +'ve"},
+    {"NegativeIndicesInLoops", "var l; l[0] = 0; for (i = 3; i > -3; i -= 1) { a[i] = i; l[i] = a[i] + 1; "
+                               "b[2, i] = l[i]; n = b[2, i]; }", "negative array index", "Array index must be +'ve"},
+    {"ReadPastTheLastIndex", "a[0] = 1; x = 3; x = a[32000]; r = 1;", "array index past 31999",
+     "Array index must be < 32000", "x=3 "},
+    {"StorePastTheLastIndex", "a[0] = 1; a[32000] = 2; r = 1;", "array index past 31999",
+     "Array index must be < 32000", "a=[1] "},
+    {"StorePastTheLastColumn", "b[0, 0] = 1; i = 32000; b[0, i] = 2; r = 1;", "array index past 31999",
+     "Array index must be < 32000", "b=[1] "},
+    {"CompoundStorePastTheLastIndex", "a[0] = 1; a[32000] -= 2; r = 1;", "array index past 31999",
+     "Array index must be < 32000", "a=[1] "},
+    {"TheLastIndex", "a[31999] = 2; b[1, 31999] = 3; r = a[31999] + b[1, 31999] + a[31998];", "", "", "r=5 "},
 };
 
 class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};
@@ -116,6 +139,10 @@ TEST(CodeTiersCompare, SeesVariablesOutputAndErrors)
     EXPECT_EQ(CodeTier_Run(CodePath::Bytecode, "a[1] = 'x'; path_print(2); b = 1 / a[0];", kScripts).error,
               "division by zero");
     EXPECT_EQ(CodeTierErrorKind("DoAdd :: Execution Error"), "error");
+    // Each path words an index out of range its own way: the pairs are one kind, the two ends not.
+    EXPECT_EQ(CodeTierErrorKind("Negative array index"), CodeTierErrorKind("Array index must be +'ve"));
+    EXPECT_EQ(CodeTierErrorKind("Array index >= 32000"), CodeTierErrorKind("Array index must be < 32000"));
+    EXPECT_NE(CodeTierErrorKind("Negative array index"), CodeTierErrorKind("Array index must be < 32000"));
     EXPECT_EQ(CodeTierErrorKind(""), "");
 }
 

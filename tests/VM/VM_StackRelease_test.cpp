@@ -64,6 +64,9 @@ const StoppedCase kStoppedCases[] = {
     // shapes fit the stack, and the text below lies alike in each.
     {"FailedElementReadAboveAText",
      "var a; a[0] = 1; s0 = string_repeat('t', 60); s0 += (string(a[1]) + '');"},
+    // The array check word stops the run with the index it checked still on the stack.
+    {"IndexOutOfRangeAboveAText",
+     "var a; a[0] = 1; s0 = string_repeat('t', 60); s0 += (string(a[0, -1]) + string(a[32000]));"},
 };
 
 const std::vector<CodePathScript>& StoppingScripts()
