@@ -350,16 +350,28 @@ CStatementParser::Step CStatementParser::ElementRead(uint32_t operandWord, uint3
     return Step::Next;
 }
 
-// The array check word on an integer on top, which it leaves there (any other break stops).
+// The array check word on an integer on top, which it leaves there (any other break stops). The
+// index just made by a conversion is checked by the conversion's op, and a constant in range needs
+// no op: the check then costs nothing of its own.
 CStatementParser::Step CStatementParser::IndexCheck(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
 {
     if (VM_WordImmediate(word) != VM_BREAK_ARRAY_CHECK || m_depth < 1 || m_types[m_depth - 1] != VM_TYPE_INT)
         return Step::Stop;
+    *at += 4;
+    VMFusedOp* last = ops->empty() ? nullptr : &ops->back();
+    if (last != nullptr && last->target == m_depth - 1) {
+        if (last->opcode == VM_FUSED_TRUNCATE) {
+            last->opcode = VM_FUSED_TRUNCATE_INDEX;
+            last->pcAfter = *at;
+            return Step::Next;
+        }
+        if (last->opcode == VM_FUSED_CONSTANT && last->constant >= 0 && last->constant < ARRAY_ROW_STRIDE)
+            return Step::Next;
+    }
     VMFusedOp op;
     op.opcode = VM_FUSED_CHECK_INDEX;
     op.left = static_cast<uint8_t>(m_depth - 1);
     op.target = op.left;
-    *at += 4;
     op.pcAfter = *at;
     ops->push_back(op);
     return Step::Next;

@@ -105,7 +105,7 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&store_slot_read, &&take,        &&call,            &&ret,
         &&store_read_add,  &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
         &&load_field,      &&load_reader,    &&store_writer,   &&argument_add_constant, &&move, &&leaf_return,
-        &&check_index,
+        &&check_index,     &&truncate_index,
         &&slt,      &&slt_constant, &&slt_slot, &&slt_argument, &&sle, &&sle_constant, &&sle_slot, &&sle_argument,
         &&seq,      &&seq_constant, &&seq_slot, &&seq_argument, &&sne, &&sne_constant, &&sne_slot, &&sne_argument,
         &&sge,      &&sge_constant, &&sge_slot, &&sge_argument, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument,
@@ -394,6 +394,14 @@ check_index:
     if (!(reg[op->left] >= 0 && reg[op->left] < ARRAY_ROW_STRIDE))
         goto decline;
     VM_FUSED_NEXT
+
+truncate_index: {
+    const int32_t index = VM_TruncateToInt(reg[op->left]);
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE))
+        goto decline;
+    reg[op->target] = index;
+    VM_FUSED_NEXT
+}
 
 store_element:
     if (!VMFastArray::StoreReal(ctx, static_cast<int32_t>(reg[op->right - 1]),

@@ -514,6 +514,14 @@ std::string StoreAt(int row, int column, int instance)
            "\npop.v.i $L1\npush.e 1\n" + ElementIndex(instance, true) + "pop.v.i stack $I2 indexed\n";
 }
 
+// 1 stored at [column + 0] (local 1) of the array of local 2: the index checked is the integer
+// sum, not a conversion.
+std::string StoreAtSum(int column, int instance)
+{
+    return "push.i " + std::to_string(column) + "\npop.v.i $L1\npush.e 1\npush.e " + std::to_string(instance) +
+           "\npush.v $L1\nconv.v.i\npush.e 0\nadd.i.i\nword 0xFF0FFFFF\npop.v.i stack $I2 indexed\n";
+}
+
 // Rows 0 to `rows` - 1 of columns 0 to `columns` - 1 (locals 0 and 1), running the body on each.
 std::string Grid(int rows, int columns, const std::string& body, const std::string& name)
 {
@@ -568,6 +576,10 @@ TEST_F(VMFusedTest, ElementsOutsideTheirCommonCaseGoToTheHandlers)
         {"checked indices", fill(local, 5, 6, "f", true) + sum(local, 5, 6, "s", 2, 3, true), true, 4},
         {"a negative column, checked", fill(local, 2, 2, "f") + StoreAt(1, -1, local), false, 2},
         {"a column past 31999, checked", fill(local, 2, 2, "f") + StoreAt(1, 32000, local), false, 2},
+        {"an integer sum as the index, checked", fill(local, 2, 2, "f") + StoreAtSum(3, local), true, 2},
+        {"a negative integer sum as the index, checked", fill(local, 2, 2, "f") + StoreAtSum(-1, local), false, 2},
+        {"an integer sum past 31999 as the index, checked", fill(local, 2, 2, "f") + StoreAtSum(32000, local), false,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
