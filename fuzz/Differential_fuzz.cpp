@@ -144,9 +144,7 @@ private:
         case 3:
             return NumericVariable();
         case 4:
-            // Not out of range: a call among the operands of a call may run before or after it
-            // (the paths work arguments out in orders of their own).
-            return Element(depth, IndexKind::InRange);
+            return Element(depth, IndexKind::Any);
         case 5:
         case 6: {
             static const char* const kOperators[] = {"+", "-", "*", "/", "div", "mod", "%", "|", "&", "^", "<<", ">>"};
@@ -165,7 +163,11 @@ private:
         case 11:
             switch (Pick(3)) {
             case 0:
-                return "fz_add(" + Numeric(depth + 1) + ", " + Numeric(depth + 1) + ")";
+                // One argument of the two may call or fail: the paths work arguments out in
+                // orders of their own, so two that could would part them.
+                if (Pick(2) == 0)
+                    return "fz_add(" + Numeric(depth + 1) + ", " + PlainNumber() + ")";
+                return "fz_add(" + PlainNumber() + ", " + Numeric(depth + 1) + ")";
             case 1:
                 return "fz_count()";
             default:

@@ -73,6 +73,9 @@ void VMGen_EmitSwitch(VMGen* gen, const CodeNode& node)
 {
     const int32_t end = VMGen_NewLabel(gen, "End");
     VMGen_EmitExpression(gen, node.children[0]);
+    // A truth value is switched on as its number, as a comparison takes it.
+    if (VMGen_TopType(gen) == VM_TYPE_BOOL)
+        VMGen_Convert(gen, VM_TYPE_INT);
     const uint8_t type = VMGen_TopType(gen);
 
     // One clause label per case or default label, by child index.
