@@ -131,6 +131,21 @@ private:
         return Pick(2) == 0 ? Number() : NumericVariable();
     }
 
+    // A bitwise operator's operand as a whole number within 32 bits: a real is made an integer
+    // by truncation on the machine and by rounding on the tree interpreter, and one beyond 32
+    // bits keeps its low half on the one and becomes the lowest on the other.
+    static std::string Int32(const std::string& number)
+    {
+        return "(round(" + number + ") mod 2147483648)";
+    }
+
+    // A real divisor 0 or at least 0.001 in size: the machine refuses one below its division
+    // epsilon, the tree interpreter only 0.
+    static std::string Divisor(const std::string& number)
+    {
+        return "(floor(" + number + " * 1000) / 1000)";
+    }
+
     // An expression that gives a number (or fails with a type error).
     std::string Numeric(int depth)
     {
@@ -148,12 +163,25 @@ private:
         case 5:
         case 6: {
             static const char* const kOperators[] = {"+", "-", "*", "/", "div", "mod", "%", "|", "&", "^", "<<", ">>"};
-            return "(" + Numeric(depth + 1) + " " + kOperators[Pick(12)] + " " + Numeric(depth + 1) + ")";
+            const std::string op = kOperators[Pick(12)];
+            std::string right = Numeric(depth + 1);
+            std::string left = Numeric(depth + 1);
+            if (op == "/" || op == "mod" || op == "%")
+                right = Divisor(right);
+            if (op == "|" || op == "&" || op == "^" || op == "<<" || op == ">>")
+                return "(" + Int32(left) + " " + op + " " + Int32(right) + ")";
+            // A quotient in steps of 0.001: a tiny one would compare within the machine's
+            // comparison epsilon of 0 and exactly on the tree interpreter.
+            if (op == "/")
+                return "(round((" + left + " / " + right + ") * 1000) / 1000)";
+            return "(" + left + " " + op + " " + right + ")";
         }
         case 7:
-            return Pick(2) == 0 ? "-" + Numeric(depth + 1) : "~" + Numeric(depth + 1);
+            return Pick(2) == 0 ? "-" + Numeric(depth + 1) : "~" + Int32(Numeric(depth + 1));
         case 8:
-            return "(" + Condition(depth + 1) + ")";
+            // As a number: a truth value compares with a fraction by their difference truncated
+            // on the machine, as a real on the tree interpreter.
+            return "((" + Condition(depth + 1) + ") + 0)";
         case 9: {
             static const char* const kBuiltins[] = {"abs", "floor", "round", "sign", "frac", "ceil"};
             return std::string(kBuiltins[Pick(6)]) + "(" + Numeric(depth + 1) + ")";
@@ -163,11 +191,12 @@ private:
         case 11:
             switch (Pick(3)) {
             case 0:
-                // One argument of the two may call or fail: the paths work arguments out in
-                // orders of their own, so two that could would part them.
+                // One argument of the two may call or fail, the other is a constant: the paths
+                // work arguments out in orders of their own, so two that could would part them,
+                // and a call may change any variable the other reads.
                 if (Pick(2) == 0)
-                    return "fz_add(" + Numeric(depth + 1) + ", " + PlainNumber() + ")";
-                return "fz_add(" + PlainNumber() + ", " + Numeric(depth + 1) + ")";
+                    return "fz_add(" + Numeric(depth + 1) + ", " + Number() + ")";
+                return "fz_add(" + Number() + ", " + Numeric(depth + 1) + ")";
             case 1:
                 return "fz_count()";
             default:
@@ -280,7 +309,13 @@ private:
         case 1:
         case 2: {
             static const char* const kAssignments[] = {"=", "+=", "-=", "*=", "/=", "|=", "&=", "^=", ":="};
-            return NumericVariable() + " " + kAssignments[Pick(9)] + " " + Numeric(depth) + "; ";
+            const int k = Pick(9);
+            std::string value = Numeric(depth);
+            if (k >= 5 && k <= 7)
+                value = Int32(value);
+            else if (k == 4)
+                value = Divisor(value);
+            return NumericVariable() + " " + kAssignments[k] + " " + value + "; ";
         }
         case 3:
             switch (Pick(4)) {

@@ -139,7 +139,7 @@ const BinaryOperator* FindOperator(int32_t token)
 }
 
 // What an operand needs before the instruction: logical operators take truth values, bitwise
-// ones integers, arithmetic and comparisons turn a truth value into its number.
+// ones integers, arithmetic turns a truth value into its number.
 void PrepareOperand(VMGen* gen, OperatorClass kind)
 {
     switch (kind) {
@@ -150,28 +150,24 @@ void PrepareOperand(VMGen* gen, OperatorClass kind)
         VMGen_Convert(gen, VM_TYPE_INT);
         break;
     case OperatorClass::Arithmetic:
-    case OperatorClass::Compare:
-        // A truth value compares as its number too: the machine's comparison of a boolean with
-        // a real truncates their difference first.
         if (VMGen_TopType(gen) == VM_TYPE_BOOL)
             VMGen_Convert(gen, VM_TYPE_INT);
+        break;
+    case OperatorClass::Compare:
         break;
     }
 }
 
 // The right operand where the machine has no instruction for the pair as it stands, or one that
-// computes otherwise: 64-bit integers compare with each other only through a real, and arithmetic
-// on two integers is a real's like every other (no wrapping at 32 bits, a zero product of a
-// negative number is -0, and / is a real division).
+// computes otherwise: arithmetic on two integers is a real's like every other (no wrapping at 32
+// bits, a zero product of a negative number is -0, and / is a real division); comparisons as
+// VMGen_AdjustCompared says.
 void AdjustRightOperand(VMGen* gen, const BinaryOperator& op, uint8_t left)
 {
-    const uint8_t right = VMGen_TopType(gen);
-    if (op.kind == OperatorClass::Compare) {
-        if (right == VM_TYPE_LONG && left == VM_TYPE_LONG)
-            VMGen_Convert(gen, VM_TYPE_DOUBLE);
-    } else if (op.kind == OperatorClass::Arithmetic && IsInteger(left) && IsInteger(right)) {
+    if (op.kind == OperatorClass::Compare)
+        VMGen_AdjustCompared(gen, left);
+    else if (op.kind == OperatorClass::Arithmetic && IsInteger(left) && IsInteger(VMGen_TopType(gen)))
         VMGen_Convert(gen, VM_TYPE_DOUBLE);
-    }
 }
 
 void EmitBinary(VMGen* gen, const CodeNode& node)

@@ -73,9 +73,6 @@ void VMGen_EmitSwitch(VMGen* gen, const CodeNode& node)
 {
     const int32_t end = VMGen_NewLabel(gen, "End");
     VMGen_EmitExpression(gen, node.children[0]);
-    // A truth value is switched on as its number, as a comparison takes it.
-    if (VMGen_TopType(gen) == VM_TYPE_BOOL)
-        VMGen_Convert(gen, VM_TYPE_INT);
     const uint8_t type = VMGen_TopType(gen);
 
     // One clause label per case or default label, by child index.
@@ -87,6 +84,9 @@ void VMGen_EmitSwitch(VMGen* gen, const CodeNode& node)
             VMGen_Emit(gen, VM_OP_DUP, type);
             VMGen_PushType(gen, type);
             VMGen_EmitExpression(gen, child.children[0]);
+            // A case compares with the switched value as a comparison does (a 64-bit case with a
+            // truth value or a 64-bit value through a real).
+            VMGen_AdjustCompared(gen, type);
             const uint8_t caseType = VMGen_PopType(gen);
             VMGen_PopType(gen);
             VMGen_Emit(gen, VM_OP_SEQ, caseType, type);

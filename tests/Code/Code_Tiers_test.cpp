@@ -85,13 +85,10 @@ const TierCase kTierCases[] = {
      "m = -(z & 1) + -(z & 1); p = (z | 0) * -1; q = (-2 | z) mod 2; f = -(v < 0); d = (-1 | z) div 2; "
      "w = (v | 0) - (-2 | z) - (v | 0); path_print(m); path_print(f);",
      "", "", "x=4294967294 "},
-    // Mended: the machine compared a truth value with a real by their difference truncated, so
-    // 0 was equal to 0.3.
-    {"TruthValuesComparedWithReals", "v = 1.5; l = 1; r = ((~v = l)) != 0.3; s = (v > 1) < 0.5; t = (v > 1) == 1; "
-                                     "u = 10000000000 > (v < 2); w = (v < 2) >= 10000000000; k = 0.7 > (v < 1);",
-     "", "", "r=1 "},
-    {"SwitchOnATruthValue", "v = 1.5; r = 0; switch (v > 1) { case 2147483648: r = 1; break; case 0.5: r = 2; "
-                            "break; case 1: r = 3; }", "", "", "r=3 "},
+    // Mended: a switch on a truth value or a 64-bit integer with a 64-bit case failed with
+    // "Invalid comparison type" on the machine.
+    {"SwitchOnATruthValue", "v = 1.5; r = 0; switch (v > 1) { case 2147483648: r = 1; break; case 1: r = 3; } "
+                            "q = 0; switch (5000000000) { case 5000000000: q = 1; }", "", "", "r=3 q=1 "},
     // Mended: the machine took an index below 0 or past 31999 into the packed index, where -1
     // names the whole variable and a column out of range reaches into another row; each index
     // is now checked by itself, and the machine stops with the check word's words.

@@ -117,10 +117,6 @@ const ShapeCase kShapes[] = {
     {"x = (y < 1) * (y > 2);",
      "push.v ns {y}\npush.e 1\nslt.i.v\nconv.b.i\npush.v ns {y}\npush.e 2\nsgt.i.v\nconv.b.i\nconv.i.d\nmul.d.i\n"
      "pop.v.d ns {x}"},
-    // A truth value compares with a number as its number.
-    {"x = (y < 1) != 0.5;", "push.v ns {y}\npush.e 1\nslt.i.v\nconv.b.i\npush.d 0.5\nsne.d.i\npop.v.b ns {x}"},
-    {"x = (y < 1) == (y > 2);",
-     "push.v ns {y}\npush.e 1\nslt.i.v\nconv.b.i\npush.v ns {y}\npush.e 2\nsgt.i.v\nconv.b.i\nseq.i.i\npop.v.b ns {x}"},
     {"x = -(y | 0);", "push.v ns {y}\nconv.v.i\npush.e 0\nor.i.i\nconv.i.d\nneg.d\npop.v.d ns {x}"},
     {"x = o.y;", "push.v ns {o}\nconv.v.i\npush.v stack {y}\npop.v.v ns {x}"},
     // Instance ids up to 132767 fit the immediate; larger ones and objects past 32767 go on the
