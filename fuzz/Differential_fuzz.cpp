@@ -6,7 +6,9 @@
 // The grammar keeps every program finite and every path's rules the same: loops count a counter
 // of their own up to a small constant, conditions are comparisons (the paths round a bare number
 // to a truth value by rules of their own), text variables only grow by a bounded piece a
-// statement, array indices stay small, and break and continue appear only inside loops.
+// statement, array indices are whole numbers (a fraction is rounded by the tree interpreter and
+// truncated by the machine), those out of range appear only where the paths' orders of work
+// cannot part them, and break and continue appear only inside loops.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -66,26 +68,82 @@ private:
         return kNames[Pick(static_cast<int>(std::size(kNames)))];
     }
 
-    // An index: a constant, a loop counter or one computed, kept from below 0 (the machine reads
-    // and stores at a negative index where the tree interpreter reports it).
-    std::string Index(int depth)
+    // What an index may be. Safe: a constant from 0 to 5 or a loop counter, which nothing
+    // before the store's value can change and which never fails. InRange: also computed, never
+    // below 0. Plain: a safe one or one below 0 or past 31999 (an error on every path), free of
+    // calls, as a compound element store's index must be: the machine works it out twice, to read
+    // and to store. Any: all of these.
+    enum class IndexKind { Safe, InRange, Plain, Any };
+
+    std::string Index(int depth, IndexKind kind)
     {
-        switch (Pick(4)) {
+        int pick = 0;
+        switch (kind) {
+        case IndexKind::Safe:
+            pick = Pick(2);
+            break;
+        case IndexKind::InRange:
+            pick = Pick(3);
+            pick = pick == 2 ? 6 : pick;
+            break;
+        case IndexKind::Plain:
+            pick = Pick(5);
+            break;
+        case IndexKind::Any:
+            pick = Pick(7);
+            break;
+        }
+        switch (pick) {
         case 0:
             return std::to_string(Pick(6));
         case 1:
             return m_loops > 0 ? "c" + std::to_string(Pick(m_loops)) : "1";
+        case 2:
+            return std::to_string(-1 - Pick(2));
+        case 3:
+            return Pick(2) == 0 ? "32000" : "31999 + " + std::to_string(1 + Pick(2));
+        case 4:
+            return m_loops > 0 ? "1 - c" + std::to_string(Pick(m_loops)) : "-1";
+        case 5:
+            return "round(" + Numeric(depth + 1) + ") mod 6";
         default:
             return "abs(round(" + Numeric(depth + 1) + ") mod 6)";
         }
     }
 
-    std::string Element(int depth)
+    std::string Element(int depth, IndexKind kind)
     {
         const std::string array = Pick(2) == 0 ? "a" : "b";
-        if (Pick(4) == 0)
-            return array + "[" + std::to_string(Pick(3)) + ", " + Index(depth) + "]";
-        return array + "[" + Index(depth) + "]";
+        if (Pick(4) == 0) {
+            const bool mayFail = kind == IndexKind::Plain || kind == IndexKind::Any;
+            const std::string row = mayFail && Pick(4) == 0 ? "-1" : std::to_string(Pick(3));
+            return array + "[" + row + ", " + Index(depth, kind) + "]";
+        }
+        return array + "[" + Index(depth, kind) + "]";
+    }
+
+    // A number that neither calls nor fails: what a store at an index that may fail stores (the
+    // machine works a plain store's value out before its index, the tree interpreter after).
+    std::string PlainNumber()
+    {
+        if (Pick(3) == 0)
+            return "(" + NumericVariable() + " + " + Number() + ")";
+        return Pick(2) == 0 ? Number() : NumericVariable();
+    }
+
+    // A bitwise operator's operand as a whole number within 32 bits: a real is made an integer
+    // by truncation on the machine and by rounding on the tree interpreter, and one beyond 32
+    // bits keeps its low half on the one and becomes the lowest on the other.
+    static std::string Int32(const std::string& number)
+    {
+        return "(round(" + number + ") mod 2147483648)";
+    }
+
+    // A real divisor 0 or at least 0.001 in size: the machine refuses one below its division
+    // epsilon, the tree interpreter only 0.
+    static std::string Divisor(const std::string& number)
+    {
+        return "(floor(" + number + " * 1000) / 1000)";
     }
 
     // An expression that gives a number (or fails with a type error).
@@ -101,16 +159,29 @@ private:
         case 3:
             return NumericVariable();
         case 4:
-            return Element(depth);
+            return Element(depth, IndexKind::Any);
         case 5:
         case 6: {
             static const char* const kOperators[] = {"+", "-", "*", "/", "div", "mod", "%", "|", "&", "^", "<<", ">>"};
-            return "(" + Numeric(depth + 1) + " " + kOperators[Pick(12)] + " " + Numeric(depth + 1) + ")";
+            const std::string op = kOperators[Pick(12)];
+            std::string right = Numeric(depth + 1);
+            std::string left = Numeric(depth + 1);
+            if (op == "/" || op == "mod" || op == "%")
+                right = Divisor(right);
+            if (op == "|" || op == "&" || op == "^" || op == "<<" || op == ">>")
+                return "(" + Int32(left) + " " + op + " " + Int32(right) + ")";
+            // A quotient in steps of 0.001: a tiny one would compare within the machine's
+            // comparison epsilon of 0 and exactly on the tree interpreter.
+            if (op == "/")
+                return "(round((" + left + " / " + right + ") * 1000) / 1000)";
+            return "(" + left + " " + op + " " + right + ")";
         }
         case 7:
-            return Pick(2) == 0 ? "-" + Numeric(depth + 1) : "~" + Numeric(depth + 1);
+            return Pick(2) == 0 ? "-" + Numeric(depth + 1) : "~" + Int32(Numeric(depth + 1));
         case 8:
-            return "(" + Condition(depth + 1) + ")";
+            // As a number: a truth value compares with a fraction by their difference truncated
+            // on the machine, as a real on the tree interpreter.
+            return "((" + Condition(depth + 1) + ") + 0)";
         case 9: {
             static const char* const kBuiltins[] = {"abs", "floor", "round", "sign", "frac", "ceil"};
             return std::string(kBuiltins[Pick(6)]) + "(" + Numeric(depth + 1) + ")";
@@ -120,7 +191,12 @@ private:
         case 11:
             switch (Pick(3)) {
             case 0:
-                return "fz_add(" + Numeric(depth + 1) + ", " + Numeric(depth + 1) + ")";
+                // One argument of the two may call or fail, the other is a constant: the paths
+                // work arguments out in orders of their own, so two that could would part them,
+                // and a call may change any variable the other reads.
+                if (Pick(2) == 0)
+                    return "fz_add(" + Numeric(depth + 1) + ", " + Number() + ")";
+                return "fz_add(" + Number() + ", " + Numeric(depth + 1) + ")";
             case 1:
                 return "fz_count()";
             default:
@@ -233,10 +309,25 @@ private:
         case 1:
         case 2: {
             static const char* const kAssignments[] = {"=", "+=", "-=", "*=", "/=", "|=", "&=", "^=", ":="};
-            return NumericVariable() + " " + kAssignments[Pick(9)] + " " + Numeric(depth) + "; ";
+            const int k = Pick(9);
+            std::string value = Numeric(depth);
+            if (k >= 5 && k <= 7)
+                value = Int32(value);
+            else if (k == 4)
+                value = Divisor(value);
+            return NumericVariable() + " " + kAssignments[k] + " " + value + "; ";
         }
         case 3:
-            return Element(depth) + (Pick(2) == 0 ? " = " : " += ") + Numeric(depth) + "; ";
+            switch (Pick(4)) {
+            case 0:
+                return Element(depth, IndexKind::Safe) + " = " + Numeric(depth) + "; ";
+            case 1:
+                return Element(depth, IndexKind::Any) + " = " + PlainNumber() + "; ";
+            case 2:
+                return Element(depth, IndexKind::Plain) + " += " + Numeric(depth) + "; ";
+            default:
+                return NumericVariable() + " = " + Element(depth, IndexKind::Any) + "; ";
+            }
         case 4:
             return (Pick(2) == 0 ? "s0" : "s1") + std::string(Pick(2) == 0 ? " = " : " += ") + Textual(depth) + "; ";
         case 5:

@@ -82,6 +82,15 @@ void VMGen_Convert(VMGen* gen, uint8_t wanted)
     VMGen_PushType(gen, wanted);
 }
 
+void VMGen_AdjustCompared(VMGen* gen, uint8_t left)
+{
+    const uint8_t right = VMGen_TopType(gen);
+    if (left == VM_TYPE_LONG && right == VM_TYPE_BOOL)
+        VMGen_Convert(gen, VM_TYPE_INT);
+    else if (right == VM_TYPE_LONG && (left == VM_TYPE_LONG || left == VM_TYPE_BOOL))
+        VMGen_Convert(gen, VM_TYPE_DOUBLE);
+}
+
 int32_t VMGen_NewLabel(VMGen* gen, const char* name)
 {
     VMLabel label;

@@ -27,6 +27,11 @@ uint8_t VMGen_TopType(const VMGen* gen);
 // Converts the top item to `wanted` (conv from its type) unless it already is of that type.
 void VMGen_Convert(VMGen* gen, uint8_t wanted);
 
+// The right operand of a comparison (on top) against a left one of type `left`, where the machine
+// has no instruction for the pair: 64-bit integers compare with truth values and with each other
+// only through a real (a truth value against a 64-bit integer as an integer).
+void VMGen_AdjustCompared(VMGen* gen, uint8_t left);
+
 // Labels are indexes into gen->labels.
 int32_t VMGen_NewLabel(VMGen* gen, const char* name);
 // A branch-shaped word (b, bt, bf, pushenv, popenv) to the label: its offset when the label is

@@ -73,6 +73,11 @@ void EmitCall(VMGen* gen, const CodeNode& node)
     VMGen_PushType(gen, VM_TYPE_VAR);
 }
 
+bool IsInteger(uint8_t type)
+{
+    return type == VM_TYPE_INT || type == VM_TYPE_LONG;
+}
+
 void EmitUnary(VMGen* gen, const CodeNode& node)
 {
     VMGen_EmitExpression(gen, node.children[0]);
@@ -85,9 +90,10 @@ void EmitUnary(VMGen* gen, const CodeNode& node)
         VMGen_Emit(gen, VM_OP_NOT, VMGen_TopType(gen));
         return;
     case TOKEN_MINUS:
-        // A boolean is negated as the number it stands for (0 or 1), not as a truth value.
-        if (type == VM_TYPE_BOOL)
-            VMGen_Convert(gen, VM_TYPE_INT);
+        // A boolean is negated as the number it stands for (0 or 1), not as a truth value; it and
+        // an integer as a real, whose 0 negated is -0.
+        if (type == VM_TYPE_BOOL || IsInteger(type))
+            VMGen_Convert(gen, VM_TYPE_DOUBLE);
         VMGen_Emit(gen, VM_OP_NEG, VMGen_TopType(gen));
         return;
     case TOKEN_BIT_NOT:
@@ -132,11 +138,6 @@ const BinaryOperator* FindOperator(int32_t token)
     return nullptr;
 }
 
-bool IsInteger(uint8_t type)
-{
-    return type == VM_TYPE_INT || type == VM_TYPE_LONG;
-}
-
 // What an operand needs before the instruction: logical operators take truth values, bitwise
 // ones integers, arithmetic turns a truth value into its number.
 void PrepareOperand(VMGen* gen, OperatorClass kind)
@@ -157,20 +158,16 @@ void PrepareOperand(VMGen* gen, OperatorClass kind)
     }
 }
 
-// The right operand where the machine has no instruction for the pair as it stands: 64-bit
-// integers compare with booleans and with each other only through a real, and / of two integers
-// is a real division like every other.
+// The right operand where the machine has no instruction for the pair as it stands, or one that
+// computes otherwise: arithmetic on two integers is a real's like every other (no wrapping at 32
+// bits, a zero product of a negative number is -0, and / is a real division); comparisons as
+// VMGen_AdjustCompared says.
 void AdjustRightOperand(VMGen* gen, const BinaryOperator& op, uint8_t left)
 {
-    const uint8_t right = VMGen_TopType(gen);
-    if (op.kind == OperatorClass::Compare) {
-        if (left == VM_TYPE_LONG && right == VM_TYPE_BOOL)
-            VMGen_Convert(gen, VM_TYPE_INT);
-        else if (right == VM_TYPE_LONG && (left == VM_TYPE_LONG || left == VM_TYPE_BOOL))
-            VMGen_Convert(gen, VM_TYPE_DOUBLE);
-    } else if (op.opcode == VM_OP_DIV && IsInteger(left) && IsInteger(right)) {
+    if (op.kind == OperatorClass::Compare)
+        VMGen_AdjustCompared(gen, left);
+    else if (op.kind == OperatorClass::Arithmetic && IsInteger(left) && IsInteger(VMGen_TopType(gen)))
         VMGen_Convert(gen, VM_TYPE_DOUBLE);
-    }
 }
 
 void EmitBinary(VMGen* gen, const CodeNode& node)

@@ -84,6 +84,9 @@ void VMGen_EmitSwitch(VMGen* gen, const CodeNode& node)
             VMGen_Emit(gen, VM_OP_DUP, type);
             VMGen_PushType(gen, type);
             VMGen_EmitExpression(gen, child.children[0]);
+            // A case compares with the switched value as a comparison does (a 64-bit case with a
+            // truth value or a 64-bit value through a real).
+            VMGen_AdjustCompared(gen, type);
             const uint8_t caseType = VMGen_PopType(gen);
             VMGen_PopType(gen);
             VMGen_Emit(gen, VM_OP_SEQ, caseType, type);

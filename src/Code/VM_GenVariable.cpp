@@ -46,6 +46,13 @@ PlainAccess PrepareInstance(VMGen* gen, int32_t instance)
     return access;
 }
 
+// The word that stops the run unless the integer on top is an index from 0 to 31999, leaving it
+// there.
+void EmitIndexCheck(VMGen* gen)
+{
+    VMGen_Emit(gen, VM_OP_BREAK, VM_TYPE_E, 0, VM_BREAK_ARRAY_CHECK);
+}
+
 // The target (an i) and the packed index (an i) of a variable node with expressions; answers
 // the operand flags.
 uint32_t EmitTargetAndIndex(VMGen* gen, const CodeNode& variable)
@@ -63,6 +70,9 @@ uint32_t EmitTargetAndIndex(VMGen* gen, const CodeNode& variable)
         return VM_VAR_NO_INDEX;
     VMGen_EmitExpression(gen, variable.children[1]);
     VMGen_Convert(gen, VM_TYPE_INT);
+    // Each index is checked on its own, before two are packed: a negative one would name the
+    // whole variable (packed -1) or reach into the row before, one past 31999 into the next row.
+    EmitIndexCheck(gen);
     if (variable.ChildCount() > 2) {
         // Both operands and the result of mul.i.i and add.i.i are integers: each leaves one of
         // its two types.
@@ -73,6 +83,7 @@ uint32_t EmitTargetAndIndex(VMGen* gen, const CodeNode& variable)
         VMGen_PopType(gen);
         VMGen_EmitExpression(gen, variable.children[2]);
         VMGen_Convert(gen, VM_TYPE_INT);
+        EmitIndexCheck(gen);
         VMGen_Emit(gen, VM_OP_ADD, VM_TYPE_INT, VM_TYPE_INT);
         VMGen_PopType(gen);
     }

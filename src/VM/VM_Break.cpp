@@ -1,5 +1,5 @@
-// Break words: the array index check that data-file bytecode carries before an indexed access,
-// and the debugger's breakpoints with their table.
+// Break words: the array index check that generated code and data-file bytecode carry after each
+// index of an access, and the debugger's breakpoints with their table.
 #include <cstring>
 
 #include "Value/Code_Value.h"

@@ -116,7 +116,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&none,    &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
         &&fast_9,  &&fast_10, &&fast_11, &&fast_12, &&fast_13, &&fast_14, &&fast_15, &&fast_16, &&fast_17,
         &&fast_18, &&fast_19, &&fast_20, &&fast_21, &&fast_22, &&fast_23, &&fast_24, &&fast_25,
-        &&fast_call, &&fast_ret,
+        &&fast_call, &&fast_ret,   &&fast_28,
         &&run_0,   &&run_1,   &&run_2,   &&run_3,   &&run_4,   &&run_5,   &&run_6,   &&run_7,   &&run_8,
         &&run_9,   &&run_10,  &&run_11,  &&run_12,  &&run_13,  &&run_14,  &&run_15,  &&run_16,  &&run_17,
         &&run_18,  &&run_19,  &&run_20,  &&run_21,  &&run_22,  &&run_23,  &&run_24,  &&run_25,  &&run_26,
@@ -172,6 +172,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FAST_LABEL(23)
             VM_FAST_LABEL(24)
             VM_FAST_LABEL(25)
+            VM_FAST_LABEL(28)
             // A call or a return changes the code: one without a table goes on by the loop's top.
             fast_call : at = r.code + pc;
             memcpy(&word, at, 4);

@@ -30,7 +30,7 @@ constexpr uint8_t NumericKind(uint8_t firstKind, uint8_t leftType, uint8_t right
 }
 
 // What an opcode's words can be made of: the kind's family, decided once per opcode.
-enum class OpFamily : uint8_t { None, Push, Pop, Conv, Branch, Arith, Compare, Call, Ret };
+enum class OpFamily : uint8_t { None, Push, Pop, Conv, Branch, Arith, Compare, Call, Ret, Break };
 
 constexpr OpFamily FamilyOf(uint8_t opcode)
 {
@@ -61,6 +61,8 @@ constexpr OpFamily FamilyOf(uint8_t opcode)
         return OpFamily::Call;
     case VM_OP_RET:
         return OpFamily::Ret;
+    case VM_OP_BREAK:
+        return OpFamily::Break;
     default:
         return OpFamily::None;
     }
@@ -99,6 +101,8 @@ constexpr uint8_t KindOf(OpFamily family, uint8_t first, uint8_t second)
         return first == VM_TYPE_INT ? VM_FAST_CALL : VM_FAST_NONE;
     case OpFamily::Ret:
         return first == VM_TYPE_VAR ? VM_FAST_RET : VM_FAST_NONE;
+    case OpFamily::Break:
+        return first == VM_TYPE_E ? VM_FAST_INDEX_CHECK : VM_FAST_NONE;
     default:
         return VM_FAST_NONE;
     }

@@ -23,6 +23,7 @@ enum VMFastKind : uint8_t {
     VM_FAST_COMPARE_LAST = VM_FAST_COMPARE_FIRST + 8,
     VM_FAST_CALL,  // call.i (of a script: VM_FastCall.h)
     VM_FAST_RET,   // ret.v
+    VM_FAST_INDEX_CHECK,  // break.e: the array check word on an index in range
     VM_FAST_KIND_COUNT,
 };
 

@@ -544,6 +544,14 @@ template <uint8_t Kind, bool Checked = true>
         return PassOperand<Checked>(r, 4) ? PushVariable(word, sp, operand, r, ctx) : nullptr;
     } else if constexpr (Kind == VM_FAST_POP_VAR) {
         return PassOperand<Checked>(r, 4) ? PopVariable(word, sp, operand, r, ctx) : nullptr;
+    } else if constexpr (Kind == VM_FAST_INDEX_CHECK) {
+        // The index stays on top. Any other break word, and an index out of range, is the
+        // handler's.
+        if (VM_WordImmediate(word) != VM_BREAK_ARRAY_CHECK || !Holds(r, sp, VM_SLOT_SIZE) ||
+            static_cast<uint32_t>(VM_LoadInt(sp)) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE))
+            return nullptr;
+        r.pc += 4;
+        return sp;
     } else if constexpr (Kind == VM_FAST_CONV) {
         r.pc += 4;
         return Convert(word, sp, r);

@@ -75,7 +75,8 @@ enum VMType : uint8_t {
 constexpr uint32_t VM_POPENV_BREAK_TYPES = 0xF0;
 
 // Break words: opcode 0xFF. The debugger's breakpoint word, the machine's own stop word and the
-// array index check (immediate -1) that data-file bytecode carries.
+// array index check (immediate -1) that the generator puts after each index, as data-file
+// bytecode carries it.
 constexpr uint32_t VM_BREAK_FIRST_WORD = 0xFF000000u;
 constexpr uint32_t VM_BREAKPOINT_WORD = 0xFFFF0000u;
 constexpr uint32_t VM_STOP_WORD = 0xFF0F0000u;

@@ -95,6 +95,9 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LEAF_RETURN,  // the result in reg `left` joins the caller's first `target` registers
                            // as the items the call leaves; on to the TAKE `nextOp` past them (or
                            // to the position `next` with them on the stack)
+    VM_FUSED_CHECK_INDEX,  // declines unless reg `left` is an index from 0 to 31999 (the array
+                           // check word after each index of an access)
+    VM_FUSED_TRUNCATE_INDEX,  // TRUNCATE and CHECK_INDEX in one: conv to .i, then the check word
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant and of argumentK (K in `slot`) with a constant.

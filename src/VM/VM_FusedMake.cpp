@@ -78,6 +78,7 @@ private:
     Step Store(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step ElementRead(uint32_t operandWord, uint32_t* at, std::vector<VMFusedOp>* ops);
     bool ElementOperands() const;
+    Step IndexCheck(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step Call(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     Step Return(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops);
     // The end of a statement at an instruction it does not take: its operands so far are
@@ -349,6 +350,33 @@ CStatementParser::Step CStatementParser::ElementRead(uint32_t operandWord, uint3
     return Step::Next;
 }
 
+// The array check word on an integer on top, which it leaves there (any other break stops). The
+// index just made by a conversion is checked by the conversion's op, and a constant in range needs
+// no op: the check then costs nothing of its own.
+CStatementParser::Step CStatementParser::IndexCheck(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
+{
+    if (VM_WordImmediate(word) != VM_BREAK_ARRAY_CHECK || m_depth < 1 || m_types[m_depth - 1] != VM_TYPE_INT)
+        return Step::Stop;
+    *at += 4;
+    VMFusedOp* last = ops->empty() ? nullptr : &ops->back();
+    if (last != nullptr && last->target == m_depth - 1) {
+        if (last->opcode == VM_FUSED_TRUNCATE) {
+            last->opcode = VM_FUSED_TRUNCATE_INDEX;
+            last->pcAfter = *at;
+            return Step::Next;
+        }
+        if (last->opcode == VM_FUSED_CONSTANT && last->constant >= 0 && last->constant < ARRAY_ROW_STRIDE)
+            return Step::Next;
+    }
+    VMFusedOp op;
+    op.opcode = VM_FUSED_CHECK_INDEX;
+    op.left = static_cast<uint8_t>(m_depth - 1);
+    op.target = op.left;
+    op.pcAfter = *at;
+    ops->push_back(op);
+    return Step::Next;
+}
+
 // pop.v of the one operand into a plain variable, or of a value into an element.
 CStatementParser::Step CStatementParser::Store(uint32_t word, uint32_t* at, std::vector<VMFusedOp>* ops)
 {
@@ -400,6 +428,8 @@ CStatementParser::Step CStatementParser::Instruction(uint32_t word, uint32_t* at
         return Call(word, at, ops);
     case VM_OP_RET:
         return Return(word, at, ops);
+    case VM_OP_BREAK:
+        return IndexCheck(word, at, ops);
     case VM_OP_B: {
         // Only a jump on its own: not one after a call whose result it would leave in a register.
         VMFusedOp op;

@@ -105,6 +105,7 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&store_slot_read, &&take,        &&call,            &&ret,
         &&store_read_add,  &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
         &&load_field,      &&load_reader,    &&store_writer,   &&argument_add_constant, &&move, &&leaf_return,
+        &&check_index,     &&truncate_index,
         &&slt,      &&slt_constant, &&slt_slot, &&slt_argument, &&sle, &&sle_constant, &&sle_slot, &&sle_argument,
         &&seq,      &&seq_constant, &&seq_slot, &&seq_argument, &&sne, &&sne_constant, &&sne_slot, &&sne_argument,
         &&sge,      &&sge_constant, &&sge_slot, &&sge_argument, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument,
@@ -385,6 +386,20 @@ load_element: {
     if (element == nullptr || element->kind != VALUE_REAL)
         goto decline;
     reg[op->target] = element->real;
+    VM_FUSED_NEXT
+}
+
+check_index:
+    // The check word's handler reports the index out of range.
+    if (!(reg[op->left] >= 0 && reg[op->left] < ARRAY_ROW_STRIDE))
+        goto decline;
+    VM_FUSED_NEXT
+
+truncate_index: {
+    const int32_t index = VM_TruncateToInt(reg[op->left]);
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE))
+        goto decline;
+    reg[op->target] = index;
     VM_FUSED_NEXT
 }
 

@@ -1,5 +1,6 @@
 #include "VM/VM_StackRelease.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -88,8 +89,10 @@ bool Lay(const VMStackShape& shape, const std::vector<Stretch>& stretches, std::
     return shape.open || (at == stretches[stretch].end && stretch + 1 == stretches.size());
 }
 
-// Adds the releases of the shapes that fit the stretches when every one that fits lays them
-// alike; nothing otherwise.
+// Adds the releases that every shape fitting the stretches lays alike: whichever of them the stack
+// has, an item lies there. Shapes can fit and still differ, as a failed read's item (one variable)
+// in the place of the two integers it took; what lies below both is still given back. Nothing when
+// no shape fits.
 void AddAgreedReleases(const std::vector<VMStackShape>& shapes, const std::vector<Stretch>& stretches,
                        std::vector<Release>* out)
 {
@@ -100,10 +103,14 @@ void AddAgreedReleases(const std::vector<VMStackShape>& shapes, const std::vecto
         laid.clear();
         if (!Lay(shape, stretches, &laid))
             continue;
-        if (found && laid != agreed)
-            return;
-        agreed.swap(laid);
-        found = true;
+        if (!found) {
+            agreed.swap(laid);
+            found = true;
+            continue;
+        }
+        std::erase_if(agreed, [&](const Release& release) {
+            return std::find(laid.begin(), laid.end(), release) == laid.end();
+        });
     }
     out->insert(out->end(), agreed.begin(), agreed.end());
 }

@@ -3,7 +3,8 @@
 // had pushed: texts and variables among them own memory. Their kinds are the code's
 // (VM_StackShape.h): the running code's around the instruction it stopped at, each caller's around
 // its call. An item is released only where that shape and the stack the run left agree on every
-// place, so a stack the code cannot tell is left as it is rather than guessed at.
+// place, so a stack the code cannot tell is left as it is rather than guessed at; where several
+// shapes fit (before and after the instruction), only the items they all lay alike.
 #pragma once
 
 #include <cstdint>

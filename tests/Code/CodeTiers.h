@@ -28,6 +28,12 @@ inline std::string CodeTierErrorKind(const std::string& text)
         return text;  // a fault of the harness or of the generator: never the same on another path
     if (has("zero") || has("by 0"))
         return "division by zero";
+    // An index below 0 or past 31999: the tree interpreter's words, then the machine's check
+    // word's.
+    if (has("Negative array index") || has("Array index must be +'ve"))
+        return "negative array index";
+    if (has("Array index >= 32000") || has("Array index must be < 32000"))
+        return "array index past 31999";
     if (has("ndex") || has("bounds") || has("out of range"))
         return "array index";
     if (has("nested too deeply") || has("overflow"))

@@ -27,6 +27,8 @@ struct TierCase {
     const char* name;
     const char* source;
     const char* error = "";  // the kind of error every path must stop with
+    const char* words = "";   // a part of the machine's error text
+    const char* leaves = "";  // a part of the variables the machine leaves
 };
 
 const TierCase kTierCases[] = {
@@ -75,14 +77,55 @@ const TierCase kTierCases[] = {
     // value, so a call in the value that changed the variable changed the result.
     {"CompoundAssignmentReadsFirst", "global.calls = 2; global.calls *= tier_count(); a[1] = 5; a[1] += tier_count();"},
     {"ExitInALoop", "n = 0; while (true) { n += 1; if (n == 4) exit; } n = -1;"},
+    // Mended: the machine did arithmetic on the integers that bitwise operators and comparisons
+    // leave as 32-bit integers (wrapping, and 0 where a real negated or times a negative number
+    // is -0).
+    {"ArithmeticOnBitwiseResults",
+     "v = 2147483647; z = 0; x = (v | 0) + (v | 0); y = (v | 0) * (v | 0); n = -(z & 1); "
+     "m = -(z & 1) + -(z & 1); p = (z | 0) * -1; q = (-2 | z) mod 2; f = -(v < 0); d = (-1 | z) div 2; "
+     "w = (v | 0) - (-2 | z) - (v | 0); path_print(m); path_print(f);",
+     "", "", "x=4294967294 "},
+    // Mended: a switch on a truth value or a 64-bit integer with a 64-bit case failed with
+    // "Invalid comparison type" on the machine.
+    {"SwitchOnATruthValue", "v = 1.5; r = 0; switch (v > 1) { case 2147483648: r = 1; break; case 1: r = 3; } "
+                            "q = 0; switch (5000000000) { case 5000000000: q = 1; }", "", "", "r=3 q=1 "},
+    // Mended: the machine took an index below 0 or past 31999 into the packed index, where -1
+    // names the whole variable and a column out of range reaches into another row; each index
+    // is now checked by itself, and the machine stops with the check word's words.
+    {"StoreAtIndexMinusOne", "a[0] = 1; a[1] = 2; a[-1] = 5; r = 1;", "negative array index",
+     "Array index must be +'ve", "a=[1, 2] "},
+    {"ReadAtANegativeIndex", "a[0] = 1; i = -1; x = 3; x = a[i]; r = 1;", "negative array index",
+     "Array index must be +'ve", "x=3 "},
+    {"CompoundStoreAtANegativeIndex", "a[0] = 1; a[-1] += 1; r = 1;", "negative array index",
+     "Array index must be +'ve", "a=[1] "},
+    {"StoreAtANegativeColumn", "b[0, 1] = 4; b[1, 2] = 3; b[1, -1] = 7; r = 1;", "negative array index",
+     "Array index must be +'ve", "b=[0, 4 | 0, 0, 3] "},
+    {"ReadAtANegativeRow", "b[1, 2] = 3; r = b[-1, 2];", "negative array index", "Array index must be +'ve"},
+    {"NegativeIndicesInLoops", "var l; l[0] = 0; for (i = 3; i > -3; i -= 1) { a[i] = i; l[i] = a[i] + 1; "
+                               "b[2, i] = l[i]; n = b[2, i]; }", "negative array index", "Array index must be +'ve"},
+    {"ReadPastTheLastIndex", "a[0] = 1; x = 3; x = a[32000]; r = 1;", "array index past 31999",
+     "Array index must be < 32000", "x=3 "},
+    {"StorePastTheLastIndex", "a[0] = 1; a[32000] = 2; r = 1;", "array index past 31999",
+     "Array index must be < 32000", "a=[1] "},
+    {"StorePastTheLastColumn", "b[0, 0] = 1; i = 32000; b[0, i] = 2; r = 1;", "array index past 31999",
+     "Array index must be < 32000", "b=[1] "},
+    {"CompoundStorePastTheLastIndex", "a[0] = 1; a[32000] -= 2; r = 1;", "array index past 31999",
+     "Array index must be < 32000", "a=[1] "},
+    {"TheLastIndex", "a[31999] = 2; b[1, 31999] = 3; r = a[31999] + b[1, 31999] + a[31998];", "", "", "r=5 "},
 };
 
 class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};
 
 TEST_P(CodeTiersTest, EveryPathLeavesTheSame)
 {
-    const CodeTierOutcome machine = CodeTier_Run(CodePath::Bytecode, GetParam().source, kScripts);
-    EXPECT_EQ(machine.error, GetParam().error) << machine.errorText;
+    for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers}) {
+        const CodeTierOutcome machine = CodeTier_Run(path, GetParam().source, kScripts);
+        EXPECT_EQ(machine.error, GetParam().error) << CodePathName(path) << ": " << machine.errorText;
+        EXPECT_NE(machine.errorText.find(GetParam().words), std::string::npos)
+            << CodePathName(path) << ": " << machine.errorText;
+        EXPECT_NE(machine.variables.find(GetParam().leaves), std::string::npos)
+            << CodePathName(path) << ": " << machine.variables;
+    }
     EXPECT_EQ(CodeTier_Differences(GetParam().source, kScripts), "") << GetParam().source;
 }
 
@@ -100,6 +143,10 @@ TEST(CodeTiersCompare, SeesVariablesOutputAndErrors)
     EXPECT_EQ(CodeTier_Run(CodePath::Bytecode, "a[1] = 'x'; path_print(2); b = 1 / a[0];", kScripts).error,
               "division by zero");
     EXPECT_EQ(CodeTierErrorKind("DoAdd :: Execution Error"), "error");
+    // Each path words an index out of range its own way: the pairs are one kind, the two ends not.
+    EXPECT_EQ(CodeTierErrorKind("Negative array index"), CodeTierErrorKind("Array index must be +'ve"));
+    EXPECT_EQ(CodeTierErrorKind("Array index >= 32000"), CodeTierErrorKind("Array index must be < 32000"));
+    EXPECT_NE(CodeTierErrorKind("Negative array index"), CodeTierErrorKind("Array index must be < 32000"));
     EXPECT_EQ(CodeTierErrorKind(""), "");
 }
 

@@ -98,10 +98,26 @@ const ShapeCase kShapes[] = {
     {"x += 2;", "push.v ns {x}\npush.e 2\nadd.i.v\npop.v.v ns {x}"},
     // A compound bitwise assignment takes its variable as a 32-bit integer, as | in an expression.
     {"x |= y > 1;", "push.v ns {x}\nconv.v.i\npush.v ns {y}\npush.e 1\nsgt.i.v\nconv.b.i\nor.i.i\npop.v.i ns {x}"},
-    // The packed index of two indices: first * 32000 + second.
+    // Each index is checked by the array check word once it is an integer; a compound store
+    // works its index out, and checks it, twice.
+    {"x = a[i];", "push.e -6\npush.v ns {i}\nconv.v.i\nword 0xFF0FFFFF\npush.v stack {a} indexed\npop.v.v ns {x}"},
+    {"a[2] += 1;",
+     "push.e -6\npush.e 2\nword 0xFF0FFFFF\npush.v stack {a} indexed\npush.e 1\nadd.i.v\npush.e -6\npush.e 2\n"
+     "word 0xFF0FFFFF\npop.v.v stack {a} indexed"},
+    // The packed index of two indices: first * 32000 + second, each checked before they are
+    // packed.
     {"a[i, j] = v;",
-     "push.v ns {v}\npush.e -6\npush.v ns {i}\nconv.v.i\npush.i 32000\nmul.i.i\npush.v ns {j}\nconv.v.i\n"
-     "add.i.i\npop.v.v stack {a} indexed"},
+     "push.v ns {v}\npush.e -6\npush.v ns {i}\nconv.v.i\nword 0xFF0FFFFF\npush.i 32000\nmul.i.i\npush.v ns {j}\n"
+     "conv.v.i\nword 0xFF0FFFFF\nadd.i.i\npop.v.v stack {a} indexed"},
+    // Arithmetic on two integers is a real's: the right one becomes a real, so the sum does not
+    // wrap at 32 bits; an integer is negated as a real, so 0 gives -0.
+    {"x = (y | 1) + (z & 2);",
+     "push.v ns {y}\nconv.v.i\npush.e 1\nor.i.i\npush.v ns {z}\nconv.v.i\npush.e 2\nand.i.i\nconv.i.d\nadd.d.i\n"
+     "pop.v.d ns {x}"},
+    {"x = (y < 1) * (y > 2);",
+     "push.v ns {y}\npush.e 1\nslt.i.v\nconv.b.i\npush.v ns {y}\npush.e 2\nsgt.i.v\nconv.b.i\nconv.i.d\nmul.d.i\n"
+     "pop.v.d ns {x}"},
+    {"x = -(y | 0);", "push.v ns {y}\nconv.v.i\npush.e 0\nor.i.i\nconv.i.d\nneg.d\npop.v.d ns {x}"},
     {"x = o.y;", "push.v ns {o}\nconv.v.i\npush.v stack {y}\npop.v.v ns {x}"},
     // Instance ids up to 132767 fit the immediate; larger ones and objects past 32767 go on the
     // stack.

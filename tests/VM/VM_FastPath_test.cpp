@@ -135,6 +135,20 @@ TEST_F(VMFastPathTest, ConversionsLeaveWhatTheirHandlersLeave)
     EXPECT_GT(taken, 50);
 }
 
+// The array check word passes an index in range inline and leaves any other to its handler,
+// which reports it.
+TEST_F(VMFastPathTest, TheIndexCheckPassesOnlyIndicesInRange)
+{
+    const uint32_t check = VM_MakeWord(VM_OP_BREAK, VM_TYPE_E, 0, VM_BREAK_ARRAY_CHECK);
+    const struct {
+        int32_t index;
+        bool taken;
+    } cases[] = {{0, true}, {31999, true}, {-1, false}, {32000, false}, {INT_MIN, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SameAsHandler(check, {I(c.index)}), c.taken) << c.index;
+    EXPECT_FALSE(SameAsHandler(VM_MakeWord(VM_OP_BREAK, VM_TYPE_E, 0, 1), {I(0)}));
+}
+
 // A run that stores into locals; the answers are copied out to globals.
 class VMFastStoreTest : public VMTest {
 protected:

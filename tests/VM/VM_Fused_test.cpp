@@ -498,11 +498,28 @@ struct ProgramCase {
     int32_t fused;
 };
 
-// The packed index of [L0, L1] of an array that the instance code's variable holds.
-std::string ElementIndex(int instance)
+// The packed index of [L0, L1] of an array that the instance code's variable holds; `checked`,
+// each index checked by the array check word as generated code checks it.
+std::string ElementIndex(int instance, bool checked = false)
 {
-    return "push.e " + std::to_string(instance) +
-           "\npush.v $L0\nconv.v.i\npush.i 32000\nmul.i.i\npush.v $L1\nconv.v.i\nadd.i.i\n";
+    const std::string check = checked ? "word 0xFF0FFFFF\n" : "";
+    return "push.e " + std::to_string(instance) + "\npush.v $L0\nconv.v.i\n" + check +
+           "push.i 32000\nmul.i.i\npush.v $L1\nconv.v.i\n" + check + "add.i.i\n";
+}
+
+// 1 stored at [row, column] (locals 0 and 1) of the array of local 2, each index checked.
+std::string StoreAt(int row, int column, int instance)
+{
+    return "push.i " + std::to_string(row) + "\npop.v.i $L0\npush.i " + std::to_string(column) +
+           "\npop.v.i $L1\npush.e 1\n" + ElementIndex(instance, true) + "pop.v.i stack $I2 indexed\n";
+}
+
+// 1 stored at [column + 0] (local 1) of the array of local 2: the index checked is the integer
+// sum, not a conversion.
+std::string StoreAtSum(int column, int instance)
+{
+    return "push.i " + std::to_string(column) + "\npop.v.i $L1\npush.e 1\npush.e " + std::to_string(instance) +
+           "\npush.v $L1\nconv.v.i\npush.e 0\nadd.i.i\nword 0xFF0FFFFF\npop.v.i stack $I2 indexed\n";
 }
 
 // Rows 0 to `rows` - 1 of columns 0 to `columns` - 1 (locals 0 and 1), running the body on each.
@@ -522,18 +539,19 @@ TEST_F(VMFusedTest, ElementsOutsideTheirCommonCaseGoToTheHandlers)
     const int local = -7;
     const int self = -1;
     // a[i, j] = i * 10 + j, for an array of local 2 or of self's variable 2.
-    const auto fill = [](int instance, int rows, int columns, const std::string& name) {
+    const auto fill = [](int instance, int rows, int columns, const std::string& name, bool checked = false) {
         return Grid(rows, columns,
-                    "push.v $L0\npush.e 10\nmul.i.v\npush.v $L1\nadd.v.v\n" + ElementIndex(instance) +
+                    "push.v $L0\npush.e 10\nmul.i.v\npush.v $L1\nadd.v.v\n" + ElementIndex(instance, checked) +
                         "pop.v.v stack $I2 indexed\n",
                     name);
     };
     // L3 += v[i, j] over the rows and columns given, for the array of local `variable`; the sum
     // copied out to global `out`.
-    const auto sum = [](int instance, int rows, int columns, const std::string& name, int variable = 2, int out = 3) {
+    const auto sum = [](int instance, int rows, int columns, const std::string& name, int variable = 2, int out = 3,
+                        bool checked = false) {
         return "push.e 0\npop.v.i $L3\n" +
                Grid(rows, columns,
-                    "push.v $L3\n" + ElementIndex(instance) + "push.v stack $I" + std::to_string(variable) +
+                    "push.v $L3\n" + ElementIndex(instance, checked) + "push.v stack $I" + std::to_string(variable) +
                         " indexed\nadd.v.v\npop.v.v $L3\n",
                     name) +
                "push.v $L3\npop.v.v $G" + std::to_string(out) + "\n";
@@ -554,6 +572,14 @@ TEST_F(VMFusedTest, ElementsOutsideTheirCommonCaseGoToTheHandlers)
         {"a read past the last row", fill(local, 3, 3, "f") + sum(local, 4, 3, "s"), false, 4},
         {"a negative index", "push.e -1\npop.v.i $L0\npush.e 0\npop.v.i $L1\npush.e 1\n" + ElementIndex(local) +
                                  "pop.v.i stack $I2 indexed\n", false, 1},
+        // The check words pass indices in range inside the statement and stop at the others.
+        {"checked indices", fill(local, 5, 6, "f", true) + sum(local, 5, 6, "s", 2, 3, true), true, 4},
+        {"a negative column, checked", fill(local, 2, 2, "f") + StoreAt(1, -1, local), false, 2},
+        {"a column past 31999, checked", fill(local, 2, 2, "f") + StoreAt(1, 32000, local), false, 2},
+        {"an integer sum as the index, checked", fill(local, 2, 2, "f") + StoreAtSum(3, local), true, 2},
+        {"a negative integer sum as the index, checked", fill(local, 2, 2, "f") + StoreAtSum(-1, local), false, 2},
+        {"an integer sum past 31999 as the index, checked", fill(local, 2, 2, "f") + StoreAtSum(32000, local), false,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

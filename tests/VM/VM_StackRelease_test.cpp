@@ -60,6 +60,13 @@ const StoppedCase kStoppedCases[] = {
     {"SetByteBeyondTheEnd", "r = string_repeat('h', 40) + string_set_byte_at(string_repeat('s', 200), 999, 65);"},
     {"FormatPastItsWidths", "r = string_repeat('h', 40) + string_format(1.5, 300, 2);"},
     {"RunTimeErrorOfAnOperator", "var z; z = 0; r = string_repeat('h', 40) + string(7 div z);"},
+    // The failed read leaves its item (an empty variable) where its two integers lay: both
+    // shapes fit the stack, and the text below lies alike in each.
+    {"FailedElementReadAboveAText",
+     "var a; a[0] = 1; s0 = string_repeat('t', 60); s0 += (string(a[1]) + '');"},
+    // The array check word stops the run with the index it checked still on the stack.
+    {"IndexOutOfRangeAboveAText",
+     "var a; a[0] = 1; s0 = string_repeat('t', 60); s0 += (string(a[0, -1]) + string(a[32000]));"},
 };
 
 const std::vector<CodePathScript>& StoppingScripts()
