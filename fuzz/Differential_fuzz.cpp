@@ -75,7 +75,7 @@ private:
     // and to store. Any: all of these.
     enum class IndexKind { Safe, InRange, Plain, Any };
 
-    std::string Index(int depth, IndexKind kind)
+    std::string Index(int depth, IndexKind kind, bool column)
     {
         int pick = 0;
         switch (kind) {
@@ -101,6 +101,10 @@ private:
         case 2:
             return std::to_string(-1 - Pick(2));
         case 3:
+            // Past 31999 only as a column: the machine takes a single index as it packs, into the
+            // rows a one-dimensional array may run on into, where the tree interpreter refuses it.
+            if (!column)
+                return "-1";
             return Pick(2) == 0 ? "32000" : "31999 + " + std::to_string(1 + Pick(2));
         case 4:
             return m_loops > 0 ? "1 - c" + std::to_string(Pick(m_loops)) : "-1";
@@ -117,9 +121,9 @@ private:
         if (Pick(4) == 0) {
             const bool mayFail = kind == IndexKind::Plain || kind == IndexKind::Any;
             const std::string row = mayFail && Pick(4) == 0 ? "-1" : std::to_string(Pick(3));
-            return array + "[" + row + ", " + Index(depth, kind) + "]";
+            return array + "[" + row + ", " + Index(depth, kind, true) + "]";
         }
-        return array + "[" + Index(depth, kind) + "]";
+        return array + "[" + Index(depth, kind, false) + "]";
     }
 
     // A number that neither calls nor fails: what a store at an index that may fail stores (the

@@ -70,10 +70,12 @@ uint32_t EmitTargetAndIndex(VMGen* gen, const CodeNode& variable)
         return VM_VAR_NO_INDEX;
     VMGen_EmitExpression(gen, variable.children[1]);
     VMGen_Convert(gen, VM_TYPE_INT);
-    // Each index is checked on its own, before two are packed: a negative one would name the
-    // whole variable (packed -1) or reach into the row before, one past 31999 into the next row.
-    EmitIndexCheck(gen);
     if (variable.ChildCount() > 2) {
+        // Each of two indices is checked on its own before they are packed: a negative one would
+        // reach into the row before, one past 31999 into the next row. A single index is taken
+        // as it is (a one-dimensional array may run past 31999 into the rows the packing gives
+        // it); the access itself refuses a negative one.
+        EmitIndexCheck(gen);
         // Both operands and the result of mul.i.i and add.i.i are integers: each leaves one of
         // its two types.
         VMGen_Emit(gen, VM_OP_PUSH, VM_TYPE_INT);

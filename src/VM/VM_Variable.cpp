@@ -168,6 +168,17 @@ uint8_t* TakeTarget(uint32_t word, uint32_t operandWord, uint8_t* p, VariableAcc
     return p;
 }
 
+// An index below 0 taken from the stack: the packed -1 would otherwise name the whole value (a
+// store replacing it, a read answering it), and any other would read nothing. Worded as the array
+// check word words it. Only the general path meets one: the element fast paths decline it.
+bool NegativeIndex(VMContext* ctx, uint32_t operandWord, const VariableAccess& access)
+{
+    if ((operandWord & VM_VAR_NO_INDEX) != 0 || access.index >= 0)
+        return false;
+    VM_RuntimeError(ctx, "Array index must be +'ve");
+    return true;
+}
+
 // The general push.v: every access the element fast path declined. Out of line, so the handler's
 // element path does not pay for its frame.
 [[gnu::noinline]] uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
@@ -183,6 +194,8 @@ uint8_t* TakeTarget(uint32_t word, uint32_t operandWord, uint8_t* p, VariableAcc
     uint8_t* out = moved - VM_VAR_ITEM_SIZE;
     ScriptValue* item = VM_Var(out);
     *item = ScriptValue::Real(0.0);
+    if (NegativeIndex(ctx, operandWord, access))
+        return out;
     g_ArrayBoundsError.flag = false;
     if (!ReadVariable(ctx, access, item)) {
         const char* name = Code_Variable_GetName(access.id);
@@ -354,6 +367,10 @@ uint8_t* Shuffle(uint32_t word, uint8_t* sp, VMContext* ctx)
     } else {  // the value on top
         valueAt = sp;
         end = TakeTarget(word, operandWord, sp + valueSize, &access);
+    }
+    if (NegativeIndex(ctx, operandWord, access)) {
+        VM_FreeItem(valueType, valueAt);
+        return end;
     }
     ScriptValue value;
     if (!MakeStoredValue(valueType, valueAt, &value)) {

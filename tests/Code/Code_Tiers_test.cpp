@@ -103,14 +103,8 @@ const TierCase kTierCases[] = {
     {"ReadAtANegativeRow", "b[1, 2] = 3; r = b[-1, 2];", "negative array index", "Array index must be +'ve"},
     {"NegativeIndicesInLoops", "var l; l[0] = 0; for (i = 3; i > -3; i -= 1) { a[i] = i; l[i] = a[i] + 1; "
                                "b[2, i] = l[i]; n = b[2, i]; }", "negative array index", "Array index must be +'ve"},
-    {"ReadPastTheLastIndex", "a[0] = 1; x = 3; x = a[32000]; r = 1;", "array index past 31999",
-     "Array index must be < 32000", "x=3 "},
-    {"StorePastTheLastIndex", "a[0] = 1; a[32000] = 2; r = 1;", "array index past 31999",
-     "Array index must be < 32000", "a=[1] "},
     {"StorePastTheLastColumn", "b[0, 0] = 1; i = 32000; b[0, i] = 2; r = 1;", "array index past 31999",
      "Array index must be < 32000", "b=[1] "},
-    {"CompoundStorePastTheLastIndex", "a[0] = 1; a[32000] -= 2; r = 1;", "array index past 31999",
-     "Array index must be < 32000", "a=[1] "},
     {"TheLastIndex", "a[31999] = 2; b[1, 31999] = 3; r = a[31999] + b[1, 31999] + a[31998];", "", "", "r=5 "},
 };
 

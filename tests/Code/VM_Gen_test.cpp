@@ -98,14 +98,14 @@ const ShapeCase kShapes[] = {
     {"x += 2;", "push.v ns {x}\npush.e 2\nadd.i.v\npop.v.v ns {x}"},
     // A compound bitwise assignment takes its variable as a 32-bit integer, as | in an expression.
     {"x |= y > 1;", "push.v ns {x}\nconv.v.i\npush.v ns {y}\npush.e 1\nsgt.i.v\nconv.b.i\nor.i.i\npop.v.i ns {x}"},
-    // Each index is checked by the array check word once it is an integer; a compound store
-    // works its index out, and checks it, twice.
-    {"x = a[i];", "push.e -6\npush.v ns {i}\nconv.v.i\nword 0xFF0FFFFF\npush.v stack {a} indexed\npop.v.v ns {x}"},
+    // A single index goes to the access as it is (which refuses a negative one); a compound
+    // store works it out twice.
+    {"x = a[i];", "push.e -6\npush.v ns {i}\nconv.v.i\npush.v stack {a} indexed\npop.v.v ns {x}"},
     {"a[2] += 1;",
-     "push.e -6\npush.e 2\nword 0xFF0FFFFF\npush.v stack {a} indexed\npush.e 1\nadd.i.v\npush.e -6\npush.e 2\n"
-     "word 0xFF0FFFFF\npop.v.v stack {a} indexed"},
-    // The packed index of two indices: first * 32000 + second, each checked before they are
-    // packed.
+     "push.e -6\npush.e 2\npush.v stack {a} indexed\npush.e 1\nadd.i.v\npush.e -6\npush.e 2\n"
+     "pop.v.v stack {a} indexed"},
+    // The packed index of two indices: first * 32000 + second, each checked by the array check
+    // word before they are packed.
     {"a[i, j] = v;",
      "push.v ns {v}\npush.e -6\npush.v ns {i}\nconv.v.i\nword 0xFF0FFFFF\npush.i 32000\nmul.i.i\npush.v ns {j}\n"
      "conv.v.i\nword 0xFF0FFFFF\nadd.i.i\npop.v.v stack {a} indexed"},

@@ -102,8 +102,11 @@ TEST_F(VMFastArrayTest, LocalArrayErrorsKeepTheirMessages)
         {pair + Read(a, 32000),
          "error: Push :: Execution Error - Variable Index [1,0] out of range [1,-1] - -7." + name + "(" + id +
              ",32000)"},
-        {pair + Store(a, -5, "push.e 1", "i"), "error: Pop :: Execution Error - Variable index out of range " + name},
-        {pair + StoreReal(a, -32001, 1), "error: Pop :: Execution Error - Variable index out of range " + name},
+        // A negative index stops the run as the array check word does (-1 would name the whole value).
+        {pair + Store(a, -5, "push.e 1", "i"), "error: Array index must be +'ve"},
+        {pair + StoreReal(a, -32001, 1), "error: Array index must be +'ve"},
+        {pair + StoreReal(a, -1, 1), "error: Array index must be +'ve"},
+        {pair + Read(a, -1), "error: Array index must be +'ve"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Outcome(c.program), c.expected) << c.program;
