@@ -59,20 +59,19 @@ void ConsoleEchoToDebugger(const char* line)
         Debug_AppendOutput(line);
 }
 
-// Formats the whole line and hands it to the debug log.
-void ConsoleWriteToDebugLog(const char* format, va_list args)
+// Hands the line to the debug log whole: `line` holds its first `written` bytes when they fit,
+// else it is formatted again at its full length.
+void ConsoleWriteToDebugLog(const char* line, int written, const char* format, va_list args)
 {
-    std::string text(kConsoleLineSize, '\0');
-    va_list again;
-    va_copy(again, args);
-    const int written = std::vsnprintf(text.data(), text.size(), format, args);
-    if (written >= 0 && static_cast<size_t>(written) >= text.size()) {
-        text.resize(static_cast<size_t>(written) + 1);
-        std::vsnprintf(text.data(), text.size(), format, again);
+    if (written < 0)
+        return;
+    if (static_cast<size_t>(written) < kConsoleLineSize) {
+        DebugLog_Write(line, static_cast<size_t>(written));
+        return;
     }
-    va_end(again);
-    text.resize(written > 0 ? static_cast<size_t>(written) : 0);
-    DebugLog_Write(text.data(), text.size());
+    std::string text(static_cast<size_t>(written) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    DebugLog_Write(text.data(), static_cast<size_t>(written));
 }
 
 }  // namespace
@@ -84,22 +83,24 @@ void TConsole::Output(const char* format, ...)
 
     va_list args;
     va_start(args, format);
-    va_list argsForBuffer;
-    va_copy(argsForBuffer, args);
+    va_list again;
+    va_copy(again, args);
+    char line[kConsoleLineSize];
+    const int written = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
 
     // The output console is the standard output; the debug console's lines go to the debug log
     // whole, however long.
     if (m_logSelector == 0) {
-        std::vprintf(format, args);
+        if (written >= 0 && static_cast<size_t>(written) < sizeof line)
+            std::fwrite(line, 1, static_cast<size_t>(written), stdout);
+        else
+            std::vprintf(format, again);
         std::fflush(stdout);
     } else {
-        ConsoleWriteToDebugLog(format, args);
+        ConsoleWriteToDebugLog(line, written, format, again);
     }
-
-    char line[kConsoleLineSize];
-    int written = std::vsnprintf(line, sizeof line, format, argsForBuffer);
-    va_end(argsForBuffer);
-    va_end(args);
+    va_end(again);
 
     if (written < 0)
         line[0] = '\0';

@@ -2,6 +2,25 @@
 // groups in this order; each group lives in files of its own.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "Code/Code_Function.h"
+
+// One builtin of a group's registration table.
+struct FileBuiltinRow {
+    const char* name;
+    BuiltinHandler handler;
+    int32_t argCount;
+};
+
+// Registers a group's table in its order.
+template <size_t N> void File_AddRows(const FileBuiltinRow (&rows)[N])
+{
+    for (const FileBuiltinRow& row : rows)
+        Code_Function_Add(row.name, row.handler, row.argCount);
+}
+
 // Binary-file, text-file and single-file builtins (their slot tables are cleared first).
 void File_RegisterSlotFunctions();
 // INI, registry, command-line and environment builtins.

@@ -6,13 +6,7 @@
 
 namespace {
 
-struct SettingsBuiltin {
-    const char* name;
-    BuiltinHandler handler;
-    int32_t argCount;
-};
-
-constexpr SettingsBuiltin kSettingsBuiltins[] = {
+constexpr FileBuiltinRow kSettingsBuiltins[] = {
     // The open INI.
     {"ini_open", F_IniOpen, 1},
     {"ini_open_from_string", F_IniOpenFromString, 1},
@@ -55,6 +49,5 @@ const char* File_TextArgOrEmpty(int32_t argc, const ScriptValue* args, int32_t i
 
 void File_RegisterSettingsFunctions()
 {
-    for (const SettingsBuiltin& builtin : kSettingsBuiltins)
-        Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+    File_AddRows(kSettingsBuiltins);
 }

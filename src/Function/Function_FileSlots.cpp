@@ -7,13 +7,7 @@
 
 namespace {
 
-struct FileSlotBuiltin {
-    const char* name;
-    BuiltinHandler handler;
-    int32_t argCount;
-};
-
-constexpr FileSlotBuiltin kFileSlotBuiltins[] = {
+constexpr FileBuiltinRow kFileSlotBuiltins[] = {
     // Binary files.
     {"file_bin_open", F_FileBinOpen, 2},
     {"file_bin_rewrite", F_FileBinRewrite, 1},
@@ -57,6 +51,5 @@ void File_RegisterSlotFunctions()
 {
     File_InitBinaryTable();
     File_InitTextTable();
-    for (const FileSlotBuiltin& builtin : kFileSlotBuiltins)
-        Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+    File_AddRows(kFileSlotBuiltins);
 }

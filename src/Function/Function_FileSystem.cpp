@@ -15,13 +15,7 @@
 
 namespace {
 
-struct FileSystemBuiltin {
-    const char* name;
-    BuiltinHandler handler;
-    int32_t argCount;
-};
-
-constexpr FileSystemBuiltin kFileSystemBuiltins[] = {
+constexpr FileBuiltinRow kFileSystemBuiltins[] = {
     {"file_exists", F_FileExists, 1},
     {"file_delete", F_FileDelete, 1},
     {"file_rename", F_FileRename, 2},
@@ -51,8 +45,7 @@ const char* File_TextArg(int32_t argc, int32_t expected, const ScriptValue* args
 
 void File_RegisterFileSystemFunctions()
 {
-    for (const FileSystemBuiltin& builtin : kFileSystemBuiltins)
-        Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+    File_AddRows(kFileSystemBuiltins);
 }
 
 void F_FileExists(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
