@@ -39,8 +39,3 @@ void Runner_EndGameCleanup();
 void ShutdownRunner();
 // Ends the process at once with `code`, removing what the runner made on disk first.
 [[noreturn]] void Runner_Exit(int code);
-
-// Splash screens: this runner shows none; the calls accept their arguments and answer true.
-bool Splash_ShowVideo(const char* file, bool loop);
-bool Splash_ShowImage(const char* file, int32_t timeMs, uint32_t colour);
-bool Splash_ShowText(const char* file, int32_t timeMs, uint32_t colour, const char* font);
