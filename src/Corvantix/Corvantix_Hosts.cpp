@@ -6,6 +6,8 @@
 #include "Corvantix/Corvantix_Window.h"
 #include "Corvantix/Runner_Functions.h"
 #include "Corvantix/Runner_Start.h"
+#include "Dialog/Dialog_Form.h"
+#include "Dialog/ImGui/Dialog_DriverImGui.h"
 #include "Function/Function_MediaInterface.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Graphics_API/Graphics_Device.h"
@@ -33,4 +35,5 @@ void Corvantix_InstallHosts()
     g_LoadSaveHost.Install(&kFolders);
     g_RunHost.Install(&kProgram);
     Corvantix_InstallScriptHost();
+    g_DialogFormDriver.Install(DialogForms_ImGuiDriver());
 }

@@ -21,6 +21,7 @@
 #include "Base/Base_CommandLineOptions.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Window.h"
+#include "Dialog/Dialog_InputQuery.h"
 #include "IO/IO_Main.h"
 #include "LoadSave/LoadSave_Http.h"
 #include "Object/Event_Main.h"
@@ -317,6 +318,8 @@ void ShutdownRunner()
     Zuka_Shutdown();
     Network_Shutdown();
     Steam_Shutdown();
+    // The dialogs let go of their queued requests before the request list destroys them.
+    Dialog_Shutdown();
     LoadSave_HttpShutdown();
     Score_Save();
 

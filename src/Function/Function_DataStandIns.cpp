@@ -16,5 +16,4 @@ bool GridAccessChecked()
     return g_GridAccessChecked;
 }
 
-void InitActionFunctions() {}
 void InitPhysicsFunctions() {}

@@ -79,6 +79,12 @@ FUNCTION_BUILTIN(F_PathEnd);
 // scripts call directly.
 void Game_MoveSnap(CGameInstance* instance, float hsnap, float vsnap);
 void Game_MotionSet(CGameInstance* instance, float direction, float speed);
+// move_random's body for an instance (nothing for none or without a room): at most `tries` draws
+// of a free place on the grid of hsnap x vsnap (0 or less: no grid).
+void Game_MoveRandom(CGameInstance* instance, int32_t hsnap, int32_t vsnap, int32_t tries);
+// path_start's and path_end's bodies for an instance (nothing for none).
+void Game_PathStart(CGameInstance* instance, int32_t path, float speed, int32_t endAction, bool absolute);
+void Game_PathEnd(CGameInstance* instance);
 // The gap between two bounding boxes; 1000000 when the target is missing, is self, or is not live.
 float Game_InstanceDistance(CGameInstance* target, CGameInstance* self);
 

@@ -75,30 +75,34 @@ float Game_InstanceDistance(CGameInstance* target, CGameInstance* self)
     return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
-void F_MoveRandom(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
+void Game_MoveRandom(CGameInstance* instance, int32_t hsnap, int32_t vsnap, int32_t tries)
 {
-    double a[2];
     const CGameRoom* room = Run_CurrentRoom();
-    if (!Function_NumberArgs(argc, args, 2, a) || self == nullptr || room == nullptr)
+    if (instance == nullptr || room == nullptr)
         return;
-    const int32_t hsnap = Game_Round(a[0]);
-    const int32_t vsnap = Game_Round(a[1]);
     int32_t xlow = 0, xhigh = room->width, ylow = 0, yhigh = room->height;
-    if (Function_HasShape(self)) {
-        const int32_t* box = self->BoundingBox();
-        xlow = Game_Round(static_cast<double>(self->i_x) - box[0]);
-        xhigh = Game_Round(static_cast<double>(room->width) + self->i_x - box[2]);
-        ylow = Game_Round(static_cast<double>(self->i_y) - box[1]);
-        yhigh = Game_Round(static_cast<double>(room->height) + self->i_y - box[3]);
+    if (Function_HasShape(instance)) {
+        const int32_t* box = instance->BoundingBox();
+        xlow = Game_Round(static_cast<double>(instance->i_x) - box[0]);
+        xhigh = Game_Round(static_cast<double>(room->width) + instance->i_x - box[2]);
+        ylow = Game_Round(static_cast<double>(instance->i_y) - box[1]);
+        yhigh = Game_Round(static_cast<double>(room->height) + instance->i_y - box[3]);
     }
-    for (int32_t k = 0; k < kRandomTries; ++k) {
+    for (int32_t k = 0; k < tries; ++k) {
         const float x = Draw(xlow, xhigh, hsnap);
         const float y = Draw(ylow, yhigh, vsnap);
-        if (Run_PlaceFree(self, x, y)) {
-            self->SetPosition(x, y);
+        if (Run_PlaceFree(instance, x, y)) {
+            instance->SetPosition(x, y);
             return;
         }
     }
+}
+
+void F_MoveRandom(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
+{
+    double a[2];
+    if (Function_NumberArgs(argc, args, 2, a))
+        Game_MoveRandom(self, Game_Round(a[0]), Game_Round(a[1]), kRandomTries);
 }
 
 void Game_MoveSnap(CGameInstance* instance, float hsnap, float vsnap)
@@ -242,15 +246,27 @@ void F_DistanceToObject(ScriptValue* result, CGameInstance* self, CGameInstance*
     Function_SetReal(result, best);
 }
 
+void Game_PathStart(CGameInstance* instance, int32_t path, float speed, int32_t endAction, bool absolute)
+{
+    if (instance != nullptr)
+        instance->StartPath(path, speed, 1.0f, 0.0f, !absolute, endAction);
+}
+
+void Game_PathEnd(CGameInstance* instance)
+{
+    if (instance != nullptr)
+        instance->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
+}
+
 void F_PathStart(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     double a[4];
-    if (Function_NumberArgs(argc, args, 4, a) && self != nullptr)
-        self->StartPath(Game_Round(a[0]), Game_Float(a[1]), 1.0f, 0.0f, !Game_Flag(a[3]), Game_Round(a[2]));
+    if (Function_NumberArgs(argc, args, 4, a))
+        Game_PathStart(self, Game_Round(a[0]), Game_Float(a[1]), Game_Round(a[2]), Game_Flag(a[3]));
 }
 
 void F_PathEnd(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue*)
 {
-    if (Function_ArgCountIs(argc, 0) && self != nullptr)
-        self->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
+    if (Function_ArgCountIs(argc, 0))
+        Game_PathEnd(self);
 }

@@ -2,6 +2,7 @@
 // sizing are the window's own and cannot be set by the game: their setters do nothing and their
 // getters answer what the window is.
 #include "Code/Code_Error.h"
+#include "Dialog/Dialog_InputQuery.h"
 #include "Function/Function_Graphics.h"
 #include "Function/Function_GraphicsArgs.h"
 #include "Function/Function_GraphicsTyped.h"
@@ -62,10 +63,13 @@ void F_WindowGetSizeable(ScriptValue* result, CGameInstance*, CGameInstance*, in
     Function_SetFlag(result, false);
 }
 
-// A value that is not a string titles the window with an empty text.
+// A value that is not a string titles the window with an empty text. The text also becomes the
+// caption of the dialogs.
 void F_WindowSetCaption(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
 {
-    Graphic_WindowSetCaption(Function_TextOf(&args[0]));
+    const char* text = Function_TextOf(&args[0]);
+    Graphic_WindowSetCaption(text);
+    Dialog_SetCaption(text != nullptr ? text : "");
 }
 
 void Graphic_WindowSetCaption(const char* text)

@@ -15,13 +15,3 @@ void Zuka_RunQueuedCallbacks() {}
 void InitD3DFunctions() {}
 
 void Zuka_RegisterOsVariables() {}
-
-// This platform has no file dialogs, so no path is ever picked.
-bool FileDialog_IsPickedOpenPath(const char*)
-{
-    return false;
-}
-bool FileDialog_IsPickedSavePath(const char*)
-{
-    return false;
-}

@@ -18,6 +18,7 @@
 #include "Room/Room_Views.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
+#include "Dialog/Dialog_InputQuery.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Support/Support_Vector.h"
 
@@ -234,6 +235,8 @@ void Room_Draw()
     GR_3D_SetMode(false);
     DrawGui(width, height);
     DrawCursorSprite(width, height);
+    // The queued dialog on screen over everything the game drew.
+    Dialog_DrawQueued();
     GR_3D_SetMode(saved3D != 0);
     GR_SetHidden(savedHidden);
     s_currentView = 0;

@@ -19,6 +19,8 @@ constexpr int32_t TARGET_ALL = -3;
 
 // Instances.
 CGameInstance* Run_CreateInstance(int32_t object, float x, float y);
+// The same with the speed and then the direction set before the Create event runs.
+CGameInstance* Run_CreateInstanceMoving(int32_t object, float x, float y, float speed, float direction);
 void Run_DestroyInstance(CGameInstance* instance);
 void Run_ChangeInstance(CGameInstance* instance, int32_t object, bool performEvents);
 void Run_SetInstanceSprite(CGameInstance* instance, int32_t sprite);

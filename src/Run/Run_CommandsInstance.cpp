@@ -40,9 +40,8 @@ void ChangeInstance(CGameInstance* instance, int32_t object, bool performEvents)
         Event_Perform(instance, instance, EVENT_CREATE, 0);
 }
 
-}  // namespace
-
-CGameInstance* Run_CreateInstance(int32_t object, float x, float y)
+// The new instance with its motion (when given) set before its Create event runs.
+CGameInstance* CreateInstance(int32_t object, float x, float y, const float* speedAndDirection)
 {
     if (!Object_Exists(object)) {
         ReportWithNumber("Creating instance for non-existing object: ", object);
@@ -52,9 +51,26 @@ CGameInstance* Run_CreateInstance(int32_t object, float x, float y)
     if (room == nullptr)
         return nullptr;
     CGameInstance* instance = room->AddInstance(x, y, object);
+    if (speedAndDirection != nullptr) {
+        instance->SetSpeed(speedAndDirection[0]);
+        instance->SetDirection(speedAndDirection[1]);
+    }
     Event_Perform(instance, instance, EVENT_CREATE, 0);
     instance->created = 1;
     return instance;
+}
+
+}  // namespace
+
+CGameInstance* Run_CreateInstance(int32_t object, float x, float y)
+{
+    return CreateInstance(object, x, y, nullptr);
+}
+
+CGameInstance* Run_CreateInstanceMoving(int32_t object, float x, float y, float speed, float direction)
+{
+    const float motion[2] = {speed, direction};
+    return CreateInstance(object, x, y, motion);
 }
 
 void Run_DestroyInstance(CGameInstance* instance)

@@ -20,6 +20,8 @@ extern bool g_VMDebugActive;
 
 // Stops the running machine before its next instruction.
 void VM_RequestBreak();
+// Forgets a stop requested and not reached yet.
+void VM_ClearBreakRequest();
 // Starts stepping in a mode (VM_STEP_OFF ends it). The step starts at the running code's source
 // text, line and call depth (none when no code runs).
 void VM_SetStepMode(int32_t mode);

@@ -45,6 +45,12 @@ void VM_RequestBreak()
     UpdateActive();
 }
 
+void VM_ClearBreakRequest()
+{
+    s_step.breakNow = false;
+    UpdateActive();
+}
+
 void VM_SetStepMode(int32_t mode)
 {
     s_step.mode = mode < VM_STEP_OFF || mode > VM_STEP_OUT ? VM_STEP_OFF : mode;

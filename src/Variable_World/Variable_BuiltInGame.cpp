@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int32_t kOtherNoMoreLives = 6;
-constexpr int32_t kOtherNoMoreHealth = 9;
 // What application_surface reads before the surface exists: the bit pattern 0xFEEEDEAD.
 constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEADu);
 
@@ -124,19 +122,13 @@ bool SetScore(G*, int32_t, const ScriptValue* value)
 
 bool SetLives(G*, int32_t, const ScriptValue* value)
 {
-    const int32_t old = g_Run.lives;
-    g_Run.lives = BuiltIn_Round(value);
-    if (old > 0 && g_Run.lives < 1)
-        Event_PerformAll(EVENT_OTHER, kOtherNoMoreLives);
+    Variable_SetLives(BuiltIn_Round(value));
     return true;
 }
 
 bool SetHealth(G*, int32_t, const ScriptValue* value)
 {
-    const double old = g_VariableRun.health;
-    g_VariableRun.health = BuiltIn_Real(value);
-    if (old > 0 && g_VariableRun.health <= 0)
-        Event_PerformAll(EVENT_OTHER, kOtherNoMoreHealth);
+    Variable_SetHealth(BuiltIn_Real(value));
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "Base/Base_Console.h"
+#include "Object/Event_Main.h"
 #include "Room/Room_Draw.h"
+#include "Run/Run_State.h"
 
 VariableRunGlobals g_VariableRun;
 
@@ -11,6 +13,9 @@ namespace {
 
 std::string s_workingDirectory;
 bool s_workingDirectoryKnown = false;
+
+constexpr int32_t kOtherNoMoreLives = 6;
+constexpr int32_t kOtherNoMoreHealth = 9;
 
 constexpr const char* kHashLine = "#########################################################################\n";
 
@@ -20,6 +25,22 @@ void Variable_ResetRunGlobals()
 {
     g_VariableRun = VariableRunGlobals{};
     Room_SetCurrentView(0);
+}
+
+void Variable_SetLives(int32_t lives)
+{
+    const int32_t old = g_Run.lives;
+    g_Run.lives = lives;
+    if (old > 0 && lives < 1)
+        Event_PerformAll(EVENT_OTHER, kOtherNoMoreLives);
+}
+
+void Variable_SetHealth(double health)
+{
+    const double old = g_VariableRun.health;
+    g_VariableRun.health = health;
+    if (old > 0 && health <= 0)
+        Event_PerformAll(EVENT_OTHER, kOtherNoMoreHealth);
 }
 
 void Variable_InitWorkingDirectory(const char* gameFilePath)

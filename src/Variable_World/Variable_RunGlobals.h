@@ -23,6 +23,12 @@ extern VariableRunGlobals g_VariableRun;
 // Every field back to its start value (the working directory is kept: it is derived once).
 void Variable_ResetRunGlobals();
 
+// The game's lives and health, as the builtin variables and the actions set them: when the value
+// was above 0 and is 0 or less now, every active instance runs its no-more-lives event (other 6) or
+// no-more-health event (other 9).
+void Variable_SetLives(int32_t lives);
+void Variable_SetHealth(double health);
+
 // The folder of the game data file: the path up to and including its last "/" (or, without one,
 // its last "\"); "" when it has neither. Derived from the first path given only; later calls keep
 // it. Logs the folder between two lines of "#".

@@ -4,6 +4,7 @@
 
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Window.h"
+#include "Dialog/DialogTestSupport.h"
 #include "IO/IO_Shadow.h"
 #include "Run/Run_State.h"
 #include "Graphics/Graphics_Interface.h"
@@ -74,6 +75,24 @@ TEST_F(WindowTest, KeysReachTheShadowStateWithSidedModifiers)
     EXPECT_FALSE(g_IOShadow.keyDown[16]);
     EXPECT_FALSE(g_IOShadow.keyDown[161]);
     EXPECT_TRUE(g_IOShadow.keyReleased[161]);
+}
+
+// While a queued dialog is on screen its form takes the keyboard; the game sees the keys again
+// once it has closed.
+TEST_F(WindowTest, AQueuedDialogOnScreenTakesTheKeysFromTheGame)
+{
+    {
+        const FakeDialogs dialogs;
+        FakeDialogs::Script({"ok"});
+        InputQuery_QueueMessage("Cap", "m");
+        PushKey(SDLK_a, true);
+        Win32_ProcessMessages();
+        EXPECT_FALSE(g_IOShadow.keyDown['A']);
+        EXPECT_EQ(Fake().eventsTaken, 1);
+    }
+    PushKey(SDLK_b, true);
+    Win32_ProcessMessages();
+    EXPECT_TRUE(g_IOShadow.keyDown['B']);
 }
 
 TEST_F(WindowTest, RepeatedKeyDownDoesNotPressAgain)

@@ -9,6 +9,7 @@
 
 #include "Base/Base_CommandLineOptions.h"
 #include "Function/FunctionTestSupport.h"
+#include "Function/GameRoomTestSupport.h"
 #include "Function/GameWorldTestSupport.h"
 #include "Run/RunTestSupport.h"
 #include "Function/Function_DataInterface.h"
@@ -17,38 +18,7 @@
 
 namespace {
 
-class GameMotionRoomTest : public PackedGameTest {
-protected:
-    void SetUp() override
-    {
-        int32_t id = -1;
-        if (!Code_Function_Find("move_wrap", &id))
-            InitGameFunctions();
-        PackedGameTest::SetUp();
-        m_savedShowErrors = g_Options.showErrors;
-        g_Options.showErrors = 0;
-        StartGame(false);
-        m_room = Run_CurrentRoom();
-        ASSERT_NE(m_room, nullptr);
-        m_self = m_room->AddInstance(0, 0, 0);
-    }
-    void TearDown() override
-    {
-        Sprite_FreeTable();
-        g_Options.showErrors = m_savedShowErrors;
-        PackedGameTest::TearDown();
-    }
-
-    void CallOnSelf(const char* name, std::vector<ScriptValue> args)
-    {
-        ScriptValue result = CallHandlerExactly(m_self, name, std::move(args));
-        ScriptValue::Free(&result);
-    }
-
-    CGameRoom* m_room = nullptr;
-    CGameInstance* m_self = nullptr;
-    uint8_t m_savedShowErrors = 1;
-};
+using GameMotionRoomTest = GameRoomTest;
 
 TEST_F(GameMotionRoomTest, WrapsWithAMarginOnStrictTests)
 {
@@ -90,27 +60,8 @@ TEST_F(GameMotionRoomTest, RandomPlacesAreOnTheGridAndInsideTheRoom)
 
 TEST_F(GameMotionRoomTest, NoFreePlaceLeavesSelfAfterAHundredTries)
 {
-    const int32_t index = 0;
-    Sprite_Install(index, BoxSprite16());
-    // A solid instance covering the whole room.
-    CGameInstance* cover = m_room->AddInstance(-8, -8, 0);
-    cover->SetSpriteIndex(index);
-    cover->SetXScale(1000);
-    cover->SetYScale(1000);
-    cover->i_solid = 1;
-    m_self->SetSpriteIndex(index);
-    m_self->SetPosition(3, 4);
-
-    Random_Seed(7);
-    CallOnSelf("move_random", {R(0), R(0)});
-    EXPECT_EQ(m_self->i_x, 3);
-    EXPECT_EQ(m_self->i_y, 4);
     // Exactly 100 tries of two draws each.
-    const uint32_t after = Random_Next();
-    Random_Seed(7);
-    for (int k = 0; k < 200; ++k)
-        Random_Next();
-    EXPECT_EQ(Random_Next(), after);
+    EXPECT_EQ(DrawsWithoutAFreePlace("move_random"), 200);
 }
 
 }  // namespace

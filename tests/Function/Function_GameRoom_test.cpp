@@ -10,54 +10,21 @@
 #include "Code/Code_Error.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Function/FunctionTestSupport.h"
+#include "Function/RoomRequestTestSupport.h"
 #include "Run/RunTestSupport.h"
 #include "Function/Function_DataInterface.h"
 
 namespace {
 
-class GameRoomTest : public PackedGameTest {
+class GameRoomTest : public RoomRequestTest {
 protected:
     void SetUp() override
     {
         int32_t id = -1;
         if (!Code_Function_Find("room_goto", &id))
             InitGameFunctions();
-        PackedGameTest::SetUp();
-        m_savedShowErrors = g_Options.showErrors;
-        g_Options.showErrors = 0;
+        RoomRequestTest::SetUp();
     }
-    void TearDown() override
-    {
-        g_WatchEvaluating = false;
-        g_WatchError = false;
-        g_Options.showErrors = m_savedShowErrors;
-        PackedGameTest::TearDown();
-    }
-
-    // Calls the builtin from a clean error and pending state; answers its real result.
-    static double Call(const char* name, std::vector<ScriptValue> args = {})
-    {
-        Error_ResetState();
-        g_WatchEvaluating = true;  // a fatal argument error is reported, not the end of the process
-        g_WatchError = false;
-        g_Run.pendingRoom = ROOM_NONE;
-        int32_t id = -1;
-        EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
-        ScriptValue result = ScriptValue::Real(0);
-        testing::internal::CaptureStdout();
-        if (BuiltinEntry* entry = Code_Function_Get(id)) {
-            g_CurrentBuiltin = entry;
-            entry->handler(&result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
-        }
-        testing::internal::GetCapturedStdout();
-        const double real = result.Kind() == VALUE_REAL ? result.real : -999;
-        ScriptValue::Free(&result);
-        for (ScriptValue& arg : args)
-            ScriptValue::Free(&arg);
-        return real;
-    }
-
-    uint8_t m_savedShowErrors = 1;
 };
 
 TEST_F(GameRoomTest, RequestsSetThePendingRoomAndBadOnesEndTheRun)
@@ -66,13 +33,7 @@ TEST_F(GameRoomTest, RequestsSetThePendingRoomAndBadOnesEndTheRun)
     const int32_t first = Run_CurrentRoomIndex();
     ASSERT_EQ(first, Room_First());
     const int32_t next = Room_Next(first);
-    struct Case {
-        const char* name;
-        std::vector<ScriptValue> args;
-        int32_t pending;
-        const char* report;  // nullptr: none
-    };
-    std::vector<Case> cases;
+    std::vector<RequestCase> cases;
     cases.push_back({"room_goto", {R(next + 0.4)}, next, nullptr});
     cases.push_back({"room_goto", {R(99)}, ROOM_END_RUN, "room_goto: Unexisting room number: 99"});
     // The number as given, not as it was squeezed into an integer.
@@ -84,16 +45,7 @@ TEST_F(GameRoomTest, RequestsSetThePendingRoomAndBadOnesEndTheRun)
     cases.push_back({"game_end", {}, ROOM_END_GAME, nullptr});
     cases.push_back({"game_restart", {}, ROOM_RESTART_GAME, nullptr});
     cases.push_back({"game_end", {R(1)}, ROOM_NONE, "Illegal argument count"});
-    for (size_t k = 0; k < cases.size(); ++k) {
-        Case& c = cases[k];
-        g_Run.transitionKind = 3;
-        EXPECT_EQ(Call(c.name, std::move(c.args)), 0) << k;
-        EXPECT_EQ(g_Run.pendingRoom, c.pending) << "case " << k << ": " << c.name;
-        if (c.report != nullptr)
-            EXPECT_NE(std::string(Error_GetLastShown()).find(c.report), std::string::npos) << "case " << k;
-        else
-            EXPECT_FALSE(Error_Occurred()) << "case " << k << ": " << Error_GetLastShown();
-    }
+    CheckRequests(cases);
 
     // A text argument is the fatal type error (caught while evaluating) and requests nothing.
     Call("room_goto", {S("1")});

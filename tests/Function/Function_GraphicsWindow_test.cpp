@@ -1,4 +1,5 @@
 // The "Graphic.." family's order, and its display, window and draw-event builtins from scripts.
+#include "Dialog/Dialog_InputQuery.h"
 #include "Function/Function_Graphics.h"
 #include "Function/GraphicsScriptTestSupport.h"
 #include "Graphics_API/Graphics_Device.h"
@@ -66,6 +67,19 @@ TEST_F(GraphicsScriptTest, WindowSettersAndGettersAnswerWhatTheWindowIs)
     GR_Window_SetColour(colour);
     GR_Window_SetCursor(cursor);
     g_GameOptions.showCursor = 1;
+}
+
+// The dialogs take the window's caption as their title.
+TEST_F(GraphicsScriptTest, WindowSetCaptionAlsoTitlesTheDialogs)
+{
+    const std::string caption = GR_Window_GetCaption();
+    const std::string dialogCaption = Dialog_Caption();
+    Draw("window_set_caption(\"Quest\");");
+    EXPECT_STREQ(Dialog_Caption(), "Quest");
+    Draw("window_set_caption(12);");
+    EXPECT_STREQ(Dialog_Caption(), "");
+    GR_Window_SetCaption(caption.c_str(), false);
+    Dialog_SetCaption(dialogCaption.c_str());
 }
 
 TEST_F(GraphicsScriptTest, TheDrawEventSwitchChecksItsArgument)

@@ -20,6 +20,15 @@ protected:
         IapLegacy_Reset();
     }
 
+    // Maps alive now (the table's count also holds the free slots earlier code left).
+    static int32_t LiveMaps()
+    {
+        int32_t live = 0;
+        for (int32_t id = 0; id < Ds_MapCount(); ++id)
+            live += Ds_Exists(DS_KIND_MAP, id) ? 1 : 0;
+        return live;
+    }
+
     static double Real(BuiltinHandler handler, int32_t argc = 0)
     {
         ScriptValue args[2] = {ScriptValue::Real(0), ScriptValue::Real(0)};
@@ -33,12 +42,12 @@ protected:
 TEST_F(IapLegacy, ActivationMakesTheStoreOnce)
 {
     EXPECT_EQ(Real(F_IapFilesPurchasedLegacy), -1);
-    const int32_t mapsBefore = Ds_MapCount();
+    const int32_t mapsBefore = LiveMaps();
     const double last = Real(F_IapActivateLegacy, 1);
-    EXPECT_EQ(Ds_MapCount(), mapsBefore + 130);  // a map, 128 maps and the last map
+    EXPECT_EQ(LiveMaps(), mapsBefore + 130);  // a map, 128 maps and the last map
     EXPECT_TRUE(Ds_Exists(DS_KIND_MAP, static_cast<int32_t>(last)));
     EXPECT_EQ(Real(F_IapActivateLegacy, 1), last);
-    EXPECT_EQ(Ds_MapCount(), mapsBefore + 130);  // nothing more on the second call
+    EXPECT_EQ(LiveMaps(), mapsBefore + 130);  // nothing more on the second call
     EXPECT_EQ(Real(F_IapFilesPurchasedLegacy), last);
 
     // A game's end destroys every data structure: the next activation makes the store again.

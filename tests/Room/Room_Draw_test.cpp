@@ -4,6 +4,7 @@
 #include "Room/Room_Draw.h"
 
 #include "Base/Base_CommandLineOptions.h"
+#include "Dialog/DialogTestSupport.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Texture.h"
@@ -182,6 +183,28 @@ TEST_F(RoomDraw, GuiLayerIsDrawnOverTheRoomInWindowCoordinates)
     EXPECT_EQ(Rgb(5, 5), kScreenBlue);
     EXPECT_EQ(Rgb(12, 12), kScreenGreen);
     EXPECT_EQ(Rgb(60, 60), kScreenGreen);
+}
+
+// A queued dialog on screen is drawn once a frame, over the GUI layer.
+TEST_F(RoomDraw, TheQueuedDialogOnScreenIsDrawnAfterTheGuiLayer)
+{
+    const int32_t hud = m_world.MakeObject("obj_hud", -1, {{8, 64, "world_log('gui');"}});
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(32, 32);
+    room.AddInstance(0, 0, hud);
+    const FakeDialogs dialogs;
+    FakeDialogs::Script({"after 2 ok"});
+    const int32_t id = InputQuery_QueueMessage("Cap", "shown");
+    Room_Draw();
+    EXPECT_EQ(WorldLog(), "gui@0:8:64;");
+    EXPECT_EQ(Fake().drawnRequests, std::vector<int32_t>{id});
+    Room_Draw();
+    EXPECT_EQ(Fake().drawnRequests, (std::vector<int32_t>{id, id}));
+    testing::internal::CaptureStdout();
+    Room_Draw();  // answered in the frame before: nothing is drawn any more
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Fake().drawnRequests.size(), 2u);
+    EXPECT_EQ(LoadSave_HttpFind(id)->m_status.load(), HTTP_STATUS_FINISHED);
 }
 
 TEST_F(RoomDraw, GuiSizeScalesTheGuiLayer)

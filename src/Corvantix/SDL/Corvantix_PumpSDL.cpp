@@ -4,6 +4,7 @@
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/SDL/Corvantix_WindowSDL.h"
 #include "Base/Base_CommandLineOptions.h"
+#include "Dialog/Dialog_InputQuery.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
 
@@ -24,6 +25,9 @@ void Win32_ProcessMessages()
         }
         if (g_Options.debugMode && DebugForm_Exists())
             DebugForm::FilterMessage(&event);
+        // A queued dialog on screen takes the keyboard and mouse; the game sees none of it.
+        if (Dialog_FilterEvent(&event))
+            continue;
         Window_Proc(event);
     }
 }
