@@ -94,14 +94,22 @@ FUNCTION_BUILTIN(F_ActionSetCaption)
 
 // The eleven arguments are the table's looks in the authoring tool; the table is drawn in a
 // 200 x 200 box in the middle of the room (the render area before the first room).
+void Action_HighscoreBox(float width, float height, double box[4])
+{
+    box[0] = std::floor(width / 2.0) - 100.0;
+    box[1] = std::floor(height / 2.0) - 100.0;
+    box[2] = box[0] + 200.0;
+    box[3] = box[1] + 200.0;
+}
+
 FUNCTION_BUILTIN(F_ActionHighscoreShow)
 {
     float width = 0, height = 0;
     Graphic_TiledArea(&width, &height);
-    const double left = std::floor(width / 2.0) - 100.0;
-    const double top = std::floor(height / 2.0) - 100.0;
-    ScriptValue box[4] = {ScriptValue::Real(left), ScriptValue::Real(top), ScriptValue::Real(left + 200.0),
-                          ScriptValue::Real(top + 200.0)};
+    double corners[4];
+    Action_HighscoreBox(width, height, corners);
+    ScriptValue box[4] = {ScriptValue::Real(corners[0]), ScriptValue::Real(corners[1]), ScriptValue::Real(corners[2]),
+                          ScriptValue::Real(corners[3])};
     ScriptValue drawn = ScriptValue::Real(0);
     F_DrawHighscore(&drawn, self, other, 4, box);
     ScriptValue::Free(&drawn);

@@ -25,6 +25,10 @@ int32_t Action_ParticleEmitterSlot(int32_t n);
 // The health-bar colours of action_draw_health by index: the back colour, and the bar's colours
 // when empty, half full and full. Indices outside the tables give black.
 uint32_t Action_HealthBackColour(int32_t index);
+
+// The box action_highscore_show draws the table in: 200 x 200 pixels about the middle of an area
+// of that size (its halves rounded down), as (x1, y1, x2, y2).
+void Action_HighscoreBox(float width, float height, double box[4]);
 struct ActionBarColours {
     uint32_t empty, middle, full;
 };

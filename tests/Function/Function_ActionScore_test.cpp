@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Function/Function_Action.h"
+#include "Function/Function_ActionScore.h"
 #include "Function/Function_DataInterface.h"
 #include "Function/MiscTestSupport.h"
 #include "Run/Score_Main.h"
@@ -186,6 +187,23 @@ TEST_F(ActionScoreTest, CaptionSettingsAreTakenWhole)
     EXPECT_EQ(g_VariableRun.showHealth, 1);
     EXPECT_EQ(g_VariableRun.captionHealth, "");
     EXPECT_EQ(TakeError(), "");
+}
+
+// The table goes in the 200 x 200 box about the middle of the room, whatever the action's arguments.
+TEST(ActionHighscoreBox, IsTwoHundredPixelsAboutTheRoundedDownMiddle)
+{
+    const struct {
+        float width, height;
+        double x1, y1;
+    } cases[] = {{640, 480, 220, 140}, {641, 479, 220, 139}, {100, 50, -50, -75}, {1, 1, -100, -100}};
+    for (const auto& c : cases) {
+        double box[4];
+        Action_HighscoreBox(c.width, c.height, box);
+        EXPECT_EQ(box[0], c.x1) << c.width;
+        EXPECT_EQ(box[1], c.y1) << c.height;
+        EXPECT_EQ(box[2], c.x1 + 200) << c.width;
+        EXPECT_EQ(box[3], c.y1 + 200) << c.height;
+    }
 }
 
 TEST_F(ActionScoreTest, HighscoreClearEmptiesTheTable)
