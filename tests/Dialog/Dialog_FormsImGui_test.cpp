@@ -239,7 +239,7 @@ TEST_F(DialogFormsTest, UnfittingScriptedButtonsAreReportedOnTheConsole)
     ASSERT_TRUE(Forms().runModal(&form));
     EXPECT_EQ(form.answer, DialogButton::Cancel);
     ASSERT_EQ(s_consoleLines.size(), 1u);
-    EXPECT_NE(s_consoleLines[0].find("DIALOG question [Caption]"), std::string::npos) << s_consoleLines[0];
+    EXPECT_NE(s_consoleLines[0].find("Dialog form question [Caption]"), std::string::npos) << s_consoleLines[0];
     EXPECT_NE(s_consoleLines[0].find("answered Cancel"), std::string::npos) << s_consoleLines[0];
 }
 

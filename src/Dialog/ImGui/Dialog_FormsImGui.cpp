@@ -213,7 +213,7 @@ void DialogForms_Close(DialogForm* form, DialogFormState* state, DialogButton bu
 
 void DialogForms_CancelUnapplied(DialogForm* form, DialogFormState* state, const char* why)
 {
-    DebugConsole.Output("DIALOG %s [%s]: the scripted answer cannot be applied (%s); answered Cancel\n",
+    DebugConsole.Output("Dialog form %s [%s]: the scripted answer cannot be applied (%s); answered Cancel\n",
                         DialogForms_KindName(form->kind), form->caption.c_str(), why);
     DialogForms_Close(form, state, DialogButton::Cancel);
 }
