@@ -8,6 +8,7 @@
 #include "Run/Score_Main.h"
 #include "Function/Function_DataInterface.h"
 #include "Function/Function_IapLegacy.h"
+#include "Function/Function_Push.h"
 #include "Services/Debug.h"
 #include "Services/Network.h"
 #include "Graphics/Graphics_Interface.h"

@@ -9,6 +9,7 @@
 #include "Object/Event_Main.h"
 #include "Run/Run_Host.h"
 #include "Run/Run_PassWalk.h"
+#include "Run/Run_Push.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
 #include "Services/Network.h"

@@ -1,6 +1,6 @@
 // Socket of networking and the online services: the per-step and shutdown calls of sockets,
-// Steam, in-app purchases and push notifications, and the registration of their builtin
-// families. The stand-in has no sockets or services and registers no builtins.
+// Steam and in-app purchases, and the registration of their builtin families. The stand-in has no
+// sockets or services and registers no builtins.
 #pragma once
 
 #include "Services/Services_Socket.h"
@@ -14,12 +14,9 @@ struct NetworkDriver {
     void (*steamShutdown)();
     // Open the asynchronous pass.
     void (*iapDispatchEvents)();
-    void (*pushProcessEvents)();
     // Builtin families, registered in the builtin table's order.
     void (*initNetworkFunctions)();
     void (*initSteamFunctions)();
-    void (*initPushFunctions)();
-    void (*initWin8Functions)();
 };
 
 extern CSocket<NetworkDriver> g_NetworkDriver;
@@ -44,10 +41,6 @@ inline void IAP_DispatchEvents()
 {
     g_NetworkDriver->iapDispatchEvents();
 }
-inline void Push_ProcessEvents()
-{
-    g_NetworkDriver->pushProcessEvents();
-}
 inline void InitNetworkFunctions()
 {
     g_NetworkDriver->initNetworkFunctions();
@@ -55,12 +48,4 @@ inline void InitNetworkFunctions()
 inline void InitSteamFunctions()
 {
     g_NetworkDriver->initSteamFunctions();
-}
-inline void InitPushFunctions()
-{
-    g_NetworkDriver->initPushFunctions();
-}
-inline void InitWin8Functions()
-{
-    g_NetworkDriver->initWin8Functions();
 }

@@ -6,8 +6,8 @@ namespace {
 
 void NoNetworkCall() {}
 
-constexpr NetworkDriver kNoNetwork = {NoNetworkCall, NoNetworkCall, NoNetworkCall, NoNetworkCall, NoNetworkCall,
-                                      NoNetworkCall, NoNetworkCall, NoNetworkCall, NoNetworkCall, NoNetworkCall};
+constexpr NetworkDriver kNoNetwork = {NoNetworkCall, NoNetworkCall, NoNetworkCall, NoNetworkCall,
+                                      NoNetworkCall, NoNetworkCall, NoNetworkCall};
 
 }  // namespace
 
