@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Support/Support_CRC32.h"
+#include "Support/Support_Digest.h"
 #include "Support/Support_MD5.h"
 #include "Support/Support_SHA1.h"
 #include "SupportDigestHex.h"
@@ -35,8 +36,10 @@ TEST(DigestMD5, Rfc1321Vectors)
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Md5Hex(c.message), c.digest) << '"' << c.message << '"';
+        EXPECT_EQ(Digest_Utf8Hex(DigestKind::MD5, c.message), c.digest) << '"' << c.message << '"';
+    }
 }
 
 // The vectors of FIPS 180-1 and RFC 3174.
@@ -58,8 +61,10 @@ TEST(DigestSHA1, Rfc3174Vectors)
          }(),
          "dea356a2cddd90c7a7ecedc5ebb563934f460452"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Sha1Hex(c.message), c.digest) << c.message.size() << " bytes";
+        EXPECT_EQ(Digest_Utf8Hex(DigestKind::SHA1, c.message.c_str()), c.digest) << c.message.size() << " bytes";
+    }
 }
 
 // A message of a megabyte and a ragged end.
