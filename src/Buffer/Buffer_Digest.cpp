@@ -54,9 +54,8 @@ void IBuffer::MD5(ScriptValue* out, int32_t offset, int32_t size)
 {
     MD5_Context context;
     MD5_Init(&context);
-    if (!FeedRange(this, offset, size, &context, MD5_Update))
+    if (!FeedRange(this, offset, size, &context, MD5_Update) || !MD5_Final(&context))
         return;
-    MD5_Final(&context);
     char text[33];
     MD5_ToHex(&context, text);
     SetText(out, text);
@@ -66,9 +65,8 @@ void IBuffer::SHA1(ScriptValue* out, int32_t offset, int32_t size)
 {
     SHA1_Context context;
     SHA1_Init(&context);
-    if (!FeedRange(this, offset, size, &context, SHA1_Update))
+    if (!FeedRange(this, offset, size, &context, SHA1_Update) || !SHA1_Final(&context))
         return;
-    SHA1_Final(&context);
     char text[41];
     SHA1_ToHex(&context, text);
     SetText(out, text);

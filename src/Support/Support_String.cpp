@@ -44,15 +44,10 @@ std::u16string String_ToWide(std::string_view text)
     std::u16string wide;
     wide.reserve(text.size());
     while (!text.empty()) {
-        Utf8Char c = Utf8_DecodeOne(text);
+        const Utf8Char c = Utf8_DecodeOne(text);
         text.remove_prefix(c.length);
-        if (c.codePoint < 0x10000) {
-            wide += static_cast<char16_t>(c.codePoint);
-        } else {
-            char32_t v = c.codePoint - 0x10000;
-            wide += static_cast<char16_t>(0xD800 + (v >> 10));
-            wide += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-        }
+        char16_t units[2];
+        wide.append(units, Utf16_EncodeOne(c.codePoint, units));
     }
     return wide;
 }

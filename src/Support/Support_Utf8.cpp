@@ -127,6 +127,18 @@ char16_t Utf8_To16(uint32_t codepoint)
     return static_cast<char16_t>(codepoint <= 0xFFFF ? codepoint : kReplacementChar);
 }
 
+size_t Utf16_EncodeOne(char32_t codePoint, char16_t out[2])
+{
+    if (codePoint < 0x10000) {
+        out[0] = static_cast<char16_t>(codePoint);
+        return 1;
+    }
+    const char32_t v = codePoint - 0x10000;
+    out[0] = static_cast<char16_t>(0xD800 + ((v >> 10) & 0x3FF));
+    out[1] = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+    return 2;
+}
+
 int32_t Utf8CompareN(const char* a, const char* b, int32_t n)
 {
     const char* left = a != nullptr ? a : "";

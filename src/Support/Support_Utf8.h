@@ -42,6 +42,9 @@ inline uint32_t Utf8NextCodepoint(char** cursor)
 void Utf8PutCodepoint(char** cursor, uint32_t codepoint);
 // The code point as one unit of a 16-bit text: those above U+FFFF become kUtf8Replacement.
 char16_t Utf8_To16(uint32_t codepoint);
+// Writes the code point (at most U+10FFFF) as UTF-16: one unit, or the surrogate pair of one above
+// U+FFFF. Answers the number of units, 1 or 2.
+size_t Utf16_EncodeOne(char32_t codePoint, char16_t out[2]);
 // Compares two texts code point by code point: at the first difference, or at the end of either,
 // the code point of a minus that of b (0 when equal). nullptr counts as the empty text.
 int32_t Utf8Compare(const char* a, const char* b);

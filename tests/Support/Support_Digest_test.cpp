@@ -5,46 +5,13 @@
 #include <vector>
 
 #include "Support/Support_CRC32.h"
+#include "Support/Support_Digest.h"
 #include "Support/Support_MD5.h"
 #include "Support/Support_SHA1.h"
+#include "SupportDigestHex.h"
 #include "SupportTestFolder.h"
 
 namespace {
-
-std::string Md5Hex(const std::string& message)
-{
-    MD5_Context context;
-    MD5_Init(&context);
-    MD5_Update(&context, message.data(), message.size());
-    MD5_Final(&context);
-    char hex[33];
-    MD5_ToHex(&context, hex);
-    return hex;
-}
-
-std::string Sha1Hex(const std::string& message)
-{
-    SHA1_Context context;
-    SHA1_Init(&context);
-    SHA1_Update(&context, message.data(), message.size());
-    EXPECT_TRUE(SHA1_Final(&context));
-    char hex[41];
-    SHA1_ToHex(&context, hex);
-    return hex;
-}
-
-// Feeds the message in pieces of the given sizes, cycling, then finishes.
-template <typename Context>
-void FeedInPieces(Context* context, void (*update)(Context*, const void*, size_t), const std::string& message,
-                  const std::vector<size_t>& pieces)
-{
-    size_t at = 0;
-    for (size_t k = 0; at < message.size(); ++k) {
-        const size_t n = std::min(pieces[k % pieces.size()], message.size() - at);
-        update(context, message.data() + at, n);
-        at += n;
-    }
-}
 
 std::string LongMessage()
 {
@@ -69,10 +36,13 @@ TEST(DigestMD5, Rfc1321Vectors)
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Md5Hex(c.message), c.digest) << '"' << c.message << '"';
+        EXPECT_EQ(Digest_Utf8Hex(DigestKind::MD5, c.message), c.digest) << '"' << c.message << '"';
+    }
 }
 
+// The vectors of FIPS 180-1 and RFC 3174.
 TEST(DigestSHA1, Rfc3174Vectors)
 {
     struct {
@@ -91,31 +61,53 @@ TEST(DigestSHA1, Rfc3174Vectors)
          }(),
          "dea356a2cddd90c7a7ecedc5ebb563934f460452"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Sha1Hex(c.message), c.digest) << c.message.size() << " bytes";
+        EXPECT_EQ(Digest_Utf8Hex(DigestKind::SHA1, c.message.c_str()), c.digest) << c.message.size() << " bytes";
+    }
+}
+
+// A message of a megabyte and a ragged end.
+std::string LargeMessage()
+{
+    std::string message(1024 * 1024 + 13, '\0');
+    for (size_t i = 0; i < message.size(); ++i)
+        message[i] = static_cast<char>((i * 2654435761u) >> 13);
+    return message;
 }
 
 TEST(Digest, PiecesGiveTheWholeMessagesDigest)
 {
-    const std::string message = LongMessage();
-    const std::vector<std::vector<size_t>> splits = {{1}, {63}, {64}, {1, 63, 64}, {65, 7}};
-    for (const auto& split : splits) {
-        MD5_Context md5;
-        MD5_Init(&md5);
-        FeedInPieces(&md5, MD5_Update, message, split);
-        MD5_Final(&md5);
-        char md5Hex[33];
-        MD5_ToHex(&md5, md5Hex);
-        EXPECT_EQ(md5Hex, Md5Hex(message)) << split[0];
-
-        SHA1_Context sha1;
-        SHA1_Init(&sha1);
-        FeedInPieces(&sha1, SHA1_Update, message, split);
-        ASSERT_TRUE(SHA1_Final(&sha1));
-        char sha1Hex[41];
-        SHA1_ToHex(&sha1, sha1Hex);
-        EXPECT_EQ(sha1Hex, Sha1Hex(message)) << split[0];
+    // Of the large message, computed independently (Python's hashlib).
+    EXPECT_EQ(Md5Hex(LargeMessage()), "e3e0d1814583c656cd374271362446fb");
+    EXPECT_EQ(Sha1Hex(LargeMessage()), "9bbcbef8b7496039ea54f12c8b498451dcdb780d");
+    const std::vector<std::vector<size_t>> splits = {{1}, {63}, {64}, {1, 63, 64}, {65, 7}, {65537, 4093}};
+    for (const std::string& message : {LongMessage(), LargeMessage()}) {
+        for (const auto& split : splits) {
+            EXPECT_EQ(Md5Hex(message, split), Md5Hex(message)) << message.size() << " bytes, split " << split[0];
+            EXPECT_EQ(Sha1Hex(message, split), Sha1Hex(message)) << message.size() << " bytes, split " << split[0];
+        }
     }
+}
+
+TEST(DigestMD5, AContextEndsAtTheFinalStepAndStartsOverOnInit)
+{
+    MD5_Context context;
+    MD5_Init(&context);
+    MD5_Update(&context, "ab", 2);
+    ASSERT_TRUE(MD5_Final(&context));
+    char hex[33];
+    MD5_ToHex(&context, hex);
+    EXPECT_STREQ(hex, "187ef4436122d1cc2f40dc2b92f0eba0");
+    EXPECT_FALSE(MD5_Final(&context));  // nothing started: no digest
+    MD5_ToHex(&context, hex);
+    EXPECT_STREQ(hex, "00000000000000000000000000000000");
+
+    MD5_Init(&context);  // the earlier bytes are gone
+    MD5_Update(&context, "abc", 3);
+    ASSERT_TRUE(MD5_Final(&context));
+    MD5_ToHex(&context, hex);
+    EXPECT_STREQ(hex, "900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST(DigestSHA1, AddingAfterTheFinalStepCorruptsTheContext)
