@@ -187,11 +187,12 @@ TEST(RunnerFunctions, LabelsComeInOrderOnOneLine)
     testing::internal::CaptureStdout();
     InitCVLFunctions();
     Gamepad_Release();
-    // The gamepads made at the end of their family log a line each.
+    // The gamepads made at the end of their family log a line each; the push family announces itself
+    // within the "Shaders.." group.
     const std::string out =
         std::regex_replace(testing::internal::GetCapturedStdout(), std::regex("GAMEPAD: [^\n]*\n"), "");
     EXPECT_EQ(out, "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS.."
-                   "Sound..Physics..Gamepad..Buffers..Networking..Shaders..Zuka..Fini\n");
+                   "Sound..Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...\nZuka..Fini\n");
     // The particle family stands between the 3-D and the Misc families.
     int32_t last = -1;
     int32_t next = -1;
