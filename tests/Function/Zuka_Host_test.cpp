@@ -12,6 +12,7 @@
 #include "Function/FunctionTestSupport.h"
 #include "Function/ScopedEnvTestSupport.h"
 #include "Function/Zuka_Host.h"
+#include "IO/IO_Main.h"
 #include "Run/Run_Host.h"
 #include "Services/SocketTestSupport.h"
 
@@ -202,15 +203,28 @@ TEST(ZukaHostBuiltins, WindowDeviceIsThePointerKindAndNullWithoutAContext)
     EXPECT_EQ(window.Kind(), static_cast<uint32_t>(VALUE_PTR));
 }
 
-TEST(ZukaHostBuiltins, DeviceMouseOutsideTheTenDevicesIsNothing)
+// Each of the ten mice answers for its own buttons; device and button are rounded, ties to even.
+TEST(ZukaHostBuiltins, DeviceMouseButtonsAnswerForTheirOwnDevice)
 {
-    for (double device : {-1.0, 10.0, 1e12}) {
-        EXPECT_EQ(CallHandlerDirect(F_Zuka_MouseCheckButton, {R(device), R(-1)}).real, 0.0);
-        EXPECT_EQ(CallHandlerDirect(F_Zuka_MouseCheckButton, {R(device), R(0)}).real, 0.0);
-        EXPECT_EQ(CallHandlerDirect(F_Zuka_MouseX, {R(device)}).real, 0.0);
+    const IO_LiveState saved = g_IOLive;
+    g_IOLive = IO_LiveState{};
+    g_IOLive.buttonDown[3][1] = g_IOLive.buttonPressed[3][1] = g_IOLive.buttonReleased[3][1] = 1;
+    struct Case {
+        double device;
+        double button;
+        double held;
+    };
+    const Case cases[] = {{3, 2, 1}, {3, -1, 1}, {3, 0, 0},  {3, 1, 0},  {3.4, 2.4, 1}, {2.5, 2, 0},   {3.5, 2, 0},
+                          {0, 2, 0}, {0, 0, 1},  {0, -1, 0}, {-1, 0, 0}, {10, 0, 0},    {1e12, -1, 0}, {-0.4, 0, 1}};
+    for (BuiltinHandler handler :
+         {F_Zuka_MouseCheckButton, F_Zuka_MouseCheckButtonPressed, F_Zuka_MouseCheckButtonReleased}) {
+        for (const Case& c : cases)
+            EXPECT_EQ(CallHandlerDirect(handler, {R(c.device), R(c.button)}).real, c.held)
+                << "(" << c.device << ", " << c.button << ")";
     }
-    // No button of mouse 0 is held in the tests: 0 "none of them" answers 1.
-    EXPECT_EQ(CallHandlerDirect(F_Zuka_MouseCheckButton, {R(0), R(0)}).real, 1.0);
+    EXPECT_EQ(CallHandlerDirect(F_Zuka_MouseX, {R(10)}).real, 0.0);
+    EXPECT_EQ(CallHandlerDirect(F_Zuka_MouseY, {R(-1)}).real, 0.0);
+    g_IOLive = saved;
 }
 
 // The clipboard and the window need SDL's video; the offscreen driver keeps a clipboard of its own.
