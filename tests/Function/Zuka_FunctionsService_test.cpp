@@ -20,6 +20,8 @@
 #include "LoadSave/LoadSave.h"
 #include "LoadSave/LoadSave_Http.h"
 #include "LoadSave/LoadSaveTestAreas.h"
+#include "Room/Room_Draw.h"
+#include "Run/Run_Host.h"
 #include "Run/Run_State.h"
 #include "Support/DSTestValue.h"
 #include "Support/Support_DSMap.h"
@@ -298,6 +300,82 @@ TEST_F(ZukaOsPauseTest, AFocusLossToTheRunnersDialogPausesNothing)
     }
     EXPECT_EQ(Step(), 0);
     EXPECT_EQ(Log(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// What player_run asked of the program.
+struct GameChange {
+    int calls = 0;
+    std::string game;
+    std::string exitGame;
+};
+GameChange s_change;
+
+class ZukaPlayerRunTest : public ZukaServiceTest {
+protected:
+    void SetUp() override
+    {
+        ZukaServiceTest::SetUp();
+        s_change = GameChange{};
+        m_table = *g_RunHost;
+        m_table.requestGameChange = [](const char* game, const char* exitGame) {
+            ++s_change.calls;
+            s_change.game = game != nullptr ? game : "(null)";
+            s_change.exitGame = exitGame != nullptr ? exitGame : "(null)";
+        };
+        m_previous = g_RunHost.Install(&m_table);
+    }
+    void TearDown() override
+    {
+        g_RunHost.Install(m_previous);
+        ZukaServiceTest::TearDown();
+    }
+
+    RunHost m_table{};
+    const RunHost* m_previous = nullptr;
+};
+
+TEST_F(ZukaPlayerRunTest, TheGameFilesResolveAndTheRunningGameIsTheDefaultReturn)
+{
+    const CLoadSaveTestAreas areas;
+    ASSERT_TRUE(LoadSave_WriteSaveFile("other game.win", "x", 1));
+    Discard(Run(F_PlayerRun, {S("other game.win"), S("")}));
+    EXPECT_EQ(s_change.calls, 1);
+    EXPECT_EQ(s_change.game, LoadSave_SavePath("other game.win"));
+    EXPECT_EQ(s_change.exitGame, g_GameFilePath);
+    // Neither folder holds it: the save folder's path; the return game resolves the same way.
+    Discard(Run(F_PlayerRun, {S("b.win"), S("a.win")}));
+    EXPECT_EQ(s_change.game, LoadSave_SavePath("b.win"));
+    EXPECT_EQ(s_change.exitGame, LoadSave_SavePath("a.win"));
+    EXPECT_EQ(TakeError(), "");
+    // One argument: reported, nothing asked; three: reported, the first two used.
+    Discard(Run(F_PlayerRun, {S("b.win")}));
+    EXPECT_NE(TakeError().find("Incorrect arguments to player_run()"), std::string::npos);
+    EXPECT_EQ(s_change.calls, 2);
+    Discard(Run(F_PlayerRun, {S("c.win"), S(""), R(1)}));
+    EXPECT_NE(TakeError().find("Incorrect arguments to player_run()"), std::string::npos);
+    EXPECT_EQ(s_change.calls, 3);
+    EXPECT_EQ(s_change.game, LoadSave_SavePath("c.win"));
+    // No game name: nothing asked.
+    Discard(Run(F_PlayerRun, {R(4), S("")}));
+    EXPECT_NE(TakeError().find("Incorrect arguments to player_run()"), std::string::npos);
+    EXPECT_EQ(s_change.calls, 3);
+}
+
+TEST_F(ZukaServiceTest, ApplicationSurfaceDrawingFollowsItsFlag)
+{
+    const uint8_t saved = g_RoomDraw.drawApplicationSurface;
+    Discard(Run(F_ApplicationSurfaceDrawEnable, {R(0.4)}));
+    EXPECT_EQ(g_RoomDraw.drawApplicationSurface, 0);
+    Discard(Run(F_ApplicationSurfaceDrawEnable, {R(0.6)}));
+    EXPECT_EQ(g_RoomDraw.drawApplicationSurface, 1);
+    Discard(Run(F_ApplicationSurfaceDrawEnable, {S("0")}));
+    EXPECT_NE(TakeError(), "");
+    EXPECT_EQ(g_RoomDraw.drawApplicationSurface, 1);
+    g_RoomDraw.drawApplicationSurface = saved;
 }
 
 }  // namespace
