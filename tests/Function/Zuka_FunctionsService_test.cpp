@@ -15,6 +15,7 @@
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "Function/FunctionTestSupport.h"
+#include "Function/ScopedEnvTestSupport.h"
 #include "Function/Function_MediaInterface.h"
 #include "Function/Zuka_FunctionsService.h"
 #include "LoadSave/LoadSave.h"
@@ -376,6 +377,27 @@ TEST_F(ZukaServiceTest, ApplicationSurfaceDrawingFollowsItsFlag)
     EXPECT_NE(TakeError(), "");
     EXPECT_EQ(g_RoomDraw.drawApplicationSurface, 1);
     g_RoomDraw.drawApplicationSurface = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZukaServiceTest, LanguageAndRegionComeFromTheLocale)
+{
+    const struct {
+        const char* locale;
+        const char* language;
+        const char* region;
+    } cases[] = {{"da_DK.UTF-8", "da", "DK"}, {"C", "--", ""}};
+    for (const auto& c : cases) {
+        const CScopedEnv all("LC_ALL", c.locale);
+        EXPECT_EQ(RunText(F_OsGetLanguage, {}), c.language) << c.locale;
+        EXPECT_EQ(RunText(F_OsGetRegion, {}), c.region) << c.locale;
+    }
+    CValueHolder connected(Run(F_OsIsNetworkConnected, {}));
+    EXPECT_EQ(connected->kind, VALUE_REAL);
+    EXPECT_TRUE(connected->real == 0 || connected->real == 1);
 }
 
 }  // namespace
