@@ -25,7 +25,7 @@ constexpr LoadSaveHost kFolders{Win32_GetGameDirectory, Win32_GetSaveDirectory, 
 
 constexpr RunHost kProgram{Zuka_Step,     Zuka_RunQueuedCallbacks, InitCVLFunctions, Zuka_RegisterOsVariables,
                            Window_Exists, Window_Handle,           Window_HasFocus,  Runner_GameChangeRequested,
-                           Runner_Exit};
+                           Runner_Exit,   Runner_RequestGameChange};
 
 }  // namespace
 

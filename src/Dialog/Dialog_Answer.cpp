@@ -5,6 +5,7 @@
 #include "Dialog/Dialog_Script.h"
 #include "Dialog/Dialog_Text.h"
 #include "Dialog/SDL/Dialog_QuestionBoxSDL.h"
+#include "Support/Support_DialogUp.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ void Dialog_Finish(DialogTurn* turn)
 
 DialogButton Dialog_RunModalForm(DialogTurn* turn)
 {
+    const CDialogUpScope dialogUp;
     Base_LeaveFullscreenForDialog();
     turn->form.modal = true;
     turn->form.requestId = -1;

@@ -2,14 +2,7 @@
 // each definition moves to that library when it is built. The registrars register nothing.
 #include "Function/Function_MediaInterface.h"
 
-#include "Base/Base_Console.h"
-
-void Zuka_Step() {}
 void Zuka_Shutdown() {}
-void Zuka_OnOsPause()
-{
-    DebugConsole.Output("OS has raised a pause event\n");
-}
 void Zuka_RunQueuedCallbacks() {}
 
 void InitD3DFunctions() {}

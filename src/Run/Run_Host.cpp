@@ -24,6 +24,8 @@ SDL_Window* NoWindow()
     return nullptr;
 }
 
+void NoGameChange(const char*, const char*) {}
+
 [[noreturn]] void ExitAlone(int code)
 {
     Support_DeleteTempFolder();
@@ -31,7 +33,7 @@ SDL_Window* NoWindow()
     std::exit(code);
 }
 
-constexpr RunHost kNoProgram{Nothing, Nothing, Nothing, Nothing, No, NoWindow, Yes, No, ExitAlone};
+constexpr RunHost kNoProgram{Nothing, Nothing, Nothing, Nothing, No, NoWindow, Yes, No, ExitAlone, NoGameChange};
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // What the game world asks of the layers above it: the platform builtins' per-step work and
 // queued callbacks, the registration of the builtin families and of the OS variables, the main
-// window (whether it exists, its handle, its focus), the program's game change and its exit. The
+// window (whether it exists, its handle, its focus), the program's game change (asking and whether asked) and its exit. The
 // program installs its table at start; until then the world runs without them: no step work, no
 // callbacks, no builtins or OS variables registered, no window (and so never out of focus), no
 // game change, and the exit only removes the temporary folder and ends the process.
@@ -30,6 +30,9 @@ struct RunHost {
     // Ends the process at once with `code`, removing what the runner made on disk first; must not
     // return.
     void (*exit)(int code);
+    // Asks for the game change of "player_run": full paths of the next game and of the game to
+    // return to (nullptr: none).
+    void (*requestGameChange)(const char* game, const char* exitGame);
 };
 
 extern CSocket<RunHost> g_RunHost;

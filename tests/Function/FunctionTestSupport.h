@@ -63,6 +63,18 @@ inline ScriptValue CallHandlerExactly(CGameInstance* self, const char* name, std
     return result;
 }
 
+// A handler called directly (not through the table) with exactly these arguments and the result
+// starting as `start`; the arguments are freed, the caller owns the result.
+inline ScriptValue CallHandlerDirect(BuiltinHandler handler, std::vector<ScriptValue> args,
+                                     ScriptValue start = ScriptValue::Real(0))
+{
+    ScriptValue result = start;
+    handler(&result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.empty() ? nullptr : args.data());
+    for (ScriptValue& arg : args)
+        ScriptValue::Free(&arg);
+    return result;
+}
+
 // One row of a family's registration: a name and its argument count (-1: any).
 struct RegisteredBuiltin {
     const char* name;

@@ -166,11 +166,7 @@ protected:
 
     static ScriptValue Run(BuiltinHandler handler, std::vector<ScriptValue> args)
     {
-        ScriptValue result = ScriptValue::Real(1234);
-        handler(&result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
-        for (ScriptValue& arg : args)
-            ScriptValue::Free(&arg);
-        return result;
+        return CallHandlerDirect(handler, std::move(args), ScriptValue::Real(1234));
     }
 
 private:

@@ -18,16 +18,6 @@
 
 namespace {
 
-// The handler called with an argument block of exactly the values passed, which are then freed.
-ScriptValue CallHandlerDirect(BuiltinHandler handler, std::vector<ScriptValue> args)
-{
-    ScriptValue result = ScriptValue::Real(0);
-    handler(&result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.empty() ? nullptr : args.data());
-    for (ScriptValue& arg : args)
-        ScriptValue::Free(&arg);
-    return result;
-}
-
 struct LocaleCase {
     const char* locale;
     const char* language;

@@ -52,6 +52,7 @@ constexpr RunHost kCounting{
         return s_calls.gameChange;
     },
     [](int code) { std::_Exit(40 + code); },
+    [](const char* game, const char* exitGame) { s_calls.program->requestGameChange(game, exitGame); },
 };
 
 class RunHostTest : public PackedGameTest {

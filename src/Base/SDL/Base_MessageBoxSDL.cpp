@@ -6,6 +6,7 @@
 
 #include "Base/SDL/Base_MessageBoxDisplaySDL.h"
 #include "Base/Base_GraphicsHost.h"
+#include "Support/Support_DialogUp.h"
 
 namespace {
 
@@ -28,8 +29,17 @@ bool MessageBoxShowOnDisplay(const char* caption, const char* text)
     box.numbuttons = 1;
     box.buttons = &button;
 
+    // The window's focus loss to the box arrives after the box closed: it is dropped here.
+    const CDialogUpScope dialogUp;
     int pressed = 0;
-    return SDL_ShowMessageBox(&box, &pressed) == 0;
+    const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    SDL_PumpEvents();
+    SDL_FilterEvents(
+        [](void*, SDL_Event* event) {
+            return event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ? 0 : 1;
+        },
+        nullptr);
+    return shown;
 }
 
 }  // namespace

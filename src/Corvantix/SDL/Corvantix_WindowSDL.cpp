@@ -16,6 +16,7 @@
 #include "Graphics/Graphics_Interface.h"
 #include "Function/Function_MediaInterface.h"
 #include "Graphics_API/SDL/Graphics_GLContextSDL.h"
+#include "Support/Support_DialogUp.h"
 #include "Support/Support_Utf8.h"
 
 WindowState g_Window;
@@ -101,7 +102,9 @@ void OnWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_FOCUS_LOST:
         g_Window.focused = 0;
         g_Window.appActive = 0;
-        Zuka_OnOsPause();
+        // The runner's own dialog taking the focus pauses nothing.
+        if (!Support_IsDialogUp())
+            Zuka_OnOsPause();
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #include "Support/Posix/Support_ModalChildPosix.h"
 
+#include "Support/Support_DialogUp.h"
+
 #include <poll.h>
 #include <pthread.h>
 #include <sys/wait.h>
@@ -68,6 +70,7 @@ void EndChild(pid_t child, bool stop)
 ModalChildOutcome Support_RunModalInChild(int (*show)(const void* context), const void* context, int* answer,
                                           bool (*keepWaiting)())
 {
+    const CDialogUpScope dialogUp;
     int fds[2];
     if (show == nullptr || answer == nullptr || pipe(fds) != 0)
         return MODAL_CHILD_FAILED;
