@@ -122,13 +122,7 @@ TEST_P(ActionGameWorldTest, TimeLinesAreChosenPlacedAndRun)
 
 TEST_P(ActionGameWorldTest, PlaceQuestionsCountFromSelfWhenRelative)
 {
-    const int32_t mover = MakeShaped("obj_mover", false);
-    const int32_t wall = MakeShaped("obj_wall", true);
-    const int32_t ghost = MakeShaped("obj_ghost", false);
-    Prepare();
-    CGameInstance* self = Create(mover, 0, 0);
-    Create(wall, 100, 0);
-    Create(ghost, 0, 100);
+    const auto [self, wall, ghost] = MoverWallAndGhost();
     struct Case {
         const char* name;
         double a, b, c;

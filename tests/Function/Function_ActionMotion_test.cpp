@@ -268,13 +268,7 @@ TEST_P(ActionMotionTest, MoveWithoutAnArrowOrWithAWrongStringChangesNothing)
 // A solid wall at x 100 and a ghost (not solid) below self: what each stops or bounces at.
 TEST_P(ActionMotionTest, ContactAndBounceMeetSolidOrAllInstances)
 {
-    const int32_t mover = MakeShaped("obj_mover", false);
-    const int32_t wall = MakeShaped("obj_wall", true);
-    const int32_t ghost = MakeShaped("obj_ghost", false);
-    Prepare();
-    CGameInstance* self = Create(mover, 0, 0);
-    Create(wall, 100, 0);
-    Create(ghost, 0, 100);
+    CGameInstance* self = MoverWallAndGhost().self;
     struct Case {
         const char* name;
         std::vector<ScriptValue> args;

@@ -45,6 +45,22 @@ protected:
         Object_FindByIndex(index)->SetSolid(solid);
         return index;
     }
+    // A prepared room with a mover at (0, 0), a solid wall at (100, 0) and a ghost (not solid) at
+    // (0, 100): the mover instance and the wall's and ghost's objects.
+    struct MoverScene {
+        CGameInstance* self;
+        int32_t wall, ghost;
+    };
+    MoverScene MoverWallAndGhost()
+    {
+        const int32_t mover = MakeShaped("obj_mover", false);
+        const MoverScene scene{nullptr, MakeShaped("obj_wall", true), MakeShaped("obj_ghost", false)};
+        Prepare();
+        CGameInstance* self = Create(mover, 0, 0);
+        Create(scene.wall, 100, 0);
+        Create(scene.ghost, 0, 100);
+        return {self, scene.wall, scene.ghost};
+    }
     double Answer(CGameInstance* self, const char* name, std::vector<ScriptValue> args)
     {
         ScriptValue result = CallOn(self, name, std::move(args));
