@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "Dialog/Dialog_Answer.h"
+#include "Dialog/Dialog_FileChooser.h"
 #include "Dialog/Dialog_InputQuery.h"
 
 namespace {
@@ -41,19 +43,15 @@ std::string Dialog_DefaultExtension(const char* filter)
 {
     if (filter == nullptr)
         return std::string();
-    const std::string_view text = filter;
-    const size_t bar = text.find('|');
-    if (bar == std::string_view::npos)
-        return std::string();
-    std::string_view pattern = text.substr(bar + 1);
-    pattern = pattern.substr(0, pattern.find('|'));
-    // A pattern of several globs ("*.png;*.jpg") offers its first.
+    // The first pair's pattern; of several globs ("*.png;*.jpg") the first.
+    const std::vector<DialogFilterEntry> entries = DialogFilter_Parse(filter);
+    std::string_view pattern = entries.front().pattern;
     pattern = pattern.substr(0, pattern.find(';'));
     const size_t dot = pattern.find('.');
     if (dot == std::string_view::npos)
         return std::string();
     const std::string_view extension = pattern.substr(dot + 1);
-    if (extension.find_first_of("*?") != std::string_view::npos)
+    if (extension.empty() || extension.find_first_of("*?") != std::string_view::npos)
         return std::string();
     return std::string(extension);
 }
