@@ -219,6 +219,13 @@ void Runner_RequestGameChange(const char* game, const char* exitGame)
     s_requestedExitGame = exitCopy;
 }
 
+void Runner_RequestReturnGame(bool endedByGame)
+{
+    const char* back = g_Options.exitGamePath;
+    if (endedByGame && back != nullptr && back[0] != '\0' && s_requestedGame == nullptr)
+        Runner_RequestGameChange(back, nullptr);
+}
+
 bool Runner_GameChangeRequested()
 {
     return s_requestedGame != nullptr;
@@ -245,6 +252,9 @@ void Runner_BuildRestartCommandLine()
     if (written < 0 || static_cast<size_t>(written) >= sizeof line) {
         DebugConsole.Output("Cannot start game %s: its path does not fit the command line\n", s_requestedGame);
     } else {
+        // The parse keeps an exit game the new line does not name: the next game's is only its own.
+        MEM_FREE(g_Options.exitGamePath);
+        g_Options.exitGamePath = nullptr;
         CommandLine_Set(line);
         if (s_requestedExitGame != nullptr) {
             DebugConsole.Output("%s\n", line);

@@ -34,6 +34,10 @@ void Runner_RequestGameChange(const char* game, const char* exitGame);
 bool Runner_GameChangeRequested();
 // Turns a pending request into the next cycle's command line and sets the restart flag.
 void Runner_BuildRestartCommandLine();
+// A game that "player_run" started with a return game ("-exit") and that ended itself
+// (`endedByGame`: game_end, not a closed window or an error) goes back to the return game: the
+// request is made unless another game change is pending.
+void Runner_RequestReturnGame(bool endedByGame);
 bool Runner_RestartRequested();
 void Runner_ClearRestartFlag();
 // Whether the last restart line carried an exit game.

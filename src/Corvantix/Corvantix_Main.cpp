@@ -75,6 +75,7 @@ int Corvantix_Main(int argc, char** argv)
             Run_Frame();
             Win32_ProcessMessages();
         }
+        const bool endedByGame = g_Run.pendingRoom == ROOM_END_GAME && !Error_IsQuitting();
         // The game's last events run whatever stopped the code of its frames.
         Code_ClearStop();
         if (g_Run.runFlag == 0)
@@ -82,6 +83,7 @@ int Corvantix_Main(int argc, char** argv)
         Runner_EndGameCleanup();
         Win32_PostQuit();
         ShutdownRunner();
+        Runner_RequestReturnGame(endedByGame);
         Runner_BuildRestartCommandLine();
         Run_FreeGlobals();
     } while (Runner_RestartRequested() && !Error_IsQuitting());

@@ -7,7 +7,6 @@
 #include "IO/Gamepad_Class.h"
 #include "Run/Score_Main.h"
 #include "Function/Function_DataInterface.h"
-#include "Function/Function_IapLegacy.h"
 #include "Function/Function_Push.h"
 #include "Services/Debug.h"
 #include "Services/Network.h"
@@ -47,7 +46,7 @@ constexpr FunctionFamily kFamilies[] = {
     {"Buffers..", {Buffer_RegisterFunctions}},
     {"Networking..", {InitNetworkFunctions}},
     {"Shaders..", {InitShaderFunctions, InitSteamFunctions, InitPushFunctions}},
-    {"Zuka..", {InitZukaFunctions, InitWin8Functions, InitIapLegacyFunctions}},
+    {"Zuka..", {InitZukaFunctions, InitWin8Functions}},
 };
 
 constexpr int32_t kFamilyCount = static_cast<int32_t>(sizeof kFamilies / sizeof kFamilies[0]);

@@ -94,3 +94,8 @@ void IapLegacy_Reset()
 {
     s_store = IapStore{};
 }
+
+void InitIAPFunctions()
+{
+    InitIapLegacyFunctions();
+}

@@ -15,5 +15,8 @@ FUNCTION_BUILTIN(F_IapProductStatusLegacy);
 
 // Registers the store builtins when a compiled program is installed (the runner has none).
 void InitIapLegacyFunctions();
+// The store family's registration, at its place within the service family; until a store exists
+// it registers the natively built game's store builtins.
+void InitIAPFunctions();
 // Forgets the store's data structures (they are not destroyed: the data-structure pools own them).
 void IapLegacy_Reset();

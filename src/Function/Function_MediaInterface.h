@@ -14,11 +14,16 @@ void Zuka_OnOsPause();
 // Once a step after input: the platform hook, queued achievement requests and the report of a
 // pending OS pause event.
 void Zuka_Step();
-// Runs the script calls other components queued, under their lock.
+// Runs the script calls platform code queued (Zuka_PostScriptCallback): a malformed entry is
+// dropped, a script's run-time error is reported and the next entry runs.
 void Zuka_RunQueuedCallbacks();
 // Registers the read-only builtin variables os_type, os_device, os_version, os_browser,
 // browser_width and browser_height.
 void Zuka_RegisterOsVariables();
+// Their names in that order, for tools that check names without registering (nullptr outside
+// 0..count-1).
+int32_t Zuka_OsVariableCount();
+const char* Zuka_OsVariableName(int32_t index);
 
 // Whether the user picked exactly this path in an open / save file dialog (case ignored).
 bool FileDialog_IsPickedOpenPath(const char* path);

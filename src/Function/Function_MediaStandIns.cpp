@@ -2,9 +2,4 @@
 // each definition moves to that library when it is built. The registrars register nothing.
 #include "Function/Function_MediaInterface.h"
 
-void Zuka_Shutdown() {}
-void Zuka_RunQueuedCallbacks() {}
-
 void InitD3DFunctions() {}
-
-void Zuka_RegisterOsVariables() {}

@@ -1,10 +1,11 @@
 // Registration of the "Misc.." family in its fixed order, each builtin with its argument count
-// (-1: any number). The external calls and the window, program and clipboard builtins take their
-// places in this order as they are built; the dates come last.
+// (-1: any number). The external calls take their place after the events once they are built; the
+// dates come last.
 #include "Code/Code_Function.h"
 #include "Function/Function_Date.h"
 #include "Function/Function_Misc.h"
 #include "Function/Function_DataInterface.h"
+#include "Function/Zuka_Host.h"
 
 namespace {
 
@@ -20,9 +21,13 @@ constexpr MiscBuiltin kMiscBuiltins[] = {
     {"event_perform", F_EventPerform, 2},
     {"event_user", F_EventUser, 1},
     {"event_perform_object", F_EventPerformObject, 3},
-    // Debug output.
+    // The window and its device, debug output, the program's priority and title.
+    {"window_handle", F_WindowHandle, 0},
+    {"window_device", F_WindowDevice, 0},
     {"show_debug_message", F_ShowDebugMessage, 1},
     {"show_debug_overlay", F_ShowDebugOverlay, 1},
+    {"set_program_priority", F_SetProgramPriority, 1},
+    {"set_application_title", F_SetApplicationTitle, 1},
     // Variables by name.
     {"variable_global_exists", F_VariableGlobalExists, 1},
     {"variable_global_get", F_VariableGlobalGet, 1},
@@ -38,6 +43,10 @@ constexpr MiscBuiltin kMiscBuiltins[] = {
     {"variable_local_set", F_VariableLocalSet, 2},
     {"variable_local_array_set", F_VariableLocalArraySet, 3},
     {"variable_local_array2_set", F_VariableLocalArray2Set, 4},
+    // The clipboard.
+    {"clipboard_has_text", F_ClipboardHasText, 0},
+    {"clipboard_set_text", F_ClipboardSetText, 1},
+    {"clipboard_get_text", F_ClipboardGetText, 0},
     // Dates.
     {"date_current_datetime", F_DateCurrentDatetime, 0},
     {"date_current_date", F_DateCurrentDate, 0},

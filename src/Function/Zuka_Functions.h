@@ -1,5 +1,5 @@
-// Builtins of the "Zuka.." service family that are built: virtual keys (Zuka_FunctionsVirtualKey.cpp),
-// the GUI size and device mouse mapping (Zuka_FunctionsGui.cpp) and the timer (Zuka_FunctionsTimer.cpp).
+// The virtual key (Zuka_FunctionsVirtualKey.cpp), GUI size and device mouse mapping
+// (Zuka_FunctionsGui.cpp) and timer (Zuka_FunctionsTimer.cpp) builtins of the "Zuka.." family.
 #pragma once
 
 #include "Function/Function_Args.h"

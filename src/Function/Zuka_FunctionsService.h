@@ -45,6 +45,22 @@ FUNCTION_BUILTIN(F_ApplicationSurfaceDrawEnable);
 FUNCTION_BUILTIN(F_ApplicationGetPosition);
 // "player_run" (2): ends the run at the end of the frame and runs the other game file.
 FUNCTION_BUILTIN(F_PlayerRun);
+// "cvl_release_mode" (1): release mode on for an argument above 0.5; the result is 0.
+FUNCTION_BUILTIN(F_CvlReleaseMode);
+
+// Installs the checked (true) or the quiet (false) grid and vertex builtins.
+void CVL_SetReleaseMode(bool checked);
+
+// Queues a call of script `script` with `argc` arguments (a string as itself, any other value as
+// its real) for the next asynchronous pass, where it runs with no self or other instance. For
+// platform code, from any thread.
+void Zuka_PostScriptCallback(int32_t script, int32_t argc, const ScriptValue* args);
+// Appends one raw value to that queue, as another platform's code could; for tests of damaged
+// entries.
+void Zuka_EnqueueCallbackValue(const ScriptValue* value);
+
+// The platform number of the debugger's game description: 0.
+double Zuka_GetPlatformId();
 
 // The OS pause event. Zuka_OnOsPause (Function_MediaInterface.h) marks one pending; the per-step
 // report turns it into the step os_is_paused reads 1 in ("Pause event has been registered for

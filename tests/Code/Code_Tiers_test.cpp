@@ -87,7 +87,7 @@ const TierCase kTierCases[] = {
      "", "", "x=4294967294 "},
     // Mended: a switch on a truth value or a 64-bit integer with a 64-bit case failed with
     // "Invalid comparison type" on the machine.
-    {"SwitchOnATruthValue", "v = 1.5; r = 0; switch (v > 1) { case 2147483648: r = 1; break; case 1: r = 3; } "
+    {"SwitchOnATruthValue", "var v; v = 1.5; r = 0; switch (v > 1) { case 2147483648: r = 1; break; case 1: r = 3; } "
                             "q = 0; switch (5000000000) { case 5000000000: q = 1; }", "", "", "r=3 q=1 "},
     // Mended: the machine took an index below 0 or past 31999 into the packed index, where -1
     // names the whole variable and a column out of range reaches into another row; each index

@@ -74,11 +74,12 @@ TEST_F(RunnerFileSettingsTest, SettingsCommandLineEnvironmentAndDates)
 
     EXPECT_EQ(FolderContents(m_dir + "/game"), gameFolder);
     EXPECT_EQ(ReadWhole(m_dir + "/game/settings.ini"), shipped);
-    // Only the INI was written, in the save folder.
+    // Only the INI was written, in the save folder, beside the runner's achievement cache.
     std::vector<std::string> written;
     for (const auto& [path, bytes] : FolderContents(m_dir + "/data"))
         written.push_back(path);
-    EXPECT_EQ(written, (std::vector<std::string>{"file_settings", "file_settings/settings.ini"}));
+    EXPECT_EQ(written, (std::vector<std::string>{"file_settings", "file_settings/playerachievementcache.dat",
+                                                 "file_settings/settings.ini"}));
     EXPECT_TRUE(fs::is_empty(outside.Path()));
     for (const char* stray : {"escape.ini", "back.ini", "..\\back.ini", "abs.ini"})
         EXPECT_FALSE(fs::exists(m_dir + "/" + stray)) << stray;

@@ -70,11 +70,11 @@ struct DateCase {
     double est;  // the answer under US Eastern time
 };
 
-// The dates close the family, after the variable builtins.
+// The dates close the family, after the clipboard builtins.
 TEST_F(DateTest, RegistersTheDatesLastInTheirOrder)
 {
     const RegisteredBuiltin rows[] = {
-        {"variable_local_array2_set", 4},
+        {"clipboard_get_text", 0},
         {"date_current_datetime", 0},
         {"date_current_date", 0},
         {"date_current_time", 0},

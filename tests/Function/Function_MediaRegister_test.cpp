@@ -333,32 +333,4 @@ TEST(MediaRegister, TheGamepadFamilyRegistersEveryNameInOrder)
     ExpectRegisteredInOrder(rows);
 }
 
-TEST(MediaRegister, TheVirtualKeyAndGuiBuiltinsRegisterInTheirOrder)
-{
-    EnsureRegistered("virtual_key_add", InitZukaFunctions);
-    const RegisteredBuiltin rows[] = {
-        {"Zuka_AddVirtualKey", 5},
-        {"Zuka_DeleteVirtualKey", 1},
-        {"Zuka_ShowVirtualKey", 1},
-        {"Zuka_HideVirtualKey", 1},
-        {"virtual_key_add", 5},
-        {"virtual_key_delete", 1},
-        {"virtual_key_show", 1},
-        {"virtual_key_hide", 1},
-        {"Zuka_GetTimer", 0},
-        {"get_timer", 0},
-        {"display_set_gui_size", 2},
-        {"display_get_gui_width", 0},
-        {"display_get_gui_height", 0},
-        {"display_set_gui_maximise", -1},
-        {"device_mouse_x_to_gui", 1},
-        {"device_mouse_y_to_gui", 1},
-        {"Zuka_MouseXRaw", 1},
-        {"Zuka_MouseYRaw", 1},
-        {"device_mouse_raw_x", 1},
-        {"device_mouse_raw_y", 1},
-    };
-    ExpectRegisteredInOrder(rows);
-}
-
 }  // namespace

@@ -76,8 +76,12 @@ TEST_F(MiscDebugTest, TheMiscFamilyRegistersEveryBuiltNameInOrder)
         {"event_perform", 2},
         {"event_user", 1},
         {"event_perform_object", 3},
+        {"window_handle", 0},
+        {"window_device", 0},
         {"show_debug_message", 1},
         {"show_debug_overlay", 1},
+        {"set_program_priority", 1},
+        {"set_application_title", 1},
         {"variable_global_exists", 1},
         {"variable_global_get", 1},
         {"variable_global_array_get", 2},
@@ -92,6 +96,10 @@ TEST_F(MiscDebugTest, TheMiscFamilyRegistersEveryBuiltNameInOrder)
         {"variable_local_set", 2},
         {"variable_local_array_set", 3},
         {"variable_local_array2_set", 4},
+        {"clipboard_has_text", 0},
+        {"clipboard_set_text", 1},
+        {"clipboard_get_text", 0},
+        {"date_current_datetime", 0},
     };
     int32_t first = -1;
     ASSERT_TRUE(Code_Function_Find("event_inherited", &first));

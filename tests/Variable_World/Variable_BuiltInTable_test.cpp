@@ -214,6 +214,12 @@ const char* const kGameRows[] = {
     "error_occurred",
     "error_last",
     "application_surface*",
+    "os_type*",
+    "os_device*",
+    "os_version*",
+    "os_browser*",
+    "browser_width*",
+    "browser_height*",
 };
 
 TEST(BuiltinVariableTable, HoldsEveryRowInRegistrationOrderWithItsReadOnlyFlag)

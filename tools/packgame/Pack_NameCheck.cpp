@@ -9,6 +9,7 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Tree.h"
 #include "Code/Code_Variable.h"
+#include "Function/Function_MediaInterface.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "packgame/Pack_Context.h"
 
@@ -16,14 +17,23 @@ namespace packgame {
 
 namespace {
 
-// The names of the builtin variables, from the registration's list: the compile does not register
-// the table, and the check leaves it as it is.
+// The names of the builtin variables, from the registration's lists (the instance and game
+// variables, then the operating system's): the compile does not register the table, and the check
+// leaves it as it is.
+std::vector<const char*> BuiltinVariableNameList()
+{
+    std::vector<const char*> names;
+    for (int32_t i = 0; i < Variable_BuiltInNameCount(); ++i)
+        names.push_back(Variable_BuiltInNameAt(i));
+    for (int32_t i = 0; i < Zuka_OsVariableCount(); ++i)
+        names.push_back(Zuka_OsVariableName(i));
+    return names;
+}
+
 std::set<std::string> BuiltinVariableNames()
 {
-    std::set<std::string> names;
-    for (int32_t i = 0; i < Variable_BuiltInNameCount(); ++i)
-        names.insert(Variable_BuiltInNameAt(i));
-    return names;
+    const std::vector<const char*> list = BuiltinVariableNameList();
+    return std::set<std::string>(list.begin(), list.end());
 }
 
 struct SRead {
@@ -144,8 +154,8 @@ std::vector<std::string> DefinedNames(const CPackContext& ctx, const SNameUses& 
         if (Code_Constant_NameAt(i) != nullptr)
             names.emplace_back(Code_Constant_NameAt(i));
     }
-    for (int32_t i = 0; i < Variable_BuiltInNameCount(); ++i)
-        names.emplace_back(Variable_BuiltInNameAt(i));
+    for (const char* name : BuiltinVariableNameList())
+        names.emplace_back(name);
     return names;
 }
 
