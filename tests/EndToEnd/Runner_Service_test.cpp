@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -294,21 +295,26 @@ TEST_F(RunnerServiceTest, AssigningOsBrowserIsAnError)
     }
 }
 
-// url_open hands a web address, unchanged and as one argument, to the first xdg-open on PATH (here
-// a recorder); a local file, a program, a script address, a Windows path and an option start
-// nothing and are named on the debug console; a number is an error the game goes on after.
-TEST_F(RunnerServiceTest, UrlOpenStartsTheOpenerForAWebAddressOnly)
+// url_open and its ext and full forms hand a web or mail address, unchanged and as the one
+// argument, to the first xdg-open on PATH (here a recorder writing a file a call), never through a
+// shell (an "id" on PATH would record its run); a local file, a program, a script address, a
+// Windows path and an option start nothing and are named on the debug console; a number is an
+// error the game goes on after.
+TEST_F(RunnerServiceTest, UrlOpenStartsTheOpenerForWebAndMailAddressesOnly)
 {
     const std::string bin = m_dir + "/bin";
-    const std::string record = m_dir + "/opened.txt";
+    const std::string calls = m_dir + "/opened";
     std::filesystem::create_directories(bin);
-    {
-        std::ofstream opener(bin + "/xdg-open");
-        opener << "#!/bin/sh\n"
-                  "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> " << ShellQuote(record) << "; done\n"
-                  "printf '%s\\n' '-- end of call --' >> " << ShellQuote(record) << "\n";
-    }
-    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(calls);
+    const auto writeProgram = [&](const char* name, const std::string& body) {
+        std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
+        std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+    };
+    const std::string call = ShellQuote(calls) + "/call.$$";
+    writeProgram("xdg-open", "printf '%s\\n' \"$#\" > " + call + ".part\n"
+                             "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> " + call + ".part; done\n"
+                             "mv " + call + ".part " + call + "\n");
+    writeProgram("id", "touch " + ShellQuote(m_dir + "/id-ran") + "\n");
     const char* path = std::getenv("PATH");
     m_environment.push_back({"PATH", bin + ":" + (path != nullptr ? path : "/usr/bin:/bin")});
 
@@ -319,13 +325,21 @@ TEST_F(RunnerServiceTest, UrlOpenStartsTheOpenerForAWebAddressOnly)
     EXPECT_NE(messages.find("url_open(5): 1 1\n"), std::string::npos) << messages;
     EXPECT_NE(messages.find("done\n"), std::string::npos) << messages;
 
-    // The opener runs on its own: wait for its call to be written, then a little for any other.
-    const std::string expected = "https://example.com/a b?q=1&r=$(id)\n-- end of call --\n";
+    // The openers run on their own: wait for the three calls, then a little for any other.
+    const auto recorded = [&] {
+        std::multiset<std::string> texts;
+        for (const auto& entry : std::filesystem::directory_iterator(calls))
+            if (entry.path().extension() != ".part")
+                texts.insert(ReadWhole(entry.path().string()));
+        return texts;
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadWhole(record).size() < expected.size() && std::chrono::steady_clock::now() < deadline)
+    while (recorded().size() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(ReadWhole(record), expected);
+    EXPECT_EQ(recorded(), (std::multiset<std::string>{"1\nhttps://example.com/a b?q=1&r=$(id)\n",
+                                                      "1\nmailto:player@example.com\n", "1\nHTTP://EXAMPLE.ORG/\n"}));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/id-ran"));
 
     const std::string console = DebugLog();
     for (const char* refused : {"file:///etc/passwd", "FILE:/x", "/bin/sh", "javascript:alert(1)", "C:\\x.exe", "-h"})
