@@ -1,8 +1,8 @@
 // The service builtins in packed games run by the runner: a never-called script that calls every
 // builtin of the service family, the host, push and Windows 8 builtins packs cleanly; a game
 // prints the digests, Base64 texts, platform answers and non-fatal errors the test checks line by
-// line; os_browser cannot be assigned; url_open starts the desktop's opener for a web address
-// only; the language and region come from the locale variables.
+// line; os_browser cannot be assigned; url_open starts the desktop's opener for web and mail
+// addresses only; the language and region come from the locale variables.
 #include <gtest/gtest.h>
 
 #include <sys/utsname.h>
