@@ -2,7 +2,8 @@
 // builtin of the service family, the host, push and Windows 8 builtins packs cleanly; a game
 // prints the digests, Base64 texts, platform answers and non-fatal errors the test checks line by
 // line; os_browser cannot be assigned; url_open starts the desktop's opener for web and mail
-// addresses only; the language and region come from the locale variables.
+// addresses only; the language and region come from the locale variables; the achievement cache
+// keeps its whole records across a run.
 #include <gtest/gtest.h>
 
 #include <sys/utsname.h>
@@ -370,6 +371,41 @@ TEST_F(RunnerServiceTest, LanguageAndRegionComeFromTheLocaleVariables)
         m_environment = {{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
         EXPECT_EQ(RunToEnd(game, {}), 0) << ReadWhole(m_dir + "/out.txt");
         EXPECT_EQ(Messages(), std::string(c.answer) + "\n");
+    }
+}
+
+// The achievement cache of the save folder outlives the run: whole records are kept as they
+// were and a cut last record is dropped; a run that found no cache leaves an empty one. Without an
+// achievement service a post adds nothing to it.
+TEST_F(RunnerServiceTest, TheAchievementCacheKeepsItsWholeRecordsAcrossARun)
+{
+    const std::string game = PackFixture("service_cache", "cache.win");
+    ASSERT_FALSE(game.empty());
+    const std::string cache = m_dir + "/data/service_cache/playerachievementcache.dat";
+    // Kind, zero-terminated name and value, four-byte words in little-endian order.
+    const std::string twoRecords = std::string("\x01\0\0\0" "a\0" "\x0a\0\0\0", 10) +
+                                   std::string("\x02\0\0\0" "bb\0" "\0\0\0\x3f", 11);
+    const struct {
+        const char* what;
+        bool stored;  // a cache is there before the run
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"two records and a cut third", true, twoRecords + std::string("\x03\0\0\0" "cc", 6), twoRecords},
+        {"two records", true, twoRecords, twoRecords},
+        {"no cache", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_dir + "/data");
+        if (c.stored) {
+            std::filesystem::create_directories(m_dir + "/data/service_cache");
+            std::ofstream(cache, std::ios::binary) << c.before;
+        }
+        EXPECT_EQ(RunToEnd(game, {}), 0) << ReadWhole(m_dir + "/out.txt");
+        EXPECT_EQ(Messages(), "available 0\n");
+        ASSERT_TRUE(std::filesystem::exists(cache));
+        EXPECT_EQ(ReadWhole(cache), c.after);
     }
 }
 
