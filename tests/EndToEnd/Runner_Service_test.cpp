@@ -3,7 +3,7 @@
 // prints the digests, Base64 texts, platform answers and non-fatal errors the test checks line by
 // line; os_browser cannot be assigned; url_open starts the desktop's opener for web and mail
 // addresses only; the language and region come from the locale variables; the achievement cache
-// keeps its whole records across a run.
+// keeps its whole records across a run; player_run switches to a game whose path holds a blank.
 #include <gtest/gtest.h>
 
 #include <sys/utsname.h>
@@ -407,6 +407,24 @@ TEST_F(RunnerServiceTest, TheAchievementCacheKeepsItsWholeRecordsAcrossARun)
         ASSERT_TRUE(std::filesystem::exists(cache));
         EXPECT_EQ(ReadWhole(cache), c.after);
     }
+}
+
+// player_run switches to another game file of the game's folder, both paths holding blanks: the
+// running game's frame ends, the next cycle starts the other game with both full paths quoted on
+// its command line (the running game as the one to return to), and the other game's lines follow.
+TEST_F(RunnerServiceTest, PlayerRunSwitchesToAGameWhosePathHoldsABlank)
+{
+    const std::string folder = m_dir + "/my games";
+    std::filesystem::create_directories(folder);
+    const std::string first = PackFixture("service_run_a", "my games/first game.win");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(PackFixture("service_run_b", "my games/other game.win").empty());
+    EXPECT_EQ(RunToEnd(first, {}), 0) << ReadWhole(m_dir + "/out.txt");
+    EXPECT_EQ(Messages(), "first game switches\nfirst game ends its frame\nother game runs\n");
+    const std::string console = DebugLog();
+    EXPECT_EQ(Count(console, "-game \"" + folder + "/other game.win\" -exit \"" + folder + "/first game.win\"\n"), 1u)
+        << console;
+    EXPECT_EQ(Count(console, "RunnerLoadGame: " + folder + "/other game.win\n"), 1u) << console;
 }
 
 }  // namespace
