@@ -1,27 +1,22 @@
 // The service builtins in packed games run by the runner: a never-called script that calls every
 // builtin of the service family, the host, push and Windows 8 builtins packs cleanly; a game
 // prints the digests, Base64 texts, platform answers and non-fatal errors the test checks line by
-// line; os_browser cannot be assigned; url_open starts the desktop's opener for web and mail
-// addresses only; the language and region come from the locale variables; the achievement cache
-// keeps its whole records across a run; player_run switches to a game whose path holds a blank.
+// line; os_browser cannot be assigned. The host's services: Runner_ServiceHost_test.cpp.
 #include <gtest/gtest.h>
 
 #include <sys/utsname.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Code/Code_Function.h"
 #include "EndToEnd/EndToEnd_Run.h"
-#include "EndToEnd/RunnerProcessSupport.h"
+#include "EndToEnd/RunnerServiceSupport.h"
 #include "Function/Function_DataInterface.h"
 #include "Function/Function_IapLegacy.h"
 #include "Function/Function_MediaInterface.h"
@@ -126,28 +121,6 @@ std::string ExpectedOsVersion()
     return std::to_string(major * 65536 + minor);
 }
 
-class RunnerServiceTest : public RunnerRunGameTest {
-protected:
-    // Runs the game with "-output messages.txt", "-noerrors" (errors that are not fatal let the
-    // game go on) and the switches given until it ends by itself; its exit code. No run may crash
-    // or draw a sanitizer report.
-    int RunToEnd(const std::string& game, std::vector<std::string> switches)
-    {
-        std::filesystem::remove(m_dir + "/messages.txt");
-        std::filesystem::remove(m_dir + "/debug.log");
-        switches.insert(switches.end(), {"-noerrors", "-output", "messages.txt"});
-        const pid_t pid = Start(game, switches);
-        EXPECT_GT(pid, 0);
-        const int exitCode = pid > 0 ? WaitForExit(pid) : -1;
-        const std::string out = ReadWhole(m_dir + "/out.txt");
-        for (const char* failure : {"Sanitizer", "runtime error", "Unhandled Exception"})
-            EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
-        return exitCode;
-    }
-
-    std::string Messages() const { return ReadWhole(m_dir + "/messages.txt"); }
-    std::string DebugLog() const { return ReadWhole(m_dir + "/debug.log"); }
-};
 
 // Packing checks every call's name and count; the script calls exactly the registered builtins
 // of these families, in their registration order, so one added later without a call fails here.
@@ -294,137 +267,6 @@ TEST_F(RunnerServiceTest, AssigningOsBrowserIsAnError)
         EXPECT_EQ(messages.find("os_browser assigned"), std::string::npos) << messages;
         EXPECT_EQ(messages.find("step\n") != std::string::npos, c.stepRuns) << messages;
     }
-}
-
-// url_open and its ext and full forms hand a web or mail address, unchanged and as the one
-// argument, to the first xdg-open on PATH (here a recorder writing a file a call), never through a
-// shell (an "id" on PATH would record its run); a local file, a program, a script address, a
-// Windows path and an option start nothing and are named on the debug console; a number is an
-// error the game goes on after.
-TEST_F(RunnerServiceTest, UrlOpenStartsTheOpenerForWebAndMailAddressesOnly)
-{
-    const std::string bin = m_dir + "/bin";
-    const std::string calls = m_dir + "/opened";
-    std::filesystem::create_directories(bin);
-    std::filesystem::create_directories(calls);
-    const auto writeProgram = [&](const char* name, const std::string& body) {
-        std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
-        std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
-    };
-    const std::string call = ShellQuote(calls) + "/call.$$";
-    writeProgram("xdg-open", "printf '%s\\n' \"$#\" > " + call + ".part\n"
-                             "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> " + call + ".part; done\n"
-                             "mv " + call + ".part " + call + "\n");
-    writeProgram("id", "touch " + ShellQuote(m_dir + "/id-ran") + "\n");
-    const char* path = std::getenv("PATH");
-    m_environment.push_back({"PATH", bin + ":" + (path != nullptr ? path : "/usr/bin:/bin")});
-
-    const std::string game = PackFixture("service_url", "url.win");
-    ASSERT_FALSE(game.empty());
-    EXPECT_EQ(RunToEnd(game, {}), 0) << ReadWhole(m_dir + "/out.txt");
-    const std::string messages = Messages();
-    EXPECT_NE(messages.find("url_open(5): 1 1\n"), std::string::npos) << messages;
-    EXPECT_NE(messages.find("done\n"), std::string::npos) << messages;
-
-    // The openers run on their own: wait for the three calls, then a little for any other.
-    const auto recorded = [&] {
-        std::multiset<std::string> texts;
-        for (const auto& entry : std::filesystem::directory_iterator(calls))
-            if (entry.path().extension() != ".part")
-                texts.insert(ReadWhole(entry.path().string()));
-        return texts;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (recorded().size() < 3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(recorded(), (std::multiset<std::string>{"1\nhttps://example.com/a b?q=1&r=$(id)\n",
-                                                      "1\nmailto:player@example.com\n", "1\nHTTP://EXAMPLE.ORG/\n"}));
-    EXPECT_FALSE(std::filesystem::exists(m_dir + "/id-ran"));
-
-    const std::string console = DebugLog();
-    for (const char* refused : {"file:///etc/passwd", "FILE:/x", "/bin/sh", "javascript:alert(1)", "C:\\x.exe", "-h"})
-        EXPECT_EQ(Count(console, std::string("url_open: refused ") + refused + "\n"), 1u) << refused << "\n" << console;
-    EXPECT_EQ(Count(console, "url_open: refused"), 6u) << console;
-    EXPECT_EQ(console.find("could not be started"), std::string::npos) << console;
-}
-
-// The language and region come from the first set one of LC_ALL, LC_MESSAGES and LANG, whether
-// or not that locale is installed.
-TEST_F(RunnerServiceTest, LanguageAndRegionComeFromTheLocaleVariables)
-{
-    const std::string game = PackFixture("service_locale", "locale.win");
-    ASSERT_FALSE(game.empty());
-    const struct {
-        const char* all;
-        const char* messages;
-        const char* lang;
-        const char* answer;
-    } cases[] = {
-        {"da_DK.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", "language [da] region [DK]"},
-        {"C", "fr_FR.UTF-8", "de_DE.UTF-8", "language [--] region []"},
-        {"", "pt_br@latin", "de_DE.UTF-8", "language [pt] region [BR]"},
-        {"", "", "xx_YY.UTF-8", "language [--] region [YY]"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        m_environment = {{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
-        EXPECT_EQ(RunToEnd(game, {}), 0) << ReadWhole(m_dir + "/out.txt");
-        EXPECT_EQ(Messages(), std::string(c.answer) + "\n");
-    }
-}
-
-// The achievement cache of the save folder outlives the run: whole records are kept as they
-// were and a cut last record is dropped; a run that found no cache leaves an empty one. Without an
-// achievement service a post adds nothing to it.
-TEST_F(RunnerServiceTest, TheAchievementCacheKeepsItsWholeRecordsAcrossARun)
-{
-    const std::string game = PackFixture("service_cache", "cache.win");
-    ASSERT_FALSE(game.empty());
-    const std::string cache = m_dir + "/data/service_cache/playerachievementcache.dat";
-    // Kind, zero-terminated name and value, four-byte words in little-endian order.
-    const std::string twoRecords = std::string("\x01\0\0\0" "a\0" "\x0a\0\0\0", 10) +
-                                   std::string("\x02\0\0\0" "bb\0" "\0\0\0\x3f", 11);
-    const struct {
-        const char* what;
-        bool stored;  // a cache is there before the run
-        std::string before;
-        std::string after;
-    } cases[] = {
-        {"two records and a cut third", true, twoRecords + std::string("\x03\0\0\0" "cc", 6), twoRecords},
-        {"two records", true, twoRecords, twoRecords},
-        {"no cache", false, "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(m_dir + "/data");
-        if (c.stored) {
-            std::filesystem::create_directories(m_dir + "/data/service_cache");
-            std::ofstream(cache, std::ios::binary) << c.before;
-        }
-        EXPECT_EQ(RunToEnd(game, {}), 0) << ReadWhole(m_dir + "/out.txt");
-        EXPECT_EQ(Messages(), "available 0\n");
-        ASSERT_TRUE(std::filesystem::exists(cache));
-        EXPECT_EQ(ReadWhole(cache), c.after);
-    }
-}
-
-// player_run switches to another game file of the game's folder, both paths holding blanks: the
-// running game's frame ends, the next cycle starts the other game with both full paths quoted on
-// its command line (the running game as the one to return to), and the other game's lines follow.
-TEST_F(RunnerServiceTest, PlayerRunSwitchesToAGameWhosePathHoldsABlank)
-{
-    const std::string folder = m_dir + "/my games";
-    std::filesystem::create_directories(folder);
-    const std::string first = PackFixture("service_run_a", "my games/first game.win");
-    ASSERT_FALSE(first.empty());
-    ASSERT_FALSE(PackFixture("service_run_b", "my games/other game.win").empty());
-    EXPECT_EQ(RunToEnd(first, {}), 0) << ReadWhole(m_dir + "/out.txt");
-    EXPECT_EQ(Messages(), "first game switches\nfirst game ends its frame\nother game runs\n");
-    const std::string console = DebugLog();
-    EXPECT_EQ(Count(console, "-game \"" + folder + "/other game.win\" -exit \"" + folder + "/first game.win\"\n"), 1u)
-        << console;
-    EXPECT_EQ(Count(console, "RunnerLoadGame: " + folder + "/other game.win\n"), 1u) << console;
 }
 
 }  // namespace
