@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EndToEnd/RunnerProcessSupport.h"
@@ -15,11 +16,23 @@ protected:
     // or draw a sanitizer report.
     int RunToEnd(const std::string& game, std::vector<std::string> switches)
     {
+        return WaitForEnd(StartRun(game, std::move(switches)));
+    }
+
+    // RunToEnd in two halves: the start, answering the runner's process id ...
+    pid_t StartRun(const std::string& game, std::vector<std::string> switches)
+    {
         std::filesystem::remove(m_dir + "/messages.txt");
         std::filesystem::remove(m_dir + "/debug.log");
         switches.insert(switches.end(), {"-noerrors", "-output", "messages.txt"});
         const pid_t pid = Start(game, switches);
         EXPECT_GT(pid, 0);
+        return pid;
+    }
+
+    // ... and the wait for its end: its exit code.
+    int WaitForEnd(pid_t pid)
+    {
         const int exitCode = pid > 0 ? WaitForExit(pid) : -1;
         const std::string out = ReadWhole(m_dir + "/out.txt");
         for (const char* failure : {"Sanitizer", "runtime error", "Unhandled Exception"})

@@ -23,11 +23,28 @@
 
 namespace {
 
+// The children of a running process that ended and were not reaped (zombies).
+int ZombieChildren(pid_t pid)
+{
+    int zombies = 0;
+    const std::string process = "/proc/" + std::to_string(pid);
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(process + "/task", error)) {
+        std::istringstream children(ReadWhole(task.path().string() + "/children"));
+        for (pid_t child = 0; children >> child;) {
+            const std::string stat = ReadWhole("/proc/" + std::to_string(child) + "/stat");
+            const size_t name = stat.rfind(')');
+            zombies += name != std::string::npos && stat.compare(name, 3, ") Z") == 0 ? 1 : 0;
+        }
+    }
+    return zombies;
+}
+
 // url_open and its ext and full forms hand a web or mail address, unchanged and as the one
 // argument, to the first xdg-open on PATH (here a recorder writing a file a call), never through a
 // shell (an "id" on PATH would record its run); a local file, a program, a script address, a
 // Windows path and an option start nothing and are named on the debug console; a number is an
-// error the game goes on after.
+// error the game goes on after. The runner reaps each opener once it ends.
 TEST_F(RunnerServiceTest, UrlOpenStartsTheOpenerForWebAndMailAddressesOnly)
 {
     const std::string bin = m_dir + "/bin";
@@ -48,10 +65,9 @@ TEST_F(RunnerServiceTest, UrlOpenStartsTheOpenerForWebAndMailAddressesOnly)
 
     const std::string game = PackFixture("service_url", "url.win");
     ASSERT_FALSE(game.empty());
-    EXPECT_EQ(RunToEnd(game, {}), 0) << ReadWhole(m_dir + "/out.txt");
-    const std::string messages = Messages();
-    EXPECT_NE(messages.find("url_open(5): 1 1\n"), std::string::npos) << messages;
-    EXPECT_NE(messages.find("done\n"), std::string::npos) << messages;
+    const pid_t pid = StartRun(game, {});
+    int status = 0;
+    const bool running = WaitForLine(pid, "url_open(5): ", &status, "messages.txt");
 
     // The openers run on their own: wait for the three calls, then a little for any other.
     const auto recorded = [&] {
@@ -61,13 +77,25 @@ TEST_F(RunnerServiceTest, UrlOpenStartsTheOpenerForWebAndMailAddressesOnly)
                 texts.insert(ReadWhole(entry.path().string()));
         return texts;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (recorded().size() < 3 && std::chrono::steady_clock::now() < deadline)
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (running && recorded().size() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The runner reaps its ended openers while the game goes on.
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (running && ZombieChildren(pid) > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int zombies = running ? ZombieChildren(pid) : -1;
+    std::ofstream(m_dir + "/data/service_url/stop.txt") << "";
+    EXPECT_EQ(running ? WaitForEnd(pid) : -1, 0) << ReadWhole(m_dir + "/out.txt");
+    ASSERT_TRUE(running) << ReadWhole(m_dir + "/out.txt");
+    EXPECT_EQ(zombies, 0);
     EXPECT_EQ(recorded(), (std::multiset<std::string>{"1\nhttps://example.com/a b?q=1&r=$(id)\n",
                                                       "1\nmailto:player@example.com\n", "1\nHTTP://EXAMPLE.ORG/\n"}));
     EXPECT_FALSE(std::filesystem::exists(m_dir + "/id-ran"));
+    const std::string messages = Messages();
+    EXPECT_NE(messages.find("url_open(5): 1 1\n"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("done\n"), std::string::npos) << messages;
 
     const std::string console = DebugLog();
     for (const char* refused : {"file:///etc/passwd", "FILE:/x", "/bin/sh", "javascript:alert(1)", "C:\\x.exe", "-h"})
