@@ -86,6 +86,7 @@ TEST_F(RunnerServiceTest, UrlOpenStartsTheOpenerForWebAndMailAddressesOnly)
     while (running && ZombieChildren(pid) > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const int zombies = running ? ZombieChildren(pid) : -1;
+    std::filesystem::create_directories(m_dir + "/data/service_url");
     std::ofstream(m_dir + "/data/service_url/stop.txt") << "";
     EXPECT_EQ(running ? WaitForEnd(pid) : -1, 0) << ReadWhole(m_dir + "/out.txt");
     ASSERT_TRUE(running) << ReadWhole(m_dir + "/out.txt");
