@@ -1,8 +1,7 @@
 // The host's services in packed games run by the runner: url_open starts the desktop's opener
 // for web and mail addresses only; the language and region come from the locale variables; the
-// achievement cache keeps its whole records across a run; player_run switches to a game whose
-// path holds a blank; the clipboard gives back a UTF-8 text in a window and a low program
-// priority raises the main thread's nice.
+// clipboard gives back a UTF-8 text in a window and a low program priority raises the main
+// thread's nice. (The achievement cache and the game switch: Runner_ServiceRuns_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -128,59 +127,6 @@ TEST_F(RunnerServiceTest, LanguageAndRegionComeFromTheLocaleVariables)
         EXPECT_EQ(RunToEnd(game, {}), 0) << ReadWhole(m_dir + "/out.txt");
         EXPECT_EQ(Messages(), std::string(c.answer) + "\n");
     }
-}
-
-// The achievement cache of the save folder outlives the run: whole records are kept as they
-// were and a cut last record is dropped; a run that found no cache leaves an empty one. Without an
-// achievement service a post adds nothing to it.
-TEST_F(RunnerServiceTest, TheAchievementCacheKeepsItsWholeRecordsAcrossARun)
-{
-    const std::string game = PackFixture("service_cache", "cache.win");
-    ASSERT_FALSE(game.empty());
-    const std::string cache = m_dir + "/data/service_cache/playerachievementcache.dat";
-    // Kind, zero-terminated name and value, four-byte words in little-endian order.
-    const std::string twoRecords = std::string("\x01\0\0\0" "a\0" "\x0a\0\0\0", 10) +
-                                   std::string("\x02\0\0\0" "bb\0" "\0\0\0\x3f", 11);
-    const struct {
-        const char* what;
-        bool stored;  // a cache is there before the run
-        std::string before;
-        std::string after;
-    } cases[] = {
-        {"two records and a cut third", true, twoRecords + std::string("\x03\0\0\0" "cc", 6), twoRecords},
-        {"two records", true, twoRecords, twoRecords},
-        {"no cache", false, "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(m_dir + "/data");
-        if (c.stored) {
-            std::filesystem::create_directories(m_dir + "/data/service_cache");
-            std::ofstream(cache, std::ios::binary) << c.before;
-        }
-        EXPECT_EQ(RunToEnd(game, {}), 0) << ReadWhole(m_dir + "/out.txt");
-        EXPECT_EQ(Messages(), "available 0\n");
-        ASSERT_TRUE(std::filesystem::exists(cache));
-        EXPECT_EQ(ReadWhole(cache), c.after);
-    }
-}
-
-// player_run switches to another game file of the game's folder, both paths holding blanks: the
-// running game's frame ends, the next cycle starts the other game with both full paths quoted on
-// its command line (the running game as the one to return to), and the other game's lines follow.
-TEST_F(RunnerServiceTest, PlayerRunSwitchesToAGameWhosePathHoldsABlank)
-{
-    const std::string folder = m_dir + "/my games";
-    std::filesystem::create_directories(folder);
-    const std::string first = PackFixture("service_run_a", "my games/first game.win");
-    ASSERT_FALSE(first.empty());
-    ASSERT_FALSE(PackFixture("service_run_b", "my games/other game.win").empty());
-    EXPECT_EQ(RunToEnd(first, {}), 0) << ReadWhole(m_dir + "/out.txt");
-    EXPECT_EQ(Messages(), "first game switches\nfirst game ends its frame\nother game runs\n");
-    const std::string console = DebugLog();
-    EXPECT_EQ(Count(console, "-game \"" + folder + "/other game.win\" -exit \"" + folder + "/first game.win\"\n"), 1u)
-        << console;
-    EXPECT_EQ(Count(console, "RunnerLoadGame: " + folder + "/other game.win\n"), 1u) << console;
 }
 
 // In a real window (a virtual display) the clipboard gives back a UTF-8 text; a number sets
