@@ -81,3 +81,13 @@ bool ParticleData_Drawn(uint32_t flags, int64_t userData, uint32_t typeMask, int
 {
     return (flags == 0 || (flags & typeMask) != 0) && (category == 0 || userData == category);
 }
+
+void ParticleData_QuadCorners(CParticleVec p, float left, float top, float right, float bottom, float angle,
+                              CParticleVec (&out)[4])
+{
+    const CParticleVec corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    const bool turned = std::fabs(angle) >= 0.001f;
+    const float c = turned ? std::cos(angle) : 1, s = turned ? std::sin(angle) : 0;
+    for (int32_t k = 0; k < 4; ++k)
+        out[k] = p + ParticleVec_Rotate(corners[k], c, -s);
+}

@@ -30,3 +30,8 @@ uint32_t ParticleData_VertexColour(CParticleColour colour);
 // Whether a particle of these flags and user number is drawn for a type mask and category
 // (category 0: any; flags 0 are drawn whatever the mask).
 bool ParticleData_Drawn(uint32_t flags, int64_t userData, uint32_t typeMask, int64_t category);
+// The corners of a particle's quad at p, the rectangle (left, top) to (right, bottom) relative to
+// p: top-left, top-right, bottom-right, bottom-left, turned counter-clockwise on the screen (y
+// down) by angle radians unless |angle| < 0.001.
+void ParticleData_QuadCorners(CParticleVec p, float left, float top, float right, float bottom, float angle,
+                              CParticleVec (&out)[4]);

@@ -70,7 +70,12 @@ bool ParticleShape_Valid(const CParticleShape& shape)
     case EParticleShape::Box:
         return ParticleVec_Finite(shape.half) && shape.half.x > 0 && shape.half.y > 0;
     case EParticleShape::Polygon:
-        return shape.count >= 3;
+        if (shape.count < 3 || shape.count > kParticlePolygonMax)
+            return false;
+        for (int32_t i = 0; i < shape.count; ++i)
+            if (!ParticleVec_Finite(shape.points[i]))
+                return false;
+        return true;
     case EParticleShape::None:
         break;
     }
@@ -87,13 +92,15 @@ bool ParticleShape_Contains(const CParticleShape& shape, CParticleVec p, float t
     case EParticleShape::Box:
         return std::fabs(p.x) <= shape.half.x + tolerance && std::fabs(p.y) <= shape.half.y + tolerance;
     case EParticleShape::Polygon:
+        if (!ParticleShape_Valid(shape))
+            return false;
         for (int32_t i = 0; i < shape.count; ++i) {
             const CParticleVec a = shape.points[i];
             const CParticleVec edge = shape.points[(i + 1) % shape.count] - a;
             if (ParticleVec_Cross(edge, p - a) < -tolerance * ParticleVec_Length(edge))
                 return false;
         }
-        return shape.count >= 3;
+        return true;
     case EParticleShape::None:
         break;
     }
@@ -113,7 +120,7 @@ void ParticleShape_Bounds(const CParticleShape& shape, CParticleVec& lower, CPar
         return;
     case EParticleShape::Polygon:
         lower = upper = shape.points[0];
-        for (int32_t i = 1; i < shape.count; ++i) {
+        for (int32_t i = 1; i < std::min(shape.count, kParticlePolygonMax); ++i) {
             lower = {std::min(lower.x, shape.points[i].x), std::min(lower.y, shape.points[i].y)};
             upper = {std::max(upper.x, shape.points[i].x), std::max(upper.y, shape.points[i].y)};
         }

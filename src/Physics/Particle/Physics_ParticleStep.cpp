@@ -238,10 +238,12 @@ void CParticleSystem::Collide(float dt, const std::vector<CParticleCollider>& co
                 continue;
             const CParticleVec next = p + dt * m_vel[i];
             CParticleSurface surface;
-            if (!ParticleCollider_Surface(collider, p, next, surface) || surface.distance >= m_radius)
+            if (!ParticleCollider_Surface(collider, p, next, surface) || !(surface.distance < m_radius))
                 continue;
             // Put back on the surface one radius out, as a change of velocity this step.
             const CParticleVec push = ((m_radius - surface.distance) / dt) * surface.normal;
+            if (!ParticleVec_Finite(push))
+                continue;
             m_vel[i] += push;
             if (collider.dynamic && impulses)
                 impulses->push_back({collider.body, next, (-mass) * push});

@@ -106,3 +106,19 @@ TEST(PhysicsParticleData, ColoursAndDrawingSelection)
     EXPECT_TRUE(ParticleData_Drawn(kParticleViscous, 5, kParticlePowder | kParticleViscous, 5));
     EXPECT_FALSE(ParticleData_Drawn(kParticleViscous, 5, kParticleViscous, 6));
 }
+
+TEST(PhysicsParticleData, QuadCornersTurnCounterClockwiseOnTheScreen)
+{
+    CParticleVec out[4];
+    ParticleData_QuadCorners({100, 50}, -2, -1, 2, 1, 0.0005f, out);
+    EXPECT_FLOAT_EQ(out[0].x, 98);
+    EXPECT_FLOAT_EQ(out[0].y, 49);
+    EXPECT_FLOAT_EQ(out[2].x, 102);
+    EXPECT_FLOAT_EQ(out[2].y, 51);
+    // A quarter turn: the right edge's middle (2, 0) goes up the screen to (0, -2).
+    ParticleData_QuadCorners({0, 0}, 0, 0, 2, 1, static_cast<float>(M_PI / 2), out);
+    EXPECT_NEAR(out[1].x, 0, 1e-5f);
+    EXPECT_NEAR(out[1].y, -2, 1e-5f);
+    EXPECT_NEAR(out[3].x, 1, 1e-5f);
+    EXPECT_NEAR(out[3].y, 0, 1e-5f);
+}

@@ -75,6 +75,26 @@ TEST(PhysicsParticleSystem, MaximumBelowTheCountIsRefusedAndLimitsCreation)
     EXPECT_EQ(system.CreateParticle(CParticleDef{}), 12);
 }
 
+TEST(PhysicsParticleSystem, CapacityBoundsEveryCountWithoutAMaximum)
+{
+    // 1023 by 1023 lattice points, then single particles up to the capacity; nothing more fits.
+    CParticleSystem system = HalfMetre();
+    const float half = 511 * 0.75f;
+    const int32_t group = Block(system, 0, 0, half, half);
+    ASSERT_EQ(system.GroupCount(group), 1023 * 1023);
+    for (int32_t index = system.Count(); index < kParticleCapacity; ++index)
+        ASSERT_EQ(system.CreateParticle(CParticleDef{}), index);
+    ASSERT_EQ(system.Count(), kParticleCapacity);
+    EParticleResult why = EParticleResult::Ok;
+    EXPECT_EQ(system.CreateParticle(CParticleDef{}, &why), -1);
+    EXPECT_EQ(why, EParticleResult::Full);
+    EXPECT_EQ(Block(system, 0, 0, 1, 1), 1);
+    EXPECT_EQ(system.GroupCount(1), 0);
+    // A shape whose lattice alone is beyond the capacity is refused whole.
+    EXPECT_EQ(Block(system, 0, 0, 512 * 0.75f, 512 * 0.75f), -1);
+    EXPECT_EQ(system.Count(), kParticleCapacity);
+}
+
 TEST(PhysicsParticleSystem, HostileDefinitionsAreRefusedAndChangeNothing)
 {
     CParticleSystem system = HalfMetre();
@@ -109,6 +129,10 @@ TEST(PhysicsParticleSystem, HostileDefinitionsAreRefusedAndChangeNothing)
     add("NaN point", EParticleResult::BadShape,
         [&](CParticleGroupDef& d) { d.shape = ParticleShape_Polygon(nanPoint, 3); });
     add("huge box", EParticleResult::TooMany, [](CParticleGroupDef& d) { d.shape = ParticleShape_Box(1e6f, 1e6f); });
+    add("polygon of 9 points", EParticleResult::BadShape, [](CParticleGroupDef& d) {
+        d.shape.kind = EParticleShape::Polygon;
+        d.shape.count = 9;
+    });
     add("huge circle", EParticleResult::TooMany, [](CParticleGroupDef& d) { d.shape = ParticleShape_Circle(3e38f); });
     for (const Case& c : cases) {
         EParticleResult why = EParticleResult::Ok;
