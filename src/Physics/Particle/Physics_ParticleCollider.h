@@ -35,7 +35,7 @@ struct CParticleImpulse {
     CParticleVec impulse;
 };
 
-// Where a point lies against a collider: its signed distance from the surface (negative inside) and
+// Where a point lies against a valid collider: its signed distance from the surface (negative inside) and
 // the surface's outward normal nearest to it. `from` is where the point comes from this step: it
 // decides the side of an edge the point is on and so catches a point crossing it.
 struct CParticleSurface {

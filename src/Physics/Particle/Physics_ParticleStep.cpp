@@ -21,7 +21,7 @@ constexpr float kMaxTensile = 0.5f;
 constexpr float kSpringStrength = 0.25f;
 constexpr float kElasticStrength = 0.25f;
 constexpr float kSolidEjection = 0.25f;
-constexpr int32_t kColourMixShift = 2;  // each step a quarter of the difference moves across
+constexpr int32_t kColourMixShift = 2;  // each step both colours move a quarter of their difference
 
 void MixChannel(uint8_t& a, uint8_t& b)
 {
@@ -42,7 +42,8 @@ float LinkStrength(float strength)
 void CParticleSystem::Step(float dt, CParticleVec gravity, const std::vector<CParticleCollider>& colliders,
                            std::vector<CParticleImpulse>* impulses)
 {
-    if (!(dt > 0) || !std::isfinite(dt))
+    // A step so short that a diameter a step is no finite speed has nothing to do.
+    if (!(dt > 0) || !std::isfinite(dt) || !std::isfinite(2 * m_radius / dt))
         return;
     RemoveZombies();
     if (Count() == 0)
@@ -82,19 +83,17 @@ void CParticleSystem::ApplyPressure(float dt)
         m_weight[c.b] += c.weight;
     }
     // Pressure grows with the weight above rest, up to a limit; powder and tensile particles keep
-    // their own rules instead.
+    // their own rules instead. It is kept as the velocity it gives per unit of contact weight.
     const float criticalVelocity = 2 * m_radius / dt;
-    const float criticalPressure = m_density * criticalVelocity * criticalVelocity;
-    const float perWeight = kPressureStrength * criticalPressure;
-    const float most = kMaxPressure * criticalPressure;
+    const float perWeight = kPressureStrength * criticalVelocity;
+    const float most = kMaxPressure * criticalVelocity;
     m_pressure.resize(Count());
     for (int32_t i = 0; i < Count(); ++i) {
         const float h = perWeight * std::max(0.0f, m_weight[i] - kMinWeight);
         m_pressure[i] = (m_flags[i] & (kParticlePowder | kParticleTensile)) ? 0 : std::min(h, most);
     }
-    const float velocityPerPressure = dt / (m_density * 2 * m_radius);
     for (const CContact& c : m_contacts) {
-        const CParticleVec f = (velocityPerPressure * c.weight * (m_pressure[c.a] + m_pressure[c.b])) * c.normal;
+        const CParticleVec f = (c.weight * (m_pressure[c.a] + m_pressure[c.b])) * c.normal;
         m_vel[c.a] -= f;
         m_vel[c.b] += f;
     }

@@ -168,7 +168,7 @@ TEST(PhysicsParticleSystem, HostileStepsAndCollidersChangeNothingOrStayFinite)
     Block(system, 0, 0, 1.5f, 1.5f);
     const int32_t count = system.Count();
     const CParticleVec start = system.Position(0);
-    for (const float dt : {0.0f, -1.0f, kNaN, kInf})
+    for (const float dt : {0.0f, -1.0f, kNaN, kInf, 1e-45f})
         system.Step(dt, kGravity, {}, nullptr);
     EXPECT_EQ(system.Position(0).x, start.x);
     EXPECT_EQ(system.Position(0).y, start.y);
