@@ -6,6 +6,16 @@
 
 using namespace PhysicsParticleTest;
 
+namespace {
+
+// How far the second particle is right of the first.
+float Gap(const CParticleSystem& system)
+{
+    return system.Position(1).x - system.Position(0).x;
+}
+
+}  // namespace
+
 TEST(PhysicsParticleStep, ZombieParticleIsGoneAfterOneStep)
 {
     CParticleSystem system = HalfMetre();
@@ -134,21 +144,83 @@ TEST(PhysicsParticleStep, BehavioursKeepParticlesFiniteAndInTheBox)
     }
 }
 
-TEST(PhysicsParticleStep, ElasticBlockKeepsItsShapeBetterThanWater)
+TEST(PhysicsParticleStep, SpringAndElasticBlocksKeepTheirShapeBetterThanWater)
 {
-    // Dropped from the same height onto the floor, water flattens; an elastic block stays taller.
-    float heights[2];
-    const uint32_t flags[2] = {kParticleWater, kParticleElastic};
-    for (int32_t k = 0; k < 2; ++k) {
+    // Dropped from the same height onto the floor, water flattens; linked blocks stay taller.
+    const auto height = [](uint32_t flags) {
         CParticleSystem system = HalfMetre();
-        Block(system, 0, kFloorTop - 4, 2, 2, flags[k]);
+        Block(system, 0, kFloorTop - 4, 2, 2, flags);
         StepFrames(system, 150, Floor());
         float top = 1e30f;
         for (int32_t i = 0; i < system.Count(); ++i)
             top = std::min(top, system.Position(i).y);
-        heights[k] = kFloorTop - top;
+        return kFloorTop - top;
+    };
+    const float water = height(kParticleWater);
+    EXPECT_GT(height(kParticleElastic), water + 1);
+    EXPECT_GT(height(kParticleSpring), water + 1);
+}
+
+TEST(PhysicsParticleStep, PairBehavioursActOnlyWithTheirFlag)
+{
+    // Two particles side by side, a the left one, without gravity: what one step does to them
+    // with the flag, against the same pair as water.
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        uint32_t groupFlags;  // of the left particle's group
+        float gap;
+        float spin;  // the particles move up and down at this speed in opposite directions
+        bool (*changed)(const CParticleSystem& flagged, const CParticleSystem& water);
+    };
+    const Case cases[] = {
+        {"viscous slows sliding", kParticleViscous, 0, 0.8f, 1,
+         [](const CParticleSystem& f, const CParticleSystem& w) { return f.Velocity(0).y < w.Velocity(0).y - 0.01f; }},
+        {"powder pushes close pairs apart", kParticlePowder, 0, 0.5f, 0,
+         [](const CParticleSystem& f, const CParticleSystem& w) { return Gap(f) > Gap(w) + 0.01f; }},
+        {"tensile pulls a loose pair together", kParticleTensile, 0, 0.9f, 0,
+         [](const CParticleSystem& f, const CParticleSystem& w) { return Gap(f) < Gap(w) - 0.001f; }},
+        {"a solid group pushes others out", kParticleWater, kParticleGroupSolid, 0.5f, 0,
+         [](const CParticleSystem& f, const CParticleSystem& w) { return Gap(f) > Gap(w) + 0.01f; }},
+    };
+    for (const Case& c : cases) {
+        const auto pair = [&](uint32_t flags, uint32_t groupFlags) {
+            CParticleSystem system = HalfMetre();
+            for (int32_t k = 0; k < 2; ++k) {
+                CParticleGroupDef def;
+                def.flags = flags;
+                def.groupFlags = k == 0 ? groupFlags : 0;
+                def.position = {k * c.gap, 0};
+                def.linearVelocity = {0, k == 0 ? c.spin : -c.spin};
+                def.shape = ParticleShape_Circle(0.1f);
+                system.CreateGroup(def);
+            }
+            system.Step(kStep, {}, {}, nullptr);
+            return system;
+        };
+        EXPECT_TRUE(c.changed(pair(c.flags, c.groupFlags), pair(kParticleWater, 0))) << c.name;
     }
-    EXPECT_GT(heights[1], heights[0] + 1);
+}
+
+TEST(PhysicsParticleStep, SpinningRigidGroupTurnsWhole)
+{
+    CParticleSystem system = HalfMetre();
+    CParticleGroupDef def;
+    def.groupFlags = kParticleGroupRigid;
+    def.position = {3, 4};
+    def.angularVelocity = 1;
+    def.shape = ParticleShape_Box(2, 1);
+    const int32_t group = system.CreateGroup(def);
+    const float span = ParticleVec_Length(system.Position(system.Count() - 1) - system.Position(0));
+    for (int32_t step = 0; step < 60; ++step)
+        system.Step(kStep, {}, {}, nullptr);
+    EXPECT_NEAR(system.GroupAngle(group), 1, 0.02f);
+    EXPECT_NEAR(system.GroupAngularVelocity(group), 1, 0.02f);
+    EXPECT_NEAR(system.GroupCentre(group).x, 3, 1e-3f);
+    EXPECT_NEAR(system.GroupPosition(group).y, 4, 1e-3f);
+    // Corner to corner keeps its length, now turned by the group's angle.
+    const CParticleVec diagonal = system.Position(system.Count() - 1) - system.Position(0);
+    EXPECT_NEAR(ParticleVec_Length(diagonal), span, 1e-3f);
 }
 
 TEST(PhysicsParticleStep, ColourMixingMovesNeighbourColoursTogether)
