@@ -14,7 +14,7 @@ constexpr float kCellLimit = 1073741824.0f;  // 2^30: far cells share the border
 int64_t CellOf(float coordinate, float inverseSize)
 {
     const float cell = std::floor(coordinate * inverseSize);
-    return static_cast<int64_t>(std::isfinite(cell) ? std::clamp(cell, -kCellLimit, kCellLimit) : 0.0f);
+    return static_cast<int64_t>(std::isnan(cell) ? 0.0f : std::clamp(cell, -kCellLimit, kCellLimit));
 }
 
 uint64_t CellKey(int64_t column, int64_t row)
@@ -64,5 +64,33 @@ void CParticleSystem::FindContacts()
             ++below;
         for (size_t q = below; q < m_proxies.size() && m_proxies[q].key <= belowEnd; ++q)
             meet(a, m_proxies[q].index);
+    }
+}
+
+void CParticleSystem::GatherInBounds(CParticleVec lower, CParticleVec upper, std::vector<int32_t>& out) const
+{
+    // Row by row through the cells the box covers; a box of more rows than particles is cheaper
+    // to test particle by particle.
+    out.clear();
+    const float inverse = 1 / (2 * m_radius);
+    const int64_t column0 = CellOf(lower.x, inverse), column1 = CellOf(upper.x, inverse);
+    const int64_t row0 = CellOf(lower.y, inverse), row1 = CellOf(upper.y, inverse);
+    const auto inside = [&](int32_t i) {
+        const CParticleVec p = m_pos[i];
+        return p.x >= lower.x && p.x <= upper.x && p.y >= lower.y && p.y <= upper.y;
+    };
+    if (m_proxies.size() != m_pos.size() || row1 - row0 >= static_cast<int64_t>(m_proxies.size())) {
+        for (int32_t i = 0; i < Count(); ++i)
+            if (inside(i))
+                out.push_back(i);
+        return;
+    }
+    const auto byKey = [](const CProxy& proxy, uint64_t key) { return proxy.key < key; };
+    for (int64_t row = row0; row <= row1; ++row) {
+        const uint64_t end = CellKey(column1, row);
+        auto at = std::lower_bound(m_proxies.begin(), m_proxies.end(), CellKey(column0, row), byKey);
+        for (; at != m_proxies.end() && at->key <= end; ++at)
+            if (inside(at->index))
+                out.push_back(at->index);
     }
 }

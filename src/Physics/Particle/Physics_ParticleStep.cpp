@@ -67,11 +67,13 @@ void CParticleSystem::Step(float dt, CParticleVec gravity, const std::vector<CPa
     LimitVelocities(dt);
     Collide(dt, colliders, impulses);
     MoveRigidGroups(dt);
+    // A particle whose motion overflowed (at the edge of the float range) stops where it is.
     for (int32_t i = 0; i < Count(); ++i) {
-        if (m_flags[i] & kParticleWall)
+        const CParticleVec next = m_pos[i] + dt * m_vel[i];
+        if ((m_flags[i] & kParticleWall) || !ParticleVec_Finite(next))
             m_vel[i] = {};
         else
-            m_pos[i] += dt * m_vel[i];
+            m_pos[i] = next;
     }
 }
 
@@ -231,10 +233,11 @@ void CParticleSystem::Collide(float dt, const std::vector<CParticleCollider>& co
             continue;
         CParticleVec lower, upper;
         ParticleCollider_Bounds(collider, reach, lower, upper);
-        for (int32_t i = 0; i < Count(); ++i) {
-            const CParticleVec p = m_pos[i];
-            if (p.x < lower.x || p.x > upper.x || p.y < lower.y || p.y > upper.y || (m_flags[i] & kParticleWall))
+        GatherInBounds(lower, upper, m_order);
+        for (const int32_t i : m_order) {
+            if (m_flags[i] & kParticleWall)
                 continue;
+            const CParticleVec p = m_pos[i];
             const CParticleVec next = p + dt * m_vel[i];
             CParticleSurface surface;
             if (!ParticleCollider_Surface(collider, p, next, surface) || !(surface.distance < m_radius))

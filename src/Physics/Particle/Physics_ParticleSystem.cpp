@@ -153,6 +153,7 @@ void CParticleSystem::Clear()
     m_groups.clear();
     m_pairs.clear();
     m_triads.clear();
+    m_proxies.clear();
     m_zombies = false;
 }
 

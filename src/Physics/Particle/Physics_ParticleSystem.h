@@ -172,6 +172,8 @@ private:
     void Reorder(const std::vector<int32_t>& order);
     void RemoveZombies();
     void FindContacts();
+    // The particles whose positions lie in the box, found through the grid of the step, cell by cell.
+    void GatherInBounds(CParticleVec lower, CParticleVec upper, std::vector<int32_t>& out) const;
     void ApplyPressure(float dt);
     void ApplyDamping();
     void ApplyBehaviours(float dt, uint32_t present);

@@ -183,12 +183,22 @@ TEST(PhysicsParticleSystem, HostileStepsAndCollidersChangeNothingOrStayFinite)
     StepFrames(system, 5, colliders);
     for (int32_t i = 0; i < system.Count(); ++i)
         ASSERT_TRUE(ParticleVec_Finite(system.Position(i))) << i;
-    // Particles far apart, even at the largest floats, never meet and never overflow the grid.
+    // Particles far apart, even at the largest floats, never meet and never overflow the grid; a
+    // collider out there and a rigid group of them stay finite.
     CParticleDef def;
     def.position = {3e38f, -3e38f};
     system.CreateParticle(def);
     def.position = {-3e38f, 3e38f};
     system.CreateParticle(def);
-    StepFrames(system, 2, {});
-    EXPECT_EQ(system.Count(), count + 2);
+    CParticleGroupDef far;
+    far.groupFlags = kParticleGroupRigid;
+    far.position = {3.4e38f, 3.4e38f};
+    far.angularVelocity = 1e30f;
+    far.shape = ParticleShape_Box(1, 1);
+    ASSERT_GE(system.CreateGroup(far), 0);
+    ASSERT_EQ(system.SetGravityScale(1), EParticleResult::Ok);
+    StepFrames(system, 2, {Box(3e38f, 3e38f, 3.4e38f, 3.4e38f), Box(-3.4e38f, -3.4e38f, 3.4e38f, 3.4e38f)});
+    EXPECT_EQ(system.Count(), count + 2 + 9);
+    for (int32_t i = 0; i < system.Count(); ++i)
+        ASSERT_TRUE(ParticleVec_Finite(system.Position(i))) << i;
 }
