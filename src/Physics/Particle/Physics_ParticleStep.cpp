@@ -103,7 +103,7 @@ void CParticleSystem::ApplyPressure(float dt)
 
 void CParticleSystem::ApplyDamping()
 {
-    // Approaching neighbours lose part of their approach; never more than all of it.
+    // Approaching neighbours lose some of their approach, never more than all of it.
     for (const CContact& c : m_contacts) {
         const float vn = ParticleVec_Dot(m_vel[c.b] - m_vel[c.a], c.normal);
         if (vn >= 0)
