@@ -1,4 +1,4 @@
-#include "Physics_ParticleCollider.h"
+#include "Physics/Particle/Physics_ParticleCollider.h"
 
 #include <algorithm>
 #include <cmath>

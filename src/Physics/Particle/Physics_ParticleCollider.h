@@ -3,7 +3,7 @@
 // put back on its surface, one particle radius out; a dynamic body takes the opposite impulse.
 #pragma once
 
-#include "Physics_ParticleVec.h"
+#include "Physics/Particle/Physics_ParticleVec.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // Neighbours within one diameter through a uniform grid of diameter-sized cells: the particles
 // sorted by cell (row, then column), each meeting the rest of its cell and the next cell of its
 // row, and the three cells below it, found by a cursor that only moves forward.
-#include "Physics_ParticleSystem.h"
+#include "Physics/Particle/Physics_ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Physics_ParticleData.h"
+#include "Physics/Particle/Physics_ParticleData.h"
 
 #include <algorithm>
 #include <cmath>

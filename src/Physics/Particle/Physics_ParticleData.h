@@ -2,7 +2,7 @@
 // colour and selection rules of particle drawing.
 #pragma once
 
-#include "Physics_ParticleSystem.h"
+#include "Physics/Particle/Physics_ParticleSystem.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Physics_ParticleGroupBuilder.h"
+#include "Physics/Particle/Physics_ParticleGroupBuilder.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // so consecutive groups can share it. Metres and radians.
 #pragma once
 
-#include "Physics_ParticleSystem.h"
+#include "Physics/Particle/Physics_ParticleSystem.h"
 
 class CParticleGroupBuilder {
 public:

@@ -1,6 +1,6 @@
 // Particle groups: filling a shape on a lattice, the springs and triangles of their particles,
 // joining, deleting and the group values.
-#include "Physics_ParticleSystem.h"
+#include "Physics/Particle/Physics_ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Physics_ParticleShape.h"
+#include "Physics/Particle/Physics_ParticleShape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // axis-aligned box centred on the origin, or a convex polygon of at most 8 points, in metres.
 #pragma once
 
-#include "Physics_ParticleVec.h"
+#include "Physics/Particle/Physics_ParticleVec.h"
 
 #include <cstdint>
 

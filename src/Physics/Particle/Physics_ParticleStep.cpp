@@ -1,7 +1,7 @@
 // One step of the particle solver: gravity, pressure and damping from neighbours, the behaviours
 // of the flags, springs and triangles, a speed limit of one diameter a step, the colliders, rigid
 // groups moving as one body, then the move.
-#include "Physics_ParticleSystem.h"
+#include "Physics/Particle/Physics_ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Physics_ParticleSystem.h"
+#include "Physics/Particle/Physics_ParticleSystem.h"
 
 #include <cmath>
 

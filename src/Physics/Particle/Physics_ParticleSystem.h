@@ -5,9 +5,9 @@
 // found on a uniform grid, and against the colliders the world gives it; it is deterministic.
 #pragma once
 
-#include "Physics_ParticleCollider.h"
-#include "Physics_ParticleShape.h"
-#include "Physics_ParticleVec.h"
+#include "Physics/Particle/Physics_ParticleCollider.h"
+#include "Physics/Particle/Physics_ParticleShape.h"
+#include "Physics/Particle/Physics_ParticleVec.h"
 
 #include <cstdint>
 #include <vector>
