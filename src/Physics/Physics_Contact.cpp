@@ -1,5 +1,7 @@
 #include "Physics/Physics_Contact.h"
 
+#include <cstddef>
+
 #include "Base/Base_Console.h"
 
 int32_t PhysicsContactRecord::PointCount() const

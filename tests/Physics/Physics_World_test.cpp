@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Physics/PhysicsTestSupport.h"
+#include "Path/Path_Main.h"
 #include "Physics/Physics_Driver.h"
 
 namespace {
@@ -222,6 +223,36 @@ TEST_F(PhysicsWorldStepTest, TheOverlapTestPlacesSelfAndLeavesOtherWhereItIs)
     }
     EXPECT_FALSE(Physics_TestOverlap(self, bare, 10, 0, 0));
     EXPECT_FALSE(Physics_TestOverlap(bare, other, 10, 0, 0));
+}
+
+// Path followers move before the step, even in a paused world: a static body follows its
+// instance, a dynamic one stays and puts its instance back at the write-back. A room speed of 0
+// moves nothing.
+TEST_F(PhysicsWorldStepTest, PathFollowersMoveTheirStaticBodiesOnly)
+{
+    const int32_t path = Path_Add();
+    Path_Get(path)->SetClosed(false);
+    Path_Get(path)->AddPoint(0, 0, 100);
+    Path_Get(path)->AddPoint(100, 0, 100);
+    const int32_t walker = MakeObject("walker", -1);
+    CGameInstance* still = Body(walker, 0, 0, Box(4, 4, 0));
+    CGameInstance* heavy = Body(walker, 0, 20, Box(4, 4, 1));
+    m_world->SetGravity(0, 0);
+    for (CGameInstance* instance : {still, heavy})
+        instance->StartPath(path, 10, 1, 0, true, 0);
+    m_world->Step(0, true);
+    EXPECT_FLOAT_EQ(still->i_x, 0);
+    m_world->SetPaused(true);
+    m_world->Step(60, true);
+    EXPECT_FLOAT_EQ(still->i_x, 10);
+    EXPECT_FLOAT_EQ(Physics_ObjectOf(still)->GetX(), 1);
+    EXPECT_FLOAT_EQ(heavy->i_x, 10);
+    EXPECT_FLOAT_EQ(Physics_ObjectOf(heavy)->GetX(), 0);
+    m_world->SetPaused(false);
+    m_world->Step(60, false);
+    EXPECT_FLOAT_EQ(still->i_x, 10);
+    EXPECT_FLOAT_EQ(heavy->i_x, 0);
+    Path_FreeAll();
 }
 
 TEST_F(PhysicsWorldStepTest, TheDriverMakesWorldsThatStep)
