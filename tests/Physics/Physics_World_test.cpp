@@ -2,6 +2,7 @@
 // the write-back to the instances, gravity, teardown while instances still hold bodies, and the
 // same positions on every run.
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <box2d/box2d.h>
 
@@ -131,7 +132,9 @@ TEST_F(PhysicsWorldStepTest, ScalesThatCannotConvertAreRefused)
         EXPECT_FALSE(Physics_IsValidScale(scale));
         EXPECT_FALSE(m_world->SetScale(scale));
         EXPECT_FLOAT_EQ(m_world->Scale(), kScale);
-        EXPECT_TRUE(Physics_IsValidScale(CPhysicsWorld(scale, 60).Scale()));
+        testing::internal::CaptureStdout();
+        EXPECT_FLOAT_EQ(CPhysicsWorld(scale, 60).Scale(), 0.1f);
+        EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::HasSubstr("is not above 0"));
     }
 }
 
