@@ -12,6 +12,7 @@
 #include "Graphics/Graphics_Interface.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "LoadSave/LoadSave_Host.h"
+#include "Physics/Physics_Driver.h"
 #include "Run/Run_Host.h"
 #include "Runner/Runner_Folders.h"
 
@@ -36,4 +37,5 @@ void Corvantix_InstallHosts()
     g_RunHost.Install(&kProgram);
     Corvantix_InstallScriptHost();
     g_DialogFormDriver.Install(DialogForms_ImGuiDriver());
+    g_PhysicsDriver.Install(Physics_Driver());
 }

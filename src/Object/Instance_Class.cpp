@@ -49,6 +49,7 @@ CGameInstance::~CGameInstance()
 
 void CGameInstance::Destroy()
 {
+    physicsObject.reset();
     LeaveObjectLists();
     m_previousObject = nullptr;
     delete m_variables;

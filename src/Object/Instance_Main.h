@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Script/Script_Object.h"
+#include "Services/Physics.h"
 #include "Variable/Variable_SlotArray.h"
 
 class CCode;
@@ -49,7 +50,8 @@ public:
     // Leaves the remembered previous object's lists, joins the current one's and sorts the
     // instance into the room again by depth.
     void RelinkChangedObject();
-    // Leaves the object lists and frees the variables or slots (the destructor does it too).
+    // Leaves the object lists, frees the body and the variables or slots (the destructor does it
+    // too).
     void Destroy();
     // Takes every value of `source` but its creation serial, physics object, room links and the
     // created and destroyed flags; joins the object's lists when `join` is set.
@@ -169,7 +171,7 @@ public:
     int32_t i_bbox[4] = {};  // left, top, right, bottom
     CGameInstance* next = nullptr;  // the room list holding the instance
     CGameInstance* prev = nullptr;
-    void* physicsObject = nullptr;
+    PhysicsObjectPtr physicsObject;  // the body, when the instance has one
     void* skeleton = nullptr;
     float i_imagescalex = 1;
     float i_imagescaley = 1;

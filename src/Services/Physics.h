@@ -11,6 +11,13 @@
 // A room's physics world; only the subsystem that made it knows what lies behind it.
 struct PhysicsWorldHandle;
 
+// An instance's body with its fixtures. The instance owns it: freeing it takes the body out of its
+// world, whichever subsystem is installed by then.
+struct PhysicsObjectHandle {
+    virtual ~PhysicsObjectHandle() = default;
+};
+using PhysicsObjectPtr = std::unique_ptr<PhysicsObjectHandle>;
+
 struct PhysicsDriver {
     // Routes the physics library's assertions to the run-time error report ("-debug").
     void (*installAssertHandler)();

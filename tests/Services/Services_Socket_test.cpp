@@ -61,6 +61,8 @@ void CollectLine(const char* line)
 TEST(ServicesSocket, AnInstalledTableIsCalledAndRemovingItRestoresTheStandIn)
 {
     const PhysicsDriver* standIn = g_PhysicsDriver.StandIn();
+    // The program installs the physics subsystem at start: the test begins from the stand-in.
+    CInstalled<PhysicsDriver> startingFromTheStandIn(g_PhysicsDriver, nullptr);
     PhysicsDriver fake = *standIn;
     fake.worldCreate = CountCreate;
     fake.worldCopy = CountCopy;
@@ -118,7 +120,9 @@ TEST(ServicesSocket, StandInsAnswerAsAnAbsentSubsystem)
     EXPECT_TRUE(Shader_Load(nullptr, 0, nullptr));
     EXPECT_EQ(g_ShaderDriver->errorShaderName(), nullptr);
 
-    // The stand-in's worlds keep nothing but their settings and copy as themselves.
+    // The stand-in's worlds keep nothing but their settings and copy as themselves (the program
+    // installs the physics subsystem at start: the stand-in is put back for the check).
+    CInstalled<PhysicsDriver> physicsStandIn(g_PhysicsDriver, nullptr);
     PhysicsWorldPtr world(g_PhysicsDriver->worldCreate(0.1f, 60));
     ASSERT_NE(world, nullptr);
     PhysicsWorldPtr copy(g_PhysicsDriver->worldCopy(world.get()));

@@ -1,0 +1,60 @@
+#include "Physics/Physics_Assert.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Code/Code_Error.h"
+
+namespace {
+
+bool g_debugReport = false;
+char g_context[512] = "";
+
+}  // namespace
+
+void PhysicsAssert_Install()
+{
+    g_debugReport = true;
+    g_context[0] = '\0';
+}
+
+void PhysicsAssert_Uninstall()
+{
+    g_debugReport = false;
+    g_context[0] = '\0';
+}
+
+bool PhysicsAssert_Installed()
+{
+    return g_debugReport;
+}
+
+void Physics_AssertHandler(bool condition, const wchar_t* expression)
+{
+    if (condition)
+        return;
+    char text[1024];
+    std::snprintf(text, sizeof text, "%ls %s", expression != nullptr ? expression : L"", g_context);
+    Error_ShowAction(text, false);
+}
+
+void Physics_SetAssertContext(const char* text)
+{
+    if (!g_debugReport)
+        return;
+    std::snprintf(g_context, sizeof g_context, "%s", text != nullptr ? text : "");
+}
+
+bool Physics_Check(bool condition, const wchar_t* expression)
+{
+    if (condition)
+        return true;
+    if (g_debugReport) {
+        Physics_AssertHandler(false, expression);
+    } else {
+        char text[1024];
+        std::snprintf(text, sizeof text, "physics: refused, as %ls does not hold", expression != nullptr ? expression : L"");
+        Error_ShowAction(text, false);
+    }
+    return false;
+}

@@ -1,0 +1,322 @@
+#include "Physics/Physics_Fixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "Code/Code_Error.h"
+#include "Object/Instance_Main.h"
+#include "Object/Object_Main.h"
+
+namespace {
+
+std::map<int32_t, std::unique_ptr<CPhysicsFixture>> g_fixtures;
+int32_t g_lastFixtureId = 0;
+
+// Below this area (square metres) the library cannot take a polygon's centroid.
+constexpr float kMinimumArea = 1e-6f;
+
+void ReportFixture(const char* format, int32_t id)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, id);
+    Error_ShowAction(text, false);
+}
+
+void ReportObject(const char* format, const CGameInstance* instance)
+{
+    const CObjectType* object = instance != nullptr ? instance->GetObject() : nullptr;
+    const char* name = object != nullptr && object->GetName() != nullptr ? object->GetName() : "<undefined>";
+    char text[400];
+    std::snprintf(text, sizeof text, format, name);
+    Error_ShowAction(text, false);
+}
+
+float Cross(PhysicsPoint o, PhysicsPoint a, PhysicsPoint b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+float DistanceSquared(PhysicsPoint a, PhysicsPoint b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+// A value the library needs finite and at or above 0.
+bool CheckNonNegative(float value, int32_t id, const char* what)
+{
+    if (Physics_Finite(value) && value >= 0)
+        return true;
+    char text[160];
+    std::snprintf(text, sizeof text, "physics fixture %d: the %s must be a finite number not below 0", id, what);
+    Error_ShowAction(text, false);
+    return false;
+}
+
+}  // namespace
+
+bool Physics_Finite(float value)
+{
+    return std::isfinite(value);
+}
+
+std::vector<PhysicsPoint> Physics_PolygonHull(const std::vector<PhysicsPoint>& points)
+{
+    // Points closer than half the slop are one, as the library welds them.
+    const float weld = 0.5f * PHYSICS_LINEAR_SLOP;
+    std::vector<PhysicsPoint> unique;
+    for (const PhysicsPoint& point : points) {
+        if (!Physics_Finite(point.x) || !Physics_Finite(point.y))
+            return {};
+        bool seen = false;
+        for (const PhysicsPoint& kept : unique)
+            seen = seen || DistanceSquared(point, kept) < weld * weld;
+        if (!seen)
+            unique.push_back(point);
+    }
+    const size_t n = unique.size();
+    if (n < 3)
+        return {};
+    // Gift wrapping from the rightmost (then lowest) point; collinear points are passed over for
+    // the farther one.
+    size_t start = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (unique[i].x > unique[start].x || (unique[i].x == unique[start].x && unique[i].y < unique[start].y))
+            start = i;
+    }
+    std::vector<PhysicsPoint> hull;
+    size_t current = start;
+    do {
+        hull.push_back(unique[current]);
+        size_t next = current == 0 ? 1 : 0;
+        for (size_t j = 0; j < n; ++j) {
+            if (j == current || j == next)
+                continue;
+            const float c = Cross(unique[current], unique[next], unique[j]);
+            if (c < 0 || (c == 0 && DistanceSquared(unique[j], unique[current]) >
+                                        DistanceSquared(unique[next], unique[current])))
+                next = j;
+        }
+        current = next;
+    } while (current != start && hull.size() <= n);
+    if (hull.size() < 3 || hull.size() > n)
+        return {};
+    float area = 0;
+    for (size_t i = 1; i + 1 < hull.size(); ++i)
+        area += 0.5f * Cross(hull[0], hull[i], hull[i + 1]);
+    for (size_t i = 0; i < hull.size(); ++i) {
+        if (DistanceSquared(hull[i], hull[(i + 1) % hull.size()]) <= weld * weld)
+            return {};
+    }
+    if (!(area > kMinimumArea))
+        return {};
+    return hull;
+}
+
+void CPhysicsFixture::ClearShape(PhysicsShapeKind kind)
+{
+    m_shape = kind;
+    m_points.clear();
+    m_radius = 0;
+    m_halfWidth = 0;
+    m_halfHeight = 0;
+}
+
+bool CPhysicsFixture::SetCircleShape(float radius)
+{
+    if (!Physics_Finite(radius) || radius <= 0) {
+        ReportFixture("physics fixture %d: the circle radius must be a finite number above 0", m_id);
+        return false;
+    }
+    ClearShape(PhysicsShapeKind::Circle);
+    m_radius = radius;
+    return true;
+}
+
+bool CPhysicsFixture::SetBoxShape(float halfWidth, float halfHeight)
+{
+    halfWidth = std::fabs(halfWidth);
+    halfHeight = std::fabs(halfHeight);
+    if (!Physics_Finite(halfWidth) || !Physics_Finite(halfHeight) || !(4 * halfWidth * halfHeight > kMinimumArea)) {
+        ReportFixture("physics fixture %d: the box half extents must be finite numbers above 0", m_id);
+        return false;
+    }
+    ClearShape(PhysicsShapeKind::Box);
+    m_halfWidth = halfWidth;
+    m_halfHeight = halfHeight;
+    m_radius = PHYSICS_POLYGON_RADIUS;
+    return true;
+}
+
+void CPhysicsFixture::SetPolygonShape()
+{
+    ClearShape(PhysicsShapeKind::Polygon);
+    m_radius = PHYSICS_POLYGON_RADIUS;
+}
+
+bool CPhysicsFixture::SetEdgeShape(float x1, float y1, float x2, float y2)
+{
+    const PhysicsPoint a{x1, y1};
+    const PhysicsPoint b{x2, y2};
+    if (!Physics_Finite(x1) || !Physics_Finite(y1) || !Physics_Finite(x2) || !Physics_Finite(y2) ||
+        !(DistanceSquared(a, b) > PHYSICS_LINEAR_SLOP * PHYSICS_LINEAR_SLOP)) {
+        ReportFixture("physics fixture %d: the edge ends must be finite and apart", m_id);
+        return false;
+    }
+    ClearShape(PhysicsShapeKind::Edge);
+    m_points = {a, b};
+    m_radius = PHYSICS_POLYGON_RADIUS;
+    return true;
+}
+
+void CPhysicsFixture::SetChainShape(bool loop)
+{
+    ClearShape(PhysicsShapeKind::Chain);
+    m_loop = loop;
+    m_radius = PHYSICS_POLYGON_RADIUS;
+}
+
+bool CPhysicsFixture::AddPoint(float x, float y)
+{
+    if (!Physics_Finite(x) || !Physics_Finite(y)) {
+        ReportFixture("physics fixture %d: a shape point must be finite", m_id);
+        return false;
+    }
+    if (m_shape == PhysicsShapeKind::Chain) {
+        m_points.push_back({x, y});
+        return true;
+    }
+    if (m_shape != PhysicsShapeKind::Polygon || m_points.size() >= PHYSICS_POLYGON_POINTS)
+        return false;
+    m_points.push_back({x, y});
+    return CheckConvex();
+}
+
+bool CPhysicsFixture::CheckConvex() const
+{
+    const size_t n = m_points.size();
+    if (n <= 2)
+        return true;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t i2 = (i + 1) % n;
+        const float ex = m_points[i2].x - m_points[i].x;
+        const float ey = m_points[i2].y - m_points[i].y;
+        for (size_t j = 0; j < n; ++j) {
+            if (j == i || j == i2)
+                continue;
+            const float wx = m_points[j].x - m_points[i].x;
+            const float wy = m_points[j].y - m_points[i].y;
+            if (!(ex * wy - ey * wx > 0)) {
+                ReportFixture("ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise", m_id);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CPhysicsFixture::CheckBindable(const CGameInstance* instance) const
+{
+    switch (m_shape) {
+    case PhysicsShapeKind::None:
+        ReportObject("No fixture shape data present for %s\n", instance);
+        return false;
+    case PhysicsShapeKind::Polygon:
+        if (m_points.size() < 3) {
+            ReportObject("Too few vertices in polygon shape fixture for %s", instance);
+            return false;
+        }
+        if (Physics_PolygonHull(m_points).empty()) {
+            ReportObject("The polygon shape fixture for %s has no area", instance);
+            return false;
+        }
+        return true;
+    case PhysicsShapeKind::Chain: {
+        const size_t n = m_points.size();
+        bool apart = n >= (m_loop ? 3u : 2u);
+        for (size_t i = 1; apart && i < n; ++i)
+            apart = DistanceSquared(m_points[i - 1], m_points[i]) > PHYSICS_LINEAR_SLOP * PHYSICS_LINEAR_SLOP;
+        if (apart && m_loop)
+            apart = DistanceSquared(m_points[n - 1], m_points[0]) > PHYSICS_LINEAR_SLOP * PHYSICS_LINEAR_SLOP;
+        if (!apart)
+            ReportObject("The chain shape fixture for %s needs more points, each apart from the last", instance);
+        return apart;
+    }
+    default:
+        return true;
+    }
+}
+
+bool CPhysicsFixture::SetNonNegative(float* field, float value, const char* what)
+{
+    if (!CheckNonNegative(value, m_id, what))
+        return false;
+    *field = value;
+    return true;
+}
+
+bool CPhysicsFixture::SetDensity(float value)
+{
+    return SetNonNegative(&m_density, value, "density");
+}
+
+bool CPhysicsFixture::SetFriction(float value)
+{
+    return SetNonNegative(&m_friction, value, "friction");
+}
+
+bool CPhysicsFixture::SetRestitution(float value)
+{
+    if (!Physics_Finite(value)) {
+        ReportFixture("physics fixture %d: the restitution must be a finite number", m_id);
+        return false;
+    }
+    m_restitution = value;
+    return true;
+}
+
+bool CPhysicsFixture::SetLinearDamping(float value)
+{
+    return SetNonNegative(&m_linearDamping, value, "linear damping");
+}
+
+bool CPhysicsFixture::SetAngularDamping(float value)
+{
+    return SetNonNegative(&m_angularDamping, value, "angular damping");
+}
+
+void CPhysicsFixture::SetGroup(int32_t value)
+{
+    if (value < INT16_MIN || value > INT16_MAX) {
+        ReportFixture("physics fixture %d: the collision group must lie within -32768 to 32767", m_id);
+        value = value < 0 ? INT16_MIN : INT16_MAX;
+    }
+    m_group = static_cast<int16_t>(value);
+}
+
+CPhysicsFixture* PhysicsFixture_Create()
+{
+    const int32_t id = ++g_lastFixtureId;
+    auto& slot = g_fixtures[id];
+    slot = std::make_unique<CPhysicsFixture>(id);
+    return slot.get();
+}
+
+CPhysicsFixture* PhysicsFixture_Find(int32_t id)
+{
+    const auto found = g_fixtures.find(id);
+    return found != g_fixtures.end() ? found->second.get() : nullptr;
+}
+
+bool PhysicsFixture_Delete(int32_t id)
+{
+    return g_fixtures.erase(id) > 0;
+}
+
+void PhysicsFixture_DeleteAll()
+{
+    g_fixtures.clear();
+}

@@ -1,0 +1,118 @@
+// Fixture templates: a shape with its material and body settings, made and configured by scripts
+// and bound to instances (CPhysicsWorld::BindFixture), which gives each bound instance a library
+// fixture built from the template. A template stays alive after binding and can be bound again.
+// Lengths are metres. Every setter checks what the physics library would refuse, so a template
+// that binds never trips the library: a refused value leaves the template as it was.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CGameInstance;
+
+enum class PhysicsShapeKind : uint8_t { None, Circle, Box, Polygon, Edge, Chain };
+
+struct PhysicsPoint {
+    float x;
+    float y;
+};
+
+// The most points a polygon shape holds (the library's limit).
+constexpr int32_t PHYSICS_POLYGON_POINTS = 8;
+// The library's skin around polygon, box, edge and chain shapes.
+constexpr float PHYSICS_POLYGON_RADIUS = 0.01f;
+// The library's linear slop: chain points and edge ends closer than this are refused.
+constexpr float PHYSICS_LINEAR_SLOP = 0.005f;
+
+class CPhysicsFixture {
+public:
+    explicit CPhysicsFixture(int32_t id) : m_id(id) {}
+
+    int32_t Id() const { return m_id; }
+    PhysicsShapeKind Shape() const { return m_shape; }
+    const std::vector<PhysicsPoint>& Points() const { return m_points; }
+    float Radius() const { return m_radius; }
+    float HalfWidth() const { return m_halfWidth; }
+    float HalfHeight() const { return m_halfHeight; }
+    bool Loop() const { return m_loop; }
+
+    // Each shape setter drops the old shape and its points. False (with a message) for a size
+    // that is not finite or not above 0, or for an edge shorter than the library's slop.
+    bool SetCircleShape(float radius);
+    bool SetBoxShape(float halfWidth, float halfHeight);
+    void SetPolygonShape();
+    bool SetEdgeShape(float x1, float y1, float x2, float y2);
+    void SetChainShape(bool loop);
+    // Appends a polygon or chain point: a polygon takes 8 at most and reports (keeping the point)
+    // when it is no longer convex and clockwise on screen; a chain takes any number. False for
+    // other shapes, a ninth polygon point, a failed convexity check or a point that is not finite.
+    bool AddPoint(float x, float y);
+    // Whether the polygon points run strictly convex and clockwise as seen on the screen; reports
+    // "ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise" when not.
+    bool CheckConvex() const;
+    // Whether the shape can be given to the library, reporting why not with the object's name:
+    // no shape, a polygon whose hull is not a proper polygon, a chain with points closer than the
+    // library's slop or too few of them.
+    bool CheckBindable(const CGameInstance* instance) const;
+
+    // Material and body settings; a value that is not finite, or below 0 where the library needs
+    // it at or above 0 (all but restitution), is refused with false and a message.
+    bool SetDensity(float value);
+    bool SetFriction(float value);
+    bool SetRestitution(float value);
+    bool SetLinearDamping(float value);
+    bool SetAngularDamping(float value);
+    void SetSensor(bool value) { m_sensor = value; }
+    void SetAwake(bool value) { m_awake = value; }
+    void SetKinematic(bool value) { m_kinematic = value; }
+    // The collision group: the library keeps 16 signed bits, so a value outside them is clamped
+    // with a message.
+    void SetGroup(int32_t value);
+
+    float Density() const { return m_density; }
+    float Friction() const { return m_friction; }
+    float Restitution() const { return m_restitution; }
+    float LinearDamping() const { return m_linearDamping; }
+    float AngularDamping() const { return m_angularDamping; }
+    bool Sensor() const { return m_sensor; }
+    bool Awake() const { return m_awake; }
+    bool Kinematic() const { return m_kinematic; }
+    int16_t Group() const { return m_group; }
+
+private:
+    void ClearShape(PhysicsShapeKind kind);
+    // Stores a value the library needs finite and at or above 0, or reports it.
+    bool SetNonNegative(float* field, float value, const char* what);
+
+    int32_t m_id;
+    PhysicsShapeKind m_shape = PhysicsShapeKind::None;
+    std::vector<PhysicsPoint> m_points;
+    float m_radius = 0;
+    float m_halfWidth = 0;
+    float m_halfHeight = 0;
+    bool m_loop = false;
+    float m_density = 0;
+    float m_friction = 0.2f;
+    float m_restitution = 0;
+    float m_linearDamping = 0;
+    float m_angularDamping = 0;
+    bool m_sensor = false;
+    bool m_awake = true;
+    bool m_kinematic = false;
+    int16_t m_group = 0;
+};
+
+// The fixture table: ids from 1, counted on for the whole run and never reused.
+CPhysicsFixture* PhysicsFixture_Create();
+CPhysicsFixture* PhysicsFixture_Find(int32_t id);
+// False for an unknown id. Library fixtures made from the template stay.
+bool PhysicsFixture_Delete(int32_t id);
+// Empties the table (program end); ids keep counting.
+void PhysicsFixture_DeleteAll();
+
+// The convex hull of `points` as the library would build it (points closer than half its slop
+// count once), anti-clockwise in the library's frame; empty when fewer than 3 points remain or
+// the hull is too thin to have an area.
+std::vector<PhysicsPoint> Physics_PolygonHull(const std::vector<PhysicsPoint>& points);
+// Whether every value is a finite number.
+bool Physics_Finite(float value);
