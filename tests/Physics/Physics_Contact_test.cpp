@@ -132,8 +132,10 @@ TEST_F(PhysicsContactTest, TheStackMergesAPairAndKeepsEightManifolds)
     EXPECT_FLOAT_EQ(normal.x, 1);
     EXPECT_FALSE(record->Point(2, &point, &normal));
     EXPECT_FALSE(record->Point(-1, &point, &normal));
+    testing::internal::CaptureStdout();
     for (int32_t i = 0; i < 10; ++i)
         stack.Record(a, b, one);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("WARNING: Too many manifolds in collision\n"));
     EXPECT_EQ(stack.At(0)->manifoldCount, PHYSICS_MANIFOLDS);
     EXPECT_EQ(stack.At(2), nullptr);
     stack.Forget(a);

@@ -2,6 +2,7 @@
 // the write-back to the instances, gravity, teardown while instances still hold bodies, and the
 // same positions on every run.
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <box2d/box2d.h>
 
@@ -90,6 +91,44 @@ TEST_F(PhysicsWorldStepTest, InstancesFollowTheirBodiesWithTheOffsetTurned)
     EXPECT_NEAR(instance->i_imageangle, 90, 1e-3);
 }
 
+TEST_F(PhysicsWorldStepTest, DensityAndTheKinematicFlagChooseTheBodyType)
+{
+    const int32_t thing = MakeObject("thing", -1);
+    const struct {
+        float density;
+        bool kinematic;
+        bool dynamic;
+        bool isKinematic;
+    } cases[] = {{0, false, false, false}, {0, true, false, true}, {1, true, true, false}, {1, false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.density << (c.kinematic ? " kinematic" : ""));
+        CPhysicsFixture fixture = Circle(4, c.density);
+        fixture.SetKinematic(c.kinematic);
+        fixture.SetLinearDamping(0.5f);
+        CGameInstance* instance = Body(thing, 0, 0, fixture);
+        // A second template changes neither the type nor the damping.
+        CPhysicsFixture second = Box(2, 2, c.density > 0 ? 0 : 3);
+        EXPECT_EQ(m_world->BindFixture(second, instance, 0, 0), 1);
+        const CPhysicsObject* object = Physics_ObjectOf(instance);
+        EXPECT_EQ(object->IsDynamic(), c.dynamic);
+        EXPECT_EQ(object->IsKinematic(), c.isKinematic);
+        EXPECT_FLOAT_EQ(object->GetLinearDamping(), 0.5f);
+    }
+}
+
+// A static body given a velocity turns kinematic and moves by it; gravity does not pull it.
+TEST_F(PhysicsWorldStepTest, AStaticBodyGivenAVelocityTurnsKinematic)
+{
+    const int32_t thing = MakeObject("thing", -1);
+    CGameInstance* instance = Body(thing, 0, 0, Box(4, 4, 0));
+    CPhysicsObject* object = Physics_ObjectOf(instance);
+    ASSERT_TRUE(object->SetLinearVelocity(6, 0));
+    EXPECT_TRUE(object->IsKinematic());
+    Frames(60);
+    EXPECT_NEAR(instance->i_x, 60, 1e-3);
+    EXPECT_FLOAT_EQ(instance->i_y, 0);
+}
+
 TEST_F(PhysicsWorldStepTest, GravityWakesSleepersUnlessItIsZero)
 {
     const int32_t ball = MakeObject("ball", -1);
@@ -131,7 +170,9 @@ TEST_F(PhysicsWorldStepTest, ScalesThatCannotConvertAreRefused)
         EXPECT_FALSE(Physics_IsValidScale(scale));
         EXPECT_FALSE(m_world->SetScale(scale));
         EXPECT_FLOAT_EQ(m_world->Scale(), kScale);
-        EXPECT_TRUE(Physics_IsValidScale(CPhysicsWorld(scale, 60).Scale()));
+        testing::internal::CaptureStdout();
+        EXPECT_FLOAT_EQ(CPhysicsWorld(scale, 60).Scale(), 0.1f);
+        EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::HasSubstr("is not above 0"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Base/Base_Console.h"
 #include "Object/Instance_Main.h"
 #include "Physics/Box2D/Physics_CallbacksBox2D.h"
 #include "Physics/Physics_Assert.h"
@@ -46,6 +47,8 @@ CPhysicsWorld::CPhysicsWorld(float scale, int32_t updateSpeed)
       m_updateSpeed(updateSpeed),
       m_scale(Physics_IsValidScale(scale) ? scale : 0.1f)
 {
+    if (!Physics_IsValidScale(scale))
+        DebugConsole.Output("Physics world scale %g is not above 0: 0.1 metres a pixel is used\n", static_cast<double>(scale));
     m_world->SetContactListener(m_callbacks.get());
     m_world->SetContactFilter(m_callbacks.get());
     // Forces are cleared once a frame, not after each of its library steps.
