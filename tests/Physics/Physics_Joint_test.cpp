@@ -296,6 +296,29 @@ TEST_F(PhysicsJointTest, AJointGoesWithEitherBodyAndItsInstance)
     Frames(5);
 }
 
+TEST_F(PhysicsJointTest, ABodyFreedInItsOwnCollisionEventTakesItsJoints)
+{
+    Restart();
+    const int32_t ground = MakeObject("ground", -1);
+    const int32_t ball = MakeObject("ball", -1, {{EVENT_COLLISION, ground, "ptest_drop_body();"}});
+    Prepare();
+    Body(ground, 160, 150, Box(150, 10, 0));
+    CGameInstance* hook = Body(ground, 160, 60, Box(4, 4, 0));
+    CGameInstance* dropped = Body(ball, 160, 100, Circle(8, 1));
+    const int32_t rope = PhysicsJoint_CreateRope(W(), Physics_ObjectOf(hook), Physics_ObjectOf(dropped), 160, 60,
+                                                 160, 100, 200, false);
+    const int32_t spring = PhysicsJoint_CreateDistance(W(), Physics_ObjectOf(hook), Physics_ObjectOf(dropped), 160,
+                                                       60, 160, 100, false);
+    PhysicsJoint_Find(spring)->SetValue(PHYSICS_JOINT_FREQUENCY, 0.1f);
+    for (int32_t frame = 0; frame < 120 && dropped->physicsObject != nullptr; ++frame)
+        Frames(1);
+    EXPECT_EQ(dropped->physicsObject, nullptr);
+    EXPECT_EQ(PhysicsJoint_Find(rope), nullptr);
+    EXPECT_EQ(PhysicsJoint_Find(spring), nullptr);
+    EXPECT_EQ(m_world->Library()->GetJointCount(), 0);
+    Frames(5);
+}
+
 TEST_F(PhysicsJointTest, TheWorldOfARoomThatIsNotCurrentTakesItsJoints)
 {
     auto other = std::make_unique<CPhysicsWorld>(kScale, 60);
