@@ -237,8 +237,12 @@ TEST_F(PhysicsJointTest, GearJointsTakeOnlyRevoluteAndPrismaticJoints)
     for (const auto& c : refused) {
         SCOPED_TRACE(testing::Message() << c.one << " and " << c.two);
         const int32_t count = PhysicsJoint_Count();
-        EXPECT_EQ(PhysicsJoint_CreateGear(W(), A(), B(), PhysicsJoint_Find(c.one), PhysicsJoint_Find(c.two), 1), -1);
-        EXPECT_NE(WorldTakeError(), "");
+        EXPECT_NE(Reported([&] {
+                      EXPECT_EQ(PhysicsJoint_CreateGear(W(), A(), B(), PhysicsJoint_Find(c.one),
+                                                        PhysicsJoint_Find(c.two), 1),
+                                -1);
+                  }),
+                  "");
         EXPECT_EQ(PhysicsJoint_Count(), count);
     }
     Frames(5);
@@ -280,17 +284,16 @@ TEST_F(PhysicsJointTest, AJointGoesWithEitherBodyAndItsInstance)
     const int32_t kept = PhysicsJoint_CreateDistance(W(), A(), Physics_ObjectOf(third), 100, 100, 200, 100, false);
     const int32_t first = Revolute();
     const int32_t second = PhysicsJoint_CreateRope(W(), A(), B(), 100, 100, 150, 100, 80, false);
-    CPhysicsObject* bob = B();
     m_bob->physicsObject.reset();
     EXPECT_EQ(PhysicsJoint_Find(first), nullptr);
     EXPECT_EQ(PhysicsJoint_Find(second), nullptr);
     EXPECT_NE(PhysicsJoint_Find(kept), nullptr);
     EXPECT_EQ(m_world->Library()->GetJointCount(), 1);
-    (void)bob;
     // A gone instance's body is refused without a message: the caller names the instance.
     EXPECT_EQ(PhysicsJoint_CreateDistance(W(), A(), nullptr, 0, 0, 0, 0, false), -1);
-    EXPECT_EQ(PhysicsJoint_CreateGear(W(), nullptr, A(), PhysicsJoint_Find(kept), PhysicsJoint_Find(kept), 1), -1);
-    WorldTakeError();
+    Reported([&] {
+        EXPECT_EQ(PhysicsJoint_CreateGear(W(), nullptr, A(), PhysicsJoint_Find(kept), PhysicsJoint_Find(kept), 1), -1);
+    });
     EXPECT_EQ(PhysicsJoint_CreateRevolute(W(), nullptr, A(), 0, 0, 0, 0, false, 0, 0, false, false), -1);
     EXPECT_EQ(WorldTakeError(), "");
     Frames(5);
@@ -332,8 +335,10 @@ TEST_F(PhysicsJointTest, TheWorldOfARoomThatIsNotCurrentTakesItsJoints)
                                     0, 0, false, false);
     ASSERT_GE(there, 1);
     // Joints never cross worlds.
-    EXPECT_EQ(PhysicsJoint_CreateDistance(W(), A(), Physics_ObjectOf(one), 0, 0, 0, 0, false), -1);
-    EXPECT_NE(WorldTakeError(), "");
+    EXPECT_NE(Reported([&] {
+                  EXPECT_EQ(PhysicsJoint_CreateDistance(W(), A(), Physics_ObjectOf(one), 0, 0, 0, 0, false), -1);
+              }),
+              "");
     other->Step(60, false);
     other.reset();
     EXPECT_EQ(PhysicsJoint_Find(there), nullptr);
@@ -377,8 +382,7 @@ TEST_F(PhysicsJointTest, HostileValuesAreRefusedWithAMessage)
     };
     for (const auto& [name, create] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(create(), -1);
-        EXPECT_NE(WorldTakeError(), "");
+        EXPECT_NE(Reported([&] { EXPECT_EQ(create(), -1); }), "");
         EXPECT_EQ(PhysicsJoint_Count(), m_start);
     }
     // Values written to live joints.
@@ -399,8 +403,7 @@ TEST_F(PhysicsJointTest, HostileValuesAreRefusedWithAMessage)
     };
     for (const auto& c : writes) {
         SCOPED_TRACE(testing::Message() << "joint " << c.id << " code " << c.code << " value " << c.value);
-        PhysicsJoint_Find(c.id)->SetValue(c.code, c.value);
-        EXPECT_NE(WorldTakeError(), "");
+        EXPECT_NE(Reported([&] { PhysicsJoint_Find(c.id)->SetValue(c.code, c.value); }), "");
         EXPECT_NEAR(Value(c.id, c.code), c.unchanged, 1e-3);
     }
     Frames(10);
