@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,6 +205,23 @@ TEST_F(PhysicsJointTest, ADistanceJointIsRigidWithoutFrequencyAndASpringWithOne)
     EXPECT_FLOAT_EQ(Distance(rope)->GetMinLength(), b2_linearSlop);
     EXPECT_FLOAT_EQ(Distance(rope)->GetMaxLength(), 8);
     EXPECT_EQ(Distance(rope)->GetStiffness(), 0);
+}
+
+TEST_F(PhysicsJointTest, ALibraryJointLeadsToItsRecord)
+{
+    const int32_t rope = PhysicsJoint_CreateRope(W(), A(), B(), 100, 100, 150, 100, 80, false);
+    const int32_t distance = PhysicsJoint_CreateDistance(W(), A(), B(), 100, 100, 150, 100, false);
+    std::vector<int32_t> seen;
+    for (b2JointEdge* edge = B()->Body()->GetJointList(); edge != nullptr; edge = edge->next) {
+        const CPhysicsJoint* record = PhysicsJoint_OfLibrary(edge->joint);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->Kind(), record->Id() == rope ? EPhysicsJointKind::Rope : EPhysicsJointKind::Distance);
+        seen.push_back(record->Id());
+    }
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), rope), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), distance), seen.end());
+    EXPECT_EQ(PhysicsJoint_OfLibrary(nullptr), nullptr);
 }
 
 TEST_F(PhysicsJointTest, ReactionAndMotorValuesUseOneOverTheUpdateSpeed)

@@ -108,6 +108,7 @@ CLibraryJoint::CLibraryJoint(CPhysicsWorld* world, EPhysicsJointKind kind, b2Joi
       m_frequency(frequency),
       m_dampingRatio(dampingRatio)
 {
+    joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
 }
 
 CLibraryJoint::CLibraryJoint(CPhysicsWorld* world, b2Joint* joint, b2Body* bodyA, b2Body* bodyB, int32_t gearA,
@@ -115,13 +116,20 @@ CLibraryJoint::CLibraryJoint(CPhysicsWorld* world, b2Joint* joint, b2Body* bodyA
     : CPhysicsJoint(world, EPhysicsJointKind::Gear, bodyA, bodyB), m_joint(joint), m_frequency(0), m_dampingRatio(0)
 {
     SetGears(gearA, gearB);
+    joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
 }
 
 CLibraryJoint::~CLibraryJoint()
 {
     // Inside a step the library joint stays; its world frees it.
+    m_joint->GetUserData().pointer = 0;
     if (Physics_Check(!World()->Locked(), L"IsLocked() == false"))
         World()->Library()->DestroyJoint(m_joint);
+}
+
+CPhysicsJoint* PhysicsJoint_OfLibrary(b2Joint* joint)
+{
+    return joint != nullptr ? reinterpret_cast<CPhysicsJoint*>(joint->GetUserData().pointer) : nullptr;
 }
 
 void CLibraryJoint::ApplySpring()

@@ -1,5 +1,6 @@
 // The joint record over a library joint: the script's kind, and the spring frequency and damping
-// ratio as set (the library keeps stiffness and damping instead).
+// ratio as set (the library keeps stiffness and damping instead). The library joint's user data
+// points back to its record while both live.
 #pragma once
 
 #include "Physics/Physics_Joint.h"
@@ -31,3 +32,7 @@ private:
     float m_frequency;
     float m_dampingRatio;
 };
+
+// The record of a library joint (a rope joint is a library distance joint: the record tells them
+// apart); null when it has none.
+CPhysicsJoint* PhysicsJoint_OfLibrary(b2Joint* joint);
