@@ -156,12 +156,19 @@ TEST_F(PhysicsJointTest, CodesWriteByKind)
     const int32_t revolute = Revolute();
     const int32_t friction = PhysicsJoint_CreateFriction(W(), A(), B(), 120, 100, 6, 8, false);
     const int32_t pulley = PhysicsJoint_CreatePulley(W(), A(), B(), 100, 60, 150, 70, 0, 0, 0, 0, 1, false);
+    const int32_t prismatic = Prismatic();
+    const int32_t wheel = PhysicsJoint_CreateWheel(W(), A(), B(), 150, 100, 0, 1, false, 1, 0, 2, 0.5f, false);
+    const int32_t weld = PhysicsJoint_CreateWeld(W(), A(), B(), 120, 100, 0, 1, 0.5f, false);
     const struct {
         int32_t id;
         int32_t code;
         float written;
         float read;
     } cases[] = {
+        {prismatic, PHYSICS_JOINT_MOTOR_SPEED, 1.25f, 1.25f}, {prismatic, PHYSICS_JOINT_MAX_MOTOR_FORCE, 5, 0},
+        {wheel, PHYSICS_JOINT_MAX_MOTOR_TORQUE, 6, 6},    {wheel, PHYSICS_JOINT_FREQUENCY, 3, 3},
+        {wheel, PHYSICS_JOINT_DAMPING_RATIO, 0.75f, 0.75f}, {weld, PHYSICS_JOINT_FREQUENCY, 0, 0},
+        {weld, PHYSICS_JOINT_DAMPING_RATIO, 0.4f, 0.4f},  {weld, PHYSICS_JOINT_ANGLE, 1, 0},
         {rope, PHYSICS_JOINT_LENGTH_1, 3, 0},          {rope, PHYSICS_JOINT_MAX_LENGTH, 6, 6},
         {distance, PHYSICS_JOINT_LENGTH_1, 3, 3},       {distance, PHYSICS_JOINT_MAX_LENGTH, 6, 0},
         {revolute, PHYSICS_JOINT_LOWER_ANGLE, -30, -30}, {revolute, PHYSICS_JOINT_UPPER_ANGLE, 60, 60},
@@ -179,6 +186,28 @@ TEST_F(PhysicsJointTest, CodesWriteByKind)
     EXPECT_NEAR(Value(revolute, PHYSICS_JOINT_LOWER_ANGLE), -30, 1e-4);
     PhysicsJoint_Find(revolute)->SetValue(PHYSICS_JOINT_LIMIT, 0.5f);
     EXPECT_EQ(Value(revolute, PHYSICS_JOINT_LIMIT), 0);
+    EXPECT_EQ(WorldTakeError(), "");
+}
+
+TEST_F(PhysicsJointTest, MotorsTurnOnAndOffOnlyWhereThereIsOne)
+{
+    const int32_t revolute =
+        PhysicsJoint_CreateRevolute(W(), A(), B(), 100, 100, 0, 0, false, 1000, -2, false, false);
+    const int32_t distance = PhysicsJoint_CreateDistance(W(), A(), B(), 100, 100, 150, 100, false);
+    auto* library = static_cast<b2RevoluteJoint*>(static_cast<CLibraryJoint*>(PhysicsJoint_Find(revolute))->Library());
+    B()->Body()->SetAwake(false);
+    PhysicsJoint_Find(revolute)->EnableMotor(true);
+    EXPECT_TRUE(library->IsMotorEnabled());
+    EXPECT_TRUE(B()->IsSleeping() == false);
+    PhysicsJoint_Find(distance)->EnableMotor(true);
+    EXPECT_TRUE(PhysicsJoint_Destroy(distance));
+    Frames(10);
+    // The motor turns the bob up against gravity's pull.
+    EXPECT_NEAR(Value(revolute, PHYSICS_JOINT_MOTOR_SPEED), -2, 1e-6);
+    EXPECT_LT(B()->Body()->GetAngularVelocity(), -1.5f);
+    EXPECT_LT(m_bob->i_y, 100);
+    PhysicsJoint_Find(revolute)->EnableMotor(false);
+    EXPECT_FALSE(library->IsMotorEnabled());
     EXPECT_EQ(WorldTakeError(), "");
 }
 
