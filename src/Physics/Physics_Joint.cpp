@@ -9,8 +9,7 @@ namespace {
 std::map<int32_t, std::unique_ptr<CPhysicsJoint>> g_joints;
 int32_t g_lastJointId = 0;
 
-template <class Match>
-std::vector<int32_t> JointsWhere(Match match)
+template <class Match> std::vector<int32_t> JointsWhere(Match match)
 {
     std::vector<int32_t> ids;
     for (const auto& [id, joint] : g_joints) {

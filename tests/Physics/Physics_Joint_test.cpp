@@ -36,8 +36,14 @@ protected:
     CPhysicsObject* A() const { return Physics_ObjectOf(m_anchor); }
     CPhysicsObject* B() const { return Physics_ObjectOf(m_bob); }
     CPhysicsWorld* W() const { return m_world.get(); }
-    int32_t Revolute() { return PhysicsJoint_CreateRevolute(W(), A(), B(), 100, 100, -0.5f, 0.5f, false, 0, 0, false, false); }
-    int32_t Prismatic() { return PhysicsJoint_CreatePrismatic(W(), A(), B(), 100, 100, 1, 0, -10, 10, true, 0, 0, false, false); }
+    int32_t Revolute()
+    {
+        return PhysicsJoint_CreateRevolute(W(), A(), B(), 100, 100, -0.5f, 0.5f, false, 0, 0, false, false);
+    }
+    int32_t Prismatic()
+    {
+        return PhysicsJoint_CreatePrismatic(W(), A(), B(), 100, 100, 1, 0, -10, 10, true, 0, 0, false, false);
+    }
     static b2DistanceJoint* Distance(int32_t id)
     {
         return static_cast<b2DistanceJoint*>(static_cast<CLibraryJoint*>(PhysicsJoint_Find(id))->Library());
@@ -109,13 +115,11 @@ TEST_F(PhysicsJointTest, CodesReadByKind)
 {
     const int32_t distance = PhysicsJoint_CreateDistance(W(), A(), B(), 100, 100, 150, 100, false);
     const int32_t rope = PhysicsJoint_CreateRope(W(), A(), B(), 100, 100, 150, 100, 80, false);
-    const int32_t revolute =
-        PhysicsJoint_CreateRevolute(W(), A(), B(), 100, 100, -45 * PHYSICS_PI / 180, 45 * PHYSICS_PI / 180, true,
-                                    7, 2, true, false);
+    const int32_t revolute = PhysicsJoint_CreateRevolute(W(), A(), B(), 100, 100, -45 * PHYSICS_PI / 180,
+                                                         45 * PHYSICS_PI / 180, true, 7, 2, true, false);
     const int32_t prismatic =
         PhysicsJoint_CreatePrismatic(W(), A(), B(), 100, 100, 1, 0, -10, 20, true, 9, 3, true, false);
-    const int32_t pulley =
-        PhysicsJoint_CreatePulley(W(), A(), B(), 100, 60, 150, 70, 0, 0, 0, 0, 1, false);
+    const int32_t pulley = PhysicsJoint_CreatePulley(W(), A(), B(), 100, 60, 150, 70, 0, 0, 0, 0, 1, false);
     const int32_t wheel = PhysicsJoint_CreateWheel(W(), A(), B(), 150, 100, 0, 1, true, 11, 4, 2.5f, 0.3f, false);
     const int32_t weld = PhysicsJoint_CreateWeld(W(), A(), B(), 120, 100, 90, 1.5f, 0.25f, false);
     const int32_t friction = PhysicsJoint_CreateFriction(W(), A(), B(), 120, 100, 6, 8, false);
@@ -124,22 +128,38 @@ TEST_F(PhysicsJointTest, CodesReadByKind)
         int32_t code;
         float value;
     } cases[] = {
-        {distance, PHYSICS_JOINT_ANCHOR_1_X, 10},       {distance, PHYSICS_JOINT_ANCHOR_2_X, 15},
-        {distance, PHYSICS_JOINT_ANCHOR_2_Y, 10},       {distance, PHYSICS_JOINT_LENGTH_1, 5},
-        {distance, PHYSICS_JOINT_FREQUENCY, 0},         {distance, PHYSICS_JOINT_MAX_LENGTH, 0},
-        {rope, PHYSICS_JOINT_MAX_LENGTH, 8},            {rope, PHYSICS_JOINT_LENGTH_1, 0},
-        {revolute, PHYSICS_JOINT_LOWER_ANGLE, -45},     {revolute, PHYSICS_JOINT_UPPER_ANGLE, 45},
-        {revolute, PHYSICS_JOINT_LIMIT, 1},             {revolute, PHYSICS_JOINT_MOTOR_SPEED, 2},
-        {revolute, PHYSICS_JOINT_ANGLE, 0},             {revolute, PHYSICS_JOINT_MAX_MOTOR_TORQUE, 0},
-        {prismatic, PHYSICS_JOINT_MOTOR_SPEED, 3},      {prismatic, PHYSICS_JOINT_MAX_MOTOR_FORCE, 0},
-        {prismatic, PHYSICS_JOINT_TRANSLATION, 0},      {prismatic, PHYSICS_JOINT_LOWER_ANGLE, 0},
-        {pulley, PHYSICS_JOINT_LENGTH_1, 4},            {pulley, PHYSICS_JOINT_LENGTH_2, 3},
-        {wheel, PHYSICS_JOINT_MAX_MOTOR_TORQUE, 11},    {wheel, PHYSICS_JOINT_MOTOR_SPEED, 4},
-        {wheel, PHYSICS_JOINT_FREQUENCY, 2.5f},         {wheel, PHYSICS_JOINT_DAMPING_RATIO, 0.3f},
-        {weld, PHYSICS_JOINT_ANGLE, -PHYSICS_PI / 2},   {weld, PHYSICS_JOINT_FREQUENCY, 1.5f},
-        {weld, PHYSICS_JOINT_DAMPING_RATIO, 0.25f},     {friction, PHYSICS_JOINT_MAX_FORCE, 6},
-        {friction, PHYSICS_JOINT_MAX_TORQUE, 8},        {friction, PHYSICS_JOINT_FREQUENCY, 0},
-        {friction, 25, 0},                              {revolute, -1, 0},
+        {distance, PHYSICS_JOINT_ANCHOR_1_X, 10},
+        {distance, PHYSICS_JOINT_ANCHOR_2_X, 15},
+        {distance, PHYSICS_JOINT_ANCHOR_2_Y, 10},
+        {distance, PHYSICS_JOINT_LENGTH_1, 5},
+        {distance, PHYSICS_JOINT_FREQUENCY, 0},
+        {distance, PHYSICS_JOINT_MAX_LENGTH, 0},
+        {rope, PHYSICS_JOINT_MAX_LENGTH, 8},
+        {rope, PHYSICS_JOINT_LENGTH_1, 0},
+        {revolute, PHYSICS_JOINT_LOWER_ANGLE, -45},
+        {revolute, PHYSICS_JOINT_UPPER_ANGLE, 45},
+        {revolute, PHYSICS_JOINT_LIMIT, 1},
+        {revolute, PHYSICS_JOINT_MOTOR_SPEED, 2},
+        {revolute, PHYSICS_JOINT_ANGLE, 0},
+        {revolute, PHYSICS_JOINT_MAX_MOTOR_TORQUE, 0},
+        {prismatic, PHYSICS_JOINT_MOTOR_SPEED, 3},
+        {prismatic, PHYSICS_JOINT_MAX_MOTOR_FORCE, 0},
+        {prismatic, PHYSICS_JOINT_TRANSLATION, 0},
+        {prismatic, PHYSICS_JOINT_LOWER_ANGLE, 0},
+        {pulley, PHYSICS_JOINT_LENGTH_1, 4},
+        {pulley, PHYSICS_JOINT_LENGTH_2, 3},
+        {wheel, PHYSICS_JOINT_MAX_MOTOR_TORQUE, 11},
+        {wheel, PHYSICS_JOINT_MOTOR_SPEED, 4},
+        {wheel, PHYSICS_JOINT_FREQUENCY, 2.5f},
+        {wheel, PHYSICS_JOINT_DAMPING_RATIO, 0.3f},
+        {weld, PHYSICS_JOINT_ANGLE, -PHYSICS_PI / 2},
+        {weld, PHYSICS_JOINT_FREQUENCY, 1.5f},
+        {weld, PHYSICS_JOINT_DAMPING_RATIO, 0.25f},
+        {friction, PHYSICS_JOINT_MAX_FORCE, 6},
+        {friction, PHYSICS_JOINT_MAX_TORQUE, 8},
+        {friction, PHYSICS_JOINT_FREQUENCY, 0},
+        {friction, 25, 0},
+        {revolute, -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "joint " << c.id << " code " << c.code);
@@ -165,16 +185,26 @@ TEST_F(PhysicsJointTest, CodesWriteByKind)
         float written;
         float read;
     } cases[] = {
-        {prismatic, PHYSICS_JOINT_MOTOR_SPEED, 1.25f, 1.25f}, {prismatic, PHYSICS_JOINT_MAX_MOTOR_FORCE, 5, 0},
-        {wheel, PHYSICS_JOINT_MAX_MOTOR_TORQUE, 6, 6},    {wheel, PHYSICS_JOINT_FREQUENCY, 3, 3},
-        {wheel, PHYSICS_JOINT_DAMPING_RATIO, 0.75f, 0.75f}, {weld, PHYSICS_JOINT_FREQUENCY, 0, 0},
-        {weld, PHYSICS_JOINT_DAMPING_RATIO, 0.4f, 0.4f},  {weld, PHYSICS_JOINT_ANGLE, 1, 0},
-        {rope, PHYSICS_JOINT_LENGTH_1, 3, 0},          {rope, PHYSICS_JOINT_MAX_LENGTH, 6, 6},
-        {distance, PHYSICS_JOINT_LENGTH_1, 3, 3},       {distance, PHYSICS_JOINT_MAX_LENGTH, 6, 0},
-        {revolute, PHYSICS_JOINT_LOWER_ANGLE, -30, -30}, {revolute, PHYSICS_JOINT_UPPER_ANGLE, 60, 60},
-        {revolute, PHYSICS_JOINT_LIMIT, 0.7f, 1},       {revolute, PHYSICS_JOINT_MOTOR_SPEED, -1.5f, -1.5f},
-        {revolute, PHYSICS_JOINT_MAX_MOTOR_TORQUE, 5, 0}, {friction, PHYSICS_JOINT_MAX_TORQUE, 2, 2},
-        {friction, PHYSICS_JOINT_MAX_FORCE, 3, 3},      {pulley, PHYSICS_JOINT_LENGTH_1, 9, 4},
+        {prismatic, PHYSICS_JOINT_MOTOR_SPEED, 1.25f, 1.25f},
+        {prismatic, PHYSICS_JOINT_MAX_MOTOR_FORCE, 5, 0},
+        {wheel, PHYSICS_JOINT_MAX_MOTOR_TORQUE, 6, 6},
+        {wheel, PHYSICS_JOINT_FREQUENCY, 3, 3},
+        {wheel, PHYSICS_JOINT_DAMPING_RATIO, 0.75f, 0.75f},
+        {weld, PHYSICS_JOINT_FREQUENCY, 0, 0},
+        {weld, PHYSICS_JOINT_DAMPING_RATIO, 0.4f, 0.4f},
+        {weld, PHYSICS_JOINT_ANGLE, 1, 0},
+        {rope, PHYSICS_JOINT_LENGTH_1, 3, 0},
+        {rope, PHYSICS_JOINT_MAX_LENGTH, 6, 6},
+        {distance, PHYSICS_JOINT_LENGTH_1, 3, 3},
+        {distance, PHYSICS_JOINT_MAX_LENGTH, 6, 0},
+        {revolute, PHYSICS_JOINT_LOWER_ANGLE, -30, -30},
+        {revolute, PHYSICS_JOINT_UPPER_ANGLE, 60, 60},
+        {revolute, PHYSICS_JOINT_LIMIT, 0.7f, 1},
+        {revolute, PHYSICS_JOINT_MOTOR_SPEED, -1.5f, -1.5f},
+        {revolute, PHYSICS_JOINT_MAX_MOTOR_TORQUE, 5, 0},
+        {friction, PHYSICS_JOINT_MAX_TORQUE, 2, 2},
+        {friction, PHYSICS_JOINT_MAX_FORCE, 3, 3},
+        {pulley, PHYSICS_JOINT_LENGTH_1, 9, 4},
         {revolute, 99, 1, 0},
     };
     for (const auto& c : cases) {
@@ -191,8 +221,7 @@ TEST_F(PhysicsJointTest, CodesWriteByKind)
 
 TEST_F(PhysicsJointTest, MotorsTurnOnAndOffOnlyWhereThereIsOne)
 {
-    const int32_t revolute =
-        PhysicsJoint_CreateRevolute(W(), A(), B(), 100, 100, 0, 0, false, 1000, -2, false, false);
+    const int32_t revolute = PhysicsJoint_CreateRevolute(W(), A(), B(), 100, 100, 0, 0, false, 1000, -2, false, false);
     const int32_t distance = PhysicsJoint_CreateDistance(W(), A(), B(), 100, 100, 150, 100, false);
     auto* library = static_cast<b2RevoluteJoint*>(static_cast<CLibraryJoint*>(PhysicsJoint_Find(revolute))->Library());
     B()->Body()->SetAwake(false);
@@ -285,9 +314,9 @@ TEST_F(PhysicsJointTest, GearJointsTakeOnlyRevoluteAndPrismaticJoints)
         SCOPED_TRACE(testing::Message() << c.one << " and " << c.two);
         const int32_t count = PhysicsJoint_Count();
         EXPECT_NE(Reported([&] {
-                      EXPECT_EQ(PhysicsJoint_CreateGear(W(), A(), B(), PhysicsJoint_Find(c.one),
-                                                        PhysicsJoint_Find(c.two), 1),
-                                -1);
+                      EXPECT_EQ(
+                          PhysicsJoint_CreateGear(W(), A(), B(), PhysicsJoint_Find(c.one), PhysicsJoint_Find(c.two), 1),
+                          -1);
                   }),
                   "");
         EXPECT_EQ(PhysicsJoint_Count(), count);
@@ -355,10 +384,10 @@ TEST_F(PhysicsJointTest, ABodyFreedInItsOwnCollisionEventTakesItsJoints)
     Body(ground, 160, 150, Box(150, 10, 0));
     CGameInstance* hook = Body(ground, 160, 60, Box(4, 4, 0));
     CGameInstance* dropped = Body(ball, 160, 100, Circle(8, 1));
-    const int32_t rope = PhysicsJoint_CreateRope(W(), Physics_ObjectOf(hook), Physics_ObjectOf(dropped), 160, 60,
-                                                 160, 100, 200, false);
-    const int32_t spring = PhysicsJoint_CreateDistance(W(), Physics_ObjectOf(hook), Physics_ObjectOf(dropped), 160,
-                                                       60, 160, 100, false);
+    const int32_t rope =
+        PhysicsJoint_CreateRope(W(), Physics_ObjectOf(hook), Physics_ObjectOf(dropped), 160, 60, 160, 100, 200, false);
+    const int32_t spring =
+        PhysicsJoint_CreateDistance(W(), Physics_ObjectOf(hook), Physics_ObjectOf(dropped), 160, 60, 160, 100, false);
     PhysicsJoint_Find(spring)->SetValue(PHYSICS_JOINT_FREQUENCY, 0.1f);
     for (int32_t frame = 0; frame < 120 && dropped->physicsObject != nullptr; ++frame)
         Frames(1);
@@ -377,9 +406,8 @@ TEST_F(PhysicsJointTest, TheWorldOfARoomThatIsNotCurrentTakesItsJoints)
     ASSERT_EQ(other->BindFixture(Circle(4, 1), one, 0, 0), 0);
     ASSERT_EQ(other->BindFixture(Circle(4, 0), two, 0, 0), 0);
     const int32_t here = Revolute();
-    const int32_t there =
-        PhysicsJoint_CreateRevolute(other.get(), Physics_ObjectOf(one), Physics_ObjectOf(two), 40, 10, 0, 0, false,
-                                    0, 0, false, false);
+    const int32_t there = PhysicsJoint_CreateRevolute(other.get(), Physics_ObjectOf(one), Physics_ObjectOf(two), 40, 10,
+                                                      0, 0, false, 0, 0, false, false);
     ASSERT_GE(there, 1);
     // Joints never cross worlds.
     EXPECT_NE(Reported([&] {
@@ -442,10 +470,14 @@ TEST_F(PhysicsJointTest, HostileValuesAreRefusedWithAMessage)
         float value;
         float unchanged;
     } writes[] = {
-        {distance, PHYSICS_JOINT_LENGTH_1, nan, 5},       {distance, PHYSICS_JOINT_LENGTH_1, -2, 5},
-        {distance, PHYSICS_JOINT_FREQUENCY, -1, 0},       {distance, PHYSICS_JOINT_FREQUENCY, inf, 0},
-        {revolute, PHYSICS_JOINT_LOWER_ANGLE, 90, -57.29578f}, {revolute, PHYSICS_JOINT_UPPER_ANGLE, -90, 57.29578f},
-        {revolute, PHYSICS_JOINT_MOTOR_SPEED, nan, 0},    {friction, PHYSICS_JOINT_MAX_FORCE, -3, 6},
+        {distance, PHYSICS_JOINT_LENGTH_1, nan, 5},
+        {distance, PHYSICS_JOINT_LENGTH_1, -2, 5},
+        {distance, PHYSICS_JOINT_FREQUENCY, -1, 0},
+        {distance, PHYSICS_JOINT_FREQUENCY, inf, 0},
+        {revolute, PHYSICS_JOINT_LOWER_ANGLE, 90, -57.29578f},
+        {revolute, PHYSICS_JOINT_UPPER_ANGLE, -90, 57.29578f},
+        {revolute, PHYSICS_JOINT_MOTOR_SPEED, nan, 0},
+        {friction, PHYSICS_JOINT_MAX_FORCE, -3, 6},
         {friction, PHYSICS_JOINT_MAX_TORQUE, inf, 8},
     };
     for (const auto& c : writes) {

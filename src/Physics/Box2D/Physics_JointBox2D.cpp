@@ -91,21 +91,23 @@ float WheelValue(const b2WheelJoint& joint, int32_t code, float inverseStep)
 
 float PulleyValue(const b2PulleyJoint& joint, int32_t code)
 {
-    return code == PHYSICS_JOINT_LENGTH_1 ? joint.GetLengthA() : code == PHYSICS_JOINT_LENGTH_2 ? joint.GetLengthB() : 0;
+    return code == PHYSICS_JOINT_LENGTH_1   ? joint.GetLengthA()
+           : code == PHYSICS_JOINT_LENGTH_2 ? joint.GetLengthB()
+                                            : 0;
 }
 
 float FrictionValue(const b2FrictionJoint& joint, int32_t code)
 {
-    return code == PHYSICS_JOINT_MAX_TORQUE ? joint.GetMaxTorque() : code == PHYSICS_JOINT_MAX_FORCE ? joint.GetMaxForce() : 0;
+    return code == PHYSICS_JOINT_MAX_TORQUE  ? joint.GetMaxTorque()
+           : code == PHYSICS_JOINT_MAX_FORCE ? joint.GetMaxForce()
+                                             : 0;
 }
 
 }  // namespace
 
 CLibraryJoint::CLibraryJoint(CPhysicsWorld* world, EPhysicsJointKind kind, b2Joint* joint, float frequency,
                              float dampingRatio)
-    : CPhysicsJoint(world, kind, joint->GetBodyA(), joint->GetBodyB()),
-      m_joint(joint),
-      m_frequency(frequency),
+    : CPhysicsJoint(world, kind, joint->GetBodyA(), joint->GetBodyB()), m_joint(joint), m_frequency(frequency),
       m_dampingRatio(dampingRatio)
 {
     joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
@@ -254,14 +256,16 @@ void CLibraryJoint::SetValue(int32_t code, float value)
     const bool atLeastZero = value >= 0;
     switch (code) {
     case PHYSICS_JOINT_MOTOR_SPEED:
-        if (revolute || wheel || kind == EPhysicsJointKind::Prismatic)
+        if (revolute) {
             WakeBodies(m_joint);
-        if (revolute)
             static_cast<b2RevoluteJoint*>(m_joint)->SetMotorSpeed(value);
-        else if (wheel)
+        } else if (wheel) {
+            WakeBodies(m_joint);
             static_cast<b2WheelJoint*>(m_joint)->SetMotorSpeed(value);
-        else if (kind == EPhysicsJointKind::Prismatic)
+        } else if (kind == EPhysicsJointKind::Prismatic) {
+            WakeBodies(m_joint);
             static_cast<b2PrismaticJoint*>(m_joint)->SetMotorSpeed(value);
+        }
         break;
     case PHYSICS_JOINT_MAX_MOTOR_TORQUE:
         if ((revolute || wheel) && Physics_Check(atLeastZero, L"torque >= 0.0f")) {
@@ -281,8 +285,7 @@ void CLibraryJoint::SetValue(int32_t code, float value)
         break;
     case PHYSICS_JOINT_DAMPING_RATIO:
     case PHYSICS_JOINT_FREQUENCY:
-        if ((kind == EPhysicsJointKind::Distance || wheel || kind == EPhysicsJointKind::Weld) &&
-            Physics_Check(atLeastZero, L"b2IsValid(hertz) && hertz >= 0.0f")) {
+        if (HasSpring() && Physics_Check(atLeastZero, L"b2IsValid(hertz) && hertz >= 0.0f")) {
             (code == PHYSICS_JOINT_FREQUENCY ? m_frequency : m_dampingRatio) = value;
             ApplySpring();
         }

@@ -241,5 +241,6 @@ int32_t PhysicsJoint_CreateGear(CPhysicsWorld* world, CPhysicsObject* a, CPhysic
     def.ratio = ratio;
     def.collideConnected = false;
     b2Joint* gear = world->Library()->CreateJoint(&def);
-    return PhysicsJoint_Add(std::make_unique<CLibraryJoint>(world, gear, a->Body(), b->Body(), joint1->Id(), joint2->Id()));
+    return PhysicsJoint_Add(
+        std::make_unique<CLibraryJoint>(world, gear, a->Body(), b->Body(), joint1->Id(), joint2->Id()));
 }
