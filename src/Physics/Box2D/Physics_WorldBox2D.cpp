@@ -7,6 +7,7 @@
 #include "Object/Instance_Main.h"
 #include "Physics/Box2D/Physics_CallbacksBox2D.h"
 #include "Physics/Physics_Assert.h"
+#include "Physics/Physics_Joint.h"
 #include "Physics/Physics_Object.h"
 #include "Physics/Physics_World.h"
 
@@ -66,6 +67,7 @@ CPhysicsWorld::~CPhysicsWorld()
 {
     // Joints and particle groups go before the bodies once the world has them. The bodies go
     // with the library world; their instances keep no pointer into it.
+    PhysicsJoint_DestroyAllOf(this);
     ReleaseObjects(false);
     m_world->SetContactListener(nullptr);
     m_world->SetContactFilter(nullptr);
@@ -125,6 +127,7 @@ void CPhysicsWorld::DestroyBody(b2Body* body)
 {
     if (body == nullptr)
         return;
+    PhysicsJoint_DestroyWithBody(this, body);
     for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
         fixture->GetUserData().pointer = 0;
     body->GetUserData().pointer = 0;
