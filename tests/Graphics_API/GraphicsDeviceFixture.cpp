@@ -42,6 +42,9 @@ void GraphicsDeviceTest::SetUp()
 void GraphicsDeviceTest::TearDown()
 {
     EndScene();
+    // The render settings and states a test set are not left to the tests after it.
+    GR_Settings = GR_RenderSettings{};
+    GR_InitRenderStates();
 }
 
 void GraphicsDeviceTest::BeginScene()
