@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CGameInstance;
+class CParticleSystem;
 class CPhysicsWorld;
 
 // The script's debug flags (the phy_debug_render_* constants).
@@ -38,3 +39,6 @@ void Physics_WorldDrawDebug(CPhysicsWorld* world, int32_t flags);
 // The instance's circle and polygon fixtures around its body, then its revolute, prismatic,
 // distance and pulley joints, in the current draw colour; nothing without a body.
 void Physics_InstanceDrawDebug(const CGameInstance* instance);
+// Each particle as a circle outline of the system's radius in its colour (alpha ignored); a
+// particle never given a colour (all four bytes 0) is drawn white. The caller's colour survives.
+void Physics_ParticlesDrawDebug(const CParticleSystem& system, float pixelsPerMetre);

@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Graphics/PixelColours.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "Physics/Box2D/Physics_DebugDrawBox2D.h"
+#include "Physics/Particle/Physics_ParticleSystem.h"
 #include "Physics/PhysicsTestSupport.h"
 #include "Physics/Physics_DebugDraw.h"
 #include "Physics/Physics_Joint.h"
@@ -283,6 +285,37 @@ TEST_F(PhysicsDebugDrawTest, TheInstanceViewDrawsItsJointsByKind)
             ExpectSpan(lit, c.x1, c.y1, c.x2, c.y2);
         a->physicsObject.reset();
         b->physicsObject.reset();
+    }
+}
+
+TEST_F(PhysicsDebugDrawTest, ParticlesAreOutlinesOfTheirRadiusInTheirColours)
+{
+    CParticleSystem system;
+    ASSERT_EQ(system.SetRadius(0.5f), EParticleResult::Ok);
+    const struct {
+        float x, y;
+        CParticleColour colour;
+        uint32_t drawn;
+    } particles[] = {
+        {2, 3.2f, {255, 0, 0, 255}, kRed},
+        {4.4f, 3.2f, {0, 0, 255, 0}, kBlue},
+        {3.2f, 1.2f, {0, 0, 0, 0}, kWhite},
+    };
+    for (const auto& p : particles) {
+        CParticleDef def;
+        def.position = {p.x, p.y};
+        def.colour = p.colour;
+        ASSERT_GE(system.CreateParticle(def), 0);
+    }
+    GR_SetColour(0x123456);
+    Physics_ParticlesDrawDebug(system, 1 / kScale);
+    EXPECT_EQ(GR_GetColour() & 0x00FFFFFF, 0x123456u);
+    for (const auto& p : particles) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        const int32_t x = static_cast<int32_t>(std::lround(p.x / kScale));
+        const int32_t y = static_cast<int32_t>(std::lround(p.y / kScale));
+        ExpectSpan(LitOf(p.drawn), x - 5, y - 5, x + 5, y + 5);
+        EXPECT_EQ(GraphicsDeviceTest::Pixel(x, y), kBlack);
     }
 }
 
