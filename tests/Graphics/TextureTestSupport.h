@@ -59,25 +59,9 @@ protected:
     }
 
     // Lit pixels (not the black the screen is cleared to) and their bounding box.
-    struct Lit {
-        int32_t count = 0;
-        int32_t left = kSize, top = kSize, right = -1, bottom = -1;
-    };
+    using Lit = LitPixels;
     static Lit LitArea()
     {
-        const std::vector<uint32_t> screen = ReadScreen();
-        Lit lit;
-        for (int32_t y = 0; y < kSize; ++y) {
-            for (int32_t x = 0; x < kSize; ++x) {
-                if (screen[static_cast<size_t>(y) * kSize + x] == 0xFF000000u)
-                    continue;
-                ++lit.count;
-                lit.left = std::min(lit.left, x);
-                lit.top = std::min(lit.top, y);
-                lit.right = std::max(lit.right, x);
-                lit.bottom = std::max(lit.bottom, y);
-            }
-        }
-        return lit;
+        return LitWhere([](uint32_t pixel) { return pixel != 0xFF000000u; });
     }
 };

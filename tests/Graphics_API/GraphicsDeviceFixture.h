@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,28 @@ public:
     // The back buffer as 0xAARRGGBB words, row by row.
     static std::vector<uint32_t> ReadScreen();
     static uint32_t Pixel(int32_t x, int32_t y);
+    // The back buffer's pixels `match` accepts and their bounding box.
+    struct LitPixels {
+        int32_t count = 0;
+        int32_t left = kSize, top = kSize, right = -1, bottom = -1;
+    };
+    template <typename Match> static LitPixels LitWhere(Match match)
+    {
+        const std::vector<uint32_t> screen = ReadScreen();
+        LitPixels lit;
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                if (!match(screen[static_cast<size_t>(y) * kSize + x]))
+                    continue;
+                ++lit.count;
+                lit.left = std::min(lit.left, x);
+                lit.top = std::min(lit.top, y);
+                lit.right = std::max(lit.right, x);
+                lit.bottom = std::max(lit.bottom, y);
+            }
+        }
+        return lit;
+    }
     // Draws the open batch and any pending state.
     static void FlushAll() { Graphics::Flush(); }
     // Device draw calls made by `work` (the batch flushed after it).
