@@ -8,8 +8,11 @@
 
 #include "Object/Object_Main.h"
 #include "Physics/PhysicsTestSupport.h"
+#include "Physics/Physics_Driver.h"
 #include "Physics/Physics_InstanceValues.h"
+#include "Services/SocketTestSupport.h"
 #include "Sprite/Sprite_Table.h"
+#include "Variable/BuiltinVariableSupport.h"
 
 namespace {
 
@@ -214,6 +217,51 @@ TEST_F(PhysicsInstanceBodyTest, ValuesWithoutABodyAWorldOrARoomSpeedFail)
     EXPECT_FALSE(PhysicsInstance_Set(m_world.get(), ball, PhysicsValue::Mass, 1, 60));
     EXPECT_EQ(Get(ball, PhysicsValue::CollisionPoints), 0);
     EXPECT_FALSE(PhysicsInstance_Get(m_world.get(), ball, PhysicsValue::CollisionX, 0, 60, &value));
+}
+
+TEST_F(PhysicsInstanceBodyTest, AChangedObjectTakesItsOwnBodyOrNone)
+{
+    CInstalled<PhysicsDriver> real(g_PhysicsDriver, Physics_Driver());
+    auto* handle = reinterpret_cast<PhysicsWorldHandle*>(m_world.get());
+    CObjectType& crate = PhysicsObject("crate");
+    crate.shapeKind = 1;
+    crate.shapePoints = {{-10, -5}, {10, -5}, {10, 5}, {-10, 5}};
+    const int32_t plain = MakeObject("plain", -1);
+    CGameInstance* instance = Placed(PhysicsObject("ball"));
+    ASSERT_NE(FixtureOf(instance), nullptr);
+
+    instance->ChangeObject(crate.index, handle);
+    ASSERT_NE(FixtureOf(instance), nullptr);
+    EXPECT_EQ(FixtureOf(instance)->GetType(), b2Shape::e_polygon);
+    EXPECT_EQ(m_world->Objects().size(), 1u);
+    instance->ChangeObject(plain, handle);
+    EXPECT_EQ(instance->physicsObject, nullptr);
+    EXPECT_TRUE(m_world->Objects().empty());
+    // Without a world to make it in, the new object's body is not made.
+    instance->ChangeObject(crate.index, handle);
+    instance->ChangeObject(PhysicsObject("ball2").index, nullptr);
+    EXPECT_EQ(instance->physicsObject, nullptr);
+    Instance_ClearDeferred();
+}
+
+TEST_F(PhysicsInstanceBodyTest, AWriteThatIsNotAFiniteNumberIsRefusedWithItsMessage)
+{
+    CInstalled<PhysicsDriver> real(g_PhysicsDriver, Physics_Driver());
+    const CBuiltinTable table;
+    CGameInstance* ball = Placed(PhysicsObject("ball"), 1, 1, 30, 40);
+    const CPhysicsObject& body = *Physics_ObjectOf(ball);
+    for (const char* name : {"phy_position_x", "phy_speed_y", "phy_rotation", "phy_linear_damping", "phy_bullet"}) {
+        for (const double value : {static_cast<double>(kPhysicsNaN), -HUGE_VAL, 1e300}) {
+            SCOPED_TRACE(testing::Message() << name << " = " << value);
+            const std::string message = Reported([&] { EXPECT_TRUE(BuiltinSet(ball, name, value)); });
+            EXPECT_NE(message.find("\n" + std::string(name) + ": not a finite number\n"), std::string::npos) << message;
+        }
+    }
+    EXPECT_FLOAT_EQ(body.GetX(), 3);
+    EXPECT_FLOAT_EQ(body.GetLinearVelY(), 0);
+    EXPECT_FLOAT_EQ(body.GetRotation(), 0);
+    EXPECT_FALSE(body.IsBullet());
+    EXPECT_FLOAT_EQ(body.GetLinearDamping(), 0.1f);
 }
 
 }  // namespace
