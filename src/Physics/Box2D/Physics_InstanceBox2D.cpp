@@ -11,7 +11,7 @@
 
 namespace {
 
-// The values that need the room's world for its scale (or its contacts) and the room speed.
+// The values in pixels: converted with the scale of the room's world.
 bool InPixels(PhysicsValue which)
 {
     switch (which) {
@@ -29,11 +29,13 @@ bool InPixels(PhysicsValue which)
     }
 }
 
+// The values a step: converted with the room's speed as well.
 bool PerStep(PhysicsValue which)
 {
     return which == PhysicsValue::SpeedX || which == PhysicsValue::SpeedY || which == PhysicsValue::Speed;
 }
 
+// The values of the contact whose Collision events run: the room's world answers them.
 bool OfContact(PhysicsValue which)
 {
     return which >= PhysicsValue::CollisionPoints;
