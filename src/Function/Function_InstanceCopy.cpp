@@ -1,9 +1,11 @@
 // instance_copy: a new instance of self's object at self's place that takes every value of self
-// but its own id (and, as CopyFrom keeps them apart, its physics body and room links).
+// but its own id (and, as CopyFrom keeps them apart, its physics body and room links: the copy
+// gets a body of its own, made from its object where it stands).
 #include "Function/Function_Game.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
+#include "Run/Run_State.h"
 
 void F_InstanceCopy(ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)
 {
@@ -15,6 +17,7 @@ void F_InstanceCopy(ScriptValue* result, CGameInstance* self, CGameInstance*, in
     const int32_t id = copy->i_id;
     copy->CopyFrom(*self, true);
     copy->i_id = id;
+    copy->CreatePhysicsBody(Run_CurrentPhysicsWorld());
     // Sorted in by its object's depth; self's depth may differ.
     if (copy->i_depth != copy->sortDepth)
         Instance_AddDepthChange(copy);

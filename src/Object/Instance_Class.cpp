@@ -96,7 +96,7 @@ void CGameInstance::SetObject(int32_t objectIndex, bool join)
     TakeObjectValues();
 }
 
-void CGameInstance::ChangeObject(int32_t objectIndex)
+void CGameInstance::ChangeObject(int32_t objectIndex, PhysicsWorldHandle* world)
 {
     Instance_AddObjectChange(this);
     // The lists still hold the instance under the object it had before the first change.
@@ -108,6 +108,20 @@ void CGameInstance::ChangeObject(int32_t objectIndex)
         return;
     TakeObjectValues();
     Instance_AddDepthChange(this);
+    if (physicsObject != nullptr || m_object->usesPhysics)
+        RecreatePhysicsBody(world);
+}
+
+void CGameInstance::CreatePhysicsBody(PhysicsWorldHandle* world)
+{
+    if (world != nullptr && m_object != nullptr && m_object->usesPhysics)
+        g_PhysicsDriver->instanceCreateBody(world, this);
+}
+
+void CGameInstance::RecreatePhysicsBody(PhysicsWorldHandle* world)
+{
+    physicsObject.reset();
+    CreatePhysicsBody(world);
 }
 
 void CGameInstance::RelinkChangedObject()

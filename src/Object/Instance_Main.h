@@ -45,8 +45,14 @@ public:
     // Leaves the old object's lists, binds to `objectIndex` (-1 is stored as 0; an index naming no
     // object leaves the instance without one) and takes mask, depth, flags and sprite from it.
     void SetObject(int32_t objectIndex, bool join);
-    // instance_change: takes the new object's values now; the lists follow at the relink.
-    void ChangeObject(int32_t objectIndex);
+    // instance_change: takes the new object's values now; the lists follow at the relink. The
+    // body, when the instance has one, is made again in `world` for the new object.
+    void ChangeObject(int32_t objectIndex, PhysicsWorldHandle* world = nullptr);
+    // A body in the room's world made from the object's physics settings, when the object uses
+    // physics, the instance has a sprite and there is a world.
+    void CreatePhysicsBody(PhysicsWorldHandle* world);
+    // Frees the body the instance has, then makes one as CreatePhysicsBody does.
+    void RecreatePhysicsBody(PhysicsWorldHandle* world);
     // Leaves the remembered previous object's lists, joins the current one's and sorts the
     // instance into the room again by depth.
     void RelinkChangedObject();

@@ -143,6 +143,7 @@ void CGameRoom::Assign(const CGameRoom* source, bool createFromEntry)
             instance->i_imageblend = BlendOf(placed.colour);
             instance->i_imagealpha = AlphaOf(placed.colour);
             instance->SetAngle(placed.rotation);
+            instance->CreatePhysicsBody(m_physicsWorld.get());
             InstanceList_InsertByDepth(&instances.active, instance);
             InstanceHash_Insert(instance->i_id, instance);
             pendingCreationIds.push_back(instance->i_id);
@@ -185,6 +186,13 @@ void CGameRoom::Assign(const CGameRoom* source, bool createFromEntry)
 void CGameRoom::CreateEmptyEntry()
 {
     m_entry = std::make_shared<RoomEntry>();
+}
+
+CGameInstance* CGameRoom::AddInstance(float x, float y, int32_t object)
+{
+    CGameInstance* instance = instances.AddInstance(x, y, object);
+    instance->CreatePhysicsBody(m_physicsWorld.get());
+    return instance;
 }
 
 int32_t CGameRoom::AddInstanceEntry(float x, float y, int32_t object)

@@ -99,8 +99,9 @@ public:
     int32_t AddTileEntry(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, float x, float y,
                          int32_t depth, float xscale, float yscale, uint32_t colour);
     void SetCaption(const char* text);
-    // A new instance of `object` with the next id in the active list and the id table.
-    CGameInstance* AddInstance(float x, float y, int32_t object) { return instances.AddInstance(x, y, object); }
+    // A new instance of `object` with the next id in the active list and the id table, with its
+    // body in the room's physics world when its object uses physics.
+    CGameInstance* AddInstance(float x, float y, int32_t object);
     void DeleteInstance(CGameInstance* instance) { instances.DeleteInstance(instance); }
     void PurgeDeleted() { instances.PurgeDeleted(); }
     void ApplyActivation() { instances.ApplyActivation(); }

@@ -9,6 +9,7 @@
 #include "Object/Object_Main.h"
 #include "Run/Run_Commands.h"
 #include "Run/Run_CommandsTarget.h"
+#include "Run/Run_State.h"
 #include "Graphics/Graphics_Interface.h"
 
 namespace {
@@ -35,7 +36,7 @@ void ChangeInstance(CGameInstance* instance, int32_t object, bool performEvents)
         return;
     if (performEvents && !instance->destroyed)
         Event_Perform(instance, instance, EVENT_DESTROY, 0);
-    instance->ChangeObject(object);
+    instance->ChangeObject(object, Run_CurrentPhysicsWorld());
     if (performEvents)
         Event_Perform(instance, instance, EVENT_CREATE, 0);
 }
@@ -51,6 +52,7 @@ CGameInstance* CreateInstance(int32_t object, float x, float y, const float* spe
     if (room == nullptr)
         return nullptr;
     CGameInstance* instance = room->AddInstance(x, y, object);
+    instance->CreatePhysicsBody(Run_CurrentPhysicsWorld());
     if (speedAndDirection != nullptr) {
         instance->SetSpeed(speedAndDirection[0]);
         instance->SetDirection(speedAndDirection[1]);

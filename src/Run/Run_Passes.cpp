@@ -206,11 +206,25 @@ void Run_AlarmEvents()
     }
 }
 
+namespace {
+
+// Whether a live instance of the room follows a path: the physics step then moves those first.
+bool AnyOnPath(CGameRoom* room)
+{
+    for (const CGameInstance* instance : InstanceList_Items(&room->instances.active)) {
+        if (instance->i_pathindex >= 0 && !instance->i_marked && !instance->i_deactivated)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Run_MotionStep()
 {
     CGameRoom* room = Run_CurrentRoom();
     if (room != nullptr && room->PhysicsWorld() != nullptr) {
-        g_PhysicsDriver->worldStep(room->PhysicsWorld(), room->speed > 0 ? room->speed : 1, false);
+        g_PhysicsDriver->worldStep(room->PhysicsWorld(), room->speed, AnyOnPath(room));
         return true;
     }
     VisitActive(Object_AnyHasEvent(EVENT_OTHER, 8), [](CGameInstance* instance, uint64_t snapshot) {

@@ -70,6 +70,7 @@ void LandCarried(CGameRoom& room)
             InstanceHash_Insert(target->i_id, target);
         }
         target->carriedOver = 1;
+        target->RecreatePhysicsBody(room.PhysicsWorld());
     }
     s_carried.clear();
 }
@@ -127,6 +128,11 @@ void PerformAllAndPurge(int32_t subtype)
 CGameRoom* Run_CurrentRoom()
 {
     return s_current;
+}
+
+PhysicsWorldHandle* Run_CurrentPhysicsWorld()
+{
+    return s_current != nullptr ? s_current->PhysicsWorld() : nullptr;
 }
 
 int32_t Run_CurrentRoomIndex()

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CGameRoom;
+struct PhysicsWorldHandle;
 class CGameInstance;
 struct HTTP_REQ_CONTEXT;
 
@@ -91,6 +92,8 @@ void Run_RoomEnd(bool ending);
 void Run_ChangeRoom(int32_t index);
 // The room state being run (nullptr: none) and its index (-1: none).
 CGameRoom* Run_CurrentRoom();
+// The current room's physics world; null without a room or a world.
+PhysicsWorldHandle* Run_CurrentPhysicsWorld();
 int32_t Run_CurrentRoomIndex();
 // The kept state of a room (nullptr when none is kept).
 CGameRoom* Run_RoomState(int32_t index);

@@ -10,6 +10,15 @@
 
 // A room's physics world; only the subsystem that made it knows what lies behind it.
 struct PhysicsWorldHandle;
+class CGameInstance;
+
+// The state of an instance's body that the phy_* variables read and write. Lengths are pixels,
+// velocities pixels a second (the speed values pixels a step), angles degrees.
+enum class PhysicsValue : uint8_t {
+    PositionX, PositionY, PreviousX, PreviousY, Rotation, AngularVelocity, LinearVelocityX, LinearVelocityY,
+    SpeedX, SpeedY, Speed, AngularDamping, LinearDamping, Mass, Inertia, CentreX, CentreY, Dynamic, Kinematic,
+    Bullet, FixedRotation, Active, Sleeping, CollisionPoints, CollisionX, CollisionY, NormalX, NormalY
+};
 
 // An instance's body with its fixtures. The instance owns it: freeing it takes the body out of its
 // world, whichever subsystem is installed by then.
@@ -31,6 +40,18 @@ struct PhysicsDriver {
     // Advances the world by 1 / roomSpeed seconds and fires the contacts' collision events;
     // `anyOnPath` first moves the bodies of path-following instances to their instances.
     int32_t (*worldStep)(PhysicsWorldHandle* world, int32_t roomSpeed, bool anyOnPath);
+    // Gives the instance a body in the world made from its object's physics settings, when the
+    // object uses physics and the instance has a sprite; shape faults are reported, not fatal.
+    void (*instanceCreateBody)(PhysicsWorldHandle* world, CGameInstance* instance);
+    // A phy_* value of the instance in the room whose world and speed are given; `index` picks
+    // the contact point of the collision values. False when there is no body (or, for the values
+    // in pixels and the collision values, no world), or outside a collision for those.
+    bool (*instanceGet)(PhysicsWorldHandle* world, const CGameInstance* instance, PhysicsValue which, int32_t index,
+                        int32_t roomSpeed, double* out);
+    // Writes a phy_* value; false when there is no body (or no world for the values in pixels) or
+    // the body refuses it (a locked world). The flags are on when the value is above 0.5.
+    bool (*instanceSet)(PhysicsWorldHandle* world, CGameInstance* instance, PhysicsValue which, double value,
+                        int32_t roomSpeed);
 };
 
 extern CSocket<PhysicsDriver> g_PhysicsDriver;

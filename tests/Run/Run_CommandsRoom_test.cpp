@@ -5,7 +5,12 @@
 #include "Run/RunTestSupport.h"
 #include "Path/Path_Main.h"
 #include "Run/Run_Commands.h"
+#include "Services/Physics.h"
+#include "Services/SocketTestSupport.h"
 #include "Variable/BuiltinVariableSupport.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -161,6 +166,53 @@ TEST_F(RunCommandsRoomTest, TheMotionPassFollowsPathsAndRaisesEndOfPathOnce)
     EXPECT_EQ(instance->i_pathindex, -1);
     EXPECT_FLOAT_EQ(instance->i_x, 100);
     EXPECT_FLOAT_EQ(instance->i_y, 100);
+    Path_FreeAll();
+}
+
+// The room speed and path flag of each step a room's world was asked for.
+std::vector<std::pair<int32_t, bool>>& WorldSteps()
+{
+    static std::vector<std::pair<int32_t, bool>> steps;
+    return steps;
+}
+
+int32_t RecordWorldStep(PhysicsWorldHandle*, int32_t roomSpeed, bool anyOnPath)
+{
+    WorldSteps().emplace_back(roomSpeed, anyOnPath);
+    return 0;
+}
+
+// In a room with physics the motion pass is the world's step: at the room's speed (0 and below
+// passed on, for the world to step nothing), told whether an instance follows a path, and the
+// instances' own motion does not run.
+TEST_F(RunCommandsRoomTest, ARoomWithPhysicsStepsItsWorldInsteadOfMovingInstances)
+{
+    StartGame(false);
+    // The table in place (whichever made the room's worlds) with its step recorded.
+    PhysicsDriver recording = *g_PhysicsDriver;
+    recording.worldStep = RecordWorldStep;
+    CInstalled<PhysicsDriver> installed(g_PhysicsDriver, &recording);
+    WorldSteps().clear();
+    CGameRoom* room = Run_CurrentRoom();
+    ASSERT_NE(room, nullptr);
+    if (room->PhysicsWorld() == nullptr)
+        room->SetPhysicsWorld(g_PhysicsDriver->worldCreate(0.1f, 60));
+    CGameInstance* mover = room->AddInstance(0, 0, 0);
+    mover->SetHSpeed(3);
+    room->speed = 30;
+    EXPECT_TRUE(Run_MotionStep());
+    const int32_t path = Path_Add();
+    Path_Get(path)->AddPoint(0, 0, 100);
+    Path_Get(path)->AddPoint(100, 0, 100);
+    mover->StartPath(path, 1, 1, 0, false, 0);
+    room->speed = 0;
+    EXPECT_TRUE(Run_MotionStep());
+    mover->i_marked = 1;  // a destroyed follower no longer counts
+    room->speed = -5;
+    EXPECT_TRUE(Run_MotionStep());
+    const std::vector<std::pair<int32_t, bool>> expected = {{30, false}, {0, true}, {-5, false}};
+    EXPECT_EQ(WorldSteps(), expected);
+    EXPECT_FLOAT_EQ(mover->i_x, 0);
     Path_FreeAll();
 }
 

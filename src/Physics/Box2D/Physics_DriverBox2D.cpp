@@ -1,5 +1,6 @@
 #include "Physics/Physics_Assert.h"
 #include "Physics/Physics_Driver.h"
+#include "Physics/Physics_InstanceValues.h"
 #include "Physics/Physics_World.h"
 
 namespace {
@@ -41,7 +42,25 @@ int32_t WorldStep(PhysicsWorldHandle* world, int32_t roomSpeed, bool anyOnPath)
     return physics->LastStepCount();
 }
 
-constexpr PhysicsDriver kBox2D = {PhysicsAssert_Install, WorldCreate, WorldCopy, WorldDestroy, WorldSetGravity, WorldStep};
+void InstanceCreateBody(PhysicsWorldHandle* world, CGameInstance* instance)
+{
+    PhysicsInstance_CreateBody(Physics_WorldOf(world), instance);
+}
+
+bool InstanceGet(PhysicsWorldHandle* world, const CGameInstance* instance, PhysicsValue which, int32_t index,
+                 int32_t roomSpeed, double* out)
+{
+    return PhysicsInstance_Get(Physics_WorldOf(world), instance, which, index, roomSpeed, out);
+}
+
+bool InstanceSet(PhysicsWorldHandle* world, CGameInstance* instance, PhysicsValue which, double value,
+                 int32_t roomSpeed)
+{
+    return PhysicsInstance_Set(Physics_WorldOf(world), instance, which, value, roomSpeed);
+}
+
+constexpr PhysicsDriver kBox2D = {PhysicsAssert_Install, WorldCreate,        WorldCopy,   WorldDestroy, WorldSetGravity,
+                                  WorldStep,             InstanceCreateBody, InstanceGet, InstanceSet};
 
 }  // namespace
 

@@ -35,7 +35,19 @@ int32_t Step(PhysicsWorldHandle*, int32_t, bool)
     return 0;
 }
 
-constexpr PhysicsDriver kNoPhysics = {NoAssertHandler, Create, Copy, Destroy, SetGravity, Step};
+void NoBody(PhysicsWorldHandle*, CGameInstance*) {}
+
+bool NoValue(PhysicsWorldHandle*, const CGameInstance*, PhysicsValue, int32_t, int32_t, double*)
+{
+    return false;
+}
+
+bool NoWrite(PhysicsWorldHandle*, CGameInstance*, PhysicsValue, double, int32_t)
+{
+    return false;
+}
+
+constexpr PhysicsDriver kNoPhysics = {NoAssertHandler, Create, Copy, Destroy, SetGravity, Step, NoBody, NoValue, NoWrite};
 
 }  // namespace
 
