@@ -12,18 +12,6 @@ namespace {
 constexpr int32_t kBlockSide = 100;
 constexpr float kWaterBoxHalf = 60;  // metres; the block is 74.25 m wide
 
-CParticleCollider WaterBoxWall(float left, float top, float right, float bottom)
-{
-    CParticleCollider c;
-    c.kind = EParticleCollider::Polygon;
-    c.count = 4;
-    c.points[0] = {left, top};
-    c.points[1] = {right, top};
-    c.points[2] = {right, bottom};
-    c.points[3] = {left, bottom};
-    return c;
-}
-
 void BM_PhysicsParticles_10k(benchmark::State& state)
 {
     CParticleSystem system;
@@ -37,9 +25,9 @@ void BM_PhysicsParticles_10k(benchmark::State& state)
         }
     }
     const std::vector<CParticleCollider> box = {
-        WaterBoxWall(-kWaterBoxHalf, kWaterBoxHalf, kWaterBoxHalf, kWaterBoxHalf + 2),
-        WaterBoxWall(-kWaterBoxHalf - 2, -kWaterBoxHalf, -kWaterBoxHalf, kWaterBoxHalf + 2),
-        WaterBoxWall(kWaterBoxHalf, -kWaterBoxHalf, kWaterBoxHalf + 2, kWaterBoxHalf + 2)};
+        ParticleCollider_Box(-kWaterBoxHalf, kWaterBoxHalf, kWaterBoxHalf, kWaterBoxHalf + 2),
+        ParticleCollider_Box(-kWaterBoxHalf - 2, -kWaterBoxHalf, -kWaterBoxHalf, kWaterBoxHalf + 2),
+        ParticleCollider_Box(kWaterBoxHalf, -kWaterBoxHalf, kWaterBoxHalf + 2, kWaterBoxHalf + 2)};
     for (auto _ : state) {
         system.Step(1.0f / 60, {0, 10}, box, nullptr);
         benchmark::DoNotOptimize(system.Position(0));

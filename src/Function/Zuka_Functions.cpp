@@ -252,8 +252,3 @@ void Zuka_Shutdown()
         Zuka_SaveAchievementCache();
     s_cacheLoaded = false;
 }
-
-double Zuka_GetPlatformId()
-{
-    return 0;
-}

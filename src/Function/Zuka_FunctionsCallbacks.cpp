@@ -27,6 +27,14 @@ CallbackQueue& Callbacks()
     return queue;
 }
 
+// The queue's values, made on first use; the caller holds the lock.
+CDS_Queue& ValuesLocked(CallbackQueue& queue)
+{
+    if (queue.values == nullptr)
+        queue.values = std::make_unique<CDS_Queue>();
+    return *queue.values;
+}
+
 // Values taken out of the queue, released when they go.
 class CValueRun {
 public:
@@ -68,17 +76,16 @@ void Zuka_PostScriptCallback(int32_t script, int32_t argc, const ScriptValue* ar
 {
     CallbackQueue& queue = Callbacks();
     std::lock_guard<std::mutex> hold(queue.lock);
-    if (queue.values == nullptr)
-        queue.values = std::make_unique<CDS_Queue>();
+    CDS_Queue& values = ValuesLocked(queue);
     const ScriptValue head[2] = {ScriptValue::Real(script), ScriptValue::Real(argc)};
-    queue.values->Enqueue(&head[0]);
-    queue.values->Enqueue(&head[1]);
+    values.Enqueue(&head[0]);
+    values.Enqueue(&head[1]);
     for (int32_t i = 0; i < argc && args != nullptr; ++i) {
         if (args[i].Kind() == VALUE_STRING) {
-            queue.values->Enqueue(&args[i]);
+            values.Enqueue(&args[i]);
         } else {
             const ScriptValue number = ScriptValue::Real(Value_NumberAsReal(&args[i]));
-            queue.values->Enqueue(&number);
+            values.Enqueue(&number);
         }
     }
 }
@@ -87,9 +94,7 @@ void Zuka_EnqueueCallbackValue(const ScriptValue* value)
 {
     CallbackQueue& queue = Callbacks();
     std::lock_guard<std::mutex> hold(queue.lock);
-    if (queue.values == nullptr)
-        queue.values = std::make_unique<CDS_Queue>();
-    queue.values->Enqueue(value);
+    ValuesLocked(queue).Enqueue(value);
 }
 
 void Zuka_RunQueuedCallbacks()

@@ -59,9 +59,6 @@ void Zuka_PostScriptCallback(int32_t script, int32_t argc, const ScriptValue* ar
 // entries.
 void Zuka_EnqueueCallbackValue(const ScriptValue* value);
 
-// The platform number of the debugger's game description: 0.
-double Zuka_GetPlatformId();
-
 // The OS pause event. Zuka_OnOsPause (Function_MediaInterface.h) marks one pending; the per-step
 // report turns it into the step os_is_paused reads 1 in ("Pause event has been registered for
 // this frame"), and the step after clears it ("Pause event has been unregistered").

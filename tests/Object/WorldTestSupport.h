@@ -41,14 +41,26 @@ inline std::string& WorldLog()
     return log;
 }
 
+// A builtin a test registers.
+struct TestBuiltin {
+    const char* name;
+    BuiltinHandler handler;
+    int32_t argCount;
+};
+
+// Registers the rows the builtin table lacks (another test may have emptied it since).
+template <size_t N> void AddMissingTestBuiltins(const TestBuiltin (&rows)[N])
+{
+    for (const TestBuiltin& builtin : rows) {
+        int32_t id = -1;
+        if (!Code_Function_Find(builtin.name, &id))
+            Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+    }
+}
+
 inline void WorldTestBuiltins()
 {
-    struct Builtin {
-        const char* name;
-        BuiltinHandler handler;
-        int32_t argCount;
-    };
-    static const Builtin kBuiltins[] = {
+    static const TestBuiltin kBuiltins[] = {
         {"world_log",
          [](ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args) {
              std::string tag;
@@ -94,11 +106,7 @@ inline void WorldTestBuiltins()
          },
          0},
     };
-    for (const Builtin& builtin : kBuiltins) {
-        int32_t id = -1;
-        if (!Code_Function_Find(builtin.name, &id))
-            Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
-    }
+    AddMissingTestBuiltins(kBuiltins);
 }
 
 // A variable of the instance as a real (-999 when unset or not a real).

@@ -30,12 +30,7 @@ inline CPhysicsWorld*& PhysicsTestWorld()
 
 inline void PhysicsTestBuiltins()
 {
-    struct Builtin {
-        const char* name;
-        BuiltinHandler handler;
-        int32_t argCount;
-    };
-    static const Builtin kBuiltins[] = {
+    static const TestBuiltin kBuiltins[] = {
         {"ptest_points",
          [](ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t, ScriptValue*) {
              *result = ScriptValue::Real(PhysicsTestWorld()->GetCollisionPointCount(self));
@@ -56,11 +51,7 @@ inline void PhysicsTestBuiltins()
          [](ScriptValue*, CGameInstance*, CGameInstance* other, int32_t, ScriptValue*) { other->physicsObject.reset(); },
          0},
     };
-    for (const Builtin& builtin : kBuiltins) {
-        int32_t id = -1;
-        if (!Code_Function_Find(builtin.name, &id))
-            Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
-    }
+    AddMissingTestBuiltins(kBuiltins);
 }
 
 class PhysicsWorldTest : public WorldTest {

@@ -13,12 +13,7 @@
 
 inline void RunCommandBuiltins()
 {
-    struct Builtin {
-        const char* name;
-        BuiltinHandler handler;
-        int32_t argCount;
-    };
-    static const Builtin kBuiltins[] = {
+    static const TestBuiltin kBuiltins[] = {
         {"cmd_create",
          [](ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args) {
              CGameInstance* made = Run_CreateInstance(Arg_GetInt32(&args[0], 1), 0, 0);
@@ -32,11 +27,7 @@ inline void RunCommandBuiltins()
          [](ScriptValue*, CGameInstance*, CGameInstance* other, int32_t, ScriptValue*) { Run_DestroyInstance(other); },
          0},
     };
-    for (const Builtin& builtin : kBuiltins) {
-        int32_t id = -1;
-        if (!Code_Function_Find(builtin.name, &id))
-            Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
-    }
+    AddMissingTestBuiltins(kBuiltins);
 }
 
 class CommandsWorldTest : public WorldTest {

@@ -139,3 +139,15 @@ void ParticleCollider_Bounds(const CParticleCollider& collider, float margin, CP
     lower -= CParticleVec{grow, grow};
     upper += CParticleVec{grow, grow};
 }
+
+CParticleCollider ParticleCollider_Box(float left, float top, float right, float bottom)
+{
+    CParticleCollider c;
+    c.kind = EParticleCollider::Polygon;
+    c.count = 4;
+    c.points[0] = {left, top};
+    c.points[1] = {right, top};
+    c.points[2] = {right, bottom};
+    c.points[3] = {left, bottom};
+    return c;
+}

@@ -48,3 +48,5 @@ bool ParticleCollider_Surface(const CParticleCollider& collider, CParticleVec fr
 void ParticleCollider_Bounds(const CParticleCollider& collider, float margin, CParticleVec& lower, CParticleVec& upper);
 // Whether the collider is usable: a known kind, enough points, all finite.
 bool ParticleCollider_Valid(const CParticleCollider& collider);
+// A static axis-aligned box, top-left to bottom-right.
+CParticleCollider ParticleCollider_Box(float left, float top, float right, float bottom);

@@ -17,14 +17,7 @@ constexpr float kFloorTop = 10;
 // A static axis-aligned box collider.
 inline CParticleCollider Box(float left, float top, float right, float bottom)
 {
-    CParticleCollider c;
-    c.kind = EParticleCollider::Polygon;
-    c.count = 4;
-    c.points[0] = {left, top};
-    c.points[1] = {right, top};
-    c.points[2] = {right, bottom};
-    c.points[3] = {left, bottom};
-    return c;
+    return ParticleCollider_Box(left, top, right, bottom);
 }
 
 // A wide floor whose top is at kFloorTop.
