@@ -15,5 +15,3 @@ bool GridAccessChecked()
 {
     return g_GridAccessChecked;
 }
-
-void InitPhysicsFunctions() {}

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "Physics/Particle/Physics_ParticleGroupBuilder.h"
+#include "Physics/Particle/Physics_ParticleSystem.h"
 #include "Physics/Physics_Contact.h"
 
 class b2Body;
@@ -20,6 +22,7 @@ class b2Contact;
 class b2Fixture;
 class b2World;
 class CGameInstance;
+class IBuffer;
 class CPhysicsFixture;
 class CPhysicsObject;
 
@@ -120,6 +123,76 @@ public:
     bool Locked() const;
     b2World* Library() const { return m_world.get(); }
 
+    // Particles (Physics_WorldParticles*.cpp): the world's particle system in room units, pixels,
+    // pixels a second and degrees, converted with the scale. Each library step of Step runs the
+    // particle solver first, against the world's non-sensor fixtures. Colours are colour words
+    // (red in the low byte) with an alpha of 0 to 1; the category is the particles' user number.
+    // Out-of-range particle and group indices are ignored, or read as 0.
+    CParticleSystem& Particles() { return m_particles; }
+    const CParticleSystem& Particles() const { return m_particles; }
+    // The new particle's index, or -1 with a message.
+    int32_t CreateParticle(uint32_t flags, float x, float y, float vx, float vy, uint32_t colour, double alpha,
+                           int64_t category);
+    void DeleteParticle(int32_t index);
+    // Marks every particle inside the region; the polygon is the convex hull of at most the first
+    // 8 points (room positions); fewer than 3 points, or all on one line, delete nothing.
+    void DeleteParticleRegionCircle(float x, float y, float radius);
+    void DeleteParticleRegionBox(float x, float y, float halfWidth, float halfHeight);
+    void DeleteParticleRegionPoly(const PhysicsPoint* points, int32_t count);
+    void SetParticleFlags(int32_t index, uint32_t flags);
+    // The flags of every particle of the category, or of all for category 0.
+    void SetParticleCategoryFlags(int64_t category, uint32_t flags);
+
+    // The group definition scripts build: begin sets all but the shape (the room angle becomes
+    // the library angle -angle x pi / 180); the shape stays from one group to the next.
+    void BeginParticleGroup(uint32_t flags, uint32_t groupFlags, float x, float y, float angle, float vx, float vy,
+                            float angularVelocity, uint32_t colour, double alpha, float strength, int64_t category);
+    void ParticleGroupCircle(float radius);
+    // A half extent of 0 counts as 1 pixel; negative ones as their size.
+    void ParticleGroupBox(float halfWidth, float halfHeight);
+    void ParticleGroupPolygon();
+    void AddParticleGroupPoint(float x, float y);
+    // The new group's index (its slot, the lowest free one), or -1 with a message.
+    int32_t EndParticleGroup();
+    void JoinParticleGroups(int32_t a, int32_t b);
+    void DeleteParticleGroup(int32_t group);
+    void SetParticleGroupFlags(int32_t group, uint32_t flags);
+    uint32_t GetParticleGroupFlags(int32_t group) const;
+    int32_t GetParticleGroupCount(int32_t group) const;
+    float GetParticleGroupMass(int32_t group) const;
+    float GetParticleGroupInertia(int32_t group) const;
+    float GetParticleGroupCentreX(int32_t group) const;
+    float GetParticleGroupCentreY(int32_t group) const;
+    float GetParticleGroupVelX(int32_t group) const;
+    float GetParticleGroupVelY(int32_t group) const;
+    float GetParticleGroupAngVel(int32_t group) const;
+    float GetParticleGroupX(int32_t group) const;
+    float GetParticleGroupY(int32_t group) const;
+    // Degrees with no sign change: a group begun at angle a reads -a.
+    float GetParticleGroupAngle(int32_t group) const;
+
+    // The records of all particles, of one, or of a group's, written at the buffer's position
+    // (which is left where it was); nothing for an empty range.
+    void GetParticleData(IBuffer* buffer, uint32_t fields) const;
+    void GetParticleDataParticle(int32_t index, IBuffer* buffer, uint32_t fields) const;
+    void GetParticleGroupData(int32_t group, IBuffer* buffer, uint32_t fields) const;
+
+    // The selected particles as quads of the sprite's subimage (wrapped into its frames); nothing
+    // for a sprite without frames or texture. The angle is in radians.
+    void DrawParticles(uint32_t typeMask, int64_t category, int32_t sprite, int32_t subimage) const;
+    void DrawParticlesExt(uint32_t typeMask, int64_t category, int32_t sprite, int32_t subimage, float xscale,
+                          float yscale, float angle, uint32_t colour, double alpha) const;
+
+    // The particle system's parameters; the radius in pixels. A setter refuses, with a message,
+    // a value that would break the solver (a radius or density not above 0, a maximum below the
+    // count, a value that is not finite) and changes nothing then.
+    float GetParticleRadius() const;
+    bool SetParticleRadius(float pixels);
+    bool SetParticleDensity(float density);
+    bool SetParticleDamping(float damping);
+    bool SetParticleGravityScale(float scale);
+    bool SetParticleMaxCount(int32_t count);
+
 private:
     void StorePreviousPositions();
     void UpdateInstances();
@@ -145,4 +218,6 @@ private:
     std::vector<CPhysicsObject*> m_objects;
     std::vector<b2Body*> m_deferredBodies;
     std::vector<b2Fixture*> m_deferredFixtures;
+    CParticleSystem m_particles;
+    CParticleGroupBuilder m_groupBuilder;
 };
