@@ -147,8 +147,7 @@ constexpr JointForm kWheelForm = {
     12, "physics_joint_wheel_create: An instance does not have an associated physics representation",
     JointFlagArgs({6, 11})};
 constexpr JointForm kWeldForm = {
-    8, "physics_joint_weld_create: An instance does not have an associated physics representation",
-    JointFlagArgs({7})};
+    8, "physics_joint_weld_create: An instance does not have an associated physics representation", JointFlagArgs({7})};
 constexpr JointForm kFrictionForm = {
     7, "physics_joint_friction_create: An instance does not have an associated physics representation",
     JointFlagArgs({6})};

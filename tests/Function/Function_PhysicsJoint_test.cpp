@@ -139,9 +139,15 @@ struct CreatorCase {
 const std::vector<CreatorCase>& Creators()
 {
     static const std::vector<CreatorCase> cases = {
-        {"physics_joint_distance_create", {0, 0, 100, 100, 150, 100, 0}, {6}, EPhysicsJointKind::Distance,
+        {"physics_joint_distance_create",
+         {0, 0, 100, 100, 150, 100, 0},
+         {6},
+         EPhysicsJointKind::Distance,
          "physics_joint_distance_create: "},
-        {"physics_joint_rope_create", {0, 0, 100, 100, 150, 100, 60, 0}, {7}, EPhysicsJointKind::Rope,
+        {"physics_joint_rope_create",
+         {0, 0, 100, 100, 150, 100, 60, 0},
+         {7},
+         EPhysicsJointKind::Rope,
          "physics_rope_distance_create: "},
         {"physics_joint_revolute_create",
          {0, 0, 100, 100, -45, 45, 1, 0, 0, 0, 0},
@@ -163,9 +169,15 @@ const std::vector<CreatorCase>& Creators()
          {6, 11},
          EPhysicsJointKind::Wheel,
          "physics_joint_wheel_create: "},
-        {"physics_joint_weld_create", {0, 0, 125, 100, 0, 0, 0, 0}, {7}, EPhysicsJointKind::Weld,
+        {"physics_joint_weld_create",
+         {0, 0, 125, 100, 0, 0, 0, 0},
+         {7},
+         EPhysicsJointKind::Weld,
          "physics_joint_weld_create: "},
-        {"physics_joint_friction_create", {0, 0, 125, 100, 1, 1, 0}, {6}, EPhysicsJointKind::Friction,
+        {"physics_joint_friction_create",
+         {0, 0, 125, 100, 1, 1, 0},
+         {6},
+         EPhysicsJointKind::Friction,
          "physics_joint_friction_create: "},
     };
     return cases;
@@ -181,7 +193,7 @@ std::vector<double> With(std::vector<double> args, double first, double second)
 TEST_F(PhysicsJointBuiltinsTest, TheThirteenBuiltinsStandInTheirOrderWithTheirCounts)
 {
     const RegisteredBuiltin rows[] = {
-        {"physics_joint_distance_create", 7}, {"physics_joint_rope_create", 8},
+        {"physics_joint_distance_create", 7},  {"physics_joint_rope_create", 8},
         {"physics_joint_revolute_create", 11}, {"physics_joint_prismatic_create", 13},
         {"physics_joint_pulley_create", 12},   {"physics_joint_wheel_create", 12},
         {"physics_joint_gear_create", 5},      {"physics_joint_weld_create", 8},
@@ -235,7 +247,7 @@ TEST_F(PhysicsJointBuiltinsTest, InstanceArgumentsNameTheCallerTheOtherAnIdOrAnO
 }
 
 // Every creator refuses with -1 and makes nothing: an instance argument naming no instance (the
-// first reported before the second), an instance without a body, a room without a world.
+// first reported before the second), an instance without a body, one body twice.
 TEST_F(PhysicsJointBuiltinsTest, EachCreatorRefusesMissingInstancesAndBodies)
 {
     const double plain = m_plain->i_id;
@@ -253,6 +265,7 @@ TEST_F(PhysicsJointBuiltinsTest, EachCreatorRefusesMissingInstancesAndBodies)
         {1e12, A(), "Unable to find instance: 2147483647"},
         {plain, B(), ""},
         {A(), plain, ""},
+        {A(), A(), "def->bodyA != def->bodyB"},
     };
     for (const CreatorCase& creator : Creators()) {
         for (const auto& c : cases) {
@@ -260,9 +273,9 @@ TEST_F(PhysicsJointBuiltinsTest, EachCreatorRefusesMissingInstancesAndBodies)
             const JointCall call = Call(creator.name, With(creator.args, c.first, c.second));
             EXPECT_EQ(call.result, -1);
             const std::string expected =
-                !c.error.empty() ? c.error
-                                 : std::string(creator.noBody) +
-                                       "An instance does not have an associated physics representation";
+                !c.error.empty()
+                    ? c.error
+                    : std::string(creator.noBody) + "An instance does not have an associated physics representation";
             EXPECT_NE(call.error.find(expected), std::string::npos) << call.error;
             EXPECT_EQ(PhysicsJoint_Count(), m_start);
         }
@@ -293,7 +306,8 @@ TEST_F(PhysicsJointBuiltinsTest, EachCreatorRefusesNumbersThatAreNotFinite)
 {
     for (const CreatorCase& creator : Creators()) {
         for (size_t i = 2; i < creator.args.size(); ++i) {
-            const bool flag = std::find(creator.flags.begin(), creator.flags.end(), static_cast<int32_t>(i)) != creator.flags.end();
+            const bool flag =
+                std::find(creator.flags.begin(), creator.flags.end(), static_cast<int32_t>(i)) != creator.flags.end();
             for (const double bad : {kJointNaN, -kJointInf}) {
                 SCOPED_TRACE(testing::Message() << creator.name << " argument " << i + 1 << " = " << bad);
                 std::vector<double> args = With(creator.args, A(), B());
@@ -397,10 +411,8 @@ TEST_F(PhysicsJointBuiltinsTest, AnUnknownJointIsReportedExceptByDeletion)
         const char* name;
         std::vector<double> args;
     } cases[] = {
-        {"physics_joint_enable_motor", {gone, 1}},
-        {"physics_joint_get_value", {gone, 15}},
-        {"physics_joint_set_value", {gone, 15, 2}},
-        {"physics_joint_get_value", {-1, 0}},
+        {"physics_joint_enable_motor", {gone, 1}},   {"physics_joint_get_value", {gone, 15}},
+        {"physics_joint_set_value", {gone, 15, 2}},  {"physics_joint_get_value", {-1, 0}},
         {"physics_joint_get_value", {kJointNaN, 0}},
     };
     for (const auto& c : cases) {
@@ -422,7 +434,8 @@ TEST_F(PhysicsJointBuiltinsTest, AnUnknownJointIsReportedExceptByDeletion)
 TEST_F(PhysicsJointBuiltinsTest, GearJointsNeedTwoRevoluteOrPrismaticJointsAndGoBeforeThem)
 {
     const double revolute = Quiet("physics_joint_revolute_create", {A(), B(), 100, 100, 0, 0, 0, 0, 0, 0, 0});
-    const double prismatic = Quiet("physics_joint_prismatic_create", {A(), B(), 100, 100, 1, 0, -10, 10, 1, 0, 0, 0, 0});
+    const double prismatic =
+        Quiet("physics_joint_prismatic_create", {A(), B(), 100, 100, 1, 0, -10, 10, 1, 0, 0, 0, 0});
     const double distance = Quiet("physics_joint_distance_create", {A(), B(), 100, 100, 150, 100, 0});
     // Over a distance joint: -1 and nothing made.
     const int32_t count = PhysicsJoint_Count();
