@@ -34,7 +34,7 @@ void PhysicsDebug_Ellipse(float x, float y, float radius, bool outline);
 void PhysicsDebug_Square(float x, float y, float size);
 
 // The library draws the world's shapes, joints, bounding boxes and centres of mass as the flags
-// say; nothing for a null world.
+// say, and the shapes flag adds the world's particles; nothing for a null world.
 void Physics_WorldDrawDebug(CPhysicsWorld* world, int32_t flags);
 // The instance's circle and polygon fixtures around its body, then its revolute, prismatic,
 // distance and pulley joints, in the current draw colour; nothing without a body.

@@ -5,8 +5,8 @@
 // Collision events of the contacts the step recorded. It also hands out the 32 collision
 // categories that decide which objects' fixtures meet.
 //
-// Joints and particle groups of the world hang off it later; the world frees them before its
-// bodies.
+// Joints and particles live in the world too: each library step first steps the particles against
+// the bodies' fixtures, and the world frees its joints before its bodies.
 #pragma once
 
 #include <cstdint>

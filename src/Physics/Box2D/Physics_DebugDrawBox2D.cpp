@@ -92,5 +92,7 @@ void Physics_WorldDrawDebug(CPhysicsWorld* world, int32_t flags)
     library->SetDebugDraw(&render);
     library->DebugDraw();
     library->SetDebugDraw(nullptr);
+    if ((flags & PHYSICS_DEBUG_SHAPES) != 0 && world->Particles().Count() > 0)
+        Physics_ParticlesDrawDebug(world->Particles(), 1.0f / world->Scale());
     GR_SetColour(colour);
 }

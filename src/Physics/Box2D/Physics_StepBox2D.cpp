@@ -1,8 +1,11 @@
 #include <box2d/box2d.h>
 
+#include <vector>
+
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
 #include "Physics/Box2D/Physics_CallbacksBox2D.h"
+#include "Physics/Box2D/Physics_ParticleCollidersBox2D.h"
 #include "Physics/Physics_Object.h"
 #include "Physics/Physics_World.h"
 #include "Run/Run_CommandsTarget.h"
@@ -13,6 +16,21 @@ namespace {
 // The profiler's section of the physics step.
 constexpr int32_t kProfileCategory = 6;
 constexpr int32_t kProfileStep = 5;
+
+// The particles of one library step of dt seconds, against the bodies as they are before it; the
+// impulses they give wait for the library step that follows.
+void StepParticles(CPhysicsWorld& world, float dt)
+{
+    if (world.Particles().Count() == 0)
+        return;
+    std::vector<CParticleCollider> colliders;
+    std::vector<b2Body*> bodies;
+    std::vector<CParticleImpulse> impulses;
+    PhysicsParticles_Colliders(world, colliders, bodies);
+    const b2Vec2 gravity = world.Library()->GetGravity();
+    world.Particles().Step(dt, {gravity.x, gravity.y}, colliders, &impulses);
+    PhysicsParticles_ApplyImpulses(impulses, bodies);
+}
 
 }  // namespace
 
@@ -31,7 +49,9 @@ void CPhysicsWorld::Step(int32_t roomSpeed, bool syncPaths)
     const float dt = static_cast<float>(1.0 / u);
     // A huge update speed would stall the frame: the steps beyond the cap are dropped.
     for (float e = static_cast<float>(u / roomSpeed); e > 0 && m_lastSteps < PHYSICS_STEPS_PER_FRAME; e -= 1) {
-        m_world->Step(e > 1 ? dt : e * dt, m_iterations, m_iterations);
+        const float stepTime = e > 1 ? dt : e * dt;
+        StepParticles(*this, stepTime);
+        m_world->Step(stepTime, m_iterations, m_iterations);
         ++m_lastSteps;
     }
     m_world->ClearForces();
