@@ -294,4 +294,53 @@ TEST_F(PhysicsWorldParticlesTest, ParametersRefuseWhatWouldBreakTheSolver)
     EXPECT_NE(report.find("maximum"), std::string::npos) << report;
 }
 
+TEST_F(PhysicsWorldParticlesTest, AGroupEmptiedByDeletionsFreesItsSlotAtTheNextStep)
+{
+    ASSERT_TRUE(m_world->SetParticleRadius(5));
+    const int32_t emptied = BoxGroup(100, 100, 20, 20);
+    const int32_t kept = BoxGroup(400, 100, 20, 20);
+    m_world->DeleteParticleRegionBox(100, 100, 30, 30);
+    EXPECT_GT(m_world->GetParticleGroupCount(emptied), 0);
+    m_world->Particles().Step(1.0f / 60, {0, 0}, {}, nullptr);
+    EXPECT_EQ(m_world->GetParticleGroupCount(emptied), 0);
+    EXPECT_EQ(m_world->Particles().Count(), m_world->GetParticleGroupCount(kept));
+    // The freed slot is handed out again and the data of the old index writes nothing.
+    Buffer_Standard buffer(0, BUFFER_GROW, 1);
+    m_world->GetParticleGroupData(emptied, &buffer, kParticleDataPosition);
+    EXPECT_EQ(buffer.used, 0);
+    EXPECT_EQ(BoxGroup(0, 0, 20, 20), emptied);
+}
+
+TEST_F(PhysicsWorldParticlesTest, HostileSizesAndNumbersAreRefusedWithAMessage)
+{
+    struct Case {
+        const char* name;
+        std::function<int32_t()> make;
+        const char* report;  // a part of it
+    };
+    const Case cases[] = {
+        {"infinite position", [&] { return m_world->CreateParticle(0, kPhysicsInf, 0, 0, 0, 0, 1, 0); },
+         "not a finite number"},
+        {"NaN velocity", [&] { return m_world->CreateParticle(0, 0, 0, kPhysicsNaN, 0, 0, 1, 0); },
+         "not a finite number"},
+        {"a box too big to fill", [&] { return BoxGroup(0, 0, 1e30f, 1e30f); }, "too many particles"},
+        {"an infinite box", [&] { return BoxGroup(0, 0, kPhysicsInf, 1); }, "physics particle group"},
+        {"a group at NaN", [&] { return BoxGroup(kPhysicsNaN, 0, 10, 10); }, "not a finite number"},
+        {"a tiny radius",
+         [&] {
+             EXPECT_TRUE(m_world->SetParticleRadius(1e-6f));
+             return BoxGroup(0, 0, 50, 50);
+         },
+         "too many particles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t made = 0;
+        const std::string report = Reported([&] { made = c.make(); });
+        EXPECT_EQ(made, -1);
+        EXPECT_NE(report.find(c.report), std::string::npos) << report;
+        EXPECT_EQ(m_world->Particles().Count(), 0);
+    }
+}
+
 }  // namespace
