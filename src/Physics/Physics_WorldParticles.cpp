@@ -110,5 +110,10 @@ bool CPhysicsWorld::SetParticleGravityScale(float scale)
 
 bool CPhysicsWorld::SetParticleMaxCount(int32_t count)
 {
+    // 0 means no maximum, so the solver's "above 0" would mislead here.
+    if (count < 0) {
+        Error_ShowAction("physics particle maximum: the maximum must be 0 (none) or above", false);
+        return false;
+    }
     return ParameterSet("maximum", m_particles.SetMaxCount(count));
 }

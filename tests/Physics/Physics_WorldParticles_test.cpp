@@ -267,6 +267,7 @@ TEST_F(PhysicsWorldParticlesTest, ParametersRefuseWhatWouldBreakTheSolver)
         {"gravity scale NaN", [&] { return m_world->SetParticleGravityScale(kPhysicsNaN); }, false, "gravity scale"},
         {"maximum below the count", [&] { return m_world->SetParticleMaxCount(1); }, false,
          "the maximum is below the particle count"},
+        {"maximum below 0", [&] { return m_world->SetParticleMaxCount(-1); }, false, "0 (none) or above"},
         {"maximum at the count", [&] { return m_world->SetParticleMaxCount(2); }, true, ""},
         {"no maximum", [&] { return m_world->SetParticleMaxCount(0); }, true, ""},
         {"gravity scale below 0", [&] { return m_world->SetParticleGravityScale(-2); }, true, ""},
