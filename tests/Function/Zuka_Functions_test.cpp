@@ -335,10 +335,10 @@ TEST(ZukaFamily, OsVariablesAreReadOnlyAndAnswerThisPlatform)
     const Case cases[] = {
         {"os_type", 6},
         {"os_device", -1},
-        {"os_version", Platform_GetOsVersion()},
+        {"os_version", static_cast<double>(Platform_GetOsVersion())},
         {"os_browser", -1},
-        {"browser_width", Platform_GetDisplayWidth()},
-        {"browser_height", Platform_GetDisplayHeight()},
+        {"browser_width", static_cast<double>(Platform_GetDisplayWidth())},
+        {"browser_height", static_cast<double>(Platform_GetDisplayHeight())},
     };
     CBuiltinTable table;
     const int32_t first = Variable_FindBuiltIn("os_type");
