@@ -412,7 +412,7 @@ TEST_F(FunctionPhysicsParticleTest, FlagsReachTheParticlesAndAZombieGoesAtTheNex
     EXPECT_EQ(m_world->Particles().Flags(2), 64u);
     Call("physics_particle_create", {kParticleZombie, 50, 0, 0, 0, 0, 1, 3});
     EXPECT_EQ(Call("physics_particle_count", {}), 4);
-    m_world->Particles().Step(1.0f / 60, {0, 10}, {}, nullptr);
+    m_world->Step(m_world->UpdateSpeed(), false);  // one library step
     EXPECT_EQ(Call("physics_particle_count", {}), 3);
 }
 
