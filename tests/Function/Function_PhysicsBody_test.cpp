@@ -283,4 +283,81 @@ TEST_F(PhysicsBodyBuiltinTest, RemovingEveryBodysFixturesWhereNoneHasABodyAnswer
     EXPECT_EQ(Call(nullptr, "physics_remove_fixture", {-3, 0}), -1);
 }
 
+TEST_F(PhysicsBodyBuiltinTest, ValuesThatAreNotFiniteInAnyArgumentLeaveTheWorldSound)
+{
+    constexpr double kFix = -100;  // replaced by a circle template's id
+    const struct {
+        const char* name;
+        std::vector<double> args;
+    } calls[] = {
+        {"physics_world_create", {0.1}},
+        {"physics_world_gravity", {0, 10}},
+        {"physics_world_update_speed", {60}},
+        {"physics_world_update_iterations", {10}},
+        {"physics_pause_enable", {0}},
+        {"physics_fixture_set_kinematic", {kFix}},
+        {"physics_fixture_set_awake", {kFix, 1}},
+        {"physics_fixture_set_density", {kFix, 1}},
+        {"physics_fixture_set_restitution", {kFix, 0.5}},
+        {"physics_fixture_set_friction", {kFix, 0.5}},
+        {"physics_fixture_set_collision_group", {kFix, 1}},
+        {"physics_fixture_set_sensor", {kFix, 0}},
+        {"physics_fixture_set_linear_damping", {kFix, 0.1}},
+        {"physics_fixture_set_angular_damping", {kFix, 0.1}},
+        {"physics_fixture_set_circle_shape", {kFix, 6}},
+        {"physics_fixture_set_box_shape", {kFix, 6, 4}},
+        {"physics_fixture_set_edge_shape", {kFix, 0, 0, 10, 5}},
+        {"physics_fixture_set_chain_shape", {kFix, 0}},
+        {"physics_fixture_add_point", {kFix, 10, 10}},
+        {"physics_fixture_bind", {kFix, -1}},
+        {"physics_fixture_bind_ext", {kFix, -1, 2, 2}},
+        {"physics_apply_force", {100, 100, 1, 1}},
+        {"physics_apply_impulse", {100, 100, 1, 1}},
+        {"physics_apply_angular_impulse", {1}},
+        {"physics_apply_local_force", {0, 0, 1, 1}},
+        {"physics_apply_local_impulse", {0, 0, 1, 1}},
+        {"physics_apply_torque", {1}},
+        {"physics_mass_properties", {2, 0, 0, 5}},
+        {"physics_test_overlap", {100, 100, 0, -3}},
+        {"physics_get_density", {0}},
+        {"physics_set_friction", {0, 0.5}},
+        {"physics_set_density", {0, 2}},
+        {"physics_set_restitution", {0, 0.5}},
+        {"physics_remove_fixture", {-1, 1}},
+        {"physics_fixture_delete", {kFix}},
+    };
+    EnterRoom(true);
+    CGameInstance* self = Ball(m_plain, 100, 100);
+    Ball(m_other, 100, 140);
+    for (const auto& call : calls) {
+        for (size_t at = 0; at < call.args.size(); ++at) {
+            for (const double bad : {kBuiltinNaN, kBuiltinInf, -kBuiltinInf, 1e300, -1e300}) {
+                SCOPED_TRACE(testing::Message() << call.name << " argument " << at + 1 << " = " << bad);
+                const double fixture = CircleTemplate(4, 1);
+                std::vector<double> args = call.args;
+                for (double& arg : args) {
+                    if (arg == kFix)
+                        arg = fixture;
+                }
+                args[at] = bad;
+                Reported(self, call.name, args);
+                World()->Step(60, false);
+                ASSERT_NE(World(), nullptr);
+                EXPECT_TRUE(Physics_IsValidScale(World()->Scale()));
+                EXPECT_TRUE(std::isfinite(World()->GravityX()) && std::isfinite(World()->GravityY()));
+                for (CGameInstance* i = Run_CurrentRoom()->instances.active.first; i != nullptr; i = i->next)
+                    EXPECT_TRUE(std::isfinite(i->i_x) && std::isfinite(i->i_y) && std::isfinite(i->i_imageangle));
+            }
+        }
+    }
+    // The world still moves its bodies.
+    Call(nullptr, "physics_world_update_speed", {60});
+    Call(nullptr, "physics_pause_enable", {0});
+    Call(nullptr, "physics_world_gravity", {0, 10});
+    const float y = self->i_y;
+    for (int32_t i = 0; i < 10; ++i)
+        World()->Step(60, false);
+    EXPECT_NE(self->i_y, y);
+}
+
 }  // namespace
