@@ -361,3 +361,43 @@ TEST_F(PhysicsBodyBuiltinTest, ValuesThatAreNotFiniteInAnyArgumentLeaveTheWorldS
 }
 
 }  // namespace
+
+namespace {
+
+// Fixtures removed from a Collision event, while the contacts of the step are being dispatched.
+TEST_F(PhysicsBodyBuiltinTest, FixturesRemovedInsideACollisionEventLeaveTheContactsSound)
+{
+    const int32_t ground = MakeObject("ground", -1);
+    // g is the ground object: both grounds lose their fixture, then the ball its own; the second
+    // ground's contact, recorded in the same step, is then no longer dispatched.
+    const int32_t ball = MakeObject("ball", -1,
+                                    {{EVENT_COLLISION, ground,
+                                      "world_log(physics_remove_fixture(g, 0)); world_log(physics_remove_fixture(-1, 0));"
+                                      "world_log(physics_test_overlap(x, y, 0, g));"}});
+    Prepare();
+    EnterRoom(true);
+    const int32_t box = Template();
+    Call(nullptr, "physics_fixture_set_box_shape", {static_cast<double>(box), 100, 8});
+    Place(ground, 100, 148);
+    Place(ground, 100, 148);
+    CGameInstance* faller = Place(ball, 100, 120);
+    ASSERT_EQ(Call(nullptr, "physics_fixture_bind", {static_cast<double>(box), static_cast<double>(ground)}), 0);
+    ASSERT_EQ(Call(faller, "physics_fixture_bind", {CircleTemplate(8, 1), -1}), 0);
+    ASSERT_TRUE(Run(("g = " + std::to_string(ground) + ";").c_str(), faller));
+    for (int32_t i = 0; i < 60 && WorldLog().empty(); ++i)
+        World()->Step(60, false);
+    const std::string tag = "@" + std::to_string(ball) + ":" + std::to_string(EVENT_COLLISION) + ":" +
+                            std::to_string(ground) + ";";
+    // The last ground answers for the removal; the body's fixture goes; with no fixture left the
+    // ball meets nothing.
+    EXPECT_EQ(WorldLog(), "1" + tag + "1" + tag + "0" + tag);
+    // The world steps on; the bodies stay, without fixtures, and meet nothing more.
+    WorldLog().clear();
+    for (int32_t i = 0; i < 120; ++i)
+        World()->Step(60, false);
+    EXPECT_EQ(WorldLog(), "");
+    EXPECT_EQ(World()->Objects().size(), 3u);
+    EXPECT_EQ(Physics_ObjectOf(faller)->Fixture(0), nullptr);
+}
+
+}  // namespace
