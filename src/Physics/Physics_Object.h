@@ -28,6 +28,10 @@ struct PhysicsFixtureRecord {
     int16_t group = 0;
 };
 
+// The most fixtures one body holds at once: a script binding fixtures from its own Collision
+// events would otherwise multiply them every step until memory runs out.
+constexpr int32_t PHYSICS_FIXTURES_PER_BODY = 1024;
+
 // Whether two fixtures' filters let them meet: a shared non-zero group decides by its sign, else
 // both masks must hold the other's category.
 bool Physics_ShouldCollide(const PhysicsFixtureRecord& a, const PhysicsFixtureRecord& b);
@@ -60,6 +64,8 @@ public:
     PhysicsFixtureRecord* Fixture(int32_t number) const;
     // The numbers handed out so far (removed ones included).
     int32_t FixtureCount() const { return static_cast<int32_t>(m_fixtures.size()); }
+    // The fixtures the body holds now.
+    int32_t LiveFixtureCount() const { return m_liveFixtures; }
 
     void StorePreviousPosition();
 
@@ -123,6 +129,7 @@ private:
     float m_previousX = 0;
     float m_previousY = 0;
     std::vector<std::unique_ptr<PhysicsFixtureRecord>> m_fixtures;
+    int32_t m_liveFixtures = 0;
 };
 
 // The instance's physics object, null when it has none.

@@ -67,18 +67,19 @@ protected:
         m_fixtures.push_back(id);
         return id;
     }
-    int32_t CircleTemplate(double radius, double density)
+    // The id of a new circle template, as the number scripts pass.
+    double CircleTemplate(double radius, double density)
     {
-        const int32_t id = Template();
-        Call(nullptr, "physics_fixture_set_circle_shape", {static_cast<double>(id), radius});
-        Call(nullptr, "physics_fixture_set_density", {static_cast<double>(id), density});
+        const double id = Template();
+        Call(nullptr, "physics_fixture_set_circle_shape", {id, radius});
+        Call(nullptr, "physics_fixture_set_density", {id, density});
         return id;
     }
     // An instance of `object` at (x, y) with a circle body of radius 8 pixels.
     CGameInstance* Ball(int32_t object, float x, float y, double density = 1)
     {
         CGameInstance* instance = Place(object, x, y);
-        EXPECT_EQ(Call(instance, "physics_fixture_bind", {static_cast<double>(CircleTemplate(8, density)), -1.0}), 0);
+        EXPECT_EQ(Call(instance, "physics_fixture_bind", {CircleTemplate(8, density), -1.0}), 0);
         return instance;
     }
 

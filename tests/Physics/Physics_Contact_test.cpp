@@ -259,6 +259,21 @@ TEST_F(PhysicsContactTest, FixtureNumbersCountFromZeroAndAreNotReused)
     Frames(1);
 }
 
+TEST_F(PhysicsContactTest, ABodyHoldsAtMostItsFixtureLimitAtOnce)
+{
+    CGameInstance* instance = Create(MakeObject("thing", -1), 0, 0);
+    const CPhysicsFixture circle = Circle(4, 1);
+    for (int32_t i = 0; i < PHYSICS_FIXTURES_PER_BODY; ++i)
+        ASSERT_EQ(m_world->BindFixture(circle, instance, 0, 0), i);
+    EXPECT_NE(Reported([&] { EXPECT_EQ(m_world->BindFixture(circle, instance, 0, 0), -1); })
+                  .find("Cannot bind a fixture: the instance's body already holds 1024 fixtures"),
+              std::string::npos);
+    // Removing one makes room again; the numbers go on counting.
+    EXPECT_TRUE(Physics_ObjectOf(instance)->RemoveFixture(5));
+    EXPECT_EQ(m_world->BindFixture(circle, instance, 0, 0), PHYSICS_FIXTURES_PER_BODY);
+    Frames(1);
+}
+
 // A body freed inside a Collision event: the other side's event of that pair does not run when
 // the freed body is its instance's, the other pairs still run, and the bodies are gone once the
 // events are over. The ground's polygon is the library's fixture A of each pair, so its event runs

@@ -97,6 +97,10 @@ int32_t CPhysicsWorld::BindFixture(const CPhysicsFixture& fixture, CGameInstance
         Error_ShowAction("Cannot bind a fixture to an instance whose body is in another room's physics world", false);
         return -1;
     }
+    if (object != nullptr && object->LiveFixtureCount() >= PHYSICS_FIXTURES_PER_BODY) {
+        Error_ShowAction("Cannot bind a fixture: the instance's body already holds 1024 fixtures", false);
+        return -1;
+    }
     const int32_t slot = GetCategoryFor(instance->i_objindex);
     const uint32_t category = slot >= 0 ? m_categories[slot].bit : 0;
     const uint32_t mask = slot >= 0 ? m_categories[slot].mask : 0;

@@ -73,6 +73,7 @@ int32_t CPhysicsObject::AddFixture(b2Fixture* fixture, uint32_t category, uint32
     record->group = group;
     fixture->GetUserData().pointer = reinterpret_cast<uintptr_t>(record.get());
     m_fixtures.push_back(std::move(record));
+    ++m_liveFixtures;
     return m_fixtures.back()->number;
 }
 
@@ -90,6 +91,7 @@ bool CPhysicsObject::RemoveFixture(int32_t number)
         return false;
     m_world->DestroyFixture(record->fixture);
     m_fixtures[static_cast<size_t>(number)].reset();
+    --m_liveFixtures;
     return true;
 }
 
