@@ -5,6 +5,7 @@
 #include "Graphics_API/Graphics_Device.h"
 
 #include "Base/Base_Console.h"
+#include "Buffer/Buffer_VertexFormat.h"
 #include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Services/Debug.h"
 
@@ -131,8 +132,10 @@ static_assert(kQuadList == kGLQuadList, "the batch's quad kind is the device's")
 
 int32_t VertexSizeFromFVF(int32_t format)
 {
-    if (format & kCustomFormatBit)
-        return 0;  // custom formats are not supported by this device layer yet
+    if (format & kCustomFormatBit) {
+        const VertexFormat* custom = VertexFormat_Get(format);
+        return custom != nullptr ? custom->vertexSize : 0;
+    }
     int32_t size = 0;
     if (format & 0x4)
         size += 16;
