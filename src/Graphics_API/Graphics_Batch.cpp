@@ -101,10 +101,12 @@ PoolBuffer* NewPoolBuffer(uint32_t format, int32_t n)
     return s_batch.pool.back().get();
 }
 
-PoolBuffer* GetPoolBuffer(int32_t n, uint32_t format)
+// A buffer of the format and stride: the id of a game's vertex format names another format (of
+// another size) once the formats were freed and made again.
+PoolBuffer* GetPoolBuffer(int32_t n, uint32_t format, int32_t stride)
 {
     for (const auto& buffer : s_batch.pool) {
-        if (buffer->format == format && buffer->capacity - buffer->used >= n &&
+        if (buffer->format == format && buffer->stride == stride && buffer->capacity - buffer->used >= n &&
             buffer->frameStamp + 4 < s_batch.frameCounter)
             return buffer.get();
     }
@@ -206,7 +208,7 @@ void* AllocVerts(int32_t kind, D3DTexture* texture, int32_t format, int32_t coun
         DebugConsole.Output("Graphics::AllocVerts: vertex format %x is not supported\n", static_cast<unsigned>(format));
         return nullptr;
     }
-    PoolBuffer* buffer = GetPoolBuffer(count, static_cast<uint32_t>(format));
+    PoolBuffer* buffer = GetPoolBuffer(count, static_cast<uint32_t>(format), stride);
     if (buffer == nullptr || !LockRange(buffer))
         return nullptr;
     b.current = buffer;

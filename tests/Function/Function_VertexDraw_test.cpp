@@ -184,7 +184,7 @@ TEST_F(VertexDrawScript, TexturesAreIdsPageEntryHandlesOrNone)
     EXPECT_EQ(Pixel(4, 16), kBlack);
 }
 
-// Formats of every element type: the fixed-function program reads the first position, colour
+// Formats of every element type, in one frame: the fixed-function program reads the first position, colour
 // and texture coordinate at their offsets and ignores the elements only a shader reads. Four
 // plain bytes are read as they are (255 is full), colour words as blue, green, red, alpha.
 TEST_F(VertexDrawScript, CustomFormatsOfEveryElementTypeDrawTheirPositionAndColour)
@@ -206,6 +206,10 @@ TEST_F(VertexDrawScript, CustomFormatsOfEveryElementTypeDrawTheirPositionAndColo
          "vertex_ubyte4(vb, 0, 0, 255, 255); vertex_normal(vb, 0, 0, 1); vertex_position_3d(vb, x, y, 0);", kBlue},
     };
     for (const FormatCase& c : cases) {
+        // The formats go between cases, so each case's format takes the id of the one before
+        // (of another size): the batch must not take the earlier format's buffers for it.
+        m_guard.reset();
+        m_guard.emplace();
         Clear();
         const std::string vertices = std::string("x = 0; y = 0;") + c.vertex + "x = 32;" + c.vertex +
                                      "x = 0; y = 32;" + c.vertex + "x = 32;" + c.vertex;
