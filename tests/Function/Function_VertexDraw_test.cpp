@@ -126,7 +126,8 @@ TEST_F(VertexDrawScript, APositionColourBufferDrawsItsColourInTheBatchAndFrozenW
     EXPECT_EQ(Pixel(24, 8), kBlack);
 }
 
-// The quiet set draws what it wrote in the format's order; a strip of four vertices in it.
+// The quiet set draws what it wrote in the format's order; a strip of four vertices in it, and
+// never more vertices than its bytes hold.
 TEST_F(VertexDrawScript, TheQuietSetDrawsToo)
 {
     Vertex_SelectHandlers(false);
@@ -141,6 +142,18 @@ TEST_F(VertexDrawScript, TheQuietSetDrawsToo)
     EXPECT_EQ(Pixel(8, 8), kGreen);
     EXPECT_EQ(Pixel(28, 28), kGreen);
     EXPECT_EQ(Pixel(40, 8), kBlack);
+
+    // Elements smaller than the format's count as whole vertices in the quiet set: only the
+    // vertices the written bytes hold are drawn (here 70 floats: 17 vertices of 16 bytes, not 70).
+    Clear();
+    Draw("vertex_format_begin(); vertex_format_add_custom(4, 1); fmt = vertex_format_end();"
+         "vb = vertex_create_buffer_ext(1); vertex_begin(vb, fmt);"
+         "for (i = 0; i < 70; i += 1) vertex_float1(vb, 1);"
+         "vertex_end(vb); vertex_submit(vb, pr_pointlist, -1); vertex_freeze(vb); vertex_submit(vb, pr_pointlist, -1);");
+    EXPECT_EQ(TakeError(), "");
+    ASSERT_NE(VariableBuffer(), nullptr);
+    EXPECT_EQ(VariableBuffer()->vertexCount, 70);
+    EXPECT_TRUE(VariableBuffer()->frozen);
 }
 
 // Textures: an id, a page-entry handle (the page it lies on), -1 for none (the vertices' white).
