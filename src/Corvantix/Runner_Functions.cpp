@@ -8,6 +8,7 @@
 #include "Run/Score_Main.h"
 #include "Function/Function_DataInterface.h"
 #include "Function/Function_Push.h"
+#include "Function/Function_Vertex.h"
 #include "Services/Debug.h"
 #include "Services/Network.h"
 #include "Graphics/Graphics_Interface.h"
@@ -25,7 +26,6 @@ struct FunctionFamily {
     bool compiledOnly = false;
 };
 
-// The vertex builtins and the vertex formats register here once they exist.
 constexpr FunctionFamily kFamilies[] = {
     {"HighScore..", {Score_Load}},
     {"Game..", {InitGameFunctions}},
@@ -43,9 +43,9 @@ constexpr FunctionFamily kFamilies[] = {
     {DPLAY_FAMILY_LABEL, {InitMplayFunctions}, true},
     {"Physics..", {InitPhysicsFunctions}},
     {"Gamepad..", {InitGamepadFunctions, Gamepad_Init}},
-    {"Buffers..", {Buffer_RegisterFunctions}},
+    {"Buffers..", {Buffer_RegisterFunctions, Vertex_RegisterFunctions}},
     {"Networking..", {InitNetworkFunctions}},
-    {"Shaders..", {InitShaderFunctions, InitSteamFunctions, InitPushFunctions}},
+    {"Shaders..", {InitShaderFunctions, VertexFormat_RegisterFunctions, InitSteamFunctions, InitPushFunctions}},
     {"Zuka..", {InitZukaFunctions, InitWin8Functions}},
 };
 

@@ -1,8 +1,8 @@
 // Release mode: "cvl_release_mode" switches the grid and vertex builtins to their quiet forms.
 // Both forms check bounds; release mode only leaves out the messages.
-#include "Buffer/Buffer_VertexMode.h"
 #include "Code/Code_Error.h"
 #include "Function/Function_DataInterface.h"
+#include "Function/Function_Vertex.h"
 #include "Function/Zuka_FunctionsService.h"
 
 void CVL_SetReleaseMode(bool checked)

@@ -9,6 +9,7 @@
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_SurfaceTable.h"
 #include "Graphics/Graphics_Texture.h"
+#include "Graphics/Graphics_VertexSubmit.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
 #include "Support/Support_ColourWords.h"
@@ -149,6 +150,7 @@ void GR_Shutdown()
     d.whiteTexture = -1;
     GR_Surface_FreeAll();
     SurfaceTable_FreeAll();
+    Vertex_FreeAll();
     Graphics::FreePoolBuffers();
     Graphics::ReleaseDevice();
 }

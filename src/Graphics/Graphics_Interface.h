@@ -17,6 +17,7 @@ struct SDL_Window;
 class CSkeletonSprite;
 class CBackgroundImage;
 struct D3DTexture;
+struct VertexFormat;
 
 // An integer rectangle with inclusive bounds (instance bounding boxes, collision shapes).
 struct IntRect {
@@ -285,6 +286,10 @@ namespace Graphics {
 // Creates a device buffer for `vertexCount` vertices of a format into *buffer; false on failure.
 bool CreateVertexBuffer(D3DVertexBuffer** buffer, int32_t formatId, int32_t vertexCount, uint32_t flags);
 bool VertexBuffersSupported();
+// Makes the device layout of a finished vertex format of the game's (its elements bound by usage:
+// the first position, normal, colour and texture coordinate feed the fixed-function program) and
+// marks it in the format's declaration.
+void CreateVertexDeclaration(VertexFormat* format);
 // Draws a device buffer as primitive kind 1..6; nothing for a missing buffer or count <= 0; the
 // count is limited to the vertices the last update wrote.
 void DrawVertexBuffer(int32_t kind, int32_t vertexCount, int32_t reserved, int32_t formatId, D3DTexture* texture,

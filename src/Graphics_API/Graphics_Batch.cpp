@@ -5,6 +5,7 @@
 #include "Graphics_API/Graphics_Device.h"
 
 #include "Base/Base_Console.h"
+#include "Buffer/Buffer_VertexFormat.h"
 #include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Services/Debug.h"
 
@@ -100,10 +101,12 @@ PoolBuffer* NewPoolBuffer(uint32_t format, int32_t n)
     return s_batch.pool.back().get();
 }
 
-PoolBuffer* GetPoolBuffer(int32_t n, uint32_t format)
+// A buffer of the format and stride: the id of a game's vertex format names another format (of
+// another size) once the formats were freed and made again.
+PoolBuffer* GetPoolBuffer(int32_t n, uint32_t format, int32_t stride)
 {
     for (const auto& buffer : s_batch.pool) {
-        if (buffer->format == format && buffer->capacity - buffer->used >= n &&
+        if (buffer->format == format && buffer->stride == stride && buffer->capacity - buffer->used >= n &&
             buffer->frameStamp + 4 < s_batch.frameCounter)
             return buffer.get();
     }
@@ -131,8 +134,10 @@ static_assert(kQuadList == kGLQuadList, "the batch's quad kind is the device's")
 
 int32_t VertexSizeFromFVF(int32_t format)
 {
-    if (format & kCustomFormatBit)
-        return 0;  // custom formats are not supported by this device layer yet
+    if (format & kCustomFormatBit) {
+        const VertexFormat* custom = VertexFormat_Get(format);
+        return custom != nullptr ? custom->vertexSize : 0;
+    }
     int32_t size = 0;
     if (format & 0x4)
         size += 16;
@@ -203,7 +208,7 @@ void* AllocVerts(int32_t kind, D3DTexture* texture, int32_t format, int32_t coun
         DebugConsole.Output("Graphics::AllocVerts: vertex format %x is not supported\n", static_cast<unsigned>(format));
         return nullptr;
     }
-    PoolBuffer* buffer = GetPoolBuffer(count, static_cast<uint32_t>(format));
+    PoolBuffer* buffer = GetPoolBuffer(count, static_cast<uint32_t>(format), stride);
     if (buffer == nullptr || !LockRange(buffer))
         return nullptr;
     b.current = buffer;

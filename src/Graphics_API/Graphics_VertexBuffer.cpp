@@ -1,5 +1,5 @@
 // Device buffers of the scripts' vertex buffers: creation, update and drawing. Formats are FVF
-// codes (or the vertex sizes 16, 24, 36); custom vertex formats are not served by this device yet.
+// codes, the vertex sizes 16, 24, 36, or ids of the game's own vertex formats (bit 24).
 #include "Graphics_API/Graphics_Device.h"
 
 #include "Base/Base_Console.h"

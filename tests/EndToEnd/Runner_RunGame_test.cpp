@@ -498,6 +498,21 @@ TEST_F(RunnerRunGameTest, ParticleGameDrivesTheParticleBuiltins)
     EXPECT_EQ(Count(out, "does not exist"), 2u);
 }
 
+// A game that builds a vertex buffer whose vertices give their colour before their position and
+// draws it from the batch, and a frozen one drawn from the device; draw_getpixel reads both back
+// (colours as 0xBBGGRR) and nothing between them.
+TEST_F(RunnerRunGameTest, VertexBuffersDrawTheirColoursFromTheBatchAndFrozen)
+{
+    const std::string game = PackFixture("vertexbuffers", "vertexbuffers.win");
+    ASSERT_FALSE(game.empty());
+    m_checkLeaks = true;
+    EXPECT_EQ(RunForMessages(game, {}), "format id above 2^24: 1\n"
+                                        "batch: 255\n"
+                                        "frozen: 65280\n"
+                                        "between: 0\n"
+                                        "lowest id again: 0\n");
+}
+
 // A game that leaves data structures of every kind, a buffer and a surface alive, restarts and
 // ends: the restart and the end free them (the second round gets the lowest ids again and no
 // longer finds the first round's surface), and the leak checker finds nothing when the runner

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "Buffer/Buffer_VertexMode.h"
+#include "Function/Function_Vertex.h"
 #include "Code/Code_Arguments.h"
 #include "Code/Code_Constant.h"
 #include "Code/CodePathSupport.h"

@@ -216,7 +216,8 @@ void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t f
     GLDeviceState& s = GLDevice_State();
     if (s.context == nullptr || buffer == nullptr || buffer->mapped || primitives <= 0 || stride <= 0)
         return;
-    if ((fvf & (kFvfXyz | kFvfXyzRhw)) == 0)
+    const bool custom = (fvf & kGLCustomLayoutBit) != 0;
+    if (custom ? !GLDevice_HasVertexLayout(fvf) : (fvf & (kFvfXyz | kFvfXyzRhw)) == 0)
         return;
     const GLsizei count = VertexCount(kind, primitives);
     if (byteOffset > buffer->bytes ||
@@ -224,7 +225,10 @@ void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t f
         return;
     GLDevice_BeforeDraw();
     GLDevice_BindTargets(s.renderState[RS_ZENABLE] != 0 || s.renderState[RS_STENCILENABLE] != 0);
-    SetLayout(s, fvf);
+    if (custom)
+        GLDevice_SetCustomLayout(s, fvf);
+    else
+        SetLayout(s, fvf);
     GLDevice_UploadFixedState();
     glVertexArrayVertexBuffer(s.vertexArray, 0, buffer->name, static_cast<GLintptr>(byteOffset), stride);
     if (kind == kGLQuadList && !EnsureQuadIndices(s, primitives / 2))

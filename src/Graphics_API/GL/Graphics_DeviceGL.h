@@ -155,6 +155,21 @@ constexpr int32_t kGLQuadList = 7;
 // Draws `primitives` primitives of Direct3D kind 1..6 (or kGLQuadList) from vertices of the FVF layout (0x42,
 // 0x142, 0x152 or another XYZ / XYZRHW combination) starting at the byte offset.
 void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t fvf, int32_t stride, int32_t primitives);
+// Vertex layouts of the game's own formats, named by ids with bit 24 set; GLDevice_Draw takes such
+// an id in place of an FVF code. Attributes read floats, colour words (bytes blue, green, red,
+// alpha, normalised) or four plain bytes at their offset; locations 0..3 are the fixed-function
+// program's position, normal, colour and texture coordinate.
+constexpr uint32_t kGLCustomLayoutBit = 0x1000000;
+enum GLAttributeKind : int32_t { GL_ATTRIBUTE_FLOATS = 0, GL_ATTRIBUTE_COLOUR = 1, GL_ATTRIBUTE_BYTES = 2 };
+struct GLVertexAttribute {
+    uint32_t location = 0;  // 0..15
+    int32_t components = 0;  // 1..4
+    int32_t kind = GL_ATTRIBUTE_FLOATS;
+    uint32_t offset = 0;
+};
+// Defines (or replaces) the layout of an id; attributes beyond 16 or of bad locations are ignored.
+void GLDevice_DefineVertexLayout(uint32_t id, const GLVertexAttribute* attributes, int32_t count);
+bool GLDevice_HasVertexLayout(uint32_t id);
 // Waits until the device has done all the work it was given.
 void GLDevice_Finish();
 // Device draw calls since the device was opened.

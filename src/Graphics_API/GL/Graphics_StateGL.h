@@ -153,6 +153,8 @@ void GLDevice_BeforeClear(uint32_t flags);
 void GLDevice_BeforeCopy(const GLSurface* source, const GLSurface* destination);
 void GLDevice_BeforeRead(const GLSurface* surface);
 void GLDevice_BeforeTextureChange(const GLTexture* texture);
+// Describes a custom layout (GLDevice_DefineVertexLayout) to the vertex array.
+void GLDevice_SetCustomLayout(GLDeviceState& s, uint32_t id);
 // The window's framebuffer standing for a texture target (Graphics_WindowImageGL.cpp). While it
 // does, drawing into the target alone goes straight into the window, rows turned over, and
 // presenting the target shows it with no copy; the target's texture gets the pixels only when
