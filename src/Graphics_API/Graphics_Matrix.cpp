@@ -3,6 +3,7 @@
 
 #include "Graphics/Graphics_RenderStates.h"
 #include "Graphics_API/GL/Graphics_DeviceGL.h"
+#include "Graphics_API/Graphics_ShaderDevice.h"
 #include "Support/Support_Vector.h"
 
 #include <cstring>
@@ -56,6 +57,7 @@ void SetMatrix(int32_t which, const float matrix[16])
     s_matrices[4] = Matrix4::Multiply(s_matrices[3], s_matrices[1]);
     static const int32_t kTransforms[] = {2, 3, 256};
     GLDevice_SetTransform(kTransforms[which], s_matrices[which].m);
+    Shader_MatricesChanged();
     if (which == 1)
         GR_ApplyFogRange();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <regex>
 
 namespace {
 
@@ -75,6 +76,23 @@ std::vector<int32_t> TargetLocations(const std::vector<std::string>& outputs)
     return locations;
 }
 
+// A fragment input the vertex stage does not write still needs an output to link against: the
+// vertex text gets one of the input's type, left unwritten, for each such location.
+void DeclareUnwrittenOutputs(std::string& vertex, const std::string& fragment)
+{
+    static const std::regex input(R"(layout\(location = (\d+)\) in (\w+) \w+;)");
+    std::string declarations;
+    for (auto it = std::sregex_iterator(fragment.begin(), fragment.end(), input); it != std::sregex_iterator(); ++it) {
+        const std::string location = (*it)[1];
+        if (vertex.find("layout(location = " + location + ") out ") != std::string::npos)
+            continue;
+        declarations += "layout(location = " + location + ") out " + (*it)[2].str() + " cx_Unwritten" + location + ";\n";
+    }
+    const size_t lineEnd = vertex.find('\n');
+    if (!declarations.empty() && lineEnd != std::string::npos)
+        vertex.insert(lineEnd + 1, declarations);
+}
+
 bool Empty(const char* text)
 {
     return text == nullptr || *text == '\0';
@@ -126,6 +144,7 @@ ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragm
     if (!Graphics_SpirvToGlsl(kShaderFragment, words[kShaderFragment], VaryingLocations(inputs[kShaderFragment], varyings, false),
                               TargetLocations(outputs[kShaderFragment]), result.stages[kShaderFragment], result.errors))
         return result;
+    DeclareUnwrittenOutputs(result.stages[kShaderVertex].glsl, result.stages[kShaderFragment].glsl);
     result.ok = true;
     return result;
 }

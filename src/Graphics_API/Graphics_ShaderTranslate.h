@@ -44,6 +44,9 @@ struct ShaderTranslation {
 // The uniform-block binding point of each stage's globals (0 is the fixed-function block's).
 constexpr int32_t kShaderBlockBinding[2] = {1, 2};
 
+// Whether this build translates shaders (it has glslang and SPIRV-Cross).
+bool Graphics_ShaderTranslationAvailable();
+
 // Translates the vertex and fragment texts of one shader.
 ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragment);
 

@@ -27,3 +27,8 @@ bool Graphics_SpirvToGlsl(ShaderStage, const std::vector<uint32_t>&, const std::
     errors = kUnsupported;
     return false;
 }
+
+bool Graphics_ShaderTranslationAvailable()
+{
+    return false;
+}

@@ -77,3 +77,8 @@ bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uin
     warnings += log;
     return true;
 }
+
+bool Graphics_ShaderTranslationAvailable()
+{
+    return true;
+}

@@ -99,6 +99,8 @@ void ReflectBlock(const CSpirvStage& stage, ShaderStage which, ShaderStageGlsl& 
 {
     const spvc_compiler compiler = stage.Compiler();
     for (const CSpirvStage::Resource& block : stage.List(SPVC_RESOURCE_TYPE_UNIFORM_BUFFER)) {
+        // Blocks of one name must match in both stages: each stage's gets a name of its own.
+        spvc_compiler_set_name(compiler, block.baseType, which == kShaderVertex ? "VertexGlobals" : "FragmentGlobals");
         spvc_compiler_unset_decoration(compiler, block.id, SpvDecorationDescriptorSet);
         spvc_compiler_set_decoration(compiler, block.id, SpvDecorationBinding,
                                      static_cast<unsigned>(kShaderBlockBinding[which]));
