@@ -112,8 +112,13 @@ void Shader_FreeAll()
 
 bool Shader_ReadChunk(uint8_t* payload, size_t size, uint8_t*)
 {
-    Shader_FreeAll();
     CImageReader reader = Runner_ImageReader();
+    return Shader_LoadChunk(reader, payload, size);
+}
+
+bool Shader_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size)
+{
+    Shader_FreeAll();
     reader.SetChunk(ChunkId("SHDR"));
     if (payload == nullptr || payload < reader.Base()) {
         reader.Fail("the chunk lies outside the file");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CImageReader;
 struct ShaderProgram;
 
 // The built-in uniforms the engine sets, in the order of CShader::builtins.
@@ -61,5 +62,7 @@ int32_t Shader_Count();
 // Empties the table (the end of a run); no shader stays pending or active.
 void Shader_FreeAll();
 // Reads the shader chunk: each entry checked against the data image (a failing one is skipped with
-// a console line), added and compiled. Always true.
+// the reader's failure line), added and compiled. Always true. The first form reads from the
+// image of `reader`, the second from the game data's.
+bool Shader_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size);
 bool Shader_ReadChunk(uint8_t* payload, size_t size, uint8_t* image);
