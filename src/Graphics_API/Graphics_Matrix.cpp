@@ -79,6 +79,7 @@ void DefineDirectionalLight(int32_t index, float dx, float dy, float dz, uint32_
     light.direction[2] = dz;
     SetColour(light.diffuse, colour);
     GLDevice_SetLight(LightIndex(index), light);
+    Shader_LightsChanged();
 }
 
 void DefinePointLight(int32_t index, float x, float y, float z, float range, uint32_t colour)
@@ -93,11 +94,13 @@ void DefinePointLight(int32_t index, float x, float y, float z, float range, uin
     light.attenuation[1] = range > 0.0f ? 1.0f / range : 0.0f;
     SetColour(light.diffuse, colour);
     GLDevice_SetLight(LightIndex(index), light);
+    Shader_LightsChanged();
 }
 
 void EnableLight(int32_t index, bool on)
 {
     GLDevice_EnableLight(LightIndex(index), on);
+    Shader_LightsChanged();
 }
 
 }  // namespace Graphics

@@ -334,6 +334,14 @@ void Shader_MatricesChanged()
     PushMatrices();
 }
 
+void Shader_LightsChanged()
+{
+    if (State().current == nullptr || !State().current->Compiled())
+        return;
+    Graphics::Flush();
+    PushLights();
+}
+
 void Shader_ForgetActive()
 {
     ShaderState& s = State();

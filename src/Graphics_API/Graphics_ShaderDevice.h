@@ -63,6 +63,8 @@ bool Shader_IsDirty();
 void Shader_SetBuiltinUniforms();
 // The matrix store changed: the current shader's matrix uniform is written again.
 void Shader_MatricesChanged();
+// A light changed: the current shader's light uniforms are written again (after the batch so far).
+void Shader_LightsChanged();
 // Forgets the pending and current shaders without drawing (the table is emptied).
 void Shader_ForgetActive();
 // The shader whose error is being reported, and whether the fragment stage failed.

@@ -186,7 +186,11 @@ TEST_F(GraphicsShaderDevice, MatricesAndLightsArePushedOnShaderChangeAndMatrixSe
     Graphics::SetMatrix(2, world);
     EXPECT_EQ(Floats(shader, 0, 2 * 64, 16), std::vector<float>(world, world + 16));
     Graphics::SetMatrix(2, saved);
+    // A light changed while the shader is active reaches its uniforms at once.
     Graphics::EnableLight(7, false);
+    EXPECT_EQ(Floats(shader, 1, offsetOf(kShaderLightsColour) + 7 * 16, 3), (std::vector<float>{0, 0, 0}));
+    Graphics::DefineDirectionalLight(7, 1, 0, 0, 0x00FF00);
+    EXPECT_EQ(Floats(shader, 1, offsetOf(kShaderLightsDirection) + 7 * 16, 3), (std::vector<float>{1, 0, 0}));
     Use(nullptr);
     EXPECT_EQ(Graphics::BaseTextureStage, 0);
 }
