@@ -9,6 +9,7 @@
 #include "Dialog/Dialog_Form.h"
 #include "Dialog/ImGui/Dialog_DriverImGui.h"
 #include "Function/Function_MediaInterface.h"
+#include "Function/Function_Shader.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "LoadSave/LoadSave_Host.h"
@@ -38,4 +39,5 @@ void Corvantix_InstallHosts()
     Corvantix_InstallScriptHost();
     g_DialogFormDriver.Install(DialogForms_ImGuiDriver());
     g_PhysicsDriver.Install(Physics_Driver());
+    g_ShaderDriver.Install(Shader_Driver());
 }

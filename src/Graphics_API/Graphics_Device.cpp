@@ -8,6 +8,7 @@
 #include "Graphics/Graphics_RenderStates.h"
 #include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Graphics_API/Graphics_Display.h"
+#include "Graphics_API/Graphics_ShaderTranslate.h"
 #include "Graphics_API/SDL/Graphics_DeviceWindowSDL.h"
 #include "Run/Run_Profiler.h"
 #include "Support/Support_Timing.h"
@@ -274,7 +275,7 @@ void Clear(uint32_t colour, float z, uint32_t stencil, uint32_t flags)
 
 bool ShadersSupported()
 {
-    return IsOpen();
+    return IsOpen() && Graphics_ShaderTranslationAvailable();
 }
 
 int32_t GetFogMode()

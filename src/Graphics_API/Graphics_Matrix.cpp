@@ -3,6 +3,7 @@
 
 #include "Graphics/Graphics_RenderStates.h"
 #include "Graphics_API/GL/Graphics_DeviceGL.h"
+#include "Graphics_API/Graphics_ShaderDevice.h"
 #include "Support/Support_Vector.h"
 
 #include <cstring>
@@ -56,6 +57,7 @@ void SetMatrix(int32_t which, const float matrix[16])
     s_matrices[4] = Matrix4::Multiply(s_matrices[3], s_matrices[1]);
     static const int32_t kTransforms[] = {2, 3, 256};
     GLDevice_SetTransform(kTransforms[which], s_matrices[which].m);
+    Shader_MatricesChanged();
     if (which == 1)
         GR_ApplyFogRange();
 }
@@ -77,6 +79,7 @@ void DefineDirectionalLight(int32_t index, float dx, float dy, float dz, uint32_
     light.direction[2] = dz;
     SetColour(light.diffuse, colour);
     GLDevice_SetLight(LightIndex(index), light);
+    Shader_LightsChanged();
 }
 
 void DefinePointLight(int32_t index, float x, float y, float z, float range, uint32_t colour)
@@ -91,11 +94,13 @@ void DefinePointLight(int32_t index, float x, float y, float z, float range, uin
     light.attenuation[1] = range > 0.0f ? 1.0f / range : 0.0f;
     SetColour(light.diffuse, colour);
     GLDevice_SetLight(LightIndex(index), light);
+    Shader_LightsChanged();
 }
 
 void EnableLight(int32_t index, bool on)
 {
     GLDevice_EnableLight(LightIndex(index), on);
+    Shader_LightsChanged();
 }
 
 }  // namespace Graphics

@@ -265,6 +265,39 @@ TEST_F(PackgameTest, FullGameEveryChunkAndName)
     EXPECT_EQ("5", file.Str(optn + 156));
 }
 
+// Each shader: name, type (bit 31 with programs), the texts as the third of four pairs, the
+// attribute names, and with programs version 1 and four (offset, size) pairs.
+TEST_F(PackgameTest, ShadersKeepTheirTextsAttributesAndPrograms)
+{
+    const CGameFile file(Pack(Fixture("shaders")));
+    const std::vector<uint32_t> shaders = file.List("SHDR");
+    ASSERT_EQ(3u, shaders.size());
+    const uint32_t tint = shaders[0];
+    EXPECT_EQ("shd_tint", file.Str(tint));
+    EXPECT_EQ(0u, file.U32(tint + 4));
+    for (uint32_t pair : {0u, 1u, 3u}) {
+        EXPECT_EQ(0u, file.U32(tint + 8 + 8 * pair)) << pair;
+        EXPECT_EQ(0u, file.U32(tint + 12 + 8 * pair)) << pair;
+    }
+    EXPECT_EQ(0u, file.Str(tint + 24).find("// Passes the colour on"));
+    EXPECT_EQ(0u, file.Str(tint + 28).find("// The inverse of the colour"));
+    ASSERT_EQ(2u, file.U32(tint + 40));
+    EXPECT_EQ("in_Position", file.Str(tint + 44));
+    EXPECT_EQ("in_Colour", file.Str(tint + 48));
+
+    const uint32_t precompiled = shaders[1];
+    EXPECT_EQ(0x80000001u, file.U32(precompiled + 4));
+    EXPECT_EQ(0u, file.U32(precompiled + 24));
+    ASSERT_EQ(0u, file.U32(precompiled + 40));
+    EXPECT_EQ(1u, file.U32(precompiled + 44)) << "version";
+    EXPECT_EQ(0u, file.U32(precompiled + 48));
+    EXPECT_EQ(0u, file.U32(precompiled + 52));
+    const uint32_t program = file.U32(precompiled + 56);
+    ASSERT_EQ(26u, file.U32(precompiled + 60));
+    const std::string bytes(reinterpret_cast<const char*>(file.Image().data()) + program, 26);
+    EXPECT_EQ("precompiled program bytes\n", bytes);
+}
+
 TEST_F(PackgameTest, FullGameCodeCarriesSourceText)
 {
     const CGameFile file(Pack(Fixture("full"), {"--source"}));
@@ -492,6 +525,21 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
          "game.json: objects[0].events.step: Error in code at line 1"},
         {"zero byte file", R"({"scripts": [{"name": "s", "file": "nul.txt"}], "rooms": [{"name": "r0"}]})",
          "scripts[0].file: 'nul.txt' holds a zero byte"},
+        {"shader without texts or programs", R"({"shaders": [{"name": "s"}], "rooms": [{"name": "r0"}]})",
+         "game.json: shaders[0].vertex: a shader needs"},
+        {"shader text alone", R"({"shaders": [{"name": "s", "vertex": "v.txt"}], "rooms": [{"name": "r0"}]})",
+         "game.json: shaders[0].fragment: a vertex and a fragment text go together"},
+        {"missing shader text",
+         R"({"shaders": [{"name": "s", "vertex": "gone.vsh", "fragment": "gone.fsh"}], "rooms": [{"name": "r0"}]})",
+         "game.json: shaders[0].vertex: cannot read 'gone.vsh'"},
+        {"missing program", R"({"shaders": [{"name": "s", "programs": [null, "gone.bin"]}], "rooms": [{"name": "r0"}]})",
+         "game.json: shaders[0].programs[1]: cannot read 'gone.bin'"},
+        {"five programs",
+         R"({"shaders": [{"name": "s", "programs": [null, null, null, null, null]}], "rooms": [{"name": "r0"}]})",
+         "game.json: shaders[0].programs: at most four programs"},
+        {"negative shader type",
+         R"({"shaders": [{"name": "s", "programs": ["nul.txt"], "type": -1}], "rooms": [{"name": "r0"}]})",
+         "game.json: shaders[0].type"},
     };
     for (const SGameErrorCase& c : cases) {
         CScratchFolder game;

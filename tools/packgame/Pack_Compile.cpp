@@ -35,7 +35,8 @@ int32_t FindResource(const char* name)
 {
     static constexpr EPackKind kOrder[] = {EPackKind::Object,     EPackKind::Sprite, EPackKind::Sound,
                                            EPackKind::Background, EPackKind::Path,   EPackKind::Font,
-                                           EPackKind::Timeline,   EPackKind::Script, EPackKind::Room};
+                                           EPackKind::Timeline,   EPackKind::Script, EPackKind::Room,
+                                           EPackKind::Shader};
     if (s_names == nullptr || name == nullptr)
         return -1;
     for (const EPackKind kind : kOrder) {

@@ -16,7 +16,7 @@ struct json_object;
 namespace packgame {
 
 // Resource kinds that game.json names; an entry's index is its position in its array.
-enum class EPackKind { Sprite, Background, Font, Sound, Path, Script, Timeline, Object, Room, Count };
+enum class EPackKind { Sprite, Background, Font, Sound, Path, Script, Timeline, Object, Room, Shader, Count };
 
 class CPackContext {
 public:

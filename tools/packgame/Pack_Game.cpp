@@ -39,7 +39,7 @@ const SKindKey s_kindKeys[] = {
     {EPackKind::Font, "fonts"},         {EPackKind::Sound, "sounds"},
     {EPackKind::Path, "paths"},         {EPackKind::Script, "scripts"},
     {EPackKind::Timeline, "timelines"}, {EPackKind::Object, "objects"},
-    {EPackKind::Room, "rooms"},
+    {EPackKind::Room, "rooms"},         {EPackKind::Shader, "shaders"},
 };
 
 // Parses the whole text as one json value; errors name the line.
@@ -117,6 +117,8 @@ bool WriteGameChunks(CPackContext& ctx, CPackObject& top, SPackGeneral& general)
         return false;
     if (top.Has("scripts") && !Pack_WriteScripts(ctx, top.Get("scripts")))
         return false;
+    if (top.Has("shaders") && !Pack_WriteShaders(ctx, top.Get("shaders")))
+        return false;
     if (top.Has("timelines") && !Pack_WriteTimelines(ctx, top.Get("timelines")))
         return false;
     if (top.Has("objects") && !Pack_WriteObjects(ctx, top.Get("objects")))
@@ -135,7 +137,7 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
     CPackObject top(ctx, root.get(), "");
     if (!top.Valid() ||
         !top.CheckKeys({"name", "window", "debugger", "game_id", "options", "constants", "sprites", "backgrounds",
-                        "fonts", "sounds", "paths", "scripts", "timelines", "objects", "rooms", "legacy_audio"}))
+                        "fonts", "sounds", "paths", "scripts", "shaders", "timelines", "objects", "rooms", "legacy_audio"}))
         return false;
     if (top.Has("legacy_audio") && !top.Bool("legacy_audio", ctx.legacyAudio))
         return false;

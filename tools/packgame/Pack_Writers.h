@@ -49,6 +49,7 @@ bool Pack_WriteGeneral(CPackContext& ctx, const SPackGeneral& general);  // "GEN
 
 bool Pack_WritePaths(CPackContext& ctx, json_object* paths);          // "PATH"
 bool Pack_WriteScripts(CPackContext& ctx, json_object* scripts);      // "SCPT"
+bool Pack_WriteShaders(CPackContext& ctx, json_object* shaders);      // "SHDR"
 bool Pack_WriteTimelines(CPackContext& ctx, json_object* timelines);  // "TMLN"
 bool Pack_WriteObjects(CPackContext& ctx, json_object* objects);      // "OBJT"
 // "ROOM"; hands out the instance and tile ids and reports the last of each in `general`.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 
@@ -111,6 +112,8 @@ void GLDevice_SetTextureModulate(bool modulate);
 void GLDevice_SetTransform(int32_t which, const float matrix[16]);
 void GLDevice_SetLight(int32_t index, const GLLight& light);
 void GLDevice_EnableLight(int32_t index, bool on);
+// The light as set (a default one when never set) and whether it is on.
+bool GLDevice_GetLight(int32_t index, GLLight& light);
 
 // Textures and surfaces.
 GLTexture* GLDevice_CreateTexture(int32_t width, int32_t height, int32_t format);
@@ -170,6 +173,24 @@ struct GLVertexAttribute {
 // Defines (or replaces) the layout of an id; attributes beyond 16 or of bad locations are ignored.
 void GLDevice_DefineVertexLayout(uint32_t id, const GLVertexAttribute* attributes, int32_t count);
 bool GLDevice_HasVertexLayout(uint32_t id);
+// Programs of the games' shaders from GLSL 4.5 texts whose stages keep their globals in uniform
+// blocks at binding points 1 (vertex) and 2 (fragment), of the given numbers of 16-byte registers.
+// nullptr with the driver's messages when a stage does not compile or the program does not link.
+struct GLShaderProgram;
+GLShaderProgram* GLDevice_CreateShaderProgram(const char* vertex, const char* fragment, const int32_t registers[2],
+                                              std::string& errors);
+void GLDevice_FreeShaderProgram(GLShaderProgram* program);
+// Draws go through this program (nullptr: the fixed-function one) until another is chosen.
+void GLDevice_UseShaderProgram(GLShaderProgram* program);
+GLShaderProgram* GLDevice_ShaderProgramInUse();
+// Writes bytes of a stage's (0 vertex, 1 fragment) registers, sent before the next draw; the
+// part past the registers is left out.
+void GLDevice_WriteShaderRegisters(GLShaderProgram* program, int32_t stage, size_t offset, const void* data,
+                                   size_t bytes);
+// Reads back bytes of a stage's registers as last written; false outside them.
+bool GLDevice_ReadShaderRegisters(const GLShaderProgram* program, int32_t stage, size_t offset, void* out,
+                                  size_t bytes);
+
 // Waits until the device has done all the work it was given.
 void GLDevice_Finish();
 // Device draw calls since the device was opened.

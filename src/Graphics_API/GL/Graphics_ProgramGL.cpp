@@ -335,6 +335,7 @@ bool GLDevice_CreateProgram()
 void GLDevice_DestroyProgram()
 {
     GLDeviceState& s = GLDevice_State();
+    GLDevice_ForgetShaderPrograms();
     glDeleteVertexArrays(1, &s.vertexArray);
     glDeleteBuffers(1, &s.uniformBuffer);
     glDeleteBuffers(1, &s.quadIndices);
@@ -355,11 +356,13 @@ void GLDevice_UploadFixedState()
     GLDeviceState& s = GLDevice_State();
     if (s.lightsDirty)
         UpdateLights(s);
-    if (!s.fixedDirty)
-        return;
-    UseVariant(s);
-    glNamedBufferSubData(s.uniformBuffer, 0, sizeof(GLFixedState), &s.fixed);
-    s.fixedDirty = false;
+    if (s.fixedDirty) {
+        UseVariant(s);
+        glNamedBufferSubData(s.uniformBuffer, 0, sizeof(GLFixedState), &s.fixed);
+        s.fixedDirty = false;
+    }
+    // A game's shader, while one is in use, draws instead of the variant.
+    GLDevice_ApplyShaderProgram();
 }
 
 void GLDevice_SetTransform(int32_t which, const float matrix[16])
@@ -401,6 +404,15 @@ void GLDevice_EnableLight(int32_t index, bool on)
         return;
     s.lightOn[index] = on ? 1 : 0;
     s.lightsDirty = true;
+}
+
+bool GLDevice_GetLight(int32_t index, GLLight& light)
+{
+    const GLDeviceState& s = GLDevice_State();
+    if (index < 0 || index >= 8)
+        return false;
+    light = s.lights[index];
+    return s.lightOn[index] != 0;
 }
 
 void GLDevice_SetTextureModulate(bool modulate)

@@ -186,8 +186,12 @@ void GLDevice_SetScissor(const int32_t rect[4]);
 // Program, uniform block and vertex array (Graphics_ProgramGL.cpp).
 bool GLDevice_CreateProgram();
 void GLDevice_DestroyProgram();
-// Sends the fixed-function block when it changed.
+// Sends the fixed-function block when it changed, then binds the game's shader program in use
+// with its changed registers.
 void GLDevice_UploadFixedState();
+void GLDevice_ApplyShaderProgram();
+// The device goes: shader programs drop their names and link again when next used.
+void GLDevice_ForgetShaderPrograms();
 // The Direct3D render states at their device defaults, sent to OpenGL.
 void GLDevice_ResetRenderStates();
 // The colour, depth and stencil write masks the render states ask for (a clear changes them).

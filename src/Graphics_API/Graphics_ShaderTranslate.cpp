@@ -1,0 +1,150 @@
+// Translation of a shader's two HLSL stages and the locations that join them.
+#include "Graphics_API/Graphics_ShaderTranslate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <regex>
+
+namespace {
+
+// A semantic with its index spelled out ("COLOR" is "COLOR0").
+std::string Normalised(const std::string& semantic)
+{
+    if (semantic.empty() || !std::isdigit(static_cast<unsigned char>(semantic.back())))
+        return semantic + "0";
+    return semantic;
+}
+
+// The index at the end of a semantic ("SV_TARGET1" gives 1).
+int32_t SemanticIndex(const std::string& semantic)
+{
+    size_t start = semantic.size();
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(semantic[start - 1])))
+        --start;
+    if (start == semantic.size() || semantic.size() - start > 2)
+        return 0;
+    return std::stoi(semantic.substr(start));
+}
+
+// Vertex inputs: the table's locations, then free ones from 16 up for the rest.
+std::vector<int32_t> VertexInputLocations(const std::vector<std::string>& inputs)
+{
+    std::vector<int32_t> locations;
+    int32_t next = 16;
+    for (const std::string& input : inputs) {
+        const int32_t location = Graphics_VertexInputLocation(input);
+        locations.push_back(location >= 0 ? location : next++);
+    }
+    return locations;
+}
+
+// Values between the stages: each semantic one location, the fragment's inputs first.
+std::vector<std::string> Varyings(const std::vector<std::string>& fragmentInputs,
+                                  const std::vector<std::string>& vertexOutputs)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string>* list : {&fragmentInputs, &vertexOutputs})
+        for (const std::string& semantic : *list)
+            if (std::find(all.begin(), all.end(), Normalised(semantic)) == all.end())
+                all.push_back(Normalised(semantic));
+    return all;
+}
+
+// The vertex stage's POSITION output is the clip-space position, no value passed on.
+std::vector<int32_t> VaryingLocations(const std::vector<std::string>& semantics, const std::vector<std::string>& varyings,
+                                      bool vertexOutputs)
+{
+    std::vector<int32_t> locations;
+    for (const std::string& semantic : semantics) {
+        if (vertexOutputs && Normalised(semantic) == "POSITION0") {
+            locations.push_back(kShaderPositionOutput);
+            continue;
+        }
+        locations.push_back(static_cast<int32_t>(std::find(varyings.begin(), varyings.end(), Normalised(semantic)) -
+                                                 varyings.begin()));
+    }
+    return locations;
+}
+
+// Fragment outputs: the render target their index names.
+std::vector<int32_t> TargetLocations(const std::vector<std::string>& outputs)
+{
+    std::vector<int32_t> locations;
+    for (const std::string& output : outputs)
+        locations.push_back(SemanticIndex(output));
+    return locations;
+}
+
+// A fragment input the vertex stage does not write still needs an output to link against: the
+// vertex text gets one of the input's type, left unwritten, for each such location.
+void DeclareUnwrittenOutputs(std::string& vertex, const std::string& fragment)
+{
+    static const std::regex input(R"(layout\(location = (\d+)\) in (\w+) \w+;)");
+    std::string declarations;
+    for (auto it = std::sregex_iterator(fragment.begin(), fragment.end(), input); it != std::sregex_iterator(); ++it) {
+        const std::string location = (*it)[1];
+        if (vertex.find("layout(location = " + location + ") out ") != std::string::npos)
+            continue;
+        declarations += "layout(location = " + location + ") out " + (*it)[2].str() + " cx_Unwritten" + location + ";\n";
+    }
+    const size_t lineEnd = vertex.find('\n');
+    if (!declarations.empty() && lineEnd != std::string::npos)
+        vertex.insert(lineEnd + 1, declarations);
+}
+
+bool Empty(const char* text)
+{
+    return text == nullptr || *text == '\0';
+}
+
+}  // namespace
+
+int32_t Graphics_VertexInputLocation(const std::string& semantic)
+{
+    static constexpr struct {
+        const char* semantic;
+        int32_t location;
+    } kTable[] = {{"POSITION0", 0}, {"NORMAL0", 1},  {"COLOR0", 2},     {"TEXCOORD0", 3},     {"TEXCOORD1", 4},
+                  {"TEXCOORD2", 5}, {"TEXCOORD3", 6}, {"TEXCOORD4", 7},  {"TEXCOORD5", 8},     {"TEXCOORD6", 9},
+                  {"TEXCOORD7", 10}, {"COLOR1", 11},  {"BLENDWEIGHT0", 12}, {"BLENDINDICES0", 13}, {"TANGENT0", 14},
+                  {"BINORMAL0", 15}};
+    const std::string name = Normalised(semantic);
+    for (const auto& row : kTable)
+        if (name == row.semantic)
+            return row.location;
+    return -1;
+}
+
+ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragment)
+{
+    ShaderTranslation result;
+    if (Empty(vertex) || Empty(fragment)) {
+        result.errorStage = Empty(vertex) ? kShaderVertex : kShaderFragment;
+        result.errors = "no source";
+        return result;
+    }
+    std::vector<uint32_t> words[2];
+    std::vector<std::string> inputs[2], outputs[2];
+    const char* sources[2] = {vertex, fragment};
+    for (int32_t stage = kShaderVertex; stage <= kShaderFragment; ++stage) {
+        result.errorStage = stage;
+        if (!Graphics_HlslToSpirv(static_cast<ShaderStage>(stage), sources[stage], words[stage], result.errors,
+                                  result.warnings) ||
+            !Graphics_SpirvInterface(words[stage], inputs[stage], outputs[stage], result.errors))
+            return result;
+    }
+    const std::vector<std::string> varyings = Varyings(inputs[kShaderFragment], outputs[kShaderVertex]);
+    result.errorStage = kShaderVertex;
+    if (!Graphics_SpirvToGlsl(kShaderVertex, words[kShaderVertex], VertexInputLocations(inputs[kShaderVertex]),
+                              VaryingLocations(outputs[kShaderVertex], varyings, true), result.stages[kShaderVertex],
+                              result.errors))
+        return result;
+    result.errorStage = kShaderFragment;
+    if (!Graphics_SpirvToGlsl(kShaderFragment, words[kShaderFragment], VaryingLocations(inputs[kShaderFragment], varyings, false),
+                              TargetLocations(outputs[kShaderFragment]), result.stages[kShaderFragment], result.errors))
+        return result;
+    DeclareUnwrittenOutputs(result.stages[kShaderVertex].glsl, result.stages[kShaderFragment].glsl);
+    result.ok = true;
+    return result;
+}

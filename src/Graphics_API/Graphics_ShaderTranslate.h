@@ -1,0 +1,69 @@
+// HLSL shader texts (the Direct3D 9 dialect: "main", semantics, sampler2D with tex2D) turned into
+// GLSL 4.5 core for the OpenGL device: each stage goes through SPIR-V, its globals become one
+// uniform block laid out in 16-byte registers, its samplers get texture units, and the values
+// passed from the vertex to the fragment stage meet by semantic, not by declaration order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum ShaderStage : int32_t { kShaderVertex = 0, kShaderFragment = 1 };
+
+// One global of a stage's block: its registers are its byte offset / 16 and its size / 16 rounded
+// up. Small globals share a register (a float3 and a float), so writes keep to the global's bytes.
+struct ShaderUniformInfo {
+    std::string name;
+    int32_t firstRegister = 0;
+    int32_t registerCount = 0;
+    int32_t byteOffset = 0;
+    int32_t byteSize = 0;
+};
+
+// A sampler and the texture unit it reads.
+struct ShaderSamplerInfo {
+    std::string name;
+    int32_t unit = 0;
+};
+
+struct ShaderStageGlsl {
+    std::string glsl;
+    std::vector<ShaderUniformInfo> uniforms;
+    std::vector<ShaderSamplerInfo> samplers;
+    int32_t registerCount = 0;  // registers of the whole block (0: the stage has no globals)
+};
+
+struct ShaderTranslation {
+    bool ok = false;
+    int32_t errorStage = kShaderVertex;  // the stage that failed
+    std::string errors;                  // the failing step's messages
+    std::string warnings;                // messages of steps that succeeded
+    ShaderStageGlsl stages[2];
+};
+
+// The uniform-block binding point of each stage's globals (0 is the fixed-function block's).
+constexpr int32_t kShaderBlockBinding[2] = {1, 2};
+
+// Whether this build translates shaders (it has glslang and SPIRV-Cross).
+bool Graphics_ShaderTranslationAvailable();
+
+// Translates the vertex and fragment texts of one shader.
+ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragment);
+
+// The attribute location a vertex input of this semantic reads: POSITION0, NORMAL0, COLOR0 and
+// TEXCOORD0 are the engine's layouts' locations 0 to 3; -1 for a semantic with no fixed location.
+int32_t Graphics_VertexInputLocation(const std::string& semantic);
+
+// The two steps, each in the folder of the library it calls. The SPIR-V step fills `words` and
+// answers false with `errors` on failure; messages of a success go to `warnings`.
+bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uint32_t>& words, std::string& errors,
+                          std::string& warnings);
+// The semantics of a stage's own inputs and outputs (built-in values left out), in declaration order.
+bool Graphics_SpirvInterface(const std::vector<uint32_t>& words, std::vector<std::string>& inputs,
+                             std::vector<std::string>& outputs, std::string& errors);
+// Writes the GLSL of a stage whose inputs and outputs take the locations given by semantic
+// (parallel to Graphics_SpirvInterface's lists); an output location of kShaderPositionOutput is
+// the clip-space position (the vertex stage's POSITION).
+constexpr int32_t kShaderPositionOutput = -2;
+bool Graphics_SpirvToGlsl(ShaderStage stage, const std::vector<uint32_t>& words, const std::vector<int32_t>& inputLocations,
+                          const std::vector<int32_t>& outputLocations, ShaderStageGlsl& out, std::string& errors);

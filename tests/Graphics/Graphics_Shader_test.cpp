@@ -1,0 +1,144 @@
+// The shader chunk's reader against damaged images: entries and their parts lying past the image
+// are skipped with a failure line, the next shader taking the index, and nothing is read out of
+// bounds; an entry without HLSL texts is listed as "Invalid shader".
+#include "Graphics/Graphics_Shader.h"
+#include "Runner/Runner_ImageReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An image of words: the payload at offset 8, entries and strings after it.
+class CShaderImage {
+public:
+    uint32_t Here() const { return static_cast<uint32_t>(m_bytes.size()); }
+    void Word(uint32_t value)
+    {
+        const size_t at = m_bytes.size();
+        m_bytes.resize(at + 4);
+        std::memcpy(&m_bytes[at], &value, 4);
+    }
+    void Set(uint32_t at, uint32_t value) { std::memcpy(&m_bytes[at], &value, 4); }
+    uint32_t Text(const std::string& text)
+    {
+        Word(static_cast<uint32_t>(text.size()));
+        const uint32_t at = Here();
+        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        m_bytes.resize(m_bytes.size() + 4 - text.size() % 4, 0);
+        return at;
+    }
+    // An entry: name, type, eight text offsets, the attribute count and names, then `tail` words.
+    uint32_t Entry(uint32_t name, uint32_t type, const uint32_t (&texts)[8], uint32_t attributeCount,
+                   std::vector<uint32_t> tail = {})
+    {
+        const uint32_t at = Here();
+        Word(name);
+        Word(type);
+        for (uint32_t text : texts)
+            Word(text);
+        Word(attributeCount);
+        for (uint32_t word : tail)
+            Word(word);
+        return at;
+    }
+    std::vector<uint8_t>& Bytes() { return m_bytes; }
+
+private:
+    std::vector<uint8_t> m_bytes = std::vector<uint8_t>(8, 0);
+};
+
+constexpr uint32_t kPayload = 8;
+
+// Loads the payload of `count` entry offsets written by `entries`; the console output in *output.
+// The records point into the image, which must outlive them.
+void Load(CShaderImage& image, uint32_t count, const std::function<std::vector<uint32_t>(CShaderImage&)>& entries,
+          std::string* output, uint32_t sizeOverride = 0)
+{
+    image.Word(count);
+    for (uint32_t i = 0; i < count; ++i)
+        image.Word(0);
+    const uint32_t payloadSize = image.Here() - kPayload;
+    const std::vector<uint32_t> offsets = entries(image);
+    for (size_t i = 0; i < offsets.size() && i < count; ++i)
+        image.Set(kPayload + 4 + 4 * static_cast<uint32_t>(i), offsets[i]);
+    std::vector<uint8_t>& bytes = image.Bytes();
+    CImageReader reader(bytes.data(), bytes.size());
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Shader_LoadChunk(reader, bytes.data() + kPayload, sizeOverride != 0 ? sizeOverride : payloadSize));
+    *output = testing::internal::GetCapturedStdout();
+}
+
+class GraphicsShaderTable : public ::testing::Test {
+protected:
+    void TearDown() override { Shader_FreeAll(); }
+    CShaderImage m_image;
+};
+
+}  // namespace
+
+TEST_F(GraphicsShaderTable, DamagedEntriesAreSkippedAndTheNextTakesTheIndex)
+{
+    std::string output;
+    Load(m_image, 7, [](CShaderImage& image) {
+        const uint32_t none[8] = {};
+        const uint32_t a = image.Text("shd_a"), f = image.Text("shd_f"), attribute = image.Text("in_Position");
+        const uint32_t past = 1u << 30;
+        const uint32_t pastTexts[8] = {0, 0, 0, 0, past, 0, 0, 0};
+        return std::vector<uint32_t>{
+            image.Entry(a, 5, none, 1, {attribute}),
+            0,                                                          // no entry: no shader
+            past,                                                       // the entry lies past the image
+            image.Entry(a, 0, pastTexts, 0),                            // a text past the image
+            image.Entry(a, 0, none, 0x40000000),                        // more attributes than bytes
+            image.Entry(a, 0x80000000u, none, 0, {1, 16, past, 0, 0, 0, 0, 0, 0}),  // a program past the image
+            image.Entry(f, 0x80000002u, none, 0, {1, 0, 0, kPayload, 8, 0, 0, 0, 0}),
+        };
+    }, &output);
+    ASSERT_EQ(Shader_Count(), 2) << output;
+    const CShader* first = Shader_Get(0);
+    EXPECT_STREQ(first->name, "shd_a");
+    EXPECT_EQ(first->type, 5);
+    ASSERT_EQ(first->attributes.size(), 1u);
+    EXPECT_STREQ(first->attributes[0], "in_Position");
+    EXPECT_EQ(first->errorText, kInvalidShaderText);
+    EXPECT_FALSE(first->Compiled());
+    const CShader* second = Shader_Get(1);
+    EXPECT_STREQ(second->name, "shd_f");
+    EXPECT_EQ(second->type, 2);
+    EXPECT_EQ(second->programSizes[1], 8u);
+    EXPECT_NE(second->programs[1], nullptr);
+    EXPECT_EQ(second->errorText, kInvalidShaderText);
+    EXPECT_NE(output.find("Invalid shader (is it marked as incompatible type for this target?) \"shd_a\""),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(Shader_Get(2), nullptr);
+    EXPECT_EQ(Shader_Get(-1), nullptr);
+    EXPECT_FALSE(Shader_Exists(2));
+}
+
+TEST_F(GraphicsShaderTable, ACountBeyondThePayloadReadsNothing)
+{
+    const struct {
+        const char* what;
+        uint32_t count;
+        uint32_t size;
+    } cases[] = {{"count beyond the payload", 1000000, 0}, {"payload shorter than its count", 2, 4},
+                 {"payload past the image", 1, 1u << 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string output;
+        CShaderImage image;
+        Load(image, c.count == 1000000 ? 1 : c.count, [&c](CShaderImage& image) {
+            if (c.count == 1000000)
+                image.Set(kPayload, c.count);
+            return std::vector<uint32_t>{};
+        }, &output, c.size);
+        EXPECT_EQ(Shader_Count(), 0) << output;
+        EXPECT_FALSE(output.empty());
+    }
+}

@@ -1,0 +1,221 @@
+// Games' shaders on the device: drawing through a translated HLSL pair, uniform writes kept to
+// their globals' bytes and registers, and the built-in uniforms pushed by the engine.
+#include "Graphics_API/Graphics_ShaderDevice.h"
+#include "Graphics_API/GraphicsDeviceFixture.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr const char* kTintVertex = R"(
+float4x4 cx_Matrices[5];
+struct VSIn { float4 colour : COLOR0; float3 pos : POSITION; };
+struct VSOut { float4 pos : POSITION; float4 colour : COLOR0; float2 spare : TEXCOORD3; };
+VSOut main(VSIn i)
+{
+    VSOut o;
+    o.pos = mul(cx_Matrices[4], float4(i.pos, 1.0));
+    o.spare = float2(0, 0);
+    o.colour = i.colour;
+    return o;
+}
+)";
+
+// Reads its inputs in another order than the vertex stage declares them.
+constexpr const char* kTint = R"(
+float3 u_tint;
+float alpha;
+float _beta;
+float4 u_array[2];
+float4x4 u_mats[2];
+float4 u_after;
+float4 cx_Lights_Direction[8];
+float4 cx_Lights_Colour[8];
+float4 cx_AmbientColour;
+float4 main(float2 spare : TEXCOORD3, float4 colour : COLOR0) : COLOR0
+{
+    float4 unused = (alpha + _beta) * (u_array[1] + u_after + mul(u_mats[1], colour) + cx_Lights_Direction[7] +
+                    cx_Lights_Colour[7] + cx_AmbientColour) + float4(spare, 0, 0);
+    return float4((1 - colour.rgb) * u_tint, 1) + unused * 0.0;
+}
+)";
+
+std::vector<float> Floats(const CShader* shader, int32_t stage, size_t offset, size_t count)
+{
+    std::vector<float> out(count);
+    EXPECT_TRUE(GLDevice_ReadShaderRegisters(shader->program->device, stage, offset, out.data(), count * 4));
+    return out;
+}
+
+}  // namespace
+
+class GraphicsShaderDevice : public GraphicsDeviceTest {
+protected:
+    CShader* Make(const char* vertex, const char* fragment)
+    {
+        auto record = std::make_unique<CShader>();
+        record->name = "shd_test";
+        record->sources[4] = vertex;
+        record->sources[5] = fragment;
+        CShader* shader = Shader_Add(std::move(record));
+        Graphics::CompileShader(shader);
+        return shader;
+    }
+    static void Use(CShader* shader)
+    {
+        Shader_SetPending(shader);
+        if (Shader_IsDirty())
+            Shader_SetBuiltinUniforms();
+    }
+    int32_t Uniform(const CShader* shader, const char* name) { return Graphics::GetUniformIndex(shader, name); }
+    void TearDown() override
+    {
+        Shader_FreeAll();
+        GraphicsDeviceTest::TearDown();
+    }
+};
+
+TEST_F(GraphicsShaderDevice, TintsBetweenDrawsOfAFrameAndResetDrawsPlainly)
+{
+    CShader* shader = Make(kTintVertex, kTint);
+    ASSERT_TRUE(shader->Compiled()) << shader->errorText;
+    GR_SetColour(0x0000FF);  // red
+    Use(shader);
+    const int32_t tint = Uniform(shader, "u_tint");
+    ASSERT_GE(tint, 0);
+    EXPECT_TRUE(Graphics::SetUniformF(tint, 3, 0, 1, 1, 0));
+    GR_DrawRectangle(0, 0, 7, 7, false);
+    Graphics::Flush();
+    EXPECT_TRUE(Graphics::SetUniformF(tint, 3, 0, 0, 1, 0));
+    GR_DrawRectangle(16, 0, 23, 7, false);
+    Use(nullptr);
+    GR_DrawRectangle(32, 0, 39, 7, false);
+    FlushAll();
+    EXPECT_EQ(Pixel(3, 3), 0xFF00FFFFu);
+    EXPECT_EQ(Pixel(19, 3), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(35, 3), 0xFFFF0000u);
+    // Without a current shader nothing is written.
+    EXPECT_FALSE(Graphics::SetUniformF(tint, 1, 1, 0, 0, 0));
+}
+
+TEST_F(GraphicsShaderDevice, NamesAreFoundWithOrWithoutTheLeadingUnderscore)
+{
+    CShader* shader = Make(kTintVertex, kTint);
+    ASSERT_TRUE(shader->Compiled()) << shader->errorText;
+    const struct {
+        const char* name;
+        const char* entry;
+    } cases[] = {{"alpha", "alpha"}, {"beta", "_beta"}, {"_beta", "_beta"}, {"gamma", nullptr}, {"", nullptr}};
+    for (const auto& c : cases) {
+        const int32_t index = Uniform(shader, c.name);
+        if (c.entry == nullptr) {
+            EXPECT_EQ(index, -1) << c.name;
+            continue;
+        }
+        ASSERT_GE(index, 0) << c.name;
+        EXPECT_EQ(shader->program->uniforms[static_cast<size_t>(index)].name, c.entry);
+    }
+    EXPECT_EQ(Graphics::GetSamplerIndex(shader, "cx_BaseTexture"), -1);
+    EXPECT_EQ(Uniform(nullptr, "alpha"), -1);
+}
+
+TEST_F(GraphicsShaderDevice, WritesKeepToTheirGlobalsBytesAndRegisters)
+{
+    CShader* shader = Make(kTintVertex, kTint);
+    ASSERT_TRUE(shader->Compiled()) << shader->errorText;
+    Use(shader);
+    const int32_t tint = Uniform(shader, "u_tint"), alpha = Uniform(shader, "alpha");
+    const int32_t array = Uniform(shader, "u_array"), mats = Uniform(shader, "u_mats");
+    const int32_t after = Uniform(shader, "u_after");
+    const int32_t afterOffset = shader->program->uniforms[static_cast<size_t>(after)].byteOffset;
+    const int32_t matsOffset = shader->program->uniforms[static_cast<size_t>(mats)].byteOffset;
+    ASSERT_TRUE(Graphics::SetUniformF(after, 4, 9, 9, 9, 9));
+
+    // A float and a float3 share a register: each write leaves the other's bytes.
+    EXPECT_TRUE(Graphics::SetUniformF(tint, 4, 1, 2, 3, 4));
+    EXPECT_TRUE(Graphics::SetUniformF(alpha, 2, 5, 6, 0, 0));
+    EXPECT_EQ(Floats(shader, 1, 0, 4), (std::vector<float>{1, 2, 3, 5}));
+    // One value makes a register of (x, 0, 0, 0).
+    EXPECT_TRUE(Graphics::SetUniformF(tint, 1, 7, 8, 8, 8));
+    EXPECT_EQ(Floats(shader, 1, 0, 4), (std::vector<float>{7, 0, 0, 5}));
+
+    // Arrays and matrices stop at their register count; the next global keeps its values.
+    const auto arrayOffset = static_cast<size_t>(shader->program->uniforms[static_cast<size_t>(array)].byteOffset);
+    const float three[12] = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+    EXPECT_TRUE(Graphics::SetUniformFArray(array, 3, three));
+    EXPECT_EQ(Floats(shader, 1, arrayOffset, 8), (std::vector<float>{1, 1, 1, 1, 2, 2, 2, 2}));
+    std::vector<float> matrices(48, 4.0f);
+    EXPECT_TRUE(Graphics::SetUniformMatrix(mats, 3, matrices.data()));
+    EXPECT_EQ(Floats(shader, 1, static_cast<size_t>(matsOffset), 32), std::vector<float>(32, 4.0f));
+    EXPECT_EQ(Floats(shader, 1, static_cast<size_t>(afterOffset), 4), (std::vector<float>{9, 9, 9, 9}));
+    const int32_t ints[4] = {-3, 0, 2, 7};
+    EXPECT_TRUE(Graphics::SetUniformIArray(array, 1, ints));
+    int32_t back[4] = {};
+    ASSERT_TRUE(GLDevice_ReadShaderRegisters(shader->program->device, 1, arrayOffset, back, sizeof back));
+    EXPECT_EQ(std::vector<int32_t>(back, back + 4), std::vector<int32_t>(ints, ints + 4));
+
+    const int32_t count = static_cast<int32_t>(shader->program->uniforms.size());
+    for (int32_t bad : {-1, count, 1 << 30})
+        EXPECT_FALSE(Graphics::SetUniformF(bad, 1, 1, 0, 0, 0)) << bad;
+}
+
+TEST_F(GraphicsShaderDevice, MatricesAndLightsArePushedOnShaderChangeAndMatrixSet)
+{
+    CShader* shader = Make(kTintVertex, kTint);
+    ASSERT_TRUE(shader->Compiled()) << shader->errorText;
+    Graphics::DefineDirectionalLight(7, 0, 0, 1, 0x00FF00);
+    Graphics::EnableLight(7, true);
+    Use(shader);
+    for (int32_t m = 0; m < 5; ++m) {
+        const float* stored = Graphics::GetStoredMatrix(m);
+        EXPECT_EQ(Floats(shader, 0, static_cast<size_t>(m) * 64, 16), std::vector<float>(stored, stored + 16)) << m;
+    }
+    const CShader& s = *shader;
+    auto offsetOf = [&s](int32_t builtin) {
+        return static_cast<size_t>(s.program->uniforms[static_cast<size_t>(s.builtins[builtin])].byteOffset);
+    };
+    ASSERT_GE(shader->builtins[kShaderLightsDirection], 0);
+    ASSERT_GE(shader->builtins[kShaderLightsColour], 0);
+    EXPECT_EQ(Floats(shader, 1, offsetOf(kShaderLightsDirection) + 7 * 16, 3), (std::vector<float>{0, 0, 1}));
+    EXPECT_EQ(Floats(shader, 1, offsetOf(kShaderLightsColour) + 7 * 16, 3), (std::vector<float>{0, 1, 0}));
+
+    float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
+    float saved[16];
+    std::memcpy(saved, Graphics::GetStoredMatrix(2), sizeof saved);
+    Graphics::SetMatrix(2, world);
+    EXPECT_EQ(Floats(shader, 0, 2 * 64, 16), std::vector<float>(world, world + 16));
+    Graphics::SetMatrix(2, saved);
+    // A light changed while the shader is active reaches its uniforms at once.
+    Graphics::EnableLight(7, false);
+    EXPECT_EQ(Floats(shader, 1, offsetOf(kShaderLightsColour) + 7 * 16, 3), (std::vector<float>{0, 0, 0}));
+    Graphics::DefineDirectionalLight(7, 1, 0, 0, 0x00FF00);
+    EXPECT_EQ(Floats(shader, 1, offsetOf(kShaderLightsDirection) + 7 * 16, 3), (std::vector<float>{1, 0, 0}));
+    Use(nullptr);
+    EXPECT_EQ(Graphics::BaseTextureStage, 0);
+}
+
+TEST_F(GraphicsShaderDevice, AShaderThatFailsKeepsItsErrorAndStage)
+{
+    const char* colour = "float4 main(float4 c : COLOR0) : COLOR0 { return c; }";
+    const char* position = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const struct {
+        const char* what;
+        const char* vertex;
+        const char* fragment;
+        bool compiled;
+        int32_t stage;
+    } cases[] = {
+        {"both compile (the colour read is never written)", position, colour, true, 0},
+        {"fragment does not compile", position, "float4 main() : COLOR0 { return nope; }", false, 1},
+        {"vertex does not compile", "float4 main( {", colour, false, 0},
+        {"no HLSL pair", nullptr, nullptr, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CShader* shader = Make(c.vertex, c.fragment);
+        EXPECT_EQ(shader->Compiled(), c.compiled);
+        EXPECT_EQ(shader->errorText.empty(), c.compiled || c.vertex == nullptr);
+        EXPECT_EQ(shader->errorStage, c.stage);
+    }
+}

@@ -1,0 +1,149 @@
+// HLSL stages through the real glslang and SPIRV-Cross: registers of the globals, sampler units,
+// the locations that join the stages by semantic, and failures reported with their stage.
+#include "Graphics_API/Graphics_ShaderTranslate.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+constexpr const char* kVertex = R"(
+float4x4 cx_Matrices[5];
+struct VSIn { float4 colour : COLOR0; float3 pos : POSITION; float2 uv : TEXCOORD0; };
+struct VSOut { float4 pos : POSITION; float2 uv : TEXCOORD0; float4 colour : COLOR0; };
+VSOut main(VSIn i)
+{
+    VSOut o;
+    o.pos = mul(cx_Matrices[4], float4(i.pos, 1.0));
+    o.uv = i.uv;
+    o.colour = i.colour;
+    return o;
+}
+)";
+
+// Reads its inputs in the other order than the vertex stage writes them.
+constexpr const char* kFragment = R"(
+float3 u_tint;
+float alpha;
+float4 u_array[3];
+float4x4 u_matrix[2];
+sampler2D u_second : register(s2);
+sampler2D cx_BaseTexture;
+float4 main(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR0
+{
+    float4 t = tex2D(cx_BaseTexture, uv) + tex2D(u_second, uv);
+    return float4((1 - colour.rgb * t.rgb) * u_tint, alpha) + u_array[2] + mul(u_matrix[1], colour);
+}
+)";
+
+// The location a stage's GLSL gives the variable of that direction and name.
+int Location(const std::string& glsl, const char* direction, const char* name)
+{
+    const std::regex pattern(std::string("layout\\(location = (\\d+)\\) ") + direction + " \\w+ " + name + ";");
+    std::smatch match;
+    return std::regex_search(glsl, match, pattern) ? std::stoi(match[1]) : -1;
+}
+
+}  // namespace
+
+TEST(GraphicsShaderTranslate, GlobalsTakeRegistersAndSamplersUnits)
+{
+    const ShaderTranslation t = Graphics_TranslateShader(kVertex, kFragment);
+    ASSERT_TRUE(t.ok) << t.errors;
+    const ShaderStageGlsl& fragment = t.stages[kShaderFragment];
+    struct Row {
+        const char* name;
+        int32_t first, count, offset, size;
+    };
+    // A float3 and a float share a register; arrays and matrices take whole registers each.
+    const Row expected[] = {{"u_tint", 0, 1, 0, 12},
+                            {"alpha", 0, 1, 12, 4},
+                            {"u_array", 1, 3, 16, 48},
+                            {"u_matrix", 4, 8, 64, 128}};
+    ASSERT_EQ(fragment.uniforms.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(fragment.uniforms[i].name, expected[i].name);
+        EXPECT_EQ(fragment.uniforms[i].firstRegister, expected[i].first);
+        EXPECT_EQ(fragment.uniforms[i].registerCount, expected[i].count);
+        EXPECT_EQ(fragment.uniforms[i].byteOffset, expected[i].offset);
+        EXPECT_EQ(fragment.uniforms[i].byteSize, expected[i].size);
+    }
+    EXPECT_EQ(fragment.registerCount, 12);
+    EXPECT_NE(fragment.glsl.find("binding = 2, std140"), std::string::npos) << fragment.glsl;
+    const ShaderStageGlsl& vertex = t.stages[kShaderVertex];
+    ASSERT_EQ(vertex.uniforms.size(), 1u);
+    EXPECT_EQ(vertex.uniforms[0].name, "cx_Matrices");
+    EXPECT_EQ(vertex.uniforms[0].registerCount, 20);
+    EXPECT_NE(vertex.glsl.find("binding = 1, std140"), std::string::npos) << vertex.glsl;
+
+    // A register given keeps its unit; the other sampler takes the lowest free one.
+    ASSERT_EQ(fragment.samplers.size(), 2u);
+    for (const ShaderSamplerInfo& sampler : fragment.samplers)
+        EXPECT_EQ(sampler.unit, sampler.name == "u_second" ? 2 : 0) << sampler.name;
+}
+
+TEST(GraphicsShaderTranslate, StagesMeetBySemanticAndPositionIsTheClipPosition)
+{
+    const ShaderTranslation t = Graphics_TranslateShader(kVertex, kFragment);
+    ASSERT_TRUE(t.ok) << t.errors;
+    const std::string& vertex = t.stages[kShaderVertex].glsl;
+    const std::string& fragment = t.stages[kShaderFragment].glsl;
+    const int colourOut = Location(vertex, "out", "_entryPointOutput_colour");
+    const int uvOut = Location(vertex, "out", "_entryPointOutput_uv");
+    ASSERT_GE(colourOut, 0) << vertex;
+    ASSERT_GE(uvOut, 0) << vertex;
+    EXPECT_NE(colourOut, uvOut);
+    EXPECT_EQ(Location(fragment, "in", "colour"), colourOut) << fragment;
+    EXPECT_EQ(Location(fragment, "in", "uv"), uvOut) << fragment;
+    EXPECT_NE(vertex.find("gl_Position ="), std::string::npos) << vertex;
+    // Vertex inputs read the engine's layout: position 0, colour 2, texture coordinates 3.
+    EXPECT_EQ(Location(vertex, "in", "i_pos"), 0) << vertex;
+    EXPECT_EQ(Location(vertex, "in", "i_colour"), 2) << vertex;
+    EXPECT_EQ(Location(vertex, "in", "i_uv"), 3) << vertex;
+}
+
+TEST(GraphicsShaderTranslate, VertexInputLocationsBySemantic)
+{
+    const struct {
+        const char* semantic;
+        int32_t location;
+    } cases[] = {{"POSITION", 0}, {"POSITION0", 0}, {"NORMAL", 1},      {"COLOR", 2},    {"COLOR0", 2},
+                 {"TEXCOORD", 3}, {"TEXCOORD1", 4}, {"TEXCOORD7", 10}, {"COLOR1", 11}, {"BINORMAL0", 15},
+                 {"PSIZE", -1},   {"", -1},         {"TEXCOORD8", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Graphics_VertexInputLocation(c.semantic), c.location) << c.semantic;
+}
+
+TEST(GraphicsShaderTranslate, FailuresNameTheirStageAndNeverEndTheProcess)
+{
+    const char* passThrough = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const char* colour = "float4 main(float4 c : COLOR0) : COLOR0 { return c; }";
+    const struct {
+        const char* what;
+        const char* vertex;
+        const char* fragment;
+        int32_t stage;
+        const char* message;
+    } cases[] = {
+        {"no vertex text", "", colour, kShaderVertex, "no source"},
+        {"no fragment text", passThrough, nullptr, kShaderFragment, "no source"},
+        {"unknown name in the fragment", passThrough, "float4 main() : COLOR0 { return nothing_here; }",
+         kShaderFragment, "nothing_here"},
+        {"syntax error in the vertex", "float4 main( : POSITION {", colour, kShaderVertex, "ERROR"},
+        {"no entry point", "float4 other(float4 p : POSITION) : POSITION { return p; }", colour, kShaderVertex,
+         "Entry point"},
+        {"bytes that are no text", "\x01\x02\xff\xfe", colour, kShaderVertex, "ERROR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShaderTranslation t = Graphics_TranslateShader(c.vertex, c.fragment);
+        EXPECT_FALSE(t.ok);
+        EXPECT_EQ(t.errorStage, c.stage);
+        EXPECT_NE(t.errors.find(c.message), std::string::npos) << t.errors;
+    }
+    const ShaderTranslation good = Graphics_TranslateShader(passThrough, colour);
+    EXPECT_TRUE(good.ok) << good.errors;
+    EXPECT_TRUE(good.errors.empty());
+}
