@@ -1,28 +1,24 @@
 // Device layouts of the game's vertex formats: each element becomes an attribute read at its
-// offset, colours as normalised bytes blue, green, red, alpha.
+// offset, colours as normalised bytes blue, green, red, alpha. An element feeds the input of its
+// semantic (its usage's name and its index among the elements of that usage), where the first
+// position, normal, colour and texture coordinate are also the fixed-function program's inputs.
 #include "Graphics_API/Graphics_Device.h"
+
+#include <string>
 
 #include "Buffer/Buffer_VertexFormat.h"
 #include "Graphics_API/GL/Graphics_DeviceGL.h"
+#include "Graphics_API/Graphics_ShaderTranslate.h"
 
 namespace {
 
-// The fixed-function input an element of the usage feeds when it is the first of that usage;
-// -1 for the usages only a game's shader reads.
-int32_t FixedLocation(int32_t usage)
+// The semantic name of a usage (1 to 14); usages 5 and 6 both name blend weights, 7 and 8 tangents.
+const char* UsageSemantic(int32_t usage)
 {
-    switch (usage) {
-    case 1:
-        return 0;  // position
-    case 2:
-        return 2;  // colour
-    case 3:
-        return 1;  // normal
-    case 4:
-        return 3;  // texture coordinate
-    default:
-        return -1;
-    }
+    static constexpr const char* kNames[] = {"POSITION", "POSITION", "COLOR",  "NORMAL",   "TEXCOORD",
+                                             "BLENDWEIGHT", "BLENDWEIGHT", "TANGENT", "TANGENT", "BINORMAL",
+                                             "TESSFACTOR", "POSITIONT", "FOG", "DEPTH", "SAMPLE"};
+    return kNames[usage >= 1 && usage <= 14 ? usage : 1];
 }
 
 }  // namespace
@@ -35,14 +31,13 @@ void CreateVertexDeclaration(VertexFormat* format)
         return;
     GLVertexAttribute attributes[kVertexFormatMostElements];
     int32_t count = 0;
-    uint32_t usagesSeen = 0;
+    int32_t usageIndex[15] = {};
     for (int32_t i = 0; i < format->elementCount && i < kVertexFormatMostElements; ++i) {
         const VertexElement& element = format->elements[i];
-        const int32_t location = FixedLocation(element.usage);
-        const uint32_t usageBit = 1u << (element.usage & 31);
-        const bool first = (usagesSeen & usageBit) == 0;
-        usagesSeen |= usageBit;
-        if (location < 0 || !first)
+        const int32_t usage = element.usage >= 1 && element.usage <= 14 ? element.usage : 1;
+        const std::string semantic = UsageSemantic(usage) + std::to_string(usageIndex[usage]++);
+        const int32_t location = Graphics_VertexInputLocation(semantic);
+        if (location < 0)
             continue;
         GLVertexAttribute& a = attributes[count++];
         a.location = static_cast<uint32_t>(location);

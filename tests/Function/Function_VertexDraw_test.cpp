@@ -1,9 +1,12 @@
 // Vertex buffers drawn on the back buffer: in the batch and frozen, under a world translation,
-// after a device release, textured through ids and page-entry handles, in both handler sets and
-// in custom formats of every element type through the fixed-function program.
+// after a device release, textured through ids and page-entry handles, in both handler sets, in
+// custom formats of every element type through the fixed-function program, and feeding a game's
+// shader by their elements' semantics.
 #include "Function/GraphicsScriptTestSupport.h"
 #include "Function/VertexTestSupport.h"
 
+#include "Function/Function_Shader.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_VertexSubmit.h"
 #include "Graphics/PixelColours.h"
@@ -234,6 +237,60 @@ TEST_F(VertexDrawScript, CustomFormatsOfEveryElementTypeDrawTheirPositionAndColo
         EXPECT_EQ(Pixel(8, 8), c.colour) << c.format;
         EXPECT_EQ(Pixel(28, 28), c.colour) << c.format;
         EXPECT_EQ(Pixel(40, 40), kBlack) << c.format;
+    }
+}
+
+// A shader whose vertex stage passes one input of a semantic on as the colour reads the element
+// of that semantic: a usage's elements count up from index 0 (the second texture coordinate is
+// TEXCOORD1), the usages past the fixed-function ones have inputs of their own, and an input no
+// element feeds reads (0, 0, 0, 1), the colour too.
+TEST_F(VertexDrawScript, CustomFormatsFeedAShadersInputsByTheirSemantics)
+{
+    int32_t id = -1;
+    if (!Code_Function_Find("shader_set", &id))
+        Shader_Driver()->initFunctions();
+    struct SemanticCase {
+        const char* semantic;
+        const char* format;  // vertex_format_add_* calls after the position
+        const char* vertex;  // the writes after the position
+        uint32_t colour;
+    };
+    const SemanticCase cases[] = {
+        {"TEXCOORD1", "vertex_format_add_custom(4, 4); vertex_format_add_custom(4, 4);",
+         "vertex_float4(vb, 1, 0, 0, 1); vertex_float4(vb, 0, 1, 0, 1);", kGreen},
+        {"BLENDWEIGHT0", "vertex_format_add_custom(4, 5);", "vertex_float4(vb, 0, 0, 1, 1);", kBlue},
+        {"COLOR0", "", "", kBlack},
+    };
+    for (const SemanticCase& c : cases) {
+        m_guard.reset();
+        m_guard.emplace();
+        const std::string vertexText =
+            std::string("float4x4 cx_Matrices[5];\n"
+                        "struct VSOut { float4 pos : POSITION; float4 colour : COLOR0; };\n"
+                        "VSOut main(float3 pos : POSITION, float4 input : ") +
+            c.semantic +
+            ")\n{\n    VSOut o;\n    o.pos = mul(cx_Matrices[4], float4(pos, 1.0));\n    o.colour = input;\n"
+            "    return o;\n}\n";
+        auto record = std::make_unique<CShader>();
+        record->name = "shd_pass";
+        record->sources[4] = vertexText.c_str();
+        record->sources[5] = "float4 main(float4 colour : COLOR0) : COLOR0 { return colour; }\n";
+        CShader* shader = Shader_Add(std::move(record));
+        Graphics::CompileShader(shader);
+        ASSERT_TRUE(shader->Compiled()) << shader->errorText;
+        Graphics::Clear(kWhite, 7);
+        const std::string vertex = std::string("vertex_position(vb, x, y);") + c.vertex;
+        const std::string vertices = "x = 0; y = 0;" + vertex + "x = 32;" + vertex + "x = 0; y = 32;" + vertex +
+                                     "x = 32;" + vertex;
+        Draw((std::string("vertex_format_begin(); vertex_format_add_position();") + c.format +
+              "fmt = vertex_format_end(); vb = vertex_create_buffer(); vertex_begin(vb, fmt);" + vertices +
+              "vertex_end(vb); shader_set(" + std::to_string(shader->index) +
+              "); vertex_submit(vb, pr_trianglestrip, -1); shader_reset();")
+                 .c_str());
+        EXPECT_EQ(TakeError(), "") << c.semantic;
+        EXPECT_EQ(Pixel(8, 8), c.colour) << c.semantic;
+        EXPECT_EQ(Pixel(40, 40), kWhite) << c.semantic;
+        Shader_FreeAll();
     }
 }
 

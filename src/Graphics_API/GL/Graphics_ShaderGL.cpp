@@ -139,9 +139,12 @@ void GLDevice_UseShaderProgram(GLShaderProgram* program)
     if (ProgramInUse() == program)
         return;
     ProgramInUse() = program;
-    // The fixed-function variant is chosen and bound again at the next draw.
+    // The fixed-function variant is chosen and bound again at the next draw, and a layout of the
+    // game's own formats described again: its unfed colour reads otherwise under a shader.
     s.program = 0;
     s.fixedDirty = true;
+    if ((s.layoutFvf & kGLCustomLayoutBit) != 0)
+        s.layoutFvf = 0xFFFFFFFF;
 }
 
 GLShaderProgram* GLDevice_ShaderProgramInUse()

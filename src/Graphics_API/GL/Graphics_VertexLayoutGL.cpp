@@ -18,11 +18,10 @@ const std::vector<GLVertexAttribute>* Layout(uint32_t id)
     return index < s_layouts.size() && !s_layouts[index].empty() ? &s_layouts[index] : nullptr;
 }
 
-// What an unfed input of the fixed-function program reads: white for the colour, (0, 0, 0, 1)
-// for the others.
-void SetDefault(uint32_t location)
+// What an unfed input reads: (0, 0, 0, 1), but white for the fixed-function program's colour.
+void SetDefault(uint32_t location, bool shader)
 {
-    const float value = location == 2 ? 1.0f : 0.0f;
+    const float value = location == 2 && !shader ? 1.0f : 0.0f;
     glVertexAttrib4f(location, value, value, value, 1.0f);
 }
 
@@ -76,7 +75,7 @@ void GLDevice_SetCustomLayout(GLDeviceState& s, uint32_t id)
         if (fed & (1u << location))
             continue;
         glDisableVertexArrayAttrib(array, location);
-        SetDefault(location);
+        SetDefault(location, GLDevice_ShaderProgramInUse() != nullptr);
     }
     if (s.fixed.switches[3] != 0) {
         s.fixed.switches[3] = 0;
