@@ -15,6 +15,12 @@ namespace {
 
 std::vector<std::unique_ptr<Model3D>> s_models;
 
+// A record's number as an integer held to lo..hi (a file may hold anything there, NaN included).
+int32_t Whole(float value, float lo, float hi)
+{
+    return value == value ? static_cast<int32_t>(std::lround(std::clamp(value, lo, hi))) : static_cast<int32_t>(lo);
+}
+
 // Replays one record through the 3-D primitives and shapes; true when it takes the draw colour.
 bool Replay(const Model3DRecord& r, int64_t texture)
 {
@@ -22,7 +28,7 @@ bool Replay(const Model3DRecord& r, int64_t texture)
     auto colour = [&](int32_t slot) { return static_cast<uint32_t>(Model3D_UnpackColour(v[slot])); };
     switch (r.kind) {
     case 0:
-        GR_3D_PrimitiveBegin(static_cast<int32_t>(std::lround(std::clamp(v[0], -1.0f, 7.0f))), texture);
+        GR_3D_PrimitiveBegin(Whole(v[0], 0.0f, 7.0f), texture);
         return false;
     case 1:
         GR_3D_PrimitiveEnd();
@@ -55,7 +61,7 @@ bool Replay(const Model3DRecord& r, int64_t texture)
         break;
     }
     // Shapes: steps are numbers in the record, limited before they become integers.
-    auto steps = [](float value) { return static_cast<int32_t>(std::clamp(value, 3.0f, 128.0f)); };
+    auto steps = [](float value) { return Whole(value, 3.0f, 128.0f); };
     switch (r.kind) {
     case 10:
         GR_3D_DrawBlock(v[0], v[1], v[2], v[3], v[4], v[5], texture, v[6], v[7]);

@@ -157,6 +157,19 @@ TEST_F(Graphics3DModel, LoadingReadsWhatTheFileHoldsAndTrustsNoCount)
     EXPECT_EQ(Model3D_UnpackColour(Model3D_Get(id)->records[1].values[3]), 255);
 }
 
+// Numbers no script would store (NaN, huge, unknown kinds) draw what they can and break nothing.
+TEST_F(Graphics3DModel, HostileRecordsDrawSafely)
+{
+    const std::string text = "100\r\n6\r\n11 0 0 0 8 8 8 1 1 1 nan\r\n13 0 0 0 8 8 8 1 1 1e30\r\n0 nan\r\n"
+                             "99 1 2 3\r\n0 -1e30\r\n3 0 0 0 -1e30 nan\r\n";
+    const int32_t id = Model3D_Create();
+    ASSERT_TRUE(Model3D_LoadText(id, text.data(), text.size()));
+    EXPECT_EQ(Model3D_Get(id)->records.size(), 6u);
+    Model3D_Draw(id, 0, 0, 0, -1);
+    // The cylinder with 3 steps and the ellipsoid with 128.
+    EXPECT_EQ(Model3D_Get(id)->recordings[0]->Triangles().size(), (4u * 3u + 64u * 2u * 128u) * 3u);
+}
+
 TEST_F(Graphics3DModel, SaveThenLoadKeepsTheRecordsAndWhatTheyDraw)
 {
     CLoadSaveTestAreas areas;
