@@ -26,6 +26,16 @@ bool TextureArgument(const ScriptValue* args, int32_t i, int64_t* texture)
     return usable;
 }
 
+// Shapes: the corners, the texture, the repeats, then closed and steps where the shape has them.
+// `draw` gets the six corner values, the texture and the two repeats.
+template <typename Draw> void DrawShape(const ScriptValue* args, Draw draw)
+{
+    const Floats<6> c(args, 0);
+    int64_t texture = -1;
+    if (TextureArgument(args, 6, &texture))
+        draw(c.v, texture, Graphic_Float(args, 7), Graphic_Float(args, 8));
+}
+
 }  // namespace
 
 FUNCTION_BUILTIN(F_D3dPrimitiveBegin)
@@ -96,58 +106,44 @@ FUNCTION_BUILTIN(F_D3dVertexNormalTextureColor)
                                     Graphic_Colour(args, 8), Function_Real(args, 9));
 }
 
-// Shapes: the corners, the texture, the repeats, then closed and steps where the shape has them.
-
 FUNCTION_BUILTIN(F_D3dDrawBlock)
 {
-    const Floats<6> c(args, 0);
-    int64_t texture = -1;
-    if (TextureArgument(args, 6, &texture))
-        GR_3D_DrawBlock(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], texture, Graphic_Float(args, 7),
-                        Graphic_Float(args, 8));
+    DrawShape(args, [](const float* c, int64_t t, float h, float v) {
+        GR_3D_DrawBlock(c[0], c[1], c[2], c[3], c[4], c[5], t, h, v);
+    });
 }
 
 FUNCTION_BUILTIN(F_D3dDrawCylinder)
 {
-    const Floats<6> c(args, 0);
-    int64_t texture = -1;
-    if (TextureArgument(args, 6, &texture))
-        GR_3D_DrawCylinder(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], texture, Graphic_Float(args, 7),
-                           Graphic_Float(args, 8), Graphic_Flag(args, 9), Graphic_Int(args, 10));
+    DrawShape(args, [&](const float* c, int64_t t, float h, float v) {
+        GR_3D_DrawCylinder(c[0], c[1], c[2], c[3], c[4], c[5], t, h, v, Graphic_Flag(args, 9), Graphic_Int(args, 10));
+    });
 }
 
 FUNCTION_BUILTIN(F_D3dDrawCone)
 {
-    const Floats<6> c(args, 0);
-    int64_t texture = -1;
-    if (TextureArgument(args, 6, &texture))
-        GR_3D_DrawCone(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], texture, Graphic_Float(args, 7),
-                       Graphic_Float(args, 8), Graphic_Flag(args, 9), Graphic_Int(args, 10));
+    DrawShape(args, [&](const float* c, int64_t t, float h, float v) {
+        GR_3D_DrawCone(c[0], c[1], c[2], c[3], c[4], c[5], t, h, v, Graphic_Flag(args, 9), Graphic_Int(args, 10));
+    });
 }
 
 FUNCTION_BUILTIN(F_D3dDrawEllipsoid)
 {
-    const Floats<6> c(args, 0);
-    int64_t texture = -1;
-    if (TextureArgument(args, 6, &texture))
-        GR_3D_DrawEllipsoid(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], texture, Graphic_Float(args, 7),
-                            Graphic_Float(args, 8), Graphic_Int(args, 9));
+    DrawShape(args, [&](const float* c, int64_t t, float h, float v) {
+        GR_3D_DrawEllipsoid(c[0], c[1], c[2], c[3], c[4], c[5], t, h, v, Graphic_Int(args, 9));
+    });
 }
 
 FUNCTION_BUILTIN(F_D3dDrawWall)
 {
-    const Floats<6> c(args, 0);
-    int64_t texture = -1;
-    if (TextureArgument(args, 6, &texture))
-        GR_3D_DrawWall(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], texture, Graphic_Float(args, 7),
-                       Graphic_Float(args, 8));
+    DrawShape(args, [](const float* c, int64_t t, float h, float v) {
+        GR_3D_DrawWall(c[0], c[1], c[2], c[3], c[4], c[5], t, h, v);
+    });
 }
 
 FUNCTION_BUILTIN(F_D3dDrawFloor)
 {
-    const Floats<6> c(args, 0);
-    int64_t texture = -1;
-    if (TextureArgument(args, 6, &texture))
-        GR_3D_DrawFloor(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], texture, Graphic_Float(args, 7),
-                        Graphic_Float(args, 8));
+    DrawShape(args, [](const float* c, int64_t t, float h, float v) {
+        GR_3D_DrawFloor(c[0], c[1], c[2], c[3], c[4], c[5], t, h, v);
+    });
 }

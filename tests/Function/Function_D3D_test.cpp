@@ -100,6 +100,12 @@ TEST_F(FunctionD3D, BadMatrixArgumentsEndTheRunAndBadLightsAreReported)
         {"r = d3d_light_define_point(8, 0, 0, 0, 10, c_white);", "Light index out of range", false},
         {"r = d3d_light_enable(-1, 1);", "Light index out of range", false},
         {"draw_enable_alphablend(\"yes\");", "Illegal argument type: true/false expected", false},
+        // A number that names no texture is never taken for an address.
+        {"d3d_draw_block(0, 0, 0, 8, 8, 8, 123456, 1, 1);", "Illegal texture supplied.", true},
+        {"d3d_primitive_begin_texture(pr_trianglelist, 99999); d3d_vertex(0, 0, 0); d3d_primitive_end();",
+         "Illegal texture supplied.", true},
+        {"m = d3d_model_create(); d3d_model_block(m, 0, 0, 0, 8, 8, 8, 1, 1); d3d_model_draw(m, 0, 0, 0, 4096);",
+         "Illegal texture supplied.", true},
     };
     for (const Case& c : cases) {
         Run(c.source, m_self);
