@@ -35,10 +35,13 @@ struct Corner {
     float x, y, z, u, v;
 };
 
-void Face(const Corner (&corners)[6], float nx, float ny, float nz)
+// One face of a block as two triangles: corners a, b, c, then c, d, a.
+void Face(const Corner (&corners)[4], float nx, float ny, float nz)
 {
-    for (const Corner& c : corners)
+    for (const int32_t i : {0, 1, 2, 2, 3, 0}) {
+        const Corner& c = corners[i];
         GR_3D_VertexNormalTexture(c.x, c.y, c.z, nx, ny, nz, c.u, c.v);
+    }
 }
 
 // The ring of a round shape: cos and sin of i * 2 pi / steps for i = 0..steps.
@@ -109,24 +112,12 @@ void GR_3D_DrawBlock(float x1, float y1, float z1, float x2, float y2, float z2,
 {
     ShapeFrame frame;
     GR_3D_PrimitiveBegin(GR_TriangleList, texture);
-    Face({{x1, y1, z1, 0, 0}, {x1, y2, z1, 0, v}, {x2, y2, z1, h, v}, {x2, y2, z1, h, v}, {x2, y1, z1, h, 0},
-          {x1, y1, z1, 0, 0}},
-         0, 0, -1);
-    Face({{x1, y1, z2, 0, 0}, {x2, y1, z2, h, 0}, {x2, y2, z2, h, v}, {x2, y2, z2, h, v}, {x1, y2, z2, 0, v},
-          {x1, y1, z2, 0, 0}},
-         0, 0, 1);
-    Face({{x1, y2, z1, 0, 0}, {x1, y2, z2, 0, v}, {x2, y2, z2, h, v}, {x2, y2, z2, h, v}, {x2, y2, z1, h, 0},
-          {x1, y2, z1, 0, 0}},
-         0, 1, 0);
-    Face({{x2, y2, z1, 0, 0}, {x2, y2, z2, 0, v}, {x2, y1, z2, h, v}, {x2, y1, z2, h, v}, {x2, y1, z1, h, 0},
-          {x2, y2, z1, 0, 0}},
-         1, 0, 0);
-    Face({{x2, y1, z1, 0, 0}, {x2, y1, z2, 0, v}, {x1, y1, z2, h, v}, {x1, y1, z2, h, v}, {x1, y1, z1, h, 0},
-          {x2, y1, z1, 0, 0}},
-         0, -1, 0);
-    Face({{x1, y1, z1, 0, 0}, {x1, y1, z2, 0, v}, {x1, y2, z2, h, v}, {x1, y2, z2, h, v}, {x1, y2, z1, h, 0},
-          {x1, y1, z1, 0, 0}},
-         -1, 0, 0);
+    Face({{x1, y1, z1, 0, 0}, {x1, y2, z1, 0, v}, {x2, y2, z1, h, v}, {x2, y1, z1, h, 0}}, 0, 0, -1);
+    Face({{x1, y1, z2, 0, 0}, {x2, y1, z2, h, 0}, {x2, y2, z2, h, v}, {x1, y2, z2, 0, v}}, 0, 0, 1);
+    Face({{x1, y2, z1, 0, 0}, {x1, y2, z2, 0, v}, {x2, y2, z2, h, v}, {x2, y2, z1, h, 0}}, 0, 1, 0);
+    Face({{x2, y2, z1, 0, 0}, {x2, y2, z2, 0, v}, {x2, y1, z2, h, v}, {x2, y1, z1, h, 0}}, 1, 0, 0);
+    Face({{x2, y1, z1, 0, 0}, {x2, y1, z2, 0, v}, {x1, y1, z2, h, v}, {x1, y1, z1, h, 0}}, 0, -1, 0);
+    Face({{x1, y1, z1, 0, 0}, {x1, y1, z2, 0, v}, {x1, y2, z2, h, v}, {x1, y2, z1, h, 0}}, -1, 0, 0);
     GR_3D_PrimitiveEnd();
 }
 
@@ -152,8 +143,8 @@ void GR_3D_DrawCone(float x1, float y1, float z1, float x2, float y2, float z2, 
         Cap(ring, z1, texture, false, 0);
 }
 
-void GR_3D_DrawEllipsoid(float x1, float y1, float z1, float x2, float y2, float z2, int64_t texture, float h,
-                         float v, int32_t steps)
+void GR_3D_DrawEllipsoid(float x1, float y1, float z1, float x2, float y2, float z2, int64_t texture, float h, float v,
+                         int32_t steps)
 {
     ShapeFrame frame;
     const Ring ring(steps, x1, y1, x2, y2);

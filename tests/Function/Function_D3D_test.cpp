@@ -4,6 +4,7 @@
 
 #include "Function/Function_D3D.h"
 #include "Graphics/Graphics_3D.h"
+#include "Graphics/Graphics_3DPrimitive.h"
 #include "Graphics/Graphics_3DLights.h"
 #include "Graphics/Graphics_Model3D.h"
 #include "Graphics/Graphics_RenderStates.h"
@@ -28,6 +29,7 @@ protected:
     {
         if (m_started) {
             GR_3D_SetMode(false);
+            GR_3D_PrimitiveBegin(0, -1);
             GR_3D_TransformStackClear();
             GR_3D_TransformSetIdentity();
             for (int32_t i = 0; i < kLightCount; ++i)
@@ -62,10 +64,12 @@ TEST_F(FunctionD3D, ScriptsReadTheStackMatricesAndFrustum)
         {"m = matrix_build(0, 0, 0, 0, 0, 0, 1, 1, 1); r = 0; for (i = 0; i < 16; i += 1) r += m[i] * (i + 1);",
          1 + 6 + 11 + 16},
         {"m = matrix_build(5, 6, 7, 0, 0, 0, 1, 1, 1); r = m[12] * 100 + m[13] * 10 + m[14] + m[15] * 1000;", 1567},
-        {"a = matrix_build(1, 2, 3, 10, 20, 30, 2, 3, 4); b = matrix_multiply(a, matrix_build(0, 0, 0, 0, 0, 0, 1, 1, 1));"
+        {"a = matrix_build(1, 2, 3, 10, 20, 30, 2, 3, 4); b = matrix_multiply(a, matrix_build(0, 0, 0, 0, 0, 0, 1, 1, "
+         "1));"
          "r = 1; for (i = 0; i < 16; i += 1) if (a[i] != b[i]) r = 0;",
          1},
-        {"d3d_transform_set_translation(10, 0, 0); p = d3d_transform_vertex(1, 2, 3); r = p[0] * 100 + p[1] * 10 + p[2];",
+        {"d3d_transform_set_translation(10, 0, 0); p = d3d_transform_vertex(1, 2, 3); r = p[0] * 100 + p[1] * 10 + "
+         "p[2];",
          1123},
         {"d3d_transform_set_translation(10, 0, 0); m = matrix_get(2.7); r = m[12];", 10},
         {"matrix_set(2, matrix_build(4, 0, 0, 0, 0, 0, 1, 1, 1)); p = d3d_transform_vertex(0, 0, 0); r = p[0];", 4},
@@ -123,28 +127,35 @@ TEST_F(FunctionD3D, DepthCullingAndLightsShowOnTheScreen)
     const char* view = "d3d_start(); d3d_set_projection_ortho(0, 0, 64, 64, 0);";
     const ScreenCase cases[] = {
         // A near red floor drawn before a far blue one stays in front.
-        {"d3d_primitive_begin(pr_trianglefan); d3d_vertex_color(0, 0, 10, c_red, 1); d3d_vertex_color(64, 0, 10, c_red, 1);"
+        {"d3d_primitive_begin(pr_trianglefan); d3d_vertex_color(0, 0, 10, c_red, 1); d3d_vertex_color(64, 0, 10, "
+         "c_red, 1);"
          "d3d_vertex_color(64, 64, 10, c_red, 1); d3d_vertex_color(0, 64, 10, c_red, 1); d3d_primitive_end();"
          "draw_set_colour(c_blue); d3d_draw_floor(0, 0, 100, 64, 64, 100, -1, 1, 1);",
          {{32, 32, 0xFF0000}}},
         // With culling, one of a square and its mirror image shows; without, both.
         {"d3d_set_culling(true); d3d_draw_wall(0, 0, 0, 0, 0, 0, -1, 1, 1);"
-         "d3d_primitive_begin(pr_trianglelist); d3d_vertex_color(0, 0, 0, c_red, 1); d3d_vertex_color(32, 0, 0, c_red, 1);"
-         "d3d_vertex_color(0, 32, 0, c_red, 1); d3d_vertex_color(32, 32, 0, c_lime, 1); d3d_vertex_color(32, 64, 0, c_lime, 1);"
+         "d3d_primitive_begin(pr_trianglelist); d3d_vertex_color(0, 0, 0, c_red, 1); d3d_vertex_color(32, 0, 0, c_red, "
+         "1);"
+         "d3d_vertex_color(0, 32, 0, c_red, 1); d3d_vertex_color(32, 32, 0, c_lime, 1); d3d_vertex_color(32, 64, 0, "
+         "c_lime, 1);"
          "d3d_vertex_color(64, 32, 0, c_lime, 1); d3d_primitive_end();",
          {{8, 8, 0xFF0000}, {40, 40, 0x000000}}},
         {"d3d_set_culling(false);"
-         "d3d_primitive_begin(pr_trianglelist); d3d_vertex_color(0, 0, 0, c_red, 1); d3d_vertex_color(32, 0, 0, c_red, 1);"
-         "d3d_vertex_color(0, 32, 0, c_red, 1); d3d_vertex_color(32, 32, 0, c_lime, 1); d3d_vertex_color(32, 64, 0, c_lime, 1);"
+         "d3d_primitive_begin(pr_trianglelist); d3d_vertex_color(0, 0, 0, c_red, 1); d3d_vertex_color(32, 0, 0, c_red, "
+         "1);"
+         "d3d_vertex_color(0, 32, 0, c_red, 1); d3d_vertex_color(32, 32, 0, c_lime, 1); d3d_vertex_color(32, 64, 0, "
+         "c_lime, 1);"
          "d3d_vertex_color(64, 32, 0, c_lime, 1); d3d_primitive_end();",
          {{8, 8, 0xFF0000}, {40, 40, 0x00FF00}}},
         // A light along +z lights a floor facing the eye and leaves one facing away black.
         {"d3d_set_lighting(true); d3d_light_define_direction(0, 0, 0, 1, c_white); d3d_light_enable(0, true);"
          "d3d_primitive_begin(pr_trianglefan); d3d_vertex_normal_color(0, 0, 0, 0, 0, -1, c_white, 1);"
-         "d3d_vertex_normal_color(32, 0, 0, 0, 0, -1, c_white, 1); d3d_vertex_normal_color(32, 64, 0, 0, 0, -1, c_white, 1);"
+         "d3d_vertex_normal_color(32, 0, 0, 0, 0, -1, c_white, 1); d3d_vertex_normal_color(32, 64, 0, 0, 0, -1, "
+         "c_white, 1);"
          "d3d_vertex_normal_color(0, 64, 0, 0, 0, -1, c_white, 1); d3d_primitive_end();"
          "d3d_primitive_begin(pr_trianglefan); d3d_vertex_normal_color(32, 0, 0, 0, 0, 1, c_white, 1);"
-         "d3d_vertex_normal_color(64, 0, 0, 0, 0, 1, c_white, 1); d3d_vertex_normal_color(64, 64, 0, 0, 0, 1, c_white, 1);"
+         "d3d_vertex_normal_color(64, 0, 0, 0, 0, 1, c_white, 1); d3d_vertex_normal_color(64, 64, 0, 0, 0, 1, c_white, "
+         "1);"
          "d3d_vertex_normal_color(32, 64, 0, 0, 0, 1, c_white, 1); d3d_primitive_end();",
          {{16, 32, 0xFFFFFF}, {48, 32, 0x000000}}},
         // A zero light direction lights nothing and breaks nothing.
@@ -157,7 +168,8 @@ TEST_F(FunctionD3D, DepthCullingAndLightsShowOnTheScreen)
         Draw((std::string(view) + c.source).c_str());
         ExpectProbes(c.probes, 2);
         EXPECT_EQ(TakeError(), "") << c.source;
-        Run("d3d_set_lighting(false); d3d_light_enable(0, false); d3d_set_culling(false); draw_set_colour(c_white); d3d_end();",
+        Run("d3d_set_lighting(false); d3d_light_enable(0, false); d3d_set_culling(false); draw_set_colour(c_white); "
+            "d3d_end();",
             m_self);
     }
 }

@@ -53,7 +53,9 @@ TEST_F(Graphics3DPrimitive, LongStripsAndFansGoOnAcrossBatches)
         std::vector<Point> lit;
     };
     const Case cases[] = {
-        {"line strip", 3, 2500,
+        {"line strip",
+         3,
+         2500,
          {{999, {30.5f, 20.5f}}, {1000, {60.5f, 20.5f}}, {1998, {30.5f, 50.5f}}, {1999, {60.5f, 50.5f}}},
          {{45, 20}, {45, 50}}},
         {"triangle strip, even end", 5, 1001, {{998, {8, 8}}, {999, {56, 8}}, {1000, {8, 56}}}, {{16, 16}}},

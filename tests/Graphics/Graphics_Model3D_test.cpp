@@ -138,7 +138,12 @@ TEST_F(Graphics3DModel, LoadingReadsWhatTheFileHoldsAndTrustsNoCount)
         {"count not a number", "100\r\nmany\r\n2 1 2 3\r\n", true, 0},
         {"fewer lines than the count", "100\r\n3\r\n2 1 2 3\r\n", true, 1},
         {"more lines than the count", "100\r\n1\r\n2 1 2 3\r\n2 4 5 6\r\n", true, 1},
-        {"NUL ends a line", std::string("100\0" "1\0" "2 1 2 3", 13), true, 1},
+        {"NUL ends a line",
+         std::string("100\0"
+                     "1\0"
+                     "2 1 2 3",
+                     13),
+         true, 1},
     };
     const int32_t id = Model3D_Create();
     for (const Case& c : cases) {
