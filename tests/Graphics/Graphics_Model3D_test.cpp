@@ -4,6 +4,7 @@
 #include "Graphics/Graphics_3DPrimitive.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "Graphics/PixelColours.h"
+#include "Graphics/TextureTestSupport.h"
 #include "LoadSave/LoadSaveTestAreas.h"
 
 #include <string>
@@ -201,6 +202,46 @@ TEST_F(Graphics3DModel, SaveThenLoadKeepsTheRecordsAndWhatTheyDraw)
     EXPECT_EQ(std::memcmp(drawnA.data(), drawnB.data(), drawnA.size() * sizeof(Vertex3D)), 0);
     EXPECT_FALSE(Model3D_Load(loaded, "models/none.d3d"));
     EXPECT_TRUE(Model3D_Get(loaded)->records.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class Graphics3DModelTextures : public TextureDrawTest {
+protected:
+    void TearDown() override
+    {
+        Model3D_FreeAll();
+        TextureDrawTest::TearDown();
+    }
+};
+
+// A floor across the screen drawn with a texture whose left half is green and right half blue, with
+// a red one, and with a page entry naming only the blue half: one recording a texture, each mapped.
+TEST_F(Graphics3DModelTextures, EachTextureKeepsItsOwnMappedRecording)
+{
+    const int32_t split = SplitSlot(64, 64, kGreen, kBlue);
+    const int32_t red = SolidSlot(8, 8, kRed);
+    TexturePageEntry entry{{32, 0, 32, 64, 0, 0, 32, 64, 32, 64}, static_cast<int16_t>(split)};
+    const int64_t handle = GR_Texture_RegisterEntry(&entry);
+    const int32_t id = Model3D_Create();
+    const float floor[8] = {0, 0, 0, 64, 64, 0, 1, 1};
+    ASSERT_TRUE(Model3D_AddRecord(id, 15, floor, 8));
+    struct Case {
+        int64_t texture;
+        uint32_t left, right;
+    };
+    const Case cases[] = {{split, kGreen, kBlue}, {red, kDrawnRed, kDrawnRed}, {handle, kBlue, kBlue}};
+    for (const Case& c : cases) {
+        Graphics::Clear(0xFF000000u, 7);
+        Model3D_Draw(id, 0, 0, 0, c.texture);
+        FlushAll();
+        EXPECT_EQ(Pixel(16, 32), c.left) << c.texture;
+        EXPECT_EQ(Pixel(48, 32), c.right) << c.texture;
+    }
+    EXPECT_EQ(Model3D_Get(id)->recordings.size(), 3u);
+    GR_Texture_UnregisterEntry(&entry);
 }
 
 }  // namespace
