@@ -5,6 +5,7 @@
 #include "Base/Base_Console.h"
 #include "Base/Base_MessageBox.h"
 #include "Graphics/Graphics_3D.h"
+#include "Graphics/Graphics_Model3D.h"
 #include "Graphics/Graphics_RenderStates.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_SurfaceTable.h"
@@ -151,6 +152,7 @@ void GR_Shutdown()
     GR_Surface_FreeAll();
     SurfaceTable_FreeAll();
     Vertex_FreeAll();
+    Model3D_FreeAll();
     Graphics::FreePoolBuffers();
     Graphics::ReleaseDevice();
 }

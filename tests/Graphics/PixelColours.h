@@ -10,6 +10,9 @@ inline constexpr uint32_t kWhite = 0xFFFFFFFF;
 inline constexpr uint32_t kRed = 0xFFFF0000;
 inline constexpr uint32_t kGreen = 0xFF00FF00;
 inline constexpr uint32_t kBlue = 0xFF0000FF;
+// 3-D vertices in the draw colour lose the lowest bit of their red.
+inline constexpr uint32_t kDrawnWhite = 0xFFFEFFFF;
+inline constexpr uint32_t kDrawnRed = 0xFFFE0000;
 
 inline constexpr uint32_t kRgbBlack = 0x000000;
 inline constexpr uint32_t kRgbWhite = 0xFFFFFF;
