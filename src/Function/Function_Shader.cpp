@@ -13,7 +13,7 @@
 
 namespace {
 
-void Fail(const char* text)
+void ShaderFail(const char* text)
 {
     Error_ShowAction(text, false);
 }
@@ -27,12 +27,12 @@ bool IsNumber(const ScriptValue& value)
 CShader* ShaderArgument(const ScriptValue& value)
 {
     if (!IsNumber(value)) {
-        Fail("Illegal argument type");
+        ShaderFail("Illegal argument type");
         return nullptr;
     }
     CShader* shader = Shader_Get(Function_RoundInt32(Function_Real(&value, 0)));
     if (shader == nullptr)
-        Fail("Illegal shader handle");
+        ShaderFail("Illegal shader handle");
     return shader;
 }
 
@@ -51,7 +51,7 @@ bool GroupsOf(const ScriptValue& value, int32_t group, std::vector<double>& out)
     const ScriptArray* array = value.array;
     const int32_t length = array != nullptr && array->rowCount > 0 && array->rows != nullptr ? array->rows[0].length : 0;
     if (length < group) {
-        Fail("Illegal array count");
+        ShaderFail("Illegal array count");
         return false;
     }
     out.clear();
@@ -68,11 +68,11 @@ void NameLookup(ScriptValue* result, int32_t argc, ScriptValue* args, const char
 {
     Function_SetReal(result, -1);
     if (argc != 2) {
-        Fail(countText);
+        ShaderFail(countText);
         return;
     }
     if (!IsNumber(args[0]) || args[1].Kind() != VALUE_STRING) {
-        Fail("Illegal argument type");
+        ShaderFail("Illegal argument type");
         return;
     }
     const CShader* shader = ShaderArgument(args[0]);
@@ -86,13 +86,13 @@ void SetValues(ScriptValue* result, int32_t argc, ScriptValue* args, const char*
 {
     Function_SetReal(result, -1);
     if (argc < 2 || argc > 5) {
-        Fail(countText);
+        ShaderFail(countText);
         return;
     }
     double values[4] = {};
     for (int32_t i = 0; i < argc; ++i) {
         if (!IsNumber(args[i])) {
-            Fail("Illegal argument type");
+            ShaderFail("Illegal argument type");
             return;
         }
         if (i > 0)
@@ -107,11 +107,11 @@ bool ArrayArguments(int32_t argc, const ScriptValue* args, const char* countText
                     std::vector<double>& values)
 {
     if (argc != 2) {
-        Fail(countText);
+        ShaderFail(countText);
         return false;
     }
     if (!IsNumber(args[0]) || args[1].Kind() != VALUE_ARRAY) {
-        Fail("Illegal argument type");
+        ShaderFail("Illegal argument type");
         return false;
     }
     ApplyPending();
@@ -127,7 +127,7 @@ int32_t MatrixUniform()
 
 // The device texture a texture argument names: true with it (nullptr for -1 or an invalid slot)
 // for -1, a slot id or a page-entry handle; false for anything else.
-bool TextureArgument(int64_t value, D3DTexture** texture)
+bool ShaderTextureArgument(int64_t value, D3DTexture** texture)
 {
     TextureRef ref;
     *texture = nullptr;
@@ -151,16 +151,16 @@ void TexelSize(ScriptValue* result, int32_t argc, ScriptValue* args, const char*
 {
     Function_SetReal(result, 1);
     if (argc != 1) {
-        Fail((std::string(name) + ": Illegal argument count").c_str());
+        ShaderFail((std::string(name) + ": Illegal argument count").c_str());
         return;
     }
     if (!IsTextureKind(args[0])) {
-        Fail("Illegal argument type");
+        ShaderFail("Illegal argument type");
         return;
     }
     D3DTexture* texture = nullptr;
-    if (!TextureArgument(Arg_GetPointerInt(&args[0], 1), &texture)) {
-        Fail((std::string(name) + ": illegal texture provided, This looks like a sprite or background ID.").c_str());
+    if (!ShaderTextureArgument(Arg_GetPointerInt(&args[0], 1), &texture)) {
+        ShaderFail((std::string(name) + ": illegal texture provided, This looks like a sprite or background ID.").c_str());
         return;
     }
     if (texture != nullptr)
@@ -200,11 +200,11 @@ void F_ShaderSet(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t ar
 {
     Function_SetReal(result, -1);
     if (argc != 1) {
-        Fail("shader_set: Illegal argument count");
+        ShaderFail("shader_set: Illegal argument count");
         return;
     }
     if (!IsNumber(args[0])) {
-        Fail("Illegal argument type");
+        ShaderFail("Illegal argument type");
         return;
     }
     if (Function_RoundInt32(Function_Real(args, 0)) == -1) {
@@ -223,7 +223,7 @@ void F_ShaderReset(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t 
 {
     Function_SetReal(result, -1);
     if (argc != 0) {
-        Fail("shader_set: Illegal argument count");
+        ShaderFail("shader_set: Illegal argument count");
         return;
     }
     Graphics::Flush();
@@ -280,11 +280,11 @@ void F_ShaderSetUniformMatrix(ScriptValue* result, CGameInstance*, CGameInstance
 {
     Function_SetReal(result, -1);
     if (argc != 1) {
-        Fail("shader_set_uniform_matrix: Illegal argument count");
+        ShaderFail("shader_set_uniform_matrix: Illegal argument count");
         return;
     }
     if (!IsNumber(args[0])) {
-        Fail("Illegal argument type");
+        ShaderFail("Illegal argument type");
         return;
     }
     ApplyPending();
@@ -308,7 +308,7 @@ void F_ShaderIsCompiled(ScriptValue* result, CGameInstance*, CGameInstance*, int
 {
     Function_SetReal(result, 0);
     if (argc != 1) {
-        Fail("shader_set: Illegal argument count");
+        ShaderFail("shader_set: Illegal argument count");
         return;
     }
     const CShader* shader = ShaderArgument(args[0]);
@@ -320,7 +320,7 @@ void F_ShadersAreSupported(ScriptValue* result, CGameInstance*, CGameInstance*, 
 {
     Function_SetReal(result, 0);
     if (argc != 0) {
-        Fail("shaders_are_supported: Illegal argument count");
+        ShaderFail("shaders_are_supported: Illegal argument count");
         return;
     }
     Function_SetFlag(result, Graphics::ShadersSupported());
@@ -330,11 +330,11 @@ void F_TextureSetStage(ScriptValue* result, CGameInstance*, CGameInstance*, int3
 {
     Function_SetReal(result, -1);
     if (argc != 2) {
-        Fail("texture_set_stage: Illegal argument count");
+        ShaderFail("texture_set_stage: Illegal argument count");
         return;
     }
     if (!IsNumber(args[0]) || !IsTextureKind(args[1])) {
-        Fail("Illegal argument type");
+        ShaderFail("Illegal argument type");
         return;
     }
     const int32_t stage = Function_RoundInt32(Function_Real(args, 0));
@@ -342,8 +342,8 @@ void F_TextureSetStage(ScriptValue* result, CGameInstance*, CGameInstance*, int3
         return;
     Graphics::Flush();
     D3DTexture* texture = nullptr;
-    if (!TextureArgument(Arg_GetPointerInt(&args[1], 2), &texture)) {
-        Fail("texture_set_stage: illegal texture provided, This looks like a sprite or background ID.");
+    if (!ShaderTextureArgument(Arg_GetPointerInt(&args[1], 2), &texture)) {
+        ShaderFail("texture_set_stage: illegal texture provided, This looks like a sprite or background ID.");
         return;
     }
     Graphics::SetTexture(stage, texture);
