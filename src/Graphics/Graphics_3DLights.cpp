@@ -3,6 +3,7 @@
 
 #include "Graphics/Graphics_RenderStates.h"
 #include "Graphics_API/Graphics_Device.h"
+#include "Graphics_API/Graphics_ShaderDevice.h"
 
 #include <cmath>
 
@@ -82,4 +83,5 @@ void GR_3D_SetLighting(bool on)
 {
     s_lights.lighting = on;
     GR_SetLighting(on);
+    Shader_LightsChanged();
 }

@@ -68,6 +68,7 @@ void SetAmbientLight(uint32_t colour)
         return;
     const uint32_t argb = (colour & 0xFF00FF00u) | ((colour & 0xFF) << 16) | ((colour >> 16) & 0xFF);
     SetRenderStateDirect(139, argb);
+    Shader_LightsChanged();
 }
 
 void DefineDirectionalLight(int32_t index, float dx, float dy, float dz, uint32_t colour)

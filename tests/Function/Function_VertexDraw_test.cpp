@@ -258,7 +258,18 @@ TEST_F(VertexDrawScript, CustomFormatsFeedAShadersInputsByTheirSemantics)
     const SemanticCase cases[] = {
         {"TEXCOORD1", "vertex_format_add_custom(4, 4); vertex_format_add_custom(4, 4);",
          "vertex_float4(vb, 1, 0, 0, 1); vertex_float4(vb, 0, 1, 0, 1);", kGreen},
+        // Every element type as the second texture coordinate (a colour word below as the colour):
+        // missing components read (0, 0, 0, 1), four plain bytes their values.
+        {"TEXCOORD1", "vertex_format_add_custom(4, 4); vertex_format_add_custom(1, 4);",
+         "vertex_float4(vb, 0, 1, 0, 1); vertex_float1(vb, 1);", kRed},
+        {"TEXCOORD1", "vertex_format_add_custom(4, 4); vertex_format_add_custom(2, 4);",
+         "vertex_float4(vb, 1, 0, 0, 1); vertex_float2(vb, 0, 1);", kGreen},
+        {"TEXCOORD1", "vertex_format_add_custom(4, 4); vertex_format_add_custom(3, 4);",
+         "vertex_float4(vb, 1, 0, 0, 1); vertex_float3(vb, 0, 0, 1);", kBlue},
+        {"TEXCOORD1", "vertex_format_add_custom(4, 4); vertex_format_add_custom(6, 4);",
+         "vertex_float4(vb, 0, 1, 0, 1); vertex_ubyte4(vb, 255, 0, 0, 255);", kRed},
         {"BLENDWEIGHT0", "vertex_format_add_custom(4, 5);", "vertex_float4(vb, 0, 0, 1, 1);", kBlue},
+        {"COLOR0", "vertex_format_add_custom(5, 2);", "vertex_argb(vb, $FF00FF00);", kGreen},
         {"COLOR0", "", "", kBlack},
     };
     for (const SemanticCase& c : cases) {

@@ -191,6 +191,11 @@ TEST_F(GraphicsShaderDevice, MatricesAndLightsArePushedOnShaderChangeAndMatrixSe
     EXPECT_EQ(Floats(shader, 1, offsetOf(kShaderLightsColour) + 7 * 16, 3), (std::vector<float>{0, 0, 0}));
     Graphics::DefineDirectionalLight(7, 1, 0, 0, 0x00FF00);
     EXPECT_EQ(Floats(shader, 1, offsetOf(kShaderLightsDirection) + 7 * 16, 3), (std::vector<float>{1, 0, 0}));
+    // So does the ambient colour (a BGR word; the device keeps it as ARGB).
+    const uint32_t ambient = Graphics::GetDeviceRenderState(139);
+    Graphics::SetAmbientLight(0x0000FF);
+    EXPECT_EQ(Floats(shader, 1, offsetOf(kShaderAmbientColour), 3), (std::vector<float>{1, 0, 0}));
+    Graphics::SetAmbientLight((ambient & 0xFF00FF00u) | ((ambient >> 16) & 0xFF) | ((ambient & 0xFF) << 16));
     Use(nullptr);
     EXPECT_EQ(Graphics::BaseTextureStage, 0);
 }
