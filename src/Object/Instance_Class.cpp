@@ -50,6 +50,7 @@ CGameInstance::~CGameInstance()
 void CGameInstance::Destroy()
 {
     physicsObject.reset();
+    skeleton.reset();
     LeaveObjectLists();
     m_previousObject = nullptr;
     delete m_variables;

@@ -1,5 +1,7 @@
 #include "Sprite/Skeleton/Skeleton_State.h"
 
+#include <algorithm>
+
 float CSkeletonState::MixDuration(const SkeletonAnimation* from, const SkeletonAnimation* to) const
 {
     if (!from || !to)
@@ -47,7 +49,7 @@ void CSkeletonState::Apply(CSkeletonPose& pose) const
         float alpha = 1;
         if (t.from.animation) {
             SkeletonAnimation_Apply(*t.from.animation, pose, t.from.time, t.from.loop, 1);
-            alpha = t.mixTime / t.mixDuration;
+            alpha = std::clamp(t.mixTime / t.mixDuration, 0.0f, 1.0f);
         }
         SkeletonAnimation_Apply(*t.entry.animation, pose, t.entry.time, t.entry.loop, alpha);
     }
