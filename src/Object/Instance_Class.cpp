@@ -145,5 +145,8 @@ void CGameInstance::RelinkChangedObject()
 
 int32_t CGameInstance::GetImageNumber() const
 {
+    const CSprite* sprite = Sprite_Get(i_spriteindex);
+    if (sprite != nullptr && sprite->kind == CSprite::kKindSkeleton)
+        return SkeletonImageNumber();
     return FrameCount(i_spriteindex);
 }

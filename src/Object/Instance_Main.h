@@ -101,6 +101,12 @@ public:
     void SetPathPosition(float value);
     void SetPathPositionPrevious(float value);
     int32_t GetImageNumber() const;
+    // Frames of the skeleton's animation on track 0 (the first animation before the state is
+    // made): its duration times the room speed.
+    int32_t SkeletonImageNumber() const;
+    // The skeleton state with the box of its posed bounds taken as the bounding box (and the
+    // instance made precise) when the pose has bounds; nullptr without a state.
+    CSkeletonInstance* PosedSkeleton();
     // Recomputes i_bbox and i_precise from the mask sprite and clears bboxDirty.
     void ComputeBoundingBox();
     // The bounding box (left, top, right, bottom), brought up to date first.
