@@ -50,6 +50,7 @@ CGameInstance::~CGameInstance()
 void CGameInstance::Destroy()
 {
     physicsObject.reset();
+    skeleton.reset();
     LeaveObjectLists();
     m_previousObject = nullptr;
     delete m_variables;
@@ -144,5 +145,8 @@ void CGameInstance::RelinkChangedObject()
 
 int32_t CGameInstance::GetImageNumber() const
 {
+    const CSprite* sprite = Sprite_Get(i_spriteindex);
+    if (sprite != nullptr && sprite->kind == CSprite::kKindSkeleton)
+        return SkeletonImageNumber();
     return FrameCount(i_spriteindex);
 }

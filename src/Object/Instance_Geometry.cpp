@@ -1,11 +1,13 @@
 // The instance's shape tests: a cheap test against the bounding box, then, only when precise
 // checking is asked for and the mask is precise, the mask sprite's own test.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "Code/Code_Operator.h"
 #include "Object/Instance_Main.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Sprite/Skeleton/Skeleton_Instance.h"
 
 namespace {
 
@@ -59,6 +61,53 @@ IntRect RoundedRect(float x1, float y1, float x2, float y2)
     return rect;
 }
 
+// The skeleton's polygons meet the rectangle: its diagonal or one of its sides crosses them.
+bool SkeletonMeetsRectangle(const CSkeletonBounds& bounds, float x1, float y1, float x2, float y2)
+{
+    return bounds.IntersectsSegment(x1, y1, x2, y2) || bounds.IntersectsSegment(x1, y1, x2, y1) ||
+           bounds.IntersectsSegment(x2, y1, x2, y2) || bounds.IntersectsSegment(x2, y2, x1, y2) ||
+           bounds.IntersectsSegment(x1, y2, x1, y1);
+}
+
+// The room pixels of the overlap of two boxes, visited until `hit` answers true.
+template <typename Hit>
+bool SkeletonAnyPixel(const IntRect& a, const IntRect& b, Hit hit)
+{
+    const int32_t left = std::max(a.left, b.left), right = std::min(a.right, b.right);
+    const int32_t top = std::max(a.top, b.top), bottom = std::min(a.bottom, b.bottom);
+    for (int64_t y = top; y <= bottom; ++y)
+        for (int64_t x = left; x <= right; ++x)
+            if (hit(static_cast<int32_t>(x), static_cast<int32_t>(y)))
+                return true;
+    return false;
+}
+
+// A pixel of the ellipse's box inside both the ellipse and a polygon.
+bool SkeletonMeetsEllipse(const CSkeletonBounds& bounds, const IntRect& e)
+{
+    IntRect box;
+    box.left = static_cast<int32_t>(std::floor(bounds.minX));
+    box.top = static_cast<int32_t>(std::floor(bounds.minY));
+    box.right = static_cast<int32_t>(std::ceil(bounds.maxX));
+    box.bottom = static_cast<int32_t>(std::ceil(bounds.maxY));
+    return SkeletonAnyPixel(box, e, [&](int32_t x, int32_t y) {
+        const float px = static_cast<float>(x), py = static_cast<float>(y);
+        return Geometry_PointInEllipse(e.left, e.top, e.right, e.bottom, px, py) && bounds.ContainsPoint(px, py);
+    });
+}
+
+// A pixel of the two boxes' overlap inside a polygon and solid in the other's mask sprite.
+bool SkeletonMeetsSprite(const CSkeletonBounds& bounds, const IntRect& box, const IntRect& otherBox,
+                         CGameInstance& other, CSprite* sprite)
+{
+    return SkeletonAnyPixel(box, otherBox, [&](int32_t x, int32_t y) {
+        return bounds.ContainsPoint(static_cast<float>(x), static_cast<float>(y)) &&
+               sprite->CollisionPoint(Frame(&other), &otherBox, Code_RoundToInt32(other.i_x),
+                                      Code_RoundToInt32(other.i_y), other.i_imagescalex, other.i_imagescaley,
+                                      other.i_imageangle, x, y);
+    });
+}
+
 }  // namespace
 
 bool Geometry_PointInEllipse(int32_t l, int32_t t, int32_t r, int32_t b, float px, float py)
@@ -77,6 +126,7 @@ bool Geometry_PointInEllipse(int32_t l, int32_t t, int32_t r, int32_t b, float p
 
 bool CGameInstance::ContainsPoint(float px, float py, uint8_t precise)
 {
+    CSkeletonInstance* skeleton = PosedSkeleton();
     const IntRect box = BoxOf(this);
     if (!(static_cast<float>(box.left) <= px && px < static_cast<float>(box.right) + 1 &&
           static_cast<float>(box.top) <= py && py < static_cast<float>(box.bottom) + 1) ||
@@ -87,16 +137,21 @@ bool CGameInstance::ContainsPoint(float px, float py, uint8_t precise)
         return false;
     if (precise != 1 || !sprite->precise)
         return true;
+    if (skeleton != nullptr)
+        return skeleton->bounds.ContainsPoint(px, py);
     return sprite->CollisionPoint(Frame(this), &box, Code_RoundToInt32(i_x), Code_RoundToInt32(i_y), i_imagescalex, i_imagescaley,
                                   i_imageangle, Code_RoundToInt32(px), Code_RoundToInt32(py));
 }
 
 bool CGameInstance::IntersectsRectangle(float x1, float y1, float x2, float y2, uint8_t precise)
 {
+    CSkeletonInstance* skeleton = PosedSkeleton();
     if (Rejects(this, x1, y1, x2, y2))
         return false;
     if (precise != 1 || i_precise != 1)
         return true;
+    if (skeleton != nullptr)
+        return SkeletonMeetsRectangle(skeleton->bounds, x1, y1, x2, y2);
     CSprite* sprite = MaskSprite(this);
     if (sprite == nullptr)
         return false;
@@ -108,6 +163,7 @@ bool CGameInstance::IntersectsRectangle(float x1, float y1, float x2, float y2, 
 
 bool CGameInstance::IntersectsEllipse(float x1, float y1, float x2, float y2, uint8_t precise)
 {
+    CSkeletonInstance* skeleton = PosedSkeleton();
     if (Rejects(this, x1, y1, x2, y2))
         return false;
     if (Code_RoundToInt32(x1) == Code_RoundToInt32(x2) || Code_RoundToInt32(y1) == Code_RoundToInt32(y2))
@@ -127,6 +183,8 @@ bool CGameInstance::IntersectsEllipse(float x1, float y1, float x2, float y2, ui
         return false;
     if (precise != 1 || i_precise != 1)
         return true;
+    if (skeleton != nullptr)
+        return SkeletonMeetsEllipse(skeleton->bounds, e);
     CSprite* sprite = MaskSprite(this);
     if (sprite == nullptr)
         return false;
@@ -136,6 +194,7 @@ bool CGameInstance::IntersectsEllipse(float x1, float y1, float x2, float y2, ui
 
 bool CGameInstance::IntersectsLine(float x1, float y1, float x2, float y2, uint8_t precise)
 {
+    CSkeletonInstance* skeleton = PosedSkeleton();
     if (Rejects(this, x1, y1, x2, y2))
         return false;
     if (x2 < x1) {
@@ -165,6 +224,8 @@ bool CGameInstance::IntersectsLine(float x1, float y1, float x2, float y2, uint8
     CSprite* sprite = MaskSprite(this);
     if (sprite == nullptr)
         return false;
+    if (skeleton != nullptr)
+        return skeleton->bounds.IntersectsSegment(x1, y1, x2, y2);
     return sprite->CollisionLine(Frame(this), &box, Code_RoundToInt32(i_x), Code_RoundToInt32(i_y), i_imagescalex, i_imagescaley,
                                  i_imageangle, Code_RoundToInt32(x1), Code_RoundToInt32(y1), Code_RoundToInt32(x2), Code_RoundToInt32(y2));
 }
@@ -173,6 +234,8 @@ bool CGameInstance::Collides(CGameInstance* other, uint8_t precise)
 {
     if (other == nullptr || other == this || MeetsNothing(this) || MeetsNothing(other))
         return false;
+    CSkeletonInstance* skeleton = PosedSkeleton();
+    CSkeletonInstance* otherSkeleton = other->PosedSkeleton();
     const IntRect a = BoxOf(this);
     const IntRect b = BoxOf(other);
     if (!(b.left < a.right + 1 && a.left < b.right + 1 && b.top < a.bottom + 1 && a.top < b.bottom + 1))
@@ -183,6 +246,13 @@ bool CGameInstance::Collides(CGameInstance* other, uint8_t precise)
         return false;
     if (precise != 1 || (!mine->precise && !theirs->precise))
         return true;
+    if (skeleton != nullptr && otherSkeleton != nullptr)
+        return skeleton->bounds.IntersectsBounds(otherSkeleton->bounds) ||
+               otherSkeleton->bounds.IntersectsBounds(skeleton->bounds);
+    if (skeleton != nullptr)
+        return SkeletonMeetsSprite(skeleton->bounds, a, b, *other, theirs);
+    if (otherSkeleton != nullptr)
+        return SkeletonMeetsSprite(otherSkeleton->bounds, b, a, *this, mine);
     return mine->CollisionSprite(Frame(this), &a, Code_RoundToInt32(i_x), Code_RoundToInt32(i_y), i_imagescalex, i_imagescaley,
                                  i_imageangle, theirs, Frame(other), &b, Code_RoundToInt32(other->i_x), Code_RoundToInt32(other->i_y),
                                  other->i_imagescalex, other->i_imagescaley, other->i_imageangle);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -19,6 +20,13 @@ class CObjectType;
 class IBuffer;
 struct tagIConsole;
 class CVariableList;
+class CSkeletonInstance;
+
+// Frees an instance's skeleton state (Instance_Skeleton.cpp).
+struct CSkeletonInstanceFree {
+    void operator()(CSkeletonInstance* state) const;
+};
+using SkeletonInstancePtr = std::unique_ptr<CSkeletonInstance, CSkeletonInstanceFree>;
 template <typename T> struct SLinkedListNode;
 
 // The step serial: every pass that visits instances takes it and then increases it; an instance
@@ -62,6 +70,9 @@ public:
     // Takes every value of `source` but its creation serial, physics object, room links and the
     // created and destroyed flags; joins the object's lists when `join` is set.
     void CopyFrom(const CGameInstance& source, bool join);
+    // The skeleton state of the instance's sprite, made on first use (again when the sprite
+    // changed); nullptr when the sprite is not a loaded skeleton sprite.
+    CSkeletonInstance* GetSkeleton();
     // The saved-game record (the bounding box as it stands).
     void Save(IBuffer* buffer) const;
     // Reads a record: the object is bound with joining when `join` is set and the record is not
@@ -90,6 +101,12 @@ public:
     void SetPathPosition(float value);
     void SetPathPositionPrevious(float value);
     int32_t GetImageNumber() const;
+    // Frames of the skeleton's animation on track 0 (the first animation before the state is
+    // made): its duration times the room speed.
+    int32_t SkeletonImageNumber() const;
+    // The skeleton state with the box of its posed bounds taken as the bounding box (and the
+    // instance made precise) when the pose has bounds; nullptr without a state.
+    CSkeletonInstance* PosedSkeleton();
     // Recomputes i_bbox and i_precise from the mask sprite and clears bboxDirty.
     void ComputeBoundingBox();
     // The bounding box (left, top, right, bottom), brought up to date first.
@@ -178,7 +195,7 @@ public:
     CGameInstance* next = nullptr;  // the room list holding the instance
     CGameInstance* prev = nullptr;
     PhysicsObjectPtr physicsObject;  // the body, when the instance has one
-    void* skeleton = nullptr;
+    SkeletonInstancePtr skeleton;  // made by GetSkeleton
     float i_imagescalex = 1;
     float i_imagescaley = 1;
     float i_imageangle = 0;

@@ -6,6 +6,7 @@
 #include "Buffer/Buffer_Record.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
+#include "Sprite/Skeleton/Skeleton_Instance.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -173,6 +174,7 @@ void CGameInstance::CopyFrom(const CGameInstance& source, bool join)
     i_pathpositionprevious = source.i_pathpositionprevious;
     i_pathspeed = source.i_pathspeed;
     i_pathscale = source.i_pathscale;
+    skeleton.reset(source.skeleton ? new CSkeletonInstance(*source.skeleton) : nullptr);
     i_pathorientation = source.i_pathorientation;
     i_pathend = source.i_pathend;
     i_pathxstart = source.i_pathxstart;

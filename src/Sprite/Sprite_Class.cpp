@@ -6,6 +6,7 @@
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Sprite/Skeleton/Skeleton_Sprite.h"
 #include "Sprite/Sprite_Mask.h"
 #include "Sprite/Sprite_Vector.h"
 
@@ -41,7 +42,8 @@ void CSprite::Clear()
     frameBitmaps.clear();
     textureSlots.clear();
     vectorData.reset();
-    skeleton = nullptr;  // skeleton data is not made by this loader yet, so there is none to free
+    delete skeleton;
+    skeleton = nullptr;
     bboxMode = kBboxAutomatic;
     bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
     frameCount = 0;

@@ -75,6 +75,12 @@ public:
     // Fills the sprite from the "SPRT" entry at image offset `entry`, which must lie inside the
     // chunk [first, end). False, with a failure line from the reader, for a damaged entry.
     bool LoadFromChunk(CImageReader& reader, uint64_t entry, uint64_t first, uint64_t end);
+    // The skeleton payload of an entry (Sprite_Skeleton.cpp): false for lengths or a page size the
+    // entry cannot hold; texts that do not read leave a skeleton sprite that draws nothing.
+    bool LoadSkeletonPayload(CImageReader& reader, uint64_t entry, uint64_t first, uint64_t end);
+    // A skeleton from "<base>.json", "<base>.atlas" and its pages beside `path`; false, the sprite
+    // unchanged, when they do not load.
+    bool LoadSkeletonFile(const char* path);
     // Makes this a vector sprite of the given items, frames and masks; the origin is used unless
     // the sprite came from the data file and is not precise (it then keeps its entry's box and
     // origin).

@@ -1,5 +1,5 @@
 // Drawing sprite frames: the frame is picked, culled against the view being drawn and handed to
-// the quad drawers (bitmap frames) or the vector renderer. Skeleton frames draw nothing here yet.
+// the quad drawers (bitmap frames), the vector renderer or the skeleton's.
 #include "Sprite/Sprite_Draw.h"
 
 #include "Base/Base_Console.h"
@@ -7,6 +7,7 @@
 #include "Graphics/Graphics_SurfaceTable.h"
 #include "Graphics/Graphics_TextureDraw.h"
 #include "Services/Debug.h"
+#include "Sprite/Skeleton/Skeleton_Sprite.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Angle.h"
 
@@ -68,7 +69,12 @@ void CSprite::ReportDrawError() const
 void CSprite::Draw(int32_t frame, float x, float y)
 {
     ProfilerScope profile(6, 15);
-    if (kind == kKindSkeleton || frameCount <= 0)
+    if (kind == kKindSkeleton) {
+        if (skeleton != nullptr)
+            skeleton->Draw(frame, x, y, 1, 1, 0, 0xFFFFFF, 1);
+        return;
+    }
+    if (frameCount <= 0)
         return;
     if (DrawingToScreen() && GR_ViewCullingOff == 0) {
         const auto r = static_cast<float>(boundingRadius);
@@ -90,7 +96,12 @@ void CSprite::DrawExt(int32_t frame, float x, float y, float xscale, float yscal
                       float alpha)
 {
     ProfilerScope profile(6, 14);
-    if (kind == kKindSkeleton || frameCount <= 0)
+    if (kind == kKindSkeleton) {
+        if (skeleton != nullptr)
+            skeleton->Draw(frame, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
+    if (frameCount <= 0)
         return;
     if (GR_3DMode == 0 && GR_ViewCullingOff == 0) {
         const float r = static_cast<float>(boundingRadius) * std::max(std::fabs(xscale), std::fabs(yscale));

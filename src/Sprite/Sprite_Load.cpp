@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "Base/Base_Console.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
 #include "Graphics/Graphics_Interface.h"
@@ -68,10 +67,7 @@ bool CSprite::LoadFromChunk(CImageReader& reader, uint64_t entry, uint64_t first
             fromDataFile = 1;
             TakeVectorData(std::move(data), xOrigin, yOrigin);
         } else if (payloadKind == kKindSkeleton) {
-            kind = kKindSkeleton;
-            frameCount = kSkeletonFrames;
-            DebugConsole.Output("Sprite entry at %u: skeleton sprites are not supported yet; it draws nothing\n",
-                                static_cast<unsigned>(entry));
+            return LoadSkeletonPayload(reader, entry, first, end);
         } else {
             return reader.Fail("sprite payload kind %d is neither vector (1) nor skeleton (2)", payloadKind);
         }

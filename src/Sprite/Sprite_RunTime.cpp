@@ -2,6 +2,10 @@
 // pixels, encoded images, files and platform bitmaps, and read back from texture pages.
 #include "Sprite/Sprite_Class.h"
 
+#include <strings.h>
+
+#include <cstring>
+
 #include "Base/Base_Bitmap.h"
 #include "Base/Base_BitmapLoader.h"
 #include "Base/Base_Console.h"
@@ -192,6 +196,10 @@ bool CSprite::LoadPNG(const void* bytes, size_t length, int32_t frames, bool pre
 bool CSprite::LoadFromFile(const char* path, int32_t frames, bool preciseOn, bool transparentOn, bool smoothOn, bool,
                            int32_t xorigin, int32_t yorigin, bool keepAlpha)
 {
+    // A ".json" path names a skeleton; when it does not load, the file is tried as an image.
+    const size_t length = path != nullptr ? std::strlen(path) : 0;
+    if (length >= 5 && strcasecmp(path + length - 5, ".json") == 0 && LoadSkeletonFile(path))
+        return true;
     size_t size = 0;
     void* bytes = LoadSave_ReadSaveOrBundleFile(path, &size);
     const bool ok = bytes != nullptr &&

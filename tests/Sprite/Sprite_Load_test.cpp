@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "Graphics/Graphics_Interface.h"
+#include "Sprite/Skeleton/SkeletonFixture.h"
+#include "Sprite/Skeleton/Skeleton_Sprite.h"
 #include "Sprite/SpriteChunk.h"
 
 namespace {
@@ -133,6 +135,7 @@ TEST_F(SpriteLoadTest, PayloadEntriesTakeTheirKind)
     skeleton.name = "spr_bones";
     skeleton.frameCount = -1;
     skeleton.payloadKind = 2;
+    skeleton.payload = SkeletonArmPayload();
     SpriteEntryDesc vector;
     vector.name = "spr_shape";
     vector.frameCount = -1;
@@ -146,6 +149,8 @@ TEST_F(SpriteLoadTest, PayloadEntriesTakeTheirKind)
     EXPECT_EQ(INT_MAX, bones->frameCount);
     EXPECT_TRUE(bones->pageEntries.empty());
     EXPECT_EQ(nullptr, bones->GetPageEntry(0));
+    ASSERT_NE(nullptr, bones->skeleton);
+    EXPECT_TRUE(bones->skeleton->IsLoaded());
     const CSprite* shape = Sprite_Get(1);
     EXPECT_EQ(CSprite::kKindVector, shape->kind);
     EXPECT_EQ(0, shape->frameCount);
