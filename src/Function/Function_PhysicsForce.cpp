@@ -34,6 +34,20 @@ void ApplyAtPoint(const CGameInstance* self, int32_t argc, ScriptValue* args, Po
     (object->*apply)(Game_Float(a[0]) * k, Game_Float(a[1]) * k, Game_Float(a[2]), Game_Float(a[3]));
 }
 
+// (amount): an angular impulse or a torque on self's body; a torque needs no conversion, so no
+// world either.
+void ApplyTurn(const CGameInstance* self, int32_t argc, ScriptValue* args, bool (CPhysicsObject::*apply)(float),
+               bool needsWorld)
+{
+    double a[1];
+    if (!Function_NumberArgs(argc, args, 1, a))
+        return;
+    CPhysicsWorld* world = nullptr;
+    CPhysicsObject* object = needsWorld ? BodyInWorld(self, &world) : PhysicsWorldFunction_Body(self);
+    if (object != nullptr && PhysicsWorldFunction_Finite(a, 0, 1))
+        (object->*apply)(Game_Float(a[0]));
+}
+
 }  // namespace
 
 FUNCTION_BUILTIN(F_PhysicsApplyForce)
@@ -48,13 +62,7 @@ FUNCTION_BUILTIN(F_PhysicsApplyImpulse)
 
 FUNCTION_BUILTIN(F_PhysicsApplyAngularImpulse)
 {
-    double a[1];
-    if (!Function_NumberArgs(argc, args, 1, a))
-        return;
-    CPhysicsWorld* world = nullptr;
-    CPhysicsObject* object = BodyInWorld(self, &world);
-    if (object != nullptr && PhysicsWorldFunction_Finite(a, 0, 1))
-        object->ApplyAngularImpulse(Game_Float(a[0]));
+    ApplyTurn(self, argc, args, &CPhysicsObject::ApplyAngularImpulse, true);
 }
 
 FUNCTION_BUILTIN(F_PhysicsApplyLocalForce)
@@ -69,13 +77,7 @@ FUNCTION_BUILTIN(F_PhysicsApplyLocalImpulse)
 
 FUNCTION_BUILTIN(F_PhysicsApplyTorque)
 {
-    double a[1];
-    if (!Function_NumberArgs(argc, args, 1, a))
-        return;
-    // A torque needs no conversion, so no world either.
-    CPhysicsObject* object = PhysicsWorldFunction_Body(self);
-    if (object != nullptr && PhysicsWorldFunction_Finite(a, 0, 1))
-        object->ApplyTorque(Game_Float(a[0]));
+    ApplyTurn(self, argc, args, &CPhysicsObject::ApplyTorque, false);
 }
 
 FUNCTION_BUILTIN(F_PhysicsMassProperties)
