@@ -11,6 +11,7 @@
 #include "Function/Function_Vertex.h"
 #include "Services/Debug.h"
 #include "Services/Network.h"
+#include "Services/Online.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Function/Function_MediaInterface.h"
 

@@ -43,6 +43,7 @@
 #include "Function/Function_DataInterface.h"
 #include "Services/Debug.h"
 #include "Services/Network.h"
+#include "Services/Online.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Function/Function_MediaInterface.h"
 #include "Support/Support_CRC32.h"

@@ -12,7 +12,7 @@
 #include "Run/Run_Push.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
-#include "Services/Network.h"
+#include "Services/Online.h"
 #include "Support/Support_DSMap.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
 #include "Services/Network.h"
+#include "Services/Online.h"
 #include "Graphics/Graphics_Interface.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Services/Debug.h"
 #include "Services/Extension.h"
 #include "Services/Network.h"
+#include "Services/Online.h"
 #include "Services/Physics.h"
 #include "Services/Shader.h"
 #include "Services/SocketTestSupport.h"
@@ -116,6 +117,8 @@ TEST(ServicesSocket, StandInsAnswerAsAnAbsentSubsystem)
     EXPECT_FALSE(DebugForm_Exists());
     EXPECT_FALSE(Profiler::IsEnabled());
     Network_Process();  // nothing to do, nothing to crash
+    Steam_Update();
+    IAP_DispatchEvents();
 
     EXPECT_TRUE(Shader_Load(nullptr, 0, nullptr));
     EXPECT_EQ(g_ShaderDriver->errorShaderName(), nullptr);

@@ -1,13 +1,11 @@
-// The stand-in of networking and the online services: no socket or service exists and no builtin
-// family registers anything.
+// The stand-in of networking: no socket exists and the family registers nothing.
 #include "Services/Network.h"
 
 namespace {
 
 void NoNetworkCall() {}
 
-constexpr NetworkDriver kNoNetwork = {NoNetworkCall, NoNetworkCall, NoNetworkCall, NoNetworkCall,
-                                      NoNetworkCall, NoNetworkCall, NoNetworkCall};
+constexpr NetworkDriver kNoNetwork = {NoNetworkCall, NoNetworkCall, NoNetworkCall};
 
 }  // namespace
 
