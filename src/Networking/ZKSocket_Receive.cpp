@@ -43,7 +43,7 @@ ZKSocket::ReadResult ZKSocket::ReadStream(size_t limit)
     if (m_handle < 0)
         return ReadResult::kGone;
     size_t total = 0;
-    uint8_t chunk[4096];
+    uint8_t chunk[16384];
     while (total < limit) {
         const size_t want = limit - total < sizeof chunk ? limit - total : sizeof chunk;
         const int got = NetOs_Recv(m_handle, chunk, want);

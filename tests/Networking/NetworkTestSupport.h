@@ -109,7 +109,7 @@ public:
         Bytes bytes;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
         while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
-            Networking_Process();
+            m_pump();
             pollfd entry{m_handle, POLLIN, 0};
             if (poll(&entry, 1, 2) <= 0)
                 continue;
@@ -126,7 +126,7 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
         while (std::chrono::steady_clock::now() < deadline) {
-            Networking_Process();
+            m_pump();
             pollfd entry{m_handle, POLLIN, 0};
             if (poll(&entry, 1, 2) <= 0)
                 continue;
@@ -152,6 +152,8 @@ public:
         m_handle = -1;
     }
     int Handle() const { return m_handle; }
+    // What runs the engine's side while the peer waits (the step's network pass by default).
+    void SetPump(std::function<void()> pump) { m_pump = std::move(pump); }
     int LocalPort() const
     {
         sockaddr_in local{};
@@ -170,6 +172,7 @@ private:
         return where;
     }
     int m_handle = -1;
+    std::function<void()> m_pump = Networking_Process;
 };
 
 // One Networking event as its instance saw it.

@@ -56,6 +56,11 @@ TEST(NetworkingFraming, RawBytesEmptyPayloadsAndLyingHeaders)
     EXPECT_FALSE(ok);
     EXPECT_TRUE(stream.empty());
 
+    // A debugger header on a script connection is raw data.
+    const Bytes debugger = Join({Words({0xBE11C0DE, 44}), Bytes(36, 1)});
+    stream = debugger;
+    EXPECT_EQ(Split(&stream), (std::vector<Bytes>{debugger}));
+
     // A header's first bytes wait for the rest.
     stream = {0xDE, 0xC0, 0xAD};
     EXPECT_TRUE(Split(&stream).empty());

@@ -263,3 +263,72 @@ TEST_F(NetworkingServerTest, ConnectFailuresAreAnswers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetworkingServerTest, AClientWithALowerIdThanItsServerIsReadByTheServerOnly)
+{
+    // A low id freed after a later server was made: that server's next client takes it.
+    const auto first = static_cast<int32_t>(Real("network_create_socket", {R(0)}));
+    int port = 0;
+    const int32_t later = MakeServer(0, 4, &port);
+    Real("network_destroy", {R(first)});
+    ASSERT_LT(first, later);
+    TestPeer peer;
+    ASSERT_TRUE(peer.Handshake(port)) << "the hello is the server's, not data";
+    ASSERT_TRUE(PumpUntil(1));
+    EXPECT_EQ(SeenEvents()[0].type, 1);
+    EXPECT_EQ(SeenEvents()[0].socket, first);
+    peer.Send(Framed(Text("data")));
+    ASSERT_TRUE(PumpUntil(2));
+    EXPECT_EQ(SeenEvents()[1].id, first);
+    EXPECT_EQ(SeenEvents()[1].data, Text("data"));
+}
+
+TEST_F(NetworkingServerTest, DestroyingTheConnectingSocketInsideItsWait)
+{
+    const auto sock = static_cast<int32_t>(Real("network_create_socket", {R(0)}));
+    OnNetworkEvent() = [&](const SeenEvent& event) {
+        if (event.type == 1)
+            Real("network_destroy", {R(sock)});
+    };
+    const double answer = Real("network_connect", {R(sock), S("127.0.0.1"), R(m_port)});
+    EXPECT_TRUE(answer == 0 || answer == -1) << answer;
+    EXPECT_FALSE(Network_InUse(sock));
+    PumpAWhile(5);
+    EXPECT_EQ(Real("network_create_socket", {R(0)}), sock) << "its id is free for the next socket";
+}
+
+TEST_F(NetworkingServerTest, ReadAvailableDeliversWhatFitsAndKeepsTheRest)
+{
+    ZKSocket reader(0);
+    EXPECT_EQ(reader.Close(), -1) << "no handle";
+    EXPECT_EQ(reader.ReadAvailable(), 0);
+    reader.AllocReceiveBuffer(1000);
+    ASSERT_EQ(reader.Connect("localhost", m_port), 0);
+    EXPECT_EQ(reader.ReadAvailable(), 0) << "nothing accepted yet";
+    Networking_Process();  // the server accepts and greets
+    int32_t got = 0;
+    for (int i = 0; i < 200 && got == 0; ++i) {
+        got = reader.ReadAvailable();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(got, 18);
+    // More than the buffer holds: it comes in buffer-sized parts, none lost.
+    const Bytes hello = Hello();
+    ASSERT_EQ(reader.Send(hello.data(), hello.size()), 16);
+    ASSERT_TRUE(PumpUntil(1));
+    const auto client = static_cast<int32_t>(SeenEvents()[0].socket);
+    const int32_t big = BufferOf(Bytes(2500, 0x5A));
+    EXPECT_EQ(Real("network_send_raw", {R(client), R(big), R(2500)}), 2500);
+    size_t total = 0;  // the 12-byte answer, then the data
+    for (int i = 0; i < 500 && total < 12 + 2500; ++i) {
+        const int32_t part = reader.ReadAvailable();
+        EXPECT_LE(part, 1000);
+        total += static_cast<size_t>(part);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(total, 12u + 2500u);
+}
+
+}  // namespace
