@@ -104,6 +104,26 @@ TEST_F(NetworkingBuiltinsTest, EventMapIsCreatedOnceAndHoldsOnlyTheNewKeys)
     EXPECT_EQ(SeenEvents()[3].type, 1);
 }
 
+TEST_F(NetworkingBuiltinsTest, TakenPortsAndBroadcasts)
+{
+    int port = 0;
+    const int32_t server = MakeServer(0, 4, &port);
+    ASSERT_GE(server, 0);
+    // The port is taken: the second server is not made and its id stays free.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Real("network_create_server", {R(0), R(port), R(4)}), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("cannot bind port "), std::string::npos);
+    EXPECT_FALSE(Network_InUse(server + 1));
+
+    // A broadcast makes its handle once and answers the same way again: sent, or no route here.
+    const auto udp = static_cast<int32_t>(Real("network_create_socket", {R(1)}));
+    const int32_t buffer = BufferOf(Text("hi"));
+    const double first = Real("network_send_broadcast", {R(udp), R(port), R(buffer), R(2)});
+    EXPECT_TRUE(first == 0 || first == -2) << first;
+    EXPECT_EQ(Real("network_send_broadcast", {R(udp), R(port), R(buffer), R(2)}), first);
+    EXPECT_EQ(Real("network_send_broadcast", {R(server), R(port), R(buffer), R(2)}), first) << "from the server's socket";
+}
+
 TEST_F(NetworkingBuiltinsTest, TheProgramInstallsTheSocketsDriver)
 {
     EXPECT_EQ(&*g_NetworkDriver, Networking_Driver());
