@@ -127,3 +127,50 @@ TEST_F(SteamRunTest, LeaderboardBuiltinsRefuseWhenNotLoggedOn)
 }
 
 }  // namespace
+
+namespace {
+
+// Messages of the wrong size, of unknown ids and for calls never made, results of the wrong record,
+// null names and entry counts out of range: dropped or bounded, and the game runs on.
+TEST_F(SteamRunTest, HostileAnswersOfTheLibraryAreDroppedOrBounded)
+{
+    UseLibrary(TestPath_FakeSteam());
+    const std::string create =
+        "ids = ds_map_create(); events = 0; expected = 2;\n"
+        "ds_map_add(ids, steam_download_scores('weird', 1, 10), 'weird');\n"
+        "ds_map_add(ids, steam_download_scores('odd', 1, 10), 'odd');\n"
+        "ds_map_add(ids, steam_download_scores('many', 1, 10), 'negative');\n"
+        "ds_map_add(ids, steam_download_scores('many', 1, 10), 'thousand');\n"
+        "show_debug_message('persona [' + steam_get_persona_name() + ']');\n";
+    const std::string game = PackGame(480, create, "", kAsync, 60);
+    ASSERT_FALSE(game.empty()) << m_packOutput;
+    const char* script =
+        "names_null\n"
+        "callback 1 raw 331 3\n"
+        "callback 1 nullparam 1101 20\n"
+        "callback 1 raw 9999 4\n"
+        "callback 1 completed 123456 1104 12\n"
+        "callback 1 raw 703 4\n"
+        "find weird wrongsize\n"
+        "find odd wrongid\n"
+        "find many found 90\n"
+        "download 1000\n"
+        "download -5\n";
+    EXPECT_EQ(RunGame(game, script), 0) << Output();
+    const std::string messages = Messages();
+    EXPECT_THAT(messages, HasSubstr("persona []\n"));
+    EXPECT_EQ(Count(messages, "event thousand status 0 board  count 100 entries 1\n"), 1u) << messages;
+    EXPECT_EQ(Count(messages, "event negative status 0 board  count 0 entries 1\n"), 1u) << messages;
+    EXPECT_EQ(Count(messages, "event weird"), 0u) << messages;
+    EXPECT_EQ(Count(ReadWhole(Save() + "/entries_thousand.txt"), "{ \"name\":\"\" , \"score\":"), 100u);
+    const std::string debug = Debug();
+    for (const char* line :
+         {"Steam: dropped callback 331 of 3 bytes\n", "Steam: dropped callback 1101 of 20 bytes\n",
+          "Steam: dropped callback 9999 of 4 bytes\n", "Steam: dropped the result of unknown call 123456\n",
+          "Steam: dropped callback 703 of 4 bytes\n", "Steam: dropped result 1104 of 16 bytes for call ",
+          "Steam: dropped result 1106 of 12 bytes for call "})
+        EXPECT_EQ(Count(debug, line), 1u) << line << "\n" << debug;
+    EXPECT_FALSE(HasSanitizerReport(Output())) << Output();
+}
+
+}  // namespace

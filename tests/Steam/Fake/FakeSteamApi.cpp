@@ -6,7 +6,7 @@
 //
 // Script, one directive a line ("#" starts a comment):
 //   init 0 | logged_on 0 | app_id N | steam_id N | overlay_enabled 0|1 | persona TEXT
-//   friend_name ID TEXT | friend_null | stat NAME VALUE | achievement NAME 0|1 | store_refusals N
+//   friend_name ID TEXT | names_null (every name asked for is null) | stat NAME VALUE | achievement NAME 0|1 | store_refusals N
 //   cloud APP ACCOUNT | quota TOTAL FREE | write_refuse | screenshot_handle N | delay N
 //   callback FRAME stats_received RESULT GAMEID | stats_stored RESULT GAMEID | achievement_stored GAMEID
 //   callback FRAME overlay ACTIVE | screenshot | raw ID SIZE | nullparam ID SIZE
@@ -72,7 +72,7 @@ struct Fake {
     bool overlayEnabled = true;
     std::string persona = "Fake Player";
     std::map<uint64_t, std::string> friendNames;
-    bool friendNull = false;
+    bool namesNull = false;
     std::map<std::string, double> stats;
     std::map<std::string, bool> achievements;
     int storeRefusals = 0;
@@ -189,7 +189,7 @@ void LoadScript(Fake& fake)
         else if (word == "overlay_enabled") in >> fake.overlayEnabled;
         else if (word == "persona") fake.persona = Rest(in);
         else if (word == "friend_name") { uint64_t id = 0; in >> id; fake.friendNames[id] = Rest(in); }
-        else if (word == "friend_null") fake.friendNull = true;
+        else if (word == "names_null") fake.namesNull = true;
         else if (word == "stat") { std::string name; in >> name; in >> fake.stats[name]; }
         else if (word == "achievement") { std::string name; in >> name; in >> fake.achievements[name]; }
         else if (word == "store_refusals") in >> fake.storeRefusals;
@@ -328,13 +328,13 @@ FAKE_EXPORT uint64_t SteamAPI_ISteamUser_GetSteamID(ISteamUser*)
 
 FAKE_EXPORT const char* SteamAPI_ISteamFriends_GetPersonaName(ISteamFriends*)
 {
-    return State().persona.c_str();
+    return State().namesNull ? nullptr : State().persona.c_str();
 }
 
 FAKE_EXPORT const char* SteamAPI_ISteamFriends_GetFriendPersonaName(ISteamFriends*, uint64_t id)
 {
     Fake& fake = State();
-    if (fake.friendNull)
+    if (fake.namesNull)
         return nullptr;
     auto found = fake.friendNames.find(id);
     if (found == fake.friendNames.end())
@@ -481,7 +481,7 @@ FAKE_EXPORT SteamAPICall_t SteamAPI_ISteamUserStats_FindLeaderboard(ISteamUserSt
 FAKE_EXPORT const char* SteamAPI_ISteamUserStats_GetLeaderboardName(ISteamUserStats*, SteamLeaderboard_t board)
 {
     const auto found = State().boardNames.find(board);
-    return found != State().boardNames.end() ? found->second.c_str() : nullptr;
+    return found != State().boardNames.end() && !State().namesNull ? found->second.c_str() : nullptr;
 }
 
 FAKE_EXPORT SteamAPICall_t SteamAPI_ISteamUserStats_UploadLeaderboardScore(ISteamUserStats*, SteamLeaderboard_t board,
