@@ -90,7 +90,7 @@ void Steam_OnOverlayActivated(const GameOverlayActivated_t& result);
 void Steam_OnStatsReceived(const UserStatsReceived_t& result);
 void Steam_OnStatsStored(const UserStatsStored_t& result);
 void Steam_OnAchievementStored(const UserAchievementStored_t& result);
-void Steam_OnScreenshotRequested();
+void Steam_OnScreenshotRequested(const ScreenshotRequested_t& request);
 
 // The per-frame store of changed statistics.
 void Steam_StoreStatsIfPending();

@@ -31,7 +31,7 @@ void Steam_FreeScreenshotCallback()
     s_screenshots = ScreenshotState{};
 }
 
-void Steam_OnScreenshotRequested()
+void Steam_OnScreenshotRequested(const ScreenshotRequested_t&)
 {
     if (s_screenshots.registered)
         s_screenshots.requested = true;

@@ -32,60 +32,41 @@ void WriteAppIdFile(int32_t appId)
     std::fclose(file);
 }
 
-// Copies the message's record when it is exactly the record expected; false otherwise.
-template <class Record>
-bool TakeRecord(const CallbackMsg_t& message, Record* out)
+// Runs the handler with the message's record when it is exactly the record expected; false otherwise.
+template <class Record, void (*Handler)(const Record&)>
+bool Route(const CallbackMsg_t& message)
 {
     if (message.m_pubParam == nullptr || message.m_cubParam != static_cast<int32_t>(sizeof(Record)))
         return false;
-    std::memcpy(out, message.m_pubParam, sizeof(Record));
+    Record record;
+    std::memcpy(&record, message.m_pubParam, sizeof(Record));
+    Handler(record);
     return true;
+}
+
+bool Route(const CallbackMsg_t& message)
+{
+    switch (message.m_iCallback) {
+    case kSteamGameOverlayActivated:
+        return Route<GameOverlayActivated_t, Steam_OnOverlayActivated>(message);
+    case kSteamUserStatsReceived:
+        return Route<UserStatsReceived_t, Steam_OnStatsReceived>(message);
+    case kSteamUserStatsStored:
+        return Route<UserStatsStored_t, Steam_OnStatsStored>(message);
+    case kSteamUserAchievementStored:
+        return Route<UserAchievementStored_t, Steam_OnAchievementStored>(message);
+    case kSteamScreenshotRequested:
+        return Route<ScreenshotRequested_t, Steam_OnScreenshotRequested>(message);
+    case kSteamCallCompleted:
+        return Route<SteamAPICallCompleted_t, Steam_CallCompleted>(message);
+    default:
+        return false;
+    }
 }
 
 void Dispatch(const CallbackMsg_t& message)
 {
-    bool taken = false;
-    switch (message.m_iCallback) {
-    case kSteamGameOverlayActivated: {
-        GameOverlayActivated_t record;
-        if ((taken = TakeRecord(message, &record)))
-            Steam_OnOverlayActivated(record);
-        break;
-    }
-    case kSteamUserStatsReceived: {
-        UserStatsReceived_t record;
-        if ((taken = TakeRecord(message, &record)))
-            Steam_OnStatsReceived(record);
-        break;
-    }
-    case kSteamUserStatsStored: {
-        UserStatsStored_t record;
-        if ((taken = TakeRecord(message, &record)))
-            Steam_OnStatsStored(record);
-        break;
-    }
-    case kSteamUserAchievementStored: {
-        UserAchievementStored_t record;
-        if ((taken = TakeRecord(message, &record)))
-            Steam_OnAchievementStored(record);
-        break;
-    }
-    case kSteamScreenshotRequested: {
-        ScreenshotRequested_t record;
-        if ((taken = TakeRecord(message, &record)))
-            Steam_OnScreenshotRequested();
-        break;
-    }
-    case kSteamCallCompleted: {
-        SteamAPICallCompleted_t record;
-        if ((taken = TakeRecord(message, &record)))
-            Steam_CallCompleted(record);
-        break;
-    }
-    default:
-        break;
-    }
-    if (!taken)
+    if (!Route(message))
         DebugConsole.Output("Steam: dropped callback %d of %d bytes\n", message.m_iCallback, message.m_cubParam);
 }
 

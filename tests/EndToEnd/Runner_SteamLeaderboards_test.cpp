@@ -174,3 +174,21 @@ TEST_F(SteamRunTest, HostileAnswersOfTheLibraryAreDroppedOrBounded)
 }
 
 }  // namespace
+
+namespace {
+
+// An upload Steam keeps refusing is sent five times in all, then given up.
+TEST_F(SteamRunTest, ARefusedUploadIsTriedFiveTimesThenGivenUp)
+{
+    UseLibrary(TestPath_FakeSteam());
+    const std::string game = PackGame(480, "steam_upload_score('board', 7);", "", "", 20);
+    ASSERT_FALSE(game.empty()) << m_packOutput;
+    EXPECT_EQ(RunGame(game, "find board found 5\nupload refuse\n"), 0) << Output();
+    EXPECT_EQ(Count(SteamLog(), "UploadLeaderboardScore 5 method 1 score 7\n"), 5u) << SteamLog();
+    const std::string debug = Debug();
+    EXPECT_EQ(Count(debug, "Failed to upload score 7 to \"board\"\n"), 5u) << debug;
+    EXPECT_EQ(Count(debug, "Retrying upload...\n"), 4u) << debug;
+    EXPECT_EQ(Count(debug, "Giving up on leaderboard \"board\"\n"), 1u) << debug;
+}
+
+}  // namespace
