@@ -1,4 +1,5 @@
 // Call results: the pending calls by handle, and the delivery of a completed call's record.
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -8,6 +9,15 @@
 namespace {
 
 std::unordered_map<SteamAPICall_t, CSteamCallResult*> s_pendingCalls;
+// Calls refused at once, oldest first.
+std::vector<CSteamCallResult*> s_refusedCalls;
+
+// Runs the handler the call held with the record; the handler may set the call again or destroy it.
+void RunHandler(CSteamCallResult::Handler handler, const void* record, bool ioFailure)
+{
+    if (handler)
+        handler(record, ioFailure);
+}
 
 }  // namespace
 
@@ -15,8 +25,11 @@ void CSteamCallResult::Set(SteamAPICall_t handle, Handler handler)
 {
     Cancel();
     m_handler = std::move(handler);
-    if (handle == 0)
+    if (handle == 0) {
+        s_refusedCalls.push_back(this);
+        m_refused = true;
         return;
+    }
     // A library answering one handle twice: the older wait is dropped.
     auto [place, added] = s_pendingCalls.try_emplace(handle, this);
     if (!added) {
@@ -28,6 +41,10 @@ void CSteamCallResult::Set(SteamAPICall_t handle, Handler handler)
 
 void CSteamCallResult::Cancel()
 {
+    if (m_refused) {
+        s_refusedCalls.erase(std::find(s_refusedCalls.begin(), s_refusedCalls.end(), this));
+        m_refused = false;
+    }
     if (m_handle != 0) {
         const auto place = s_pendingCalls.find(m_handle);
         if (place != s_pendingCalls.end() && place->second == this)
@@ -70,10 +87,23 @@ void Steam_CallCompleted(const SteamAPICallCompleted_t& done)
     // The handler may set this call again or destroy its owner: it runs from a copy of its own.
     s_pendingCalls.erase(place);
     call->m_handle = 0;
-    const CSteamCallResult::Handler handler = std::move(call->m_handler);
+    CSteamCallResult::Handler handler = std::move(call->m_handler);
     call->m_handler = nullptr;
-    if (handler)
-        handler(record.data(), ioFailure);
+    RunHandler(std::move(handler), record.data(), ioFailure);
+}
+
+void Steam_RunRefusedCalls()
+{
+    // Only the calls refused before now: a handler's new call that is refused again waits a frame.
+    for (size_t count = s_refusedCalls.size(); count > 0 && !s_refusedCalls.empty(); --count) {
+        CSteamCallResult* call = s_refusedCalls.front();
+        s_refusedCalls.erase(s_refusedCalls.begin());
+        call->m_refused = false;
+        std::vector<uint64_t> record((call->m_recordSize + 7) / 8 + 1, 0);
+        CSteamCallResult::Handler handler = std::move(call->m_handler);
+        call->m_handler = nullptr;
+        RunHandler(std::move(handler), record.data(), true);
+    }
 }
 
 void Steam_CallsClear()
@@ -81,4 +111,7 @@ void Steam_CallsClear()
     for (auto& [handle, call] : s_pendingCalls)
         call->m_handle = 0;
     s_pendingCalls.clear();
+    for (CSteamCallResult* call : s_refusedCalls)
+        call->m_refused = false;
+    s_refusedCalls.clear();
 }

@@ -26,8 +26,8 @@ extern SteamState g_Steam;
 
 // A call whose result arrives later: set on the call handle the library answered, it runs its
 // handler once when that call completes (with the IO-failure flag). Setting a new handle drops
-// the pending one; destroying it drops it too. A handle of 0 (a call the library refused) is not
-// registered: its handler never runs.
+// the pending one; destroying it drops it too. A handle of 0 (a call the library refused at once)
+// runs the handler as an IO failure in the next frame, so every call ends.
 class CSteamCallResult {
 public:
     using Handler = std::function<void(const void* record, bool ioFailure)>;
@@ -39,15 +39,17 @@ public:
 
     void Set(SteamAPICall_t handle, Handler handler);
     void Cancel();
-    bool Pending() const { return m_handle != 0; }
+    bool Pending() const { return m_handle != 0 || m_refused; }
 
 private:
     friend void Steam_CallCompleted(const SteamAPICallCompleted_t& done);
     friend void Steam_CallsClear();
+    friend void Steam_RunRefusedCalls();
 
     int32_t m_callbackId;
     uint32_t m_recordSize;
     SteamAPICall_t m_handle = 0;
+    bool m_refused = false;
     Handler m_handler;
 };
 
@@ -65,6 +67,8 @@ private:
 // Fetches the result of a completed call and runs its pending handler; a completion for no pending
 // call, or of another record than the one awaited, is dropped with a console line.
 void Steam_CallCompleted(const SteamAPICallCompleted_t& done);
+// Runs the handlers of the calls the library refused at once (handle 0) as IO failures.
+void Steam_RunRefusedCalls();
 // Drops every pending call (shutdown).
 void Steam_CallsClear();
 

@@ -141,6 +141,7 @@ void Steam_RunFrame()
         Dispatch(message);
         api.SteamAPI_ManualDispatch_FreeLastCallback(g_Steam.pipe);
     }
+    Steam_RunRefusedCalls();
     Steam_StoreStatsIfPending();
 }
 

@@ -192,3 +192,34 @@ TEST_F(SteamRunTest, ARefusedUploadIsTriedFiveTimesThenGivenUp)
 }
 
 }  // namespace
+
+namespace {
+
+// A find the library refuses at once (handle 0) fails in the next frame like an IO failure: tried
+// five times, then its queued download fails; a refused publish ends, so the next can start.
+TEST_F(SteamRunTest, CallsRefusedAtOnceEndAsFailures)
+{
+    UseLibrary(TestPath_FakeSteam());
+    const std::string create =
+        "ids = ds_map_create(); events = 0; expected = 99;\n"
+        "ds_map_add(ids, steam_download_scores('refused', 1, 10), 'refused');\n"
+        "steam_file_write('item.dat', 'item', 4);\n"
+        "show_debug_message('publish ' + string(steam_publish_workshop_file('item.dat', '', 'T', 'D')));\n";
+    const std::string step =
+        "if (frames == 6) show_debug_message('again ' + string(steam_publish_workshop_file('item.dat', '', 'T', 'D')));\n";
+    const std::string game = PackGame(480, create, step, kAsync, 12);
+    ASSERT_FALSE(game.empty()) << m_packOutput;
+    EXPECT_EQ(RunGame(game, "find refused zero\npublish zero\npublish ok\n"), 0) << Output();
+    std::string missing;
+    EXPECT_TRUE(InOrder(Messages(), {"publish 1\n", "event refused status -1 board 0 count 0 entries 0\n", "again 1\n"},
+                        &missing))
+        << missing << "\n" << Messages();
+    EXPECT_EQ(Count(SteamLog(), "FindLeaderboard refused\n"), 5u) << SteamLog();
+    EXPECT_EQ(Count(SteamLog(), "PublishWorkshopFile"), 2u) << SteamLog();
+    const std::string debug = Debug();
+    EXPECT_THAT(debug, HasSubstr("Giving up on leaderboard \"refused\"\n"));
+    EXPECT_THAT(debug, HasSubstr("Error publishing to workshop - error code 0\n"));
+    EXPECT_THAT(debug, HasSubstr("workshop publish success\n"));
+}
+
+}  // namespace

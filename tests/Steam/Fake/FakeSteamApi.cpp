@@ -12,7 +12,8 @@
 //   callback FRAME overlay ACTIVE | screenshot | raw ID SIZE | nullparam ID SIZE
 //   callback FRAME completed HANDLE ID SIZE           (a completion the binding never asked for)
 //   find NAME found HANDLE | find NAME notfound | find NAME io | find NAME wrongsize | find NAME wrongid
-//   upload ok|refuse|io | download N|io | share ok|io|CODE | publish ok|io|CODE
+//   find NAME zero | upload ok|refuse|io | download N|io | share ok|io|CODE | publish ok|io|zero|CODE
+// ("zero": the call is refused at once, its handle is 0)
 // Answers of one kind are used in order; the last one given stays.
 #include <algorithm>
 #include <cstdarg>
@@ -457,6 +458,8 @@ SteamAPICall_t FindCall(const char* name, const char* how)
         fake.boardNames[record.m_hSteamLeaderboard] = name;
     }
     const std::vector<uint8_t> bytes = Bytes(record);
+    if (kind == "zero")
+        return 0;
     if (kind == "wrongsize")
         return NewCall(kSteamLeaderboardFindResult, bytes, false, 0, static_cast<int32_t>(bytes.size()) + 4);
     if (kind == "wrongid")
@@ -619,6 +622,8 @@ FAKE_EXPORT SteamAPICall_t SteamAPI_ISteamRemoteStorage_PublishWorkshopFile(ISte
 {
     Log("PublishWorkshopFile %s [%s] app %u [%s] [%s] %d %d", file, preview, app, title, description, visibility, type);
     const std::string answer = State().answers["publish"].Take("ok");
+    if (answer == "zero")
+        return 0;
     RemoteStoragePublishFileResult_t record{};
     record.m_eResult = ResultCode(answer);
     record.m_nPublishedFileId = 42;
