@@ -1,7 +1,8 @@
 // A packed game with a skeleton sprite run through the runner, read back with draw_getpixel: the
 // arm posed by frame, mirrored, mixed from one animation into the next, with its attachment
 // switched, its names and bone read back, hit by precise point tests inside its bounding box only,
-// and the same skeleton added at run time from the save folder.
+// its frames stepped and jumped at 60 frames a second, and the same skeleton added at run time
+// from the save folder.
 #include <filesystem>
 
 #include "EndToEnd/RunnerProcessSupport.h"
@@ -28,6 +29,7 @@ TEST_F(RunnerRunGameTest, SkeletonGamePosesMixesSwitchesAndCollidesItsArm)
                                         "names: up default arm_blue\n"
                                         "mix 15: 45 1\n"
                                         "mix 29: 87 1\n"
+                                        "speed 60: 150 180 600 15\n"
                                         "added: 1 1 0\n");
 }
 
