@@ -2,6 +2,7 @@
 // instance without a skeleton and for bad arguments, and what they do to an instance whose sprite
 // is the arm skeleton of tests/fixtures/skeleton (added from the game folder).
 #include <cmath>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -296,6 +297,73 @@ TEST_F(SkeletonBuiltins, AttachmentsMadeFromASpriteFrameDrawItsImage)
     EXPECT_EQ(Pixel(4, 10), kRed);
     EXPECT_EQ(Pixel(12, 10), kBlue);
     EXPECT_EQ(Pixel(4, 40), kBlack);
+}
+
+// Numbers no script means: NaN, infinities and huge values as tracks, frames, durations, scales and
+// bone values give the default answers and draw without a fault.
+TEST_F(SkeletonBuiltins, HostileNumbersGiveDefaultsAndDrawWithoutAFault)
+{
+    Show("arm");
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const auto name = [](const char* text) { return ScriptValue::String(text); };
+    const auto real = [](double x) { return ScriptValue::Real(x); };
+    const struct {
+        const char* builtin;
+        std::vector<ScriptValue> args;
+        double result;  // -999: a string result, ""
+    } cases[] = {
+        {"skeleton_animation_set_ext", {name("left"), real(nan)}, -1},
+        {"skeleton_animation_set_ext", {name("left"), real(-inf)}, -1},
+        {"skeleton_animation_set_ext", {name("left"), real(1e300)}, -1},
+        {"skeleton_animation_get_ext", {real(nan)}, -999},
+        {"skeleton_animation_get_ext", {real(inf)}, -999},
+        {"skeleton_animation_mix", {name("swing"), name("up"), real(nan)}, 1},
+        {"skeleton_animation_mix", {name("up"), name("swing"), real(inf)}, 1},
+        {"skeleton_animation_mix", {name("swing"), name("left"), real(-5)}, 1},
+        {"skeleton_attachment_set", {name("arm"), real(nan)}, 1},
+        {"skeleton_attachment_create", {name("n"), real(nan), real(0), real(0), real(0), real(1), real(1), real(0)}, 1},
+        {"skeleton_attachment_create",
+         {name("h"), real(1), real(1e300), real(0), real(0), real(1), real(1), real(0)}, 1},
+        {"skeleton_bone_state_get", {name("arm"), real(nan)}, 0},
+        {"skeleton_bone_data_set", {name("arm"), real(1e300)}, 0},
+    };
+    BuiltinEntry* const before = g_CurrentBuiltin;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.builtin);
+        std::vector<ScriptValue> args = c.args;
+        ScriptValue result = ScriptValue::Real(0);
+        g_CurrentBuiltin = Code_Function_Get(SkeletonIndexOf(c.builtin));
+        g_CurrentBuiltin->handler(&result, m_self, m_self, static_cast<int32_t>(args.size()), args.data());
+        if (c.result == -999) {
+            ASSERT_EQ(result.Kind(), VALUE_STRING);
+            ASSERT_NE(result.text, nullptr);
+            EXPECT_STREQ(result.text, "");
+        } else {
+            EXPECT_EQ(result.real, c.result);
+        }
+        EXPECT_EQ(TakeError(), "");
+        ScriptValue::Free(&result);
+        for (ScriptValue& arg : args)
+            ScriptValue::Free(&arg);
+    }
+    g_CurrentBuiltin = before;
+    // Every animation after every other, posed at hostile frames and drawn with hostile scales.
+    for (const char* animation : {"swing", "up", "left", "swing"}) {
+        Draw((std::string("skeleton_animation_set('") + animation + "');").c_str());
+        for (double frame : {nan, inf, -inf, 1e300, -2147483648.0, 2147483647.0, 5.0, 6.0}) {
+            const double scale = frame == 5.0 ? nan : 1.0;
+            m_self->i_imageindex = static_cast<float>(frame);
+            m_self->i_imagescalex = static_cast<float>(scale);
+            SetVariable("f", ScriptValue::Real(frame));
+            SetVariable("sx", ScriptValue::Real(scale));
+            SetVariable("huge", ScriptValue::Real(1e30));
+            Draw("draw_self(); draw_skeleton(arm, 'swing', 'x', f, 32, 50, sx, huge, 0, c_white, 1);"
+                 "draw_skeleton_collision(arm, 'up', f, 32, 50, 1, sx, 0, c_red);");
+        }
+    }
+    m_self->i_imagescalex = 1;
+    m_self->i_imageindex = 0;
+    EXPECT_EQ(TakeError(), "");
 }
 
 }  // namespace
