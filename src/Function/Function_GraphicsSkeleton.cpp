@@ -213,6 +213,7 @@ FUNCTION_BUILTIN(F_SkeletonSkinSet)
 FUNCTION_BUILTIN(F_SkeletonSkinGet)
 {
     if (argc > 2) {
+        Function_SetReal(result, -1);
         SkeletonFail("Illegal argument count");
         return;
     }
@@ -241,6 +242,7 @@ FUNCTION_BUILTIN(F_SkeletonAttachmentSet)
 FUNCTION_BUILTIN(F_SkeletonAttachmentGet)
 {
     if (argc < 1 || argc > 2) {
+        Function_SetReal(result, -1);
         SkeletonFail("Illegal argument count");
         return;
     }

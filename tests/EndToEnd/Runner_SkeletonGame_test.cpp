@@ -2,7 +2,7 @@
 // arm posed by frame, mirrored, mixed from one animation into the next, with its attachment
 // switched, its names and bone read back, hit by precise point tests inside its bounding box only,
 // its frames stepped and jumped at 60 frames a second, and the same skeleton added at run time
-// from the save folder.
+// from the save folder; an instance drawn by default poses its own skeleton.
 #include <filesystem>
 
 #include "EndToEnd/RunnerProcessSupport.h"
@@ -30,7 +30,8 @@ TEST_F(RunnerRunGameTest, SkeletonGamePosesMixesSwitchesAndCollidesItsArm)
                                         "mix 15: 45 1\n"
                                         "mix 29: 87 1\n"
                                         "speed 60: 150 180 600 15\n"
-                                        "added: 1 1 0\n");
+                                        "added: 1 1 0\n"
+                                        "default draw: 1\n");
 }
 
 }  // namespace

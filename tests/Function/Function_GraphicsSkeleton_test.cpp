@@ -118,8 +118,8 @@ TEST_F(SkeletonBuiltins, AnInstanceWithoutASkeletonAnswersMinusOneOrNothingAndBa
         {"r = skeleton_collision_draw_set('on');", -1, "skeleton_collision_draw_set: Illegal argument type"},
         {"r = skeleton_animation_set_ext(1, 0);", -1, "skeleton_animation_set_ext: Illegal argument type"},
         {"r = skeleton_animation_set_ext('left', '0');", -1, "skeleton_animation_set_ext: Illegal argument type"},
-        {"r = skeleton_skin_get(1, 2, 3);", 0, "skeleton_skin_get: Illegal argument count"},
-        {"r = skeleton_attachment_get();", 0, "skeleton_attachment_get: Illegal argument count"},
+        {"r = skeleton_skin_get(1, 2, 3);", -1, "skeleton_skin_get: Illegal argument count"},
+        {"r = skeleton_attachment_get();", -1, "skeleton_attachment_get: Illegal argument count"},
         {"r = draw_skeleton(arm, '', '', 0, 0, 0, 1, 1, 0, c_white, 1) + draw_skeleton(page, '', '', 0, 0, 0, 1, 1,"
          " 0, c_white, 1) * 10 + draw_skeleton_collision(arm, '', 0, 0, 0, 1, 1, 0, c_red) * 100;",
          -111, ""},
