@@ -6,13 +6,13 @@
 #include "Code/Code_Error.h"
 #include "Function/Function_Graphics.h"
 #include "Function/Function_GraphicsArgs.h"
+#include "Graphics/Graphics_Interface.h"
 #include "Object/Instance_Main.h"
 #include "Sprite/Skeleton/Skeleton_Instance.h"
 #include "Sprite/Skeleton/Skeleton_Sprite.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_DSMap.h"
 #include "Support/Support_DSMapTable.h"
-#include "Graphics/Graphics_Interface.h"
 
 namespace {
 
