@@ -2,6 +2,7 @@
 
 #include "Base/Base_GraphicsHost.h"
 #include "Corvantix/Corvantix_CommandLine.h"
+#include "Corvantix/Corvantix_Online.h"
 #include "Corvantix/Corvantix_ScriptHost.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "Corvantix/Runner_Functions.h"
@@ -40,4 +41,5 @@ void Corvantix_InstallHosts()
     g_DialogFormDriver.Install(DialogForms_ImGuiDriver());
     g_PhysicsDriver.Install(Physics_Driver());
     g_ShaderDriver.Install(Shader_Driver());
+    g_OnlineDriver.Install(Online_Driver());
 }
