@@ -65,19 +65,6 @@ void CIapStoreStandIn::Answer(int type, std::vector<std::string> lines)
     m_answers[type].push_back(std::move(lines));
 }
 
-bool CIapStoreStandIn::Send(const std::vector<std::string>& lines)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (m_current.load() < 0) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    for (const std::string& line : lines)
-        WriteLine(m_current.load(), line);
-    return true;
-}
-
 std::vector<std::string> CIapStoreStandIn::Requests()
 {
     const std::lock_guard<std::mutex> lock(m_lock);
@@ -100,9 +87,7 @@ void CIapStoreStandIn::Serve()
         if (socket < 0)
             continue;
         ++m_connections;
-        m_current.store(socket);
         ServeConnection(socket);
-        m_current.store(-1);
         shutdown(socket, SHUT_RDWR);
         close(socket);
     }

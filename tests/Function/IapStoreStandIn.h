@@ -31,8 +31,6 @@ public:
     // end); kClose among them closes the connection there. Requests without a scripted answer get
     // none.
     void Answer(int type, std::vector<std::string> lines);
-    // Writes lines to the connection now, waiting up to 10 s for one to be there; false without one.
-    bool Send(const std::vector<std::string>& lines);
 
     // The request lines received so far, in order.
     std::vector<std::string> Requests();
@@ -54,7 +52,6 @@ private:
     int m_listen = -1;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
-    std::atomic<int> m_current{-1};
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<std::string> m_requests;
