@@ -14,6 +14,7 @@
 #include "Graphics/Graphics_Interface.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "LoadSave/LoadSave_Host.h"
+#include "Networking/Networking_Driver.h"
 #include "Physics/Physics_Driver.h"
 #include "Run/Run_Host.h"
 #include "Runner/Runner_Folders.h"
@@ -41,5 +42,6 @@ void Corvantix_InstallHosts()
     g_DialogFormDriver.Install(DialogForms_ImGuiDriver());
     g_PhysicsDriver.Install(Physics_Driver());
     g_ShaderDriver.Install(Shader_Driver());
+    g_NetworkDriver.Install(Networking_Driver());
     g_OnlineDriver.Install(Online_Driver());
 }
