@@ -53,6 +53,8 @@ void VM_DebugWriteU64(IBuffer* packet, uint64_t value)
 
 void VM_DebugWriteText(IBuffer* packet, const char* text)
 {
+    if (packet == nullptr)
+        return;
     if (text == nullptr)
         text = "<null>";
     const size_t length = strlen(text) + 1;

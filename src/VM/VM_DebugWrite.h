@@ -15,7 +15,8 @@ void VM_DebugWriteS32(IBuffer* packet, int32_t value);
 void VM_DebugWriteF32(IBuffer* packet, float value);
 void VM_DebugWriteF64(IBuffer* packet, double value);
 void VM_DebugWriteU64(IBuffer* packet, uint64_t value);
-// The debugger's string writer (its table's writeString): nullptr is written as "<null>". The
+// The debugger's string writer (its table's writeString): nullptr is written as "<null>"; without
+// a packet nothing is written. The
 // writers below write texts through the table, as values do (Value/Value_DebugReply.h).
 void VM_DebugWriteText(IBuffer* packet, const char* text);
 // Writes a u32 0 and answers where it went, for VM_DebugPatchU32.

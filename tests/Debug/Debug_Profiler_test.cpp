@@ -201,7 +201,7 @@ TEST_F(DebugProfilerTest, PausedOrSwitchedOffMeasuresNothing)
 TEST(DebugDriverProfiler, ScopesReachTheProfilerThroughTheTable)
 {
     ASSERT_FALSE(Debug_Profiler().IsInitialised());
-    g_DebugDriver.Install(Debug_Driver());
+    const DebugDriver* previous = g_DebugDriver.Install(Debug_Driver());
     Profiler::Init();
     EXPECT_FALSE(Profiler::IsEnabled());
     Debug_Profiler().SetEnabled(true);
@@ -221,7 +221,7 @@ TEST(DebugDriverProfiler, ScopesReachTheProfilerThroughTheTable)
     Profiler::Free();
     EXPECT_FALSE(Debug_Profiler().IsInitialised());
     Debug_Profiler().SetPaused(false);
-    g_DebugDriver.Install(nullptr);
+    g_DebugDriver.Install(previous);
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ class VMDebugDataTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_driver = *g_DebugDriver.Install(nullptr);
+        m_previous = g_DebugDriver.Install(nullptr);
+        m_driver = *g_DebugDriver.StandIn();
         m_driver.writeString = VM_DebugWriteText;
         g_DebugDriver.Install(&m_driver);
         m_tablesWereEmpty = Ds_ListTable().Count() == 0 && Ds_MapTable().Count() == 0 &&
@@ -82,7 +83,7 @@ protected:
     }
     void TearDown() override
     {
-        g_DebugDriver.Install(nullptr);
+        g_DebugDriver.Install(m_previous);
         if (m_list >= 0)
             delete Ds_ListTable().Release(m_list);
         if (m_map >= 0)
@@ -119,6 +120,7 @@ protected:
     }
 
     DebugDriver m_driver{};
+    const DebugDriver* m_previous = nullptr;
     bool m_tablesWereEmpty = false;
     int32_t m_list = -1;
     int32_t m_map = -1;
