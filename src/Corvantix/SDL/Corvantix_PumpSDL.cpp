@@ -2,11 +2,45 @@
 
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Pump.h"
+#include "Corvantix/Corvantix_Window.h"
 #include "Corvantix/SDL/Corvantix_WindowSDL.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Dialog/Dialog_InputQuery.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
+
+namespace {
+
+// The window an input event went to; 0 for events of no window.
+uint32_t InputWindowId(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return event.key.windowID;
+    case SDL_TEXTINPUT:
+        return event.text.windowID;
+    case SDL_MOUSEMOTION:
+        return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return event.button.windowID;
+    case SDL_MOUSEWHEEL:
+        return event.wheel.windowID;
+    default:
+        return 0;
+    }
+}
+
+// Input to another window of the program (the local debug form's) is not the game's.
+bool IsOtherWindowsInput(const SDL_Event& event)
+{
+    const uint32_t id = InputWindowId(event);
+    SDL_Window* game = Window_Handle();
+    return id != 0 && game != nullptr && id != SDL_GetWindowID(game);
+}
+
+}  // namespace
 
 void Win32_ProcessMessages()
 {
@@ -25,6 +59,8 @@ void Win32_ProcessMessages()
         }
         if (g_Options.debugMode && DebugForm_Exists())
             DebugForm::FilterMessage(&event);
+        if (IsOtherWindowsInput(event))
+            continue;
         // A queued dialog on screen takes the keyboard and mouse; the game sees none of it.
         if (Dialog_FilterEvent(&event))
             continue;
