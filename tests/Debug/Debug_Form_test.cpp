@@ -9,6 +9,7 @@
 #include "Base/IniFile.h"
 #include "Debug/Debug_FormState.h"
 #include "Debug/Debug_FormatValue.h"
+#include "Dialog/Dialog_InputQuery.h"
 #include "Object/Instance_Main.h"
 #include "Room/Room_Main.h"
 #include "Run/RunTestSupport.h"
@@ -131,7 +132,22 @@ TEST(DebugFormState, SettingsRoundTripThroughDebugIni)
     EXPECT_TRUE(again.windows[kDebugMessagesWindow].hasSaved);
 }
 
-class DebugFormRoomTest : public PackedGameTest {};
+// Starting the game names the dialogs after it: the caption goes back afterwards.
+class DebugFormRoomTest : public PackedGameTest {
+protected:
+    void SetUp() override
+    {
+        m_caption = Dialog_Caption();
+        PackedGameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PackedGameTest::TearDown();
+        Dialog_SetCaption(m_caption.c_str());
+    }
+
+    std::string m_caption;
+};
 
 TEST_F(DebugFormRoomTest, LocalsOpenByIdOrObjectName)
 {

@@ -3,11 +3,14 @@
 // debugger's table.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "Buffer/Buffer_Standard.h"
 #include "Debug/Debug_Driver.h"
+#include "Debug/Debug_FrameRate.h"
 #include "Debug/Debug_Profiler.h"
 
 namespace {
@@ -222,6 +225,27 @@ TEST(DebugDriverProfiler, ScopesReachTheProfilerThroughTheTable)
     EXPECT_FALSE(Debug_Profiler().IsInitialised());
     Debug_Profiler().SetPaused(false);
     g_DebugDriver.Install(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugFrameRate, AverageSinceTheLastReplyAndZeroWithoutFrames)
+{
+    CFrameRateAverage average;
+    EXPECT_EQ(average.Take(), 0);  // no frame: 0, not a division of 0 by 0
+    average.Count(59.9);
+    average.Count(60.0);
+    average.Count(59.0);
+    EXPECT_EQ(average.Take(), 59);  // 59.63 truncated
+    EXPECT_EQ(average.Take(), 0);
+    average.Count(1e300);
+    EXPECT_EQ(average.Take(), INT32_MAX);
+    average.Count(-1e300);
+    EXPECT_EQ(average.Take(), INT32_MIN);
+    average.Count(std::nan(""));
+    EXPECT_EQ(average.Take(), 0);
 }
 
 }  // namespace
