@@ -1,8 +1,7 @@
 #include "VM/VM_CodeUnits.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <unordered_set>
 
 #include "VM/Code_VMBuffer.h"
 #include "VM/VM_Debug.h"
@@ -10,10 +9,12 @@
 
 namespace {
 
-std::vector<VMBuffer*>& Units()
+// Every buffer's destruction asks: a set keeps that cheap with thousands of units. It is never
+// destroyed, so buffers freed late at exit still find it.
+std::unordered_set<VMBuffer*>& Units()
 {
-    static std::vector<VMBuffer*> units;
-    return units;
+    static auto* units = new std::unordered_set<VMBuffer*>();
+    return *units;
 }
 
 uint64_t AddressOf(const uint8_t* bytes)
@@ -27,19 +28,16 @@ void VM_RegisterCodeUnit(VMBuffer* code)
 {
     if (code == nullptr)
         return;
-    std::vector<VMBuffer*>& units = Units();
-    if (std::find(units.begin(), units.end(), code) == units.end())
-        units.push_back(code);
+    Units().insert(code);
 }
 
 void VM_ForgetCodeUnit(const VMBuffer* code)
 {
     if (code == nullptr)
         return;
-    if (code->data != nullptr && code->size > 0)
+    if (code->data != nullptr && code->size > 0 && VM_BreakpointCount() > 0)
         VM_DropBreakpointsIn(code->data, code->data + code->size);
-    std::vector<VMBuffer*>& units = Units();
-    units.erase(std::remove(units.begin(), units.end(), code), units.end());
+    Units().erase(const_cast<VMBuffer*>(code));
 }
 
 VMBuffer* VM_FindCodeUnit(uint64_t handle)
