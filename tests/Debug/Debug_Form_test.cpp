@@ -9,6 +9,12 @@
 #include "Base/IniFile.h"
 #include "Debug/Debug_FormState.h"
 #include "Debug/Debug_FormatValue.h"
+#include "Debug/Debug_VMState.h"
+#include "Buffer/Buffer_Standard.h"
+#include "Services/Debug.h"
+#include "VM/VM_DebugWrite.h"
+#include "Base/Base_DebugOutput.h"
+#include <cstring>
 #include "Dialog/Dialog_InputQuery.h"
 #include "Object/Instance_Main.h"
 #include "Room/Room_Main.h"
@@ -191,6 +197,88 @@ TEST_F(DebugFormRoomTest, LocalsOpenByIdOrObjectName)
         EXPECT_TRUE(reopened.windows[record].visible) << record;
         EXPECT_EQ(reopened.windows[record].instanceId, seven.windows[record].instanceId) << record;
     }
+}
+
+uint32_t WordAt(const Buffer_Standard& packet, int32_t at)
+{
+    uint32_t word = 0;
+    memcpy(&word, packet.data + at, 4);
+    return word;
+}
+
+float FloatAt(const Buffer_Standard& packet, int32_t at)
+{
+    float value = 0;
+    memcpy(&value, packet.data + at, 4);
+    return value;
+}
+
+// The instance record, the room's list and the paused state as the debugger reads them.
+TEST_F(DebugFormRoomTest, InstanceListAndStateWriters)
+{
+    StartGame(false);
+    CGameRoom* room = Run_CurrentRoom();
+    ASSERT_NE(room, nullptr);
+    CGameInstance* instance = room->AddInstance(12.5f, -3, 0);
+    instance->i_timer[0] = 7;
+    instance->i_timer[11] = -1;
+
+    Buffer_Standard record;
+    VM_DebugWriteInstance(&record, instance);
+    // id, object, 39 motion, image, alarm and path fields, 18 physics, 5 time-line, variables.
+    ASSERT_EQ(record.used, 4 * (2 + 39 + 18 + 5) + 4);
+    EXPECT_EQ(WordAt(record, 0), static_cast<uint32_t>(instance->i_id));
+    EXPECT_EQ(WordAt(record, 4), 0u);
+    EXPECT_EQ(FloatAt(record, 8), 12.5f);
+    EXPECT_EQ(FloatAt(record, 12), -3.0f);
+    EXPECT_EQ(WordAt(record, 8 + 20 * 4), 7u);            // alarm[0]
+    EXPECT_EQ(WordAt(record, 8 + 31 * 4), 0xFFFFFFFFu);   // alarm[11]
+    for (int32_t field = 0; field < 18; ++field)           // no body: zeros
+        EXPECT_EQ(WordAt(record, 8 + (39 + field) * 4), 0u) << field;
+    EXPECT_EQ(WordAt(record, record.used - 4), 0u);       // no variables
+
+    Buffer_Standard none;
+    VM_DebugWriteInstanceList(&none, false);
+    EXPECT_EQ(none.used, 4);
+    EXPECT_EQ(WordAt(none, 0), 0u);
+    Buffer_Standard list;
+    VM_DebugWriteInstanceList(&list, true);
+    const uint32_t count = WordAt(list, 0);
+    EXPECT_EQ(static_cast<int32_t>(count), room->instances.active.count);
+    ASSERT_EQ(list.used, static_cast<int32_t>(4 + 8 * count));
+    bool listed = false;
+    for (uint32_t i = 0; i < count; ++i)
+        listed = listed || WordAt(list, 4 + 8 * static_cast<int32_t>(i)) == static_cast<uint32_t>(instance->i_id);
+    EXPECT_TRUE(listed);
+
+    // Outside code: u64 -1, the globals, the console text, six counts, the list, the error text.
+    Debug_TakeOutput();
+    Debug_AppendOutput("hello\n");
+    Buffer_Standard state;
+    VM_DebugWriteState(&state, false);
+    EXPECT_EQ(WordAt(state, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(WordAt(state, 4), 0xFFFFFFFFu);
+    int32_t at = 8;
+    const uint32_t globals = WordAt(state, at);
+    at += 4;
+    for (uint32_t i = 0; i < globals; ++i) {
+        at += 4;  // id
+        const uint32_t kind = WordAt(state, at);
+        at += 4;
+        if (kind == VALUE_REAL)
+            at += 8;
+        else if (kind == VALUE_STRING)
+            at += 4 + static_cast<int32_t>(WordAt(state, at));
+        else
+            GTEST_SKIP() << "a global of another kind";
+    }
+    ASSERT_EQ(WordAt(state, at), 7u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(state.data + at + 4)), "hello\n");
+    at += 4 + 7 + 6 * 4;
+    EXPECT_EQ(WordAt(state, at), 0u);  // no instance list asked
+    EXPECT_EQ(WordAt(state, at + 4), 1u);  // no error: the empty text
+    EXPECT_EQ(state.used, at + 4 + 4 + 1);
+    EXPECT_EQ(Debug_TakeOutput(), "");
 }
 
 }  // namespace
