@@ -3,6 +3,7 @@
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Window.h"
+#include "Platform/SDL/Platform_EventWindowSDL.h"
 #include "Corvantix/SDL/Corvantix_WindowSDL.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Dialog/Dialog_InputQuery.h"
@@ -11,31 +12,12 @@
 
 namespace {
 
-// The window an input event went to; 0 for events of no window.
-uint32_t InputWindowId(const SDL_Event& event)
-{
-    switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return event.key.windowID;
-    case SDL_TEXTINPUT:
-        return event.text.windowID;
-    case SDL_MOUSEMOTION:
-        return event.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event.button.windowID;
-    case SDL_MOUSEWHEEL:
-        return event.wheel.windowID;
-    default:
-        return 0;
-    }
-}
-
 // Input to another window of the program (the local debug form's) is not the game's.
 bool IsOtherWindowsInput(const SDL_Event& event)
 {
-    const uint32_t id = InputWindowId(event);
+    if (event.type == SDL_WINDOWEVENT)
+        return false;  // the window procedure looks at the window itself
+    const uint32_t id = Platform_EventWindowId(event);
     SDL_Window* game = Window_Handle();
     return id != 0 && game != nullptr && id != SDL_GetWindowID(game);
 }

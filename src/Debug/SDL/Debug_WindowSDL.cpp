@@ -4,6 +4,7 @@
 
 #include "Base/Base_Console.h"
 #include "Debug/Debug_FormState.h"
+#include "Platform/SDL/Platform_EventWindowSDL.h"
 
 namespace {
 
@@ -15,30 +16,6 @@ struct FormWindow {
     SDL_GLContext previousContext = nullptr;
 };
 FormWindow s_form;
-
-uint32_t EventWindowId(const SDL_Event& event)
-{
-    switch (event.type) {
-    case SDL_WINDOWEVENT:
-        return event.window.windowID;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return event.key.windowID;
-    case SDL_TEXTINPUT:
-        return event.text.windowID;
-    case SDL_TEXTEDITING:
-        return event.edit.windowID;
-    case SDL_MOUSEMOTION:
-        return event.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event.button.windowID;
-    case SDL_MOUSEWHEEL:
-        return event.wheel.windowID;
-    default:
-        return 0;
-    }
-}
 
 }  // namespace
 
@@ -102,7 +79,7 @@ void* DebugWindow_Context()
 bool DebugWindow_OwnsEvent(const SDL_Event* event)
 {
     return s_form.window != nullptr && event != nullptr &&
-           EventWindowId(*event) == SDL_GetWindowID(s_form.window);
+           Platform_EventWindowId(*event) == SDL_GetWindowID(s_form.window);
 }
 
 bool DebugWindow_IsCloseRequest(const SDL_Event* event)
