@@ -15,8 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class RunnerDebugFormTest : public RunnerRunGameTest {};
 
 TEST_F(RunnerDebugFormTest, TheFormHasItsWindowAndKeepsItsSettings)
@@ -25,7 +23,7 @@ TEST_F(RunnerDebugFormTest, TheFormHasItsWindowAndKeepsItsSettings)
         GTEST_SKIP() << "no xvfb-run or xwd";
     const std::string game = PackFixture("debugform", "debugform.win");
     ASSERT_FALSE(game.empty());
-    fs::copy_file(std::string(TestPath_Fixtures()) + "/debugform/Debug.ini", m_dir + "/Debug.ini");
+    std::filesystem::copy_file(std::string(TestPath_Fixtures()) + "/debugform/Debug.ini", m_dir + "/Debug.ini");
     // While the game runs, the form's window is looked for by its title.
     const std::string inside = "'" + std::string(TestPath_Runner()) + "' -debug -game '" + game +
                                "' -output messages.txt > out.txt 2>&1 & runner=$!; tries=0; "
@@ -44,7 +42,7 @@ TEST_F(RunnerDebugFormTest, TheFormHasItsWindowAndKeepsItsSettings)
     EXPECT_FALSE(HasSanitizerReport(out)) << out;
 
     std::string saved;
-    for (const auto& entry : fs::recursive_directory_iterator(m_dir + "/data")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir + "/data")) {
         if (entry.path().filename() == "Debug.ini")
             saved = ReadWhole(entry.path().string());
     }
