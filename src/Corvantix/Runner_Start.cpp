@@ -73,13 +73,13 @@ void StartDebugServer()
         return;  // the local debug form serves instead
     if (DebugServer_IsPresent())
         return;
-    DebugConsole.Output("Start debug server\n");
+    OutputConsole.Output("Start debug server\n");
     DebugServer::Create();
     if (DebugServer::Open()) {
         Debug_CreatePingSocket();
         g_Run.waitingForDebugger = 1;
     } else {
-        DebugConsole.Output("Failed to create debug server\n");
+        OutputConsole.Output("Failed to create debug server\n");
         DebugServer::Destroy();
     }
 }

@@ -3,6 +3,8 @@
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Function.h"
 #include "Debug/Debug_FormEntries.h"
+#include "Debug/Debug_Link.h"
+#include "Debug/Debug_Request.h"
 #include "Debug/Debug_Profiler.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_DebugWrite.h"
@@ -55,9 +57,31 @@ void StepCommand(int32_t kind)
         VM_SetStepMode(kind);
 }
 
+// A breakpoint request whole, its 16-byte head first.
+void SetBreakpoints(const uint8_t* message, size_t size)
+{
+    CDebugRequest request(message, size);
+    request.Skip(16);
+    DebugLink_SetBreakpoints(&request);
+}
+
+bool OpenServer()
+{
+    return DebugLink_Open();
+}
+
 DebugDriver MakeDriver()
 {
     DebugDriver driver = *g_DebugDriver.StandIn();
+    driver.serverCreate = DebugLink_Create;
+    driver.serverOpen = OpenServer;
+    driver.serverDestroy = DebugLink_Destroy;
+    driver.serverIsPresent = DebugLink_IsPresent;
+    driver.createPingSocket = DebugLink_CreatePingSocket;
+    driver.tick = DebugLink_Tick;
+    driver.isConnected = DebugLink_IsConnected;
+    driver.pausedLoop = DebugLink_PausedLoop;
+    driver.setBreakpoints = SetBreakpoints;
     driver.writeString = VM_DebugWriteText;
     driver.stepCommand = StepCommand;
     driver.profilerInit = ProfilerInit;

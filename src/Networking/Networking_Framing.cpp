@@ -19,6 +19,15 @@ bool StartsDebugHeader(const uint8_t* bytes, size_t count)
     return count >= 8 && Net_ReadWord(bytes) == kNetDebugMagic && Net_ReadWord(bytes + 4) == kNetDebugHeaderSize;
 }
 
+// Fewer than eight bytes that may still become a debugger header.
+bool StartsDebugHeaderPart(const uint8_t* bytes, size_t count)
+{
+    uint8_t start[8];
+    Net_WriteWord(start, kNetDebugMagic);
+    Net_WriteWord(start + 4, kNetDebugHeaderSize);
+    return count < sizeof start && std::memcmp(bytes, start, count) == 0;
+}
+
 }  // namespace
 
 uint32_t Net_ReadWord(const uint8_t* bytes)
@@ -53,8 +62,16 @@ bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out,
     while (at < total) {
         const uint8_t* here = bytes + at;
         const size_t left = total - at;
+        if (debug != nullptr && StartsDebugHeaderPart(here, left))
+            break;
         if (debug != nullptr && StartsDebugHeader(here, left)) {
-            const size_t used = std::min(debug->read(debug->context, here, left), left);
+            const size_t read = debug->read(debug->context, here, left);
+            if (read == kNetDebugDrop) {
+                ok = false;
+                at = total;
+                break;
+            }
+            const size_t used = std::min(read, left);
             if (used == 0)
                 break;
             at += used;

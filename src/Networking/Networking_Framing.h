@@ -41,7 +41,9 @@ struct NetMessage {
     int32_t port = 0;
 };
 
-// Reads a debugger message at the front of `bytes`: the bytes it used, 0 while it is incomplete.
+// Reads a debugger message at the front of `bytes`: the bytes it used, 0 while it is incomplete,
+// kNetDebugDrop when the message is unacceptable and the connection must be closed.
+constexpr size_t kNetDebugDrop = SIZE_MAX;
 struct NetDebugReader {
     size_t (*read)(void* context, const uint8_t* bytes, size_t count);
     void* context;
@@ -55,8 +57,9 @@ std::vector<uint8_t> Net_Frame(const uint8_t* payload, size_t count);
 // Cuts the complete messages off the front of a connection's received bytes, in order: a framed
 // packet gives its payload (an empty one gives none), bytes that start no header are one message.
 // A framed packet that has not fully arrived (or the first bytes of a header) stays at the front.
-// A debugger header goes to `debug` when given (raw data otherwise). False when a header
-// announces more than kNetMaxPayload: the connection must be closed.
+// A debugger header goes to `debug` when given (raw data otherwise); the first bytes of one wait
+// for the rest. False when a header announces more than kNetMaxPayload or the debugger reader
+// refuses a message: the connection must be closed.
 bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out, const NetDebugReader* debug);
 // The message of one datagram: the payload of a framed datagram whose size word matches its
 // length, any other datagram whole.

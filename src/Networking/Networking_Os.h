@@ -18,8 +18,8 @@ int NetOs_Close(int handle);
 int NetOs_ReuseAddress(int handle);
 // Lets a datagram handle send to the broadcast address.
 int NetOs_AllowBroadcast(int handle);
-// Binds to every local address on the port.
-int NetOs_Bind(int handle, uint16_t port);
+// Binds to every local address on the port, or only to the loopback address.
+int NetOs_Bind(int handle, uint16_t port, bool loopbackOnly = false);
 int NetOs_Listen(int handle);
 // The local port a handle is bound to, or a negative error.
 int NetOs_LocalPort(int handle);

@@ -42,6 +42,19 @@ void CSocketSet::Clear()
     m_count = 0;
 }
 
+bool CSocketSet::WaitReadable(int timeoutMs) const
+{
+    std::vector<int> handles;
+    for (ZKSocket* slot : m_slots) {
+        if (slot != nullptr && slot->Handle() >= 0)
+            handles.push_back(slot->Handle());
+    }
+    if (handles.empty())
+        return false;
+    std::vector<uint8_t> readable(handles.size());
+    return NetOs_PollReadable(handles.data(), handles.size(), readable.data(), timeoutMs) > 0;
+}
+
 void CSocketSet::Readable(std::vector<ZKSocket*>* out) const
 {
     out->clear();

@@ -21,6 +21,8 @@ public:
     void Clear();
     // The sockets whose handles can be read now (or have closed), in slot order.
     void Readable(std::vector<ZKSocket*>* out) const;
+    // Waits at most `timeoutMs` for any socket of the set to be readable (or closed).
+    bool WaitReadable(int timeoutMs) const;
 
 private:
     std::array<ZKSocket*, kCapacity> m_slots{};

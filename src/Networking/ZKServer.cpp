@@ -48,7 +48,7 @@ int32_t ZKServer::Start(int32_t type, int32_t port, int32_t clientLimit, bool de
         DebugConsole.Output("Error: Can't open main server socket\n");
         return -1;
     }
-    int32_t result = listener->Bind(port);
+    int32_t result = listener->Bind(port, m_loopbackOnly);
     if (result < 0) {
         DebugConsole.Output("cannot bind port ");
         return result;
@@ -78,6 +78,11 @@ int32_t ZKServer::SetId(int32_t id)
 int32_t ZKServer::Port() const
 {
     return m_listener != nullptr ? NetOs_LocalPort(m_listener->Handle()) : -1;
+}
+
+bool ZKServer::Wait(int timeoutMs) const
+{
+    return m_listener != nullptr && m_master.WaitReadable(timeoutMs);
 }
 
 void ZKServer::Close()

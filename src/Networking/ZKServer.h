@@ -47,6 +47,11 @@ public:
     // A client is being destroyed elsewhere (its table entry): the server lets go of it.
     void Forget(ZKSocket* client);
     void SetDebugLink(const ZKDebugLink* link) { m_link = link; }
+    // Before Start: listen on the loopback address only.
+    void SetLoopbackOnly(bool on) { m_loopbackOnly = on; }
+    // Waits at most `timeoutMs` for the listening socket or a client to have something to read;
+    // true when one has.
+    bool Wait(int timeoutMs) const;
 
     bool IsBusy() const { return m_busy > 0; }
     ZKSocket* Listener() const { return m_listener.get(); }
@@ -82,4 +87,5 @@ private:
     int32_t m_clientCount = 0;
     int32_t m_busy = 0;
     bool m_closed = false;
+    bool m_loopbackOnly = false;
 };

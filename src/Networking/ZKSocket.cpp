@@ -81,13 +81,13 @@ int32_t ZKSocket::OpenHandle()
     return 0;
 }
 
-int32_t ZKSocket::Bind(int32_t port)
+int32_t ZKSocket::Bind(int32_t port, bool loopbackOnly)
 {
     int32_t result = port >= 0 && port <= 65535 ? 0 : -EINVAL;
     if (result == 0 && m_type != 1)
         NetOs_ReuseAddress(m_handle);
     if (result == 0)
-        result = NetOs_Bind(m_handle, static_cast<uint16_t>(port));
+        result = NetOs_Bind(m_handle, static_cast<uint16_t>(port), loopbackOnly);
     if (result < 0)
         DebugConsole.Output("Error: Can't bind port\n");
     return result;

@@ -43,7 +43,8 @@ public:
     int32_t Create();
     // A handle of the socket's type without options (a script's UDP socket).
     int32_t OpenHandle();
-    int32_t Bind(int32_t port);
+    // On every local address, or only on the loopback address.
+    int32_t Bind(int32_t port, bool loopbackOnly = false);
     int32_t Listen();
     // The handle of a pending connection (its address in `address`), or a negative error.
     int Accept(char (&address)[kNetAddressText]);

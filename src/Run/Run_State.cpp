@@ -139,7 +139,7 @@ void Run_Start()
     if (g_Run.waitingForDebugger) {
         g_Run.paused = 1;
         Profiler::Init();
-        DebugConsole.Output("...Waiting for debugger to connect...\n");
+        OutputConsole.Output("...Waiting for debugger to connect...\n");
     }
 }
 

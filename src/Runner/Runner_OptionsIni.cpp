@@ -69,6 +69,11 @@ void Runner_ReadOptionsIni(const IniFile& ini)
     g_Options.trace = ReadFlag(ini, "Trace", g_Options.trace);
     s.newDebugger = ReadFlag(ini, "NewDebugger", s.newDebugger);
 
+    if (ini.FindKey(kSection, "DebugPort") != nullptr) {
+        const std::string text = ini.ReadString(kSection, "DebugPort", "");
+        if (!ParsePort(text, &s.debugServerPort))
+            DebugConsole.Output("DebugPort: \"%s\" is not a port number; keeping %d\n", text.c_str(), s.debugServerPort);
+    }
     if (ini.FindKey(kSection, "debugIP") != nullptr)
         ReadDebuggerAddress(ini.ReadString(kSection, "debugIP", ""));
 }

@@ -18,6 +18,8 @@ struct OptionsIniSettings {
     uint8_t newDebugger = 0;
     std::string debuggerAddress;
     int32_t debuggerPort = 0;
+    // The TCP port the debugger server listens on ("DebugPort"; 0 lets the system choose one).
+    int32_t debugServerPort = 6502;
 };
 
 extern OptionsIniSettings g_OptionsIni;
@@ -27,5 +29,5 @@ extern OptionsIniSettings g_OptionsIni;
 // the debug overlay and routes physics assertions to the error report), "Trace" the trace
 // setting, "NewDebugger" the new-debugger flag. "debugIP" is "address" or "address:port": the
 // port after the last ":" (0 to 65535; another text keeps the previous port) also sets the
-// new-debugger flag.
+// new-debugger flag. "DebugPort" (0 to 65535) is the debugger server's port.
 void Runner_ReadOptionsIni(const IniFile& ini);

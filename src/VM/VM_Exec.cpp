@@ -30,6 +30,7 @@
 namespace {
 
 VMContext* s_current = nullptr;
+CVariableList* s_lentLocals = nullptr;  // the next run's locals, lent by the debugger
 int32_t s_runLevel = 0;
 
 uint8_t* UnknownOpcode(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
@@ -357,9 +358,16 @@ uint8_t* VM_Dispatch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMConte
     return s_dispatch[word >> 24](word, sp, operand, ctx);
 }
 
+void VM_LendLocalsToNextRun(CVariableList* locals)
+{
+    s_lentLocals = locals;
+}
+
 bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMBuffer* code, ScriptValue* result,
                 VMBuffer* lineTable, const char* sourceText)
 {
+    CVariableList* const lent = s_lentLocals;
+    s_lentLocals = nullptr;
     if (name == nullptr)
         name = "";
     if (g_Options.trace)
@@ -389,7 +397,7 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     VMContext* const outer = s_current;
     s_current = &ctx;
     const uint8_t* kinds = VM_MadeCodeKinds(code);
-    ctx.locals = VM_CodeTakesLocals(code, kinds) ? VM_AllocLocals() : nullptr;
+    ctx.locals = lent != nullptr ? lent : VM_CodeTakesLocals(code, kinds) ? VM_AllocLocals() : nullptr;
     const int32_t argumentCount = g_ArgumentCount;
 
     ++s_runLevel;
@@ -406,7 +414,7 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     if (ctx.withDepth > 0)
         VM_CloseWithBlocks(&ctx);
     g_ArgumentCount = argumentCount;
-    if (ctx.locals != nullptr)
+    if (ctx.locals != nullptr && lent == nullptr)
         VM_ReleaseLocals();
     // A nested run gives the machine back to the run it was started from.
     s_current = outer;

@@ -104,6 +104,10 @@ void VM_Free();
 bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMBuffer* code, ScriptValue* result,
                 VMBuffer* lineTable, const char* sourceText);
 
+// The next VM_Execute runs with these locals (a debugger watch sees those of the code it stopped
+// in) instead of a fresh list, and leaves them to their owner; nullptr forgets them.
+void VM_LendLocalsToNextRun(CVariableList* locals);
+
 // Executes one instruction through the handler of its opcode (the operand read in place).
 uint8_t* VM_Dispatch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx);
 

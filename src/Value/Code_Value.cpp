@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Value/Code_ArrayRecord.h"
+#include "Value/Value_LiveArrays.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -23,6 +24,7 @@ void DestroyRecord(ScriptArray* record)
         MEM_FREE(row.values);
     }
     MEM_FREE(record->rows);
+    Value_NoteArrayFreed(record);
     MEM_FREE(record);
 }
 
@@ -145,6 +147,7 @@ ScriptArray* ScriptArray::Create(ScriptValue* owner)
     auto* record = static_cast<ScriptArray*>(MEM_ALLOC_CLEAR(sizeof(ScriptArray)));
     record->refCount = 1;
     record->owner = owner;
+    Value_NoteArrayMade(record);
     return record;
 }
 

@@ -149,3 +149,9 @@ void DebugWindow_SetClipboard(const char* text)
     if (text != nullptr)
         SDL_SetClipboardText(text);
 }
+
+void DebugWindow_RaiseGame(SDL_Window* window)
+{
+    if (window != nullptr)
+        SDL_RaiseWindow(window);
+}

@@ -30,3 +30,7 @@ bool DebugWindow_IsCopyKey(const SDL_Event* event);
 bool DebugWindow_IsDeleteKey(const SDL_Event* event);
 // Puts UTF-8 text on the clipboard.
 void DebugWindow_SetClipboard(const char* text);
+
+struct SDL_Window;
+// Raises the game's window above the others (nothing for nullptr).
+void DebugWindow_RaiseGame(SDL_Window* window);

@@ -74,9 +74,9 @@ int NetOs_AllowBroadcast(int handle)
     return SetFlag(handle, SOL_SOCKET, SO_BROADCAST);
 }
 
-int NetOs_Bind(int handle, uint16_t port)
+int NetOs_Bind(int handle, uint16_t port, bool loopbackOnly)
 {
-    const sockaddr_in where = SocketAddress(htonl(INADDR_ANY), port);
+    const sockaddr_in where = SocketAddress(htonl(loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY), port);
     return bind(handle, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0 ? 0 : -errno;
 }
 

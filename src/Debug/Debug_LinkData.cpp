@@ -1,0 +1,209 @@
+// The debugger's payload requests that read or change the game's data: instances, array rows,
+// data-structure windows, buffer bytes, one value, and the breakpoint list.
+#include <algorithm>
+
+#include "Buffer/Buffer_Interface.h"
+#include "Buffer/Buffer_Table.h"
+#include "Debug/Debug_Link.h"
+#include "Debug/Debug_Request.h"
+#include "Debug/Debug_VMState.h"
+#include "Object/Instance_World.h"
+#include "VM/VM_Debug.h"
+#include "VM/VM_DebugData.h"
+#include "VM/VM_DebugWrite.h"
+#include "Value/Code_Value.h"
+#include "Value/Value_LiveArrays.h"
+
+namespace {
+
+constexpr int32_t kArrayWindowRows = 10;
+constexpr int32_t kBufferWindowBytes = 1024;
+constexpr uint32_t kNoSuchThing = 0xFFFFFFFFu;
+
+enum DataStructureKind : uint32_t {
+    DS_KIND_LIST = 0,
+    DS_KIND_MAP = 1,
+    DS_KIND_STACK = 2,
+    DS_KIND_QUEUE = 3,
+    DS_KIND_PRIORITY = 4,
+    DS_KIND_GRID = 5,
+};
+
+void WriteArray(IBuffer* reply, uint64_t reference, int32_t start)
+{
+    VM_DebugWriteU64(reply, reference);
+    const ScriptArray* array = Value_FindLiveArray(reinterpret_cast<const void*>(static_cast<uintptr_t>(reference)));
+    const int32_t rows = array != nullptr && array->rows != nullptr ? std::max(array->rowCount, 0) : 0;
+    int32_t count;
+    if (start >= 0) {
+        count = std::clamp(rows - std::min(start, rows), 0, kArrayWindowRows);
+    } else {
+        start = 0;
+        count = rows <= kArrayWindowRows ? rows : 0;
+    }
+    VM_DebugWriteU32(reply, static_cast<uint32_t>(rows));
+    VM_DebugWriteU32(reply, static_cast<uint32_t>(start));
+    VM_DebugWriteU32(reply, static_cast<uint32_t>(count));
+    for (int32_t r = start; r < start + count; ++r) {
+        const ScriptArrayRow& row = array->rows[r];
+        const int32_t length = row.values != nullptr ? std::max(row.length, 0) : 0;
+        VM_DebugWriteU32(reply, static_cast<uint32_t>(length));
+        for (int32_t c = 0; c < length; ++c)
+            VM_DebugWriteValue(reply, &row.values[c]);
+    }
+}
+
+void WriteBuffer(IBuffer* reply, int32_t id, uint32_t kib)
+{
+    VM_DebugWriteS32(reply, id);
+    const IBuffer* buffer = Buffer_Get(id);
+    if (buffer == nullptr || buffer == reply) {
+        VM_DebugWriteU32(reply, kNoSuchThing);
+        return;
+    }
+    const int64_t size = std::max(buffer->size, 0);
+    int64_t offset = static_cast<int64_t>(kib) * kBufferWindowBytes;
+    if (offset >= size)
+        offset = size > 0 ? ((size - 1) / kBufferWindowBytes) * kBufferWindowBytes : 0;
+    const int64_t count = std::clamp<int64_t>(size - offset, 0, kBufferWindowBytes);
+    VM_DebugWriteU32(reply, static_cast<uint32_t>(size));
+    VM_DebugWriteU32(reply, static_cast<uint32_t>(buffer->kind));
+    VM_DebugWriteU32(reply, static_cast<uint32_t>(buffer->alignment));
+    VM_DebugWriteU32(reply, static_cast<uint32_t>(buffer->position));
+    VM_DebugWriteU32(reply, static_cast<uint32_t>(offset));
+    VM_DebugWriteU32(reply, static_cast<uint32_t>(count));
+    if (count > 0)
+        reply->WriteBytes(buffer->data + offset, 1, static_cast<int32_t>(count));
+}
+
+}  // namespace
+
+void DebugLink_SendInstances(CDebugRequest* request, IBuffer* reply)
+{
+    const uint32_t count = request->U32();
+    VM_DebugWriteU32(reply, count);
+    for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
+        const int32_t id = request->S32();
+        CGameInstance* instance = request->Failed() ? nullptr : World_FindInstance(id);
+        if (instance == nullptr) {
+            VM_DebugWriteU32(reply, kNoSuchThing);
+            continue;
+        }
+        VM_DebugWriteS32(reply, id);
+        VM_DebugWriteInstance(reply, instance);
+    }
+}
+
+void DebugLink_SendArrays(CDebugRequest* request, IBuffer* reply)
+{
+    const uint32_t count = request->U32();
+    VM_DebugWriteU32(reply, count);
+    for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
+        const uint64_t reference = request->U64();
+        const int32_t start = request->S32();
+        if (!request->Failed())
+            WriteArray(reply, reference, start);
+    }
+}
+
+void DebugLink_SendDataStructures(CDebugRequest* request, IBuffer* reply)
+{
+    const uint32_t count = request->U32();
+    VM_DebugWriteU32(reply, count);
+    for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
+        const uint32_t kind = request->U32();
+        const int32_t id = request->S32();
+        const int32_t start = request->S32();
+        if (request->Failed())
+            break;
+        VM_DebugWriteU32(reply, kind);
+        VM_DebugWriteS32(reply, id);
+        VM_DebugWriteS32(reply, std::max(start, 0));
+        switch (kind) {
+        case DS_KIND_LIST:
+            GetDSList(reply, id, start);
+            break;
+        case DS_KIND_MAP:
+            GetDSMap(reply, id, start);
+            break;
+        case DS_KIND_STACK:
+            GetDSStack(reply, id, start);
+            break;
+        case DS_KIND_QUEUE:
+            GetDSQueue(reply, id, start);
+            break;
+        case DS_KIND_PRIORITY:
+            GetDSPriority(reply, id, start);
+            break;
+        case DS_KIND_GRID:
+            GetDSGrid(reply, id, start);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void DebugLink_SendBuffers(CDebugRequest* request, IBuffer* reply)
+{
+    const int32_t count = request->S32();
+    VM_DebugWriteS32(reply, count);
+    for (int32_t i = 0; i < count && !request->Failed(); ++i) {
+        const int32_t id = request->S32();
+        const uint32_t kib = request->U32();
+        if (!request->Failed())
+            WriteBuffer(reply, id, kib);
+    }
+}
+
+void DebugLink_SetValue(CDebugRequest* request, IBuffer* reply)
+{
+    const uint32_t kind = request->U32();
+    const int32_t id = request->S32();
+    const int32_t index1 = request->S32();
+    const int32_t index2 = request->S32();
+    const uint32_t type = request->U32();
+    ScriptValue value = type == 1 ? ScriptValue::String(request->String().c_str()) : ScriptValue::Real(request->F64());
+    bool done = false;
+    if (!request->Failed()) {
+        switch (kind) {
+        case DS_KIND_LIST:
+            done = SetDSList(id, index1, &value);
+            break;
+        case DS_KIND_MAP:
+            done = SetDSMap(id, index1, &value);
+            break;
+        case DS_KIND_STACK:
+            done = SetDSStack(id, index1, &value);
+            break;
+        case DS_KIND_QUEUE:
+            done = SetDSQueue(id, index1, &value);
+            break;
+        case DS_KIND_PRIORITY:
+            done = SetDSPriority(id, index1, &value);
+            break;
+        case DS_KIND_GRID:
+            done = SetDSGrid(id, index1, index2, &value);
+            break;
+        default:
+            break;
+        }
+    }
+    ScriptValue::Free(&value);
+    VM_DebugWriteU32(reply, done ? 1 : 0);
+}
+
+void DebugLink_SetBreakpoints(CDebugRequest* request)
+{
+    const uint32_t count = request->U32();
+    for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
+        const uint64_t address = request->U64();
+        const uint32_t set = request->U32();
+        if (request->Failed())
+            break;
+        if (set != 0)
+            VM_SetBreakpointAt(address);
+        else
+            VM_ClearBreakpointAt(address);
+    }
+}

@@ -1,0 +1,189 @@
+// The debugger's watches: bytecode compiled by the debugger with the names it refers to, patched
+// with this game's ids, checked and run on the instance and locals of the code the game is stopped
+// in (a scratch instance when it is not). A watch whose references point outside its code, names
+// an unknown function or fails the bytecode check is not run: its value is "Unable to evaluate".
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Base/Base_CommandLineOptions.h"
+#include "Buffer/Buffer_Interface.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Variable.h"
+#include "Debug/Debug_Link.h"
+#include "Debug/Debug_Request.h"
+#include "Object/Instance_Main.h"
+#include "Script/Script_Main.h"
+#include "Services/Extension.h"
+#include "VM/Code_VMBuffer.h"
+#include "VM/VM_DebugWrite.h"
+#include "VM/VM_Exec.h"
+#include "VM/VM_Variable.h"
+#include "VM/VM_Verify.h"
+#include "Variable/Variable_BuiltIn.h"
+
+namespace {
+
+constexpr char kUnableToEvaluate[] = "Unable to evaluate";
+constexpr uint32_t kWatchStringPush = 0xC0070000u;
+constexpr uint32_t kVariableIdMask = 0x1FFFFFFFu;
+
+struct WatchCode {
+    std::vector<uint8_t> code;
+    std::vector<std::string> strings;
+    bool usable = true;
+};
+
+uint32_t ReadWordAt(const std::vector<uint8_t>& code, size_t at)
+{
+    return static_cast<uint32_t>(code[at]) | static_cast<uint32_t>(code[at + 1]) << 8 |
+           static_cast<uint32_t>(code[at + 2]) << 16 | static_cast<uint32_t>(code[at + 3]) << 24;
+}
+
+void WriteWordAt(std::vector<uint8_t>* code, size_t at, uint32_t word)
+{
+    for (int i = 0; i < 4; ++i)
+        (*code)[at + i] = static_cast<uint8_t>(word >> (8 * i));
+}
+
+// The word after the instruction at `offset` (its operand): false when it lies outside the code.
+bool OperandInside(const WatchCode& watch, uint32_t offset)
+{
+    return static_cast<uint64_t>(offset) + 8 <= watch.code.size();
+}
+
+// Names and their offsets: each name resolved, then each offset patched by `patch`.
+template <typename Resolve, typename Patch>
+void ApplyReferences(CDebugRequest* request, WatchCode* watch, Resolve resolve, Patch patch)
+{
+    const uint32_t names = request->U32();
+    for (uint32_t n = 0; n < names && !request->Failed(); ++n) {
+        const std::string name = request->String();
+        const int32_t id = request->Failed() ? -1 : resolve(name.c_str());
+        const uint32_t offsets = request->U32();
+        for (uint32_t k = 0; k < offsets && !request->Failed(); ++k) {
+            const uint32_t offset = request->U32();
+            if (request->Failed())
+                break;
+            if (id == -1 || !OperandInside(*watch, offset)) {
+                watch->usable = false;
+                continue;
+            }
+            patch(watch, offset, id);
+        }
+    }
+}
+
+int32_t FunctionId(const char* name)
+{
+    int32_t id = -1;
+    return Code_Function_Find(name, &id) ? id : -1;
+}
+
+void ReadWatch(CDebugRequest* request, WatchCode* watch)
+{
+    request->String();  // the expression's text
+    const uint32_t size = request->U32();
+    if (size > request->Left()) {
+        request->Skip(size);  // fails
+        return;
+    }
+    watch->code = request->Bytes(size);
+    ApplyReferences(request, watch, Code_Variable_GetId, [](WatchCode* w, uint32_t offset, int32_t id) {
+        const uint32_t word = ReadWordAt(w->code, offset + 4);
+        WriteWordAt(&w->code, offset + 4, (word & ~kVariableIdMask) | (static_cast<uint32_t>(id) & kVariableIdMask));
+    });
+    ApplyReferences(request, watch, FunctionId, [](WatchCode* w, uint32_t offset, int32_t id) {
+        WriteWordAt(&w->code, offset + 4, static_cast<uint32_t>(id));
+    });
+    const uint32_t strings = request->U32();
+    for (uint32_t s = 0; s < strings && !request->Failed(); ++s)
+        watch->strings.push_back(request->String());
+    const uint32_t references = request->U32();
+    for (uint32_t r = 0; r < references && !request->Failed(); ++r) {
+        const uint32_t offset = request->U32();
+        if (request->Failed())
+            break;
+        if (offset < 4 || !OperandInside(*watch, offset)) {
+            watch->usable = false;
+            continue;
+        }
+        WriteWordAt(&watch->code, offset - 4, kWatchStringPush);
+    }
+}
+
+bool Verified(const WatchCode& watch)
+{
+    if (watch.code.empty() || watch.code.size() % 4 != 0 || watch.code.size() > INT32_MAX)
+        return false;
+    VMVerifyLimits limits;
+    limits.watchStringCount = static_cast<int32_t>(watch.strings.size());
+    limits.builtinCount = Code_Function_Count();
+    limits.scriptCount = Script_Count();
+    limits.builtinVariableCount = Variable_BuiltInCount();
+    limits.userVariableCount = Code_Variable_Count();
+    return VM_VerifyCode(watch.code.data(), static_cast<int32_t>(watch.code.size()), limits, nullptr, 0);
+}
+
+CGameInstance* ScratchInstance()
+{
+    static CGameInstance* scratch = new CGameInstance(0, 0, 0, 0, false);  // kept for the run
+    return scratch;
+}
+
+// Runs the code as an expression; the string "Unable to evaluate" when it raised an error.
+void RunWatch(WatchCode* watch, VMContext* stopped, ScriptValue* result)
+{
+    *result = ScriptValue::Real(0);
+    const uint8_t showErrors = g_Options.showErrors;
+    const bool evaluating = g_WatchEvaluating;
+    g_Options.showErrors = 0;
+    g_WatchEvaluating = true;
+    g_WatchError = false;
+    Error_ClearFlag();
+
+    std::vector<const char*> texts;
+    for (const std::string& text : watch->strings)
+        texts.push_back(text.c_str());
+    VM_SetWatchStrings(texts.data(), static_cast<int32_t>(texts.size()));
+    CGameInstance* self = stopped != nullptr ? stopped->self : ScratchInstance();
+    CGameInstance* other = stopped != nullptr ? stopped->other : ScratchInstance();
+    VM_LendLocalsToNextRun(stopped != nullptr ? stopped->locals : nullptr);
+    VMBuffer code(watch->code.data(), static_cast<int32_t>(watch->code.size()), false);
+    const bool ran = VM_Execute("watch", self, other, &code, result, nullptr, nullptr);
+    VM_LendLocalsToNextRun(nullptr);
+    VM_SetWatchStrings(nullptr, 0);
+    if (!ran || g_WatchError) {
+        ScriptValue::Free(result);
+        *result = ScriptValue::String(kUnableToEvaluate);
+    }
+    Error_ClearFlag();
+    g_WatchError = false;
+    g_WatchEvaluating = evaluating;
+    g_Options.showErrors = showErrors;
+}
+
+}  // namespace
+
+void DebugLink_EvaluateWatches(CDebugRequest* request, IBuffer* reply)
+{
+    const uint32_t count = request->U32();
+    VM_DebugWriteU32(reply, count);
+    VMContext* const stopped = VM_CurrentContext();
+    for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
+        const uint32_t tag = request->U32();
+        WatchCode watch;
+        ReadWatch(request, &watch);
+        if (request->Failed())
+            break;
+        ScriptValue result = ScriptValue::String(kUnableToEvaluate);
+        if (watch.usable && Verified(watch)) {
+            ScriptValue::Free(&result);
+            RunWatch(&watch, stopped, &result);
+        }
+        VM_DebugWriteU32(reply, tag);
+        VM_DebugWriteValue(reply, &result);
+        ScriptValue::Free(&result);
+    }
+}

@@ -1,0 +1,143 @@
+// Hostile debuggers: a bad hello, a request cut short by a peer that leaves, payload sizes out of
+// range, fields that run past their request, watches that would patch or run outside their code,
+// and a peer that says nothing. After each the link still serves a debugger and the game runs.
+#include "Debug/Link/DebugLinkTestSupport.h"
+
+#include "Code/Code_Main.h"
+
+namespace {
+
+class DebugLinkHostileTest : public DebugLinkFixture<NetworkWorldTest> {
+protected:
+    // A fresh debugger is served: the link survived.
+    void ExpectServed()
+    {
+        AwaitDisconnect();
+        DebugPeer next;
+        Attach(&next);
+        next.Send(PlainRequest(DEBUG_STATUS, 31));
+        CReplyReader status = next.Reply(DEBUG_STATUS);
+        status.U32();
+        EXPECT_EQ(status.U32(), 31u);
+        EXPECT_EQ(g_Run.paused, 0);
+    }
+};
+
+TEST_F(DebugLinkHostileTest, BadHelloAndCutRequestsLeaveTheLinkServing)
+{
+    {
+        DebugPeer liar;
+        ASSERT_TRUE(liar.Connect(m_port));
+        liar.Receive(18);
+        liar.Send(Words({0x12345678, 0, 16, 0}));
+        EXPECT_TRUE(liar.ClosedByEngine());
+    }
+    {
+        DebugPeer cut;
+        Attach(&cut);
+        const Bytes status = PlainRequest(DEBUG_STATUS, 1);
+        cut.Send(Bytes(status.begin(), status.begin() + 5));  // not even a whole head
+        EXPECT_TRUE(cut.Quiet());
+        cut.Send(Bytes(status.begin() + 5, status.begin() + 30));
+        EXPECT_TRUE(cut.Quiet());
+        cut.Close();
+    }
+    ExpectServed();
+}
+
+TEST_F(DebugLinkHostileTest, PayloadSizesOutOfRangeAndFieldsPastTheRequestDropTheLink)
+{
+    const Bytes cases[] = {
+        Words({0xBE11C0DE, 44, DEBUG_INSTANCES, 4, 0}),
+        Words({0xBE11C0DE, 44, DEBUG_BUFFERS, 0x80000000u, 0}),
+        // Claims 1000 ids and brings one.
+        PayloadRequest(DEBUG_INSTANCES, Words({1000, 100001})),
+        // A string whose length runs past the request.
+        PayloadRequest(DEBUG_SET_VALUE, Words({0, 0, 0, 0, 1, 0x7FFFFFFF})),
+        PayloadRequest(DEBUG_BREAKPOINTS, Join({Words({3}), U64(1)})),
+        PayloadRequest(DEBUG_WATCHES, Join({Words({1, 7}), WireString("x"), Words({0xFFFFFF00u})})),
+    };
+    for (const Bytes& request : cases) {
+        DebugPeer hostile;
+        Attach(&hostile);
+        hostile.Send(request);
+        EXPECT_TRUE(hostile.ClosedByEngine()) << request.size();
+        AwaitDisconnect();
+    }
+    EXPECT_EQ(VM_BreakpointCount(), 0);
+    ExpectServed();
+}
+
+// The watch's result as the reply carries it: "Unable to evaluate" or a real.
+std::string WatchResult(CReplyReader* reply)
+{
+    const uint32_t kind = reply->U32();
+    if (kind == VALUE_STRING)
+        return reply->String();
+    if (kind == VALUE_REAL)
+        return std::to_string(reply->F64());
+    return "kind " + std::to_string(kind);
+}
+
+Bytes WatchRecord(uint32_t tag, const Bytes& code, const Bytes& references)
+{
+    return Join({Words({tag}), WireString("expr"), Words({static_cast<uint32_t>(code.size())}), code, references});
+}
+
+TEST_F(DebugLinkHostileTest, WatchesOutsideTheirCodeOrWithUnknownNamesAreNotRun)
+{
+    DebugPeer debugger;
+    Attach(&debugger);
+    CCode setter("global.watch_probe = 7;", false);
+    ASSERT_TRUE(setter.Compile("probe"));
+    ScriptValue ignored = ScriptValue::Real(0);
+    ASSERT_TRUE(Code_Execute(m_instance, m_instance, &setter, &ignored));
+    CCode sum("global.watch_probe * 3", true);
+    ASSERT_TRUE(sum.Compile("watch probe"));
+    Bytes code;
+    if (sum.bytecode != nullptr)
+        code.assign(sum.bytecode->data, sum.bytecode->data + sum.bytecode->size);
+    ASSERT_FALSE(code.empty());
+    const Bytes none = Words({0, 0, 0, 0});
+    const auto size = static_cast<uint32_t>(code.size());
+    const Bytes records[] = {
+        WatchRecord(1, code, none),
+        // A variable reference past the code.
+        WatchRecord(2, code, Join({Words({1}), WireString("x"), Words({1, size}), Words({0, 0, 0})})),
+        // An unknown function.
+        WatchRecord(3, code, Join({Words({0, 1}), WireString("no_such_function"), Words({1, 0}), Words({0, 0})})),
+        // A string reference before the code's second word.
+        WatchRecord(4, code, Join({Words({0, 0, 1}), WireString("s"), Words({1, 0})})),
+        // Bytes that are no code.
+        WatchRecord(5, Words({0xFFFFFFFF, 0xFFFFFFFF}), none),
+    };
+    Bytes payload = Words({static_cast<uint32_t>(std::size(records))});
+    for (const Bytes& record : records)
+        payload = Join({payload, record});
+    debugger.Send(PayloadRequest(DEBUG_WATCHES, payload));
+    CReplyReader reply = debugger.Reply(DEBUG_WATCHES);
+    EXPECT_EQ(reply.U32(), std::size(records));
+    for (uint32_t tag = 1; tag <= std::size(records); ++tag) {
+        EXPECT_EQ(reply.U32(), tag);
+        const std::string result = WatchResult(&reply);
+        if (tag == 1)
+            EXPECT_EQ(result, std::to_string(21.0));
+        else if (tag != 1)
+            EXPECT_EQ(result, "Unable to evaluate") << tag;
+    }
+    EXPECT_EQ(reply.Left(), 0u);
+    debugger.Close();
+    ExpectServed();
+}
+
+TEST_F(DebugLinkHostileTest, APeerThatSaysNothingIsDroppedAfterFiveSeconds)
+{
+    DebugPeer silent;
+    ASSERT_TRUE(silent.Connect(m_port));
+    EXPECT_EQ(silent.Receive(18), Greeting());
+    EXPECT_TRUE(silent.ClosedByEngine(7000));
+    EXPECT_FALSE(DebugLink_IsConnected());
+    ExpectServed();
+}
+
+}  // namespace
