@@ -5,6 +5,7 @@
 const char* TestPath_Runner();
 const char* TestPath_Veldora();
 const char* TestPath_Packgame();
+const char* TestPath_DebugClient();
 const char* TestPath_Fixtures();
 const char* TestPath_Builtinref();
 // The stand-in Steam libraries (libsteam_api.so), the second lacking one entry point.

@@ -1,0 +1,98 @@
+// A game packed to wait for a debugger, driven by debugclient on its standard input: the game
+// waits before its first room until "run", stops at a breakpoint, answers watches of an instance
+// variable, locals and an expression, steps over and into, lists its instance, profiles, and runs
+// to its end once the debugger leaves.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "EndToEnd/EndToEnd_Run.h"
+#include "EndToEnd/RunnerProcessSupport.h"
+#include "TestPaths.h"
+
+namespace {
+
+class RunnerDebugClientTest : public RunnerRunGameTest {
+protected:
+    // Starts the packed game with DebugPort=0 and answers the port it listens on (0 when none).
+    int StartWaiting(pid_t* pid)
+    {
+        const std::string game = PackFixture("debuggee", "debuggee.win");
+        if (game.empty())
+            return 0;
+        std::ofstream(m_dir + "/options.ini") << "[DEFAULT]\nDebugPort=0\n";
+        *pid = Start(game);
+        int status = 0;
+        if (!WaitForLine(*pid, "...Waiting for debugger to connect...\n", &status, "out.txt"))
+            return 0;
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        const std::string marker = "Debug server listening on 127.0.0.1:";
+        const size_t at = out.find(marker);
+        return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + marker.size());
+    }
+    RunResult Session(int port, const std::string& commands)
+    {
+        std::ofstream(m_dir + "/commands.txt") << commands;
+        return RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " + std::to_string(port) +
+                          " --debuginfo '" + m_dir + "/debuggee.zkdebug' --timeout 30 < '" + m_dir + "/commands.txt'");
+    }
+};
+
+TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd)
+{
+    pid_t pid = -1;
+    const int port = StartWaiting(&pid);
+    ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+    // No Create event before the debugger lets the game run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ReadWhole(m_dir + "/out.txt").find("created"), std::string::npos);
+
+    const RunResult session = Session(port,
+                                      "attach\n"
+                                      "break Script.scr_add:4\n"
+                                      "run\n"
+                                      "wait\n"
+                                      "watch count\n"
+                                      "watch a\n"
+                                      "watch b\n"
+                                      "watch a + b * 10\n"
+                                      "step over\n"
+                                      "step into\n"
+                                      "instances\n"
+                                      "vars obj_counter\n"
+                                      "clear Script.scr_add:4\n"
+                                      "profile on\n"
+                                      "run\n"
+                                      "sleep 400\n"
+                                      "profile\n"
+                                      "status\n"
+                                      "detach\n");
+    const std::string out = session.output;
+    EXPECT_EQ(session.exitCode, 0) << out;
+    EXPECT_NE(out.find("attached: "), std::string::npos) << out;
+    EXPECT_NE(out.find("breakpoint Script.scr_add:4 at +0x"), std::string::npos) << out;
+    EXPECT_NE(out.find("running\nstopped Script.scr_add:4\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("count = 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("a = 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("b = 4\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("a + b * 10 = 41\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("stopped Script.scr_add:5\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("stopped Script.scr_twice:2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("instance 100001 obj_counter\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("x = 16\ny = 8\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("cleared Script.scr_add:4\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("profile: "), std::string::npos) << out;
+    EXPECT_NE(out.find("Script.scr_add calls "), std::string::npos) << out;
+    EXPECT_NE(out.find("Object.obj_counter.step"), std::string::npos) << out;
+    EXPECT_NE(out.find("detached\n"), std::string::npos) << out;
+
+    EXPECT_EQ(WaitForExit(pid), 0);
+    const std::string game = ReadWhole(m_dir + "/out.txt");
+    EXPECT_NE(game.find("Debugger connected\n"), std::string::npos) << game;
+    EXPECT_NE(game.find("Debugger disconnected\n"), std::string::npos) << game;
+    EXPECT_NE(game.find("result 188\n"), std::string::npos) << game;
+    EXPECT_FALSE(HasSanitizerReport(game)) << game;
+}
+
+}  // namespace

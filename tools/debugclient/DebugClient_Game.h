@@ -1,0 +1,64 @@
+// What the debugger knows of the game: from the game-structure reply the code units (id, name and
+// the address the runner names them by), the objects and the scripts and the names of variables;
+// from the debug-information file each code unit's line table and source, so that a source line
+// becomes an instruction offset and back.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CWireReader;
+
+struct ClientCodeUnit {
+    int32_t id = -1;
+    std::string name;
+    uint64_t address = 0;  // 0 until a section names it
+    uint32_t size = 0;
+};
+
+class CClientGame {
+public:
+    // Reads the game-structure body; false when it is damaged.
+    bool ReadStructure(CWireReader* packet);
+    // Reads a ".zkdebug" file; false (with a message) when it cannot be used.
+    bool ReadDebugInfo(const std::string& path, std::string* error);
+
+    const ClientCodeUnit* UnitByName(const std::string& name) const;
+    const ClientCodeUnit* UnitByAddress(uint64_t address) const;
+    // The byte offset of the first instruction of a source line; -1 when the line has no code.
+    int64_t LineOffset(const ClientCodeUnit& unit, int32_t line) const;
+    // The source line of a code offset; -1 when unknown.
+    int32_t LineAt(const ClientCodeUnit& unit, uint32_t offset) const;
+    // The names a code unit's source declares with "var".
+    std::vector<std::string> Locals(const ClientCodeUnit& unit) const;
+    std::string VariableName(int32_t id) const;
+    std::string ObjectName(int32_t index) const;
+    // The first instance's object index by name, -1 when none.
+    int32_t ObjectIndex(const std::string& name) const;
+    std::string BuiltinName(int32_t index) const;
+    std::string UnitNameById(int32_t id) const;
+
+    size_t UnitCount() const { return m_units.size(); }
+    size_t ObjectCount() const { return m_objects.size(); }
+    size_t ScriptCount() const { return m_scriptCount; }
+
+private:
+    struct LineRecord {
+        uint32_t offset;
+        uint32_t position;
+    };
+    void NameUnit(int32_t id, uint64_t address);
+    std::vector<LineRecord> LinesOf(int32_t id) const;
+    const char* SourceOf(int32_t id) const;
+
+    std::vector<ClientCodeUnit> m_units;
+    std::map<int32_t, std::string> m_objects;
+    size_t m_scriptCount = 0;
+    std::vector<std::string> m_builtins;
+    std::vector<std::string> m_builtinVariables;
+    std::map<int32_t, std::string> m_userVariables;
+    std::vector<uint8_t> m_debugInfo;
+    size_t m_linesAt = 0, m_linesSize = 0, m_sourcesAt = 0, m_sourcesSize = 0;
+};

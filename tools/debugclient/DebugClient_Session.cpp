@@ -1,0 +1,495 @@
+#include "DebugClient_Session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "DebugClient_Values.h"
+#include "DebugClient_Watch.h"
+
+namespace {
+
+enum : uint32_t {
+    kStatus = 1,
+    kGameStructure = 2,
+    kPause = 3,
+    kRun = 4,
+    kStep = 6,
+    kInstances = 7,
+    kBreakpoints = 8,
+    kWatches = 9,
+    kUpdate = 10,
+    kRestart = 13,
+};
+constexpr uint64_t kNotInCode = ~0ull;
+// An instance record: id, object index, then 62 four-byte fields (x and y first) and its variables.
+constexpr int kInstanceFields = 62;
+constexpr double kReplyWaitS = 10;
+constexpr int kWaitTurnMs = 20;
+constexpr uint32_t kCategoryStep = 100000;
+
+const char* const kPhaseNames[16] = {
+    "Run_CollisionEvents", "CGameInstance::Collides", "CGameInstance::ComputeBoundingBox", "Run_StepEvents",
+    "Run_MotionStep", "CPhysicsWorld::Step", "Run_ApplyDeferredChanges", "Run_AlarmEvents", "Run_MouseEvents",
+    "Run_OtherEvents", "Particle_UpdateAll", "Room_Draw", "Room_DrawView", "Graphics::Flush", "CSprite::DrawExt",
+    "CSprite::Draw",
+};
+
+using Variables = std::vector<std::pair<int32_t, std::string>>;
+
+Variables ReadVariables(CWireReader* reply)
+{
+    Variables variables;
+    const uint32_t count = reply->U32();
+    for (uint32_t i = 0; i < count && !reply->Failed(); ++i) {
+        const int32_t id = reply->S32();
+        variables.emplace_back(id, DebugClient_ReadValue(reply));
+    }
+    return variables;
+}
+
+void SkipValues(CWireReader* reply)
+{
+    const uint32_t count = reply->U32();
+    for (uint32_t i = 0; i < count && !reply->Failed(); ++i)
+        DebugClient_ReadValue(reply);
+}
+
+// "NAME:LINE" split; false when it is not that.
+bool SplitPlace(const std::string& where, std::string* name, int32_t* line)
+{
+    const size_t colon = where.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    char* end = nullptr;
+    const long value = std::strtol(where.c_str() + colon + 1, &end, 10);
+    if (end == where.c_str() + colon + 1 || *end != '\0' || value <= 0 || value > INT32_MAX)
+        return false;
+    *name = where.substr(0, colon);
+    *line = static_cast<int32_t>(value);
+    return true;
+}
+
+}  // namespace
+
+bool CDebugSession::Reply(uint32_t command, CWireReader* body, std::string* error)
+{
+    if (m_link.Reply(command, kReplyWaitS, body))
+        return true;
+    *error = "no reply from the runner";
+    return false;
+}
+
+bool CDebugSession::Attach(std::string* error)
+{
+    if (!m_link.Attach(m_options.host, m_options.port, m_options.timeoutS)) {
+        *error = "cannot attach to " + m_options.host + ":" + std::to_string(m_options.port);
+        return false;
+    }
+    CWireReader packet({});
+    if (!m_link.SendPlain(kGameStructure) || !Reply(kGameStructure, &packet, error))
+        return false;
+    if (!m_game.ReadStructure(&packet)) {
+        *error = "the game structure is damaged";
+        return false;
+    }
+    if (!m_options.debugInfo.empty() && !m_game.ReadDebugInfo(m_options.debugInfo, error))
+        return false;
+    DebugClient_DeclareBuiltins(m_game);
+    std::printf("attached: %zu code units, %zu objects, %zu scripts\n", m_game.UnitCount(), m_game.ObjectCount(),
+                m_game.ScriptCount());
+    return true;
+}
+
+bool CDebugSession::Status(uint32_t profiling, CWireReader* reply, std::string* error)
+{
+    if (!m_link.SendPlain(kStatus, 0, profiling) || !Reply(kStatus, reply, error))
+        return false;
+    reply->U32();
+    reply->U32();
+    reply->U32();
+    reply->U32();
+    m_output += reply->String();
+    return !reply->Failed();
+}
+
+bool CDebugSession::Update(bool withInstances, Stop* stop, std::vector<std::pair<int32_t, int32_t>>* instances,
+                           Variables* globals, std::string* error)
+{
+    CWireReader reply({});
+    if (!m_link.SendPlain(kUpdate, withInstances ? 1 : 0) || !Reply(kUpdate, &reply, error))
+        return false;
+    stop->paused = reply.U32() != 0;
+    reply.U32();
+    if (!stop->paused)
+        return !reply.Failed();
+    const uint64_t code = reply.U64();
+    stop->inCode = code != kNotInCode;
+    if (stop->inCode) {
+        stop->unit = m_game.UnitByAddress(code);
+        stop->pc = reply.U32();
+        stop->self = reply.S32();
+        reply.U32();
+        stop->locals = ReadVariables(&reply);
+        reply.Skip(8 + 4 * kInstanceFields);
+        ReadVariables(&reply);
+        SkipValues(&reply);
+        const uint32_t frames = reply.U32();
+        for (uint32_t f = 0; f < frames && !reply.Failed(); ++f) {
+            reply.Skip(20);
+            SkipValues(&reply);
+            ReadVariables(&reply);
+        }
+    }
+    Variables allGlobals = ReadVariables(&reply);
+    if (globals != nullptr)
+        *globals = std::move(allGlobals);
+    m_output += reply.String();
+    reply.Skip(24);
+    const uint32_t count = reply.U32();
+    for (uint32_t i = 0; i < count && !reply.Failed(); ++i) {
+        const int32_t id = reply.S32();
+        const int32_t object = reply.S32();
+        if (instances != nullptr)
+            instances->emplace_back(id, object);
+    }
+    stop->error = reply.String();
+    if (reply.Failed()) {
+        *error = "the update is damaged";
+        return false;
+    }
+    return true;
+}
+
+bool CDebugSession::Wait(std::string* error)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(m_options.timeoutS);
+    for (;;) {
+        Stop stop;
+        if (!Update(false, &stop, nullptr, nullptr, error))
+            return false;
+        if (stop.paused && stop.inCode) {
+            if (stop.unit == nullptr) {
+                *error = "stopped in code the game structure does not name";
+                return false;
+            }
+            std::printf("stopped %s:%d\n", stop.unit->name.c_str(), m_game.LineAt(*stop.unit, stop.pc));
+            if (!stop.error.empty())
+                std::printf("error: %s\n", stop.error.substr(0, stop.error.find_first_of("\r\n")).c_str());
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            *error = "the game did not stop in code";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitTurnMs));
+    }
+}
+
+bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* error)
+{
+    std::string name;
+    int32_t line = 0;
+    if (!SplitPlace(where, &name, &line)) {
+        *error = "expected NAME:LINE, not \"" + where + "\"";
+        return false;
+    }
+    const ClientCodeUnit* unit = m_game.UnitByName(name);
+    if (unit == nullptr || unit->address == 0) {
+        *error = "no code unit " + name;
+        return false;
+    }
+    const int64_t offset = m_game.LineOffset(*unit, line);
+    if (offset < 0) {
+        *error = "no code on line " + std::to_string(line) + " of " + name;
+        return false;
+    }
+    CWireWriter payload;
+    payload.U32(1).U64(unit->address + static_cast<uint64_t>(offset)).U32(set ? 1 : 0);
+    if (!m_link.SendPayload(kBreakpoints, payload.Bytes())) {
+        *error = "the runner is gone";
+        return false;
+    }
+    if (set)
+        std::printf("breakpoint %s:%d at +0x%x\n", name.c_str(), line, static_cast<unsigned>(offset));
+    else
+        std::printf("cleared %s:%d\n", name.c_str(), line);
+    return true;
+}
+
+bool CDebugSession::Watch(const std::string& expression, std::string* error)
+{
+    Stop stop;
+    if (!Update(false, &stop, nullptr, nullptr, error))
+        return false;
+    const std::vector<std::string> locals =
+        stop.inCode && stop.unit != nullptr ? m_game.Locals(*stop.unit) : std::vector<std::string>();
+    CWireWriter record;
+    std::string constant;
+    if (!DebugClient_CompileWatch(expression, locals, 1, &record, &constant, error))
+        return false;
+    if (!constant.empty()) {
+        std::printf("%s = %s\n", expression.c_str(), constant.c_str());
+        return true;
+    }
+    CWireWriter payload;
+    payload.U32(1).Raw(record.Bytes());
+    CWireReader reply({});
+    if (!m_link.SendPayload(kWatches, payload.Bytes()) || !Reply(kWatches, &reply, error))
+        return false;
+    reply.U32();
+    reply.U32();
+    std::string value = DebugClient_ReadValue(&reply);
+    if (value == "\"Unable to evaluate\"")
+        value = "Unable to evaluate";
+    std::printf("%s = %s\n", expression.c_str(), value.c_str());
+    return !reply.Failed();
+}
+
+bool CDebugSession::Instances(std::string* error)
+{
+    Stop stop;
+    std::vector<std::pair<int32_t, int32_t>> instances;
+    if (!Update(true, &stop, &instances, nullptr, error))
+        return false;
+    if (!stop.paused) {
+        *error = "the game is running: pause it first";
+        return false;
+    }
+    std::sort(instances.begin(), instances.end());
+    for (const auto& [id, object] : instances)
+        std::printf("instance %d %s\n", id, m_game.ObjectName(object).c_str());
+    return true;
+}
+
+void CDebugSession::PrintVariables(const Variables& variables) const
+{
+    std::map<std::string, std::string> byName;
+    for (const auto& [id, value] : variables)
+        byName[m_game.VariableName(id)] = value;
+    for (const auto& [name, value] : byName)
+        std::printf("%s = %s\n", name.c_str(), value.c_str());
+}
+
+bool CDebugSession::Vars(const std::string& which, std::string* error)
+{
+    char* end = nullptr;
+    long id = std::strtol(which.c_str(), &end, 10);
+    if (which.empty() || *end != '\0') {
+        Stop stop;
+        std::vector<std::pair<int32_t, int32_t>> instances;
+        if (!Update(true, &stop, &instances, nullptr, error))
+            return false;
+        const int32_t object = m_game.ObjectIndex(which);
+        std::sort(instances.begin(), instances.end());
+        id = -1;
+        for (const auto& [instance, of] : instances) {
+            if (of == object) {
+                id = instance;
+                break;
+            }
+        }
+        if (id < 0) {
+            *error = "no instance of " + which;
+            return false;
+        }
+    }
+    CWireWriter payload;
+    payload.U32(1).U32(static_cast<uint32_t>(id));
+    CWireReader reply({});
+    if (!m_link.SendPayload(kInstances, payload.Bytes()) || !Reply(kInstances, &reply, error))
+        return false;
+    reply.U32();
+    if (reply.U32() == 0xFFFFFFFFu) {
+        *error = "no instance " + which;
+        return false;
+    }
+    reply.Skip(8);
+    const float x = reply.F32();
+    const float y = reply.F32();
+    reply.Skip(4 * (kInstanceFields - 2));
+    const Variables variables = ReadVariables(&reply);
+    if (reply.Failed()) {
+        *error = "the instance reply is damaged";
+        return false;
+    }
+    std::printf("x = %s\ny = %s\n", DebugClient_FormatReal(x).c_str(), DebugClient_FormatReal(y).c_str());
+    PrintVariables(variables);
+    return true;
+}
+
+bool CDebugSession::Globals(std::string* error)
+{
+    Stop stop;
+    Variables globals;
+    if (!Update(false, &stop, nullptr, &globals, error))
+        return false;
+    if (!stop.paused) {
+        *error = "the game is running: pause it first";
+        return false;
+    }
+    PrintVariables(globals);
+    return true;
+}
+
+bool CDebugSession::Profile(const std::string& argument, std::string* error)
+{
+    if (argument == "on" || argument == "off") {
+        m_profiling = argument == "on";
+        CWireReader reply({});
+        return Status(m_profiling ? 1 : 0, &reply, error);
+    }
+    if (!argument.empty()) {
+        *error = "profile takes on, off or nothing";
+        return false;
+    }
+    CWireReader reply({});
+    if (!Status(m_profiling ? 1 : 0, &reply, error))
+        return false;
+    const int32_t frames = reply.S32();
+    if (frames <= 0) {
+        std::printf("profile: 0 frames, 0.000 ms\n");
+        return true;
+    }
+    const float total = reply.F32();
+    std::vector<int32_t> roots(reply.U32());
+    for (int32_t& root : roots)
+        root = reply.S32();
+    struct Item {
+        uint32_t id, calls, time;
+        int32_t child, sibling;
+    };
+    std::vector<Item> items;
+    if (!roots.empty()) {
+        const int32_t count = reply.S32();
+        for (int32_t i = 0; i < count && !reply.Failed(); ++i)
+            items.push_back(Item{reply.U32(), reply.U32(), reply.U32(), reply.S32(), reply.S32()});
+    }
+    if (reply.Failed()) {
+        *error = "the profile is damaged";
+        return false;
+    }
+    std::printf("profile: %d frames, %.3f ms\n", frames, static_cast<double>(total));
+    auto name = [&](uint32_t id) {
+        const uint32_t category = id / kCategoryStep;
+        const auto index = static_cast<int32_t>(id % kCategoryStep);
+        if (category == 0)
+            return m_game.BuiltinName(index);
+        if (category == 6)
+            return std::string("phase ") + (index < 16 ? kPhaseNames[index] : "?");
+        return m_game.UnitNameById(index);
+    };
+    // Depth-first with an explicit stack; a damaged link never loops (each item printed once).
+    std::vector<bool> shown(items.size());
+    std::vector<std::pair<int32_t, int>> stack;
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+        stack.emplace_back(*root, 0);
+    while (!stack.empty()) {
+        const auto [index, depth] = stack.back();
+        stack.pop_back();
+        if (index < 0 || static_cast<size_t>(index) >= items.size() || shown[static_cast<size_t>(index)])
+            continue;
+        shown[static_cast<size_t>(index)] = true;
+        const Item& item = items[static_cast<size_t>(index)];
+        std::printf("%*s%s calls %u time %u us\n", 2 * depth, "", name(item.id).c_str(), item.calls, item.time);
+        if (item.sibling >= 0)
+            stack.emplace_back(item.sibling, depth);
+        if (item.child >= 0)
+            stack.emplace_back(item.child, depth + 1);
+    }
+    return true;
+}
+
+bool CDebugSession::Run(const std::string& line, std::string* error)
+{
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    std::string rest;
+    std::getline(words, rest);
+    rest.erase(0, rest.find_first_not_of(" \t"));
+    rest.erase(rest.find_last_not_of(" \t\r") + 1);
+    if (command.empty())
+        return true;
+    if (command == "attach")
+        return Attach(error);
+    if (command == "sleep") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest.c_str())));
+        return true;
+    }
+    if (!m_link.IsAttached()) {
+        *error = "not attached";
+        return false;
+    }
+    auto plain = [&](uint32_t code, uint32_t argument, const char* said) {
+        if (!m_link.SendPlain(code, argument)) {
+            *error = "the runner is gone";
+            return false;
+        }
+        if (said != nullptr)
+            std::printf("%s\n", said);
+        return true;
+    };
+    if (command == "run")
+        return plain(kRun, 0, "running");
+    if (command == "pause")
+        return plain(kPause, 0, "paused");
+    if (command == "restart")
+        return plain(kRestart, 0, "restarting");
+    if (command == "break" || command == "clear")
+        return Breakpoint(rest, command == "break", error);
+    if (command == "wait")
+        return Wait(error);
+    if (command == "step") {
+        static const std::map<std::string, uint32_t> kKinds = {{"into", 0}, {"over", 1}, {"out", 2}};
+        const auto kind = kKinds.find(rest);
+        if (kind == kKinds.end()) {
+            *error = "step takes into, over or out";
+            return false;
+        }
+        return plain(kStep, kind->second, nullptr) && Wait(error);
+    }
+    if (command == "watch")
+        return Watch(rest, error);
+    if (command == "instances")
+        return Instances(error);
+    if (command == "vars")
+        return Vars(rest, error);
+    if (command == "globals")
+        return Globals(error);
+    if (command == "profile")
+        return Profile(rest, error);
+    if (command == "status") {
+        CWireReader reply({});
+        if (!m_link.SendPlain(kStatus, 0, m_profiling ? 1 : 0) || !Reply(kStatus, &reply, error))
+            return false;
+        const uint32_t paused = reply.U32();
+        reply.U32();
+        const int32_t fps = reply.S32();
+        const uint32_t memory = reply.U32();
+        m_output += reply.String();
+        std::printf("paused %u fps %d memory %u\n", paused, fps, memory);
+        return !reply.Failed();
+    }
+    if (command == "output") {
+        CWireReader reply({});
+        if (!Status(m_profiling ? 1 : 0, &reply, error))
+            return false;
+        std::printf("%s", m_output.c_str());
+        if (!m_output.empty() && m_output.back() != '\n')
+            std::printf("\n");
+        m_output.clear();
+        return true;
+    }
+    if (command == "detach") {
+        m_link.Detach();
+        std::printf("detached\n");
+        return true;
+    }
+    *error = "unknown command \"" + command + "\"";
+    return false;
+}

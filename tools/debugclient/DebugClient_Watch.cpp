@@ -1,0 +1,137 @@
+#include "DebugClient_Watch.h"
+
+#include <algorithm>
+#include <map>
+
+#include "Code/Code_Compiler.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Tree.h"
+#include "Code/Code_Variable.h"
+#include "Code/VM_Gen.h"
+#include "DebugClient_Game.h"
+#include "DebugClient_Values.h"
+#include "VM/VM_Format.h"
+
+namespace {
+
+// The watch's own string table.
+class CWatchStrings : public IVMGenStrings {
+public:
+    int32_t Intern(const char* text) override
+    {
+        texts.emplace_back(text != nullptr ? text : "");
+        return static_cast<int32_t>(texts.size() - 1);
+    }
+    std::vector<std::string> texts;
+};
+
+void NoBuiltin(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
+{
+    *result = ScriptValue::Real(0);
+}
+
+void MarkLocals(CodeNode* node, const std::vector<std::string>& locals)
+{
+    if (node->kind == NODE_PLAIN_VARIABLE && node->id >= USER_VARIABLE_FIRST_ID &&
+        std::find(locals.begin(), locals.end(), Code_Variable_GetUserName(node->id)) != locals.end())
+        node->instance = INSTANCE_LOCAL;
+    for (CodeNode& child : node->children)
+        MarkLocals(&child, locals);
+}
+
+uint32_t WordAt(const uint8_t* code, size_t at)
+{
+    return static_cast<uint32_t>(code[at]) | static_cast<uint32_t>(code[at + 1]) << 8 |
+           static_cast<uint32_t>(code[at + 2]) << 16 | static_cast<uint32_t>(code[at + 3]) << 24;
+}
+
+// Names (in first-use order) with the offsets of the words that name them.
+using References = std::vector<std::pair<std::string, std::vector<uint32_t>>>;
+
+void AddReference(References* references, const std::string& name, uint32_t offset)
+{
+    for (auto& [known, offsets] : *references) {
+        if (known == name) {
+            offsets.push_back(offset);
+            return;
+        }
+    }
+    references->push_back({name, {offset}});
+}
+
+void WriteReferences(CWireWriter* record, const References& references)
+{
+    record->U32(static_cast<uint32_t>(references.size()));
+    for (const auto& [name, offsets] : references) {
+        record->String(name).U32(static_cast<uint32_t>(offsets.size()));
+        for (uint32_t offset : offsets)
+            record->U32(offset);
+    }
+}
+
+}  // namespace
+
+void DebugClient_DeclareBuiltins(const CClientGame& game)
+{
+    for (int32_t index = 0; game.BuiltinName(index) != "?"; ++index)
+        Code_Function_Add(game.BuiltinName(index).c_str(), NoBuiltin, -1);
+}
+
+bool DebugClient_CompileWatch(const std::string& expression, const std::vector<std::string>& locals, uint32_t tag,
+                              CWireWriter* record, std::string* constant, std::string* error)
+{
+    Error_ClearFlag();
+    CCode unit(expression.c_str(), true);
+    unit.SetName("watch");
+    if (!Code_CompileTree(&unit)) {
+        *error = Error_GetLastText();
+        return false;
+    }
+    if (unit.kind == CODE_KIND_CONSTANT || unit.tree == nullptr) {
+        *constant = DebugClient_FormatValue(unit.constant);
+        return true;
+    }
+    MarkLocals(unit.tree, locals);
+    CWatchStrings strings;
+    VMGen gen(&unit, &strings);
+    if (!VMGen_Expression(&gen, *unit.tree)) {
+        *error = Error_GetLastText();
+        return false;
+    }
+    const uint8_t* code = gen.code->data;
+    const auto size = static_cast<uint32_t>(gen.code->Written());
+    References variables, functions;
+    std::vector<uint32_t> stringOffsets;
+    for (uint32_t at = 0; at + 4 <= size;) {
+        const uint32_t word = WordAt(code, at);
+        const uint8_t opcode = VM_WordOpcode(word);
+        const uint8_t type = VM_WordFirstType(word);
+        const uint32_t operand = (opcode & VM_OPCODE_HAS_OPERAND) != 0 ? static_cast<uint32_t>(VM_OperandSize(type)) : 0;
+        if (operand >= 4 && at + 8 <= size) {
+            const uint32_t value = WordAt(code, at + 4);
+            if ((opcode == VM_OP_PUSH || opcode == VM_OP_POP) && type == VM_TYPE_VAR) {
+                const int32_t id = static_cast<int32_t>(value & VM_VAR_ID_MASK);
+                AddReference(&variables, id >= USER_VARIABLE_FIRST_ID ? Code_Variable_GetUserName(id) : Code_Variable_GetName(id), at);
+            } else if (opcode == VM_OP_CALL) {
+                const BuiltinEntry* entry = Code_Function_Get(static_cast<int32_t>(value));
+                AddReference(&functions, entry != nullptr ? entry->name : "", at);
+            } else if (opcode == VM_OP_PUSH && type == VM_TYPE_STRING) {
+                stringOffsets.push_back(at + 4);
+            }
+        }
+        at += 4 + operand;
+    }
+    record->U32(tag).String(expression).U32(size);
+    record->Raw(WireBytes(code, code + size));
+    WriteReferences(record, variables);
+    WriteReferences(record, functions);
+    record->U32(static_cast<uint32_t>(strings.texts.size()));
+    for (const std::string& text : strings.texts)
+        record->String(text);
+    record->U32(static_cast<uint32_t>(stringOffsets.size()));
+    for (uint32_t offset : stringOffsets)
+        record->U32(offset);
+    return true;
+}

@@ -1,0 +1,181 @@
+#include "DebugClient_Wire.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "Networking/Networking_Framing.h"
+#include "Networking/ZKSocket.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point After(double seconds)
+{
+    return Clock::now() + std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6));
+}
+
+}  // namespace
+
+CWireWriter& CWireWriter::U32(uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        m_bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return *this;
+}
+
+CWireWriter& CWireWriter::U64(uint64_t value)
+{
+    return U32(static_cast<uint32_t>(value)).U32(static_cast<uint32_t>(value >> 32));
+}
+
+CWireWriter& CWireWriter::F64(double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return U64(bits);
+}
+
+CWireWriter& CWireWriter::String(const std::string& text)
+{
+    U32(static_cast<uint32_t>(text.size() + 1));
+    m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+    m_bytes.push_back(0);
+    return *this;
+}
+
+CWireWriter& CWireWriter::Raw(const WireBytes& bytes)
+{
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+const uint8_t* CWireReader::Take(size_t count)
+{
+    if (m_failed || count > m_bytes.size() - m_at) {
+        m_failed = true;
+        return nullptr;
+    }
+    const uint8_t* at = m_bytes.data() + m_at;
+    m_at += count;
+    return at;
+}
+
+uint32_t CWireReader::U32()
+{
+    const uint8_t* at = Take(4);
+    return at != nullptr ? Net_ReadWord(at) : 0;
+}
+
+uint64_t CWireReader::U64()
+{
+    const uint64_t low = U32();
+    return low | static_cast<uint64_t>(U32()) << 32;
+}
+
+float CWireReader::F32()
+{
+    const uint32_t bits = U32();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+double CWireReader::F64()
+{
+    const uint64_t bits = U64();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::string CWireReader::String()
+{
+    const uint32_t length = U32();
+    const uint8_t* at = Take(length);
+    if (at == nullptr)
+        return std::string();
+    const auto* text = reinterpret_cast<const char*>(at);
+    return std::string(text, strnlen(text, length));
+}
+
+void CWireReader::Skip(size_t count)
+{
+    Take(count);
+}
+
+CDebugConnection::CDebugConnection() = default;
+CDebugConnection::~CDebugConnection() = default;
+
+bool CDebugConnection::Attach(const std::string& host, int32_t port, double timeoutS)
+{
+    const Clock::time_point deadline = After(timeoutS);
+    do {
+        auto socket = std::make_unique<ZKSocket>(0);
+        if (socket->ConnectWithHandshake(host.c_str(), port) == 0) {
+            m_socket = std::move(socket);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+void CDebugConnection::Detach()
+{
+    if (m_socket != nullptr)
+        m_socket->Flush();
+    m_socket.reset();
+}
+
+bool CDebugConnection::Send(const WireBytes& bytes)
+{
+    return m_socket != nullptr && m_socket->Send(bytes.data(), bytes.size()) >= 0 && m_socket->Flush();
+}
+
+bool CDebugConnection::SendPlain(uint32_t command, uint32_t argument1, uint32_t argument2)
+{
+    CWireWriter request;
+    request.U32(kNetDebugMagic).U32(kNetDebugHeaderSize).U32(command).U32(argument1).U32(argument2);
+    for (int i = 0; i < 6; ++i)
+        request.U32(0);
+    return Send(request.Bytes());
+}
+
+bool CDebugConnection::SendPayload(uint32_t command, const WireBytes& payload)
+{
+    CWireWriter request;
+    request.U32(kNetDebugMagic).U32(kNetDebugHeaderSize).U32(command).U32(static_cast<uint32_t>(16 + payload.size()));
+    request.Raw(payload);
+    return Send(request.Bytes());
+}
+
+bool CDebugConnection::Reply(uint32_t command, double timeoutS, CWireReader* body)
+{
+    if (m_socket == nullptr)
+        return false;
+    const Clock::time_point deadline = After(timeoutS);
+    std::vector<uint8_t>& received = m_socket->Received();
+    for (;;) {
+        if (received.size() >= 12) {
+            const uint32_t size = Net_ReadWord(received.data() + 4);
+            if (Net_ReadWord(received.data()) != kNetDebugMagic || size < 12)
+                return false;
+            if (received.size() >= size) {
+                const uint32_t answered = Net_ReadWord(received.data() + 8);
+                WireBytes bytes(received.begin() + 12, received.begin() + size);
+                received.erase(received.begin(), received.begin() + size);
+                if (answered != command)
+                    continue;  // a reply nobody waits for any more
+                *body = CWireReader(std::move(bytes));
+                return true;
+            }
+        }
+        if (Clock::now() >= deadline || !m_socket->Flush())
+            return false;
+        if (m_socket->ReadStream(ZKSocket::kMaxQueued) == ZKSocket::ReadResult::kGone)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}

@@ -1,0 +1,67 @@
+// The debugger's end of the link: a connection through the runner's handshake, requests as the
+// runner reads them, whole replies, and a reader of reply fields that fails instead of reading
+// past a reply.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ZKSocket;
+
+using WireBytes = std::vector<uint8_t>;
+
+class CWireWriter {
+public:
+    CWireWriter& U32(uint32_t value);
+    CWireWriter& U64(uint64_t value);
+    CWireWriter& F64(double value);
+    // u32 length counting the terminating zero, the text and its zero.
+    CWireWriter& String(const std::string& text);
+    CWireWriter& Raw(const WireBytes& bytes);
+    const WireBytes& Bytes() const { return m_bytes; }
+
+private:
+    WireBytes m_bytes;
+};
+
+class CWireReader {
+public:
+    explicit CWireReader(WireBytes bytes) : m_bytes(std::move(bytes)) {}
+    uint32_t U32();
+    int32_t S32() { return static_cast<int32_t>(U32()); }
+    uint64_t U64();
+    float F32();
+    double F64();
+    std::string String();
+    void Skip(size_t count);
+    bool Failed() const { return m_failed; }
+
+private:
+    const uint8_t* Take(size_t count);
+    WireBytes m_bytes;
+    size_t m_at = 0;
+    bool m_failed = false;
+};
+
+class CDebugConnection {
+public:
+    CDebugConnection();
+    ~CDebugConnection();
+    CDebugConnection(const CDebugConnection&) = delete;
+    CDebugConnection& operator=(const CDebugConnection&) = delete;
+
+    // Connects and shakes hands, trying again until `timeoutS` seconds have passed.
+    bool Attach(const std::string& host, int32_t port, double timeoutS);
+    void Detach();
+    bool IsAttached() const { return m_socket != nullptr; }
+    bool SendPlain(uint32_t command, uint32_t argument1 = 0, uint32_t argument2 = 0);
+    bool SendPayload(uint32_t command, const WireBytes& payload);
+    // The body of the next reply, which must answer `command`; false at the time-out.
+    bool Reply(uint32_t command, double timeoutS, CWireReader* body);
+
+private:
+    bool Send(const WireBytes& bytes);
+    std::unique_ptr<ZKSocket> m_socket;
+};
