@@ -23,14 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kTagVersion = 0x5645525F;
-constexpr uint32_t kTagCode = 0x434F4445;
-constexpr uint32_t kTagObjects = 0x4F424A5F;
-constexpr uint32_t kTagScripts = 0x53435254;
-constexpr uint32_t kTagFunctions = 0x46554E43;
-constexpr uint32_t kTagCreationCode = 0x43434F44;
-constexpr uint32_t kTagTimelines = 0x544D4C4E;
-constexpr int32_t kSentEventTypes = 11;
 constexpr uint32_t kNoCode = 0xFFFFFFFFu;
 
 // The text of record `index` of the debug information's instance list; nullptr when it has none.
@@ -49,7 +41,7 @@ uint64_t CodeAddress(const CCode* code)
 
 void WriteCodeUnits(IBuffer* reply)
 {
-    VM_DebugWriteU32(reply, kTagCode);
+    VM_DebugWriteU32(reply, kDebugTagCode);
     VM_DebugWriteU32(reply, static_cast<uint32_t>(Code_ListCount()));
     for (const CCode* code = Code_ListHead(); code != nullptr; code = code->next) {
         VM_DebugWriteS32(reply, code->codeId);
@@ -66,7 +58,7 @@ void WriteCodeUnits(IBuffer* reply)
 
 void WriteObjects(IBuffer* reply)
 {
-    VM_DebugWriteU32(reply, kTagObjects);
+    VM_DebugWriteU32(reply, kDebugTagObjects);
     const int32_t countAt = VM_DebugReserveU32(reply);
     uint32_t written = 0;
     for (int32_t index = 0; index < Object_Count(); ++index) {
@@ -82,7 +74,7 @@ void WriteObjects(IBuffer* reply)
         VM_DebugWriteS32(reply, object->depth);
         VM_DebugWriteS32(reply, object->parentIndex);
         VM_DebugWriteText(reply, object->GetName());
-        for (int32_t type = 0; type < kSentEventTypes; ++type) {
+        for (int32_t type = 0; type < kDebugSentEventTypes; ++type) {
             const int32_t eventsAt = VM_DebugReserveU32(reply);
             uint32_t events = 0;
             for (int32_t subtype = 0; subtype < object->SubtypeCount(type); ++subtype) {
@@ -103,7 +95,7 @@ void WriteObjects(IBuffer* reply)
 
 void WriteScripts(IBuffer* reply)
 {
-    VM_DebugWriteU32(reply, kTagScripts);
+    VM_DebugWriteU32(reply, kDebugTagScripts);
     const int32_t countAt = VM_DebugReserveU32(reply);
     uint32_t written = 0;
     for (int32_t index = 0; index < Script_Count(); ++index) {
@@ -120,7 +112,7 @@ void WriteScripts(IBuffer* reply)
 
 void WriteFunctions(IBuffer* reply)
 {
-    VM_DebugWriteU32(reply, kTagFunctions);
+    VM_DebugWriteU32(reply, kDebugTagFunctions);
     VM_DebugWriteU32(reply, static_cast<uint32_t>(Code_Function_Count()));
     for (int32_t i = 0; i < Code_Function_Count(); ++i) {
         const BuiltinEntry* entry = Code_Function_Get(i);
@@ -144,7 +136,7 @@ void WriteFunctions(IBuffer* reply)
 
 void WriteCreationCode(IBuffer* reply)
 {
-    VM_DebugWriteU32(reply, kTagCreationCode);
+    VM_DebugWriteU32(reply, kDebugTagCreationCode);
     VM_DebugWriteU32(reply, static_cast<uint32_t>(Room_Count()));
     uint32_t record = 0;
     for (int32_t index = 0; index < Room_Count(); ++index) {
@@ -178,7 +170,7 @@ void WriteCreationCode(IBuffer* reply)
 
 void WriteTimelines(IBuffer* reply)
 {
-    VM_DebugWriteU32(reply, kTagTimelines);
+    VM_DebugWriteU32(reply, kDebugTagTimelines);
     VM_DebugWriteU32(reply, static_cast<uint32_t>(TimeLine_Count()));
     for (int32_t index = 0; index < TimeLine_Count(); ++index) {
         const CTimeLine* timeline = TimeLine_Get(index);
@@ -207,7 +199,7 @@ void WriteTimelines(IBuffer* reply)
 
 void DebugLink_WriteGameStructure(IBuffer* reply)
 {
-    VM_DebugWriteU32(reply, kTagVersion);
+    VM_DebugWriteU32(reply, kDebugTagVersion);
     VM_DebugWriteU32(reply, 4);
     VM_DebugWriteU32(reply, 0);  // the platform number
     WriteCodeUnits(reply);

@@ -31,6 +31,16 @@ enum DebugCommand : uint32_t {
     DEBUG_BUFFERS = 15,
     DEBUG_SET_VALUE = 16,
 };
+// The section tags of the game-structure reply (four letters read as a big-endian number).
+constexpr uint32_t kDebugTagVersion = 0x5645525F;       // VER_
+constexpr uint32_t kDebugTagCode = 0x434F4445;          // CODE
+constexpr uint32_t kDebugTagObjects = 0x4F424A5F;       // OBJ_
+constexpr uint32_t kDebugTagScripts = 0x53435254;       // SCRT
+constexpr uint32_t kDebugTagFunctions = 0x46554E43;     // FUNC
+constexpr uint32_t kDebugTagCreationCode = 0x43434F44;  // CCOD
+constexpr uint32_t kDebugTagTimelines = 0x544D4C4E;     // TMLN
+// Event types the game structure lists per object.
+constexpr int32_t kDebugSentEventTypes = 11;
 constexpr uint32_t kDebugPlainRequestSize = 44;
 // A payload request's total size, header included.
 constexpr uint32_t kDebugMinPayloadRequest = 20;

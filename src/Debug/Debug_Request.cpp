@@ -29,6 +29,14 @@ uint64_t CDebugRequest::U64()
     return m_failed ? 0 : low | high << 32;
 }
 
+float CDebugRequest::F32()
+{
+    const uint32_t bits = U32();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 double CDebugRequest::F64()
 {
     const uint64_t bits = U64();

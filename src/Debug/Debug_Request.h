@@ -14,6 +14,7 @@ public:
 
     uint32_t U32();
     int32_t S32() { return static_cast<int32_t>(U32()); }
+    float F32();
     uint64_t U64();
     double F64();
     // u32 length, then that many bytes; the text ends at its first zero.

@@ -7,20 +7,13 @@
 #include <sstream>
 
 #include "DebugClient_Wire.h"
+#include "Debug/Debug_Link.h"
 #include "Runner/Runner_Container.h"
 #include "Runner/Runner_ImageReader.h"
 #include "VM/VM_Lines.h"
 
 namespace {
 
-constexpr uint32_t kTagVersion = 0x5645525F;
-constexpr uint32_t kTagCode = 0x434F4445;
-constexpr uint32_t kTagObjects = 0x4F424A5F;
-constexpr uint32_t kTagScripts = 0x53435254;
-constexpr uint32_t kTagFunctions = 0x46554E43;
-constexpr uint32_t kTagCreationCode = 0x43434F44;
-constexpr uint32_t kTagTimelines = 0x544D4C4E;
-constexpr int kEventTypes = 11;
 constexpr int32_t kUserVariableBase = 100000;
 // Counts above this are taken for damage rather than read.
 constexpr uint32_t kMostRecords = 1u << 24;
@@ -42,10 +35,10 @@ void CClientGame::NameUnit(int32_t id, uint64_t address)
 
 bool CClientGame::ReadStructure(CWireReader* packet)
 {
-    if (packet->U32() != kTagVersion)
+    if (packet->U32() != kDebugTagVersion)
         return false;
     packet->Skip(packet->U32());
-    if (packet->U32() != kTagCode)
+    if (packet->U32() != kDebugTagCode)
         return false;
     const uint32_t units = packet->U32();
     for (uint32_t u = 0; u < units && u < kMostRecords && !packet->Failed(); ++u) {
@@ -56,14 +49,14 @@ bool CClientGame::ReadStructure(CWireReader* packet)
         packet->Skip((static_cast<size_t>(unit.size) + 3) / 4 * 4);
         m_units.push_back(unit);
     }
-    if (packet->U32() != kTagObjects)
+    if (packet->U32() != kDebugTagObjects)
         return false;
     const uint32_t objects = packet->U32();
     for (uint32_t o = 0; o < objects && o < kMostRecords && !packet->Failed(); ++o) {
         const int32_t index = packet->S32();
         packet->Skip(20);
         m_objects[index] = packet->String();
-        for (int type = 0; type < kEventTypes; ++type) {
+        for (int type = 0; type < kDebugSentEventTypes; ++type) {
             const uint32_t events = packet->U32();
             for (uint32_t e = 0; e < events && e < kMostRecords && !packet->Failed(); ++e) {
                 packet->U32();
@@ -73,7 +66,7 @@ bool CClientGame::ReadStructure(CWireReader* packet)
             }
         }
     }
-    if (packet->U32() != kTagScripts)
+    if (packet->U32() != kDebugTagScripts)
         return false;
     m_scriptCount = packet->U32();
     for (size_t s = 0; s < m_scriptCount && s < kMostRecords && !packet->Failed(); ++s) {
@@ -81,7 +74,7 @@ bool CClientGame::ReadStructure(CWireReader* packet)
         NameUnit(id, packet->U64());
         packet->String();
     }
-    if (packet->U32() != kTagFunctions)
+    if (packet->U32() != kDebugTagFunctions)
         return false;
     for (uint32_t n = packet->U32(), i = 0; i < n && i < kMostRecords && !packet->Failed(); ++i)
         m_builtins.push_back(packet->String());
@@ -94,7 +87,7 @@ bool CClientGame::ReadStructure(CWireReader* packet)
     packet->U64();
     for (uint32_t n = packet->U32(), i = 0; i < n && i < kMostRecords && !packet->Failed(); ++i)
         packet->String();
-    if (packet->U32() != kTagCreationCode)
+    if (packet->U32() != kDebugTagCreationCode)
         return false;
     for (uint32_t rooms = packet->U32(), r = 0; r < rooms && r < kMostRecords && !packet->Failed(); ++r) {
         packet->String();
@@ -108,7 +101,7 @@ bool CClientGame::ReadStructure(CWireReader* packet)
             packet->U32();
         }
     }
-    if (packet->U32() != kTagTimelines)
+    if (packet->U32() != kDebugTagTimelines)
         return false;
     for (uint32_t timelines = packet->U32(), t = 0; t < timelines && t < kMostRecords && !packet->Failed(); ++t) {
         packet->String();
@@ -147,19 +140,30 @@ bool CClientGame::ReadDebugInfo(const std::string& path, std::string* error)
     return true;
 }
 
+bool CClientGame::WordAt(size_t at, uint32_t* out) const
+{
+    if (at > m_debugInfo.size() || m_debugInfo.size() - at < 4)
+        return false;
+    std::memcpy(out, m_debugInfo.data() + at, 4);
+    return true;
+}
+
+uint32_t CClientGame::EntryOf(size_t chunkAt, size_t chunkSize, int32_t id) const
+{
+    uint32_t count = 0, entry = 0;
+    if (id < 0 || chunkSize < 4 || !WordAt(chunkAt, &count) || static_cast<uint32_t>(id) >= count ||
+        !WordAt(chunkAt + 4 + 4 * static_cast<size_t>(id), &entry))
+        return 0;
+    return entry;
+}
+
 std::vector<CClientGame::LineRecord> CClientGame::LinesOf(int32_t id) const
 {
     std::vector<LineRecord> records;
-    const size_t size = m_debugInfo.size();
-    auto word = [&](size_t at, uint32_t* out) {
-        if (at > size || size - at < 4)
-            return false;
-        std::memcpy(out, m_debugInfo.data() + at, 4);
-        return true;
-    };
-    uint32_t count = 0, entry = 0, words = 0;
-    if (id < 0 || m_linesSize < 4 || !word(m_linesAt, &count) || static_cast<uint32_t>(id) >= count ||
-        !word(m_linesAt + 4 + 4 * static_cast<size_t>(id), &entry) || entry == 0 || !word(entry, &words))
+    auto word = [this](size_t at, uint32_t* out) { return WordAt(at, out); };
+    const uint32_t entry = EntryOf(m_linesAt, m_linesSize, id);
+    uint32_t words = 0;
+    if (entry == 0 || !word(entry, &words))
         return records;
     for (uint32_t w = 0; w + 1 < words; w += 2) {
         LineRecord record{};
@@ -174,16 +178,10 @@ std::vector<CClientGame::LineRecord> CClientGame::LinesOf(int32_t id) const
 const char* CClientGame::SourceOf(int32_t id) const
 {
     const size_t size = m_debugInfo.size();
-    auto word = [&](size_t at, uint32_t* out) {
-        if (at > size || size - at < 4)
-            return false;
-        std::memcpy(out, m_debugInfo.data() + at, 4);
-        return true;
-    };
-    uint32_t count = 0, entry = 0, text = 0;
-    if (id < 0 || m_sourcesSize < 4 || !word(m_sourcesAt, &count) || static_cast<uint32_t>(id) >= count ||
-        !word(m_sourcesAt + 4 + 4 * static_cast<size_t>(id), &entry) || entry == 0 || !word(entry, &text) ||
-        text >= size || std::memchr(m_debugInfo.data() + text, 0, size - text) == nullptr)
+    const uint32_t entry = EntryOf(m_sourcesAt, m_sourcesSize, id);
+    uint32_t text = 0;
+    if (entry == 0 || !WordAt(entry, &text) || text >= size ||
+        std::memchr(m_debugInfo.data() + text, 0, size - text) == nullptr)
         return nullptr;
     return reinterpret_cast<const char*>(m_debugInfo.data() + text);
 }

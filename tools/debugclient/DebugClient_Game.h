@@ -50,6 +50,10 @@ private:
         uint32_t position;
     };
     void NameUnit(int32_t id, uint64_t address);
+    // The u32 at a byte of the debug information; false past its end.
+    bool WordAt(size_t at, uint32_t* out) const;
+    // Entry `id` of a chunk's list (a byte offset), 0 when there is none.
+    uint32_t EntryOf(size_t chunkAt, size_t chunkSize, int32_t id) const;
     std::vector<LineRecord> LinesOf(int32_t id) const;
     const char* SourceOf(int32_t id) const;
 

@@ -8,23 +8,12 @@
 #include <sstream>
 #include <thread>
 
+#include "Debug/Debug_Link.h"
 #include "DebugClient_Values.h"
 #include "DebugClient_Watch.h"
 
 namespace {
 
-enum : uint32_t {
-    kStatus = 1,
-    kGameStructure = 2,
-    kPause = 3,
-    kRun = 4,
-    kStep = 6,
-    kInstances = 7,
-    kBreakpoints = 8,
-    kWatches = 9,
-    kUpdate = 10,
-    kRestart = 13,
-};
 constexpr uint64_t kNotInCode = ~0ull;
 // An instance record: id, object index, then 62 four-byte fields (x and y first) and its variables.
 constexpr int kInstanceFields = 62;
@@ -91,7 +80,7 @@ bool CDebugSession::Attach(std::string* error)
         return false;
     }
     CWireReader packet({});
-    if (!m_link.SendPlain(kGameStructure) || !Reply(kGameStructure, &packet, error))
+    if (!m_link.SendPlain(DEBUG_GAME_STRUCTURE) || !Reply(DEBUG_GAME_STRUCTURE, &packet, error))
         return false;
     if (!m_game.ReadStructure(&packet)) {
         *error = "the game structure is damaged";
@@ -107,7 +96,7 @@ bool CDebugSession::Attach(std::string* error)
 
 bool CDebugSession::Status(uint32_t profiling, CWireReader* reply, std::string* error)
 {
-    if (!m_link.SendPlain(kStatus, 0, profiling) || !Reply(kStatus, reply, error))
+    if (!m_link.SendPlain(DEBUG_STATUS, 0, profiling) || !Reply(DEBUG_STATUS, reply, error))
         return false;
     reply->U32();
     reply->U32();
@@ -121,7 +110,7 @@ bool CDebugSession::Update(bool withInstances, Stop* stop, std::vector<std::pair
                            Variables* globals, std::string* error)
 {
     CWireReader reply({});
-    if (!m_link.SendPlain(kUpdate, withInstances ? 1 : 0) || !Reply(kUpdate, &reply, error))
+    if (!m_link.SendPlain(DEBUG_UPDATE, withInstances ? 1 : 0) || !Reply(DEBUG_UPDATE, &reply, error))
         return false;
     stop->paused = reply.U32() != 0;
     reply.U32();
@@ -210,7 +199,7 @@ bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* 
     }
     CWireWriter payload;
     payload.U32(1).U64(unit->address + static_cast<uint64_t>(offset)).U32(set ? 1 : 0);
-    if (!m_link.SendPayload(kBreakpoints, payload.Bytes())) {
+    if (!m_link.SendPayload(DEBUG_BREAKPOINTS, payload.Bytes())) {
         *error = "the runner is gone";
         return false;
     }
@@ -239,7 +228,7 @@ bool CDebugSession::Watch(const std::string& expression, std::string* error)
     CWireWriter payload;
     payload.U32(1).Raw(record.Bytes());
     CWireReader reply({});
-    if (!m_link.SendPayload(kWatches, payload.Bytes()) || !Reply(kWatches, &reply, error))
+    if (!m_link.SendPayload(DEBUG_WATCHES, payload.Bytes()) || !Reply(DEBUG_WATCHES, &reply, error))
         return false;
     reply.U32();
     reply.U32();
@@ -301,7 +290,7 @@ bool CDebugSession::Vars(const std::string& which, std::string* error)
     CWireWriter payload;
     payload.U32(1).U32(static_cast<uint32_t>(id));
     CWireReader reply({});
-    if (!m_link.SendPayload(kInstances, payload.Bytes()) || !Reply(kInstances, &reply, error))
+    if (!m_link.SendPayload(DEBUG_INSTANCES, payload.Bytes()) || !Reply(DEBUG_INSTANCES, &reply, error))
         return false;
     reply.U32();
     if (reply.U32() == 0xFFFFFFFFu) {
@@ -435,11 +424,11 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
         return true;
     };
     if (command == "run")
-        return plain(kRun, 0, "running");
+        return plain(DEBUG_RUN, 0, "running");
     if (command == "pause")
-        return plain(kPause, 0, "paused");
+        return plain(DEBUG_PAUSE, 0, "paused");
     if (command == "restart")
-        return plain(kRestart, 0, "restarting");
+        return plain(DEBUG_RESTART, 0, "restarting");
     if (command == "break" || command == "clear")
         return Breakpoint(rest, command == "break", error);
     if (command == "wait")
@@ -451,7 +440,7 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
             *error = "step takes into, over or out";
             return false;
         }
-        return plain(kStep, kind->second, nullptr) && Wait(error);
+        return plain(DEBUG_STEP, kind->second, nullptr) && Wait(error);
     }
     if (command == "watch")
         return Watch(rest, error);
@@ -465,7 +454,7 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
         return Profile(rest, error);
     if (command == "status") {
         CWireReader reply({});
-        if (!m_link.SendPlain(kStatus, 0, m_profiling ? 1 : 0) || !Reply(kStatus, &reply, error))
+        if (!m_link.SendPlain(DEBUG_STATUS, 0, m_profiling ? 1 : 0) || !Reply(DEBUG_STATUS, &reply, error))
             return false;
         const uint32_t paused = reply.U32();
         reply.U32();

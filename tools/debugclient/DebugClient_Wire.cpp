@@ -51,60 +51,6 @@ CWireWriter& CWireWriter::Raw(const WireBytes& bytes)
     return *this;
 }
 
-const uint8_t* CWireReader::Take(size_t count)
-{
-    if (m_failed || count > m_bytes.size() - m_at) {
-        m_failed = true;
-        return nullptr;
-    }
-    const uint8_t* at = m_bytes.data() + m_at;
-    m_at += count;
-    return at;
-}
-
-uint32_t CWireReader::U32()
-{
-    const uint8_t* at = Take(4);
-    return at != nullptr ? Net_ReadWord(at) : 0;
-}
-
-uint64_t CWireReader::U64()
-{
-    const uint64_t low = U32();
-    return low | static_cast<uint64_t>(U32()) << 32;
-}
-
-float CWireReader::F32()
-{
-    const uint32_t bits = U32();
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-double CWireReader::F64()
-{
-    const uint64_t bits = U64();
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::string CWireReader::String()
-{
-    const uint32_t length = U32();
-    const uint8_t* at = Take(length);
-    if (at == nullptr)
-        return std::string();
-    const auto* text = reinterpret_cast<const char*>(at);
-    return std::string(text, strnlen(text, length));
-}
-
-void CWireReader::Skip(size_t count)
-{
-    Take(count);
-}
-
 CDebugConnection::CDebugConnection() = default;
 CDebugConnection::~CDebugConnection() = default;
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Debug/Debug_Request.h"
+
 class ZKSocket;
 
 using WireBytes = std::vector<uint8_t>;
@@ -26,23 +28,27 @@ private:
     WireBytes m_bytes;
 };
 
+// Owns a reply's bytes and reads them as the runner reads a request.
 class CWireReader {
 public:
-    explicit CWireReader(WireBytes bytes) : m_bytes(std::move(bytes)) {}
-    uint32_t U32();
-    int32_t S32() { return static_cast<int32_t>(U32()); }
-    uint64_t U64();
-    float F32();
-    double F64();
-    std::string String();
-    void Skip(size_t count);
-    bool Failed() const { return m_failed; }
+    explicit CWireReader(WireBytes bytes) : m_bytes(std::move(bytes)), m_read(m_bytes.data(), m_bytes.size()) {}
+    CWireReader(CWireReader&& other) noexcept = default;
+    CWireReader& operator=(CWireReader&& other) noexcept = default;
+    CWireReader(const CWireReader&) = delete;
+    CWireReader& operator=(const CWireReader&) = delete;
+
+    uint32_t U32() { return m_read.U32(); }
+    int32_t S32() { return m_read.S32(); }
+    uint64_t U64() { return m_read.U64(); }
+    float F32() { return m_read.F32(); }
+    double F64() { return m_read.F64(); }
+    std::string String() { return m_read.String(); }
+    void Skip(size_t count) { m_read.Skip(count); }
+    bool Failed() const { return m_read.Failed(); }
 
 private:
-    const uint8_t* Take(size_t count);
-    WireBytes m_bytes;
-    size_t m_at = 0;
-    bool m_failed = false;
+    WireBytes m_bytes;  // its block moves with it, so the reader's view stays valid
+    CDebugRequest m_read;
 };
 
 class CDebugConnection {
