@@ -7,10 +7,13 @@
 #include "Base/Base_Console.h"
 #include "Base/Base_DebugOutput.h"
 #include "Buffer/Buffer_Standard.h"
+#include "Debug/Debug_FormRows.h"
 #include "Debug/Debug_FrameRate.h"
 #include "Debug/Debug_Profiler.h"
 #include "Debug/SDL/Debug_WindowSDL.h"
+#include "IO/IO_Shadow.h"
 #include "Networking/ZKServer.h"
+#include "Object/Instance_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_Host.h"
@@ -29,6 +32,7 @@ constexpr int kPausedWaitMs = 16;
 // The announcement: its text and how often it goes (microseconds).
 constexpr char kPingText[] = "CXS:Ping";
 constexpr int64_t kPingEveryUs = 500000;
+constexpr int kLeftButton = 1;
 
 struct LinkState {
     std::unique_ptr<ZKServer> server;
@@ -139,6 +143,21 @@ void Ping()
     const int32_t sent = link.ping->SendUdpPacket(ini.debuggerAddress.c_str(), ini.debuggerPort,
                                                   reinterpret_cast<const uint8_t*>(kPingText), sizeof kPingText - 1);
     DebugConsole.Output("---sent= %d\n", sent);
+}
+
+// While paused: a press of the left button (as the window reported it) picks the instance under
+// the mouse for the debugger to ask about.
+void PickInstanceUnderMouse()
+{
+    static bool s_leftHeld = false;
+    const bool held = g_IOShadow.buttonDown[kLeftButton] != 0;
+    if (held == s_leftHeld)
+        return;
+    s_leftHeld = held;
+    if (!held)
+        return;
+    const CGameInstance* picked = DebugForm_InstanceUnderMouse();
+    DebugLink_SetPickedInstance(picked != nullptr ? picked->i_id : -1);
 }
 
 // One poll of the server with the code's own instruction words in place.
@@ -254,8 +273,10 @@ void DebugLink_Tick()
     }
     if (link.ping != nullptr)
         Ping();
-    if (g_Run.paused)
+    if (g_Run.paused) {
+        PickInstanceUnderMouse();
         return;
+    }
     link.frameRate.Count(g_VariableRun.fpsReal);
 }
 
@@ -265,6 +286,7 @@ int32_t DebugLink_PausedLoop()
     VM_ClearBreakRequest();
     g_Run.paused = 1;
     while (link.server != nullptr) {
+        PickInstanceUnderMouse();
         Support_PumpMessages();
         // A restart or a closed window leaves the loop: the game goes its way.
         if (g_Run.runFlag == 0 || g_Run.pendingRoom != ROOM_NONE)

@@ -160,6 +160,20 @@ TEST_F(RunnerOptionsIniTest, DebugIpSplitsAtTheLastColon)
     }
 }
 
+TEST_F(RunnerOptionsIniTest, DebugPortIsAPortNumberOrKeepsThePrevious)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"[DEFAULT]\nOther=1\n", 6502}, {"[DEFAULT]\nDebugPort=0\n", 0}, {"[DEFAULT]\nDebugPort=7001\n", 7001},
+        {"[DEFAULT]\nDebugPort=65536\n", 6502}, {"[DEFAULT]\nDebugPort=-1\n", 6502}, {"[DEFAULT]\nDebugPort=x\n", 6502},
+    };
+    for (const auto& [text, port] : cases) {
+        SCOPED_TRACE(text);
+        g_OptionsIni = OptionsIniSettings{};
+        Read(text);
+        EXPECT_EQ(g_OptionsIni.debugServerPort, port);
+    }
+}
+
 struct DisplayCase {
     int32_t resolution, frequency, depth;
     DisplayModeRequest expected;

@@ -282,3 +282,79 @@ TEST_F(DebugLinkTest, BreakpointsOnlyOnInstructionsOfLiveCodeAndADisconnectFrees
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DebugLinkTest, StatusEchoesSwitchesTheProfilerAndStartsItsDataOver)
+{
+    DebugPeer debugger;
+    Attach(&debugger);
+    CProfiler& profiler = Debug_Profiler();
+    auto status = [&](uint32_t echo, uint32_t profiling) {
+        debugger.Send(PlainRequest(DEBUG_STATUS, echo, profiling));
+        CReplyReader reply = debugger.Reply(DEBUG_STATUS);
+        EXPECT_EQ(reply.U32(), 0u);
+        EXPECT_EQ(reply.U32(), echo);
+        reply.U32();
+        reply.U32();
+        reply.String();
+        return reply;
+    };
+    status(1, 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        profiler.BeginFrame();
+        profiler.Enter(kProfilerPhase, 3);
+        profiler.Leave();
+        profiler.EndFrame();
+    }
+    CReplyReader profiled = status(2, 1);
+    EXPECT_EQ(profiled.U32(), 3u);  // frames
+    profiled.Raw(4);                // the total time
+    EXPECT_EQ(profiled.U32(), 1u);  // one root: item 0
+    EXPECT_EQ(profiled.U32(), 0u);
+    EXPECT_EQ(profiled.U32(), 1u);  // one item
+    EXPECT_EQ(profiled.U32(), 6u * 100000u + 3u);
+    EXPECT_EQ(profiled.U32(), 3u);  // calls
+    // Sent once: the next status starts from nothing; profiling off stops the counting.
+    EXPECT_EQ(status(3, 0).U32(), 0u);
+    profiler.BeginFrame();
+    profiler.EndFrame();
+    EXPECT_EQ(status(4, 0).U32(), 0u);
+}
+
+TEST_F(DebugLinkTest, AnAnnouncementGoesToTheDebugIpUntilADebuggerConnects)
+{
+    TestPeer listener(true);
+    const sockaddr_in any{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
+    ASSERT_EQ(bind(listener.Handle(), reinterpret_cast<const sockaddr*>(&any), sizeof any), 0);
+    g_OptionsIni.debuggerAddress = "127.0.0.1";
+    g_OptionsIni.debuggerPort = listener.LocalPort();
+    DebugLink_CreatePingSocket();
+    listener.SetPump(DebugLink_Tick);
+    EXPECT_EQ(listener.Receive(20), Framed(Text("CXS:Ping")));
+    DebugPeer debugger;
+    Attach(&debugger);
+    listener.SetPump([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        DebugLink_Tick();
+    });
+    EXPECT_TRUE(listener.Receive(1, 800).empty());  // gone with the connection
+}
+
+TEST(DebugLinkStart, APortInUseFailsTheOpenAndLeavesNoServer)
+{
+    ZKServer holder;
+    ASSERT_EQ(holder.Start(0, 0, 1, false), 0);
+    const OptionsIniSettings saved = g_OptionsIni;
+    g_OptionsIni.debuggerAddress.clear();
+    g_OptionsIni.debugServerPort = holder.Port();
+    DebugLink_Create();
+    EXPECT_TRUE(DebugLink_IsPresent());
+    EXPECT_FALSE(DebugLink_Open());
+    DebugLink_Destroy();
+    EXPECT_FALSE(DebugLink_IsPresent());
+    EXPECT_EQ(DebugLink_Port(), -1);
+    g_OptionsIni = saved;
+}
+
+}  // namespace
