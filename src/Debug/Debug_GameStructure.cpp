@@ -13,6 +13,7 @@
 #include "Room/Room_Main.h"
 #include "Code/Code_DataFile.h"
 #include "Runner/Runner_GameFile.h"
+#include "Runner/Runner_Load.h"
 #include "Runner/Runner_LoadCode.h"
 #include "Object/Instance_World.h"
 #include "Script/Script_Main.h"
@@ -129,9 +130,12 @@ void WriteFunctions(IBuffer* reply)
         VM_DebugWriteS32(reply, builtin >= 0 ? builtin : USER_VARIABLE_FIRST_ID + i);
         VM_DebugWriteText(reply, name);
     }
-    // The game's string table is not offered: the watch code brings its own strings.
-    VM_DebugWriteU64(reply, 0);
-    VM_DebugWriteU32(reply, 0);
+    // The game's string table: its address, then every text (an absent entry as "<null>").
+    const RunnerImage& image = g_RunnerImage;
+    VM_DebugWriteU64(reply, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(image.stringList)));
+    VM_DebugWriteU32(reply, image.stringList != nullptr ? image.stringCount : 0);
+    for (uint32_t i = 0; image.stringList != nullptr && i < image.stringCount; ++i)
+        VM_DebugWriteText(reply, Runner_GetString(static_cast<int32_t>(i)));
 }
 
 void WriteCreationCode(IBuffer* reply)

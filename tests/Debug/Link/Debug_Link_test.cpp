@@ -8,6 +8,8 @@
 #include "Code/Code_Main.h"
 #include "Room/Room_Main.h"
 #include "VM/VM_CodeUnits.h"
+#include "Support/Support_DSList.h"
+#include "Support/Support_DSListTable.h"
 #include "Value/Code_Value.h"
 
 namespace {
@@ -124,7 +126,9 @@ TEST_F(DebugLinkTest, GameStructureListsTheCodeUnitsWithPaddedBytecodeAndEverySe
         packet.String();
     }
     packet.U64();
-    EXPECT_EQ(packet.U32(), 0u);
+    const uint32_t strings = packet.U32();
+    for (uint32_t t = 0; t < strings; ++t)
+        packet.String();
     EXPECT_EQ(packet.U32(), 0x43434F44u);
     EXPECT_EQ(packet.U32(), static_cast<uint32_t>(Room_Count()));
     for (int32_t r = 0; r < Room_Count(); ++r) {
@@ -274,9 +278,12 @@ TEST_F(DebugLinkTest, BreakpointsOnlyOnInstructionsOfLiveCodeAndADisconnectFrees
     EXPECT_EQ(g_Run.paused, 0);
     VM_ForgetCodeUnit(unit.bytecode);
 
-    // A second debugger is served.
+    // A second debugger is served; the freed code takes no breakpoint.
     DebugPeer next;
     Attach(&next);
+    next.Send(PayloadRequest(DEBUG_BREAKPOINTS, Join({Words({1}), U64(start), Words({1})})));
+    EXPECT_TRUE(next.Quiet());
+    EXPECT_EQ(VM_BreakpointCount(), 0);
     next.Send(PlainRequest(DEBUG_STATUS, 5));
     EXPECT_EQ(next.Reply(DEBUG_STATUS).U32(), 0u);
 }
@@ -355,6 +362,51 @@ TEST(DebugLinkStart, APortInUseFailsTheOpenAndLeavesNoServer)
     EXPECT_FALSE(DebugLink_IsPresent());
     EXPECT_EQ(DebugLink_Port(), -1);
     g_OptionsIni = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DebugLinkTest, AListWindowAndItsValuesChangedByKind)
+{
+    DebugPeer debugger;
+    Attach(&debugger);
+    auto* list = new CDS_List();
+    for (int32_t i = 0; i < 3; ++i) {
+        const ScriptValue value = ScriptValue::Real(i);
+        list->Add(&value);
+    }
+    const int32_t id = Ds_ListTable().NewIndex();
+    ASSERT_TRUE(Ds_ListTable().Store(id, list));
+    const auto listId = static_cast<uint32_t>(id);
+    // A real, then a string, then a position past the end.
+    const Bytes changes[] = {
+        Join({Words({0, listId, 1, 0, 0}), U64(0x4023000000000000ull)}),  // 9.5
+        Join({Words({0, listId, 2, 0, 1}), WireString("two")}),
+        Join({Words({0, listId, 3, 0, 0}), U64(0)}),
+    };
+    const uint32_t answers[] = {1, 1, 0};
+    for (size_t c = 0; c < std::size(changes); ++c) {
+        debugger.Send(PayloadRequest(DEBUG_SET_VALUE, changes[c]));
+        EXPECT_EQ(debugger.Reply(DEBUG_SET_VALUE).U32(), answers[c]) << c;
+    }
+    debugger.Send(PayloadRequest(DEBUG_DATA_STRUCTURES, Words({1, 0, listId, 0})));
+    CReplyReader window = debugger.Reply(DEBUG_DATA_STRUCTURES);
+    EXPECT_EQ(window.U32(), 1u);
+    EXPECT_EQ(window.U32(), 0u);
+    EXPECT_EQ(window.U32(), listId);
+    EXPECT_EQ(window.U32(), 0u);
+    EXPECT_EQ(window.U32(), 3u);  // size
+    EXPECT_EQ(window.U32(), 3u);  // window length
+    EXPECT_EQ(window.U32(), static_cast<uint32_t>(VALUE_REAL));
+    EXPECT_EQ(window.F64(), 0.0);
+    EXPECT_EQ(window.U32(), static_cast<uint32_t>(VALUE_REAL));
+    EXPECT_EQ(window.F64(), 9.5);
+    EXPECT_EQ(window.U32(), static_cast<uint32_t>(VALUE_STRING));
+    EXPECT_EQ(window.String(), "two");
+    EXPECT_EQ(window.Left(), 0u);
+    delete Ds_ListTable().Release(id);
 }
 
 }  // namespace
