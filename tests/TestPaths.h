@@ -7,3 +7,6 @@ const char* TestPath_Veldora();
 const char* TestPath_Packgame();
 const char* TestPath_Fixtures();
 const char* TestPath_Builtinref();
+// The stand-in Steam libraries (libsteam_api.so), the second lacking one entry point.
+const char* TestPath_FakeSteam();
+const char* TestPath_FakeSteamLacking();

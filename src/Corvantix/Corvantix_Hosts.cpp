@@ -3,6 +3,7 @@
 #include "Base/Base_GraphicsHost.h"
 #include "Code/Code_Compiled.h"
 #include "Corvantix/Corvantix_CommandLine.h"
+#include "Corvantix/Corvantix_Online.h"
 #include "Corvantix/Corvantix_ScriptHost.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "Corvantix/Runner_Functions.h"
@@ -15,6 +16,7 @@
 #include "Graphics/Graphics_Interface.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "LoadSave/LoadSave_Host.h"
+#include "Networking/Networking_Driver.h"
 #include "Physics/Physics_Driver.h"
 #include "Run/Run_Host.h"
 #include "Runner/Runner_Folders.h"
@@ -42,6 +44,8 @@ void Corvantix_InstallHosts()
     g_DialogFormDriver.Install(DialogForms_ImGuiDriver());
     g_PhysicsDriver.Install(Physics_Driver());
     g_ShaderDriver.Install(Shader_Driver());
+    g_NetworkDriver.Install(Networking_Driver());
+    g_OnlineDriver.Install(Online_Driver());
     // The debugger serves the runner; a game compiled into its program (veldora) runs without one.
     if (Code_GetCompiledProgram() == nullptr)
         g_DebugDriver.Install(Debug_Driver());
