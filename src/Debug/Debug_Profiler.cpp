@@ -226,8 +226,14 @@ void CProfiler::WriteReport(IBuffer* packet)
     Reset();
 }
 
+namespace {
+
+// A plain global: every builtin call asks whether it is measured, with no guard to pass.
+CProfiler s_profiler;
+
+}  // namespace
+
 CProfiler& Debug_Profiler()
 {
-    static CProfiler profiler;
-    return profiler;
+    return s_profiler;
 }

@@ -22,6 +22,9 @@ constexpr const char* kSettingsFile = "Debug.ini";
 constexpr const char* kTitle = "Corvantix Debugger";
 constexpr int32_t kFormWidth = 480;
 constexpr int32_t kFormHeight = 420;
+// An info window's size when Debug.ini holds none.
+constexpr int32_t kInfoWidth = 300;
+constexpr int32_t kInfoHeight = 260;
 // The messages kept: beyond this the oldest go.
 constexpr size_t kMessageRows = 5000;
 
@@ -55,7 +58,8 @@ void LoadSettings(DebugFormRecord* form)
     form->settingsLoaded = true;
     form->visible = true;
     form->scratch = new CGameInstance(0, 0, 0, 0, false);
-    form->state.form = DebugWindow_Rect();
+    // The info windows live inside the form's window: they cascade from its top left corner.
+    form->state.form = DebugRect{0, 0, kInfoWidth, kInfoHeight};
     form->state.LoadSettings(form->ini);
     if (!form->state.fpsVisible)
         g_Options.debugDisplayFlags &= ~kOverlayFrameRate;

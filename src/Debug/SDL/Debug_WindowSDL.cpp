@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "Base/Base_Console.h"
-#include "Debug/Debug_FormState.h"
 #include "Platform/SDL/Platform_EventWindowSDL.h"
 
 namespace {
@@ -115,21 +114,6 @@ void DebugWindow_Leave()
     SDL_GL_MakeCurrent(s_form.previousWindow, s_form.previousContext);
     s_form.previousWindow = nullptr;
     s_form.previousContext = nullptr;
-}
-
-DebugRect DebugWindow_Rect()
-{
-    DebugRect rect;
-    if (s_form.window == nullptr)
-        return rect;
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(s_form.window, &x, &y);
-    SDL_GetWindowSize(s_form.window, &w, &h);
-    rect.left = x;
-    rect.top = y;
-    rect.right = x + w;
-    rect.bottom = y + h;
-    return rect;
 }
 
 bool DebugWindow_IsCopyKey(const SDL_Event* event)

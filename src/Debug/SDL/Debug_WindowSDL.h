@@ -5,7 +5,6 @@
 #include <cstdint>
 
 union SDL_Event;
-struct DebugRect;
 
 // Opens the window (nothing when it is open); false with a console line when it cannot be made.
 bool DebugWindow_Open(const char* title, int32_t width, int32_t height);
@@ -23,8 +22,6 @@ void DebugWindow_Show(bool visible);
 // makes the remembered context current again.
 bool DebugWindow_Enter();
 void DebugWindow_Leave();
-// The window's rectangle on the desktop.
-DebugRect DebugWindow_Rect();
 // Keys of the form's own: Ctrl+C pressed, and Delete pressed (not a repeat).
 bool DebugWindow_IsCopyKey(const SDL_Event* event);
 bool DebugWindow_IsDeleteKey(const SDL_Event* event);
