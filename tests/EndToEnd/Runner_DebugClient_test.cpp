@@ -57,6 +57,8 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
                                       "watch a\n"
                                       "watch b\n"
                                       "watch a + b * 10\n"
+                                      "watch \"sum \" + string(a + b)\n"
+
                                       "step over\n"
                                       "step into\n"
                                       "instances\n"
@@ -77,6 +79,7 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
     EXPECT_NE(out.find("a = 1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("b = 4\n"), std::string::npos) << out;
     EXPECT_NE(out.find("a + b * 10 = 41\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"sum \" + string(a + b) = \"sum 5\"\n"), std::string::npos) << out;
     EXPECT_NE(out.find("stopped Script.scr_add:5\n"), std::string::npos) << out;
     EXPECT_NE(out.find("stopped Script.scr_twice:2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("instance 100001 obj_counter\n"), std::string::npos) << out;

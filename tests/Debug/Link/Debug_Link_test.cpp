@@ -36,6 +36,13 @@ TEST_F(DebugLinkTest, RequestsOfOneReadAreAnsweredInOrderAndUnknownOnesUseTheirB
     update.U32();
     EXPECT_EQ(update.Left(), 0u);  // running: no paused state
     EXPECT_TRUE(debugger.Quiet());
+
+    // One debugger at a time: a second is refused.
+    DebugPeer second;
+    ASSERT_TRUE(second.Connect(m_port));
+    EXPECT_EQ(second.Receive(6), Text("CX:BYE"));
+    EXPECT_TRUE(second.ClosedByEngine());
+    EXPECT_TRUE(DebugLink_IsConnected());
 }
 
 TEST_F(DebugLinkTest, PauseRunStepAndRestartChangeTheRunWithoutAReply)
