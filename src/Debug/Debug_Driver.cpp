@@ -1,5 +1,6 @@
 #include "Debug/Debug_Driver.h"
 
+#include "Buffer/Buffer_Interface.h"
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Function.h"
 #include "Debug/Debug_FormEntries.h"
@@ -65,6 +66,20 @@ void SetBreakpoints(const uint8_t* message, size_t size)
     DebugLink_SetBreakpoints(&request);
 }
 
+// The payload replies over a request buffer, read from its position.
+template <void (*Handler)(CDebugRequest*, IBuffer*)>
+void FromBuffer(IBuffer* request, IBuffer* reply)
+{
+    const int32_t at = request->position < 0 ? 0 : (request->position > request->size ? request->size : request->position);
+    CDebugRequest read(request->data + at, static_cast<size_t>(request->size - at));
+    Handler(&read, reply);
+}
+
+void RunWatchCode(const char*, VMBuffer* code, ScriptValue* result)
+{
+    DebugLink_RunWatchCode(code, result);
+}
+
 bool OpenServer()
 {
     return DebugLink_Open();
@@ -82,6 +97,11 @@ DebugDriver MakeDriver()
     driver.isConnected = DebugLink_IsConnected;
     driver.pausedLoop = DebugLink_PausedLoop;
     driver.setBreakpoints = SetBreakpoints;
+    driver.writeFunctions = DebugLink_WriteFunctions;
+    driver.sendInstances = FromBuffer<DebugLink_SendInstances>;
+    driver.sendDataStructures = FromBuffer<DebugLink_SendDataStructures>;
+    driver.setValue = FromBuffer<DebugLink_SetValue>;
+    driver.runWatchCode = RunWatchCode;
     driver.writeString = VM_DebugWriteText;
     driver.stepCommand = StepCommand;
     driver.profilerInit = ProfilerInit;

@@ -111,7 +111,9 @@ void WriteScripts(IBuffer* reply)
     VM_DebugPatchU32(reply, countAt, written);
 }
 
-void WriteFunctions(IBuffer* reply)
+}  // namespace
+
+void DebugLink_WriteFunctions(IBuffer* reply)
 {
     VM_DebugWriteU32(reply, kDebugTagFunctions);
     VM_DebugWriteU32(reply, static_cast<uint32_t>(Code_Function_Count()));
@@ -137,6 +139,8 @@ void WriteFunctions(IBuffer* reply)
     for (uint32_t i = 0; image.stringList != nullptr && i < image.stringCount; ++i)
         VM_DebugWriteText(reply, Runner_GetString(static_cast<int32_t>(i)));
 }
+
+namespace {
 
 void WriteCreationCode(IBuffer* reply)
 {
@@ -209,7 +213,7 @@ void DebugLink_WriteGameStructure(IBuffer* reply)
     WriteCodeUnits(reply);
     WriteObjects(reply);
     WriteScripts(reply);
-    WriteFunctions(reply);
+    DebugLink_WriteFunctions(reply);
     WriteCreationCode(reply);
     WriteTimelines(reply);
     DebugConsole.Output("Debug_SendGameStructure: packet size %d\n", reply->position);

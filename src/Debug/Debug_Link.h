@@ -80,5 +80,11 @@ void DebugLink_SendBuffers(CDebugRequest* request, IBuffer* reply);
 void DebugLink_SetValue(CDebugRequest* request, IBuffer* reply);
 void DebugLink_SetBreakpoints(CDebugRequest* request);
 void DebugLink_EvaluateWatches(CDebugRequest* request, IBuffer* reply);
-// The game-structure packet's body.
+// The game-structure packet's body, and its function section alone.
 void DebugLink_WriteGameStructure(IBuffer* reply);
+void DebugLink_WriteFunctions(IBuffer* reply);
+struct ScriptValue;
+struct VMBuffer;
+// Runs watch bytecode (already patched and checked) on the stopped code's instance and locals,
+// else a scratch instance; "Unable to evaluate" when it raised an error.
+void DebugLink_RunWatchCode(VMBuffer* code, ScriptValue* result);

@@ -84,7 +84,9 @@ void DebugLink_SendInstances(CDebugRequest* request, IBuffer* reply)
     VM_DebugWriteU32(reply, count);
     for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
         const int32_t id = request->S32();
-        CGameInstance* instance = request->Failed() ? nullptr : World_FindInstance(id);
+        if (request->Failed())
+            break;
+        CGameInstance* instance = World_FindInstance(id);
         if (instance == nullptr) {
             VM_DebugWriteU32(reply, kNoSuchThing);
             continue;

@@ -133,7 +133,7 @@ CGameInstance* ScratchInstance()
 }
 
 // Runs the code as an expression; the string "Unable to evaluate" when it raised an error.
-void RunWatch(WatchCode* watch, VMContext* stopped, ScriptValue* result)
+void RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VMContext* stopped, ScriptValue* result)
 {
     *result = ScriptValue::Real(0);
     const uint8_t showErrors = g_Options.showErrors;
@@ -144,14 +144,13 @@ void RunWatch(WatchCode* watch, VMContext* stopped, ScriptValue* result)
     Error_ClearFlag();
 
     std::vector<const char*> texts;
-    for (const std::string& text : watch->strings)
+    for (const std::string& text : strings)
         texts.push_back(text.c_str());
     VM_SetWatchStrings(texts.data(), static_cast<int32_t>(texts.size()));
     CGameInstance* self = stopped != nullptr ? stopped->self : ScratchInstance();
     CGameInstance* other = stopped != nullptr ? stopped->other : ScratchInstance();
     VM_LendLocalsToNextRun(stopped != nullptr ? stopped->locals : nullptr);
-    VMBuffer code(watch->code.data(), static_cast<int32_t>(watch->code.size()), false);
-    const bool ran = VM_Execute("watch", self, other, &code, result, nullptr, nullptr);
+    const bool ran = VM_Execute("watch", self, other, code, result, nullptr, nullptr);
     VM_LendLocalsToNextRun(nullptr);
     VM_SetWatchStrings(nullptr, 0);
     if (!ran || g_WatchError) {
@@ -180,10 +179,16 @@ void DebugLink_EvaluateWatches(CDebugRequest* request, IBuffer* reply)
         ScriptValue result = ScriptValue::String(kUnableToEvaluate);
         if (watch.usable && Verified(watch)) {
             ScriptValue::Free(&result);
-            RunWatch(&watch, stopped, &result);
+            VMBuffer code(watch.code.data(), static_cast<int32_t>(watch.code.size()), false);
+            RunWatch(&code, watch.strings, stopped, &result);
         }
         VM_DebugWriteU32(reply, tag);
         VM_DebugWriteValue(reply, &result);
         ScriptValue::Free(&result);
     }
+}
+
+void DebugLink_RunWatchCode(VMBuffer* code, ScriptValue* result)
+{
+    RunWatch(code, {}, VM_CurrentContext(), result);
 }

@@ -3,7 +3,9 @@
 // and a peer that says nothing. After each the link still serves a debugger and the game runs.
 #include "Debug/Link/DebugLinkTestSupport.h"
 
+#include "Buffer/Buffer_Standard.h"
 #include "Code/Code_Main.h"
+#include "Debug/Debug_Driver.h"
 
 namespace {
 
@@ -138,6 +140,36 @@ TEST_F(DebugLinkHostileTest, APeerThatSaysNothingIsDroppedAfterFiveSeconds)
     EXPECT_TRUE(silent.ClosedByEngine(7000));
     EXPECT_FALSE(DebugLink_IsConnected());
     ExpectServed();
+}
+
+}  // namespace
+
+namespace {
+
+// The debugger's table hands the same readers and the watch run to the rest of the engine.
+TEST_F(DebugLinkHostileTest, TheDriverTableServesWatchesAndRepliesFromBuffers)
+{
+    const DebugDriver* previous = g_DebugDriver.Install(Debug_Driver());
+    CCode setter("global.table_probe = 5;", false);
+    ASSERT_TRUE(setter.Compile("probe"));
+    ScriptValue ignored = ScriptValue::Real(0);
+    ASSERT_TRUE(Code_Execute(m_instance, m_instance, &setter, &ignored));
+    CCode watch("global.table_probe + 1", true);
+    ASSERT_TRUE(watch.Compile("watch probe"));
+    ASSERT_NE(watch.bytecode, nullptr);
+    ScriptValue result = ScriptValue::Real(0);
+    Debug_RunWatchCode("global.table_probe + 1", watch.bytecode, &result);
+    EXPECT_EQ(result.Kind(), static_cast<uint32_t>(VALUE_REAL));
+    EXPECT_EQ(result.real, 6.0);
+    ScriptValue::Free(&result);
+
+    // A request claiming more ids than it holds reads none past its end.
+    Bytes bytes = Words({3, 999});
+    Buffer_Standard request(bytes.data(), static_cast<int32_t>(bytes.size()), BUFFER_FIXED, 1, false);
+    Buffer_Standard reply;
+    Debug_SendInstances(&request, &reply);
+    EXPECT_EQ(reply.position, 8);  // the count and one unknown id
+    g_DebugDriver.Install(previous);
 }
 
 }  // namespace
