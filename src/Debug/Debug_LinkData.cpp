@@ -1,6 +1,7 @@
 // The debugger's payload requests that read or change the game's data: instances, array rows,
 // data-structure windows, buffer bytes, one value, and the breakpoint list.
 #include <algorithm>
+#include <iterator>
 
 #include "Buffer/Buffer_Interface.h"
 #include "Buffer/Buffer_Table.h"
@@ -20,14 +21,22 @@ constexpr int32_t kArrayWindowRows = 10;
 constexpr int32_t kBufferWindowBytes = 1024;
 constexpr uint32_t kNoSuchThing = 0xFFFFFFFFu;
 
-enum DataStructureKind : uint32_t {
-    DS_KIND_LIST = 0,
-    DS_KIND_MAP = 1,
-    DS_KIND_STACK = 2,
-    DS_KIND_QUEUE = 3,
-    DS_KIND_PRIORITY = 4,
-    DS_KIND_GRID = 5,
-};
+// By data-structure kind (0 list, 1 map, 2 stack, 3 queue, 4 priority queue, 5 grid): its window
+// writer and its setter of one element (a grid's by column and row, the others by position).
+using WindowWriter = void (*)(IBuffer* packet, int32_t id, int32_t start);
+constexpr WindowWriter kWindowWriters[] = {GetDSList, GetDSMap, GetDSStack, GetDSQueue, GetDSPriority, GetDSGrid};
+
+using ElementSetter = bool (*)(int32_t id, int32_t index1, int32_t index2, const ScriptValue* value);
+template <bool (*Set)(int32_t, int32_t, const ScriptValue*)>
+bool SetByPosition(int32_t id, int32_t position, int32_t, const ScriptValue* value)
+{
+    return Set(id, position, value);
+}
+constexpr ElementSetter kElementSetters[] = {SetByPosition<SetDSList>,  SetByPosition<SetDSMap>,
+                                             SetByPosition<SetDSStack>, SetByPosition<SetDSQueue>,
+                                             SetByPosition<SetDSPriority>, SetDSGrid};
+constexpr uint32_t kDataStructureKinds = std::size(kWindowWriters);
+static_assert(std::size(kElementSetters) == kDataStructureKinds, "one setter a kind");
 
 void WriteArray(IBuffer* reply, uint64_t reference, int32_t start)
 {
@@ -121,28 +130,8 @@ void DebugLink_SendDataStructures(CDebugRequest* request, IBuffer* reply)
         VM_DebugWriteU32(reply, kind);
         VM_DebugWriteS32(reply, id);
         VM_DebugWriteS32(reply, std::max(start, 0));
-        switch (kind) {
-        case DS_KIND_LIST:
-            GetDSList(reply, id, start);
-            break;
-        case DS_KIND_MAP:
-            GetDSMap(reply, id, start);
-            break;
-        case DS_KIND_STACK:
-            GetDSStack(reply, id, start);
-            break;
-        case DS_KIND_QUEUE:
-            GetDSQueue(reply, id, start);
-            break;
-        case DS_KIND_PRIORITY:
-            GetDSPriority(reply, id, start);
-            break;
-        case DS_KIND_GRID:
-            GetDSGrid(reply, id, start);
-            break;
-        default:
-            break;
-        }
+        if (kind < kDataStructureKinds)
+            kWindowWriters[kind](reply, id, start);
     }
 }
 
@@ -167,30 +156,8 @@ void DebugLink_SetValue(CDebugRequest* request, IBuffer* reply)
     const uint32_t type = request->U32();
     ScriptValue value = type == 1 ? ScriptValue::String(request->String().c_str()) : ScriptValue::Real(request->F64());
     bool done = false;
-    if (!request->Failed()) {
-        switch (kind) {
-        case DS_KIND_LIST:
-            done = SetDSList(id, index1, &value);
-            break;
-        case DS_KIND_MAP:
-            done = SetDSMap(id, index1, &value);
-            break;
-        case DS_KIND_STACK:
-            done = SetDSStack(id, index1, &value);
-            break;
-        case DS_KIND_QUEUE:
-            done = SetDSQueue(id, index1, &value);
-            break;
-        case DS_KIND_PRIORITY:
-            done = SetDSPriority(id, index1, &value);
-            break;
-        case DS_KIND_GRID:
-            done = SetDSGrid(id, index1, index2, &value);
-            break;
-        default:
-            break;
-        }
-    }
+    if (!request->Failed() && kind < kDataStructureKinds)
+        done = kElementSetters[kind](id, index1, index2, &value);
     ScriptValue::Free(&value);
     VM_DebugWriteU32(reply, done ? 1 : 0);
 }
