@@ -99,3 +99,33 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
 }
 
 }  // namespace
+
+namespace {
+
+// A run-time error while a debugger is attached holds the game in the failing code and reaches
+// the debugger instead of a dialog; the fatal error then ends the game as it would without one.
+TEST_F(RunnerDebugClientTest, ARunTimeErrorStopsTheGameForTheDebugger)
+{
+    const std::string game = PackFixture("debugerror", "debugerror.win");
+    ASSERT_FALSE(game.empty());
+    std::ofstream(m_dir + "/options.ini") << "[DEFAULT]\nDebugPort=0\n";
+    const pid_t pid = Start(game);
+    int status = 0;
+    ASSERT_TRUE(WaitForLine(pid, "...Waiting for debugger to connect...\n", &status, "out.txt"));
+    const std::string listening = ReadWhole(m_dir + "/out.txt");
+    const std::string marker = "Debug server listening on 127.0.0.1:";
+    const int port = std::atoi(listening.c_str() + listening.find(marker) + marker.size());
+    std::ofstream(m_dir + "/commands.txt") << "attach\nrun\nwait\nwatch count\nrun\ndetach\n";
+    const RunResult session = RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " +
+                                         std::to_string(port) + " --debuginfo '" + m_dir +
+                                         "/debugerror.zkdebug' --timeout 30 < '" + m_dir + "/commands.txt'");
+    EXPECT_EQ(session.exitCode, 0) << session.output;
+    EXPECT_NE(session.output.find("stopped Object.obj_fault.step.0:2\nerror: FATAL ERROR in\ncount = 3\n"), std::string::npos)
+        << session.output;
+    WaitForExit(pid);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    EXPECT_NE(out.find("out of range"), std::string::npos) << out;
+    EXPECT_FALSE(HasSanitizerReport(out)) << out;
+}
+
+}  // namespace

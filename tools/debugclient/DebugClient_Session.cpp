@@ -1,6 +1,7 @@
 #include "DebugClient_Session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,20 @@ void SkipValues(CWireReader* reply)
     const uint32_t count = reply->U32();
     for (uint32_t i = 0; i < count && !reply->Failed(); ++i)
         DebugClient_ReadValue(reply);
+}
+
+// The first line of a report that says something (not blank, not a rule of one character).
+std::string FirstTextLine(const std::string& text)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.find_first_not_of(line.empty() ? ' ' : line[0]) != std::string::npos ||
+            (!line.empty() && std::isalnum(static_cast<unsigned char>(line[0]))))
+            return line;
+    }
+    return std::string();
 }
 
 // "NAME:LINE" split; false when it is not that.
@@ -168,7 +183,7 @@ bool CDebugSession::Wait(std::string* error)
             }
             std::printf("stopped %s:%d\n", stop.unit->name.c_str(), m_game.LineAt(*stop.unit, stop.pc));
             if (!stop.error.empty())
-                std::printf("error: %s\n", stop.error.substr(0, stop.error.find_first_of("\r\n")).c_str());
+                std::printf("error: %s\n", FirstTextLine(stop.error).c_str());
             return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
