@@ -317,6 +317,8 @@ void Runner_EndGameCleanup()
 void ShutdownRunner()
 {
     Zuka_Shutdown();
+    // The debugger goes first: its breakpoints leave the code before the code goes.
+    DebugServer::Destroy();
     Network_Shutdown();
     Steam_Shutdown();
     // The dialogs let go of their queued requests before the request list destroys them.
