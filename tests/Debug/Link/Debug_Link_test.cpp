@@ -85,6 +85,10 @@ TEST_F(DebugLinkTest, GameStructureListsTheCodeUnitsWithPaddedBytecodeAndEverySe
 {
     DebugPeer debugger;
     Attach(&debugger);
+    // A room without creation code: its record has no address after the 0xFFFFFFFF.
+    const bool noRooms = Room_Count() == 0;
+    if (noRooms)
+        Room_Add();
     debugger.Send(PlainRequest(DEBUG_GAME_STRUCTURE));
     CReplyReader packet = debugger.Reply(DEBUG_GAME_STRUCTURE);
     EXPECT_EQ(packet.U32(), 0x5645525Fu);
@@ -139,9 +143,11 @@ TEST_F(DebugLinkTest, GameStructureListsTheCodeUnitsWithPaddedBytecodeAndEverySe
     EXPECT_EQ(packet.U32(), 0x43434F44u);
     EXPECT_EQ(packet.U32(), static_cast<uint32_t>(Room_Count()));
     for (int32_t r = 0; r < Room_Count(); ++r) {
-        packet.String();
-        if (packet.U32() != 0xFFFFFFFFu)
+        EXPECT_EQ(packet.String(), Room_GetName(r));
+        const bool withCode = packet.U32() != 0xFFFFFFFFu;
+        if (withCode)
             packet.U64();
+        EXPECT_FALSE(withCode && noRooms);  // the added room has none
         const uint32_t instances = packet.U32();
         for (uint32_t i = 0; i < instances; ++i) {
             packet.Raw(12);
@@ -151,6 +157,8 @@ TEST_F(DebugLinkTest, GameStructureListsTheCodeUnitsWithPaddedBytecodeAndEverySe
     }
     EXPECT_EQ(packet.U32(), 0x544D4C4Eu);
     packet.U32();
+    if (noRooms)
+        Room_FreeAll();
 }
 
 TEST_F(DebugLinkTest, InstancesAnswerKnownIdsAndMarkUnknownOnes)
