@@ -64,6 +64,7 @@ TEST_P(GeneralVersionTest, FieldsPresentOrDefaulted)
     GeneralDesc g;
     g.version = c.version;
     g.flags = 0x2042;
+    g.steamAppId = 480;
     if (c.version < 8)
         g.rooms = {};  // the room order would lie over the game name's offset
     ASSERT_TRUE(Load(SmallImage(g))) << m_output;
