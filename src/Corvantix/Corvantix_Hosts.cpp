@@ -14,6 +14,8 @@
 #include "Graphics_API/Graphics_Device.h"
 #include "LoadSave/LoadSave_Host.h"
 #include "Physics/Physics_Driver.h"
+#include "Services/Extension.h"
+#include "Run/Run_ExtensionPasses.h"
 #include "Run/Run_Host.h"
 #include "Runner/Runner_Folders.h"
 
@@ -40,4 +42,5 @@ void Corvantix_InstallHosts()
     g_DialogFormDriver.Install(DialogForms_ImGuiDriver());
     g_PhysicsDriver.Install(Physics_Driver());
     g_ShaderDriver.Install(Shader_Driver());
+    g_ExtensionDriver.Install(Run_ExtensionDriver());
 }
