@@ -7,3 +7,5 @@ const char* TestPath_Veldora();
 const char* TestPath_Packgame();
 const char* TestPath_Fixtures();
 const char* TestPath_Builtinref();
+// The native library of the extension tests (extcalc.so).
+const char* TestPath_ExtensionLibrary();
