@@ -81,7 +81,7 @@ bool ReadFunction(CChunkWalk& walk, uint64_t entry, CExtensionFunction* function
     if (!walk.U32(entry, &nameOffset, "function") || !walk.U32(entry + 4, &id, "function id") ||
         !walk.U32(entry + 8, &callKind, "call kind") || !walk.U32(entry + 12, &returnType, "return type") ||
         !walk.U32(entry + 16, &externalOffset, "external name") ||
-        !walk.Count(entry + 20, &argCount, "argument types") || !walk.Text(nameOffset, &function->name, "name") ||
+        !walk.U32(entry + 20, &argCount, "argument count") || !walk.Text(nameOffset, &function->name, "name") ||
         !walk.Text(externalOffset, &function->externalName, "external name"))
         return false;
     if (!ValidId(id))
@@ -89,7 +89,15 @@ bool ReadFunction(CChunkWalk& walk, uint64_t entry, CExtensionFunction* function
     function->id = static_cast<int32_t>(id);
     function->callKind = static_cast<int32_t>(callKind);
     function->returnType = static_cast<int32_t>(returnType);
-    // Counts past the limit are kept as such (no call can pass that many); their types are not.
+    // -1 (any number of arguments) has no types; any other count has that many.
+    if (argCount == 0xFFFFFFFFu) {
+        function->argCount = -1;
+        return true;
+    }
+    uint32_t listed = 0;
+    if (!walk.Count(entry + 20, &listed, "argument types"))
+        return false;
+    // Counts past the limit are kept (no call passes that many); their types beyond it are not.
     function->argCount = argCount > 0x7FFFFFFF ? -1 : static_cast<int32_t>(argCount);
     for (uint32_t i = 0; i < argCount && i < EXTENSION_MAX_ARGUMENTS; ++i) {
         uint32_t type = 0;
