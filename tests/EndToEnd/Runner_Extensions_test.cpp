@@ -14,7 +14,8 @@ namespace {
 
 class RunnerExtensionsTest : public RunnerRunGameTest {
 protected:
-    // Packs the fixture with the test library beside its game.json; the library packgame copies
+    // Packs the game of tests/Extension/game (it needs the test library beside its game.json, so it is
+    // not among the fixtures every fuzz seed is packed from); the library packgame copies
     // lies beside the data file, and another copy beside the game folder.
     std::string Pack(const char* options)
     {
@@ -22,7 +23,7 @@ protected:
         std::filesystem::remove_all(source);
         std::filesystem::remove_all(m_dir + "/game");
         std::filesystem::create_directories(m_dir + "/game");
-        std::filesystem::copy(std::string(TestPath_Fixtures()) + "/extensions", source);
+        std::filesystem::copy(std::string(TestPath_Fixtures()) + "/../Extension/game", source);
         std::filesystem::copy_file(TestPath_ExtensionLibrary(), source + "/extcalc.so");
         std::filesystem::copy_file(TestPath_ExtensionLibrary(), m_dir + "/extcalc.so",
                                    std::filesystem::copy_options::overwrite_existing);
