@@ -70,6 +70,23 @@ bool ValidId(uint32_t id)
     return id <= static_cast<uint32_t>(EXTENSION_MAX_ID);
 }
 
+// The `count` records whose offsets follow `list` (checked by Count), each read by `read` into a
+// new record; an offset of 0 gives a default record.
+template <class Record, class Read>
+bool ReadRecords(CChunkWalk& walk, uint64_t list, uint32_t count, std::vector<std::unique_ptr<Record>>* out, Read read)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t offset = 0;
+        if (!walk.U32(list + 4 * static_cast<uint64_t>(i), &offset, "record list") || !walk.Take())
+            return false;
+        auto record = std::make_unique<Record>();
+        if (offset != 0 && !read(walk, offset, record.get()))
+            return false;
+        out->push_back(std::move(record));
+    }
+    return true;
+}
+
 bool ReadFunction(CChunkWalk& walk, uint64_t entry, CExtensionFunction* function)
 {
     uint32_t nameOffset = 0;
@@ -122,17 +139,7 @@ bool ReadFile(CChunkWalk& walk, uint64_t entry, CExtensionFile* file)
         !walk.Text(initOffset, &file->initFunction, "init function"))
         return false;
     file->kind = static_cast<int32_t>(kind);
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset = 0;
-        walk.U32(entry + 20 + 4 * static_cast<uint64_t>(i), &offset, "function list");
-        if (!walk.Take())
-            return false;
-        auto function = std::make_unique<CExtensionFunction>();
-        if (offset != 0 && !ReadFunction(walk, offset, function.get()))
-            return false;
-        file->functions.push_back(std::move(function));
-    }
-    return true;
+    return ReadRecords(walk, entry + 20, count, &file->functions, ReadFunction);
 }
 
 bool ReadPackage(CChunkWalk& walk, uint64_t entry, CExtensionPackage* package)
@@ -147,17 +154,7 @@ bool ReadPackage(CChunkWalk& walk, uint64_t entry, CExtensionPackage* package)
         !walk.Text(nameOffset, &package->name, "package name") ||
         !walk.Text(classOffset, &package->className, "class name"))
         return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset = 0;
-        walk.U32(entry + 16 + 4 * static_cast<uint64_t>(i), &offset, "file list");
-        if (!walk.Take())
-            return false;
-        auto file = std::make_unique<CExtensionFile>();
-        if (offset != 0 && !ReadFile(walk, offset, file.get()))
-            return false;
-        package->files.push_back(std::move(file));
-    }
-    return true;
+    return ReadRecords(walk, entry + 16, count, &package->files, ReadFile);
 }
 
 }  // namespace
