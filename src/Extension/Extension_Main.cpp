@@ -1,7 +1,13 @@
 // The package table, its preparation into id tables and the dispatch of calls by id.
 #include "Extension/Extension_Main.h"
 
+#include <cstdio>
+#include <string>
+
 #include "Base/Base_Console.h"
+#include "Code/Code_Arguments.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Main.h"
 #include "Extension/Extension_Dll.h"
 #include "Value/Code_Value.h"
 
@@ -14,8 +20,17 @@ struct IdEntry {
     int32_t dllIndex = -1;
     int32_t kind = EXTENSION_KIND_NATIVE;
     CExtensionFunction* function = nullptr;
+    // A script-file function's code: the unit reads its text, which lives as long.
+    std::string source;
+    std::unique_ptr<CCode> code;
 };
 std::vector<IdEntry> s_ids(1);
+
+void ResetIds(size_t count)
+{
+    s_ids.clear();
+    s_ids.resize(count);
+}
 
 template <class Visit>
 void ForEachFunction(Visit visit)
@@ -48,12 +63,47 @@ void BindNative(const CExtensionFile& file, const CExtensionFunction& function, 
     entry->kind = EXTENSION_KIND_NATIVE;
 }
 
+// Compiles a script-file function that carries code; false after a fatal compile error.
+bool CompileCode(const CExtensionPackage& package, CExtensionFunction& function, IdEntry* entry)
+{
+    entry->code.reset();
+    if (function.code.empty())
+        return true;
+    entry->source = std::move(function.code);
+    function.code.clear();
+    entry->code = std::make_unique<CCode>(entry->source.c_str(), false);
+    char name[256];
+    std::snprintf(name, sizeof name, "Extension.%s.%s", package.name.c_str(), function.name.c_str());
+    if (!entry->code->Compile(name)) {
+        const std::string message = "COMPILATION ERROR in extension package " + package.name + "\n" + Error_GetLastText();
+        Error_Show(message.c_str(), true);
+        return false;
+    }
+    entry->kind = EXTENSION_KIND_CODE;
+    return true;
+}
+
+bool RunCode(int32_t id, IdEntry& entry, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args,
+             ScriptValue* result)
+{
+    if (entry.code == nullptr || self == nullptr || argc < 0 || argc > CODE_ARGUMENT_SLOTS)
+        return false;
+    CArgumentScope arguments(argc, args);
+    if (Code_ExecuteOrErrorText(self, other, entry.code.get(), result))
+        return true;
+    char text[1024];
+    std::snprintf(text, sizeof text, "In extension function %s: \n%s", Extension_GetFunctionName(id),
+                  Error_GetLastText());
+    Error_SetLastText(text);
+    return false;
+}
+
 }  // namespace
 
 void Extension_SetPackages(std::vector<std::unique_ptr<CExtensionPackage>> packages)
 {
     s_packages = std::move(packages);
-    s_ids.assign(1, IdEntry());
+    ResetIds(1);
 }
 
 const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages()
@@ -72,24 +122,28 @@ bool Extension_Prepare()
         if (function.id > highest)
             highest = function.id;
     });
-    s_ids.assign(static_cast<size_t>(highest) + 1, IdEntry());
-    ForEachFunction([](CExtensionPackage& package, const CExtensionFile& file, CExtensionFunction& function) {
+    ResetIds(static_cast<size_t>(highest) + 1);
+    bool compiled = true;
+    ForEachFunction([&compiled](CExtensionPackage& package, const CExtensionFile& file, CExtensionFunction& function) {
         function.package = &package;
-        // Functions the data file left without an id take no entry.
-        if (function.id < 0)
+        // Functions the data file left without an id take no entry; after a failed compile
+        // nothing more is prepared.
+        if (function.id < 0 || !compiled)
             return;
         IdEntry& entry = s_ids[static_cast<size_t>(function.id)];
         entry.function = &function;
         if (file.kind == EXTENSION_FILE_NATIVE) {
             BindNative(file, function, &entry);
+        } else if (file.kind == EXTENSION_FILE_SCRIPT) {
+            // packgame makes a data file's script-file functions scripts of the game, found as
+            // such; code of their own comes only from packages made otherwise.
+            compiled = CompileCode(package, function, &entry);
         } else if (file.kind == EXTENSION_FILE_OTHER) {
             function.code.clear();
             entry.kind = EXTENSION_KIND_OTHER;
         }
-        // A script file's functions are scripts of the game and are found as such; one without
-        // code of its own calls nothing.
     });
-    return true;
+    return compiled;
 }
 
 void Extension_ClearPackages()
@@ -154,11 +208,14 @@ int32_t Extension_GetDllIndex(int32_t id)
     return entry != nullptr ? entry->dllIndex : -1;
 }
 
-bool Extension_PackageCall(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result)
+bool Extension_PackageCall(int32_t id, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args,
+                           ScriptValue* result)
 {
-    const IdEntry* entry = EntryOf(id);
-    if (entry == nullptr)
+    if (id < 0 || static_cast<size_t>(id) >= s_ids.size() || result == nullptr || (argc > 0 && args == nullptr))
         return false;
+    IdEntry* entry = &s_ids[static_cast<size_t>(id)];
+    if (entry->kind == EXTENSION_KIND_CODE)
+        return RunCode(id, *entry, self, other, argc, args, result);
     if (entry->kind == EXTENSION_KIND_OTHER) {
         DebugConsole.Output("Calling ext func   %d with %d arguments\n", id, argc);
         return true;

@@ -26,7 +26,9 @@ void ReadExtensionChunk(const uint8_t* payload, size_t size, const uint8_t* imag
 void Extension_SetPackages(std::vector<std::unique_ptr<CExtensionPackage>> packages);
 // The package table, in chunk order (dropped and empty slots are nullptr).
 const std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages();
-// Drops the "ZukaWorks" packages, builds the id tables and binds every native function. True.
+// Drops the "ZukaWorks" packages, builds the id tables, binds every native function and compiles
+// every script-file function that carries code. A compile error is shown as fatal and the answer
+// is false.
 bool Extension_Prepare();
 // Forgets every package and id table (before a data file is read).
 void Extension_ClearPackages();
@@ -45,5 +47,9 @@ int32_t Extension_GetKind(int32_t id);
 int32_t Extension_GetDllIndex(int32_t id);
 
 // Calls function `id` with `argc` arguments (at most 16) into `result` (a real 0 from the caller).
-// False for an id outside 0 .. the highest id; a native function with no definition answers 0.
-bool Extension_PackageCall(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result);
+// False for an id outside 0 .. the highest id; a native function with no definition answers 0. A
+// function of script code runs with self and other and the arguments in the argument slots, the
+// caller's slots kept; false when it has no instance to run for or fails (the last error text
+// then reads "In extension function <name>: \n<error>").
+bool Extension_PackageCall(int32_t id, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args,
+                           ScriptValue* result);

@@ -27,7 +27,7 @@ bool RunPassFunction(const CExtensionPackage& package, const std::string& name, 
         if (!ok)
             Error_Show(Error_GetLastText(), true);
     } else if (const CExtensionFunction* function = package.FindFunction(name.c_str())) {
-        Extension_PackageCall(function->id, 0, arguments, &result);
+        Extension_PackageCall(function->id, &temporary, &temporary, 0, arguments, &result);
     } else {
         char message[1024];
         std::snprintf(message, sizeof message, missing, name.c_str());

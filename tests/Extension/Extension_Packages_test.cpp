@@ -22,7 +22,7 @@ ChunkPackage Calculator(const char* folder = "extcalc")
 std::string CallId(int32_t id, std::vector<ScriptValue> args = {})
 {
     ScriptValue result = ScriptValue::Real(0);
-    const bool called = Extension_PackageCall(id, static_cast<int32_t>(args.size()), args.data(), &result);
+    const bool called = Extension_PackageCall(id, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data(), &result);
     std::string text = called ? DescribeValue(&result) : "false";
     ScriptValue::Free(&result);
     for (ScriptValue& arg : args)
