@@ -6,6 +6,7 @@
 
 #include "Base/Base_Console.h"
 #include "Code/Code_Arguments.h"
+#include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Extension/Extension_Dll.h"
@@ -116,6 +117,12 @@ bool Extension_Prepare()
     for (auto& package : s_packages) {
         if (package != nullptr && package->folderName == EXTENSION_DROPPED_FOLDER)
             package.reset();
+        if (package == nullptr)
+            continue;
+        for (const auto& file : package->files) {
+            for (const auto& [name, value] : file->constants)
+                Code_Constant_Define(name.c_str(), value.c_str());
+        }
     }
     int32_t highest = 0;
     ForEachFunction([&highest](const CExtensionPackage&, const CExtensionFile&, const CExtensionFunction& function) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr int32_t EXTENSION_FILE_NATIVE = 1;
@@ -44,6 +45,8 @@ public:
     std::string initFunction;
     std::string finalFunction;
     std::vector<std::unique_ptr<CExtensionFunction>> functions;
+    // Constants (name, value text) defined when the game is prepared.
+    std::vector<std::pair<std::string, std::string>> constants;
 
     // The first function named exactly `name`, or nullptr.
     CExtensionFunction* FindFunction(const char* name) const;

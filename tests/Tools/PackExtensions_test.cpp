@@ -9,6 +9,7 @@
 
 #include "Support/SupportTestFolder.h"
 #include "TestPaths.h"
+#include "Extension/Extension_Stream.h"
 #include "packgame/Pack_Extensions.h"
 #include "packgame/Pack_Game.h"
 
@@ -32,7 +33,7 @@ TEST(PackExtensionsTest, ScriptFilesAreCutAtEveryLineEndAndKeepTheirLastLine)
         {"", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Pack_SplitDefineBlocks(c.text), c.blocks) << c.text;
+        EXPECT_EQ(Extension_SplitDefineBlocks(c.text), c.blocks) << c.text;
 }
 
 class PackExtensionsGameTest : public ::testing::Test {

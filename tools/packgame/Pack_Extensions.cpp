@@ -6,6 +6,7 @@
 #include <json-c/json.h>
 
 #include "Extension/Extension_Main.h"
+#include "Extension/Extension_Stream.h"
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_Json.h"
 
@@ -22,17 +23,6 @@ constexpr uint32_t kTypeString = 1;
 constexpr uint32_t kTypeReal = 2;
 constexpr uint32_t kCallCdecl = 12;
 constexpr uint32_t kCallStdcall = 11;
-
-std::string Trimmed(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 // A plain file name of the game folder, which is also written beside the data file.
 bool IsPlainName(const std::string& name)
@@ -130,7 +120,7 @@ private:
             std::string text;
             if (!m_ctx.ReadTextFile(entry.Key("file"), name, text))
                 return false;
-            blocks = Pack_SplitDefineBlocks(text);
+            blocks = Extension_SplitDefineBlocks(text);
             return true;
         }
         std::vector<uint8_t> bytes;
@@ -237,39 +227,6 @@ void WriteFunction(CPackChunk& chunk, const SPackExtensionFunction& function)
 }
 
 }  // namespace
-
-std::vector<std::pair<std::string, std::string>> Pack_SplitDefineBlocks(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    std::vector<std::pair<std::string, std::string>> blocks;
-    bool first = true;
-    for (const std::string& each : lines) {
-        if (each.compare(0, 7, "#define") == 0) {
-            blocks.emplace_back(Trimmed(each.substr(7)), "");
-            first = true;
-        } else if (!blocks.empty()) {
-            if (!first)
-                blocks.back().second += "\n";
-            blocks.back().second += each;
-            first = false;
-        }
-    }
-    return blocks;
-}
 
 bool Pack_ExtensionFunctionName(const CPackContext& ctx, int32_t id, std::string* name)
 {

@@ -66,8 +66,5 @@ public:
     CPackExtensionNames& operator=(const CPackExtensionNames&) = delete;
 };
 
-// The lines of a script file cut at CR, LF or CRLF (the last line counts without an end), grouped
-// into "#define" blocks: {name, text joined with "\n"}, in file order.
-std::vector<std::pair<std::string, std::string>> Pack_SplitDefineBlocks(const std::string& text);
 
 }  // namespace packgame
