@@ -2,6 +2,7 @@
 
 #include "Base/Base_GraphicsHost.h"
 #include "Corvantix/Corvantix_CommandLine.h"
+#include "Corvantix/Corvantix_Online.h"
 #include "Corvantix/Corvantix_ScriptHost.h"
 #include "Corvantix/Corvantix_Window.h"
 #include "Corvantix/Runner_Functions.h"
@@ -13,6 +14,7 @@
 #include "Graphics/Graphics_Interface.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "LoadSave/LoadSave_Host.h"
+#include "Networking/Networking_Driver.h"
 #include "Physics/Physics_Driver.h"
 #include "Services/Extension.h"
 #include "Run/Run_ExtensionPasses.h"
@@ -42,5 +44,7 @@ void Corvantix_InstallHosts()
     g_DialogFormDriver.Install(DialogForms_ImGuiDriver());
     g_PhysicsDriver.Install(Physics_Driver());
     g_ShaderDriver.Install(Shader_Driver());
+    g_NetworkDriver.Install(Networking_Driver());
+    g_OnlineDriver.Install(Online_Driver());
     g_ExtensionDriver.Install(Run_ExtensionDriver());
 }

@@ -164,3 +164,21 @@ FUNCTION_BUILTIN(F_DrawBackgroundTiledExt);
 
 // Corner ids of quads.
 FUNCTION_BUILTIN(F_ShaderEnableCornerId);
+
+// Skeleton sprites (Function_GraphicsSkeleton.cpp).
+FUNCTION_BUILTIN(F_SkeletonAnimationSet);
+FUNCTION_BUILTIN(F_SkeletonAnimationGet);
+FUNCTION_BUILTIN(F_SkeletonAnimationMix);
+FUNCTION_BUILTIN(F_SkeletonAnimationSetExt);
+FUNCTION_BUILTIN(F_SkeletonSkinSet);
+FUNCTION_BUILTIN(F_SkeletonSkinGet);
+FUNCTION_BUILTIN(F_SkeletonAttachmentSet);
+FUNCTION_BUILTIN(F_SkeletonAttachmentGet);
+FUNCTION_BUILTIN(F_SkeletonAttachmentCreate);
+FUNCTION_BUILTIN(F_SkeletonCollisionDrawSet);
+FUNCTION_BUILTIN(F_SkeletonBoneDataGet);
+FUNCTION_BUILTIN(F_SkeletonBoneDataSet);
+FUNCTION_BUILTIN(F_SkeletonBoneStateGet);
+FUNCTION_BUILTIN(F_SkeletonBoneStateSet);
+FUNCTION_BUILTIN(F_DrawSkeleton);
+FUNCTION_BUILTIN(F_DrawSkeletonCollision);

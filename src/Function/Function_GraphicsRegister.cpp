@@ -1,5 +1,5 @@
 // Registration of the "Graphic.." family in its fixed order, each builtin with its argument count.
-// The skeleton builtins take their place at the end of this order when they are built.
+// The skeleton builtins close the order.
 #include "Code/Code_Function.h"
 #include "Function/Function_Graphics.h"
 #include "Function/Function_GraphicsMedia.h"
@@ -278,6 +278,25 @@ constexpr GraphicBuiltin kGraphicBuiltins[] = {
     {"surface_getpixel_ext", F_SurfaceGetpixelExt, 3},
     {"surface_copy", F_SurfaceCopy, 4},
     {"surface_copy_part", F_SurfaceCopyPart, 8},
+    // Skeleton sprites: "skeleton_skin_get" takes 0 to 2 arguments and "skeleton_attachment_get" 1 or
+    // 2, checked by their handlers.
+    {"skeleton_animation_set", F_SkeletonAnimationSet, 1},
+    {"skeleton_animation_get", F_SkeletonAnimationGet, 0},
+    {"skeleton_animation_mix", F_SkeletonAnimationMix, 3},
+    {"skeleton_animation_set_ext", F_SkeletonAnimationSetExt, 2},
+    {"skeleton_animation_get_ext", F_SkeletonAnimationGet, 1},
+    {"skeleton_skin_set", F_SkeletonSkinSet, 1},
+    {"skeleton_skin_get", F_SkeletonSkinGet, -1},
+    {"skeleton_attachment_set", F_SkeletonAttachmentSet, 2},
+    {"skeleton_attachment_get", F_SkeletonAttachmentGet, -1},
+    {"skeleton_attachment_create", F_SkeletonAttachmentCreate, 8},
+    {"skeleton_collision_draw_set", F_SkeletonCollisionDrawSet, 1},
+    {"skeleton_bone_data_get", F_SkeletonBoneDataGet, 2},
+    {"skeleton_bone_data_set", F_SkeletonBoneDataSet, 2},
+    {"skeleton_bone_state_get", F_SkeletonBoneStateGet, 2},
+    {"skeleton_bone_state_set", F_SkeletonBoneStateSet, 2},
+    {"draw_skeleton", F_DrawSkeleton, 11},
+    {"draw_skeleton_collision", F_DrawSkeletonCollision, 9},
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 // script pools; they are made once and made again only when a game end destroyed them.
 #include "Function/Function_IapLegacy.h"
 
-#include "Code/Code_Compiled.h"
 #include "Function/Function_Data_Structures_Typed.h"
 #include "Function/Function_Data_Structures_Pools.h"
 
@@ -34,21 +33,6 @@ void MakeStore()
         Ds_MapCreate();
     s_store.lastMap = Ds_MapCreate();
 }
-
-struct IapBuiltin {
-    const char* name;
-    BuiltinHandler handler;
-    int32_t argCount;
-};
-
-constexpr IapBuiltin kIapBuiltins[] = {
-    {"iap_activate", F_IapActivateLegacy, 1},
-    {"iap_store_status", F_IapStoreStatusLegacy, 0},
-    {"iap_product_status", F_IapProductStatusLegacy, 1},
-    {"iap_is_downloaded", F_IapIsDownloadedLegacy, 1},
-    {"iap_product_files", F_IapIsDownloadedLegacy, 2},
-    {"iap_files_purchased", F_IapFilesPurchasedLegacy, 0},
-};
 
 }  // namespace
 
@@ -82,20 +66,7 @@ FUNCTION_BUILTIN(F_IapProductStatusLegacy)
     Function_SetText(result, "Unavailable");
 }
 
-void InitIapLegacyFunctions()
-{
-    if (Code_GetCompiledProgram() == nullptr)
-        return;
-    for (const IapBuiltin& builtin : kIapBuiltins)
-        Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
-}
-
 void IapLegacy_Reset()
 {
     s_store = IapStore{};
-}
-
-void InitIAPFunctions()
-{
-    InitIapLegacyFunctions();
 }

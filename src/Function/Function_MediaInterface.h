@@ -7,7 +7,7 @@
 
 #include "Support/Support_ColourWords.h"
 
-// Writes the achievement cache file; the first step of the shutdown.
+// Writes the achievement cache file and closes the store; the first step of the shutdown.
 void Zuka_Shutdown();
 // The window lost the foreground: prints "OS has raised a pause event\n" and marks the event.
 void Zuka_OnOsPause();

@@ -3,7 +3,7 @@
 // family in its fixed order with its argument count (-1: any number). Older "Zuka_" names and
 // their newer names share one handler.
 #include "Code/Code_Function.h"
-#include "Function/Function_IapLegacy.h"
+#include "Function/Function_IAP.h"
 #include "Function/Function_MediaInterface.h"
 #include "Function/Zuka_Achievement.h"
 #include "Function/Zuka_Functions.h"
@@ -251,4 +251,5 @@ void Zuka_Shutdown()
     if (s_cacheLoaded)
         Zuka_SaveAchievementCache();
     s_cacheLoaded = false;
+    IAP_Shutdown();
 }

@@ -17,6 +17,7 @@ class IBitmapLoader;
 class TBitmap;
 struct CVectorSprite;
 class CSkeletonSprite;
+struct SkeletonRegionSource;
 struct IntRect;
 struct TexturePageEntry;
 enum class ImageFormat;
@@ -81,6 +82,10 @@ public:
     // A skeleton from "<base>.json", "<base>.atlas" and its pages beside `path`; false, the sprite
     // unchanged, when they do not load.
     bool LoadSkeletonFile(const char* path);
+    // The texture region of a bitmap frame (0 to frameCount - 1) for a skeleton attachment made
+    // from it, the attachment sized as the sprite; false for another frame, a sprite of another
+    // kind or a frame without a page entry on a texture.
+    bool GetSkeletonRegion(int32_t frame, SkeletonRegionSource* out) const;
     // Makes this a vector sprite of the given items, frames and masks; the origin is used unless
     // the sprite came from the data file and is not precise (it then keeps its entry's box and
     // origin).

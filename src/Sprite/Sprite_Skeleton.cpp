@@ -2,7 +2,9 @@
 #include <memory>
 #include <string>
 
+#include "Graphics/Graphics_Texture.h"
 #include "Runner/Runner_ImageReader.h"
+#include "Sprite/Skeleton/Skeleton_Instance.h"
 #include "Sprite/Skeleton/Skeleton_Scramble.h"
 #include "Sprite/Skeleton/Skeleton_Sprite.h"
 #include "Sprite/Sprite_Class.h"
@@ -61,5 +63,30 @@ bool CSprite::LoadSkeletonFile(const char* path)
     width = static_cast<int32_t>(loaded->data.width);
     height = static_cast<int32_t>(loaded->data.height);
     skeleton = loaded.release();
+    return true;
+}
+
+bool CSprite::GetSkeletonRegion(int32_t frame, SkeletonRegionSource* out) const
+{
+    if (kind != kKindBitmap || frame < 0 || frame >= frameCount)
+        return false;
+    const TexturePageEntry* stored = GetPageEntry(frame);
+    if (stored == nullptr)
+        return false;
+    const TexturePageEntry entry = GR_Texture_ReadEntry(stored);
+    const TextureSlot* slot = GR_Texture_GetSlot(entry.texture);
+    if (slot == nullptr)
+        return false;
+    const float x = entry.placement[TEXTURE_PAGE_X], y = entry.placement[TEXTURE_PAGE_Y];
+    const float w = entry.placement[TEXTURE_PAGE_WIDTH], h = entry.placement[TEXTURE_PAGE_HEIGHT];
+    *out = SkeletonRegionSource{entry.texture,
+                                slot->width,
+                                slot->height,
+                                width,
+                                height,
+                                x * slot->texelU,
+                                y * slot->texelV,
+                                (x + w) * slot->texelU,
+                                (y + h) * slot->texelV};
     return true;
 }

@@ -38,6 +38,16 @@ inline size_t Count(const std::string& whole, const std::string& text)
     return count;
 }
 
+// The lines of a text, in order, without their line ends.
+inline std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 // The machine (bytecode) and the tree interpreter (source text, "-oldexec"): the packing option
 // and the runner's switches of each.
 struct CodePathRun {

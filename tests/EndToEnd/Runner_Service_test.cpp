@@ -18,7 +18,7 @@
 #include "EndToEnd/EndToEnd_Run.h"
 #include "EndToEnd/RunnerServiceSupport.h"
 #include "Function/Function_DataInterface.h"
-#include "Function/Function_IapLegacy.h"
+#include "Function/Function_IAP.h"
 #include "Function/Function_MediaInterface.h"
 #include "Function/Function_Push.h"
 #include "Support/Support_DigestEngine.h"

@@ -1,10 +1,13 @@
 // The natively built game's store builtins: activation makes the store's data structures once,
-// whatever the number of calls, and again after a game end destroyed them; the fixed answers.
+// whatever the number of calls, and again after a game end destroyed them; the fixed answers; only
+// the natively built game registers them.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "Code/Code_Compiled.h"
 #include "Code/Code_Function.h"
+#include "Function/Function_IAP.h"
 #include "Function/Function_IapLegacy.h"
 #include "Function/Function_Data_Structures_Pools.h"
 #include "Support/Support_DSTables.h"
@@ -76,12 +79,35 @@ TEST_F(IapLegacy, FixedAnswers)
     }
 }
 
-// The runner has no store builtins.
-TEST_F(IapLegacy, TheRunnerRegistersNone)
+// The store's registration gives six names these handlers only with a compiled program installed
+// (veldora); the runner's have the store's own handlers.
+TEST_F(IapLegacy, OnlyTheNativelyBuiltGameRegistersThem)
 {
-    InitIapLegacyFunctions();
-    int32_t id = -1;
-    EXPECT_FALSE(Code_Function_Find("iap_activate", &id));
+    const struct {
+        const char* name;
+        BuiltinHandler legacy;
+    } names[] = {{"iap_activate", F_IapActivateLegacy},         {"iap_store_status", F_IapStoreStatusLegacy},
+                 {"iap_product_status", F_IapProductStatusLegacy}, {"iap_is_downloaded", F_IapIsDownloadedLegacy},
+                 {"iap_product_files", F_IapIsDownloadedLegacy},   {"iap_files_purchased", F_IapFilesPurchasedLegacy}};
+    CompiledProgram program{};
+    for (const bool compiled : {false, true}) {
+        SCOPED_TRACE(compiled ? "compiled" : "runner");
+        const int32_t first = Code_Function_Count();
+        Code_SetCompiledProgram(compiled ? &program : nullptr);
+        InitIAPFunctions();
+        Code_SetCompiledProgram(nullptr);
+        EXPECT_EQ(Code_Function_Count() - first, 15);
+        for (const auto& c : names) {
+            int32_t id = -1;
+            for (int32_t i = first; i < Code_Function_Count(); ++i) {
+                if (std::string(Code_Function_Get(i)->name) == c.name)
+                    id = i;
+            }
+            ASSERT_GE(id, first) << c.name;
+            EXPECT_EQ(Code_Function_Get(id)->handler == c.legacy, compiled) << c.name;
+        }
+        Code_Function_Truncate(first);
+    }
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // frames on the texture pages and collision masks made from the frames' alpha.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "Runner/LoaderTestSupport.h"
+#include "Sprite/Skeleton/Skeleton_Sprite.h"
+#include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Table.h"
 #include "Sprite/SpriteShapes.h"
 #include "Support/SupportTestFolder.h"
+#include "TestPaths.h"
 #include "packgame/Pack_Game.h"
 #include "packgame/Pack_Png.h"
 
@@ -119,6 +123,31 @@ TEST_F(SpritePackedTest, SpritesComeBackWithTheirFramesBoxesAndMasks)
     EXPECT_FALSE(a->CollisionSprite(0, &boxA, 0, 0, 1, 1, 0, b, 0, &boxB, 0, 0, 1, 1, 0));
     EXPECT_FALSE(a->CollisionSprite(1, &boxA, 0, 0, 1, 1, 0, b, 0, &boxB, 0, 0, 1, 1, 0));
     EXPECT_TRUE(a->CollisionSprite(1, &boxA, 0, 0, 1, 1, 0, b, 0, &boxB, -4, -4, 1, 1, 0));
+}
+
+// A skeleton sprite comes back as a skeleton whose texts read (they were scrambled on the way),
+// sized as its JSON says, beside a bitmap sprite packed after it.
+TEST_F(SpritePackedTest, SkeletonSpritesComeBackWithTheirSkeletonAndSize)
+{
+    for (const char* file : {"arm.json", "arm.atlas", "arm.png"})
+        std::filesystem::copy_file(std::string(TestPath_Fixtures()) + "/skeleton/" + file, m_folder / file);
+    ASSERT_TRUE(Load(Pack(R"([
+        {"name": "spr_arm", "skeleton": {"json": "arm.json", "atlas": "arm.atlas", "page": "arm.png"}},
+        {"name": "spr_page", "frames": ["arm.png"]}])")))
+        << m_output;
+    ASSERT_EQ(2, Sprite_Count());
+    const CSprite* arm = Sprite_Get(Sprite_Find("spr_arm"));
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->kind, CSprite::kKindSkeleton);
+    EXPECT_EQ(arm->width, 40);
+    EXPECT_EQ(arm->height, 40);
+    ASSERT_NE(arm->skeleton, nullptr);
+    EXPECT_TRUE(arm->skeleton->IsLoaded());
+    EXPECT_EQ(arm->skeleton->data.animations.size(), 3u);
+    const CSprite* page = Sprite_Get(Sprite_Find("spr_page"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->frameCount, 1);
+    EXPECT_EQ(page->width, 64);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Support/SupportTestFolder.h"
+#include "TestPaths.h"
 #include "Tools/PackMediaWalker.h"
 #include "packgame/Pack_Atlas.h"
 #include "packgame/Pack_Game.h"
@@ -507,6 +508,68 @@ TEST_F(PackMediaTest, BadInputIsRefusedWithFileAndKey)
         EXPECT_FALSE(Pack(c.json));
         EXPECT_NE(std::string::npos, error.find(c.expected)) << error;
     }
+}
+
+// A skeleton sprite's files are read with the run-time's own skeleton reader before they are packed.
+TEST_F(PackMediaTest, SkeletonSpritesAreRefusedWithTheirReason)
+{
+    const std::string fixtures = std::string(TestPath_Fixtures()) + "/skeleton/";
+    for (const char* file : {"arm.json", "arm.atlas", "arm.png", "parts.json"})
+        std::filesystem::copy_file(fixtures + file, folder / file);
+    WritePng("big.png", PatternImage(32, 64, 1, SPackBox{0, 0, 7, 7}));
+    std::string atlas;
+    {
+        std::ifstream in(fixtures + "arm.atlas", std::ios::binary);
+        atlas.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    CScratchFolder::WriteFile(folder / "two.atlas", atlas + "\nother.png\nsize: 8,8\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n");
+    CScratchFolder::WriteFile(folder / "cycle.json", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})");
+    CScratchFolder::WriteFile(folder / "text.json", "not json at all");
+    const std::string arm = R"("skeleton": {"json": "arm.json", "atlas": "arm.atlas", "page": "arm.png"})";
+    const auto sprite = [](const std::string& keys) { return R"({"sprites": [{"name": "s", )" + keys + "}]}"; };
+    const SMediaErrorCase cases[] = {
+        {"frames and skeleton", "sprites[0].skeleton: a sprite has either \"frames\" or \"skeleton\", not both"},
+        {"origin", "sprites[0].origin: not used with \"skeleton\""},
+        {"precise", "sprites[0].precise: not used with \"skeleton\""},
+        {"bbox_mode", "sprites[0].bbox_mode: not used with \"skeleton\""},
+        {"bbox", "sprites[0].bbox: not used with \"skeleton\""},
+        {"no atlas", "sprites[0].skeleton.atlas: missing"},
+        {"extra key", "sprites[0].skeleton: unknown key 'mesh'"},
+        {"gone", "sprites[0].skeleton.json: cannot read 'gone.json'"},
+        {"page name", "sprites[0].skeleton.atlas: 'arm.atlas' names its page 'arm.png', not 'big.png'"},
+        {"page size", "'arm.atlas' gives its page the size 64x64 but 'sub/arm.png' is 32x64"},
+        {"two pages", "sprites[0].skeleton.atlas: 'two.atlas' must have exactly one page, not 2"},
+        {"cycle", "sprites[0].skeleton.json: 'cycle.json': "},
+        {"not json", "sprites[0].skeleton.json: 'text.json': "},
+        {"regions", "sprites[0].skeleton.json: 'parts.json': "},
+        {"page not png", "sprites[0].skeleton.page: 'arm.json': not a PNG file"},
+    };
+    std::filesystem::create_directories(folder / "sub");
+    WritePng("sub/arm.png", PatternImage(32, 64, 1, SPackBox{0, 0, 7, 7}));
+    const std::string texts[] = {
+        R"("frames": ["arm.png"], )" + arm,
+        R"("origin": [1, 1], )" + arm,
+        R"("precise": true, )" + arm,
+        R"("bbox_mode": 1, )" + arm,
+        R"("bbox": [0, 0, 1, 1], )" + arm,
+        R"("skeleton": {"json": "arm.json", "page": "arm.png"})",
+        R"("skeleton": {"json": "arm.json", "atlas": "arm.atlas", "page": "arm.png", "mesh": 1})",
+        R"("skeleton": {"json": "gone.json", "atlas": "arm.atlas", "page": "arm.png"})",
+        R"("skeleton": {"json": "arm.json", "atlas": "arm.atlas", "page": "big.png"})",
+        R"("skeleton": {"json": "arm.json", "atlas": "arm.atlas", "page": "sub/arm.png"})",
+        R"("skeleton": {"json": "arm.json", "atlas": "two.atlas", "page": "arm.png"})",
+        R"("skeleton": {"json": "cycle.json", "atlas": "arm.atlas", "page": "arm.png"})",
+        R"("skeleton": {"json": "text.json", "atlas": "arm.atlas", "page": "arm.png"})",
+        R"("skeleton": {"json": "parts.json", "atlas": "arm.atlas", "page": "arm.png"})",
+        R"("skeleton": {"json": "arm.json", "atlas": "arm.atlas", "page": "arm.json"})",
+    };
+    static_assert(std::size(texts) == std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].json);
+        EXPECT_FALSE(Pack(sprite(texts[i])));
+        EXPECT_NE(std::string::npos, error.find(cases[i].expected)) << error;
+    }
+    EXPECT_TRUE(Pack(sprite(arm))) << error;
 }
 
 TEST_F(PackMediaTest, FontRangeWithoutCharactersOfTheFaceIsRefused)

@@ -174,6 +174,18 @@ TEST_F(PackgameTest, MinimalGameChunksAndHeader)
         EXPECT_TRUE(file.HasString(name)) << name;
 }
 
+// The Steam app id sits at offset 120 of the general information (0 when the game has none).
+TEST_F(PackgameTest, SteamAppIdIsWrittenIntoTheGeneralInformation)
+{
+    for (const int64_t appId : {int64_t{0}, int64_t{480}, int64_t{2147483647}}) {
+        CScratchFolder game;
+        CScratchFolder::WriteFile(game / "game.json",
+                                  "{\"steam_app_id\": " + std::to_string(appId) + ", \"rooms\": [{\"name\": \"r0\"}]}");
+        const CGameFile file(Pack(game.Path(), {"--source"}));
+        EXPECT_EQ(appId, file.I32(file.Chunk("GEN8").payload + 120));
+    }
+}
+
 TEST_F(PackgameTest, MinimalGameObjectFieldByField)
 {
     const CGameFile file(Pack(Fixture("minimal"), {"--source"}));
@@ -540,6 +552,14 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
         {"negative shader type",
          R"({"shaders": [{"name": "s", "programs": ["nul.txt"], "type": -1}], "rooms": [{"name": "r0"}]})",
          "game.json: shaders[0].type"},
+        {"negative steam app id", R"({"steam_app_id": -1, "rooms": [{"name": "r0"}]})",
+         "game.json: steam_app_id: expected an integer from 0 to 2147483647"},
+        {"fractional steam app id", R"({"steam_app_id": 480.5, "rooms": [{"name": "r0"}]})",
+         "game.json: steam_app_id: expected an integer"},
+        {"steam app id too big", R"({"steam_app_id": 2147483648, "rooms": [{"name": "r0"}]})",
+         "game.json: steam_app_id: expected an integer"},
+        {"steam app id text", R"({"steam_app_id": "480", "rooms": [{"name": "r0"}]})",
+         "game.json: steam_app_id: expected an integer"},
     };
     for (const SGameErrorCase& c : cases) {
         CScratchFolder game;

@@ -139,8 +139,9 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
         return false;
     CPackObject top(ctx, root.get(), "");
     if (!top.Valid() ||
-        !top.CheckKeys({"name", "window", "debugger", "game_id", "options", "constants", "sprites", "backgrounds",
-                        "fonts", "sounds", "paths", "scripts", "shaders", "timelines", "objects", "rooms", "legacy_audio", "extensions"}))
+        !top.CheckKeys({"name", "window", "debugger", "game_id", "steam_app_id", "options", "constants", "sprites", "backgrounds",
+                        "fonts", "sounds", "paths", "scripts", "shaders", "timelines", "objects", "rooms", "legacy_audio",
+                        "extensions"}))
         return false;
     if (top.Has("legacy_audio") && !top.Bool("legacy_audio", ctx.legacyAudio))
         return false;

@@ -30,8 +30,11 @@ bool Pack_ReadGeneral(CPackContext& ctx, CPackObject& top, const SPackGameOption
         return false;
     if (general.name.empty())
         return ctx.Fail("name", "empty name");
-    if (!top.Bool("debugger", general.debugger) || !top.Int32("game_id", general.gameId))
+    int64_t steamAppId = 0;
+    if (!top.Bool("debugger", general.debugger) || !top.Int32("game_id", general.gameId) ||
+        !top.Int("steam_app_id", steamAppId, 0, INT32_MAX))
         return false;
+    general.steamAppId = static_cast<int32_t>(steamAppId);
     // A game that waits for a debugger never starts without one, and a compiled game has no code
     // a debugger could follow.
     if (general.debugger && ctx.codeIds)
@@ -79,6 +82,8 @@ bool Pack_WriteGeneral(CPackContext& ctx, const SPackGeneral& general)
         const uint32_t at = chunk.Size();
         if (version >= 12 && at == 112)
             chunk.U64(~0ull);  // gamepad support and the other option bits: all on
+        else if (version >= 13 && at == 120)
+            chunk.I32(general.steamAppId);
         else
             chunk.U32(0);
     }

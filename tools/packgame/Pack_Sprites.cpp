@@ -9,6 +9,7 @@
 #include "packgame/Pack_Media.h"
 #include "packgame/Pack_MediaInput.h"
 #include "packgame/Pack_MediaState.h"
+#include "packgame/Pack_SpriteSkeleton.h"
 
 namespace packgame {
 
@@ -23,6 +24,8 @@ struct SSpriteInput {
     bool precise = false;
     int32_t bboxMode = kBboxAutomatic;
     SPackBox box;
+    bool isSkeleton = false;
+    SPackSkeleton skeleton;
 };
 
 bool ReadFrames(CPackContext& ctx, CPackObject& obj, SSpriteInput& input)
@@ -98,12 +101,29 @@ bool ReadBox(CPackContext& ctx, CPackObject& obj, SSpriteInput& input)
     return true;
 }
 
+// A skeleton takes the place of the frames; its bounds come from its bounding boxes, so the keys
+// of the frames' origin, box and masks are refused beside it.
+bool ReadSkeletonSprite(CPackContext& ctx, CPackObject& obj, SSpriteInput& input)
+{
+    if (obj.Has("frames"))
+        return ctx.Fail(obj.Key("skeleton"), "a sprite has either \"frames\" or \"skeleton\", not both");
+    for (const char* key : {"origin", "precise", "bbox_mode", "bbox"})
+        if (obj.Has(key))
+            return ctx.Fail(obj.Key(key), "not used with \"skeleton\"");
+    input.isSkeleton = true;
+    return Pack_ReadSkeleton(ctx, obj.Get("skeleton"), obj.Key("skeleton"), input.skeleton);
+}
+
 bool ReadSprite(CPackContext& ctx, json_object* json, const std::string& where, SSpriteInput& input)
 {
     CPackObject obj(ctx, json, where);
-    if (!obj.CheckKeys({"name", "frames", "origin", "precise", "bbox_mode", "bbox"}))
+    if (!obj.CheckKeys({"name", "frames", "skeleton", "origin", "precise", "bbox_mode", "bbox"}))
         return false;
-    return obj.String("name", input.name, true) && ReadFrames(ctx, obj, input) &&
+    if (!obj.String("name", input.name, true))
+        return false;
+    if (obj.Has("skeleton"))
+        return ReadSkeletonSprite(ctx, obj, input);
+    return ReadFrames(ctx, obj, input) &&
            Pack_IntList(ctx, obj, "origin", input.origin, 2, INT32_MIN, INT32_MAX) &&
            obj.Bool("precise", input.precise) && ReadBox(ctx, obj, input);
 }
@@ -122,9 +142,33 @@ std::vector<std::vector<uint8_t>> MakeMasks(const SSpriteInput& input)
     return masks;
 }
 
+// A skeleton's entry: its size from the JSON, no box, origin or frames of its own, then its payload.
+void WriteSkeletonSprite(CPackChunk& chunk, const SSpriteInput& input)
+{
+    chunk.String(input.name);
+    chunk.I32(input.skeleton.width);
+    chunk.I32(input.skeleton.height);
+    for (int i = 0; i < 4; ++i)
+        chunk.I32(0);  // box
+    chunk.U32(1);      // transparent
+    chunk.U32(0);      // smooth
+    chunk.U32(1);      // preload
+    chunk.I32(kBboxAutomatic);
+    chunk.U32(0);  // precise
+    chunk.I32(0);  // origin
+    chunk.I32(0);
+    chunk.I32(-1);  // a payload in place of frames
+    Pack_WriteSkeletonPayload(chunk, input.skeleton);
+    chunk.Align(4);
+}
+
 bool WriteSprite(CPackContext& ctx, CPackMediaState& media, CPackChunk& chunk, const std::string& where,
                  SSpriteInput& input)
 {
+    if (input.isSkeleton) {
+        WriteSkeletonSprite(chunk, input);
+        return true;
+    }
     const std::vector<std::vector<uint8_t>> masks = MakeMasks(input);
     std::vector<int> items;
     for (size_t i = 0; i < input.frames.size(); ++i) {

@@ -20,6 +20,7 @@ struct SPackGeneral {
     uint32_t windowFlags = 0;
     bool debugger = false;
     int32_t gameId = 0;
+    int32_t steamAppId = 0;
     int32_t lastInstanceId = 0;
     int32_t lastTileId = 0;
     uint32_t roomCount = 0;

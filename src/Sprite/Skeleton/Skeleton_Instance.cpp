@@ -56,6 +56,8 @@ bool CSkeletonInstance::SetAnimationExt(const std::string& name, int32_t track)
         return false;
     if (track == 0)
         lastFrame = 0;
+    // The next pose applies the new animation even at the frame posed last.
+    m_posed = false;
     return true;
 }
 

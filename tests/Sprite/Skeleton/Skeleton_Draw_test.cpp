@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Graphics/PixelColours.h"
 #include "Graphics/TextureTestSupport.h"
@@ -211,6 +213,88 @@ TEST_F(SkeletonDraw, ReadsAndSetsBonesAndNamesAndRefusesUnknownOnes)
     EXPECT_NEAR(values.worldAngle, 120, 1e-3);
     EXPECT_NEAR(values.worldX, 32, 1e-3);
     EXPECT_NEAR(values.worldY, 50, 1e-3);
+}
+
+// The parts skeleton (root at (10, 60)): a red 8 x 40 body standing on the root and a half
+// transparent green hand 50 above it. "move" eases the body 100 to the right along the bezier
+// (0.2, 0) (0.6, 0.4): at half its second 35.3 (a straight line would give 50); "grow" scales it by
+// 2 across in a step; the "blue" skin gives the hand its blue region.
+TEST_F(SkeletonDraw, PartsMoveAlongTheirCurvesScaleByStepsAndChangeSkins)
+{
+    const std::unique_ptr<CSkeletonSprite> parts = Load("parts");
+    ASSERT_TRUE(parts->IsLoaded());
+    constexpr uint32_t kHalfGreen = 0xFF008000, kHalfBlue = 0xFF000080;
+    const struct {
+        const char* animation;
+        const char* skin;
+        int32_t frame;
+        std::vector<std::pair<int32_t, int32_t>> red, black;
+        uint32_t hand;  // at (10, 10), the hand not moved
+    } cases[] = {
+        {"grow", "", 15, {{10, 40}, {16, 40}, {4, 40}}, {{20, 40}, {0, 40}}, kHalfGreen},
+        {"grow", "blue", 29, {{16, 40}}, {{20, 40}}, kHalfBlue},
+        {"switch", "blue", 0, {{10, 40}}, {{16, 40}}, kHalfBlue},
+        {"move", "", 15, {{45, 40}, {42, 40}, {48, 40}}, {{10, 40}, {58, 40}, {38, 40}}, kBlack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.animation) + " " + c.skin + " " + std::to_string(c.frame));
+        GR_DrawClearAlpha(0, 1);
+        parts->DrawAnimation(c.animation, c.skin, c.frame, 10, 60, 1, 1, 0, kWhiteDraw, 1);
+        FlushAll();
+        for (const auto& [x, y] : c.red)
+            EXPECT_EQ(Pixel(x, y), kRed) << x << "," << y;
+        for (const auto& [x, y] : c.black)
+            EXPECT_EQ(Pixel(x, y), kBlack) << x << "," << y;
+        const uint32_t hand = Pixel(10, 10);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(static_cast<int>((hand >> shift) & 0xFF), static_cast<int>((c.hand >> shift) & 0xFF), 2)
+                << std::hex << hand;
+    }
+}
+
+// A second track applies over track 0 when the frames step: the body eased to the right by "move"
+// and widened by "grow" at once. A jump applies track 0 alone.
+TEST_F(SkeletonDraw, ASecondTrackDrawsOverTrackZeroWhileTheFramesStep)
+{
+    const std::unique_ptr<CSkeletonSprite> parts = Load("parts");
+    CSkeletonInstance state(*parts);
+    ASSERT_TRUE(state.SetAnimation("move"));
+    ASSERT_TRUE(state.SetAnimationExt("grow", 1));
+    for (int32_t f = 1; f <= 15; ++f)
+        state.Pose(f, 10, 60, 1, 1, 0);
+    CSkeletonSprite::DrawSkeleton(state.pose, kWhiteDraw, 1);
+    FlushAll();
+    EXPECT_EQ(Pixel(52, 40), kRed);
+    EXPECT_EQ(Pixel(38, 40), kRed);
+    EXPECT_EQ(Pixel(56, 40), kBlack);
+    CSkeletonInstance jumped(*parts);
+    ASSERT_TRUE(jumped.SetAnimation("move"));
+    ASSERT_TRUE(jumped.SetAnimationExt("grow", 1));
+    jumped.Pose(15, 10, 60, 1, 1, 0);
+    GR_DrawClearAlpha(0, 1);
+    CSkeletonSprite::DrawSkeleton(jumped.pose, kWhiteDraw, 1);
+    FlushAll();
+    EXPECT_EQ(Pixel(45, 40), kRed);
+    EXPECT_EQ(Pixel(52, 40), kBlack);
+}
+
+// A new animation shows at the next pose even when the frame is the one posed last; an unknown
+// name changes nothing, so the pose is kept.
+TEST_F(SkeletonDraw, ANewAnimationShowsAtTheFramePosedLast)
+{
+    CSkeletonInstance state(*m_sprite);
+    ASSERT_TRUE(state.SetAnimation("up"));
+    state.Pose(0, 32, 50, 1, 1, 0);
+    EXPECT_NEAR(state.pose.WorldAngle(1), 90, 1e-3);
+    ASSERT_TRUE(state.SetAnimation("left"));
+    state.Pose(0, 32, 50, 1, 1, 0);
+    EXPECT_NEAR(std::remainder(state.pose.WorldAngle(1) - 180, 360.0f), 0, 1e-3);
+    SkeletonBoneValues turned;
+    const bool angleOnly[5] = {false, false, true, false, false};
+    ASSERT_TRUE(state.SetBoneState("arm", turned, angleOnly));
+    EXPECT_FALSE(state.SetAnimation("nothing"));
+    state.Pose(0, 32, 50, 1, 1, 0);
+    EXPECT_NEAR(state.pose.WorldAngle(1), 0, 1e-3);
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#include "Networking/Networking_Framing.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The header's first eight bytes as they stand on the wire.
+constexpr uint8_t kHeaderStart[8] = {0xDE, 0xC0, 0xAD, 0xDE, 12, 0, 0, 0};
+
+// The bytes begin a packet header, or are all the wire has of one so far.
+bool StartsHeader(const uint8_t* bytes, size_t count)
+{
+    return std::memcmp(bytes, kHeaderStart, std::min(count, sizeof kHeaderStart)) == 0;
+}
+
+bool StartsDebugHeader(const uint8_t* bytes, size_t count)
+{
+    return count >= 8 && Net_ReadWord(bytes) == kNetDebugMagic && Net_ReadWord(bytes + 4) == kNetDebugHeaderSize;
+}
+
+}  // namespace
+
+uint32_t Net_ReadWord(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+void Net_WriteWord(uint8_t* bytes, uint32_t word)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+}
+
+std::vector<uint8_t> Net_Frame(const uint8_t* payload, size_t count)
+{
+    std::vector<uint8_t> frame(kNetPacketHeaderSize + count);
+    Net_WriteWord(frame.data(), kNetPacketMagic);
+    Net_WriteWord(frame.data() + 4, kNetPacketHeaderSize);
+    Net_WriteWord(frame.data() + 8, static_cast<uint32_t>(count));
+    if (count > 0)
+        std::memcpy(frame.data() + kNetPacketHeaderSize, payload, count);
+    return frame;
+}
+
+bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out, const NetDebugReader* debug)
+{
+    const uint8_t* bytes = stream->data();
+    const size_t total = stream->size();
+    size_t at = 0;
+    bool ok = true;
+    while (at < total) {
+        const uint8_t* here = bytes + at;
+        const size_t left = total - at;
+        if (debug != nullptr && StartsDebugHeader(here, left)) {
+            const size_t used = std::min(debug->read(debug->context, here, left), left);
+            if (used == 0)
+                break;
+            at += used;
+            continue;
+        }
+        if (StartsHeader(here, left)) {
+            if (left < kNetPacketHeaderSize)
+                break;
+            const uint32_t size = Net_ReadWord(here + 8);
+            if (size > kNetMaxPayload) {
+                ok = false;
+                at = total;
+                break;
+            }
+            if (left - kNetPacketHeaderSize < size)
+                break;
+            if (size > 0) {
+                out->emplace_back();
+                out->back().bytes.assign(here + kNetPacketHeaderSize, here + kNetPacketHeaderSize + size);
+            }
+            at += kNetPacketHeaderSize + size;
+            continue;
+        }
+        out->emplace_back();
+        out->back().bytes.assign(here, here + left);
+        at = total;
+    }
+    stream->erase(stream->begin(), stream->begin() + static_cast<std::ptrdiff_t>(at));
+    return ok;
+}
+
+void Net_SplitDatagram(const uint8_t* bytes, size_t count, std::vector<uint8_t>* message)
+{
+    if (count >= kNetPacketHeaderSize && StartsHeader(bytes, count) &&
+        Net_ReadWord(bytes + 8) == count - kNetPacketHeaderSize) {
+        message->assign(bytes + kNetPacketHeaderSize, bytes + count);
+        return;
+    }
+    message->assign(bytes, bytes + count);
+}

@@ -1,0 +1,65 @@
+#include "Networking/Networking_SocketSet.h"
+
+#include "Networking/ZKSocket.h"
+
+bool CSocketSet::Add(ZKSocket* socket)
+{
+    if (socket == nullptr || Contains(socket))
+        return false;
+    for (ZKSocket*& slot : m_slots) {
+        if (slot == nullptr) {
+            slot = socket;
+            ++m_count;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CSocketSet::Remove(ZKSocket* socket)
+{
+    for (ZKSocket*& slot : m_slots) {
+        if (slot == socket && socket != nullptr) {
+            slot = nullptr;
+            --m_count;
+            return;
+        }
+    }
+}
+
+bool CSocketSet::Contains(const ZKSocket* socket) const
+{
+    for (const ZKSocket* slot : m_slots) {
+        if (slot == socket && socket != nullptr)
+            return true;
+    }
+    return false;
+}
+
+void CSocketSet::Clear()
+{
+    m_slots.fill(nullptr);
+    m_count = 0;
+}
+
+void CSocketSet::Readable(std::vector<ZKSocket*>* out) const
+{
+    out->clear();
+    std::vector<ZKSocket*> sockets;
+    std::vector<int> handles;
+    for (ZKSocket* slot : m_slots) {
+        if (slot != nullptr && slot->Handle() >= 0) {
+            sockets.push_back(slot);
+            handles.push_back(slot->Handle());
+        }
+    }
+    if (handles.empty())
+        return;
+    std::vector<uint8_t> readable(handles.size());
+    if (NetOs_PollReadable(handles.data(), handles.size(), readable.data(), 0) <= 0)
+        return;
+    for (size_t i = 0; i < sockets.size(); ++i) {
+        if (readable[i] != 0)
+            out->push_back(sockets[i]);
+    }
+}

@@ -1,0 +1,28 @@
+// The sockets a server waits on: a fixed number of slots, each holding a socket (not owned) or
+// none; a socket takes the first free slot.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+class ZKSocket;
+
+class CSocketSet {
+public:
+    static constexpr size_t kCapacity = 1024;
+
+    // False when the set is full or holds the socket already.
+    bool Add(ZKSocket* socket);
+    void Remove(ZKSocket* socket);
+    bool Contains(const ZKSocket* socket) const;
+    ZKSocket* At(size_t slot) const { return slot < kCapacity ? m_slots[slot] : nullptr; }
+    size_t Count() const { return m_count; }
+    void Clear();
+    // The sockets whose handles can be read now (or have closed), in slot order.
+    void Readable(std::vector<ZKSocket*>* out) const;
+
+private:
+    std::array<ZKSocket*, kCapacity> m_slots{};
+    size_t m_count = 0;
+};

@@ -1,0 +1,284 @@
+#include "Networking/ZKServer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Base/Base_Console.h"
+#include "Networking/Networking_Manager.h"
+
+namespace {
+
+// The expected first twelve bytes of a hello.
+void HelloStart(uint8_t (&words)[12])
+{
+    Net_WriteWord(words, kNetHelloWord1);
+    Net_WriteWord(words + 4, kNetHelloWord2);
+    Net_WriteWord(words + 8, kNetHelloSize);
+}
+
+// A debugger client's bytes go to its link through the message splitter.
+struct DebugReadContext {
+    const ZKDebugLink* link;
+    ZKSocket* client;
+};
+
+size_t ReadDebugMessage(void* context, const uint8_t* bytes, size_t count)
+{
+    auto* debug = static_cast<DebugReadContext*>(context);
+    return debug->link->message != nullptr ? debug->link->message(debug->client, bytes, count) : count;
+}
+
+}  // namespace
+
+ZKServer::~ZKServer()
+{
+    Close();
+}
+
+int32_t ZKServer::Start(int32_t type, int32_t port, int32_t clientLimit, bool debugger)
+{
+    m_type = type;
+    m_clientLimit = clientLimit;
+    if (type != 0 && type != 1)
+        return -1;
+    auto listener = std::make_unique<ZKSocket>(type);
+    listener->SetDebugger(debugger);
+    listener->Create();
+    if (listener->Handle() < 0) {
+        DebugConsole.Output("Error: Can't open main server socket\n");
+        return -1;
+    }
+    int32_t result = listener->Bind(port);
+    if (result < 0) {
+        DebugConsole.Output("cannot bind port ");
+        return result;
+    }
+    if (type == 0) {
+        result = listener->Listen();
+        if (result < 0) {
+            DebugConsole.Output("cannot listen on selected port");
+            return result;
+        }
+    }
+    m_listener = std::move(listener);
+    m_master.Clear();
+    m_master.Add(m_listener.get());
+    m_closed = false;
+    return 0;
+}
+
+int32_t ZKServer::SetId(int32_t id)
+{
+    m_tableId = id;
+    if (m_listener != nullptr)
+        m_listener->SetTableId(id);
+    return id;
+}
+
+int32_t ZKServer::Port() const
+{
+    return m_listener != nullptr ? NetOs_LocalPort(m_listener->Handle()) : -1;
+}
+
+void ZKServer::Close()
+{
+    m_closed = true;
+    for (size_t slot = 0; slot < CSocketSet::kCapacity; ++slot) {
+        if (ZKSocket* client = m_master.At(slot); client != nullptr && client != m_listener.get())
+            client->SetOwner(nullptr);
+    }
+    m_master.Clear();
+    m_debugClients.clear();
+    m_listener.reset();
+    m_clientCount = 0;
+}
+
+void ZKServer::Forget(ZKSocket* client)
+{
+    if (!m_master.Contains(client))
+        return;
+    m_master.Remove(client);
+    --m_clientCount;
+}
+
+void ZKServer::Poll()
+{
+    if (m_listener == nullptr || m_busy > 0)
+        return;
+    ++m_busy;
+    if (m_type == 1)
+        PollDatagrams();
+    else
+        PollStream();
+    --m_busy;
+}
+
+void ZKServer::PollDatagrams()
+{
+    std::vector<NetMessage> messages;
+    m_listener->ReadDatagrams(kReadPerPoll, &messages);
+    Network_DeliverMessages(m_tableId, &messages);
+}
+
+void ZKServer::PollStream()
+{
+    for (size_t slot = 0; slot < CSocketSet::kCapacity; ++slot) {
+        if (ZKSocket* client = m_master.At(slot); client != nullptr && client != m_listener.get() && !client->Flush())
+            client->Close();
+    }
+    DropSilentClients();
+    std::vector<ZKSocket*> ready;
+    m_master.Readable(&ready);
+    for (ZKSocket* socket : ready) {
+        if (Stopped(socket))
+            continue;
+        if (socket == m_listener.get())
+            AcceptPending();
+        else
+            ServeClient(socket);
+        if (m_closed)
+            return;
+    }
+}
+
+void ZKServer::AcceptPending()
+{
+    for (int k = 0; k < kAcceptsPerPoll && !m_closed; ++k) {
+        char address[kNetAddressText] = {};
+        const int handle = m_listener->Accept(address);
+        if (handle < 0)
+            return;
+        auto client = std::make_unique<ZKSocket>(handle, m_type);
+        client->SetAddress(address);
+        if (m_clientCount >= m_clientLimit) {
+            DebugConsole.Output("Client Refused: %s\n", address);
+            if (client->Send(reinterpret_cast<const uint8_t*>(kNetRefusal), kNetRefusalSize) < 0 || !client->Flush())
+                DebugConsole.Output("send error");
+            continue;
+        }
+        const bool debugger = m_listener->IsDebugger();
+        const int32_t id = debugger ? -1 : Network_AllocSocket();
+        if (!debugger && id < 0)
+            continue;
+        ZKSocket* accepted = client.get();
+        if (!m_master.Add(accepted)) {
+            Network_DestroySocket(id);
+            continue;
+        }
+        ++m_clientCount;
+        accepted->SetTableId(id);
+        accepted->SetDebugger(debugger);
+        accepted->SetOwner(this);
+        accepted->SetState(ZKSocket::kAwaitingHello);
+        accepted->SetAcceptedAt(std::chrono::steady_clock::now());
+        if (debugger)
+            m_debugClients.push_back(std::move(client));
+        else
+            Network_SetEntrySocket(id, std::move(client));
+        DebugConsole.Output("Client(%d) Connected: %s\n", id, address);
+        if (accepted->Send(reinterpret_cast<const uint8_t*>(kNetGreeting), kNetGreetingSize) < 0) {
+            DebugConsole.Output("send error");
+            Drop(accepted, false);
+        }
+    }
+}
+
+void ZKServer::ServeClient(ZKSocket* client)
+{
+    switch (client->ReadStream(kReadPerPoll)) {
+    case ZKSocket::ReadResult::kNothing:
+        return;
+    case ZKSocket::ReadResult::kGone:
+        // One that never finished its handshake was never announced: it leaves without an event.
+        Drop(client, client->State() != ZKSocket::kAwaitingHello);
+        return;
+    case ZKSocket::ReadResult::kData:
+        HandleReceived(client);
+        return;
+    }
+}
+
+bool ZKServer::CheckHello(ZKSocket* client, bool* dropped)
+{
+    std::vector<uint8_t>& bytes = client->Received();
+    uint8_t expected[12];
+    HelloStart(expected);
+    *dropped = std::memcmp(bytes.data(), expected, std::min(bytes.size(), sizeof expected)) != 0;
+    if (*dropped) {
+        Drop(client, false);
+        return false;
+    }
+    if (bytes.size() < kNetHelloSize)
+        return false;
+    bytes.erase(bytes.begin(), bytes.begin() + kNetHelloSize);
+    uint8_t answer[kNetAnswerSize];
+    Net_WriteWord(answer, kNetAnswerWord1);
+    Net_WriteWord(answer + 4, kNetAnswerWord2);
+    Net_WriteWord(answer + 8, kNetAnswerSize);
+    if (client->Send(answer, sizeof answer) < 0) {
+        *dropped = true;
+        Drop(client, false);
+        return false;
+    }
+    client->SetState(ZKSocket::kConnected);
+    return true;
+}
+
+void ZKServer::HandleReceived(ZKSocket* client)
+{
+    if (client->State() == ZKSocket::kAwaitingHello) {
+        bool dropped = false;
+        if (!CheckHello(client, &dropped))
+            return;
+        if (client->IsDebugger()) {
+            if (m_link != nullptr && m_link->connected != nullptr)
+                m_link->connected(client);
+        } else {
+            Network_PostConnectEvent(m_tableId, client->TableId(), true);
+        }
+        if (Stopped(client) || client->Received().empty())
+            return;
+    }
+    DebugReadContext context{m_link, client};
+    const NetDebugReader reader{ReadDebugMessage, &context};
+    std::vector<NetMessage> messages;
+    const bool whole = client->TakeMessages(&messages, client->IsDebugger() && m_link != nullptr ? &reader : nullptr);
+    Network_DeliverMessages(client->TableId(), &messages);
+    if (!whole && !Stopped(client))
+        Drop(client, true);
+}
+
+void ZKServer::DropSilentClients()
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<ZKSocket*> silent;
+    for (size_t slot = 0; slot < CSocketSet::kCapacity; ++slot) {
+        ZKSocket* client = m_master.At(slot);
+        if (client != nullptr && client->State() == ZKSocket::kAwaitingHello &&
+            now - client->AcceptedAt() >= std::chrono::milliseconds(kHelloMs))
+            silent.push_back(client);
+    }
+    for (ZKSocket* client : silent)
+        Drop(client, false);
+}
+
+void ZKServer::Drop(ZKSocket* client, bool report)
+{
+    const int32_t id = client->TableId();
+    if (report)
+        DebugConsole.Output("Client(%d) Disconnected: %s\n", id, client->Address());
+    m_master.Remove(client);
+    --m_clientCount;
+    client->SetOwner(nullptr);
+    client->Close();
+    client->SetState(ZKSocket::kClosed);
+    if (client->IsDebugger()) {
+        if (report && m_link != nullptr && m_link->disconnected != nullptr)
+            m_link->disconnected(client);
+        std::erase_if(m_debugClients, [client](const std::unique_ptr<ZKSocket>& owned) { return owned.get() == client; });
+        return;
+    }
+    const int32_t released = Network_RemoveClientSocket(client);
+    if (report && released >= 0)
+        Network_PostConnectEvent(m_tableId, released, false);
+}

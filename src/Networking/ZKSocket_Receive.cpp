@@ -1,0 +1,110 @@
+// Reading a socket: what is waiting, streams and datagrams, and the data events of a socket that
+// no server reads.
+#include "Networking/ZKSocket.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "Networking/Networking_Manager.h"
+
+namespace {
+
+// One read's chunk; also the largest datagram kept.
+constexpr size_t kChunk = 65536;
+
+}  // namespace
+
+int32_t ZKSocket::PendingBytes() const
+{
+    const int pending = NetOs_Pending(m_handle);
+    if (pending < 0) {
+        Net_PrintError(pending);
+        return 1;
+    }
+    return pending;
+}
+
+int32_t ZKSocket::ReadAvailable()
+{
+    if (m_handle < 0 || m_receive.empty())
+        return 0;
+    size_t sum = 0;
+    while (sum < m_receive.size() && PendingBytes() > 0) {
+        const int got = NetOs_Recv(m_handle, m_receive.data() + sum, m_receive.size() - sum);
+        if (got <= 0)
+            break;
+        sum += static_cast<size_t>(got);
+    }
+    return static_cast<int32_t>(sum);
+}
+
+ZKSocket::ReadResult ZKSocket::ReadStream(size_t limit)
+{
+    if (m_handle < 0)
+        return ReadResult::kGone;
+    size_t total = 0;
+    uint8_t chunk[16384];
+    while (total < limit) {
+        const size_t want = limit - total < sizeof chunk ? limit - total : sizeof chunk;
+        const int got = NetOs_Recv(m_handle, chunk, want);
+        if (got == -EAGAIN)
+            break;
+        if (got <= 0)
+            return total == 0 ? ReadResult::kGone : ReadResult::kData;
+        m_received.insert(m_received.end(), chunk, chunk + got);
+        total += static_cast<size_t>(got);
+    }
+    return total > 0 ? ReadResult::kData : ReadResult::kNothing;
+}
+
+void ZKSocket::ReadDatagrams(size_t limit, std::vector<NetMessage>* out)
+{
+    if (m_handle < 0)
+        return;
+    std::vector<uint8_t> datagram(kChunk);
+    size_t total = 0;
+    while (total < limit) {
+        char address[kNetAddressText] = {};
+        int32_t port = 0;
+        const int got = NetOs_RecvFrom(m_handle, datagram.data(), datagram.size(), address, &port);
+        if (got < 0)
+            break;
+        total += static_cast<size_t>(got);
+        if (static_cast<size_t>(got) > datagram.size())
+            continue;
+        NetMessage message;
+        Net_SplitDatagram(datagram.data(), static_cast<size_t>(got), &message.bytes);
+        if (message.bytes.empty())
+            continue;
+        std::memcpy(message.address, address, sizeof address);
+        message.port = port;
+        out->push_back(std::move(message));
+    }
+}
+
+bool ZKSocket::TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* debug)
+{
+    if (Net_SplitStream(&m_received, out, debug))
+        return true;
+    m_received.clear();
+    return false;
+}
+
+void ZKSocket::DispatchReceived(size_t count, const uint8_t* bytes)
+{
+    if (bytes == nullptr) {
+        count = count < m_receive.size() ? count : m_receive.size();
+        bytes = m_receive.data();
+    }
+    m_received.insert(m_received.end(), bytes, bytes + count);
+    DeliverReceived();
+}
+
+void ZKSocket::DeliverReceived()
+{
+    std::vector<NetMessage> messages;
+    if (!TakeMessages(&messages, nullptr))
+        Close();
+    // The last use of this socket: an event may destroy it.
+    Network_DeliverMessages(m_tableId, &messages);
+}
