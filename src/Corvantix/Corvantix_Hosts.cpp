@@ -16,6 +16,8 @@
 #include "LoadSave/LoadSave_Host.h"
 #include "Networking/Networking_Driver.h"
 #include "Physics/Physics_Driver.h"
+#include "Services/Extension.h"
+#include "Run/Run_ExtensionPasses.h"
 #include "Run/Run_Host.h"
 #include "Runner/Runner_Folders.h"
 
@@ -44,4 +46,5 @@ void Corvantix_InstallHosts()
     g_ShaderDriver.Install(Shader_Driver());
     g_NetworkDriver.Install(Networking_Driver());
     g_OnlineDriver.Install(Online_Driver());
+    g_ExtensionDriver.Install(Run_ExtensionDriver());
 }
