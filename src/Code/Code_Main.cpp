@@ -8,6 +8,7 @@
 #include "Code/Code_UnitList.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Platform/MemoryManager.h"
+#include "VM/VM_CodeUnits.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void CCode::BindToFiles()
     source = view.source;
     if (view.bytecodeSize > 0)
         bytecode = new VMBuffer(view.bytecode, view.bytecodeSize, false);
+    VM_RegisterCodeUnit(bytecode);
     if (view.lineTable != nullptr)
         lineInfo = new VMBuffer(view.lineTable, view.lineTableSize, false);
 }

@@ -7,6 +7,7 @@
 #include "Code/VM_GenEmit.h"
 #include "Code/VM_GenStrings.h"
 #include "Variable/Variable_Main.h"
+#include "VM/VM_CodeUnits.h"
 
 namespace {
 
@@ -75,4 +76,5 @@ void VMGen_Finish(VMGen* gen, CCode* unit)
         return;
     unit->bytecode = Take(gen->code);
     unit->lineInfo = unit->bytecode != nullptr ? Take(gen->lines) : nullptr;
+    VM_RegisterCodeUnit(unit->bytecode);
 }

@@ -1,6 +1,7 @@
 #include "Corvantix/Corvantix_Hosts.h"
 
 #include "Base/Base_GraphicsHost.h"
+#include "Code/Code_Compiled.h"
 #include "Corvantix/Corvantix_CommandLine.h"
 #include "Corvantix/Corvantix_Online.h"
 #include "Corvantix/Corvantix_ScriptHost.h"
@@ -8,6 +9,7 @@
 #include "Corvantix/Runner_Functions.h"
 #include "Corvantix/Runner_Start.h"
 #include "Dialog/Dialog_Form.h"
+#include "Debug/Debug_Driver.h"
 #include "Dialog/ImGui/Dialog_DriverImGui.h"
 #include "Function/Function_MediaInterface.h"
 #include "Function/Function_Shader.h"
@@ -47,4 +49,7 @@ void Corvantix_InstallHosts()
     g_NetworkDriver.Install(Networking_Driver());
     g_OnlineDriver.Install(Online_Driver());
     g_ExtensionDriver.Install(Run_ExtensionDriver());
+    // The debugger serves the runner; a game compiled into its program (veldora) runs without one.
+    if (Code_GetCompiledProgram() == nullptr)
+        g_DebugDriver.Install(Debug_Driver());
 }

@@ -137,6 +137,15 @@ void CDS_Priority::CopyFrom(const CDS_Priority* other)
     m_count = other->m_count;
 }
 
+bool CDS_Priority::ReplaceValueAt(int32_t index, const ScriptValue* value)
+{
+    if (index < 0 || index >= m_count)
+        return false;
+    const CDsSource source(m_values, value);
+    ScriptValue::Set(&m_values[index], source.Get());
+    return true;
+}
+
 const ScriptValue* CDS_Priority::ValueAt(int32_t index) const
 {
     return index >= 0 && index < m_count ? &m_values[index] : nullptr;

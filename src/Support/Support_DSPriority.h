@@ -43,6 +43,8 @@ public:
     // Entry `index` in entry order (for the text form); nullptr out of range.
     const ScriptValue* ValueAt(int32_t index) const;
     const ScriptValue* PriorityAt(int32_t index) const;
+    // Replaces the value at `index` (its priority stays); false, nothing changed, outside the queue.
+    bool ReplaceValueAt(int32_t index, const ScriptValue* value);
 
     // The text form (Support_DSText.h): a new hexadecimal text (MEM_FREE); nullptr when too large.
     char* WriteToText() const;

@@ -26,6 +26,15 @@ bool CDS_Queue::Dequeue(ScriptValue* out)
     return true;
 }
 
+bool CDS_Queue::ReplaceAt(int32_t fromHead, const ScriptValue* value)
+{
+    if (fromHead < 0 || fromHead >= m_tail - m_head)
+        return false;
+    const CDsSource source(m_slots, value);
+    ScriptValue::Set(&m_slots[m_head + fromHead], source.Get());
+    return true;
+}
+
 const ScriptValue* CDS_Queue::Head() const
 {
     return m_head < m_tail ? &m_slots[m_head] : nullptr;

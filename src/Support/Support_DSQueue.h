@@ -23,6 +23,9 @@ public:
     bool Dequeue(ScriptValue* out);
     // The oldest value (the next to leave); nullptr when empty.
     const ScriptValue* Head() const;
+    // Replaces the element `fromHead` places behind the head (0: the head) with a copy of the
+    // value; false, nothing changed, outside the queue.
+    bool ReplaceAt(int32_t fromHead, const ScriptValue* value);
     // The newest value; nullptr when empty.
     const ScriptValue* Tail() const;
     bool Empty() const { return m_head == m_tail; }

@@ -19,6 +19,15 @@ bool CDS_Stack::Pop(ScriptValue* out)
     return true;
 }
 
+bool CDS_Stack::ReplaceAt(int32_t fromTop, const ScriptValue* value)
+{
+    if (fromTop < 0 || fromTop >= m_count)
+        return false;
+    const CDsSource source(m_slots, value);
+    ScriptValue::Set(&m_slots[m_count - 1 - fromTop], source.Get());
+    return true;
+}
+
 const ScriptValue* CDS_Stack::Top() const
 {
     return m_count > 0 ? &m_slots[m_count - 1] : nullptr;

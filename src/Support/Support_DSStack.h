@@ -21,6 +21,9 @@ public:
     bool Pop(ScriptValue* out);
     // The top value; nullptr when empty.
     const ScriptValue* Top() const;
+    // Replaces the element `fromTop` places below the top (0: the top) with a copy of the value;
+    // false, nothing changed, outside the stack.
+    bool ReplaceAt(int32_t fromTop, const ScriptValue* value);
     bool Empty() const { return m_count == 0; }
     int32_t Size() const { return m_count; }
     // Releases every value; the slot block and its capacity are kept for reuse.

@@ -4,11 +4,13 @@
 
 #include "Value/Code_Value.h"
 #include "VM/VM_CodeKinds.h"
+#include "VM/VM_CodeUnits.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Stack.h"
 #include "Services/Debug.h"
+#include "VM/Code_VMBuffer.h"
 
 namespace {
 
@@ -134,6 +136,46 @@ void VM_ClearBreakpoints()
 {
     for (Breakpoint& slot : s_breakpoints)
         slot = Breakpoint{0, nullptr};
+}
+
+bool VM_SetBreakpointAt(uint64_t address)
+{
+    uint32_t offset = 0;
+    VMBuffer* unit = VM_CodeUnitHolding(address, &offset);
+    if (unit == nullptr || !VM_IsInstructionStart(unit, offset))
+        return false;
+    uint8_t* at = unit->data + offset;
+    if (Find(at) != nullptr)
+        return true;
+    VM_SetBreakpoint(at);
+    return Find(at) != nullptr;
+}
+
+void VM_ClearBreakpointAt(uint64_t address)
+{
+    for (Breakpoint& slot : s_breakpoints) {
+        if (slot.address != nullptr && reinterpret_cast<uintptr_t>(slot.address) == address) {
+            VM_ClearBreakpoint(slot.address);
+            return;
+        }
+    }
+}
+
+void VM_DropBreakpointsIn(const uint8_t* begin, const uint8_t* end)
+{
+    for (Breakpoint& slot : s_breakpoints) {
+        if (slot.address != nullptr && slot.address >= begin && slot.address < end)
+            VM_ClearBreakpoint(slot.address);
+    }
+}
+
+bool VM_BreakpointCoveredWord(const uint8_t* address, uint32_t* word)
+{
+    const Breakpoint* slot = address != nullptr ? Find(address) : nullptr;
+    if (slot == nullptr)
+        return false;
+    *word = slot->word;
+    return true;
 }
 
 uint8_t* VM_OpBreak(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)

@@ -42,8 +42,8 @@ int32_t VM_SourceLineAt(const VMContext* ctx, uint32_t offset);
 // The breakpoint table: at most VM_MAX_BREAKPOINTS instruction addresses, each with the word it
 // covers. The debugger sets and clears entries while the game is paused and applies them (the
 // break word over each instruction) before it goes on; a breakpoint's stop removes them while it
-// waits and applies them again after running the covered instruction. Addresses lie in code that
-// lives as long as the game (the data file's bytecode).
+// waits and applies them again after running the covered instruction. A code unit's breakpoints
+// leave the table before its bytes are freed (VM/VM_CodeUnits.h).
 constexpr int32_t VM_BREAKPOINT_SLOTS = 256;
 constexpr int32_t VM_MAX_BREAKPOINTS = VM_BREAKPOINT_SLOTS - 1;
 
@@ -59,3 +59,15 @@ void VM_RemoveBreakpoints();
 int32_t VM_BreakpointCount();
 // Forgets every entry without touching the code, which may be gone (a new game, shutdown).
 void VM_ClearBreakpoints();
+
+// The debugger's forms, by an address it sent: a breakpoint is taken only at the start of an
+// instruction inside a live code unit (false, nothing changed, for any other address); clearing
+// an address not in the table changes nothing.
+bool VM_SetBreakpointAt(uint64_t address);
+void VM_ClearBreakpointAt(uint64_t address);
+// Frees every slot whose address lies in [begin, end), writing the instruction back where its
+// break word is applied (a code unit about to be freed).
+void VM_DropBreakpointsIn(const uint8_t* begin, const uint8_t* end);
+// When `address` is in the table, the instruction word the break word covers there; false
+// otherwise (word unchanged).
+bool VM_BreakpointCoveredWord(const uint8_t* address, uint32_t* word);

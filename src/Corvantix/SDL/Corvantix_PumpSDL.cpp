@@ -2,11 +2,27 @@
 
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Pump.h"
+#include "Corvantix/Corvantix_Window.h"
+#include "Platform/SDL/Platform_EventWindowSDL.h"
 #include "Corvantix/SDL/Corvantix_WindowSDL.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Dialog/Dialog_InputQuery.h"
 #include "Run/Run_State.h"
 #include "Services/Debug.h"
+
+namespace {
+
+// Input to another window of the program (the local debug form's) is not the game's.
+bool IsOtherWindowsInput(const SDL_Event& event)
+{
+    if (event.type == SDL_WINDOWEVENT)
+        return false;  // the window procedure looks at the window itself
+    const uint32_t id = Platform_EventWindowId(event);
+    SDL_Window* game = Window_Handle();
+    return id != 0 && game != nullptr && id != SDL_GetWindowID(game);
+}
+
+}  // namespace
 
 void Win32_ProcessMessages()
 {
@@ -25,6 +41,8 @@ void Win32_ProcessMessages()
         }
         if (g_Options.debugMode && DebugForm_Exists())
             DebugForm::FilterMessage(&event);
+        if (IsOtherWindowsInput(event))
+            continue;
         // A queued dialog on screen takes the keyboard and mouse; the game sees none of it.
         if (Dialog_FilterEvent(&event))
             continue;

@@ -1,0 +1,151 @@
+#include "Debug/Debug_FormRows.h"
+
+#include <cstdio>
+
+#include "Base/Base_CommandLineOptions.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Variable.h"
+#include "Debug/Debug_FormState.h"
+#include "Debug/Debug_FormatValue.h"
+#include "Graphics/Graphics_Interface.h"
+#include "Object/Instance_Main.h"
+#include "Object/Instance_Room.h"
+#include "Object/Instance_World.h"
+#include "Script/Script_Object.h"
+#include "Sprite/Sprite_Table.h"
+#include "Value/Code_Value.h"
+#include "Variable/Variable_Main.h"
+
+namespace {
+
+constexpr const char* kGlobalNames[] = {
+    "mouse_x",        "mouse_y",           "mouse_button",     "mouse_button",      "mouse_lastbutton",
+    "keyboard_key",   "keyboard_lastkey",  "keyboard_lastchar", "keyboard_string",  "score",
+    "lives",          "health",            "room",             "room_width",        "room_height",
+    "room_speed",     "room_persistent",   "cursor_sprite",    "working_directory", "temp_directory",
+    "program_directory", "secure_mode",    "error_occurred",   "error_last",
+};
+
+constexpr const char* kInstanceNames[] = {
+    "x", "y", "direction", "speed", "hspeed", "vspeed", "friction", "gravity", "gravity_direction", "id",
+    "object_index", "sprite_index", "image_index", "image_angle", "image_speed", "image_scale", "image_alpha",
+    "mask_index", "solid", "visible", "persistent", "depth", "path_index", "path_position", "path_orientation",
+    "path_scale", "phy_rotation", "phy_position_x", "phy_position_y", "phy_angular_velocity",
+    "phy_linear_velocity_x", "phy_linear_velocity_y", "phy_speed_x", "phy_speed_y", "phy_bullet",
+    "phy_fixed_rotation", "phy_active", "phy_mass", "phy_inertia", "phy_com_x", "phy_com_y", "phy_dynamic",
+    "phy_kinematic", "phy_sleeping", "phy_collision_points", "phy_collision_x", "phy_collision_y",
+    "phy_col_normal_x", "phy_col_normal_y",
+};
+
+bool IsLive(const CGameInstance* instance)
+{
+    return instance->i_marked == 0 && instance->i_deactivated == 0;
+}
+
+void AddVariables(std::vector<DebugRow>* rows, const CVariableList* variables)
+{
+    if (variables == nullptr)
+        return;
+    for (const VariableNode* node = variables->First(); node != nullptr; node = node->allNext)
+        rows->push_back(DebugRow{Code_Variable_GetName(node->id), Debug_FormatValue(&node->value), ""});
+}
+
+}  // namespace
+
+std::string DebugForm_BuiltinText(CGameInstance* self, const char* name)
+{
+    const int32_t id = Code_Variable_Find(name);
+    if (id < 0 || id >= USER_VARIABLE_FIRST_ID)
+        return "0";
+    ScriptValue value = ScriptValue::Real(0);
+    Variable_GetValue(self, id, -1, &value);
+    std::string text = Debug_FormatValue(&value);
+    ScriptValue::Free(&value);
+    return text;
+}
+
+std::vector<DebugRow> DebugForm_GlobalRows(CGameInstance* scratch)
+{
+    std::vector<DebugRow> rows;
+    for (const char* name : kGlobalNames)
+        rows.push_back(DebugRow{name, DebugForm_BuiltinText(scratch, name), ""});
+    AddVariables(&rows, Variable_Globals());
+    return rows;
+}
+
+std::vector<DebugRow> DebugForm_InstanceRows()
+{
+    std::vector<DebugRow> rows;
+    const CRoomInstances* room = Instance_CurrentRoom();
+    if (room == nullptr)
+        return rows;
+    for (const CGameInstance* at = room->active.first; at != nullptr; at = at->next) {
+        if (!IsLive(at))
+            continue;
+        const char* object = Object_GetName(at->i_objindex);
+        const char* sprite = Sprite_GetName(at->i_spriteindex);
+        rows.push_back(DebugRow{std::to_string(at->i_id), object != nullptr ? object : "",
+                                sprite != nullptr ? sprite : ""});
+    }
+    return rows;
+}
+
+std::vector<DebugRow> DebugForm_LocalRows(int32_t instanceId)
+{
+    std::vector<DebugRow> rows;
+    CGameInstance* instance = DebugForm_FindInstance(instanceId, nullptr);
+    if (instance == nullptr)
+        return rows;
+    for (const char* name : kInstanceNames)
+        rows.push_back(DebugRow{name, DebugForm_BuiltinText(instance, name), ""});
+    AddVariables(&rows, Instance_VariablesOf(instance));
+    return rows;
+}
+
+void DebugForm_EvaluateWatches(std::vector<DebugWatch>* watches, CGameInstance* scratch)
+{
+    const uint8_t showErrors = g_Options.showErrors;
+    const bool evaluating = g_WatchEvaluating;
+    g_Options.showErrors = 0;
+    g_WatchEvaluating = true;
+    for (DebugWatch& watch : *watches) {
+        g_WatchError = false;
+        Error_ClearFlag();
+        CCode code(watch.expression.c_str(), true);
+        bool ok = code.Compile("watch") && !Error_FlagIsSet();
+        ScriptValue result = ScriptValue::Real(0);
+        if (ok)
+            ok = Code_ExecuteOrErrorText(scratch, scratch, &code, &result) && !g_WatchError;
+        watch.value = ok ? Debug_FormatValue(&result) : "Unable to evaluate";
+        ScriptValue::Free(&result);
+    }
+    Error_ClearFlag();
+    g_WatchError = false;
+    g_WatchEvaluating = evaluating;
+    g_Options.showErrors = showErrors;
+}
+
+CGameInstance* DebugForm_InstanceUnderMouse()
+{
+    const CRoomInstances* room = Instance_CurrentRoom();
+    if (room == nullptr)
+        return nullptr;
+    const auto x = static_cast<float>(GR_Window_ViewsMouseGetX(0));
+    const auto y = static_cast<float>(GR_Window_ViewsMouseGetY(0));
+    for (CGameInstance* at = room->active.first; at != nullptr; at = at->next) {
+        if (IsLive(at) && at->ContainsPoint(x, y, 1))
+            return at;
+    }
+    return nullptr;
+}
+
+int32_t DebugForm_ActiveInstanceCount()
+{
+    int32_t count = 0;
+    if (const CRoomInstances* room = Instance_CurrentRoom()) {
+        for (const CGameInstance* at = room->active.first; at != nullptr; at = at->next)
+            count += IsLive(at) ? 1 : 0;
+    }
+    return count;
+}
