@@ -12,7 +12,6 @@
 #include "Extension/Extension_NativeCall.h"
 #include "LoadSave/LoadSave.h"
 #include "LoadSave/LoadSavePaths.h"
-#include "Platform/MemoryManager.h"
 #include "Value/Code_Value.h"
 
 namespace {
@@ -105,18 +104,6 @@ void* FindRoutine(void* library, const char* function, int32_t argc, const bool*
     return nullptr;
 }
 
-// The text form of a value, as string() writes it.
-std::string TextForm(const ScriptValue* value)
-{
-    char* buffer = nullptr;
-    char* cursor = nullptr;
-    size_t capacity = 0;
-    ScriptValue::AppendText(&cursor, &buffer, &capacity, value);
-    std::string text = buffer != nullptr ? buffer : "";
-    MEM_FREE(buffer);
-    return text;
-}
-
 }  // namespace
 
 std::string Extension_LibraryPath(const char* name)
@@ -197,7 +184,7 @@ void CallDllFunction(int32_t index, int32_t argc, const ScriptValue* args, Scrip
         } else if (args[i].Kind() == VALUE_STRING) {
             values[i].text = args[i].text != nullptr ? args[i].text : "";
         } else {
-            texts[i] = TextForm(&args[i]);
+            texts[i] = ScriptValue::TextForm(&args[i]);
             values[i].text = texts[i].c_str();
         }
     }
