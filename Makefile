@@ -99,8 +99,9 @@ fuzzbuild: deps
 	printf '\000 [1, 2.5, "x", null] ' > build/fuzz/corpus/Json_fuzz/seed_array
 	printf '\000a", "x": "1' > build/fuzz/corpus/Json_fuzz/seed_text
 	printf '\001eyAiYSI6IDEgfQA=' > build/fuzz/corpus/Json_fuzz/seed_secure
-	# Streamed sounds land beside their data files: they are not loader inputs.
-	rm -f build/fuzz/corpus/Loader_fuzz/*.ogg
+	# Streamed sounds and the files of extension packages land beside their data files: they are
+	# not loader inputs.
+	rm -f build/fuzz/corpus/Loader_fuzz/*.ogg build/fuzz/corpus/Loader_fuzz/*.txt
 
 # Runs every fuzz target for FUZZ_SECONDS (default 600), growing its corpus in build/fuzz/corpus. A
 # crash, a sanitizer report or undefined behaviour stops the run with a non-zero status and leaves

@@ -12,6 +12,7 @@
 #include "Run/Run_State.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Runner/Runner_OptionsIni.h"
+#include "Steam/Steam_Internal.h"
 #include "Corvantix/Runner_Start.h"
 #include "Function/Function_DataInterface.h"
 #include "Graphics/Graphics_Interface.h"
@@ -72,6 +73,8 @@ void EnterScratchFolder()
 void ResetModules()
 {
     ShutdownRunner();
+    // Steam's shutdown keeps a failed start's mark, which would gate every later start.
+    g_Steam = SteamState{};
     Run_FreeGlobals();
     Error_ResetState();
     IO_ClearShadow();

@@ -11,3 +11,5 @@ const char* TestPath_Builtinref();
 // The stand-in Steam libraries (libsteam_api.so), the second lacking one entry point.
 const char* TestPath_FakeSteam();
 const char* TestPath_FakeSteamLacking();
+// The native library of the extension tests (extcalc.so).
+const char* TestPath_ExtensionLibrary();

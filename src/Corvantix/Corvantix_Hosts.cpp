@@ -18,6 +18,8 @@
 #include "LoadSave/LoadSave_Host.h"
 #include "Networking/Networking_Driver.h"
 #include "Physics/Physics_Driver.h"
+#include "Services/Extension.h"
+#include "Run/Run_ExtensionPasses.h"
 #include "Run/Run_Host.h"
 #include "Runner/Runner_Folders.h"
 
@@ -46,6 +48,7 @@ void Corvantix_InstallHosts()
     g_ShaderDriver.Install(Shader_Driver());
     g_NetworkDriver.Install(Networking_Driver());
     g_OnlineDriver.Install(Online_Driver());
+    g_ExtensionDriver.Install(Run_ExtensionDriver());
     // The debugger serves the runner; a game compiled into its program (veldora) runs without one.
     if (Code_GetCompiledProgram() == nullptr)
         g_DebugDriver.Install(Debug_Driver());

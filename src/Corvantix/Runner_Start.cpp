@@ -17,6 +17,7 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Stop.h"
 #include "Code/Code_Variable.h"
+#include "Extension/Extension_Main.h"
 #include "VM/VM_Exec.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Corvantix/Corvantix_Pump.h"
@@ -98,14 +99,9 @@ void OpenDebugLog()
     DebugLog_OpenFile((std::string(folder) + kDebugLogName).c_str());
 }
 
-bool NotYetPrepared(const char* what)
-{
-    DebugConsole.Output("%s: none in this runner yet\n", what);
-    return true;
-}
 bool PrepareExtensions()
 {
-    return NotYetPrepared("extension packages");
+    return Extension_Prepare();
 }
 // The game's own constants of its options become constants of the script engine.
 bool PrepareConstants()

@@ -2,7 +2,6 @@
 #include "Function/Function_FileHttp.h"
 
 #include "Base/Base_Console.h"
-#include "Platform/MemoryManager.h"
 #include "Support/Support_DSMap.h"
 #include "Support/Support_DSMapTable.h"
 #include "Support/Support_Hash.h"
@@ -21,12 +20,7 @@ bool HeaderPart(const ScriptValue* value, std::string* out)
     if (value->Kind() != VALUE_REAL)
         return false;
     const ScriptValue plain = ScriptValue::Real(value->real);  // without an ownership mark
-    char* buffer = nullptr;
-    char* cursor = nullptr;
-    size_t capacity = 0;
-    ScriptValue::AppendText(&cursor, &buffer, &capacity, &plain);
-    *out = buffer != nullptr ? buffer : "";
-    MEM_FREE(buffer);
+    *out = ScriptValue::TextForm(&plain);
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "Function/Function_IAPMaps.h"
 #include "Function/Function_IAPRecords.h"
 #include "Function/Function_IAPStore.h"
-#include "Platform/MemoryManager.h"
 #include "Support/Support_DSList.h"
 #include "Support/Support_DSListTable.h"
 #include "Support/Support_DSMapTable.h"
@@ -64,13 +63,7 @@ std::string TextForm(const ScriptValue* value)
 {
     if (const char* text = Function_TextOf(value))
         return text;
-    char* buffer = nullptr;
-    char* cursor = nullptr;
-    size_t capacity = 0;
-    ScriptValue::AppendText(&cursor, &buffer, &capacity, value);
-    std::string text = buffer != nullptr ? buffer : "";
-    MEM_FREE(buffer);
-    return text;
+    return ScriptValue::TextForm(value);
 }
 
 // The product named by a string argument of a request builtin; -1 after the error or the console

@@ -1,6 +1,7 @@
 // Registration of the "Misc.." family in its fixed order, each builtin with its argument count
-// (-1: any number). The external calls take their place after the events once they are built; the
-// dates come last.
+// (-1: any number). The external calls follow the events unless externals are restricted; the dates
+// come last.
+#include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Function.h"
 #include "Function/Function_Date.h"
 #include "Function/Function_Misc.h"
@@ -15,12 +16,40 @@ struct MiscBuiltin {
     int32_t argCount;
 };
 
-constexpr MiscBuiltin kMiscBuiltins[] = {
+constexpr MiscBuiltin kEventBuiltins[] = {
     // Events.
     {"event_inherited", F_EventInherited, 0},
     {"event_perform", F_EventPerform, 2},
     {"event_user", F_EventUser, 1},
     {"event_perform_object", F_EventPerformObject, 3},
+};
+
+// Native routines; none of them exists for scripts when externals are restricted.
+constexpr MiscBuiltin kExternalBuiltins[] = {
+    {"external_define", F_ExternalDefine, -1},
+    {"external_call", F_ExternalCall, -1},
+    {"external_free", F_ExternalFree, 1},
+    {"external_define0", F_ExternalDefine0, 3},
+    {"external_call0", F_ExternalCall0, 1},
+    {"external_define1", F_ExternalDefine1, 4},
+    {"external_call1", F_ExternalCall1, 2},
+    {"external_define2", F_ExternalDefine2, 5},
+    {"external_call2", F_ExternalCall2, 3},
+    {"external_define3", F_ExternalDefine3, 6},
+    {"external_call3", F_ExternalCall3, 4},
+    {"external_define4", F_ExternalDefine4, 7},
+    {"external_call4", F_ExternalCall4, 5},
+    {"external_define5", F_ExternalDefine5, 3},
+    {"external_call5", F_ExternalCall5, 6},
+    {"external_define6", F_ExternalDefine6, 3},
+    {"external_call6", F_ExternalCall6, 7},
+    {"external_define7", F_ExternalDefine7, 3},
+    {"external_call7", F_ExternalCall7, 8},
+    {"external_define8", F_ExternalDefine8, 3},
+    {"external_call8", F_ExternalCall8, 9},
+};
+
+constexpr MiscBuiltin kOtherMiscBuiltins[] = {
     // The window and its device, debug output, the program's priority and title.
     {"window_handle", F_WindowHandle, 0},
     {"window_device", F_WindowDevice, 0},
@@ -97,10 +126,19 @@ constexpr MiscBuiltin kMiscBuiltins[] = {
     {"date_is_today", F_DateIsToday, 1},
 };
 
+template <size_t N>
+void AddAll(const MiscBuiltin (&builtins)[N])
+{
+    for (const MiscBuiltin& builtin : builtins)
+        Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+}
+
 }  // namespace
 
 void InitMiscFunctions()
 {
-    for (const MiscBuiltin& builtin : kMiscBuiltins)
-        Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+    AddAll(kEventBuiltins);
+    if (g_Options.restrictedExternals == 0)
+        AddAll(kExternalBuiltins);
+    AddAll(kOtherMiscBuiltins);
 }

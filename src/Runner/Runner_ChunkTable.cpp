@@ -1,5 +1,6 @@
 #include "Runner/Runner_ChunkTable.h"
 
+#include "Extension/Extension_Main.h"
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
@@ -36,14 +37,21 @@ bool ReadWaves(uint8_t* payload, size_t size, uint8_t* image)
     return g_GameOptions.newAudio ? Audio_WAVs(payload, size, image) : Wave_Init(payload, size, image);
 }
 
-// Extensions and rooms get their readers here as they are built; until then
-// their chunks are accepted and nothing of them is kept.
+// A damaged extension chunk loads no package; the game goes on without them.
+bool ReadExtensions(uint8_t* payload, size_t size, uint8_t*)
+{
+    const CImageReader image = Runner_ImageReader();
+    ReadExtensionChunk(payload, size, image.Base(), image.Size());
+    return true;
+}
+
+// Kinds without a reader here are accepted and nothing of them is kept.
 constexpr ChunkHandler kHandlers[] = {
     {ChunkId("GEN8"), Runner_ReadGeneralChunk},
     {ChunkId("GEN7"), ReadOldGeneralChunk},
     {ChunkId("GENL"), ReadOldGeneralChunk},
     {ChunkId("OPTN"), Option_Load},
-    {ChunkId("EXTN"), nullptr},
+    {ChunkId("EXTN"), ReadExtensions},
     {ChunkId("SOND"), ReadSounds},
     {ChunkId("AUDO"), ReadWaves},
     {ChunkId("SPRT"), Sprite_Load},
@@ -68,10 +76,10 @@ constexpr ChunkHandler kHandlers[] = {
 using TableReset = void (*)();
 
 // In this order: sounds, sprites, backgrounds, paths, scripts, fonts, timelines, objects,
-// (rooms), options. The bracketed tables join as they are built.
+// (rooms), options, extension packages. The bracketed tables join as they are built.
 constexpr TableReset kResets[] = {
-    Sound_Clear, Sprite_Init,        Background_Init,  Path_FreeAll,    Script_FreeAll,
-    Font_Init,   TimeLine_InitTable, Object_InitTable, Room_InitTables, Option_SetDefaults,
+    Sound_Clear, Sprite_Init,        Background_Init,  Path_FreeAll,    Script_FreeAll,          Font_Init,
+    TimeLine_InitTable, Object_InitTable, Room_InitTables, Option_SetDefaults, Extension_ClearPackages,
 };
 
 }  // namespace

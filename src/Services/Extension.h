@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct ScriptValue;
+class CGameInstance;
 
 struct ExtensionDriver {
     // Runs every package's initialisation function at game start; false when one failed (the
@@ -20,9 +21,11 @@ struct ExtensionDriver {
     // package has the id.
     int32_t (*getArgCount)(int32_t id);
     // Calls extension function `id` (an index, not a function id) with `argc` arguments (at most
-    // 16) into `result`, which the caller set to real 0. False for an id that names no function
-    // or whose kind runs only through the tree interpreter; the result is then left as it was.
-    bool (*call)(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result);
+    // 16) into `result`, which the caller set to real 0; a function of script code runs with the
+    // caller's self and other. False for an id that names no function, or code that failed (its
+    // error is the last error text); the result is then left as it was.
+    bool (*call)(int32_t id, CGameInstance* self, CGameInstance* other, int32_t argc, ScriptValue* args,
+                 ScriptValue* result);
 };
 
 extern CSocket<ExtensionDriver> g_ExtensionDriver;
@@ -43,7 +46,8 @@ inline int32_t Extension_GetArgCount(int32_t id)
 {
     return g_ExtensionDriver->getArgCount(id);
 }
-inline bool CallExtensionFunction(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result)
+inline bool CallExtensionFunction(int32_t id, CGameInstance* self, CGameInstance* other, int32_t argc,
+                                  ScriptValue* args, ScriptValue* result)
 {
-    return g_ExtensionDriver->call(id, argc, args, result);
+    return g_ExtensionDriver->call(id, self, other, argc, args, result);
 }

@@ -59,7 +59,7 @@ int32_t CallScript(CodeRunContext* ctx, const CodeNode& node, int32_t argc, Scri
 
 int32_t CallExtension(CodeRunContext* ctx, const CodeNode& node, int32_t argc, ScriptValue* args, ScriptValue* result)
 {
-    if (CallExtensionFunction(node.id - FUNCTION_EXTENSION_BASE, argc, args, result))
+    if (CallExtensionFunction(node.id - FUNCTION_EXTENSION_BASE, ctx->self, ctx->other, argc, args, result))
         return CODE_RUN_NORMAL;
     if (!Error_FlagIsSet())
         return Code_RunError(ctx, node.position, "Extension function call failed.");

@@ -73,7 +73,7 @@ uint8_t* CallExtension(VMContext* ctx, uint8_t* sp, int32_t index, int32_t count
         return sp;
     }
     ScriptValue result = ScriptValue::Real(0.0);
-    CallExtensionFunction(index, count, VM_Var(sp), &result);
+    CallExtensionFunction(index, ctx->self, ctx->other, count, VM_Var(sp), &result);
     return VM_ReplaceArguments(ctx, sp, count, &result);
 }
 

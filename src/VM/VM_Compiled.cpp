@@ -69,7 +69,8 @@ void VM_CallExtension(int32_t functionId, int32_t argc, ScriptValue** args, Scri
     if (!CountAccepted("Extension function", argc, args))
         return;
     CArgumentCopies copies(argc, args);
-    CallExtensionFunction(functionId - FUNCTION_EXTENSION_BASE, argc, copies.Values(), result);
+    // Compiled code names no instance here: a function of script code does not run from it.
+    CallExtensionFunction(functionId - FUNCTION_EXTENSION_BASE, nullptr, nullptr, argc, copies.Values(), result);
 }
 
 char* VM_StrDup(const char* text)

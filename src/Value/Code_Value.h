@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class IBuffer;
 struct ScriptArray;
@@ -86,6 +87,8 @@ struct ScriptValue {
     static ScriptValue* GetElementPtr(ScriptValue* value, int32_t index);
     // Appends the text form to a growing buffer (memory manager block); see the text rules.
     static void AppendText(char** cursor, char** buffer, size_t* capacity, const ScriptValue* value);
+    // The whole text form, as string() writes it.
+    static std::string TextForm(const ScriptValue* value);
     // Value equality of the map keys.
     static bool Equals(const ScriptValue* a, const ScriptValue* b);
     // The saved record of a value through a binary buffer.

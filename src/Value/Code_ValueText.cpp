@@ -121,3 +121,14 @@ void ScriptValue::AppendText(char** cursor, char** buffer, size_t* capacity, con
     CArrayWalkPath path;
     AppendValue(sink, value, path);
 }
+
+std::string ScriptValue::TextForm(const ScriptValue* value)
+{
+    char* buffer = nullptr;
+    char* cursor = nullptr;
+    size_t capacity = 0;
+    AppendText(&cursor, &buffer, &capacity, value);
+    std::string text = buffer != nullptr ? buffer : "";
+    MEM_FREE(buffer);
+    return text;
+}

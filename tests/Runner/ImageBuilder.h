@@ -136,7 +136,8 @@ struct GeneralDesc {
     uint32_t flags = 0x42;
     uint64_t value64 = 0x1122334455667788ull;
     uint64_t optionBits = 0x5;
-    uint32_t steamAppId = 480;
+    // 0: a game that loads and starts in process must not start Steam.
+    uint32_t steamAppId = 0;
     std::vector<int32_t> rooms = {2, 0, 1};
 };
 

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "Extension/Extension_Main.h"
 #include "Runner/LoaderTestSupport.h"
 
 namespace {
@@ -64,6 +65,7 @@ TEST_P(GeneralVersionTest, FieldsPresentOrDefaulted)
     GeneralDesc g;
     g.version = c.version;
     g.flags = 0x2042;
+    g.steamAppId = 480;
     if (c.version < 8)
         g.rooms = {};  // the room order would lie over the game name's offset
     ASSERT_TRUE(Load(SmallImage(g))) << m_output;
@@ -128,14 +130,15 @@ TEST_F(LoaderTest, EmptyChunksAreSkippedSilently)
     EXPECT_FALSE(Printed("unknown Chunk")) << m_output;
 }
 
-TEST_F(LoaderTest, ChunksWithoutAReaderYetAreAcceptedAndSaidSo)
+TEST_F(LoaderTest, AnExtensionChunkWithoutPackagesIsRead)
 {
     ImageBuilder b;
     WriteGeneral(b, GeneralDesc{});
     b.Chunk("EXTN", {0, 0, 0, 0});
     b.Strings();
     EXPECT_TRUE(Load(b.Finish())) << m_output;
-    EXPECT_TRUE(Printed("Chunk EXTN is not read yet")) << m_output;
+    EXPECT_FALSE(Printed("Chunk EXTN is not read yet")) << m_output;
+    EXPECT_TRUE(Extension_Packages().empty());
 }
 
 // Damaged images: each is refused with a line naming what is wrong.

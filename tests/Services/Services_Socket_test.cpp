@@ -105,11 +105,15 @@ TEST(ServicesSocket, TheConsoleEchoesToAnInstalledDebugForm)
 
 TEST(ServicesSocket, StandInsAnswerAsAnAbsentSubsystem)
 {
-    EXPECT_TRUE(Extension_CallInitFunctions());
-    EXPECT_FALSE(Extension_CallFinalFunctions());
-    EXPECT_EQ(Extension_FindFunction("ext_fn"), -1);
-    EXPECT_EQ(Extension_GetArgCount(0), -100);
-    EXPECT_FALSE(CallExtensionFunction(0, 0, nullptr, nullptr));
+    {
+        // The program installs the packages' table; its stand-in is checked here.
+        CInstalled<ExtensionDriver> standIn(g_ExtensionDriver, g_ExtensionDriver.StandIn());
+        EXPECT_TRUE(Extension_CallInitFunctions());
+        EXPECT_FALSE(Extension_CallFinalFunctions());
+        EXPECT_EQ(Extension_FindFunction("ext_fn"), -1);
+        EXPECT_EQ(Extension_GetArgCount(0), -100);
+        EXPECT_FALSE(CallExtensionFunction(0, nullptr, nullptr, 0, nullptr, nullptr));
+    }
 
     EXPECT_FALSE(DebugServer_IsPresent());
     EXPECT_FALSE(Debug_IsConnected());

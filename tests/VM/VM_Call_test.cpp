@@ -44,9 +44,12 @@ protected:
     void TearDown() override
     {
         Script_FreeAll();
-        g_ExtensionDriver.Install(nullptr);
+        g_ExtensionDriver.Install(m_extensions);
         VMTest::TearDown();
     }
+
+    // The table the program installed, put back after a test installs its hook.
+    const ExtensionDriver* m_extensions = &*g_ExtensionDriver;
 
     // Runs the code and answers the result as a real (-999 when none).
     double RunReal(const std::string& text, const char* name = "test")
@@ -293,7 +296,7 @@ struct ExtensionCallLog {
 };
 ExtensionCallLog s_extension;
 
-bool ExtensionHook(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result)
+bool ExtensionHook(int32_t id, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args, ScriptValue* result)
 {
     s_extension.id = id;
     s_extension.argc = argc;

@@ -5,6 +5,7 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
 #include "VM/VM_Format.h"
+#include "packgame/Pack_Extensions.h"
 #include "packgame/Pack_Compile.h"
 #include "packgame/Pack_Context.h"
 
@@ -49,6 +50,8 @@ bool FunctionName(const CPackContext& ctx, int32_t id, std::string* name)
         *name = scripts[static_cast<size_t>(id - FUNCTION_SCRIPT_BASE)];
         return true;
     }
+    if (id >= FUNCTION_EXTENSION_BASE)
+        return Pack_ExtensionFunctionName(ctx, id - FUNCTION_EXTENSION_BASE, name);
     return false;
 }
 

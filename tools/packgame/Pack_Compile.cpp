@@ -1,3 +1,4 @@
+#include "packgame/Pack_Extensions.h"
 #include "packgame/Pack_Compile.h"
 
 #include <memory>
@@ -142,6 +143,7 @@ bool CheckCode(CPackContext& ctx, const CPackContext::SCodePiece& piece, const V
     limits.userVariableCount = Code_Variable_Count();
     limits.builtinCount = Code_Function_Count();
     limits.scriptCount = Script_Count();
+    limits.extensionCount = ctx.extensions ? ctx.extensions->highestId + 1 : 0;
     char error[256] = "";
     if (VM_VerifyCode(code.data, code.Written(), limits, error, sizeof error))
         return true;
@@ -154,6 +156,7 @@ bool Pack_CompileCode(CPackContext& ctx, const SPackGameOptions& options, std::v
 {
     code.clear();
     CCompileNames names(ctx, options);
+    CPackExtensionNames extensionNames(ctx);
     if (!names.Ok())
         return ctx.Fail("constants", "a constant could not be defined");
 

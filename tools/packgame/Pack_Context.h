@@ -15,6 +15,8 @@ struct json_object;
 
 namespace packgame {
 
+struct SPackExtensions;
+
 // Resource kinds that game.json names; an entry's index is its position in its array.
 enum class EPackKind { Sprite, Background, Font, Sound, Path, Script, Timeline, Object, Room, Shader, Count };
 
@@ -95,6 +97,8 @@ public:
     // Free slot for the media writers to keep state between their calls (sprites, backgrounds and
     // fonts share the texture pages written last).
     std::shared_ptr<void> mediaState;
+    // The extension packages of game.json (Pack_Extensions.h); none when it has no "extensions".
+    std::shared_ptr<const SPackExtensions> extensions;
 
 private:
     std::string m_gameDir;

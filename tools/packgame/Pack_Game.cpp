@@ -13,6 +13,7 @@
 #include "packgame/Pack_Compile.h"
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_DebugInfo.h"
+#include "packgame/Pack_Extensions.h"
 #include "packgame/Pack_Json.h"
 #include "packgame/Pack_Layout.h"
 #include "packgame/Pack_Media.h"
@@ -115,7 +116,9 @@ bool WriteGameChunks(CPackContext& ctx, CPackObject& top, SPackGeneral& general)
 {
     if (top.Has("paths") && !Pack_WritePaths(ctx, top.Get("paths")))
         return false;
-    if (top.Has("scripts") && !Pack_WriteScripts(ctx, top.Get("scripts")))
+    Pack_WriteExtensions(ctx);
+    const bool extensionScripts = ctx.extensions && !ctx.extensions->scripts.empty();
+    if ((top.Has("scripts") || extensionScripts) && !Pack_WriteScripts(ctx, top.Get("scripts")))
         return false;
     if (top.Has("shaders") && !Pack_WriteShaders(ctx, top.Get("shaders")))
         return false;
@@ -137,7 +140,8 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
     CPackObject top(ctx, root.get(), "");
     if (!top.Valid() ||
         !top.CheckKeys({"name", "window", "debugger", "game_id", "steam_app_id", "options", "constants", "sprites", "backgrounds",
-                        "fonts", "sounds", "paths", "scripts", "shaders", "timelines", "objects", "rooms", "legacy_audio"}))
+                        "fonts", "sounds", "paths", "scripts", "shaders", "timelines", "objects", "rooms", "legacy_audio",
+                        "extensions"}))
         return false;
     if (top.Has("legacy_audio") && !top.Bool("legacy_audio", ctx.legacyAudio))
         return false;
@@ -147,7 +151,7 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
         return false;
     if (json_object_array_length(rooms) == 0)
         return ctx.Fail("rooms", "at least one room is needed (the first room listed is run first)");
-    if (!CollectNames(ctx, top) || !Pack_DetectCodeIds(ctx, top))
+    if (!CollectNames(ctx, top) || !Pack_DetectCodeIds(ctx, top) || !Pack_ReadExtensions(ctx, top))
         return false;
     // A compiled game carries code ids only: there is nothing to compile or to debug.
     if (ctx.codeIds)

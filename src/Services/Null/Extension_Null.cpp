@@ -24,7 +24,7 @@ int32_t NoArgCount(int32_t)
     return -100;
 }
 
-bool NoCall(int32_t, int32_t, ScriptValue*, ScriptValue*)
+bool NoCall(int32_t, CGameInstance*, CGameInstance*, int32_t, ScriptValue*, ScriptValue*)
 {
     return false;
 }
