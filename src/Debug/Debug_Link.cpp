@@ -22,6 +22,7 @@
 #include "Support/Support_MessagePump.h"
 #include "Support/Support_Timing.h"
 #include "VM/VM_Debug.h"
+#include "Value/Value_LiveArrays.h"
 #include "Variable_World/Variable_RunGlobals.h"
 
 namespace {
@@ -179,6 +180,8 @@ void DebugLink_Create()
     link.server = std::make_unique<ZKServer>();
     link.server->SetDebugLink(&kLinkNotices);
     link.present = true;
+    // Array references the debugger sends back are checked against the arrays made from now on.
+    Value_TrackLiveArrays(true);
 }
 
 bool DebugLink_Open()
@@ -208,6 +211,7 @@ void DebugLink_Destroy()
     }
     link.server.reset();
     link.present = false;
+    Value_TrackLiveArrays(false);
 }
 
 bool DebugLink_IsPresent()

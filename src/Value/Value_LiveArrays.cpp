@@ -1,11 +1,13 @@
 #include "Value/Value_LiveArrays.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_set>
 
 namespace {
 
 struct LiveArrays {
+    std::atomic<bool> tracking{false};
     std::mutex lock;
     std::unordered_set<const void*> records;
 };
@@ -18,9 +20,20 @@ LiveArrays& Live()
 
 }  // namespace
 
+void Value_TrackLiveArrays(bool on)
+{
+    LiveArrays& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    live.tracking.store(on, std::memory_order_relaxed);
+    if (!on)
+        live.records.clear();
+}
+
 void Value_NoteArrayMade(const ScriptArray* record)
 {
     LiveArrays& live = Live();
+    if (!live.tracking.load(std::memory_order_relaxed))
+        return;
     std::lock_guard<std::mutex> hold(live.lock);
     live.records.insert(record);
 }
@@ -28,6 +41,8 @@ void Value_NoteArrayMade(const ScriptArray* record)
 void Value_NoteArrayFreed(const ScriptArray* record)
 {
     LiveArrays& live = Live();
+    if (!live.tracking.load(std::memory_order_relaxed))
+        return;
     std::lock_guard<std::mutex> hold(live.lock);
     live.records.erase(record);
 }
