@@ -15,6 +15,7 @@
 #include "Script/Script_Object.h"
 #include "Sprite/Sprite_Table.h"
 #include "Value/Code_Value.h"
+#include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -53,13 +54,20 @@ void AddVariables(std::vector<DebugRow>* rows, const CVariableList* variables)
 
 }  // namespace
 
+bool DebugForm_BuiltinValue(CGameInstance* self, const char* name, ScriptValue* out)
+{
+    const int32_t id = Variable_FindBuiltIn(name);
+    if (id < 0)
+        return false;
+    Variable_GetValue(self, id, -1, out);
+    return true;
+}
+
 std::string DebugForm_BuiltinText(CGameInstance* self, const char* name)
 {
-    const int32_t id = Code_Variable_Find(name);
-    if (id < 0 || id >= USER_VARIABLE_FIRST_ID)
-        return "0";
     ScriptValue value = ScriptValue::Real(0);
-    Variable_GetValue(self, id, -1, &value);
+    if (!DebugForm_BuiltinValue(self, name, &value))
+        return "0";
     std::string text = Debug_FormatValue(&value);
     ScriptValue::Free(&value);
     return text;

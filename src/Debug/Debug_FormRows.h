@@ -9,6 +9,7 @@
 
 class CGameInstance;
 struct DebugWatch;
+struct ScriptValue;
 
 struct DebugRow {
     std::string name;
@@ -30,5 +31,8 @@ void DebugForm_EvaluateWatches(std::vector<DebugWatch>* watches, CGameInstance* 
 CGameInstance* DebugForm_InstanceUnderMouse();
 // The number of live active instances of the current room.
 int32_t DebugForm_ActiveInstanceCount();
+// A builtin variable's value read through its getter on `self`; false (out untouched) for a name
+// that names no builtin variable.
+bool DebugForm_BuiltinValue(CGameInstance* self, const char* name, ScriptValue* out);
 // A builtin variable's value as the form shows it ("0" for an unknown name).
 std::string DebugForm_BuiltinText(CGameInstance* self, const char* name);

@@ -93,12 +93,14 @@ bool CDebugFormState::OpenLocals(const char* text, int32_t record)
     if (record < kDebugFirstLocalsWindow || record > kDebugLastLocalsWindow)
         record = ChooseLocalsRecord(instance->i_id);
     DebugInfoWindow& window = windows[record];
+    // Opened again for what it shows (a Ctrl+click held down), the window keeps its selection.
+    if (!window.visible || window.instanceId != instance->i_id)
+        window.selectedRow = -1;
     window.instanceId = instance->i_id;
     const char* object = Object_GetName(instance->i_objindex);
     char title[300];
     snprintf(title, sizeof(title), "Instance Var: %s (%d)", object != nullptr ? object : "Unknown", instance->i_id);
     window.title = title;
-    window.selectedRow = -1;
     ShowWindow(record);
     return true;
 }

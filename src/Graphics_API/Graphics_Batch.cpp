@@ -49,6 +49,7 @@ struct Batcher {
     uint64_t frameCounter = 10;
     int32_t minimumCapacity = 16384;
     int32_t drawCalls = 0;
+    int32_t lastFrameDrawCalls = 0;  // the count of the frame before, kept at the reset
     bool workaround = false;
 };
 Batcher s_batch;
@@ -287,7 +288,13 @@ int32_t GetDrawCallCount()
 
 void ResetDrawCallCount()
 {
+    s_batch.lastFrameDrawCalls = s_batch.drawCalls;
     s_batch.drawCalls = 0;
+}
+
+int32_t GetLastFrameDrawCallCount()
+{
+    return s_batch.lastFrameDrawCalls;
 }
 
 void CountDrawCall()

@@ -167,9 +167,11 @@ void ForgetBatchTexture(D3DTexture* texture);
 void FreePoolBuffers();
 // The base texture stage every batch binds its texture to.
 extern int32_t BaseTextureStage;
-// Device draw calls of batches (the profiler's counter).
+// Device draw calls of batches (the profiler's counter). The reset, as a frame begins, keeps the
+// count it clears as the last frame's.
 int32_t GetDrawCallCount();
 void ResetDrawCallCount();
+int32_t GetLastFrameDrawCallCount();
 // Counts a device draw made outside the batcher (script vertex buffers).
 void CountDrawCall();
 // Sets the buffer workaround byte and, with it, the minimum pool capacity for later frames.
@@ -195,9 +197,11 @@ int32_t GetRenderTargetStackDepth();
 void ResolveRenderTarget(D3DTexture* texture);
 // Resolves since start: each is the first sampling of a target after drawing into it.
 int32_t GetResolveCount();
-// Textures made active since the counter was last reset (the profiler's counter).
+// Textures made active since the counter was last reset (the profiler's counter). The reset, as
+// a frame begins, keeps the count it clears as the last frame's.
 int32_t GetTextureChangeCount();
 void ResetTextureChangeCount();
+int32_t GetLastFrameTextureChangeCount();
 // The texture drawing goes to while the screen is not the target (set by the surfaces).
 extern D3DTexture* CurrentTargetTexture;
 uint32_t* ReadTextureRect(D3DTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -20,6 +20,7 @@ constexpr int32_t kLargestPackedSide = 8192;
 
 D3DTexture* s_lastBound = nullptr;
 int32_t s_textureChanges = 0;
+int32_t s_lastFrameTextureChanges = 0;  // the count of the frame before, kept at the reset
 int32_t s_resolves = 0;
 
 // The device's pixel format for an engine format code; -1 when the code cannot make a texture.
@@ -327,7 +328,13 @@ int32_t GetTextureChangeCount()
 
 void ResetTextureChangeCount()
 {
+    s_lastFrameTextureChanges = s_textureChanges;
     s_textureChanges = 0;
+}
+
+int32_t GetLastFrameTextureChangeCount()
+{
+    return s_lastFrameTextureChanges;
 }
 
 }  // namespace Graphics

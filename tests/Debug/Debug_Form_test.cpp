@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "Base/IniFile.h"
+#include "Debug/Debug_FormLabels.h"
+#include "Debug/Debug_FormRows.h"
 #include "Debug/Debug_FormState.h"
+#include "Debug/Debug_FormWheel.h"
 #include "Debug/Debug_FormatValue.h"
+#include "Graphics/Graphics_Interface.h"
+#include "IO/IO_Main.h"
 #include "Debug/Debug_VMState.h"
 #include "Buffer/Buffer_Standard.h"
 #include "Services/Debug.h"
@@ -21,6 +27,7 @@
 #include "Run/RunTestSupport.h"
 #include "Run/Run_State.h"
 #include "Value/Code_Value.h"
+#include "Variable/BuiltinVariableSupport.h"
 
 namespace {
 
@@ -86,6 +93,54 @@ TEST(DebugFormState, LocalsRecordChoice)
     EXPECT_EQ(state.ChooseLocalsRecord(200000), kDebugLastLocalsWindow);  // the seventh instance
     state.windows[4].visible = false;
     EXPECT_EQ(state.ChooseLocalsRecord(200000), 4);
+}
+
+// The wheel moves a list's selection one row, the watch list with the wheel and the info windows
+// against it, never off the rows; the view follows a line at a time.
+TEST(DebugFormWheel, SelectionMovesOneRowAndStaysOnTheRows)
+{
+    const struct {
+        int32_t selected, rows, wheel, watch, info;
+    } cases[] = {
+        {2, 5, 1, 3, 1},    {2, 5, -1, 1, 3},   {2, 5, 3, 3, 1},  // a larger value still moves one row
+        {4, 5, 1, 4, 3},    {0, 5, -1, 0, 1},   {0, 5, 1, 1, 0},  {4, 5, -1, 3, 4},
+        {-1, 5, 1, 1, 0},   {-1, 5, -1, 0, 0},                      // nothing selected yet
+        {7, 5, -1, 4, 4},   {7, 5, 1, 4, 4},                        // rows gone from under it
+        {0, 0, 1, 0, -1},   {0, 0, -1, 0, -1},  {0, 1, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DebugForm_WheelWatchRow(c.selected, c.rows, c.wheel), c.watch)
+            << c.selected << " of " << c.rows << " by " << c.wheel;
+        EXPECT_EQ(DebugForm_WheelInfoRow(c.selected, c.rows, c.wheel), c.info)
+            << c.selected << " of " << c.rows << " by " << c.wheel;
+    }
+
+    // Several messages selected: the first moves, the others stay; none moves past the last row.
+    std::set<int32_t> selected = {3, 6};
+    EXPECT_EQ(DebugForm_WheelMessageRows(&selected, 10, 1), 2);
+    EXPECT_EQ(selected, (std::set<int32_t>{2, 6}));
+    EXPECT_EQ(DebugForm_WheelMessageRows(&selected, 10, -1), 3);
+    EXPECT_EQ(selected, (std::set<int32_t>{3, 6}));
+    selected = {9};
+    EXPECT_EQ(DebugForm_WheelMessageRows(&selected, 10, -1), 9);
+    EXPECT_EQ(selected, (std::set<int32_t>{9}));
+    selected = {};
+    EXPECT_EQ(DebugForm_WheelMessageRows(&selected, 10, -1), 0);
+    EXPECT_EQ(selected, (std::set<int32_t>{0}));
+    selected = {12, 14};  // the rows went: nothing of them is kept
+    EXPECT_EQ(DebugForm_WheelMessageRows(&selected, 4, 1), 0);
+    EXPECT_EQ(selected, (std::set<int32_t>{0}));
+    selected = {1};
+    EXPECT_EQ(DebugForm_WheelMessageRows(&selected, 0, 1), -1);
+    EXPECT_TRUE(selected.empty());
+
+    // Rows 10..19 shown: above them one line up, within 3 rows of the end one line down.
+    const DebugListView view{10, 10};
+    const struct {
+        int32_t row, lines;
+    } scrolls[] = {{9, -1}, {0, -1}, {10, 0}, {16, 0}, {17, 1}, {19, 1}, {25, 1}};
+    for (const auto& c : scrolls)
+        EXPECT_EQ(DebugForm_WheelScrollLines(c.row, view), c.lines) << c.row;
 }
 
 TEST(DebugFormState, SettingsRoundTripThroughDebugIni)
@@ -197,6 +252,69 @@ TEST_F(DebugFormRoomTest, LocalsOpenByIdOrObjectName)
         EXPECT_TRUE(reopened.windows[record].visible) << record;
         EXPECT_EQ(reopened.windows[record].instanceId, seven.windows[record].instanceId) << record;
     }
+}
+
+// Ctrl with a mouse button held over an instance in the game opens its variables; the mouse label
+// names the instance under the mouse whatever the keys.
+TEST_F(DebugFormRoomTest, CtrlClickOpensTheInstanceUnderTheMouse)
+{
+    const CBuiltinTable builtins;
+    StartGame(false, "pointer");
+    ASSERT_NE(Run_CurrentRoom(), nullptr);
+    CGameInstance* button = DebugForm_FindInstance(-1, "obj_button");
+    ASSERT_NE(button, nullptr);
+    const IO_LiveState saved = g_IOLive;
+    g_IOLive.mouseX[0] = 30;
+    g_IOLive.mouseY[0] = 30;
+    // The instance's origin where the mouse is in the room: its 8 x 8 box is under it.
+    button->SetPosition(static_cast<float>(GR_Window_ViewsMouseGetX(0)), static_cast<float>(GR_Window_ViewsMouseGetY(0)));
+    CGameInstance scratch(0, 0, 0, 0, false);
+    const std::string label = "mouse id: " + std::to_string(button->i_id);
+
+    const struct {
+        int32_t heldButton;
+        bool ctrl;
+        bool opens;
+    } cases[] = {{0, false, false}, {1, false, false}, {0, true, false}, {1, true, true}, {2, true, true}};
+    for (const auto& c : cases) {
+        CDebugFormState state;
+        g_IOLive.heldButton[0] = c.heldButton;
+        g_IOLive.keyDown[17] = c.ctrl ? 1 : 0;
+        EXPECT_EQ(DebugForm_UpdateMouseInfo(&state, &scratch), label) << c.heldButton << c.ctrl;
+        const DebugInfoWindow& window = state.windows[kDebugFirstLocalsWindow];
+        EXPECT_EQ(window.visible, c.opens) << c.heldButton << c.ctrl;
+        if (c.opens) {
+            EXPECT_EQ(window.instanceId, button->i_id);
+            // Held on, the same window stays, with its selection.
+            state.windows[kDebugFirstLocalsWindow].selectedRow = 4;
+            DebugForm_UpdateMouseInfo(&state, &scratch);
+            EXPECT_EQ(window.selectedRow, 4);
+            EXPECT_FALSE(state.windows[kDebugFirstLocalsWindow + 1].visible);
+        }
+    }
+
+    // The rows read the builtin variables through their getters.
+    g_IOLive.heldButton[0] = 2;
+    const std::vector<DebugRow> globals = DebugForm_GlobalRows(&scratch);
+    ASSERT_GE(globals.size(), 24u);
+    EXPECT_EQ(globals[2].name, "mouse_button");
+    EXPECT_EQ(globals[2].value, "2");
+    const std::vector<DebugRow> locals = DebugForm_LocalRows(button->i_id);
+    ASSERT_GE(locals.size(), 49u);
+    const ScriptValue x = ScriptValue::Real(button->i_x);
+    EXPECT_EQ(locals[0].name, "x");
+    EXPECT_EQ(locals[0].value, Debug_FormatValue(&x));
+    EXPECT_EQ(locals[9].name, "id");
+    EXPECT_EQ(locals[9].value, std::to_string(button->i_id));
+    EXPECT_EQ(DebugForm_BuiltinText(&scratch, "no_such_variable"), "0");
+
+    // Away from the instance: nothing under the mouse, nothing opens.
+    button->SetPosition(button->i_x + 40, button->i_y + 40);
+    CDebugFormState state;
+    EXPECT_EQ(DebugForm_UpdateMouseInfo(&state, &scratch), "mouse id: ");
+    EXPECT_FALSE(state.windows[kDebugFirstLocalsWindow].visible);
+    EXPECT_EQ(DebugForm_Labels(&scratch).instances, "inst: 1");
+    g_IOLive = saved;
 }
 
 uint32_t WordAt(const Buffer_Standard& packet, int32_t at)

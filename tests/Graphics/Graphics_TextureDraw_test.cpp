@@ -141,6 +141,39 @@ TEST_F(GraphicsTextureDraw, OneBatchPerRunOfOneTexture)
               8u);
 }
 
+// The debug form shows the texture changes and batch draws of the frame before: counted by the
+// drawing layer and kept when the next frame begins.
+TEST_F(GraphicsTextureDraw, TextureChangesAndBatchesOfTheLastFrame)
+{
+    const struct {
+        const char* order;  // the images drawn, one letter each: 'a' and 'b' are on two textures
+        int32_t changes;
+        int32_t batches;
+    } cases[] = {
+        {"ab", 2, 2},
+        {"aa", 1, 1},
+        {"aabba", 3, 3},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        // Textures of their own, so none is still bound from the case before.
+        TexturePageEntry a = WholeEntry(SolidSlot(4, 4, kRed), 4, 4);
+        TexturePageEntry b = WholeEntry(SolidSlot(4, 4, kBlue), 4, 4);
+        EndScene();
+        BeginScene();
+        float x = 0;
+        for (const char* at = c.order; *at != '\0'; ++at, x += 4)
+            ASSERT_TRUE(GR_Texture_DrawEntry(*at == 'a' ? &a : &b, x, 0));
+        EndScene();
+        BeginScene();
+        EXPECT_EQ(Graphics::GetLastFrameTextureChangeCount(), c.changes) << c.order;
+        EXPECT_EQ(Graphics::GetLastFrameDrawCallCount(), c.batches) << c.order;
+        // The new frame counts from nothing.
+        EXPECT_EQ(Graphics::GetTextureChangeCount(), 0) << c.order;
+        EXPECT_EQ(Graphics::GetDrawCallCount(), 0) << c.order;
+    }
+}
+
 TEST_F(GraphicsTextureDraw, BadSlotsAndEntriesDrawNothing)
 {
     const int32_t slot = SolidSlot(4, 4, kRed);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 
 #include "Debug/ImGui/Debug_FormImGui.h"
 #include "Debug/SDL/Debug_WindowSDL.h"
@@ -16,6 +17,21 @@ void AskFor(DebugFormRecord* form, DebugPromptKind kind, const std::string& text
     form->prompt = kind;
     form->promptText = text;
     form->promptPending = true;
+}
+
+template <typename T> int32_t RowCount(const std::vector<T>& rows)
+{
+    return static_cast<int32_t>(std::min<size_t>(rows.size(), INT32_MAX));
+}
+
+// The rows an info window other than the messages window shows.
+const std::vector<DebugRow>* InfoRows(const DebugFormRecord* form, int32_t record)
+{
+    if (record == kDebugGlobalsWindow)
+        return &form->globals;
+    if (record == kDebugInstancesWindow)
+        return &form->instances;
+    return &form->locals[record];
 }
 
 }  // namespace
@@ -87,6 +103,29 @@ void DebugFormImGui_Command(DebugFormRecord* form, int32_t command)
     default:
         break;
     }
+}
+
+bool DebugFormImGui_Wheel(DebugFormRecord* form, int32_t wheel)
+{
+    for (int32_t list = 0; list < kDebugLists; ++list) {
+        DebugListTrack& track = form->lists[list];
+        if (!track.hovered)
+            continue;
+        int32_t row = -1;
+        if (list == kDebugWatchList) {
+            form->selectedWatch = DebugForm_WheelWatchRow(form->selectedWatch, RowCount(form->state.watches), wheel);
+            row = form->selectedWatch;
+        } else if (list == kDebugMessagesWindow) {
+            row = DebugForm_WheelMessageRows(&form->selectedMessages, RowCount(form->state.messages), wheel);
+        } else {
+            int32_t& selected = form->state.windows[list].selectedRow;
+            selected = DebugForm_WheelInfoRow(selected, RowCount(*InfoRows(form, list)), wheel);
+            row = selected;
+        }
+        track.scrollLines = row >= 0 ? DebugForm_WheelScrollLines(row, track.view) : 0;
+        return true;
+    }
+    return false;
 }
 
 std::string DebugFormImGui_CopyText(const DebugFormRecord& form)

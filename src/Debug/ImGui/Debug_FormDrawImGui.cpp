@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -72,21 +74,16 @@ void DrawToolBar(DebugFormRecord* form)
     ImGui::NewLine();
 }
 
-unsigned Unsigned(const std::string& text)
-{
-    return static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10));
-}
-
 void DrawLabels(DebugFormRecord* form)
 {
-    CGameInstance* scratch = form->scratch;
-    ImGui::Text("Room Speed: %u", Unsigned(DebugForm_BuiltinText(scratch, "fps")));
+    const DebugFormLabels& labels = form->labels;
+    ImGui::TextUnformatted(labels.roomSpeed.c_str());
     ImGui::SameLine(200);
-    ImGui::Text("FPS: %u", static_cast<unsigned>(std::strtod(DebugForm_BuiltinText(scratch, "fps_real").c_str(), nullptr)));
-    ImGui::Text("Num Tex Swaps: %u", 0u);
+    ImGui::TextUnformatted(labels.frameRate.c_str());
+    ImGui::TextUnformatted(labels.textureSwaps.c_str());
     ImGui::SameLine(200);
-    ImGui::Text("Num Vertex Batches: %u", 0u);
-    ImGui::Text("inst: %u", static_cast<unsigned>(DebugForm_ActiveInstanceCount()));
+    ImGui::TextUnformatted(labels.vertexBatches.c_str());
+    ImGui::TextUnformatted(labels.instances.c_str());
     ImGui::SameLine(200);
     ImGui::TextUnformatted(form->mouseLabel.c_str());
     bool fps = (g_Options.debugDisplayFlags & kOverlayFrameRate) != 0;
@@ -99,6 +96,41 @@ void DrawLabels(DebugFormRecord* form)
     form->state.fpsVisible = fps;
 }
 
+// Where the first two rows of a list begin (content coordinates), for its row height.
+struct RowMeasure {
+    float first = -1;
+    float second = -1;
+
+    void Note(size_t row)
+    {
+        if (row == 0)
+            first = ImGui::GetCursorPosY();
+        else if (row == 1)
+            second = ImGui::GetCursorPosY();
+    }
+};
+
+// Inside a list's scrolling table: scrolls by the lines the wheel asked for and notes where the
+// list is scrolled and whether the mouse is over it, for the next wheel turn.
+void TrackList(DebugFormRecord* form, int32_t list, const RowMeasure& rows)
+{
+    DebugListTrack& track = form->lists[list];
+    const float padding = ImGui::GetStyle().CellPadding.y;
+    const float height =
+        rows.first >= 0 && rows.second > rows.first ? rows.second - rows.first : ImGui::GetTextLineHeight() + 2 * padding;
+    track.rowHeight = height;
+    if (track.scrollLines != 0) {
+        ImGui::SetScrollY(std::max(0.0f, ImGui::GetScrollY() + static_cast<float>(track.scrollLines) * height));
+        track.scrollLines = 0;
+    }
+    const float firstTop = rows.first >= 0 ? rows.first - padding : 0;
+    const float scroll = ImGui::GetScrollY();
+    track.view.top = std::max(0, static_cast<int32_t>(std::ceil((scroll - firstTop) / height)));
+    const float shown = ImGui::GetWindowHeight() - std::max(0.0f, firstTop - scroll);
+    track.view.page = std::max(0, static_cast<int32_t>(shown / height));
+    track.hovered = ImGui::IsWindowHovered();
+}
+
 void DrawWatches(DebugFormRecord* form)
 {
     const std::vector<DebugWatch>& watches = form->state.watches;
@@ -107,9 +139,11 @@ void DrawWatches(DebugFormRecord* form)
     ImGui::TableSetupColumn("Expressions");
     ImGui::TableSetupColumn("Values");
     ImGui::TableHeadersRow();
+    RowMeasure measure;
     for (size_t i = 0; i < watches.size(); ++i) {
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(0);
+        measure.Note(i);
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Selectable(watches[i].expression.c_str(), form->selectedWatch == static_cast<int32_t>(i),
                               ImGuiSelectableFlags_SpanAllColumns))
@@ -118,6 +152,7 @@ void DrawWatches(DebugFormRecord* form)
         ImGui::TableSetColumnIndex(1);
         ImGui::TextUnformatted(watches[i].value.c_str());
     }
+    TrackList(form, kDebugWatchList, measure);
     ImGui::EndTable();
 }
 
@@ -172,14 +207,17 @@ void AddWatch(DebugFormRecord* form, const std::string& expression)
 }
 
 // The rows of an info window; a double click answers the row's index.
-int32_t DrawRows(const std::vector<DebugRow>& rows, int32_t columns, int32_t* selected)
+int32_t DrawRows(DebugFormRecord* form, int32_t record, const std::vector<DebugRow>& rows, int32_t columns)
 {
+    int32_t* selected = &form->state.windows[record].selectedRow;
     int32_t clicked = -1;
     if (!ImGui::BeginTable("rows", columns, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY))
         return clicked;
+    RowMeasure measure;
     for (size_t i = 0; i < rows.size(); ++i) {
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(0);
+        measure.Note(i);
         ImGui::PushID(static_cast<int>(i));
         if (ImGui::Selectable(rows[i].name.c_str(), *selected == static_cast<int32_t>(i),
                               ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick)) {
@@ -195,6 +233,7 @@ int32_t DrawRows(const std::vector<DebugRow>& rows, int32_t columns, int32_t* se
             ImGui::TextUnformatted(rows[i].extra.c_str());
         }
     }
+    TrackList(form, record, measure);
     ImGui::EndTable();
     return clicked;
 }
@@ -202,8 +241,14 @@ int32_t DrawRows(const std::vector<DebugRow>& rows, int32_t columns, int32_t* se
 void DrawMessages(DebugFormRecord* form)
 {
     const std::vector<std::string>& rows = form->state.messages;
+    if (!ImGui::BeginTable("rows", 1, ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY))
+        return;
+    RowMeasure measure;
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto row = static_cast<int32_t>(i);
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        measure.Note(i);
         ImGui::PushID(row);
         const bool selected = form->selectedMessages.count(row) != 0;
         if (ImGui::Selectable(rows[i].c_str(), selected)) {
@@ -216,6 +261,8 @@ void DrawMessages(DebugFormRecord* form)
         }
         ImGui::PopID();
     }
+    TrackList(form, kDebugMessagesWindow, measure);
+    ImGui::EndTable();
 }
 
 void DrawInfoWindow(DebugFormRecord* form, int32_t record)
@@ -232,18 +279,18 @@ void DrawInfoWindow(DebugFormRecord* form, int32_t record)
     const std::string title = window.title + "###" + window.name;
     if (ImGui::Begin(title.c_str(), &open)) {
         if (record == kDebugGlobalsWindow) {
-            const int32_t clicked = DrawRows(form->globals, 2, &window.selectedRow);
+            const int32_t clicked = DrawRows(form, record, form->globals, 2);
             if (clicked >= 0)
                 AddWatch(form, form->globals[static_cast<size_t>(clicked)].name);
         } else if (record == kDebugInstancesWindow) {
-            const int32_t clicked = DrawRows(form->instances, 3, &window.selectedRow);
+            const int32_t clicked = DrawRows(form, record, form->instances, 3);
             if (clicked >= 0)
                 form->state.OpenLocals(form->instances[static_cast<size_t>(clicked)].name.c_str());
         } else if (record == kDebugMessagesWindow) {
             form->messagesFocused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
             DrawMessages(form);
         } else {
-            const int32_t clicked = DrawRows(form->locals[record], 2, &window.selectedRow);
+            const int32_t clicked = DrawRows(form, record, form->locals[record], 2);
             if (clicked >= 0) {
                 char watch[320];
                 snprintf(watch, sizeof(watch), "(%d).%s", window.instanceId,
@@ -269,12 +316,17 @@ void DrawInfoWindow(DebugFormRecord* form, int32_t record)
 void DebugFormImGui_Draw(DebugFormRecord* form)
 {
     const ImGuiIO& io = ImGui::GetIO();
+    // Lists not drawn this frame are under no mouse.
+    for (DebugListTrack& track : form->lists)
+        track.hovered = false;
+    form->formFocused = false;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_MenuBar |
                                    ImGuiWindowFlags_NoBringToFrontOnFocus;
     if (ImGui::Begin("Corvantix Debugger", nullptr, flags)) {
+        form->formFocused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
         DrawMenu(form);
         DrawToolBar(form);
         DrawLabels(form);

@@ -130,8 +130,8 @@ void FormUpdate()
         LoadSettings(form);
     if (!form->visible)
         return;
-    const CGameInstance* under = DebugForm_InstanceUnderMouse();
-    form->mouseLabel = "mouse id: " + (under != nullptr ? std::to_string(under->i_id) : std::string());
+    form->labels = DebugForm_Labels(form->scratch);
+    form->mouseLabel = DebugForm_UpdateMouseInfo(&form->state, form->scratch);
     DebugForm_EvaluateWatches(&form->state.watches, form->scratch);
     Refresh(form);
     DrawFrame(form);
@@ -175,13 +175,17 @@ void FormFilterMessage(const SDL_Event* event)
         return;
     }
     DebugFormRecord* form = s_form.get();
+    // The wheel over a list moves its selection; the list does not scroll by itself.
+    int32_t wheel = 0;
+    if (DebugWindow_WheelValue(event, &wheel) && form->prompt == DEBUG_PROMPT_NONE && DebugFormImGui_Wheel(form, wheel))
+        return;
     {
         FormContext context(form->imgui);
         ImGui_ImplSDL2_ProcessEvent(event);
     }
     if (DebugWindow_IsCopyKey(event) && form->messagesFocused)
         DebugWindow_SetClipboard(DebugFormImGui_CopyText(*form).c_str());
-    else if (DebugWindow_IsDeleteKey(event) && form->prompt == DEBUG_PROMPT_NONE && !form->messagesFocused)
+    else if (DebugWindow_IsDeleteKey(event) && form->prompt == DEBUG_PROMPT_NONE && form->formFocused)
         DebugFormImGui_Command(form, kDebugCommandDelete);
 }
 

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Base/IniFile.h"
+#include "Debug/Debug_FormLabels.h"
 #include "Debug/Debug_FormRows.h"
 #include "Debug/Debug_FormState.h"
+#include "Debug/Debug_FormWheel.h"
 
 class CGameInstance;
 struct ImGuiContext;
@@ -20,6 +22,19 @@ enum DebugPromptKind : int32_t {
     DEBUG_PROMPT_ADD,
     DEBUG_PROMPT_CHANGE,
     DEBUG_PROMPT_LOCALS,
+};
+
+// The lists' entries in DebugFormRecord::lists: the info-window records, then the watch list.
+constexpr int32_t kDebugWatchList = kDebugWindowRecords;
+constexpr int32_t kDebugLists = kDebugWindowRecords + 1;
+
+// A list as last drawn: where it was scrolled, its row height, whether the mouse was over it,
+// and the lines the wheel asked it to scroll when next drawn.
+struct DebugListTrack {
+    DebugListView view;
+    float rowHeight = 0;
+    bool hovered = false;
+    int32_t scrollLines = 0;
 };
 
 struct DebugFormRecord {
@@ -40,6 +55,10 @@ struct DebugFormRecord {
     std::vector<DebugRow> locals[kDebugWindowRecords];
     std::set<int32_t> selectedMessages;
     bool messagesFocused = false;
+    // The form itself (its watch list) has the keyboard.
+    bool formFocused = false;
+    DebugListTrack lists[kDebugLists];
+    DebugFormLabels labels;
     std::string mouseLabel;
 };
 
@@ -47,6 +66,9 @@ struct DebugFormRecord {
 void DebugFormImGui_Draw(DebugFormRecord* form);
 // The form's commands (menu and tool bar ids as the form's resources number them).
 void DebugFormImGui_Command(DebugFormRecord* form, int32_t command);
+// The wheel turned over the form's window: over a list it moves that list's selection (true);
+// elsewhere it is left to the window (false).
+bool DebugFormImGui_Wheel(DebugFormRecord* form, int32_t wheel);
 // The messages to copy: the selected rows, or all when none is selected, each ended by "\n".
 std::string DebugFormImGui_CopyText(const DebugFormRecord& form);
 

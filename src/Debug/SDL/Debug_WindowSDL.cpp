@@ -128,6 +128,14 @@ bool DebugWindow_IsDeleteKey(const SDL_Event* event)
            event->key.repeat == 0;
 }
 
+bool DebugWindow_WheelValue(const SDL_Event* event, int32_t* wheel)
+{
+    if (!DebugWindow_OwnsEvent(event) || event->type != SDL_MOUSEWHEEL || event->wheel.y == 0)
+        return false;
+    *wheel = event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y : event->wheel.y;
+    return true;
+}
+
 void DebugWindow_SetClipboard(const char* text)
 {
     if (text != nullptr)

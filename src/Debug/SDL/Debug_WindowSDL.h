@@ -25,6 +25,9 @@ void DebugWindow_Leave();
 // Keys of the form's own: Ctrl+C pressed, and Delete pressed (not a repeat).
 bool DebugWindow_IsCopyKey(const SDL_Event* event);
 bool DebugWindow_IsDeleteKey(const SDL_Event* event);
+// A turn of the mouse wheel over this window: its vertical value, positive away from the user
+// whatever the system's scrolling direction; false for other events and sideways turns.
+bool DebugWindow_WheelValue(const SDL_Event* event, int32_t* wheel);
 // Puts UTF-8 text on the clipboard.
 void DebugWindow_SetClipboard(const char* text);
 
