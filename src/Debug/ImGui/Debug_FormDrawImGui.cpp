@@ -278,6 +278,12 @@ void DrawInfoWindow(DebugFormRecord* form, int32_t record)
     bool open = true;
     const std::string title = window.title + "###" + window.name;
     if (ImGui::Begin(title.c_str(), &open)) {
+        // OK (Enter) or Cancel (Escape) hides the window, as its close box does.
+        if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::GetIO().WantTextInput &&
+            (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false) ||
+             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false)))
+            open = false;
         if (record == kDebugGlobalsWindow) {
             const int32_t clicked = DrawRows(form, record, form->globals, 2);
             if (clicked >= 0)
