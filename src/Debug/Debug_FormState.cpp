@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "Base/IniFile.h"
 #include "Object/Instance_Main.h"
@@ -51,6 +52,21 @@ CGameInstance* DebugForm_FindInstance(int32_t id, const char* text)
             return at;
     }
     return nullptr;
+}
+
+void DebugForm_AddMessage(std::vector<std::string>* rows, std::set<int32_t>* selected, const char* line)
+{
+    if (line == nullptr)
+        return;
+    rows->insert(rows->begin(), line);
+    if (rows->size() > kDebugMessageRows)
+        rows->pop_back();
+    std::set<int32_t> moved;
+    for (const int32_t row : *selected) {
+        if (row >= 0 && static_cast<size_t>(row) + 1 < rows->size())
+            moved.insert(row + 1);
+    }
+    *selected = std::move(moved);
 }
 
 CDebugFormState::CDebugFormState()

@@ -4,7 +4,9 @@
 // "Debug.ini". Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,13 @@ public:
     bool fpsVisible = true;
     std::vector<std::string> messages;  // newest first
 };
+
+// The messages window's rows kept: beyond this the oldest go.
+constexpr size_t kDebugMessageRows = 5000;
+
+// A console line becomes the messages window's first row (newest first); the selected rows stay
+// selected on the rows they were, and the oldest row beyond the limit goes.
+void DebugForm_AddMessage(std::vector<std::string>* rows, std::set<int32_t>* selected, const char* line);
 
 // The first live instance of the current room (neither marked nor deactivated) whose id is `id`
 // or whose object is named `text` exactly; nullptr when none.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Base/IniFile.h"
 #include "Debug/Debug_FormLabels.h"
@@ -141,6 +142,29 @@ TEST(DebugFormWheel, SelectionMovesOneRowAndStaysOnTheRows)
     } scrolls[] = {{9, -1}, {0, -1}, {10, 0}, {16, 0}, {17, 1}, {19, 1}, {25, 1}};
     for (const auto& c : scrolls)
         EXPECT_EQ(DebugForm_WheelScrollLines(c.row, view), c.lines) << c.row;
+}
+
+// New console lines go on top; the rows selected for copying stay selected as they move down.
+TEST(DebugFormState, MessagesKeepTheirSelectionAsLinesArrive)
+{
+    std::vector<std::string> rows;
+    std::set<int32_t> selected;
+    DebugForm_AddMessage(&rows, &selected, "one");
+    DebugForm_AddMessage(&rows, &selected, "two");
+    DebugForm_AddMessage(&rows, &selected, nullptr);
+    EXPECT_EQ(rows, (std::vector<std::string>{"two", "one"}));
+    selected = {0, 1};
+    DebugForm_AddMessage(&rows, &selected, "thré");
+    EXPECT_EQ(rows, (std::vector<std::string>{"thré", "two", "one"}));
+    EXPECT_EQ(selected, (std::set<int32_t>{1, 2}));
+
+    // At the limit the oldest row goes, and its selection with it.
+    rows.assign(kDebugMessageRows, "old");
+    selected = {0, static_cast<int32_t>(kDebugMessageRows) - 1};
+    DebugForm_AddMessage(&rows, &selected, "new");
+    EXPECT_EQ(rows.size(), kDebugMessageRows);
+    EXPECT_EQ(rows.front(), "new");
+    EXPECT_EQ(selected, (std::set<int32_t>{1}));
 }
 
 TEST(DebugFormState, SettingsRoundTripThroughDebugIni)

@@ -25,8 +25,6 @@ constexpr int32_t kFormHeight = 420;
 // An info window's size when Debug.ini holds none.
 constexpr int32_t kInfoWidth = 300;
 constexpr int32_t kInfoHeight = 260;
-// The messages kept: beyond this the oldest go.
-constexpr size_t kMessageRows = 5000;
 
 std::unique_ptr<DebugFormRecord> s_form;
 
@@ -198,11 +196,7 @@ void FormEcho(const char* line)
 {
     if (!s_form || line == nullptr)
         return;
-    std::vector<std::string>& rows = s_form->state.messages;
-    rows.insert(rows.begin(), line);
-    if (rows.size() > kMessageRows)
-        rows.pop_back();
-    s_form->selectedMessages.clear();
+    DebugForm_AddMessage(&s_form->state.messages, &s_form->selectedMessages, line);
 }
 
 constexpr DebugFormEntries kEntries = {FormCreate,        FormUpdate, FormClose,  FormHide,
