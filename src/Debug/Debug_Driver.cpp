@@ -1,5 +1,6 @@
 #include "Debug/Debug_Driver.h"
 
+#include "Base/Base_CommandLineOptions.h"
 #include "Buffer/Buffer_Interface.h"
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Function.h"
@@ -7,6 +8,7 @@
 #include "Debug/Debug_Link.h"
 #include "Debug/Debug_Request.h"
 #include "Debug/Debug_Profiler.h"
+#include "Run/Run_State.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_DebugWrite.h"
 
@@ -80,6 +82,16 @@ void RunWatchCode(const char*, VMBuffer* code, ScriptValue* result)
     DebugLink_RunWatchCode(code, result);
 }
 
+// Once a frame: the link's turn and, while the game is paused (no step runs to refresh it), the
+// local debug form's, so that its commands still answer.
+void Tick()
+{
+    DebugLink_Tick();
+    const DebugFormEntries* form = DebugForm_Entries();
+    if (g_Run.paused != 0 && g_Options.debugMode != 0 && form != nullptr && form->exists())
+        form->update();
+}
+
 bool OpenServer()
 {
     return DebugLink_Open();
@@ -93,7 +105,7 @@ DebugDriver MakeDriver()
     driver.serverDestroy = DebugLink_Destroy;
     driver.serverIsPresent = DebugLink_IsPresent;
     driver.createPingSocket = DebugLink_CreatePingSocket;
-    driver.tick = DebugLink_Tick;
+    driver.tick = Tick;
     driver.isConnected = DebugLink_IsConnected;
     driver.pausedLoop = DebugLink_PausedLoop;
     driver.setBreakpoints = SetBreakpoints;

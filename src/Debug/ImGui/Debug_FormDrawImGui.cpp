@@ -30,7 +30,7 @@ constexpr ToolButton kToolBar[] = {
 void MenuItem(DebugFormRecord* form, const char* label, int32_t command)
 {
     if (ImGui::MenuItem(label))
-        DebugFormImGui_Command(form, command);
+        form->commands.push_back(command);
 }
 
 void DrawMenu(DebugFormRecord* form)
@@ -66,7 +66,7 @@ void DrawToolBar(DebugFormRecord* form)
 {
     for (const ToolButton& button : kToolBar) {
         if (ImGui::Button(button.label))
-            DebugFormImGui_Command(form, button.command);
+            form->commands.push_back(button.command);
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("%s", button.tooltip);
         ImGui::SameLine();

@@ -81,6 +81,7 @@ void DrawFrame(DebugFormRecord* form)
     FormContext context(form->imgui);
     if (!DebugWindow_Enter())
         return;
+    form->drawing = true;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -88,6 +89,17 @@ void DrawFrame(DebugFormRecord* form)
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     DebugWindow_Leave();
+    form->drawing = false;
+}
+
+// The commands of the frame just drawn, in order; one may end the game and the form with it.
+void RunChosenCommands()
+{
+    while (s_form && !s_form->commands.empty()) {
+        const int32_t command = s_form->commands.front();
+        s_form->commands.erase(s_form->commands.begin());
+        DebugFormImGui_Command(s_form.get(), command);
+    }
 }
 
 void FormUpdateWatches()
@@ -121,7 +133,9 @@ void FormCreate()
 
 void FormUpdate()
 {
-    if (!s_form || g_Run.runFlag == 0 || Run_CurrentRoom() == nullptr)
+    // Code run while the form draws (a watch added at its prompt) may report an error, which
+    // updates the form: the frame under way is not begun again.
+    if (!s_form || s_form->drawing || g_Run.runFlag == 0 || Run_CurrentRoom() == nullptr)
         return;
     DebugFormRecord* form = s_form.get();
     if (!form->settingsLoaded)
@@ -133,11 +147,12 @@ void FormUpdate()
     DebugForm_EvaluateWatches(&form->state.watches, form->scratch);
     Refresh(form);
     DrawFrame(form);
+    RunChosenCommands();
 }
 
 void FormClose()
 {
-    if (!s_form)
+    if (!s_form || s_form->drawing)
         return;
     FormHide();
     if (g_Run.paused != 0)

@@ -60,9 +60,14 @@ struct DebugFormRecord {
     DebugListTrack lists[kDebugLists];
     DebugFormLabels labels;
     std::string mouseLabel;
+    // Commands chosen in the menu or tool bar, run once the frame is drawn: a step or a restart
+    // runs the game, which draws the form again.
+    std::vector<int32_t> commands;
+    bool drawing = false;
 };
 
-// Draws one frame of the form and its windows (the form's GL context is current).
+// Draws one frame of the form and its windows (the form's GL context is current); the commands
+// chosen go to `commands`.
 void DebugFormImGui_Draw(DebugFormRecord* form);
 // The form's commands (menu and tool bar ids as the form's resources number them).
 void DebugFormImGui_Command(DebugFormRecord* form, int32_t command);
