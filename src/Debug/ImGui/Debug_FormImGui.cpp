@@ -143,7 +143,10 @@ void FormUpdate()
     if (!form->visible)
         return;
     form->labels = DebugForm_Labels(form->scratch);
-    form->mouseLabel = DebugForm_UpdateMouseInfo(&form->state, form->scratch);
+    // The game's input is read at each step: while paused it is not, and a click held when the
+    // game paused must not keep opening windows.
+    if (g_Run.paused == 0)
+        form->mouseLabel = DebugForm_UpdateMouseInfo(&form->state, form->scratch);
     DebugForm_EvaluateWatches(&form->state.watches, form->scratch);
     Refresh(form);
     DrawFrame(form);
