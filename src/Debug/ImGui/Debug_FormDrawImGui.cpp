@@ -118,7 +118,6 @@ void TrackList(DebugFormRecord* form, int32_t list, const RowMeasure& rows)
     const float padding = ImGui::GetStyle().CellPadding.y;
     const float height =
         rows.first >= 0 && rows.second > rows.first ? rows.second - rows.first : ImGui::GetTextLineHeight() + 2 * padding;
-    track.rowHeight = height;
     if (track.scrollLines != 0) {
         ImGui::SetScrollY(std::max(0.0f, ImGui::GetScrollY() + static_cast<float>(track.scrollLines) * height));
         track.scrollLines = 0;

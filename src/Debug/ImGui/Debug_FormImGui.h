@@ -28,11 +28,10 @@ enum DebugPromptKind : int32_t {
 constexpr int32_t kDebugWatchList = kDebugWindowRecords;
 constexpr int32_t kDebugLists = kDebugWindowRecords + 1;
 
-// A list as last drawn: where it was scrolled, its row height, whether the mouse was over it,
-// and the lines the wheel asked it to scroll when next drawn.
+// A list as last drawn: where it was scrolled and whether the mouse was over it, and the lines
+// the wheel asked it to scroll when next drawn.
 struct DebugListTrack {
     DebugListView view;
-    float rowHeight = 0;
     bool hovered = false;
     int32_t scrollLines = 0;
 };
