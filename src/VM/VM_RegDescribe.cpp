@@ -8,7 +8,7 @@ const char* VM_RegOpName(uint8_t op)
 {
     static const char* const kNames[] = {"handlers", "push.int",  "push.real",   "push.local",
                                          "store.local", "arith",  "arith.k",     "compare",
-                                         "jump",     "jump.if",   "compare.jump"};
+                                         "jump",     "jump.if",   "compare.jump", "end"};
     static_assert(sizeof(kNames) / sizeof(kNames[0]) == VMR_OP_COUNT);
     return op < VMR_OP_COUNT ? kNames[op] : "?";
 }
@@ -47,6 +47,9 @@ std::string VM_RegDescribe(const VMRegInstr& in)
     case VMR_COMPARE_JUMP:
         std::snprintf(text, sizeof text, "%s.%s.%s s%d,s%d @%d", VM_RegOpName(in.op), opcode, in.sense ? "t" : "f",
                       in.b, in.c, in.target);
+        break;
+    case VMR_END:
+        std::snprintf(text, sizeof text, "%s", VM_RegOpName(in.op));
         break;
     default:
         std::snprintf(text, sizeof text, "%s %s", VM_RegOpName(in.op), opcode);

@@ -23,10 +23,16 @@ enum VMRegOp : uint8_t {
     VMR_JUMP,         // go to `target` (b)
     VMR_JUMP_IF,      // pop the boolean in slot b; go to `target` when it is `sense` (bt, bf)
     VMR_COMPARE_JUMP, // slot b <cmp> slot c, and go to `target` when that is `sense` (a comparison, then bt/bf)
+    VMR_END,          // the end of the code: the last instruction of every form
     VMR_OP_COUNT
 };
 
 const char* VM_RegOpName(uint8_t op);
+
+// Variables of a code unit whose place a run of its form keeps once found: a run's fast
+// instructions only change values in place, so a place holds until the next fallback to the
+// handlers (which may create or free variables) or the next message pump.
+constexpr int32_t VM_REG_PLACES = 32;
 
 // What a slot of a two-operand instruction holds: the stack types that the fast paths read.
 enum VMRegType : uint8_t {
@@ -43,6 +49,7 @@ struct VMRegInstr {
     uint8_t right = VMR_TYPE_OTHER;  // type of slot c (or of the constant)
     uint8_t result = VMR_TYPE_OTHER; // type of slot a
     bool sense = false;      // the boolean a conditional jump jumps on
+    int8_t place = -1;       // a variable access's place in the run's table of found variables
     uint16_t count = 1;      // bytecode instructions covered
     uint32_t offset = 0;     // of the first covered bytecode instruction
     uint32_t end = 0;        // just past the last covered one (and its operand)
@@ -58,14 +65,15 @@ struct VMRegInstr {
     double real = 0;         // a real constant
 };
 
-// A unit's register form. `at` maps every byte offset / 4 of the bytecode (and the end) to the
-// instruction that starts there, or -1 where none does.
+// A unit's register form, ended by VMR_END. `at` maps every byte offset / 4 of the bytecode (and
+// the end, to VMR_END) to the instruction that starts there, or -1 where none does.
 struct VMRegCode {
     std::vector<VMRegInstr> code;
     std::vector<int32_t> at;
     uint32_t length = 0;     // bytes of bytecode translated
     int32_t deepest = 0;     // most bytes of items above the floor at any instruction
     int32_t translated = 0;  // bytecode instructions covered by fast instructions
+    int32_t places = 0;      // distinct variables the fast accesses name (at most VM_REG_PLACES)
     // What the form was made from: it stands while the buffer keeps these (a patched word moves
     // the code generation on).
     const uint8_t* data = nullptr;

@@ -49,7 +49,7 @@ ScriptValue* RegLocalVariable(const VMRegInstr& in, const VMContext* ctx)
 
 // A numeric slot as a real (and as an integer when it is one); false for a variable that holds
 // no real.
-bool RegNumber(const uint8_t* p, uint8_t type, double* real, int32_t* whole)
+[[gnu::always_inline]] inline bool RegNumber(const uint8_t* p, uint8_t type, double* real, int32_t* whole)
 {
     if (type == VMR_TYPE_INT) {
         *whole = VM_LoadInt(p);
@@ -69,7 +69,7 @@ bool RegNumber(const uint8_t* p, uint8_t type, double* real, int32_t* whole)
 
 // add, sub, mul and div of two numbers into slot `out`: 32-bit integers that wrap when both are
 // integers (not for div), else reals. False, changing nothing, for what the handler must do.
-bool RegArithmetic(const VMRegInstr& in, double leftReal, int32_t leftWhole, double rightReal, int32_t rightWhole,
+[[gnu::always_inline]] inline bool RegArithmetic(const VMRegInstr& in, double leftReal, int32_t leftWhole, double rightReal, int32_t rightWhole,
                    uint8_t* out)
 {
     if (in.result == VMR_TYPE_INT) {
@@ -93,7 +93,7 @@ bool RegArithmetic(const VMRegInstr& in, double leftReal, int32_t leftWhole, dou
 }
 
 // The comparison of slots b and c; false when an operand is not a number.
-bool RegCompare(const VMRegInstr& in, const uint8_t* floor, bool* value)
+[[gnu::always_inline]] inline bool RegCompare(const VMRegInstr& in, const uint8_t* floor, bool* value)
 {
     double left = 0, right = 0;
     int32_t leftWhole = 0, rightWhole = 0;
@@ -108,7 +108,7 @@ bool RegCompare(const VMRegInstr& in, const uint8_t* floor, bool* value)
 
 // Whether a jump from instruction `from` to `to` may be taken here: a backward jump that must
 // stop the run, or whose count pumps the messages, is left to the handler.
-bool RegMayJump(int32_t from, int32_t to)
+[[gnu::always_inline]] inline bool RegMayJump(int32_t from, int32_t to)
 {
     return to > from || !(Code_StopRequested() || VM_NextBranchPumps());
 }
@@ -118,10 +118,10 @@ bool RegMayJump(int32_t from, int32_t to)
 uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
 {
     static void* const kLabels[] = {&&handlers, &&push_int, &&push_real, &&push_local, &&store_local, &&arith,
-                                    &&arith_k,  &&compare,  &&jump,      &&jump_if,    &&compare_jump};
+                                    &&arith_k,  &&compare,  &&jump,      &&jump_if,    &&compare_jump, &&leave};
     static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VMR_OP_COUNT);
     const VMRegInstr* const code = form.code.data();
-    const auto count = static_cast<int32_t>(form.code.size());
+    const auto count = static_cast<int32_t>(form.code.size());  // the last is VMR_END
     uint8_t* const floor = ctx->frame;
     const uint8_t* const bytes = ctx->code;
     const VMRegInstr* in = nullptr;
@@ -129,14 +129,27 @@ uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
     int32_t leftWhole = 0, rightWhole = 0;
     bool value = false;
     ScriptValue* variable = nullptr;
+    ScriptValue* places[VM_REG_PLACES];
+    uint32_t found = 0;  // the places holding a variable, one bit each
 
 #define VMR_GO(index)                                                                                         \
     do {                                                                                                      \
         k = (index);                                                                                          \
-        if (k >= count)                                                                                       \
-            goto leave;                                                                                       \
         in = code + k;                                                                                        \
         goto* kLabels[in->op];                                                                                \
+    } while (0)
+// The variable of the instruction's place, found once (nullptr when it does not exist).
+#define VMR_FIND_VARIABLE()                                                                                   \
+    do {                                                                                                      \
+        if (in->place >= 0 && (found & (1u << in->place)) != 0) {                                             \
+            variable = places[in->place];                                                                     \
+        } else {                                                                                              \
+            variable = RegLocalVariable(*in, ctx);                                                            \
+            if (variable != nullptr && in->place >= 0) {                                                      \
+                places[in->place] = variable;                                                                 \
+                found |= 1u << in->place;                                                                     \
+            }                                                                                                 \
+        }                                                                                                     \
     } while (0)
 #define VMR_NEXT()                                                                                            \
     do {                                                                                                      \
@@ -155,7 +168,7 @@ push_real:
     VMR_NEXT();
 
 push_local:
-    variable = RegLocalVariable(*in, ctx);
+    VMR_FIND_VARIABLE();
     if (variable == nullptr || variable->Kind() != VALUE_REAL)
         goto handlers;
     VM_StoreVarReal(floor - in->a, variable->real);
@@ -164,7 +177,7 @@ push_local:
 store_local:
     if (!RegNumber(floor - in->b, in->left, &left, &leftWhole))
         goto handlers;
-    variable = RegLocalVariable(*in, ctx);
+    VMR_FIND_VARIABLE();
     if (variable == nullptr || variable->Kind() != VALUE_REAL)
         goto handlers;
     variable->real = left;
@@ -192,26 +205,31 @@ compare:
 jump:
     if (!RegMayJump(k, in->target))
         goto handlers;
-    VM_CountBranch();
+    if (VM_CountBranch())
+        found = 0;  // the pump ran game code
     VMR_GO(in->target);
 
 jump_if:
     if (!RegMayJump(k, in->target))
         goto handlers;
     value = VM_LoadInt(floor - in->b) != 0;
-    VM_CountBranch();
+    if (VM_CountBranch())
+        found = 0;
     sp = floor - in->exit;
     VMR_GO(value == in->sense ? in->target : k + 1);
 
 compare_jump:
     if (!RegMayJump(k, in->target) || !RegCompare(*in, floor, &value))
         goto handlers;
-    VM_CountBranch();
+    if (VM_CountBranch())
+        found = 0;
     sp = floor - in->exit;
     VMR_GO(value == in->sense ? in->target : k + 1);
 
 handlers:
-    // The covered bytecode through its handlers, until it leaves the instruction.
+    // The covered bytecode through its handlers, until it leaves the instruction. They may
+    // create or free variables: every place is found again.
+    found = 0;
     ctx->pc = in->offset;
     do {
         sp = VM_StepByHandler(ctx, sp);
@@ -229,6 +247,7 @@ leave:
     return sp;
 #undef VMR_GO
 #undef VMR_NEXT
+#undef VMR_FIND_VARIABLE
 }
 
 }  // namespace

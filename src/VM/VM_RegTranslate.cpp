@@ -3,6 +3,7 @@
 // instruction becomes one register instruction, and then a pass joins a constant with the
 // operator that takes it and a comparison with the conditional jump that takes its result.
 #include <algorithm>
+#include <utility>
 
 #include "VM/VM_Format.h"
 #include "VM/VM_RegForm.h"
@@ -194,8 +195,15 @@ void VM_RegTranslate(const uint8_t* code, uint32_t length, VMRegCode* out)
 {
     *out = VMRegCode{};
     length &= ~3u;
+    if (code == nullptr)
+        length = 0;
     out->length = length;
-    if (code == nullptr || length == 0) {
+    VMRegInstr end;
+    end.op = VMR_END;
+    end.offset = end.end = length;
+    end.count = 0;
+    if (length == 0) {
+        out->code.push_back(end);
         out->at.assign(1, 0);
         return;
     }
@@ -244,10 +252,26 @@ void VM_RegTranslate(const uint8_t* code, uint32_t length, VMRegCode* out)
             ++k;
         out->code.push_back(in);
     }
+    out->code.push_back(end);
+    // One place per variable that fast accesses name, while there are places.
+    std::vector<std::pair<int32_t, uint32_t>> named;
+    for (VMRegInstr& in : out->code) {
+        if (in.op != VMR_PUSH_LOCAL && in.op != VMR_STORE_LOCAL)
+            continue;
+        const std::pair<int32_t, uint32_t> key(VM_WordImmediate(in.word), in.operandWord & VM_VAR_ID_MASK);
+        const auto known = std::find(named.begin(), named.end(), key);
+        if (known != named.end())
+            in.place = static_cast<int8_t>(known - named.begin());
+        else if (named.size() < static_cast<size_t>(VM_REG_PLACES)) {
+            in.place = static_cast<int8_t>(named.size());
+            named.push_back(key);
+        }
+    }
+    out->places = static_cast<int32_t>(named.size());
     out->at.assign(length / 4 + 1, -1);
     for (size_t k = 0; k < out->code.size(); ++k)
         out->at[out->code[k].offset / 4] = static_cast<int32_t>(k);
-    out->at[length / 4] = static_cast<int32_t>(out->code.size());
+    out->at[length / 4] = static_cast<int32_t>(out->code.size()) - 1;
     for (VMRegInstr& in : out->code) {
         if (in.op == VMR_JUMP || in.op == VMR_JUMP_IF || in.op == VMR_COMPARE_JUMP) {
             in.target = out->IndexAt(static_cast<uint32_t>(in.target));

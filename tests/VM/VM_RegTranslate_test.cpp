@@ -98,10 +98,10 @@ std::string FormFaults(const uint8_t* bytes, uint32_t length, const VMRegCode& f
 {
     std::string faults;
     const auto count = static_cast<int32_t>(form.code.size());
-    if (form.IndexAt(length & ~3u) != count)
-        faults += "the end maps to no instruction; ";
+    if (count == 0 || form.code.back().op != VMR_END || form.IndexAt(length & ~3u) != count - 1)
+        faults += "the end maps to no end instruction; ";
     uint32_t covered = 0;
-    for (int32_t k = 0; k < count; ++k) {
+    for (int32_t k = 0; k + 1 < count; ++k) {
         const VMRegInstr& in = form.code[k];
         if (in.offset != covered)
             faults += "a gap before " + std::to_string(in.offset) + "; ";
@@ -111,7 +111,7 @@ std::string FormFaults(const uint8_t* bytes, uint32_t length, const VMRegCode& f
         if (in.op != VMR_HANDLERS && (in.entry < 0 || in.exit < 0 || in.a > form.deepest || in.b > form.deepest))
             faults += "instruction " + std::to_string(k) + " has unknown slots; ";
         if ((in.op == VMR_JUMP || in.op == VMR_JUMP_IF || in.op == VMR_COMPARE_JUMP) &&
-            (in.target < 0 || in.target > count))
+            (in.target < 0 || in.target >= count))
             faults += "a jump out of the form; ";
     }
     (void)bytes;
@@ -149,15 +149,16 @@ TEST(RegTranslate, DamagedCodeStaysWithTheHandlers)
     const uint32_t jumpOut[] = {0xB7000010u};
     VMRegCode form;
     VM_RegTranslate(reinterpret_cast<const uint8_t*>(jumpOut), sizeof jumpOut, &form);
-    ASSERT_EQ(form.code.size(), 1u);
+    ASSERT_EQ(form.code.size(), 2u);
     EXPECT_EQ(form.code[0].op, VMR_HANDLERS);
     const uint32_t cutOperand[] = {0xC0000000u, 0};  // push.d missing half its operand
     VM_RegTranslate(reinterpret_cast<const uint8_t*>(cutOperand), sizeof cutOperand, &form);
-    ASSERT_EQ(form.code.size(), 1u);
+    ASSERT_EQ(form.code.size(), 2u);
     EXPECT_EQ(form.code[0].op, VMR_HANDLERS);
     EXPECT_EQ(form.code[0].end, 8u);
     VM_RegTranslate(nullptr, 0, &form);
-    EXPECT_TRUE(form.code.empty());
+    ASSERT_EQ(form.code.size(), 1u);
+    EXPECT_EQ(form.code[0].op, VMR_END);
     EXPECT_EQ(form.IndexAt(0), 0);
 }
 
