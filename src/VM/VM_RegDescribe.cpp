@@ -8,7 +8,7 @@ const char* VM_RegOpName(uint8_t op)
 {
     static const char* const kNames[] = {"handlers", "push.int",  "push.real",   "push.local",
                                          "store.local", "arith",  "arith.k",     "compare",
-                                         "jump",     "jump.if",   "compare.jump", "end"};
+                                         "jump",     "jump.if",   "compare.jump", "update.local", "end"};
     static_assert(sizeof(kNames) / sizeof(kNames[0]) == VMR_OP_COUNT);
     return op < VMR_OP_COUNT ? kNames[op] : "?";
 }
@@ -16,7 +16,8 @@ const char* VM_RegOpName(uint8_t op)
 std::string VM_RegDescribe(const VMRegInstr& in)
 {
     char text[160];
-    const char* opcode = VM_OpcodeName(VM_WordOpcode(in.word));
+    // Operators and comparisons name their operation; the rest their first bytecode word's.
+    const char* opcode = VM_OpcodeName(in.opcode != 0 ? in.opcode : VM_WordOpcode(in.word));
     switch (in.op) {
     case VMR_PUSH_INT:
         std::snprintf(text, sizeof text, "%s s%d=%d", VM_RegOpName(in.op), in.a, in.whole);
@@ -47,6 +48,10 @@ std::string VM_RegDescribe(const VMRegInstr& in)
     case VMR_COMPARE_JUMP:
         std::snprintf(text, sizeof text, "%s.%s.%s s%d,s%d @%d", VM_RegOpName(in.op), opcode, in.sense ? "t" : "f",
                       in.b, in.c, in.target);
+        break;
+    case VMR_UPDATE_LOCAL:
+        std::snprintf(text, sizeof text, "%s.%s v%u,%g", VM_RegOpName(in.op), opcode, in.operandWord & VM_VAR_ID_MASK,
+                      in.real);
         break;
     case VMR_END:
         std::snprintf(text, sizeof text, "%s", VM_RegOpName(in.op));

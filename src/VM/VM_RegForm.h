@@ -23,6 +23,7 @@ enum VMRegOp : uint8_t {
     VMR_JUMP,         // go to `target` (b)
     VMR_JUMP_IF,      // pop the boolean in slot b; go to `target` when it is `sense` (bt, bf)
     VMR_COMPARE_JUMP, // slot b <cmp> slot c, and go to `target` when that is `sense` (a comparison, then bt/bf)
+    VMR_UPDATE_LOCAL, // a plain local or self variable holding a real = itself <op> the constant k (x += k)
     VMR_END,          // the end of the code: the last instruction of every form
     VMR_OP_COUNT
 };
@@ -49,6 +50,7 @@ struct VMRegInstr {
     uint8_t right = VMR_TYPE_OTHER;  // type of slot c (or of the constant)
     uint8_t result = VMR_TYPE_OTHER; // type of slot a
     bool sense = false;      // the boolean a conditional jump jumps on
+    bool backward = false;   // a jump to this instruction or one before it
     int8_t place = -1;       // a variable access's place in the run's table of found variables
     uint16_t count = 1;      // bytecode instructions covered
     uint32_t offset = 0;     // of the first covered bytecode instruction

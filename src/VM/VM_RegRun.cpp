@@ -106,19 +106,20 @@ ScriptValue* RegLocalVariable(const VMRegInstr& in, const VMContext* ctx)
     return true;
 }
 
-// Whether a jump from instruction `from` to `to` may be taken here: a backward jump that must
-// stop the run, or whose count pumps the messages, is left to the handler.
-[[gnu::always_inline]] inline bool RegMayJump(int32_t from, int32_t to)
+// Whether the jump may be taken here: a backward jump that must stop the run, or whose count
+// pumps the messages, is left to the handler.
+[[gnu::always_inline]] inline bool RegMayJump(const VMRegInstr& in)
 {
-    return to > from || !(Code_StopRequested() || VM_NextBranchPumps());
+    return !in.backward || !(Code_StopRequested() || VM_NextBranchPumps());
 }
 
 // Runs the form from instruction k while the running code, its floor and its form stay; answers
 // the stack pointer, with the context's pc at the bytecode to go on with.
 uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
 {
-    static void* const kLabels[] = {&&handlers, &&push_int, &&push_real, &&push_local, &&store_local, &&arith,
-                                    &&arith_k,  &&compare,  &&jump,      &&jump_if,    &&compare_jump, &&leave};
+    static void* const kLabels[] = {&&handlers, &&push_int, &&push_real,    &&push_local,   &&store_local, &&arith,
+                                    &&arith_k,  &&compare,  &&jump,         &&jump_if,      &&compare_jump,
+                                    &&update_local, &&leave};
     static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VMR_OP_COUNT);
     const VMRegInstr* const code = form.code.data();
     const auto count = static_cast<int32_t>(form.code.size());  // the last is VMR_END
@@ -129,13 +130,13 @@ uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
     int32_t leftWhole = 0, rightWhole = 0;
     bool value = false;
     ScriptValue* variable = nullptr;
+    ScriptValue updated = ScriptValue::Real(0);
     ScriptValue* places[VM_REG_PLACES];
     uint32_t found = 0;  // the places holding a variable, one bit each
 
 #define VMR_GO(index)                                                                                         \
     do {                                                                                                      \
-        k = (index);                                                                                          \
-        in = code + k;                                                                                        \
+        in = code + (index);                                                                                  \
         goto* kLabels[in->op];                                                                                \
     } while (0)
 // The variable of the instruction's place, found once (nullptr when it does not exist).
@@ -154,7 +155,8 @@ uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
 #define VMR_NEXT()                                                                                            \
     do {                                                                                                      \
         sp = floor - in->exit;                                                                                \
-        VMR_GO(k + 1);                                                                                        \
+        ++in;                                                                                                 \
+        goto* kLabels[in->op];                                                                                \
     } while (0)
 
     VMR_GO(k);
@@ -202,29 +204,38 @@ compare:
     VM_StoreInt(floor - in->a, value ? 1 : 0);
     VMR_NEXT();
 
+update_local:
+    // The new value as the pop's store leaves it: only the real changes.
+    VMR_FIND_VARIABLE();
+    if (variable == nullptr || variable->Kind() != VALUE_REAL ||
+        !RegArithmetic(*in, variable->real, 0, in->real, in->whole, reinterpret_cast<uint8_t*>(&updated)))
+        goto handlers;
+    variable->real = updated.real;
+    VMR_NEXT();
+
 jump:
-    if (!RegMayJump(k, in->target))
+    if (!RegMayJump(*in))
         goto handlers;
     if (VM_CountBranch())
         found = 0;  // the pump ran game code
     VMR_GO(in->target);
 
 jump_if:
-    if (!RegMayJump(k, in->target))
+    if (!RegMayJump(*in))
         goto handlers;
     value = VM_LoadInt(floor - in->b) != 0;
     if (VM_CountBranch())
         found = 0;
     sp = floor - in->exit;
-    VMR_GO(value == in->sense ? in->target : k + 1);
+    VMR_GO(value == in->sense ? in->target : (in - code) + 1);
 
 compare_jump:
-    if (!RegMayJump(k, in->target) || !RegCompare(*in, floor, &value))
+    if (!RegMayJump(*in) || !RegCompare(*in, floor, &value))
         goto handlers;
     if (VM_CountBranch())
         found = 0;
     sp = floor - in->exit;
-    VMR_GO(value == in->sense ? in->target : k + 1);
+    VMR_GO(value == in->sense ? in->target : (in - code) + 1);
 
 handlers:
     // The covered bytecode through its handlers, until it leaves the instruction. They may

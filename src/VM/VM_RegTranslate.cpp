@@ -189,6 +189,28 @@ bool Join(VMRegInstr* first, const VMRegInstr& second)
     return false;
 }
 
+// A variable read, changed by a constant and stored back into the same variable (x = x + k,
+// x += k) becomes one update of the variable; false when the three are not that.
+bool JoinUpdate(VMRegInstr* read, const VMRegInstr& change, const VMRegInstr& store)
+{
+    if (read->op != VMR_PUSH_LOCAL || change.op != VMR_ARITH_K || store.op != VMR_STORE_LOCAL ||
+        change.b != read->a || change.left != VMR_TYPE_VAR || store.b != change.a || store.left != VMR_TYPE_VAR ||
+        store.word != (read->word & 0xFFFFu) + (static_cast<uint32_t>(VM_OP_POP) << 24 | 0x55u << 16) ||
+        (store.operandWord & VM_VAR_ID_MASK) != (read->operandWord & VM_VAR_ID_MASK))
+        return false;
+    const VMRegInstr first = *read;
+    *read = change;
+    read->op = VMR_UPDATE_LOCAL;
+    read->offset = first.offset;
+    read->entry = first.entry;
+    read->exit = store.exit;
+    read->end = store.end;
+    read->count = static_cast<uint16_t>(first.count + change.count + store.count);
+    read->word = first.word;
+    read->operandWord = first.operandWord;
+    return true;
+}
+
 }  // namespace
 
 void VM_RegTranslate(const uint8_t* code, uint32_t length, VMRegCode* out)
@@ -252,11 +274,21 @@ void VM_RegTranslate(const uint8_t* code, uint32_t length, VMRegCode* out)
             ++k;
         out->code.push_back(in);
     }
+    // Join updates of a variable by a constant that nothing jumps into.
+    std::vector<VMRegInstr> joined;
+    for (size_t k = 0; k < out->code.size(); ++k) {
+        VMRegInstr in = out->code[k];
+        if (k + 2 < out->code.size() && !targeted[out->code[k + 1].offset / 4] &&
+            !targeted[out->code[k + 2].offset / 4] && JoinUpdate(&in, out->code[k + 1], out->code[k + 2]))
+            k += 2;
+        joined.push_back(in);
+    }
+    out->code = std::move(joined);
     out->code.push_back(end);
     // One place per variable that fast accesses name, while there are places.
     std::vector<std::pair<int32_t, uint32_t>> named;
     for (VMRegInstr& in : out->code) {
-        if (in.op != VMR_PUSH_LOCAL && in.op != VMR_STORE_LOCAL)
+        if (in.op != VMR_PUSH_LOCAL && in.op != VMR_STORE_LOCAL && in.op != VMR_UPDATE_LOCAL)
             continue;
         const std::pair<int32_t, uint32_t> key(VM_WordImmediate(in.word), in.operandWord & VM_VAR_ID_MASK);
         const auto known = std::find(named.begin(), named.end(), key);
@@ -274,6 +306,7 @@ void VM_RegTranslate(const uint8_t* code, uint32_t length, VMRegCode* out)
     out->at[length / 4] = static_cast<int32_t>(out->code.size()) - 1;
     for (VMRegInstr& in : out->code) {
         if (in.op == VMR_JUMP || in.op == VMR_JUMP_IF || in.op == VMR_COMPARE_JUMP) {
+            in.backward = static_cast<uint32_t>(in.target) <= in.offset;
             in.target = out->IndexAt(static_cast<uint32_t>(in.target));
             if (in.target < 0) {
                 in.op = VMR_HANDLERS;

@@ -43,18 +43,18 @@ const ShapeCase kShapes[] = {
     // A constant joins the operator that takes it; variables sit in 16-byte slots.
     {"ExpressionOfLocals", "var a, b; a = 2; b = a * 3 + a;",
      "push.local s16=v#\narith.k.mul s16=s16,3\npush.local s32=v#\narith.add s16=s16,s32\nstore.local v#=s16\n"},
-    // A comparison joins the conditional jump after it; the back jump goes to the test.
+    // A comparison joins the conditional jump after it; the back jump goes to the test; a
+    // variable changed by a constant is one update.
     {"CountingLoop", "var i, n; n = 0; for (i = 0; i < 10; i += 1) n += i;",
-     "push.local s16=v#\npush.int s24=10\ncompare.jump.slt.f s16,s24 @15\npush.local s16=v#\npush.local s32=v#\n"
-     "arith.add s16=s16,s32\nstore.local v#=s16\npush.local s16=v#\narith.k.add s16=s16,1\nstore.local v#=s16\n"
-     "jump @4\n"},
+     "push.local s16=v#\npush.int s24=10\ncompare.jump.slt.f s16,s24 @13\npush.local s16=v#\npush.local s32=v#\n"
+     "arith.add s16=s16,s32\nstore.local v#=s16\nupdate.local.add v#,1\njump @4\n"},
     {"WhileAndIf", "var i; i = 0; while (i < 5) { if (i == 2) i += 2; else i += 1; }",
-     "compare.jump.seq.f s16,s24 @12\npush.local s16=v#\narith.k.add s16=s16,2\nstore.local v#=s16\njump @15\n"},
+     "compare.jump.seq.f s16,s24 @10\nupdate.local.add v#,2\njump @11\nupdate.local.add v#,1\njump @2\n"},
     {"DoUntil", "var i; i = 0; do i += 1; until (i >= 3);", "push.int s24=3\ncompare.jump.sge.f s16,s24 @2\n"},
     // The repeat counter stays on the stack below the body's items.
     {"Repeat", "var n; n = 0; repeat (4) n += 2;",
-     "push.int s24=0\ncompare.jump.sle.t s16,s24 @13\npush.local s24=v#\narith.k.add s24=s24,2\n"
-     "store.local v#=s24\narith.k.sub s8=s8,1\nhandlers dup\nhandlers conv\njump.if.t s16 @6\nhandlers popz\n"},
+     "push.int s24=0\ncompare.jump.sle.t s16,s24 @11\nupdate.local.add v#,2\narith.k.sub s8=s8,1\nhandlers dup\n"
+     "handlers conv\njump.if.t s16 @6\nhandlers popz\n"},
     // The switch value stays below the cases' items; the dup of it runs by its handler.
     {"SwitchKeepsItsValue", "var n; n = 1; switch (n) { case 1: n = 5; break; default: n = 6; }",
      "push.local s16=v#\nhandlers dup\npush.int s40=1\ncompare.jump.seq.t s32,s40 @8\njump @11\n"},
