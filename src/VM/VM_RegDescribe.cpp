@@ -8,7 +8,7 @@ const char* VM_RegOpName(uint8_t op)
 {
     static const char* const kNames[] = {"handlers", "push.int",  "push.real",   "push.local",
                                          "store.local", "arith",  "arith.k",     "compare",
-                                         "jump",     "jump.if",   "compare.jump", "update.local", "end"};
+                                         "jump",     "jump.if",   "compare.jump", "update.local", "compare.local.jump", "update.by.local", "end"};
     static_assert(sizeof(kNames) / sizeof(kNames[0]) == VMR_OP_COUNT);
     return op < VMR_OP_COUNT ? kNames[op] : "?";
 }
@@ -52,6 +52,14 @@ std::string VM_RegDescribe(const VMRegInstr& in)
     case VMR_UPDATE_LOCAL:
         std::snprintf(text, sizeof text, "%s.%s v%u,%g", VM_RegOpName(in.op), opcode, in.operandWord & VM_VAR_ID_MASK,
                       in.real);
+        break;
+    case VMR_COMPARE_LOCAL_JUMP:
+        std::snprintf(text, sizeof text, "%s.%s.%s v%u,%g @%d", VM_RegOpName(in.op), opcode, in.sense ? "t" : "f",
+                      in.operandWord & VM_VAR_ID_MASK, in.real, in.target);
+        break;
+    case VMR_UPDATE_BY_LOCAL:
+        std::snprintf(text, sizeof text, "%s.%s v%u,v%u", VM_RegOpName(in.op), opcode, in.operandWord & VM_VAR_ID_MASK,
+                      in.operandWord2 & VM_VAR_ID_MASK);
         break;
     case VMR_END:
         std::snprintf(text, sizeof text, "%s", VM_RegOpName(in.op));

@@ -24,6 +24,8 @@ enum VMRegOp : uint8_t {
     VMR_JUMP_IF,      // pop the boolean in slot b; go to `target` when it is `sense` (bt, bf)
     VMR_COMPARE_JUMP, // slot b <cmp> slot c, and go to `target` when that is `sense` (a comparison, then bt/bf)
     VMR_UPDATE_LOCAL, // a plain local or self variable holding a real = itself <op> the constant k (x += k)
+    VMR_COMPARE_LOCAL_JUMP,  // a plain local or self variable holding a real <cmp> the constant k, and jump
+    VMR_UPDATE_BY_LOCAL,     // a plain local or self variable = itself <op> another one (x += y), both reals
     VMR_END,          // the end of the code: the last instruction of every form
     VMR_OP_COUNT
 };
@@ -52,6 +54,7 @@ struct VMRegInstr {
     bool sense = false;      // the boolean a conditional jump jumps on
     bool backward = false;   // a jump to this instruction or one before it
     int8_t place = -1;       // a variable access's place in the run's table of found variables
+    int8_t place2 = -1;      // the place of the second variable of VMR_UPDATE_BY_LOCAL
     uint16_t count = 1;      // bytecode instructions covered
     uint32_t offset = 0;     // of the first covered bytecode instruction
     uint32_t end = 0;        // just past the last covered one (and its operand)
@@ -63,6 +66,8 @@ struct VMRegInstr {
     int32_t target = -1;     // instruction index a jump goes to
     uint32_t word = 0;       // the first covered bytecode word
     uint32_t operandWord = 0;  // its variable operand word, for variable access
+    uint32_t word2 = 0;        // the push word and operand word of VMR_UPDATE_BY_LOCAL's second variable
+    uint32_t operandWord2 = 0;
     int32_t whole = 0;       // an integer constant
     double real = 0;         // a real constant
 };

@@ -25,11 +25,11 @@ bool g_VMRegisterMachine = false;
 namespace {
 
 // The user variable a plain access names in the running call's locals or self, when it exists.
-ScriptValue* RegLocalVariable(const VMRegInstr& in, const VMContext* ctx)
+ScriptValue* RegLocalVariable(uint32_t word, uint32_t operandWord, const VMContext* ctx)
 {
-    const auto id = static_cast<int32_t>(in.operandWord & VM_VAR_ID_MASK);
+    const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
     CVariableList* list = nullptr;
-    switch (VM_WordImmediate(in.word)) {
+    switch (VM_WordImmediate(word)) {
     case VM_INSTANCE_LOCAL:
         list = ctx->locals;
         break;
@@ -119,7 +119,7 @@ uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
 {
     static void* const kLabels[] = {&&handlers, &&push_int, &&push_real,    &&push_local,   &&store_local, &&arith,
                                     &&arith_k,  &&compare,  &&jump,         &&jump_if,      &&compare_jump,
-                                    &&update_local, &&leave};
+                                    &&update_local, &&compare_local_jump, &&update_by_local, &&leave};
     static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VMR_OP_COUNT);
     const VMRegInstr* const code = form.code.data();
     const auto count = static_cast<int32_t>(form.code.size());  // the last is VMR_END
@@ -130,6 +130,7 @@ uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
     int32_t leftWhole = 0, rightWhole = 0;
     bool value = false;
     ScriptValue* variable = nullptr;
+    ScriptValue* other = nullptr;
     ScriptValue updated = ScriptValue::Real(0);
     ScriptValue* places[VM_REG_PLACES];
     uint32_t found = 0;  // the places holding a variable, one bit each
@@ -139,19 +140,20 @@ uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
         in = code + (index);                                                                                  \
         goto* kLabels[in->op];                                                                                \
     } while (0)
-// The variable of the instruction's place, found once (nullptr when it does not exist).
-#define VMR_FIND_VARIABLE()                                                                                   \
+// The variable of a place, found once (nullptr when it does not exist).
+#define VMR_FIND(out, place, word, operandWord)                                                               \
     do {                                                                                                      \
-        if (in->place >= 0 && (found & (1u << in->place)) != 0) {                                             \
-            variable = places[in->place];                                                                     \
+        if ((place) >= 0 && (found & (1u << (place))) != 0) {                                                 \
+            out = places[place];                                                                              \
         } else {                                                                                              \
-            variable = RegLocalVariable(*in, ctx);                                                            \
-            if (variable != nullptr && in->place >= 0) {                                                      \
-                places[in->place] = variable;                                                                 \
-                found |= 1u << in->place;                                                                     \
+            out = RegLocalVariable(word, operandWord, ctx);                                                   \
+            if (out != nullptr && (place) >= 0) {                                                             \
+                places[place] = out;                                                                          \
+                found |= 1u << (place);                                                                       \
             }                                                                                                 \
         }                                                                                                     \
     } while (0)
+#define VMR_FIND_VARIABLE() VMR_FIND(variable, in->place, in->word, in->operandWord)
 #define VMR_NEXT()                                                                                            \
     do {                                                                                                      \
         sp = floor - in->exit;                                                                                \
@@ -213,6 +215,27 @@ update_local:
     variable->real = updated.real;
     VMR_NEXT();
 
+compare_local_jump:
+    if (!RegMayJump(*in))
+        goto handlers;
+    VMR_FIND_VARIABLE();
+    if (variable == nullptr || variable->Kind() != VALUE_REAL)
+        goto handlers;
+    value = VM_CompareDifference(in->opcode, variable->real - in->real, Math_GetEpsilon());
+    if (VM_CountBranch())
+        found = 0;
+    sp = floor - in->exit;
+    VMR_GO(value == in->sense ? in->target : (in - code) + 1);
+
+update_by_local:
+    VMR_FIND_VARIABLE();
+    VMR_FIND(other, in->place2, in->word2, in->operandWord2);
+    if (variable == nullptr || other == nullptr || variable->Kind() != VALUE_REAL || other->Kind() != VALUE_REAL ||
+        !RegArithmetic(*in, variable->real, 0, other->real, 0, reinterpret_cast<uint8_t*>(&updated)))
+        goto handlers;
+    variable->real = updated.real;
+    VMR_NEXT();
+
 jump:
     if (!RegMayJump(*in))
         goto handlers;
@@ -259,6 +282,7 @@ leave:
 #undef VMR_GO
 #undef VMR_NEXT
 #undef VMR_FIND_VARIABLE
+#undef VMR_FIND
 }
 
 }  // namespace

@@ -191,12 +191,18 @@ bool Join(VMRegInstr* first, const VMRegInstr& second)
 
 // A variable read, changed by a constant and stored back into the same variable (x = x + k,
 // x += k) becomes one update of the variable; false when the three are not that.
+// Whether `store` puts a whole variable back into the variable `read` pushed, from slot `from`.
+bool StoresBack(const VMRegInstr& read, const VMRegInstr& store, int32_t from)
+{
+    return store.op == VMR_STORE_LOCAL && store.b == from && store.left == VMR_TYPE_VAR &&
+           store.word == ((read.word & 0xFFFFu) | static_cast<uint32_t>(VM_OP_POP) << 24 | 0x55u << 16) &&
+           (store.operandWord & VM_VAR_ID_MASK) == (read.operandWord & VM_VAR_ID_MASK);
+}
+
 bool JoinUpdate(VMRegInstr* read, const VMRegInstr& change, const VMRegInstr& store)
 {
-    if (read->op != VMR_PUSH_LOCAL || change.op != VMR_ARITH_K || store.op != VMR_STORE_LOCAL ||
-        change.b != read->a || change.left != VMR_TYPE_VAR || store.b != change.a || store.left != VMR_TYPE_VAR ||
-        store.word != (read->word & 0xFFFFu) + (static_cast<uint32_t>(VM_OP_POP) << 24 | 0x55u << 16) ||
-        (store.operandWord & VM_VAR_ID_MASK) != (read->operandWord & VM_VAR_ID_MASK))
+    if (read->op != VMR_PUSH_LOCAL || change.op != VMR_ARITH_K || change.b != read->a ||
+        change.left != VMR_TYPE_VAR || !StoresBack(*read, store, change.a))
         return false;
     const VMRegInstr first = *read;
     *read = change;
@@ -208,6 +214,46 @@ bool JoinUpdate(VMRegInstr* read, const VMRegInstr& change, const VMRegInstr& st
     read->count = static_cast<uint16_t>(first.count + change.count + store.count);
     read->word = first.word;
     read->operandWord = first.operandWord;
+    return true;
+}
+
+// A variable compared with a constant, and the jump on the outcome (i < 10): one instruction.
+bool JoinCompareLocal(VMRegInstr* read, const VMRegInstr& constant, const VMRegInstr& test)
+{
+    if (read->op != VMR_PUSH_LOCAL || (constant.op != VMR_PUSH_INT && constant.op != VMR_PUSH_REAL) ||
+        test.op != VMR_COMPARE_JUMP || test.b != read->a || test.c != constant.a || test.left != VMR_TYPE_VAR)
+        return false;
+    const VMRegInstr first = *read;
+    *read = test;
+    read->op = VMR_COMPARE_LOCAL_JUMP;
+    read->offset = first.offset;
+    read->entry = first.entry;
+    read->count = static_cast<uint16_t>(first.count + constant.count + test.count);
+    read->word = first.word;
+    read->operandWord = first.operandWord;
+    read->real = constant.op == VMR_PUSH_INT ? static_cast<double>(constant.whole) : constant.real;
+    return true;
+}
+
+// A variable changed by another and stored back (x = x + y, x += y): one instruction.
+bool JoinUpdateByLocal(VMRegInstr* read, const VMRegInstr& other, const VMRegInstr& change, const VMRegInstr& store)
+{
+    if (read->op != VMR_PUSH_LOCAL || other.op != VMR_PUSH_LOCAL || change.op != VMR_ARITH ||
+        change.b != read->a || change.c != other.a || change.left != VMR_TYPE_VAR ||
+        change.right != VMR_TYPE_VAR || !StoresBack(*read, store, change.a))
+        return false;
+    const VMRegInstr first = *read;
+    *read = change;
+    read->op = VMR_UPDATE_BY_LOCAL;
+    read->offset = first.offset;
+    read->entry = first.entry;
+    read->exit = store.exit;
+    read->end = store.end;
+    read->count = static_cast<uint16_t>(first.count + other.count + change.count + store.count);
+    read->word = first.word;
+    read->operandWord = first.operandWord;
+    read->word2 = other.word;
+    read->operandWord2 = other.operandWord;
     return true;
 }
 
@@ -274,12 +320,21 @@ void VM_RegTranslate(const uint8_t* code, uint32_t length, VMRegCode* out)
             ++k;
         out->code.push_back(in);
     }
-    // Join updates of a variable by a constant that nothing jumps into.
+    // Join the statements of a variable that nothing jumps into.
     std::vector<VMRegInstr> joined;
-    for (size_t k = 0; k < out->code.size(); ++k) {
-        VMRegInstr in = out->code[k];
-        if (k + 2 < out->code.size() && !targeted[out->code[k + 1].offset / 4] &&
-            !targeted[out->code[k + 2].offset / 4] && JoinUpdate(&in, out->code[k + 1], out->code[k + 2]))
+    const std::vector<VMRegInstr>& c = out->code;
+    const auto free = [&](size_t k, size_t n) {
+        for (size_t i = 1; i < n; ++i) {
+            if (k + i >= c.size() || targeted[c[k + i].offset / 4])
+                return false;
+        }
+        return true;
+    };
+    for (size_t k = 0; k < c.size(); ++k) {
+        VMRegInstr in = c[k];
+        if (free(k, 4) && JoinUpdateByLocal(&in, c[k + 1], c[k + 2], c[k + 3]))
+            k += 3;
+        else if (free(k, 3) && (JoinUpdate(&in, c[k + 1], c[k + 2]) || JoinCompareLocal(&in, c[k + 1], c[k + 2])))
             k += 2;
         joined.push_back(in);
     }
@@ -287,17 +342,22 @@ void VM_RegTranslate(const uint8_t* code, uint32_t length, VMRegCode* out)
     out->code.push_back(end);
     // One place per variable that fast accesses name, while there are places.
     std::vector<std::pair<int32_t, uint32_t>> named;
-    for (VMRegInstr& in : out->code) {
-        if (in.op != VMR_PUSH_LOCAL && in.op != VMR_STORE_LOCAL && in.op != VMR_UPDATE_LOCAL)
-            continue;
-        const std::pair<int32_t, uint32_t> key(VM_WordImmediate(in.word), in.operandWord & VM_VAR_ID_MASK);
+    const auto placeOf = [&named](uint32_t word, uint32_t operandWord) -> int8_t {
+        const std::pair<int32_t, uint32_t> key(VM_WordImmediate(word), operandWord & VM_VAR_ID_MASK);
         const auto known = std::find(named.begin(), named.end(), key);
         if (known != named.end())
-            in.place = static_cast<int8_t>(known - named.begin());
-        else if (named.size() < static_cast<size_t>(VM_REG_PLACES)) {
-            in.place = static_cast<int8_t>(named.size());
-            named.push_back(key);
-        }
+            return static_cast<int8_t>(known - named.begin());
+        if (named.size() >= static_cast<size_t>(VM_REG_PLACES))
+            return -1;
+        named.push_back(key);
+        return static_cast<int8_t>(named.size() - 1);
+    };
+    for (VMRegInstr& in : out->code) {
+        if (in.op == VMR_PUSH_LOCAL || in.op == VMR_STORE_LOCAL || in.op == VMR_UPDATE_LOCAL ||
+            in.op == VMR_COMPARE_LOCAL_JUMP || in.op == VMR_UPDATE_BY_LOCAL)
+            in.place = placeOf(in.word, in.operandWord);
+        if (in.op == VMR_UPDATE_BY_LOCAL)
+            in.place2 = placeOf(in.word2, in.operandWord2);
     }
     out->places = static_cast<int32_t>(named.size());
     out->at.assign(length / 4 + 1, -1);
@@ -305,7 +365,7 @@ void VM_RegTranslate(const uint8_t* code, uint32_t length, VMRegCode* out)
         out->at[out->code[k].offset / 4] = static_cast<int32_t>(k);
     out->at[length / 4] = static_cast<int32_t>(out->code.size()) - 1;
     for (VMRegInstr& in : out->code) {
-        if (in.op == VMR_JUMP || in.op == VMR_JUMP_IF || in.op == VMR_COMPARE_JUMP) {
+        if (in.op == VMR_JUMP || in.op == VMR_JUMP_IF || in.op == VMR_COMPARE_JUMP || in.op == VMR_COMPARE_LOCAL_JUMP) {
             in.backward = static_cast<uint32_t>(in.target) <= in.offset;
             in.target = out->IndexAt(static_cast<uint32_t>(in.target));
             if (in.target < 0) {

@@ -46,11 +46,14 @@ const ShapeCase kShapes[] = {
     // A comparison joins the conditional jump after it; the back jump goes to the test; a
     // variable changed by a constant is one update.
     {"CountingLoop", "var i, n; n = 0; for (i = 0; i < 10; i += 1) n += i;",
-     "push.local s16=v#\npush.int s24=10\ncompare.jump.slt.f s16,s24 @13\npush.local s16=v#\npush.local s32=v#\n"
-     "arith.add s16=s16,s32\nstore.local v#=s16\nupdate.local.add v#,1\njump @4\n"},
+     "compare.local.jump.slt.f v#,10 @8\nupdate.by.local.add v#,v#\nupdate.local.add v#,1\njump @4\nend\n"},
+    // A comparison of two variables is a comparison joined with its jump.
+    {"LoopToAVariable", "var i, n; n = 3; i = 0; while (i < n) i += 1;",
+     "push.local s16=v#\npush.local s32=v#\ncompare.jump.slt.f s16,s32 @9\nupdate.local.add v#,1\njump @4\n"},
     {"WhileAndIf", "var i; i = 0; while (i < 5) { if (i == 2) i += 2; else i += 1; }",
-     "compare.jump.seq.f s16,s24 @10\nupdate.local.add v#,2\njump @11\nupdate.local.add v#,1\njump @2\n"},
-    {"DoUntil", "var i; i = 0; do i += 1; until (i >= 3);", "push.int s24=3\ncompare.jump.sge.f s16,s24 @2\n"},
+     "compare.local.jump.slt.f v#,5 @8\ncompare.local.jump.seq.f v#,2 @6\nupdate.local.add v#,2\njump @7\n"
+     "update.local.add v#,1\njump @2\n"},
+    {"DoUntil", "var i; i = 0; do i += 1; until (i >= 3);", "update.local.add v#,1\ncompare.local.jump.sge.f v#,3 @2\n"},
     // The repeat counter stays on the stack below the body's items.
     {"Repeat", "var n; n = 0; repeat (4) n += 2;",
      "push.int s24=0\ncompare.jump.sle.t s16,s24 @11\nupdate.local.add v#,2\narith.k.sub s8=s8,1\nhandlers dup\n"
@@ -110,7 +113,8 @@ std::string FormFaults(const uint8_t* bytes, uint32_t length, const VMRegCode& f
             faults += "instruction " + std::to_string(k) + " not found at its offset; ";
         if (in.op != VMR_HANDLERS && (in.entry < 0 || in.exit < 0 || in.a > form.deepest || in.b > form.deepest))
             faults += "instruction " + std::to_string(k) + " has unknown slots; ";
-        if ((in.op == VMR_JUMP || in.op == VMR_JUMP_IF || in.op == VMR_COMPARE_JUMP) &&
+        if ((in.op == VMR_JUMP || in.op == VMR_JUMP_IF || in.op == VMR_COMPARE_JUMP ||
+             in.op == VMR_COMPARE_LOCAL_JUMP) &&
             (in.target < 0 || in.target >= count))
             faults += "a jump out of the form; ";
     }
