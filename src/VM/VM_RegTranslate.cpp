@@ -1,12 +1,13 @@
 // The translation of stack bytecode into the register form: the items on the stack at every
 // instruction come from the walk of VM_StackShape.h, which fixes each operand's slot; each
-// instruction becomes one register instruction, and then a pass joins a constant with the
-// operator that takes it and a comparison with the conditional jump that takes its result.
+// instruction becomes one register instruction; then the joins of VM_RegJoin.h, and the jumps'
+// targets and the variables' places are resolved.
 #include <algorithm>
 #include <utility>
 
 #include "VM/VM_Format.h"
 #include "VM/VM_RegForm.h"
+#include "VM/VM_RegJoin.h"
 #include "VM/VM_Stack.h"
 #include "VM/VM_StackShape.h"
 
@@ -28,11 +29,6 @@ uint8_t RegTypeOf(uint8_t stackType)
     default:
         return VMR_TYPE_OTHER;
     }
-}
-
-int32_t ItemBytes(uint8_t regType)
-{
-    return regType == VMR_TYPE_VAR ? static_cast<int32_t>(VM_VAR_ITEM_SIZE) : static_cast<int32_t>(VM_SLOT_SIZE);
 }
 
 // Bytes of the items above the innermost with state, or -1 when items of unknown size lie there.
@@ -82,8 +78,8 @@ bool TwoOperands(VMRegInstr* in, int32_t resultBytes)
     if (in->left == VMR_TYPE_OTHER || in->right == VMR_TYPE_OTHER)
         return false;
     in->c = in->entry;
-    in->b = in->entry - ItemBytes(in->right);
-    in->a = in->b - ItemBytes(in->left) + resultBytes;
+    in->b = in->entry - VM_RegItemBytes(in->right);
+    in->a = in->b - VM_RegItemBytes(in->left) + resultBytes;
     return in->a > 0 && in->b > 0;
 }
 
@@ -117,12 +113,12 @@ void RegClassify(VMRegInstr* in, const uint8_t* operand)
     if (opcode == VM_OP_POP) {
         const uint8_t stored = RegTypeOf(VM_WordSecondType(in->word));
         if (first == VM_TYPE_VAR && stored != VMR_TYPE_OTHER &&
-            IsPlainLocalAccess(in->word, VM_Load<uint32_t>(operand)) && in->entry >= ItemBytes(stored)) {
+            IsPlainLocalAccess(in->word, VM_Load<uint32_t>(operand)) && in->entry >= VM_RegItemBytes(stored)) {
             in->op = VMR_STORE_LOCAL;
             in->operandWord = VM_Load<uint32_t>(operand);
             in->left = stored;
             in->b = in->entry;
-            in->exit = in->entry - ItemBytes(stored);
+            in->exit = in->entry - VM_RegItemBytes(stored);
         }
         return;
     }
@@ -157,104 +153,6 @@ void RegClassify(VMRegInstr* in, const uint8_t* operand)
         in->b = in->entry;
         in->exit = in->entry - static_cast<int32_t>(VM_SLOT_SIZE);
     }
-}
-
-// Joins `second` into `first` when they make one of the joined forms.
-bool Join(VMRegInstr* first, const VMRegInstr& second)
-{
-    if ((first->op == VMR_PUSH_INT || first->op == VMR_PUSH_REAL) && second.op == VMR_ARITH &&
-        second.c == first->a) {
-        const VMRegInstr push = *first;
-        *first = second;
-        first->op = VMR_ARITH_K;
-        first->offset = push.offset;
-        first->entry = push.entry;
-        first->word = second.word;
-        first->whole = push.whole;
-        first->real = push.op == VMR_PUSH_INT ? static_cast<double>(push.whole) : push.real;
-        first->right = push.op == VMR_PUSH_INT ? VMR_TYPE_INT : VMR_TYPE_REAL;
-        first->count = 2;
-        return true;
-    }
-    if (first->op == VMR_COMPARE && second.op == VMR_JUMP_IF && second.b == first->a) {
-        first->op = VMR_COMPARE_JUMP;
-        first->sense = second.sense;
-        first->target = second.target;
-        first->exit = first->b - ItemBytes(first->left);
-        first->end = second.end;
-        first->count = 2;
-        first->a = 0;
-        return true;
-    }
-    return false;
-}
-
-// A variable read, changed by a constant and stored back into the same variable (x = x + k,
-// x += k) becomes one update of the variable; false when the three are not that.
-// Whether `store` puts a whole variable back into the variable `read` pushed, from slot `from`.
-bool StoresBack(const VMRegInstr& read, const VMRegInstr& store, int32_t from)
-{
-    return store.op == VMR_STORE_LOCAL && store.b == from && store.left == VMR_TYPE_VAR &&
-           store.word == ((read.word & 0xFFFFu) | static_cast<uint32_t>(VM_OP_POP) << 24 | 0x55u << 16) &&
-           (store.operandWord & VM_VAR_ID_MASK) == (read.operandWord & VM_VAR_ID_MASK);
-}
-
-bool JoinUpdate(VMRegInstr* read, const VMRegInstr& change, const VMRegInstr& store)
-{
-    if (read->op != VMR_PUSH_LOCAL || change.op != VMR_ARITH_K || change.b != read->a ||
-        change.left != VMR_TYPE_VAR || !StoresBack(*read, store, change.a))
-        return false;
-    const VMRegInstr first = *read;
-    *read = change;
-    read->op = VMR_UPDATE_LOCAL;
-    read->offset = first.offset;
-    read->entry = first.entry;
-    read->exit = store.exit;
-    read->end = store.end;
-    read->count = static_cast<uint16_t>(first.count + change.count + store.count);
-    read->word = first.word;
-    read->operandWord = first.operandWord;
-    return true;
-}
-
-// A variable compared with a constant, and the jump on the outcome (i < 10): one instruction.
-bool JoinCompareLocal(VMRegInstr* read, const VMRegInstr& constant, const VMRegInstr& test)
-{
-    if (read->op != VMR_PUSH_LOCAL || (constant.op != VMR_PUSH_INT && constant.op != VMR_PUSH_REAL) ||
-        test.op != VMR_COMPARE_JUMP || test.b != read->a || test.c != constant.a || test.left != VMR_TYPE_VAR)
-        return false;
-    const VMRegInstr first = *read;
-    *read = test;
-    read->op = VMR_COMPARE_LOCAL_JUMP;
-    read->offset = first.offset;
-    read->entry = first.entry;
-    read->count = static_cast<uint16_t>(first.count + constant.count + test.count);
-    read->word = first.word;
-    read->operandWord = first.operandWord;
-    read->real = constant.op == VMR_PUSH_INT ? static_cast<double>(constant.whole) : constant.real;
-    return true;
-}
-
-// A variable changed by another and stored back (x = x + y, x += y): one instruction.
-bool JoinUpdateByLocal(VMRegInstr* read, const VMRegInstr& other, const VMRegInstr& change, const VMRegInstr& store)
-{
-    if (read->op != VMR_PUSH_LOCAL || other.op != VMR_PUSH_LOCAL || change.op != VMR_ARITH ||
-        change.b != read->a || change.c != other.a || change.left != VMR_TYPE_VAR ||
-        change.right != VMR_TYPE_VAR || !StoresBack(*read, store, change.a))
-        return false;
-    const VMRegInstr first = *read;
-    *read = change;
-    read->op = VMR_UPDATE_BY_LOCAL;
-    read->offset = first.offset;
-    read->entry = first.entry;
-    read->exit = store.exit;
-    read->end = store.end;
-    read->count = static_cast<uint16_t>(first.count + other.count + change.count + store.count);
-    read->word = first.word;
-    read->operandWord = first.operandWord;
-    read->word2 = other.word;
-    read->operandWord2 = other.operandWord;
-    return true;
 }
 
 }  // namespace
@@ -313,32 +211,7 @@ void VM_RegTranslate(const uint8_t* code, uint32_t length, VMRegCode* out)
             break;
         pc = in.end;
     }
-    // Join pairs that nothing jumps between.
-    for (size_t k = 0; k < decoded.size(); ++k) {
-        VMRegInstr in = decoded[k];
-        if (k + 1 < decoded.size() && !targeted[decoded[k + 1].offset / 4] && Join(&in, decoded[k + 1]))
-            ++k;
-        out->code.push_back(in);
-    }
-    // Join the statements of a variable that nothing jumps into.
-    std::vector<VMRegInstr> joined;
-    const std::vector<VMRegInstr>& c = out->code;
-    const auto free = [&](size_t k, size_t n) {
-        for (size_t i = 1; i < n; ++i) {
-            if (k + i >= c.size() || targeted[c[k + i].offset / 4])
-                return false;
-        }
-        return true;
-    };
-    for (size_t k = 0; k < c.size(); ++k) {
-        VMRegInstr in = c[k];
-        if (free(k, 4) && JoinUpdateByLocal(&in, c[k + 1], c[k + 2], c[k + 3]))
-            k += 3;
-        else if (free(k, 3) && (JoinUpdate(&in, c[k + 1], c[k + 2]) || JoinCompareLocal(&in, c[k + 1], c[k + 2])))
-            k += 2;
-        joined.push_back(in);
-    }
-    out->code = std::move(joined);
+    VM_RegJoin(decoded, targeted, &out->code);
     out->code.push_back(end);
     // One place per variable that fast accesses name, while there are places.
     std::vector<std::pair<int32_t, uint32_t>> named;
