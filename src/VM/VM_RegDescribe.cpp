@@ -6,9 +6,21 @@
 
 const char* VM_RegOpName(uint8_t op)
 {
-    static const char* const kNames[] = {"handlers", "push.int",  "push.real",   "push.local",
-                                         "store.local", "arith",  "arith.k",     "compare",
-                                         "jump",     "jump.if",   "compare.jump", "update.local", "compare.local.jump", "update.by.local", "end"};
+    static const char* const kNames[] = {"handlers",
+                                         "push.int",
+                                         "push.real",
+                                         "push.local",
+                                         "store.local",
+                                         "arith",
+                                         "arith.k",
+                                         "compare",
+                                         "jump",
+                                         "jump.if",
+                                         "compare.jump",
+                                         "update.local",
+                                         "compare.local.jump",
+                                         "update.by.local",
+                                         "end"};
     static_assert(sizeof(kNames) / sizeof(kNames[0]) == VMR_OP_COUNT);
     return op < VMR_OP_COUNT ? kNames[op] : "?";
 }
@@ -42,8 +54,7 @@ std::string VM_RegDescribe(const VMRegInstr& in)
         std::snprintf(text, sizeof text, "%s @%d", VM_RegOpName(in.op), in.target);
         break;
     case VMR_JUMP_IF:
-        std::snprintf(text, sizeof text, "%s.%s s%d @%d", VM_RegOpName(in.op), in.sense ? "t" : "f", in.b,
-                      in.target);
+        std::snprintf(text, sizeof text, "%s.%s s%d @%d", VM_RegOpName(in.op), in.sense ? "t" : "f", in.b, in.target);
         break;
     case VMR_COMPARE_JUMP:
         std::snprintf(text, sizeof text, "%s.%s.%s s%d,s%d @%d", VM_RegOpName(in.op), opcode, in.sense ? "t" : "f",

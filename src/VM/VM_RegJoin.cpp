@@ -11,8 +11,7 @@ namespace {
 // Joins `second` into `first` when they make one of the joined forms.
 bool Join(VMRegInstr* first, const VMRegInstr& second)
 {
-    if ((first->op == VMR_PUSH_INT || first->op == VMR_PUSH_REAL) && second.op == VMR_ARITH &&
-        second.c == first->a) {
+    if ((first->op == VMR_PUSH_INT || first->op == VMR_PUSH_REAL) && second.op == VMR_ARITH && second.c == first->a) {
         const VMRegInstr push = *first;
         *first = second;
         first->op = VMR_ARITH_K;
@@ -50,8 +49,8 @@ bool StoresBack(const VMRegInstr& read, const VMRegInstr& store, int32_t from)
 // x += k) becomes one update of the variable; false when the three are not that.
 bool JoinUpdate(VMRegInstr* read, const VMRegInstr& change, const VMRegInstr& store)
 {
-    if (read->op != VMR_PUSH_LOCAL || change.op != VMR_ARITH_K || change.b != read->a ||
-        change.left != VMR_TYPE_VAR || !StoresBack(*read, store, change.a))
+    if (read->op != VMR_PUSH_LOCAL || change.op != VMR_ARITH_K || change.b != read->a || change.left != VMR_TYPE_VAR ||
+        !StoresBack(*read, store, change.a))
         return false;
     const VMRegInstr first = *read;
     *read = change;
@@ -87,9 +86,9 @@ bool JoinCompareLocal(VMRegInstr* read, const VMRegInstr& constant, const VMRegI
 // A variable changed by another and stored back (x = x + y, x += y): one instruction.
 bool JoinUpdateByLocal(VMRegInstr* read, const VMRegInstr& other, const VMRegInstr& change, const VMRegInstr& store)
 {
-    if (read->op != VMR_PUSH_LOCAL || other.op != VMR_PUSH_LOCAL || change.op != VMR_ARITH ||
-        change.b != read->a || change.c != other.a || change.left != VMR_TYPE_VAR ||
-        change.right != VMR_TYPE_VAR || !StoresBack(*read, store, change.a))
+    if (read->op != VMR_PUSH_LOCAL || other.op != VMR_PUSH_LOCAL || change.op != VMR_ARITH || change.b != read->a ||
+        change.c != other.a || change.left != VMR_TYPE_VAR || change.right != VMR_TYPE_VAR ||
+        !StoresBack(*read, store, change.a))
         return false;
     const VMRegInstr first = *read;
     *read = change;
@@ -108,8 +107,7 @@ bool JoinUpdateByLocal(VMRegInstr* read, const VMRegInstr& other, const VMRegIns
 
 }  // namespace
 
-void VM_RegJoin(const std::vector<VMRegInstr>& decoded, const std::vector<bool>& targeted,
-                std::vector<VMRegInstr>* out)
+void VM_RegJoin(const std::vector<VMRegInstr>& decoded, const std::vector<bool>& targeted, std::vector<VMRegInstr>* out)
 {
     out->clear();
     // Join pairs that nothing jumps between.

@@ -69,8 +69,8 @@ ScriptValue* RegLocalVariable(uint32_t word, uint32_t operandWord, const VMConte
 
 // add, sub, mul and div of two numbers into slot `out`: 32-bit integers that wrap when both are
 // integers (not for div), else reals. False, changing nothing, for what the handler must do.
-[[gnu::always_inline]] inline bool RegArithmetic(const VMRegInstr& in, double leftReal, int32_t leftWhole, double rightReal, int32_t rightWhole,
-                   uint8_t* out)
+[[gnu::always_inline]] inline bool RegArithmetic(const VMRegInstr& in, double leftReal, int32_t leftWhole,
+                                                 double rightReal, int32_t rightWhole, uint8_t* out)
 {
     if (in.result == VMR_TYPE_INT) {
         const auto a = static_cast<uint32_t>(leftWhole);
@@ -117,9 +117,21 @@ ScriptValue* RegLocalVariable(uint32_t word, uint32_t operandWord, const VMConte
 // the stack pointer, with the context's pc at the bytecode to go on with.
 uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
 {
-    static void* const kLabels[] = {&&handlers, &&push_int, &&push_real,    &&push_local,   &&store_local, &&arith,
-                                    &&arith_k,  &&compare,  &&jump,         &&jump_if,      &&compare_jump,
-                                    &&update_local, &&compare_local_jump, &&update_by_local, &&leave};
+    static void* const kLabels[] = {&&handlers,
+                                    &&push_int,
+                                    &&push_real,
+                                    &&push_local,
+                                    &&store_local,
+                                    &&arith,
+                                    &&arith_k,
+                                    &&compare,
+                                    &&jump,
+                                    &&jump_if,
+                                    &&compare_jump,
+                                    &&update_local,
+                                    &&compare_local_jump,
+                                    &&update_by_local,
+                                    &&leave};
     static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VMR_OP_COUNT);
     const VMRegInstr* const code = form.code.data();
     const auto count = static_cast<int32_t>(form.code.size());  // the last is VMR_END
@@ -135,30 +147,30 @@ uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
     ScriptValue* places[VM_REG_PLACES];
     uint32_t found = 0;  // the places holding a variable, one bit each
 
-#define VMR_GO(index)                                                                                         \
-    do {                                                                                                      \
-        in = code + (index);                                                                                  \
-        goto* kLabels[in->op];                                                                                \
+#define VMR_GO(index)                                                                                                  \
+    do {                                                                                                               \
+        in = code + (index);                                                                                           \
+        goto* kLabels[in->op];                                                                                         \
     } while (0)
 // The variable of a place, found once (nullptr when it does not exist).
-#define VMR_FIND(out, place, word, operandWord)                                                               \
-    do {                                                                                                      \
-        if ((place) >= 0 && (found & (1u << (place))) != 0) {                                                 \
-            out = places[place];                                                                              \
-        } else {                                                                                              \
-            out = RegLocalVariable(word, operandWord, ctx);                                                   \
-            if (out != nullptr && (place) >= 0) {                                                             \
-                places[place] = out;                                                                          \
-                found |= 1u << (place);                                                                       \
-            }                                                                                                 \
-        }                                                                                                     \
+#define VMR_FIND(out, place, word, operandWord)                                                                        \
+    do {                                                                                                               \
+        if ((place) >= 0 && (found & (1u << (place))) != 0) {                                                          \
+            out = places[place];                                                                                       \
+        } else {                                                                                                       \
+            out = RegLocalVariable(word, operandWord, ctx);                                                            \
+            if (out != nullptr && (place) >= 0) {                                                                      \
+                places[place] = out;                                                                                   \
+                found |= 1u << (place);                                                                                \
+            }                                                                                                          \
+        }                                                                                                              \
     } while (0)
 #define VMR_FIND_VARIABLE() VMR_FIND(variable, in->place, in->word, in->operandWord)
-#define VMR_NEXT()                                                                                            \
-    do {                                                                                                      \
-        sp = floor - in->exit;                                                                                \
-        ++in;                                                                                                 \
-        goto* kLabels[in->op];                                                                                \
+#define VMR_NEXT()                                                                                                     \
+    do {                                                                                                               \
+        sp = floor - in->exit;                                                                                         \
+        ++in;                                                                                                          \
+        goto* kLabels[in->op];                                                                                         \
     } while (0)
 
     VMR_GO(k);

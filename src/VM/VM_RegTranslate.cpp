@@ -127,10 +127,9 @@ void RegClassify(VMRegInstr* in, const uint8_t* operand)
         if (TwoOperands(in, asVar ? static_cast<int32_t>(VM_VAR_ITEM_SIZE) : static_cast<int32_t>(VM_SLOT_SIZE))) {
             in->op = VMR_ARITH;
             in->opcode = opcode;
-            in->result = asVar ? VMR_TYPE_VAR
-                         : in->left == VMR_TYPE_INT && in->right == VMR_TYPE_INT && opcode != VM_OP_DIV
-                             ? VMR_TYPE_INT
-                             : VMR_TYPE_REAL;
+            in->result = asVar                                                                          ? VMR_TYPE_VAR
+                         : in->left == VMR_TYPE_INT && in->right == VMR_TYPE_INT && opcode != VM_OP_DIV ? VMR_TYPE_INT
+                                                                                                        : VMR_TYPE_REAL;
             in->exit = in->a;
         }
         return;

@@ -53,7 +53,8 @@ const ShapeCase kShapes[] = {
     {"WhileAndIf", "var i; i = 0; while (i < 5) { if (i == 2) i += 2; else i += 1; }",
      "compare.local.jump.slt.f v#,5 @8\ncompare.local.jump.seq.f v#,2 @6\nupdate.local.add v#,2\njump @7\n"
      "update.local.add v#,1\njump @2\n"},
-    {"DoUntil", "var i; i = 0; do i += 1; until (i >= 3);", "update.local.add v#,1\ncompare.local.jump.sge.f v#,3 @2\n"},
+    {"DoUntil", "var i; i = 0; do i += 1; until (i >= 3);",
+     "update.local.add v#,1\ncompare.local.jump.sge.f v#,3 @2\n"},
     // The repeat counter stays on the stack below the body's items.
     {"Repeat", "var n; n = 0; repeat (4) n += 2;",
      "push.int s24=0\ncompare.jump.sle.t s16,s24 @11\nupdate.local.add v#,2\narith.k.sub s8=s8,1\nhandlers dup\n"
@@ -62,8 +63,10 @@ const ShapeCase kShapes[] = {
     {"SwitchKeepsItsValue", "var n; n = 1; switch (n) { case 1: n = 5; break; default: n = 6; }",
      "push.local s16=v#\nhandlers dup\npush.int s40=1\ncompare.jump.seq.t s32,s40 @8\njump @11\n"},
     // A with block's body counts its slots from the block's own floor.
-    {"WithBlock", "with (other) x = 1;", "push.int s8=-2\nhandlers pushenv\npush.int s8=1\nstore.local v#=s8\nhandlers popenv\n"},
-    {"CallsAndTargets", "a[2] = path_real(1); other.y = global.z;", "handlers call\npush.int s24=-6\npush.int s32=2\nhandlers pop\n"},
+    {"WithBlock", "with (other) x = 1;",
+     "push.int s8=-2\nhandlers pushenv\npush.int s8=1\nstore.local v#=s8\nhandlers popenv\n"},
+    {"CallsAndTargets", "a[2] = path_real(1); other.y = global.z;",
+     "handlers call\npush.int s24=-6\npush.int s32=2\nhandlers pop\n"},
     {"Bitwise", "var a; a = 6; a = (a | 1) & 3; a = -a;", "push.local s16=v#\nhandlers neg\nstore.local v#=s16\n"},
     {"ExitAndReturn", "var a; a = 1; if (a) exit; return a;", "handlers exit\npush.local s16=v#\nhandlers ret\n"},
 };

@@ -157,7 +157,8 @@ TEST_P(StoppedAtTheTextBoundTest, GivesBackTheResultAndWhatTheCodeHeld)
     EXPECT_EQ(kept, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, StoppedAtTheTextBoundTest, ::testing::Values(CodePath::Bytecode, CodePath::Tree, CodePath::Register),
+INSTANTIATE_TEST_SUITE_P(Paths, StoppedAtTheTextBoundTest,
+                         ::testing::Values(CodePath::Bytecode, CodePath::Tree, CodePath::Register),
                          [](const auto& info) { return std::string(CodePathName(info.param)); });
 
 // ---------------------------------------------------------------------------------------------
