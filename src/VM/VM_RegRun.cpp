@@ -143,6 +143,7 @@ uint8_t* RunForm(VMContext* ctx, const VMRegCode& form, int32_t k, uint8_t* sp)
     bool value = false;
     ScriptValue* variable = nullptr;
     ScriptValue* other = nullptr;
+    ScriptValue* item = nullptr;
     ScriptValue updated = ScriptValue::Real(0);
     ScriptValue* places[VM_REG_PLACES];
     uint32_t found = 0;  // the places holding a variable, one bit each
@@ -187,7 +188,11 @@ push_local:
     VMR_FIND_VARIABLE();
     if (variable == nullptr || variable->Kind() != VALUE_REAL)
         goto handlers;
-    VM_StoreVarReal(floor - in->a, variable->real);
+    // The item is the variable's value as push.v copies it: its kind word with any tag it carries.
+    item = VM_Var(floor - in->a);
+    item->bits = variable->bits;
+    item->flags = 0;
+    item->kind = variable->kind;
     VMR_NEXT();
 
 store_local:
@@ -196,7 +201,9 @@ store_local:
     VMR_FIND_VARIABLE();
     if (variable == nullptr || variable->Kind() != VALUE_REAL)
         goto handlers;
+    // As pop.v stores: the value's kind word goes with it (a variable item's, tag and all).
     variable->real = left;
+    variable->kind = in->left == VMR_TYPE_VAR ? VM_Var(floor - in->b)->kind : static_cast<uint32_t>(VALUE_REAL);
     VMR_NEXT();
 
 arith:
@@ -225,6 +232,7 @@ update_local:
         !RegArithmetic(*in, variable->real, 0, in->real, in->whole, reinterpret_cast<uint8_t*>(&updated)))
         goto handlers;
     variable->real = updated.real;
+    variable->kind = VALUE_REAL;  // an operator's result carries no tag
     VMR_NEXT();
 
 compare_local_jump:
@@ -246,6 +254,7 @@ update_by_local:
         !RegArithmetic(*in, variable->real, 0, other->real, 0, reinterpret_cast<uint8_t*>(&updated)))
         goto handlers;
     variable->real = updated.real;
+    variable->kind = VALUE_REAL;
     VMR_NEXT();
 
 jump:
