@@ -22,6 +22,7 @@
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Lines.h"
 #include "VM/VM_Locals.h"
+#include "VM/VM_RegRun.h"
 #include "VM/VM_Shuffle.h"
 #include "VM/VM_Stack.h"
 #include "VM/VM_StackRelease.h"
@@ -353,6 +354,33 @@ VMContext* VM_CurrentContext()
     return s_current;
 }
 
+uint8_t* VM_StepByHandler(VMContext* ctx, uint8_t* sp)
+{
+    if (g_VMDebugActive) {
+        VM_DebugCheck(ctx);
+        if (ctx->pc >= ctx->codeLength)
+            return sp;
+    }
+    const uint32_t pc = ctx->pc;
+    uint32_t word = 0;
+    memcpy(&word, ctx->code + pc, 4);
+    const uint8_t opcode = static_cast<uint8_t>(word >> 24);
+    uint32_t operandSize = 0;
+    if ((opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK)
+        operandSize = g_VMInlineOperandSize[(word >> 16) & 0xF];
+    ctx->pc = pc + 4;
+    ctx->operandSize = 0;
+    if (operandSize > ctx->codeLength - pc - 4) {
+        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->name, pc);
+        return sp;
+    }
+    ctx->pc += operandSize;
+    ctx->operandSize = operandSize;
+    sp = s_dispatch[opcode](word, sp, ctx->code + pc + 4, ctx);
+    s_current = ctx;
+    return sp;
+}
+
 uint8_t* VM_Dispatch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
 {
     return s_dispatch[word >> 24](word, sp, operand, ctx);
@@ -401,7 +429,7 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     const int32_t argumentCount = g_ArgumentCount;
 
     ++s_runLevel;
-    uint8_t* sp = RunLoop(&ctx, ctx.frame, kinds);
+    uint8_t* sp = g_VMRegisterMachine ? VM_RegRun(&ctx, ctx.frame) : RunLoop(&ctx, ctx.frame, kinds);
     --s_runLevel;
 
     // Only a run-time error or a stop leaves script calls open, and items on the stack.

@@ -22,6 +22,7 @@
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_Exec.h"
+#include "VM/VM_RegRun.h"
 #include "VM/VM_Verify.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Function.h"
@@ -33,11 +34,14 @@
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 
-enum class CodePath { Bytecode, Handlers, Tree };
+enum class CodePath { Bytecode, Handlers, Tree, Register };
 
 inline const char* CodePathName(CodePath path)
 {
-    return path == CodePath::Bytecode ? "Bytecode" : path == CodePath::Handlers ? "Handlers" : "Tree";
+    return path == CodePath::Bytecode   ? "Bytecode"
+           : path == CodePath::Handlers ? "Handlers"
+           : path == CodePath::Register ? "Register"
+                                        : "Tree";
 }
 
 // What path_print printed since the last CodePathRunner was made: each value's text, then "\n".
@@ -227,8 +231,10 @@ public:
         g_WatchError = false;
         VM_ClearLastError();
         g_VMDebugActive = m_path == CodePath::Handlers;
+        g_VMRegisterMachine = m_path == CodePath::Register;
         const bool ok = Code_Execute(m_self->Handle(), m_other->Handle(), &unit, result);
         g_VMDebugActive = false;
+        g_VMRegisterMachine = false;
         if (leftError != nullptr)
             *leftError = !ok || g_WatchError;
         if (g_WatchError)

@@ -1,5 +1,5 @@
 // One source program run on every execution path (the machine with its statements fused, the
-// machine through its handlers, the tree interpreter), each in a fresh world, and what parts
+// machine through its handlers, the tree interpreter, the register machine), each in a fresh world, and what parts
 // them: the self and global variables the run leaves (arrays element by element), what
 // path_print printed, and the error. Each path words its errors its own way, so errors are
 // compared by kind. Used by the differential tests and by the differential fuzz target.
@@ -95,19 +95,20 @@ inline CodeTierOutcome CodeTier_Run(CodePath path, const std::string& source,
 // "" when every path leaves the same; otherwise what each path left, a few lines a path.
 inline std::string CodeTier_Differences(const std::string& source, const std::vector<CodePathScript>& scripts)
 {
-    const CodePath paths[] = {CodePath::Bytecode, CodePath::Handlers, CodePath::Tree};
-    CodeTierOutcome outcomes[3];
-    for (int k = 0; k < 3; ++k)
+    const CodePath paths[] = {CodePath::Bytecode, CodePath::Handlers, CodePath::Tree, CodePath::Register};
+    constexpr int kPaths = sizeof(paths) / sizeof(paths[0]);
+    CodeTierOutcome outcomes[kPaths];
+    for (int k = 0; k < kPaths; ++k)
         outcomes[k] = CodeTier_Run(paths[k], source, scripts);
     bool same = true;
-    for (int k = 1; k < 3; ++k) {
+    for (int k = 1; k < kPaths; ++k) {
         same = same && outcomes[k].error == outcomes[0].error && outcomes[k].variables == outcomes[0].variables &&
                outcomes[k].output == outcomes[0].output;
     }
     if (same)
         return "";
     std::string report;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kPaths; ++k) {
         report += std::string(CodePathName(paths[k])) + ": error \"" + outcomes[k].errorText + "\"\n  variables " +
                   outcomes[k].variables + "\n  output " + outcomes[k].output + "\n";
     }

@@ -265,7 +265,8 @@ std::string CaseName(const ::testing::TestParamInfo<PathParam>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, CodePathsTest,
-                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Handlers, CodePath::Tree),
+                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Handlers, CodePath::Tree,
+                                                              CodePath::Register),
                                             ::testing::Range<size_t>(0, std::size(kPathCases))),
                          CaseName);
 

@@ -112,7 +112,7 @@ class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};
 
 TEST_P(CodeTiersTest, EveryPathLeavesTheSame)
 {
-    for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers}) {
+    for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers, CodePath::Register}) {
         const CodeTierOutcome machine = CodeTier_Run(path, GetParam().source, kScripts);
         EXPECT_EQ(machine.error, GetParam().error) << CodePathName(path) << ": " << machine.errorText;
         EXPECT_NE(machine.errorText.find(GetParam().words), std::string::npos)

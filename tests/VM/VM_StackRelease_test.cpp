@@ -126,7 +126,7 @@ TEST_P(StoppedRunTest, GivesBackEverythingItHeld)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, StoppedRunTest,
-                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Tree),
+                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Tree, CodePath::Register),
                                             ::testing::ValuesIn(kStoppedCases)),
                          [](const auto& info) {
                              return std::string(CodePathName(std::get<0>(info.param))) + "_" +
@@ -157,7 +157,8 @@ TEST_P(StoppedAtTheTextBoundTest, GivesBackTheResultAndWhatTheCodeHeld)
     EXPECT_EQ(kept, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, StoppedAtTheTextBoundTest, ::testing::Values(CodePath::Bytecode, CodePath::Tree),
+INSTANTIATE_TEST_SUITE_P(Paths, StoppedAtTheTextBoundTest,
+                         ::testing::Values(CodePath::Bytecode, CodePath::Tree, CodePath::Register),
                          [](const auto& info) { return std::string(CodePathName(info.param)); });
 
 // ---------------------------------------------------------------------------------------------
