@@ -126,13 +126,21 @@ private:
         return array + "[" + Index(depth, kind, false) + "]";
     }
 
-    // A number that neither calls nor fails: what a store at an index that may fail stores (the
-    // machine works a plain store's value out before its index, the tree interpreter after).
+    // A numeric variable that no script changes (fz_count counts in global.g1).
+    std::string SteadyVariable()
+    {
+        static const char* const kNames[] = {"l0", "l1", "l2", "v0", "v1", "global.g0", "self.v0"};
+        return kNames[Pick(static_cast<int>(std::size(kNames)))];
+    }
+
+    // A number that neither calls, fails nor reads a variable a script changes: what a store at
+    // an index that may fail or call stores (the machine works a plain store's value out before
+    // its index, the tree interpreter after).
     std::string PlainNumber()
     {
         if (Pick(3) == 0)
-            return "(" + NumericVariable() + " + " + Number() + ")";
-        return Pick(2) == 0 ? Number() : NumericVariable();
+            return "(" + SteadyVariable() + " + " + Number() + ")";
+        return Pick(2) == 0 ? Number() : SteadyVariable();
     }
 
     // A bitwise operator's operand as a whole number within 32 bits: a real is made an integer
@@ -174,10 +182,11 @@ private:
                 right = Divisor(right);
             if (op == "|" || op == "&" || op == "^" || op == "<<" || op == ">>")
                 return "(" + Int32(left) + " " + op + " " + Int32(right) + ")";
-            // A quotient in steps of 0.001: a tiny one would compare within the machine's
-            // comparison epsilon of 0 and exactly on the tree interpreter.
-            if (op == "/")
-                return "(round((" + left + " / " + right + ") * 1000) / 1000)";
+            // A quotient or a remainder in steps of 0.001: a tiny one (0.3 mod its own divisor
+            // form leaves 5.6e-17) would compare within the machine's comparison epsilon of 0 and
+            // exactly on the tree interpreter.
+            if (op == "/" || op == "mod" || op == "%")
+                return "(round((" + left + " " + op + " " + right + ") * 1000) / 1000)";
             return "(" + left + " " + op + " " + right + ")";
         }
         case 7:

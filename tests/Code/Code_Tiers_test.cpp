@@ -106,6 +106,10 @@ const TierCase kTierCases[] = {
     {"StorePastTheLastColumn", "b[0, 0] = 1; i = 32000; b[0, i] = 2; r = 1;", "array index past 31999",
      "Array index must be < 32000", "b=[1] "},
     {"TheLastIndex", "a[31999] = 2; b[1, 31999] = 3; r = a[31999] + b[1, 31999] + a[31998];", "", "", "r=5 "},
+    // The remainder as the fuzz target makes it, in steps of 0.001: the raw one is 5.6e-17, which
+    // the two kinds of comparison part (below).
+    {"RemainderInThousandths", "var l1; l1 = 0.3; r = round((l1 mod (floor(l1 * 1000) / 1000)) * 1000) / 1000; "
+                               "path_print(r != 0);", "", "", "r=0 "},
 };
 
 class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};
@@ -142,6 +146,36 @@ TEST(CodeTiersCompare, SeesVariablesOutputAndErrors)
     EXPECT_EQ(CodeTierErrorKind("Array index >= 32000"), CodeTierErrorKind("Array index must be < 32000"));
     EXPECT_NE(CodeTierErrorKind("Negative array index"), CodeTierErrorKind("Array index must be < 32000"));
     EXPECT_EQ(CodeTierErrorKind(""), "");
+}
+
+// Where the tree interpreter is meant to part from the machine, so the differential programs must
+// keep clear of it: the machine compares reals through the comparison epsilon, the tree
+// interpreter exactly; the machine works out a store's value before the element's index, the tree
+// interpreter the index first (a call in the index that changes the value's variable).
+TEST(CodeTiersCompare, TheTreeInterpreterPartsWhereItIsMeantTo)
+{
+    struct Split {
+        const char* source;
+        const char* machine;  // a variable as every machine path leaves it
+        const char* tree;
+    };
+    const char* const remainder = "var l1; l1 = 0.3; d = l1 mod (floor(l1 * 1000) / 1000); ";
+    const Split splits[] = {
+        {"r = d != 0;", "r=0 ", "r=1 "},
+        {"q = 0.3 == 0.3 + d;", "q=1 ", "q=0 "},
+        {"global.calls = 0; a[0] = 1; a[tier_count()] = global.calls;", "a=[1, 0] ", "a=[1, 1] "},
+    };
+    for (const Split& split : splits) {
+        const std::string source = remainder + std::string(split.source);
+        for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers, CodePath::Register}) {
+            const CodeTierOutcome machine = CodeTier_Run(path, source, kScripts);
+            EXPECT_NE(machine.variables.find(split.machine), std::string::npos)
+                << CodePathName(path) << ": " << source << " left " << machine.variables;
+        }
+        const CodeTierOutcome tree = CodeTier_Run(CodePath::Tree, source, kScripts);
+        EXPECT_NE(tree.variables.find(split.tree), std::string::npos) << source << " left " << tree.variables;
+        EXPECT_EQ(tree.error, "");
+    }
 }
 
 }  // namespace
