@@ -4,11 +4,13 @@
 // output or the kind of error stops the run (abort), with the program and what each path gave.
 //
 // The grammar keeps every program finite and every path's rules the same: loops count a counter
-// of their own up to a small constant, conditions are comparisons (the paths round a bare number
-// to a truth value by rules of their own), text variables only grow by a bounded piece a
-// statement, array indices are whole numbers (a fraction is rounded by the tree interpreter and
-// truncated by the machine), those out of range appear only where the paths' orders of work
-// cannot part them, and break and continue appear only inside loops.
+// of their own up to a small constant, conditions are comparisons of whole numbers of thousandths
+// and a switch on a number takes it rounded (the paths round a bare number to a truth value by
+// rules of their own, and the machine compares reals within an epsilon where the tree interpreter
+// compares them exactly), text variables only grow by a bounded piece a statement, array indices
+// are whole numbers (a fraction is rounded by the tree interpreter and truncated by the machine),
+// those out of range appear only where the paths' orders of work cannot part them, and break and
+// continue appear only inside loops.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,9 +25,10 @@ namespace {
 // The scripts a program may call.
 const std::vector<CodePathScript> kScripts = {
     {"fz_add", "return path_argument(0) + path_argument(1);"},
-    {"fz_pick", "var a; a = path_argument(0); if (a > 2) return a - 2; if (a < 0) exit; return a * 2;"},
+    {"fz_pick", "var a; a = path_argument(0); if (round(a * 1000) > 2000) return a - 2; if (round(a * 1000) < 0) exit; "
+                "return a * 2;"},
     {"fz_count", "global.g1 += 1; return global.g1;"},
-    {"fz_loop", "var i, n; n = 0; for (i = 0; i < path_argument(0) mod 5; i += 1) n += i; return n;"},
+    {"fz_loop", "var i, n; n = 0; for (i = 0; i < round(path_argument(0)) mod 5; i += 1) n += i; return n;"},
 };
 
 class CProgramMaker {
@@ -182,11 +185,10 @@ private:
                 right = Divisor(right);
             if (op == "|" || op == "&" || op == "^" || op == "<<" || op == ">>")
                 return "(" + Int32(left) + " " + op + " " + Int32(right) + ")";
-            // A quotient or a remainder in steps of 0.001: a tiny one (0.3 mod its own divisor
-            // form leaves 5.6e-17) would compare within the machine's comparison epsilon of 0 and
-            // exactly on the tree interpreter.
-            if (op == "/" || op == "mod" || op == "%")
-                return "(round((" + left + " " + op + " " + right + ") * 1000) / 1000)";
+            // A quotient in steps of 0.001: a tiny one would compare within the machine's
+            // comparison epsilon of 0 and exactly on the tree interpreter.
+            if (op == "/")
+                return "(round((" + left + " / " + right + ") * 1000) / 1000)";
             return "(" + left + " " + op + " " + right + ")";
         }
         case 7:
@@ -246,12 +248,21 @@ private:
         return text;
     }
 
+    // A number as a whole count of thousandths, for a comparison: the machine compares reals
+    // within its comparison epsilon, the tree interpreter exactly, so two reals a few units of
+    // the last place apart (0.3 read from the text and 0.3 worked out) would part them; whole
+    // numbers are equal or at least 1 apart on both.
+    static std::string Thousandths(const std::string& number)
+    {
+        return "round(" + number + " * 1000)";
+    }
+
     std::string Condition(int depth)
     {
         static const char* const kComparisons[] = {"<", "<=", "==", "!=", ">=", ">", "=", "<>"};
         const char* comparison = kComparisons[Pick(8)];
         if (depth >= 4)
-            return "(" + NumericVariable() + " " + comparison + " " + Number() + ")";
+            return "(" + Thousandths(NumericVariable()) + " " + comparison + " " + Thousandths(Number()) + ")";
         switch (Pick(8)) {
         case 0:
             return "(" + Textual(depth + 1) + " " + comparison + " " + Textual(depth + 1) + ")";
@@ -264,7 +275,7 @@ private:
         case 3:
             return Pick(2) == 0 ? "true" : "false";
         default:
-            return "(" + Numeric(depth + 1) + " " + comparison + " " + Numeric(depth + 1) + ")";
+            return "(" + Thousandths(Numeric(depth + 1)) + " " + comparison + " " + Thousandths(Numeric(depth + 1)) + ")";
         }
     }
 
@@ -302,7 +313,7 @@ private:
     std::string Switch(int depth)
     {
         const bool onText = Pick(3) == 0;
-        std::string text = "switch (" + (onText ? Textual(depth + 1) : Numeric(depth + 1)) + ") { ";
+        std::string text = "switch (" + (onText ? Textual(depth + 1) : "round(" + Numeric(depth + 1) + ")") + ") { ";
         const int cases = 1 + Pick(3);
         for (int k = 0; k < cases; ++k) {
             text += Pick(5) == 0 ? "default: " : "case " + (onText ? Text() : Number()) + ": ";

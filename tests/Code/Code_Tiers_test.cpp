@@ -106,10 +106,11 @@ const TierCase kTierCases[] = {
     {"StorePastTheLastColumn", "b[0, 0] = 1; i = 32000; b[0, i] = 2; r = 1;", "array index past 31999",
      "Array index must be < 32000", "b=[1] "},
     {"TheLastIndex", "a[31999] = 2; b[1, 31999] = 3; r = a[31999] + b[1, 31999] + a[31998];", "", "", "r=5 "},
-    // The remainder as the fuzz target makes it, in steps of 0.001: the raw one is 5.6e-17, which
-    // the two kinds of comparison part (below).
-    {"RemainderInThousandths", "var l1; l1 = 0.3; r = round((l1 mod (floor(l1 * 1000) / 1000)) * 1000) / 1000; "
-                               "path_print(r != 0);", "", "", "r=0 "},
+    // The comparisons the fuzz target makes, of whole numbers of thousandths: the reals below
+    // that the two kinds of comparison part (see the test after) compare alike.
+    {"ComparisonsInThousandths", "var l1; l1 = 0.3; d = l1 mod (floor(l1 * 1000) / 1000); "
+                                 "r = round(d * 1000) != round(0 * 1000); q = round(0.3 * 1000) == round((0.3 + d) * 1000);",
+     "", "", "r=0 q=1 "},
 };
 
 class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};
