@@ -34,7 +34,9 @@ inline std::string CodeTierErrorKind(const std::string& text)
         return "negative array index";
     if (has("Array index >= 32000") || has("Array index must be < 32000"))
         return "array index past 31999";
-    if (has("ndex") || has("bounds") || has("out of range"))
+    // The tree interpreter names a failed element read "Unknown variable", adding the index's
+    // words only for an index other than 0 (an element 0 past its row's end).
+    if (has("ndex") || has("bounds") || has("out of range") || has("Unknown variable"))
         return "array index";
     if (has("nested too deeply") || has("overflow"))
         return "too deep";

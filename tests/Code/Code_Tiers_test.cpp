@@ -105,6 +105,7 @@ const TierCase kTierCases[] = {
                                "b[2, i] = l[i]; n = b[2, i]; }", "negative array index", "Array index must be +'ve"},
     {"StorePastTheLastColumn", "b[0, 0] = 1; i = 32000; b[0, i] = 2; r = 1;", "array index past 31999",
      "Array index must be < 32000", "b=[1] "},
+    {"ReadElementZeroOfAnEmptyRow", "b[2, 1] = 3; x = 1; x = b[0]; r = 1;", "array index", "", "x=1 "},
     {"TheLastIndex", "a[31999] = 2; b[1, 31999] = 3; r = a[31999] + b[1, 31999] + a[31998];", "", "", "r=5 "},
     // The comparisons the fuzz target makes, of whole numbers of thousandths: the reals below
     // that the two kinds of comparison part (see the test after) compare alike.
@@ -146,6 +147,8 @@ TEST(CodeTiersCompare, SeesVariablesOutputAndErrors)
     EXPECT_EQ(CodeTierErrorKind("Negative array index"), CodeTierErrorKind("Array index must be +'ve"));
     EXPECT_EQ(CodeTierErrorKind("Array index >= 32000"), CodeTierErrorKind("Array index must be < 32000"));
     EXPECT_NE(CodeTierErrorKind("Negative array index"), CodeTierErrorKind("Array index must be < 32000"));
+    EXPECT_EQ(CodeTierErrorKind("Unknown variable b"),
+              CodeTierErrorKind("Push :: Execution Error - Variable Index [0,0] out of range [3,0] - -6.b(100013,0)"));
     EXPECT_EQ(CodeTierErrorKind(""), "");
 }
 
