@@ -109,7 +109,7 @@ const TierCase kTierCases[] = {
     {"TheLastIndex", "a[31999] = 2; b[1, 31999] = 3; r = a[31999] + b[1, 31999] + a[31998];", "", "", "r=5 "},
     // The comparisons the fuzz target makes, of whole numbers of thousandths: the reals below
     // that the two kinds of comparison part (see the test after) compare alike.
-    {"ComparisonsInThousandths", "var l1; l1 = 0.3; d = l1 mod (floor(l1 * 1000) / 1000); "
+    {"ComparisonsInThousandths", "var l1; var d; l1 = 0.3; d = l1 mod (floor(l1 * 1000) / 1000); "
                                  "r = round(d * 1000) != round(0 * 1000); q = round(0.3 * 1000) == round((0.3 + d) * 1000);",
      "", "", "r=0 q=1 "},
 };
