@@ -15,10 +15,7 @@ ScriptValue BorrowedKey(const char* key)
 
 std::unique_ptr<CDS_Map> IAP_MakeMap(std::initializer_list<DsMapPair> pairs)
 {
-    auto map = std::make_unique<CDS_Map>();
-    for (const DsMapPair& pair : pairs)
-        map->AddKeyValue(pair.key, pair.real, pair.text);
-    return map;
+    return DS_MapMakeFromPairs(pairs.begin(), pairs.size());
 }
 
 const ScriptValue* IAP_MapValue(const CDS_Map& map, const char* key)

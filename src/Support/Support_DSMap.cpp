@@ -268,12 +268,17 @@ void CDS_Map::AddKeyValue(const char* key, double real, const char* text)
     ScriptValue::Free(&value);
 }
 
+std::unique_ptr<CDS_Map> DS_MapMakeFromPairs(const DsMapPair* pairs, size_t count)
+{
+    auto map = std::make_unique<CDS_Map>();
+    for (size_t i = 0; pairs != nullptr && i < count; ++i)
+        map->AddKeyValue(pairs[i].key, pairs[i].real, pairs[i].text);
+    return map;
+}
+
 int32_t DS_MapCreateFromPairs(const DsMapPair* pairs, int32_t count)
 {
-    auto* map = new CDS_Map();
-    for (int32_t i = 0; pairs != nullptr && i < count; ++i)
-        map->AddKeyValue(pairs[i].key, pairs[i].real, pairs[i].text);
-    return DS_MapRegister(map);
+    return DS_MapRegister(DS_MapMakeFromPairs(pairs, count > 0 ? static_cast<size_t>(count) : 0).release());
 }
 
 int32_t DS_MapRegister(CDS_Map* map)

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // One key/value pair; the entry owns both values. An entry and the table node that links it share
 // one record (Support_DSMapRecords.h).
@@ -146,6 +147,8 @@ struct DsMapPair {
     const char* text;  // nullptr: the value is the real
 };
 
+// A new map with one entry per pair (as AddKeyValue does), kept by the caller.
+std::unique_ptr<CDS_Map> DS_MapMakeFromPairs(const DsMapPair* pairs, size_t count);
 // Builds a map from the pairs (as AddKeyValue does), stores it in the ds_map table and answers its
 // id; -1 (nothing kept) when the table is full.
 int32_t DS_MapCreateFromPairs(const DsMapPair* pairs, int32_t count);
