@@ -34,11 +34,6 @@ void ProfilerEndFrame()
     Debug_Profiler().EndFrame();
 }
 
-bool ProfilerIsActive()
-{
-    return Debug_Profiler().IsActive();
-}
-
 void ProfilerEnter(int32_t category, int32_t id)
 {
     Debug_Profiler().Enter(category, id);
@@ -120,7 +115,7 @@ DebugDriver MakeDriver()
     driver.profilerFree = ProfilerFree;
     driver.profilerBeginFrame = ProfilerBeginFrame;
     driver.profilerEndFrame = ProfilerEndFrame;
-    driver.profilerIsEnabled = ProfilerIsActive;
+    driver.profilerActive = Debug_Profiler().ActiveFlag();
     driver.profilerEnter = ProfilerEnter;
     driver.profilerLeave = ProfilerLeave;
     driver.profilerSetPaused = ProfilerSetPaused;

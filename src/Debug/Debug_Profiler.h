@@ -43,6 +43,7 @@ public:
 
     // Whether scopes are measured now: enabled, not paused and inside a frame.
     bool IsActive() const { return m_active; }
+    const bool* ActiveFlag() const { return &m_active; }
     void SetEnabled(bool on);
     void SetPaused(bool paused);
     void BeginFrame();

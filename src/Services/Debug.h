@@ -50,13 +50,14 @@ struct DebugDriver {
     // Adds a console line to the form's message list.
     void (*echoToForm)(const char* line);
 
-    // Profiler of the remote debugger: enter and leave are called only while isEnabled; enter
+    // Profiler of the remote debugger: enter and leave are called only while it is active; enter
     // starts a timed section for the key (category, id), leave ends the innermost one.
     void (*profilerInit)();
     void (*profilerFree)();
     void (*profilerBeginFrame)();
     void (*profilerEndFrame)();
-    bool (*profilerIsEnabled)();
+    // The profiler's on-flag, read in place: every script and builtin call asks it.
+    const bool* profilerActive;
     void (*profilerEnter)(int32_t category, int32_t id);
     void (*profilerLeave)();
     void (*profilerSetPaused)(bool paused);
@@ -152,7 +153,7 @@ public:
     // Off under the stand-in, known without a call: every event run and builtin call asks.
     static bool IsEnabled()
     {
-        return &*g_DebugDriver != g_DebugDriver.StandIn() && g_DebugDriver->profilerIsEnabled();
+        return *g_DebugDriver->profilerActive;
     }
     static void Enter(int32_t category, int32_t id) { g_DebugDriver->profilerEnter(category, id); }
     static void Leave() { g_DebugDriver->profilerLeave(); }

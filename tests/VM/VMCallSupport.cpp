@@ -42,12 +42,18 @@ void SelfBuiltin(ScriptValue*, CGameInstance* self, CGameInstance* other, int32_
     SeenInstances().push_back({self, other});
 }
 
+void HookBuiltin(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
+{
+    if (TestBuiltinHook() != nullptr)
+        TestBuiltinHook()();
+}
+
 }  // namespace
 
 // Registered again whenever another test has emptied the builtin table since.
 const VMTestBuiltins& TestBuiltins()
 {
-    static VMTestBuiltins builtins = {-1, -1, -1, -1, -1, -1};
+    static VMTestBuiltins builtins = {-1, -1, -1, -1, -1, -1, -1};
     int32_t id = -1;
     if (!Code_Function_Find("__vm_argument", &id) || id != builtins.argument) {
         builtins = {
@@ -57,9 +63,16 @@ const VMTestBuiltins& TestBuiltins()
             Code_Function_Add("__vm_real", RealBuiltin, 1) - 1,
             Code_Function_Add("__vm_report", ReportBuiltin, 1) - 1,
             Code_Function_Add("__vm_self", SelfBuiltin, 0) - 1,
+            Code_Function_Add("__vm_hook", HookBuiltin, 0) - 1,
         };
     }
     return builtins;
+}
+
+VMTestHook& TestBuiltinHook()
+{
+    static VMTestHook hook = nullptr;
+    return hook;
 }
 
 std::vector<VMSeen>& SeenInstances()

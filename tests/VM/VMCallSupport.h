@@ -89,6 +89,7 @@ struct VMTestBuiltins {
     int32_t real;       // __vm_real(x): x checked as a number, plus 1
     int32_t report;     // __vm_report(text): an error report of the text, as a builtin would
     int32_t selfTrace;  // __vm_self(): records self and other
+    int32_t hook;       // __vm_hook(): runs the hook a test set (TestBuiltinHook)
 };
 
 const VMTestBuiltins& TestBuiltins();
@@ -99,3 +100,7 @@ struct VMSeen {
     CGameInstance* other;
 };
 std::vector<VMSeen>& SeenInstances();
+
+// What __vm_hook() runs (nothing when null); a test that sets it puts it back to null.
+using VMTestHook = void (*)();
+VMTestHook& TestBuiltinHook();

@@ -17,22 +17,15 @@ namespace {
 // What the fake profiler was told, in order: "+category:id" for a section entered, "-" for one left.
 std::string s_profile;
 bool s_profiling = false;
-// Queries of the profiler's state answered "off" before s_profiling is answered.
-int s_offQueries = 0;
 
 class VMFastCallTest : public VMTest {
 protected:
     void SetUp() override
     {
+        TestBuiltins();  // registered before the memory check's count
         VMTest::SetUp();
         m_driver = *g_DebugDriver.StandIn();
-        m_driver.profilerIsEnabled = [] {
-            if (s_offQueries == 0)
-                return s_profiling;
-            --s_offQueries;
-            s_profiling = true;
-            return false;
-        };
+        m_driver.profilerActive = &s_profiling;
         m_driver.profilerEnter = [](int32_t category, int32_t id) {
             s_profile += "+" + std::to_string(category) + ":" + std::to_string(id) + " ";
         };
@@ -40,13 +33,12 @@ protected:
         g_DebugDriver.Install(&m_driver);
         s_profile.clear();
         s_profiling = false;
-        s_offQueries = 0;
     }
     void TearDown() override
     {
         g_DebugDriver.Install(nullptr);
         s_profiling = false;
-        s_offQueries = 0;
+        TestBuiltinHook() = nullptr;
         Script_FreeAll();
         VMTest::TearDown();
     }
@@ -91,9 +83,10 @@ TEST_F(VMFastCallTest, EveryScriptCallIsAProfilerSection)
 // the call that was entered before closes none.
 TEST_F(VMFastCallTest, ACallClosesOnlyASectionItOpened)
 {
-    InstallScripts({{"scr_outer", Call(kScript + 1, 0) + "ret.v\n"}, {"scr_inner", PushReal(7) + "ret.v\n"}});
+    InstallScripts({{"scr_outer", Call(TestBuiltins().hook, 0) + "popz.v\n" + Call(kScript + 1, 0) + "ret.v\n"},
+                    {"scr_inner", PushReal(7) + "ret.v\n"}});
     NumberScripts(2);
-    s_offQueries = 1;
+    TestBuiltinHook() = [] { s_profiling = true; };
     EXPECT_EQ(RunReal(Call(kScript, 0)), 7);
     EXPECT_EQ(s_profile, "+1:11 - ");
 }

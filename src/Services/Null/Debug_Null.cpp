@@ -21,13 +21,14 @@ int32_t NoPause()
     return 0;
 }
 void NoEnter(int32_t, int32_t) {}
+constexpr bool kOff = false;
 void NoPaused(bool) {}
 
 constexpr DebugDriver kNoDebugger = {
     Nothing, No, Nothing, No, Nothing, Nothing, No, NoPause, NoString, NoPacket, NoStep,
     NoBreakpoints, NoReply, NoReply, NoReply, NoWatch,
     Nothing, Nothing, Nothing, Nothing, Nothing, NoFilter, No, NoEcho,
-    Nothing, Nothing, Nothing, Nothing, No, NoEnter, Nothing, NoPaused,
+    Nothing, Nothing, Nothing, Nothing, &kOff, NoEnter, Nothing, NoPaused,
 };
 
 }  // namespace
