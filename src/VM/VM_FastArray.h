@@ -22,6 +22,12 @@ constexpr uint32_t kTargetFlags = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE | 
 // Ids above this are user variables.
 constexpr int32_t kLastBuiltinId = 9999;
 
+// The array record a variable's value holds, if any.
+inline ScriptArray* ArrayHeldBy(const ScriptValue* holder)
+{
+    return holder->kind == VALUE_ARRAY ? holder->array : nullptr;
+}
+
 // The array record of the variable an instance code and an id name, when the variable exists and
 // holds an array with a record: locals, or self's user variables (an unspecified instance is self
 // unless globalvar declared the id). `holder` receives the variable's value.
@@ -34,10 +40,10 @@ inline ScriptArray* HeldArray(const VMContext* ctx, int32_t instance, int32_t id
              (instance == VM_INSTANCE_SELF || (instance == VM_INSTANCE_NOT_SPECIFIED && !Variable_GlobalExists(id))))
         list = Instance_VariablesOf(ctx->self);
     VariableNode* node = list != nullptr ? list->Find(id) : nullptr;
-    if (node == nullptr || node->value.kind != VALUE_ARRAY || node->value.array == nullptr)
+    if (node == nullptr)
         return nullptr;
     *holder = &node->value;
-    return node->value.array;
+    return ArrayHeldBy(&node->value);
 }
 
 // The element (row, column) of the record when it exists.
@@ -64,27 +70,34 @@ inline ScriptValue* AppendedAt(ScriptArray* record, int32_t row, int32_t column)
     return element;
 }
 
-// The element at a packed index when it exists.
-inline ScriptValue* ElementOf(ScriptArray* record, int32_t index)
-{
-    int32_t row, column;
-    ScriptArray_SplitIndex(index, &row, &column);
-    return ElementAt(record, row, column);
-}
-
-// The element (of the packed index) of the array the variable holds, when it exists; the record
+// The element (row, column) of the record a variable (`holder`) holds, when it exists; the record
 // becomes the variable's own when no one owned it, as a read by the handler makes it.
-inline const ScriptValue* ReadElement(const VMContext* ctx, int32_t instance, int32_t id, int32_t index)
+inline const ScriptValue* ReadHeldElement(ScriptArray* record, ScriptValue* holder, int32_t row, int32_t column)
 {
-    ScriptValue* holder = nullptr;
-    ScriptArray* record = HeldArray(ctx, instance, id, &holder);
-    const ScriptValue* element = record != nullptr ? ElementOf(record, index) : nullptr;
+    const ScriptValue* element = record != nullptr ? ElementAt(record, row, column) : nullptr;
     if (element == nullptr)
         return nullptr;
     if (record->owner == nullptr)
         record->owner = holder;
     g_ArrayBoundsError.flag = false;
     return element;
+}
+
+// The same for the variable an instance code and an id name.
+inline const ScriptValue* ReadElementAt(const VMContext* ctx, int32_t instance, int32_t id, int32_t row,
+                                        int32_t column)
+{
+    ScriptValue* holder = nullptr;
+    ScriptArray* record = HeldArray(ctx, instance, id, &holder);
+    return ReadHeldElement(record, holder, row, column);
+}
+
+// The same at a packed index.
+inline const ScriptValue* ReadElement(const VMContext* ctx, int32_t instance, int32_t id, int32_t index)
+{
+    int32_t row, column;
+    ScriptArray_SplitIndex(index, &row, &column);
+    return ReadElementAt(ctx, instance, id, row, column);
 }
 
 // push.v of an element: the item, a copy of it, takes the place of the index and the instance
@@ -131,16 +144,12 @@ inline bool StoredReal(uint8_t type, const uint8_t* p, double* real)
     }
 }
 
-// Stores a real at the packed index of the array the variable holds, when the array is the
+// Stores a real at (row, column) of the record a variable (`holder`) holds, when the array is the
 // variable's own (not shared, or shared by its owner), growing the row or the rows as the store
 // does. False, with nothing changed, for anything else.
-inline bool StoreReal(const VMContext* ctx, int32_t instance, int32_t id, int32_t index, double real)
+inline bool StoreHeldElement(ScriptArray* record, ScriptValue* holder, int32_t row, int32_t column, double real)
 {
-    int32_t row, column;
-    ScriptArray_SplitIndex(index, &row, &column);
-    ScriptValue* holder = nullptr;
-    ScriptArray* record = row >= 0 && column >= 0 ? HeldArray(ctx, instance, id, &holder) : nullptr;
-    if (record == nullptr || (record->owner != holder && record->refCount != 1))
+    if (record == nullptr || row < 0 || column < 0 || (record->owner != holder && record->refCount != 1))
         return false;
     if (record->owner == nullptr)
         record->owner = holder;
@@ -155,6 +164,22 @@ inline bool StoreReal(const VMContext* ctx, int32_t instance, int32_t id, int32_
     element->real = real;
     element->kind = VALUE_REAL;
     return true;
+}
+
+// The same for the variable an instance code and an id name.
+inline bool StoreRealAt(const VMContext* ctx, int32_t instance, int32_t id, int32_t row, int32_t column, double real)
+{
+    ScriptValue* holder = nullptr;
+    ScriptArray* record = row >= 0 && column >= 0 ? HeldArray(ctx, instance, id, &holder) : nullptr;
+    return StoreHeldElement(record, holder, row, column, real);
+}
+
+// The same at a packed index.
+inline bool StoreReal(const VMContext* ctx, int32_t instance, int32_t id, int32_t index, double real)
+{
+    int32_t row, column;
+    ScriptArray_SplitIndex(index, &row, &column);
+    return StoreRealAt(ctx, instance, id, row, column, real);
 }
 
 // pop.v of a real into an element (StoreReal).

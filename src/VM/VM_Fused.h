@@ -98,6 +98,15 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_CHECK_INDEX,  // declines unless reg `left` is an index from 0 to 31999 (the array
                            // check word after each index of an access)
     VM_FUSED_TRUNCATE_INDEX,  // TRUNCATE and CHECK_INDEX in one: conv to .i, then the check word
+    // LOAD_ELEMENT and STORE_ELEMENT of a[row, column] whose row and column stand in registers
+    // `right` and `right` + 1 instead of packed: the packing's mul and add are not run, and
+    // either index outside 0 .. 31999 declines (the handlers then pack and split it).
+    VM_FUSED_LOAD_ELEMENT_AT,
+    VM_FUSED_STORE_ELEMENT_AT,
+    // The same of the array of a local or of self's variable (its instance code a constant), the
+    // variable's place kept in `slot` (found as LOAD_SLOT finds it, by `word` and `operandWord`).
+    VM_FUSED_LOAD_ELEMENT_SLOT,
+    VM_FUSED_STORE_ELEMENT_SLOT,
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant and of argumentK (K in `slot`) with a constant.

@@ -596,6 +596,8 @@ int32_t Successors(const VMFusedOp& op, uint32_t successors[2])
     case VM_FUSED_STORE_BUILTIN:
     case VM_FUSED_STORE_WRITER:
     case VM_FUSED_STORE_ELEMENT:
+    case VM_FUSED_STORE_ELEMENT_AT:
+    case VM_FUSED_STORE_ELEMENT_SLOT:
     case VM_FUSED_ADD_TO_SLOT:
         successors[0] = op.next;
         return 1;
@@ -730,6 +732,96 @@ void AddToArguments(std::vector<VMFusedOp>* ops)
     }
 }
 
+// Whether the op only computes its target register from others, ending no statement.
+bool WritesOnlyItsTarget(uint8_t opcode)
+{
+    switch (opcode) {
+    case VM_FUSED_CONSTANT:
+    case VM_FUSED_LOAD_SLOT:
+    case VM_FUSED_LOAD_USER:
+    case VM_FUSED_LOAD_ARGUMENT:
+    case VM_FUSED_LOAD_FIELD:
+    case VM_FUSED_LOAD_READER:
+    case VM_FUSED_ARGUMENT_ADD_CONSTANT:
+    case VM_FUSED_CHECK_INDEX:
+    case VM_FUSED_TRUNCATE_INDEX:
+    case VM_FUSED_LOAD_ELEMENT:
+    case VM_FUSED_LOAD_ELEMENT_AT:
+    case VM_FUSED_LOAD_ELEMENT_SLOT:
+        return true;
+    default:
+        return opcode >= VM_FUSED_ADD && opcode <= VM_FUSED_TRUNCATE;
+    }
+}
+
+// The element accesses of a[row, column] whose index is packed as the compiler packs it (the row,
+// then 32000 and mul.i.i, then the column and add.i.i, then the access): the access takes the row
+// and the column from their registers, and the packing's three ops go. Between the mul and the
+// add only the column's registers are written, so the row stays where the mul left it.
+void UnpackedElements(std::vector<VMFusedOp>* ops)
+{
+    std::vector<VMFusedOp>& s = *ops;
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        const VMFusedOp& stride = s[i];
+        const VMFusedOp& times = s[i + 1];
+        if (stride.opcode != VM_FUSED_CONSTANT || stride.constant != ARRAY_ROW_STRIDE ||
+            times.opcode != VM_FUSED_INT_MUL || times.right != stride.target || times.left + 1 != stride.target ||
+            times.target != times.left)
+            continue;
+        const uint8_t row = times.left;
+        size_t add = i + 2;
+        while (add < s.size() && s[add].target > row && WritesOnlyItsTarget(s[add].opcode))
+            ++add;
+        if (add + 1 >= s.size() || s[add].opcode != VM_FUSED_INT_ADD || s[add].target != row || s[add].left != row ||
+            s[add].right != row + 1)
+            continue;
+        VMFusedOp& access = s[add + 1];
+        if ((access.opcode != VM_FUSED_LOAD_ELEMENT && access.opcode != VM_FUSED_STORE_ELEMENT) || access.right != row)
+            continue;
+        access.opcode = access.opcode == VM_FUSED_LOAD_ELEMENT ? VM_FUSED_LOAD_ELEMENT_AT : VM_FUSED_STORE_ELEMENT_AT;
+        s.erase(s.begin() + static_cast<std::ptrdiff_t>(add));
+        s.erase(s.begin() + static_cast<std::ptrdiff_t>(i), s.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    }
+}
+
+// The unpacked element accesses whose instance code is a constant naming a local or self: the
+// array's variable gets the slot a plain access of it has (the access's word and operand word
+// made as a plain push's), so that its place is found once.
+void ElementSlots(std::vector<uint64_t>* keys, std::vector<VMFusedOp>* ops)
+{
+    std::vector<VMFusedOp>& s = *ops;
+    for (size_t i = 0; i < s.size(); ++i) {
+        VMFusedOp& access = s[i];
+        if ((access.opcode != VM_FUSED_LOAD_ELEMENT_AT && access.opcode != VM_FUSED_STORE_ELEMENT_AT) ||
+            access.right == 0)
+            continue;
+        const uint8_t holder = static_cast<uint8_t>(access.right - 1);
+        size_t k = i;
+        while (k > 0 && s[k - 1].target != holder)
+            --k;
+        if (k == 0 || s[k - 1].opcode != VM_FUSED_CONSTANT)
+            continue;
+        const double instance = s[k - 1].constant;
+        if (instance != VM_INSTANCE_LOCAL && instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
+            continue;
+        const auto id = static_cast<int32_t>(access.operandWord & VM_VAR_ID_MASK);
+        if (id <= kLastBuiltinId)
+            continue;
+        VMFusedOp probe = access;
+        probe.opcode = VM_FUSED_LOAD_USER;
+        probe.word = static_cast<uint32_t>(VM_OP_PUSH) << 24 | static_cast<uint32_t>(VM_TYPE_VAR) << 16 |
+                     (static_cast<uint32_t>(static_cast<int32_t>(instance)) & 0xFFFFu);
+        probe.operandWord = (access.operandWord & VM_VAR_ID_MASK) | kPlainAccess;
+        AssignSlot(keys, &probe);
+        if (probe.opcode != VM_FUSED_LOAD_SLOT)
+            continue;
+        access.slot = probe.slot;
+        access.word = probe.word;
+        access.operandWord = probe.operandWord;
+        access.opcode = access.opcode == VM_FUSED_LOAD_ELEMENT_AT ? VM_FUSED_LOAD_ELEMENT_SLOT : VM_FUSED_STORE_ELEMENT_SLOT;
+    }
+}
+
 }  // namespace
 
 VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind)
@@ -801,6 +893,8 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         StoreIntoSlotRead(&ops);
         ComputeInStore(&ops);
         AddToArguments(&ops);
+        UnpackedElements(&ops);
+        ElementSlots(&slotKeys, &ops);
         const uint32_t at = ops[0].start;
         for (VMFusedOp& op : ops)
             op.originalKind = original[at / 4];

@@ -105,7 +105,8 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&store_slot_read, &&take,        &&call,            &&ret,
         &&store_read_add,  &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
         &&load_field,      &&load_reader,    &&store_writer,   &&argument_add_constant, &&move, &&leaf_return,
-        &&check_index,     &&truncate_index,
+        &&check_index,     &&truncate_index, &&load_element_at, &&store_element_at,
+        &&load_element_slot, &&store_element_slot,
         &&slt,      &&slt_constant, &&slt_slot, &&slt_argument, &&sle, &&sle_constant, &&sle_slot, &&sle_argument,
         &&seq,      &&seq_constant, &&seq_slot, &&seq_argument, &&sne, &&sne_constant, &&sne_slot, &&sne_argument,
         &&sge,      &&sge_constant, &&sge_slot, &&sge_argument, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument,
@@ -387,6 +388,57 @@ load_element: {
         goto decline;
     reg[op->target] = element->real;
     VM_FUSED_NEXT
+}
+
+load_element_at: {
+    const auto row = static_cast<int32_t>(reg[op->right]);
+    const auto column = static_cast<int32_t>(reg[op->right + 1]);
+    if (static_cast<uint32_t>(row) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE) ||
+        static_cast<uint32_t>(column) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE))
+        goto decline;
+    const ScriptValue* element = VMFastArray::ReadElementAt(ctx, static_cast<int32_t>(reg[op->right - 1]),
+                                                            static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK), row, column);
+    if (element == nullptr || element->kind != VALUE_REAL)
+        goto decline;
+    reg[op->target] = element->real;
+    VM_FUSED_NEXT
+}
+
+store_element_at: {
+    const auto row = static_cast<int32_t>(reg[op->right]);
+    const auto column = static_cast<int32_t>(reg[op->right + 1]);
+    if (static_cast<uint32_t>(row) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE) ||
+        static_cast<uint32_t>(column) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE) ||
+        !VMFastArray::StoreRealAt(ctx, static_cast<int32_t>(reg[op->right - 1]),
+                                  static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK), row, column, reg[op->left]))
+        goto decline;
+    VM_FUSED_GO_TO(op->nextOp, op->next)
+}
+
+load_element_slot: {
+    const auto row = static_cast<int32_t>(reg[op->right]);
+    const auto column = static_cast<int32_t>(reg[op->right + 1]);
+    if (static_cast<uint32_t>(row) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE) ||
+        static_cast<uint32_t>(column) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE))
+        goto decline;
+    VM_FUSED_FIND_SLOT
+    const ScriptValue* element = VMFastArray::ReadHeldElement(VMFastArray::ArrayHeldBy(value), value, row, column);
+    if (element == nullptr || element->kind != VALUE_REAL)
+        goto decline;
+    reg[op->target] = element->real;
+    VM_FUSED_NEXT
+}
+
+store_element_slot: {
+    const auto row = static_cast<int32_t>(reg[op->right]);
+    const auto column = static_cast<int32_t>(reg[op->right + 1]);
+    if (static_cast<uint32_t>(row) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE) ||
+        static_cast<uint32_t>(column) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE))
+        goto decline;
+    VM_FUSED_FIND_SLOT
+    if (!VMFastArray::StoreHeldElement(VMFastArray::ArrayHeldBy(value), value, row, column, reg[op->left]))
+        goto decline;
+    VM_FUSED_GO_TO(op->nextOp, op->next)
 }
 
 check_index:

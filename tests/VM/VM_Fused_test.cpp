@@ -5,6 +5,7 @@
 // change that stops fusing them does not pass unnoticed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "VM/VM_Debug.h"
 #include "VM/VM_Locals.h"
 #include "VM/VM_FastSequences.h"
+#include "VM/VM_Fused.h"
 #include "Variable/BuiltinVariableSupport.h"
 #include "Variable/Variable_BuiltIn.h"
 
@@ -522,11 +524,12 @@ std::string ElementIndex(int instance, bool checked = false)
            "push.i 32000\nmul.i.i\npush.v $L1\nconv.v.i\n" + check + "add.i.i\n";
 }
 
-// 1 stored at [row, column] (locals 0 and 1) of the array of local 2, each index checked.
-std::string StoreAt(int row, int column, int instance)
+// 1 stored at [row, column] (locals 0 and 1) of the array of local 2, each index checked unless
+// `checked` is false.
+std::string StoreAt(int row, int column, int instance, bool checked = true)
 {
     return "push.i " + std::to_string(row) + "\npop.v.i $L0\npush.i " + std::to_string(column) +
-           "\npop.v.i $L1\npush.e 1\n" + ElementIndex(instance, true) + "pop.v.i stack $I2 indexed\n";
+           "\npop.v.i $L1\npush.e 1\n" + ElementIndex(instance, checked) + "pop.v.i stack $I2 indexed\n";
 }
 
 // 1 stored at [column + 0] (local 1) of the array of local 2: the index checked is the integer
@@ -595,6 +598,10 @@ TEST_F(VMFusedTest, ElementsOutsideTheirCommonCaseGoToTheHandlers)
         {"a negative integer sum as the index, checked", fill(local, 2, 2, "f") + StoreAtSum(-1, local), false, 2},
         {"an integer sum past 31999 as the index, checked", fill(local, 2, 2, "f") + StoreAtSum(32000, local), false,
          2},
+        // Indices the packing alone would take: the unpacked access declines, and the handlers
+        // split the packed index as they always do.
+        {"a row past 31999, unchecked", fill(local, 2, 2, "f") + StoreAt(32000, 0, local, false), true, 2},
+        {"a column past 31999, unchecked", fill(local, 2, 2, "f") + StoreAt(1, 32001, local, false), true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -605,6 +612,55 @@ TEST_F(VMFusedTest, ElementsOutsideTheirCommonCaseGoToTheHandlers)
     const FusedOutcome copied = Compare(shared, 4);
     EXPECT_NE(copied.variables.find("g3=138 "), std::string::npos) << copied.variables;
     EXPECT_NE(copied.variables.find("g4=84 "), std::string::npos) << copied.variables;
+}
+
+// An access of a[i, j] takes its row and column as they are, without the packing's mul and add
+// (the access splits nothing), and the array's variable from a slot when a constant names a
+// local's or self's; an instance code computed at run time finds the variable every time.
+TEST_F(VMFusedTest, TwoIndexAccessesTakeTheRowAndColumnUnpacked)
+{
+    const auto opcodes = [](const std::string& text) {
+        CVMAssembler code;
+        code.Add("%s", Expand(text).c_str());
+        EXPECT_TRUE(code.Ok()) << code.Error();
+        std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+        VM_MakeCodeKinds(buffer.get());
+        std::vector<int> seen;
+        if (buffer->kinds.fused != nullptr) {
+            for (const VMFusedOp& op : buffer->kinds.fused->ops)
+                seen.push_back(op.opcode);
+        }
+        return seen;
+    };
+    const auto has = [](const std::vector<int>& ops, int opcode) {
+        return std::find(ops.begin(), ops.end(), opcode) != ops.end();
+    };
+    const std::string store = "pop.v.v stack $I2 indexed\n";
+    const std::string read = "push.v stack $I2 indexed\npop.v.v $L3\n";
+    const struct {
+        const char* name;
+        std::string instance;  // the code pushing the instance code
+        bool checked;
+        int load;
+        int storeOp;
+    } cases[] = {
+        {"a local's array, checked", "push.e -7\n", true, VM_FUSED_LOAD_ELEMENT_SLOT, VM_FUSED_STORE_ELEMENT_SLOT},
+        {"self's array, unchecked", "push.e -1\n", false, VM_FUSED_LOAD_ELEMENT_SLOT, VM_FUSED_STORE_ELEMENT_SLOT},
+        {"an instance code from a variable", "push.v $L4\nconv.v.i\n", true, VM_FUSED_LOAD_ELEMENT_AT,
+         VM_FUSED_STORE_ELEMENT_AT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string check = c.checked ? "word 0xFF0FFFFF\n" : "";
+        const std::string index = c.instance + "push.v $L0\nconv.v.i\n" + check + "push.i 32000\nmul.i.i\npush.v $L1\nconv.v.i\n" +
+                                  check + "add.i.i\n";
+        const std::vector<int> ops = opcodes("push.v $L0\npush.v $L1\nadd.v.v\n" + index + store + index + read +
+                                             "push.v $L3\npush.e 1\nadd.i.v\npop.v.v $L3\n");
+        EXPECT_TRUE(has(ops, c.load));
+        EXPECT_TRUE(has(ops, c.storeOp));
+        EXPECT_FALSE(has(ops, VM_FUSED_INT_MUL));
+        EXPECT_FALSE(has(ops, VM_FUSED_INT_ADD));
+    }
 }
 
 // A statement that declines on every pass (here it reads a text) is given up after a few dozen
