@@ -79,6 +79,18 @@ inline void Code_MoveInArguments(CodeArgumentSave* save, int32_t count, const Sc
 // The same for `count` arguments that are reals, given last first (as a stack holds them).
 inline void Code_MoveInReals(CodeArgumentSave* save, int32_t count, const double* lastFirst, int32_t kept)
 {
+    if (count == 1 && kept <= 1) {
+        // One argument into a caller using at most the first slot (a recursive call of a
+        // one-argument script): the loops' set-up would cost more than the moves.
+        if (kept == 1)
+            save->slots[0] = g_ArgumentSlots[0];
+        ScriptValue& slot = g_ArgumentSlots[0];
+        slot.real = lastFirst[0];
+        slot.flags = 0;
+        slot.kind = VALUE_REAL;
+        Code_StartArguments(save, 1, 1);
+        return;
+    }
     Code_SaveArguments(save, kept);
     for (int32_t i = 0; i < count; ++i) {
         ScriptValue& slot = g_ArgumentSlots[i];
@@ -95,6 +107,16 @@ inline void Code_MoveInReals(CodeArgumentSave* save, int32_t count, const double
 inline void Code_MoveOutArguments(const CodeArgumentSave* save, int32_t restored)
 {
     const int32_t inUse = g_ArgumentsInUse;
+    if (inUse <= 1 && restored == 1) {
+        // The first slot alone, as the loop below would take it.
+        ScriptValue& slot = g_ArgumentSlots[0];
+        if (slot.Kind() == VALUE_STRING || slot.Kind() == VALUE_ARRAY)
+            ScriptValue::Free(&slot);
+        slot = save->slots[0];
+        g_ArgumentCount = save->count;
+        g_ArgumentsInUse = save->inUse;
+        return;
+    }
     int32_t end = inUse > restored ? inUse : restored;
     // Both marks are at most the slot count; said here so that no slot past the end is touched.
     if (end > CODE_ARGUMENT_SLOTS)

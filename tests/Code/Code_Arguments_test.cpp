@@ -60,6 +60,57 @@ TEST_F(ArgumentSlotsTest, TaggedRealsReachTheSlotsUntagged)
     EXPECT_EQ(g_ArgumentSlots[0].kind, static_cast<uint32_t>(VALUE_REAL));
 }
 
+// A call of reals moves in only the slots the caller uses and gives them back on return, with
+// whatever the callee wrote into the slots released: one argument into a caller using none or
+// the first slot only takes a short way, every other shape the general one.
+TEST_F(ArgumentSlotsTest, RealCallsGiveTheCallersSlotsBack)
+{
+    const struct {
+        const char* name;
+        int32_t callerSlots;  // texts in the caller's first slots
+        int32_t count;        // reals passed
+        int32_t written;      // slot the callee writes a text into
+    } cases[] = {
+        {"one argument, caller using none", 0, 1, 0},
+        {"one argument, caller using one", 1, 1, 0},
+        {"one argument, callee writing past it", 1, 1, 3},
+        {"one argument, caller using three", 3, 1, 0},
+        {"two arguments, caller using one", 1, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Code_ClearArguments();
+        for (int32_t i = 0; i < c.callerSlots; ++i) {
+            g_ArgumentSlots[i] = ScriptValue::String("caller");
+            Code_NoteArgumentWritten(i);
+        }
+        g_ArgumentCount = c.callerSlots;
+        const double lastFirst[2] = {20, 10};
+        CodeArgumentSave save;
+        Code_MoveInReals(&save, c.count, c.count == 1 ? &lastFirst[1] : lastFirst, g_ArgumentsInUse);
+        EXPECT_EQ(g_ArgumentCount, c.count);
+        EXPECT_EQ(g_ArgumentSlots[0].Kind(), VALUE_REAL);
+        EXPECT_EQ(g_ArgumentSlots[0].real, 10.0);
+        EXPECT_EQ(g_ArgumentSlots[c.callerSlots > c.count ? c.callerSlots - 1 : 15].Kind(), VALUE_REAL);
+        ScriptValue::Free(&g_ArgumentSlots[c.written]);
+        g_ArgumentSlots[c.written] = ScriptValue::String("callee");
+        Code_NoteArgumentWritten(c.written);
+        Code_MoveOutArguments(&save, save.inUse);
+        EXPECT_EQ(g_ArgumentCount, c.callerSlots);
+        EXPECT_EQ(g_ArgumentsInUse, c.callerSlots);
+        for (int32_t i = 0; i < 16; ++i) {
+            SCOPED_TRACE(i);
+            if (i < c.callerSlots) {
+                ASSERT_EQ(g_ArgumentSlots[i].Kind(), VALUE_STRING);
+                EXPECT_STREQ(g_ArgumentSlots[i].text, "caller");
+            } else {
+                EXPECT_EQ(g_ArgumentSlots[i].Kind(), VALUE_REAL);  // the callee's text released
+                EXPECT_EQ(g_ArgumentSlots[i].real, 0.0);
+            }
+        }
+    }
+}
+
 TEST_F(ArgumentSlotsTest, ClearingReleasesEveryText)
 {
     for (ScriptValue& slot : g_ArgumentSlots)
