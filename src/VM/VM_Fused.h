@@ -107,6 +107,7 @@ enum VMFusedOpcode : uint8_t {
     // variable's place kept in `slot` (found as LOAD_SLOT finds it, by `word` and `operandWord`).
     VM_FUSED_LOAD_ELEMENT_SLOT,
     VM_FUSED_STORE_ELEMENT_SLOT,
+    VM_FUSED_LOAD_SLOT_INDEX,  // LOAD_SLOT and TRUNCATE_INDEX of what it read, in one
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant and of argumentK (K in `slot`) with a constant.

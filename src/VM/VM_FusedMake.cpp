@@ -748,6 +748,7 @@ bool WritesOnlyItsTarget(uint8_t opcode)
     case VM_FUSED_LOAD_ELEMENT:
     case VM_FUSED_LOAD_ELEMENT_AT:
     case VM_FUSED_LOAD_ELEMENT_SLOT:
+    case VM_FUSED_LOAD_SLOT_INDEX:
         return true;
     default:
         return opcode >= VM_FUSED_ADD && opcode <= VM_FUSED_TRUNCATE;
@@ -819,6 +820,25 @@ void ElementSlots(std::vector<uint64_t>* keys, std::vector<VMFusedOp>* ops)
         access.word = probe.word;
         access.operandWord = probe.operandWord;
         access.opcode = access.opcode == VM_FUSED_LOAD_ELEMENT_AT ? VM_FUSED_LOAD_ELEMENT_SLOT : VM_FUSED_STORE_ELEMENT_SLOT;
+        // Nothing reads the instance code's register now: the ops between compute the indexes
+        // above it, and the access is the only one to take it.
+        s.erase(s.begin() + static_cast<std::ptrdiff_t>(k) - 1);
+        --i;
+    }
+}
+
+// A slot read only to become an index (the read, then its conversion and check): one op.
+void IndexReads(std::vector<VMFusedOp>* ops)
+{
+    std::vector<VMFusedOp>& s = *ops;
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        const VMFusedOp& check = s[i + 1];
+        if (s[i].opcode != VM_FUSED_LOAD_SLOT || check.opcode != VM_FUSED_TRUNCATE_INDEX ||
+            check.left != s[i].target || check.target != s[i].target)
+            continue;
+        s[i].opcode = VM_FUSED_LOAD_SLOT_INDEX;
+        s[i].pcAfter = check.pcAfter;
+        s.erase(s.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     }
 }
 
@@ -895,6 +915,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         AddToArguments(&ops);
         UnpackedElements(&ops);
         ElementSlots(&slotKeys, &ops);
+        IndexReads(&ops);
         const uint32_t at = ops[0].start;
         for (VMFusedOp& op : ops)
             op.originalKind = original[at / 4];

@@ -106,7 +106,7 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
         &&store_read_add,  &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
         &&load_field,      &&load_reader,    &&store_writer,   &&argument_add_constant, &&move, &&leaf_return,
         &&check_index,     &&truncate_index, &&load_element_at, &&store_element_at,
-        &&load_element_slot, &&store_element_slot,
+        &&load_element_slot, &&store_element_slot, &&load_slot_index,
         &&slt,      &&slt_constant, &&slt_slot, &&slt_argument, &&sle, &&sle_constant, &&sle_slot, &&sle_argument,
         &&seq,      &&seq_constant, &&seq_slot, &&seq_argument, &&sne, &&sne_constant, &&sne_slot, &&sne_argument,
         &&sge,      &&sge_constant, &&sge_slot, &&sge_argument, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument,
@@ -413,6 +413,17 @@ store_element_at: {
                                   static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK), row, column, reg[op->left]))
         goto decline;
     VM_FUSED_GO_TO(op->nextOp, op->next)
+}
+
+load_slot_index: {
+    VM_FUSED_FIND_SLOT
+    if (value->kind != VALUE_REAL)
+        goto decline;
+    const int32_t index = VM_TruncateToInt(value->real);
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE))
+        goto decline;
+    reg[op->target] = index;
+    VM_FUSED_NEXT
 }
 
 load_element_slot: {

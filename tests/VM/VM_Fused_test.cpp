@@ -616,7 +616,8 @@ TEST_F(VMFusedTest, ElementsOutsideTheirCommonCaseGoToTheHandlers)
 
 // An access of a[i, j] takes its row and column as they are, without the packing's mul and add
 // (the access splits nothing), and the array's variable from a slot when a constant names a
-// local's or self's; an instance code computed at run time finds the variable every time.
+// local's or self's; an instance code computed at run time finds the variable every time. The
+// programs' runs are compared with the handlers' in ElementsOutsideTheirCommonCaseGoToTheHandlers.
 TEST_F(VMFusedTest, TwoIndexAccessesTakeTheRowAndColumnUnpacked)
 {
     const auto opcodes = [](const std::string& text) {
@@ -660,6 +661,11 @@ TEST_F(VMFusedTest, TwoIndexAccessesTakeTheRowAndColumnUnpacked)
         EXPECT_TRUE(has(ops, c.storeOp));
         EXPECT_FALSE(has(ops, VM_FUSED_INT_MUL));
         EXPECT_FALSE(has(ops, VM_FUSED_INT_ADD));
+        // A checked index read from a variable is one op; the constant instance code is no op
+        // once the array's variable has a slot.
+        EXPECT_EQ(has(ops, VM_FUSED_LOAD_SLOT_INDEX), c.checked);
+        if (c.load == VM_FUSED_LOAD_ELEMENT_SLOT)
+            EXPECT_FALSE(has(ops, VM_FUSED_CONSTANT));
     }
 }
 
