@@ -1,9 +1,11 @@
-// Machine instructions per VM instruction on a fixed loop like b_loop's (additions, a
-// multiplication, a comparison and a branch on local variables, no call): the loop body's
-// bytecode runs kLoopIterations times per benchmark iteration, and the counter "vm_instructions"
-// says how many bytecode instructions that is. Run under callgrind with collection toggled on
-// RunCountedLoop only, the collected instruction count divided by vm_instructions is the figure
-// (scripts/vm-instructions-per-op does both). Arguments: 0 the stack machine, 1 the register machine.
+// Machine instructions per unit of script work on fixed workloads like the speed comparison's:
+// a loop like b_loop's (additions, a multiplication, a comparison and a branch on local variables,
+// no call), whose unit is one bytecode instruction of the loop's body ("vm_instructions" says how
+// many ran); a 2-D array filled and summed like d_array2d's, whose unit is one element stored or
+// read ("elements"); and a recursive fib like a_fib's, whose unit is one script call ("calls").
+// Run under callgrind with collection toggled on RunCounted only, the collected instruction count
+// divided by the counter is the figure (scripts/vm-instructions-per-op does it). The loop's
+// argument: 0 the stack machine, 1 the register machine.
 #include "BenchGame.h"
 #include "Code/Code_Main.h"
 #include "VM/VM_Format.h"
@@ -45,7 +47,7 @@ int64_t LoopBodyInstructions(const VMBuffer* code)
 }
 
 // Kept out of line: callgrind collects inside it only.
-[[gnu::noinline]] bool RunCountedLoop(CGameInstance* self, CCode* code)
+[[gnu::noinline]] bool RunCounted(CGameInstance* self, CCode* code)
 {
     return Code_Execute(self, self, code, nullptr);
 }
@@ -67,7 +69,7 @@ void BM_VM_InstructionsPerOp(benchmark::State& state)
     g_VMRegisterMachine = state.range(0) != 0;
     int64_t runs = 0;
     for (auto _ : state) {
-        if (!RunCountedLoop(self, &code)) {
+        if (!RunCounted(self, &code)) {
             state.SkipWithError("the code failed");
             break;
         }
@@ -77,5 +79,74 @@ void BM_VM_InstructionsPerOp(benchmark::State& state)
     state.counters["vm_instructions"] = static_cast<double>(perIteration * kLoopIterations * runs);
 }
 BENCHMARK(BM_VM_InstructionsPerOp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int32_t kArraySide = 100;
+
+constexpr const char* kArrayFillAndSum = R"(var i, j, a, sum;
+for (i = 0; i < 100; i += 1) {
+    for (j = 0; j < 100; j += 1) {
+        a[i, j] = i + j;
+    }
+}
+sum = 0;
+for (i = 0; i < 100; i += 1) {
+    for (j = 0; j < 100; j += 1) {
+        sum = sum + a[i, j];
+    }
+}
+)";
+
+constexpr int32_t kFibArgument = 20;
+
+// Runs `source` (compiled once) as the first instance's code per iteration; `units` of work each.
+void RunWorkload(benchmark::State& state, CBenchGame& game, const char* source, const char* counter, int64_t units)
+{
+    game.PlaceInstance(0, 0, game.AddObject("obj_bench", {}));
+    if (!game.Start() || !game.Ok(state))
+        return;
+    CCode code(source, false);
+    if (!code.Compile("counted_work") || code.bytecode == nullptr) {
+        state.SkipWithError(Error_GetLastText());
+        return;
+    }
+    CGameInstance* self = game.FirstInstance();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        if (!RunCounted(self, &code)) {
+            state.SkipWithError("the code failed");
+            break;
+        }
+        ++runs;
+    }
+    state.counters[counter] = static_cast<double>(units * runs);
+}
+
+void BM_VM_InstructionsPerElement(benchmark::State& state)
+{
+    CBenchGame game;
+    RunWorkload(state, game, kArrayFillAndSum, "elements", 2 * kArraySide * kArraySide);
+}
+BENCHMARK(BM_VM_InstructionsPerElement)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Script calls of fib(n): 2 fib(n + 1) - 1.
+int64_t FibCalls(int32_t n)
+{
+    int64_t a = 0, b = 1;
+    for (int32_t k = 0; k < n + 1; ++k) {
+        const int64_t next = a + b;
+        a = b;
+        b = next;
+    }
+    return 2 * a - 1;
+}
+
+void BM_VM_InstructionsPerCall(benchmark::State& state)
+{
+    CBenchGame game;
+    game.AddScript("scr_fib", "if (argument0 < 2) return argument0;\n"
+                              "return scr_fib(argument0 - 1) + scr_fib(argument0 - 2);\n");
+    RunWorkload(state, game, "var r; r = scr_fib(20);", "calls", FibCalls(kFibArgument));
+}
+BENCHMARK(BM_VM_InstructionsPerCall)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
