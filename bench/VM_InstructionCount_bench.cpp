@@ -6,6 +6,8 @@
 // Run under callgrind with collection toggled on RunCounted only, the collected instruction count
 // divided by the counter is the figure (scripts/vm-instructions-per-op does it). The loop's
 // argument: 0 the stack machine, 1 the register machine.
+#include <functional>
+
 #include "BenchGame.h"
 #include "Code/Code_Main.h"
 #include "VM/VM_Format.h"
@@ -52,21 +54,20 @@ int64_t LoopBodyInstructions(const VMBuffer* code)
     return Code_Execute(self, self, code, nullptr);
 }
 
-void BM_VM_InstructionsPerOp(benchmark::State& state)
+// Runs `source` (compiled once) as the first instance's code per iteration; `units` answers the
+// work of one run from the compiled code, counted into `counter`.
+void RunWorkload(benchmark::State& state, CBenchGame& game, const char* source, const char* counter,
+                 const std::function<int64_t(const VMBuffer*)>& units)
 {
-    CBenchGame game;
     game.PlaceInstance(0, 0, game.AddObject("obj_bench", {}));
     if (!game.Start() || !game.Ok(state))
         return;
-    CCode code(kCountedLoop, false);
-    if (!code.Compile("counted_loop") || code.bytecode == nullptr) {
+    CCode code(source, false);
+    if (!code.Compile("counted_work") || code.bytecode == nullptr) {
         state.SkipWithError(Error_GetLastText());
         return;
     }
-    const int64_t perIteration = LoopBodyInstructions(code.bytecode);
     CGameInstance* self = game.FirstInstance();
-    const bool saved = g_VMRegisterMachine;
-    g_VMRegisterMachine = state.range(0) != 0;
     int64_t runs = 0;
     for (auto _ : state) {
         if (!RunCounted(self, &code)) {
@@ -75,8 +76,17 @@ void BM_VM_InstructionsPerOp(benchmark::State& state)
         }
         ++runs;
     }
+    state.counters[counter] = static_cast<double>(units(code.bytecode) * runs);
+}
+
+void BM_VM_InstructionsPerOp(benchmark::State& state)
+{
+    CBenchGame game;
+    const bool saved = g_VMRegisterMachine;
+    g_VMRegisterMachine = state.range(0) != 0;
+    RunWorkload(state, game, kCountedLoop, "vm_instructions",
+                [](const VMBuffer* code) { return LoopBodyInstructions(code) * kLoopIterations; });
     g_VMRegisterMachine = saved;
-    state.counters["vm_instructions"] = static_cast<double>(perIteration * kLoopIterations * runs);
 }
 BENCHMARK(BM_VM_InstructionsPerOp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -98,33 +108,11 @@ for (i = 0; i < 100; i += 1) {
 
 constexpr int32_t kFibArgument = 20;
 
-// Runs `source` (compiled once) as the first instance's code per iteration; `units` of work each.
-void RunWorkload(benchmark::State& state, CBenchGame& game, const char* source, const char* counter, int64_t units)
-{
-    game.PlaceInstance(0, 0, game.AddObject("obj_bench", {}));
-    if (!game.Start() || !game.Ok(state))
-        return;
-    CCode code(source, false);
-    if (!code.Compile("counted_work") || code.bytecode == nullptr) {
-        state.SkipWithError(Error_GetLastText());
-        return;
-    }
-    CGameInstance* self = game.FirstInstance();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        if (!RunCounted(self, &code)) {
-            state.SkipWithError("the code failed");
-            break;
-        }
-        ++runs;
-    }
-    state.counters[counter] = static_cast<double>(units * runs);
-}
-
 void BM_VM_InstructionsPerElement(benchmark::State& state)
 {
     CBenchGame game;
-    RunWorkload(state, game, kArrayFillAndSum, "elements", 2 * kArraySide * kArraySide);
+    RunWorkload(state, game, kArrayFillAndSum, "elements",
+                [](const VMBuffer*) { return static_cast<int64_t>(2 * kArraySide * kArraySide); });
 }
 BENCHMARK(BM_VM_InstructionsPerElement)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -145,7 +133,8 @@ void BM_VM_InstructionsPerCall(benchmark::State& state)
     CBenchGame game;
     game.AddScript("scr_fib", "if (argument0 < 2) return argument0;\n"
                               "return scr_fib(argument0 - 1) + scr_fib(argument0 - 2);\n");
-    RunWorkload(state, game, "var r; r = scr_fib(20);", "calls", FibCalls(kFibArgument));
+    RunWorkload(state, game, "var r; r = scr_fib(20);", "calls",
+                [](const VMBuffer*) { return FibCalls(kFibArgument); });
 }
 BENCHMARK(BM_VM_InstructionsPerCall)->Unit(benchmark::kMillisecond)->Iterations(1);
 

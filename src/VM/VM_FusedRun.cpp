@@ -27,6 +27,16 @@ namespace {
 
 static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-bit mask");
 
+// The row and column of an unpacked element access (registers `right` and `right` + 1, integers
+// by their type), when both lie in 0 .. 31999.
+[[gnu::always_inline]] inline bool IndexPair(const double* reg, uint8_t right, int32_t* row, int32_t* column)
+{
+    *row = static_cast<int32_t>(reg[right]);
+    *column = static_cast<int32_t>(reg[right + 1]);
+    return static_cast<uint32_t>(*row) < static_cast<uint32_t>(ARRAY_ROW_STRIDE) &&
+           static_cast<uint32_t>(*column) < static_cast<uint32_t>(ARRAY_ROW_STRIDE);
+}
+
 // A store its setter refused: the pop's handler stores again, with the value on the stack as the
 // instruction finds it there, and reports the refusal (as after the pop's own fast path).
 void StoreByHandler(uint32_t word, uint32_t pcAfter, double value, uint8_t* sp, const VMRegisters& r, VMContext* ctx)
@@ -125,6 +135,8 @@ VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx)
     // The call depth of the activation whose places `found` holds.
     int32_t slotsDepth = ctx->callDepth;
     ScriptValue* value = nullptr;
+    const ScriptValue* element = nullptr;  // an element read
+    int32_t row = 0, column = 0;           // an unpacked element's indexes
     uint32_t start = 0;                  // a statement's start, kept across a call out
     uint32_t taken = 0;                  // ... and the bytes it took off the stack
     uint32_t to = 0;                     // where a statement's end goes on
@@ -380,40 +392,25 @@ add_to_slot_jump:
     op = op->jumpOp;
     goto* op->label;
 
-load_element: {
-    const ScriptValue* element =
-        VMFastArray::ReadElement(ctx, static_cast<int32_t>(reg[op->right - 1]),
-                                 static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK), static_cast<int32_t>(reg[op->right]));
-    if (element == nullptr || element->kind != VALUE_REAL)
-        goto decline;
-    reg[op->target] = element->real;
-    VM_FUSED_NEXT
-}
+load_element:
+    element = VMFastArray::ReadElement(ctx, static_cast<int32_t>(reg[op->right - 1]),
+                                       static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK),
+                                       static_cast<int32_t>(reg[op->right]));
+    goto element_read;
 
-load_element_at: {
-    const auto row = static_cast<int32_t>(reg[op->right]);
-    const auto column = static_cast<int32_t>(reg[op->right + 1]);
-    if (static_cast<uint32_t>(row) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE) ||
-        static_cast<uint32_t>(column) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE))
+load_element_at:
+    if (!IndexPair(reg, op->right, &row, &column))
         goto decline;
-    const ScriptValue* element = VMFastArray::ReadElementAt(ctx, static_cast<int32_t>(reg[op->right - 1]),
-                                                            static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK), row, column);
-    if (element == nullptr || element->kind != VALUE_REAL)
-        goto decline;
-    reg[op->target] = element->real;
-    VM_FUSED_NEXT
-}
+    element = VMFastArray::ReadElementAt(ctx, static_cast<int32_t>(reg[op->right - 1]),
+                                         static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK), row, column);
+    goto element_read;
 
-store_element_at: {
-    const auto row = static_cast<int32_t>(reg[op->right]);
-    const auto column = static_cast<int32_t>(reg[op->right + 1]);
-    if (static_cast<uint32_t>(row) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE) ||
-        static_cast<uint32_t>(column) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE) ||
+store_element_at:
+    if (!IndexPair(reg, op->right, &row, &column) ||
         !VMFastArray::StoreRealAt(ctx, static_cast<int32_t>(reg[op->right - 1]),
                                   static_cast<int32_t>(op->operandWord & VM_VAR_ID_MASK), row, column, reg[op->left]))
         goto decline;
     VM_FUSED_GO_TO(op->nextOp, op->next)
-}
 
 load_slot_index: {
     VM_FUSED_FIND_SLOT
@@ -426,31 +423,24 @@ load_slot_index: {
     VM_FUSED_NEXT
 }
 
-load_element_slot: {
-    const auto row = static_cast<int32_t>(reg[op->right]);
-    const auto column = static_cast<int32_t>(reg[op->right + 1]);
-    if (static_cast<uint32_t>(row) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE) ||
-        static_cast<uint32_t>(column) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE))
+load_element_slot:
+    if (!IndexPair(reg, op->right, &row, &column))
         goto decline;
     VM_FUSED_FIND_SLOT
-    const ScriptValue* element = VMFastArray::ReadHeldElement(VMFastArray::ArrayHeldBy(value), value, row, column);
+    element = VMFastArray::ReadHeldElement(VMFastArray::ArrayHeldBy(value), value, row, column);
+element_read:
     if (element == nullptr || element->kind != VALUE_REAL)
         goto decline;
     reg[op->target] = element->real;
     VM_FUSED_NEXT
-}
 
-store_element_slot: {
-    const auto row = static_cast<int32_t>(reg[op->right]);
-    const auto column = static_cast<int32_t>(reg[op->right + 1]);
-    if (static_cast<uint32_t>(row) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE) ||
-        static_cast<uint32_t>(column) >= static_cast<uint32_t>(ARRAY_ROW_STRIDE))
+store_element_slot:
+    if (!IndexPair(reg, op->right, &row, &column))
         goto decline;
     VM_FUSED_FIND_SLOT
     if (!VMFastArray::StoreHeldElement(VMFastArray::ArrayHeldBy(value), value, row, column, reg[op->left]))
         goto decline;
     VM_FUSED_GO_TO(op->nextOp, op->next)
-}
 
 check_index:
     // The check word's handler reports the index out of range.
