@@ -15,11 +15,11 @@
 #include "Object/Instance_World.h"
 
 int32_t g_ActionRelative = 0;
+uint64_t g_EventHandlersVersion = 0;
 
 namespace {
 
 int32_t s_depth = 0;
-uint64_t s_handlersVersion = 0;
 
 constexpr const char* kEmptySource = "";
 
@@ -107,16 +107,6 @@ bool CEvent::Compile()
 void CEvent::Execute(CGameInstance* self, CGameInstance* other)
 {
     RunCode(code, self, other);
-}
-
-uint64_t Event_HandlersVersion()
-{
-    return s_handlersVersion;
-}
-
-void Event_HandlersChanged()
-{
-    ++s_handlersVersion;
 }
 
 int32_t Event_Depth()
