@@ -129,11 +129,13 @@ VariableNode* Variable_AddGlobal(int32_t id);
 // One byte per user id (index = id - USER_VARIABLE_FIRST_ID): 1 when a globalvar declaration
 // named it. Read through Variable_GlobalExists.
 extern std::vector<uint8_t> g_VariableGlobalAssigned;
+// Whether any flag is set: until a globalvar declaration runs, no id needs its flag looked up.
+extern bool g_VariableAnyGlobalAssigned;
 // True when a globalvar declaration named the id. Inline: every variable access without an
 // instance asks it.
 inline bool Variable_GlobalExists(int32_t id)
 {
-    if (id < USER_VARIABLE_FIRST_ID)
+    if (!g_VariableAnyGlobalAssigned || id < USER_VARIABLE_FIRST_ID)
         return false;
     const size_t slot = static_cast<size_t>(id - USER_VARIABLE_FIRST_ID);
     return slot < g_VariableGlobalAssigned.size() && g_VariableGlobalAssigned[slot] != 0;
