@@ -11,9 +11,9 @@
 // with bytecode and no compiled function, while the machine (not "-oldexec") runs code.
 inline bool Code_RunsOnMachine(const CCode* code)
 {
-    return g_Options.useBytecode && code != nullptr &&
-           (code->kind == CODE_KIND_PROGRAM || code->kind == CODE_KIND_EXPRESSION) &&
-           code->compiledEntry == nullptr && code->bytecode != nullptr;
+    // A unit without bytecode (compiled, constant or empty) is told apart by the first field read.
+    return g_Options.useBytecode && code != nullptr && code->bytecode != nullptr &&
+           code->compiledEntry == nullptr && (code->kind == CODE_KIND_PROGRAM || code->kind == CODE_KIND_EXPRESSION);
 }
 
 // Runs the bytecode of a unit Code_RunsOnMachine accepts, timed by the profiler; the machine
