@@ -1,5 +1,5 @@
 // Variable-list lookups and stores as the interpreters make them: by id in a list of about 50
-// variables.
+// variables, and in the short lists most instances have (their variables held in the list record).
 #include <benchmark/benchmark.h>
 
 #include "Variable/Variable_Main.h"
@@ -47,5 +47,25 @@ void BM_VariableList_SetVarReal(benchmark::State& state)
     benchmark::DoNotOptimize(list.Count());
 }
 BENCHMARK(BM_VariableList_SetVarReal);
+
+// An instance's own variable read as the machine reads a name: not a declared global, then found
+// in the instance's list of `state.range(0)` variables, each in turn.
+void BM_VariableList_FindInShortList(benchmark::State& state)
+{
+    const auto count = static_cast<int32_t>(state.range(0));
+    CVariableList list;
+    for (int32_t i = 0; i < count; ++i) {
+        const ScriptValue value = ScriptValue::Real(i);
+        list.SetVar(kFirstId + i, -1, &value);
+    }
+    int32_t i = 0;
+    for (auto _ : state) {
+        const int32_t id = kFirstId + i;
+        const VariableNode* node = Variable_GlobalExists(id) ? nullptr : list.Find(id);
+        benchmark::DoNotOptimize(node);
+        i = i + 1 == count ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_VariableList_FindInShortList)->Arg(2)->Arg(4);
 
 }  // namespace

@@ -36,9 +36,17 @@ constexpr int32_t ERROR_UNIT_PROGRAM = 1;
 // a carriage return takes no column. Leaves full screen first.
 void Error_CompileError(const char* source, int32_t unitKind, int32_t position, const char* message);
 // The error flag: set by the first compile error, which it keeps until cleared.
-bool Error_FlagIsSet();
-// Clears the flag (start of every compile phase and of every run of a code unit).
-void Error_ClearFlag();
+extern bool g_ErrorFlag;
+inline bool Error_FlagIsSet()
+{
+    return g_ErrorFlag;
+}
+// Clears the flag (start of every compile phase and of every run of a code unit). Inline: every
+// run of a code unit starts here.
+inline void Error_ClearFlag()
+{
+    g_ErrorFlag = false;
+}
 // The last error text ("" when none).
 const char* Error_GetLastText();
 // Replaces the last error text (a failed script call); nullptr empties it. The flag is untouched.

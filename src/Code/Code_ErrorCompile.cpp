@@ -10,7 +10,6 @@
 namespace {
 
 struct CompileErrorState {
-    bool flag = false;
     std::string lastText;
 };
 
@@ -45,12 +44,14 @@ SourcePlace LocateInSource(std::string_view source, size_t position)
 
 }  // namespace
 
+bool g_ErrorFlag = false;
+
 void Error_CompileError(const char* source, int32_t unitKind, int32_t position, const char* message)
 {
     g_ScriptGameEnd->leaveFullscreen();
-    if (g_compile.flag)
+    if (g_ErrorFlag)
         return;
-    g_compile.flag = true;
+    g_ErrorFlag = true;
 
     const std::string_view text = source != nullptr ? std::string_view(source) : std::string_view();
     const size_t clamped = position < 0 ? 0 : std::min(static_cast<size_t>(position), text.size());
@@ -64,16 +65,6 @@ void Error_CompileError(const char* source, int32_t unitKind, int32_t position, 
     else
         g_compile.lastText = Error_FormatText("Error in expression: %s\n position %d: %s", std::string(text).c_str(),
                                               place.column + 1, message);
-}
-
-bool Error_FlagIsSet()
-{
-    return g_compile.flag;
-}
-
-void Error_ClearFlag()
-{
-    g_compile.flag = false;
 }
 
 const char* Error_GetLastText()

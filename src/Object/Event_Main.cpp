@@ -11,14 +11,15 @@
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
 #include "Run/Run_State.h"
+#include "VM/Code_MachineRun.h"
 #include "Object/Instance_World.h"
 
 int32_t g_ActionRelative = 0;
+uint64_t g_EventHandlersVersion = 0;
 
 namespace {
 
 int32_t s_depth = 0;
-uint64_t s_handlersVersion = 0;
 
 constexpr const char* kEmptySource = "";
 
@@ -45,6 +46,27 @@ CEvent* FindAlongChain(int32_t objectIndex, int32_t type, int32_t subtype, int32
         at = object->parentIndex;
     }
     return nullptr;
+}
+
+// An event's code run for (self, other), with the relative flag of actions cleared meanwhile.
+// Inline: every event run of a step passes here once per instance.
+inline void RunCode(CCode* code, CGameInstance* self, CGameInstance* other)
+{
+    const int32_t relative = g_ActionRelative;
+    g_ActionRelative = 0;
+    ScriptValue result = ScriptValue::Real(0);
+    // The usual unit, bytecode, runs without the calls that choose how to run it; the machine
+    // reports its own errors.
+    if (Code_RunsOnMachine(code)) {
+        Error_ClearFlag();
+        Code_RunOnMachine(self, other, code, &result);
+    } else {
+        Code_ExecuteReportError(self, other, code, &result);
+    }
+    // A real owns nothing: the usual result needs no call to let go of.
+    if (result.Kind() != VALUE_REAL)
+        ScriptValue::Free(&result);
+    g_ActionRelative = relative;
 }
 
 }  // namespace
@@ -84,24 +106,7 @@ bool CEvent::Compile()
 
 void CEvent::Execute(CGameInstance* self, CGameInstance* other)
 {
-    const int32_t relative = g_ActionRelative;
-    g_ActionRelative = 0;
-    ScriptValue result = ScriptValue::Real(0);
-    Code_ExecuteReportError(self, other, code, &result);
-    // A real owns nothing: the usual result needs no call to let go of.
-    if (result.Kind() != VALUE_REAL)
-        ScriptValue::Free(&result);
-    g_ActionRelative = relative;
-}
-
-uint64_t Event_HandlersVersion()
-{
-    return s_handlersVersion;
-}
-
-void Event_HandlersChanged()
-{
-    ++s_handlersVersion;
+    RunCode(code, self, other);
 }
 
 int32_t Event_Depth()
@@ -151,7 +156,7 @@ void Event_PerformFound(CGameInstance* self, CGameInstance* other, CEvent* event
     g_CurrentEvent.object = foundIn;
     g_CurrentEvent.number = subtype;
     g_CurrentEvent.type = type;
-    event->Execute(self, other);
+    RunCode(event->code, self, other);
     --s_depth;
     g_CurrentEvent.object = saved.object;
     g_CurrentEvent.number = saved.number;

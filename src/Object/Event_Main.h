@@ -73,8 +73,16 @@ void Event_PerformFound(CGameInstance* self, CGameInstance* other, CEvent* event
 // A counter that changes whenever what Event_FindHandler answers may change (event code loaded or
 // freed, an event slot added, a parent set, an object deleted, the event lists rebuilt), so a
 // handler found earlier is known to be still the one while it stays the same.
-uint64_t Event_HandlersVersion();
-void Event_HandlersChanged();
+// Inline: the step walk asks at every instance.
+extern uint64_t g_EventHandlersVersion;
+inline uint64_t Event_HandlersVersion()
+{
+    return g_EventHandlersVersion;
+}
+inline void Event_HandlersChanged()
+{
+    ++g_EventHandlersVersion;
+}
 // PerformEvent with the instance's own object; nothing for a null instance.
 void Event_Perform(CGameInstance* instance, CGameInstance* other, int32_t type, int32_t subtype);
 // The event for every live, active instance of the current room, lowest depth first. The

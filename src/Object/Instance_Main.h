@@ -83,7 +83,15 @@ public:
     // The object is being deleted: the instance keeps its index but no longer reaches it.
     void ForgetObject(const CObjectType* object);
 
-    void SetPosition(float x, float y);
+    // Inline: the machine's writes of x and y end here, once per write.
+    void SetPosition(float x, float y)
+    {
+        if (x != i_x || y != i_y) {
+            i_x = x;
+            i_y = y;
+            MarkBoxDirty();
+        }
+    }
     void SetXScale(float value);
     void SetYScale(float value);
     void SetAngle(float value);

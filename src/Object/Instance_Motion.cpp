@@ -26,15 +26,6 @@ float Instance_Snap(float value)
     return std::fabs(value - nearest) < 0.0001f ? nearest : value;
 }
 
-void CGameInstance::SetPosition(float x, float y)
-{
-    if (x != i_x || y != i_y) {
-        i_x = x;
-        i_y = y;
-        MarkBoxDirty();
-    }
-}
-
 void CGameInstance::SetXScale(float value)
 {
     StoreDirty(i_imagescalex, value, this);

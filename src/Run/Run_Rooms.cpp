@@ -13,16 +13,17 @@
 #include "Object/Instance_World.h"
 #include "Graphics/Graphics_Interface.h"
 
+CGameRoom* g_RunCurrentRoom = nullptr;
+
 namespace {
 
 std::vector<std::unique_ptr<CGameRoom>> s_states;
-CGameRoom* s_current = nullptr;
 int32_t s_currentIndex = -1;
 std::vector<std::unique_ptr<CGameInstance>> s_carried;
 
 void SetCurrent(CGameRoom* room, int32_t index)
 {
-    s_current = room;
+    g_RunCurrentRoom = room;
     s_currentIndex = index;
     Instance_SetCurrentRoom(room != nullptr ? &room->instances : nullptr);
 }
@@ -113,8 +114,8 @@ void RunRoomCreationCode(CGameRoom& room)
 
 void PurgeRooms()
 {
-    if (s_current != nullptr)
-        s_current->PurgeDeleted();
+    if (g_RunCurrentRoom != nullptr)
+        g_RunCurrentRoom->PurgeDeleted();
 }
 
 void PerformAllAndPurge(int32_t subtype)
@@ -125,14 +126,9 @@ void PerformAllAndPurge(int32_t subtype)
 
 }  // namespace
 
-CGameRoom* Run_CurrentRoom()
-{
-    return s_current;
-}
-
 PhysicsWorldHandle* Run_CurrentPhysicsWorld()
 {
-    return s_current != nullptr ? s_current->PhysicsWorld() : nullptr;
+    return g_RunCurrentRoom != nullptr ? g_RunCurrentRoom->PhysicsWorld() : nullptr;
 }
 
 int32_t Run_CurrentRoomIndex()
@@ -175,14 +171,14 @@ void Run_RoomStart(int32_t index, bool starting)
     PurgeRooms();
     if (starting)
         PerformAllAndPurge(2);  // Game Start
-    if (fresh && s_current == &room)
+    if (fresh && g_RunCurrentRoom == &room)
         RunRoomCreationCode(room);
     PerformAllAndPurge(4);  // Room Start
 }
 
 void Run_RoomEnd(bool ending)
 {
-    if (s_current == nullptr)
+    if (g_RunCurrentRoom == nullptr)
         return;
     PurgeRooms();
     const int32_t pending = g_Run.pendingRoom;
@@ -192,7 +188,7 @@ void Run_RoomEnd(bool ending)
         PerformAllAndPurge(3);  // Game End
     g_Run.pendingRoom = pending;
 
-    CGameRoom& room = *s_current;
+    CGameRoom& room = *g_RunCurrentRoom;
     s_carried.clear();
     s_carried.reserve(10);
     for (CGameInstance* at = room.instances.active.first; at != nullptr; at = at->next) {

@@ -90,8 +90,13 @@ void Run_FreeGlobals();
 void Run_RoomStart(int32_t index, bool starting);
 void Run_RoomEnd(bool ending);
 void Run_ChangeRoom(int32_t index);
-// The room state being run (nullptr: none) and its index (-1: none).
-CGameRoom* Run_CurrentRoom();
+// The room state being run (nullptr: none) and its index (-1: none). Inline: the builtin room
+// variables read it at every access.
+extern CGameRoom* g_RunCurrentRoom;
+inline CGameRoom* Run_CurrentRoom()
+{
+    return g_RunCurrentRoom;
+}
 // The current room's physics world; null without a room or a world.
 PhysicsWorldHandle* Run_CurrentPhysicsWorld();
 int32_t Run_CurrentRoomIndex();

@@ -118,12 +118,15 @@ bool Animation()
     // Without an Animation End event in any object a wrap runs nothing, and nothing else can
     // change the list: it is walked in place.
     if (!Object_AnyHasEvent(EVENT_OTHER, 7)) {
+        // Gathered in a local: a byte stored to the global would be stored at every instance.
+        bool anyTimeline = false;
         for (CGameInstance* at : InstanceList_Items(&room->instances.active)) {
             if (!animates(at))
                 continue;
             AdvanceImage(at);
-            s_anyTimeline = s_anyTimeline || at->i_timelinerunning;
+            anyTimeline = anyTimeline || at->i_timelinerunning;
         }
+        s_anyTimeline = anyTimeline;
         return true;
     }
     // Ids as well as pointers: an Animation End event may create or destroy instances, so once one

@@ -5,9 +5,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Stop.h"
-#include "VM/VM_Exec.h"
-#include "Base/Base_CommandLineOptions.h"
-#include "Services/Debug.h"
+#include "VM/Code_MachineRun.h"
 
 namespace {
 
@@ -32,8 +30,7 @@ bool RunWithMachine(CGameInstance* self, CGameInstance* other, CCode* code, Scri
         return true;
     }
     if (code->bytecode != nullptr) {
-        ProfilerScope profile(1, code->codeId);
-        VM_Execute(code->name, self, other, code->bytecode, result, code->lineInfo, code->sourceCopy);
+        Code_RunOnMachine(self, other, code, result);
         return true;
     }
     // Neither a function nor bytecode (a code id the table does not hold, or a file without its

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ std::unique_ptr<CVariableList> s_globals;
 }  // namespace
 
 std::vector<uint8_t> g_VariableGlobalAssigned;
+bool g_VariableAnyGlobalAssigned = false;
 
 CVariableList* Variable_Globals()
 {
@@ -47,6 +49,7 @@ VariableNode* Variable_AddGlobal(int32_t id)
     if (size != g_VariableGlobalAssigned.size())
         g_VariableGlobalAssigned.resize(size, 0);
     g_VariableGlobalAssigned[slot] = 1;
+    g_VariableAnyGlobalAssigned = true;
     return Variable_Globals()->FindOrAdd(id);
 }
 
@@ -55,15 +58,23 @@ int32_t Variable_GlobalFlagCount()
     return static_cast<int32_t>(g_VariableGlobalAssigned.size());
 }
 
-std::vector<uint8_t>& Variable_GlobalFlags()
+const std::vector<uint8_t>& Variable_GlobalFlags()
 {
     return g_VariableGlobalAssigned;
+}
+
+void Variable_SwapGlobalFlags(std::vector<uint8_t>* flags)
+{
+    g_VariableGlobalAssigned.swap(*flags);
+    g_VariableAnyGlobalAssigned = std::any_of(g_VariableGlobalAssigned.begin(), g_VariableGlobalAssigned.end(),
+                                              [](uint8_t flag) { return flag != 0; });
 }
 
 void Variable_CreateGlobals()
 {
     s_globals = std::make_unique<CVariableList>();
     g_VariableGlobalAssigned.assign(kInitialFlags, 0);
+    g_VariableAnyGlobalAssigned = false;
 }
 
 void Variable_Free()
@@ -72,4 +83,5 @@ void Variable_Free()
     Variable_FreeGlobalSlots();
     s_globals.reset();
     std::vector<uint8_t>().swap(g_VariableGlobalAssigned);
+    g_VariableAnyGlobalAssigned = false;
 }

@@ -8,7 +8,9 @@
 class CVariableList;
 class IBuffer;
 
-std::vector<uint8_t>& Variable_GlobalFlags();
+const std::vector<uint8_t>& Variable_GlobalFlags();
+// Exchanges the running flags with `flags`.
+void Variable_SwapGlobalFlags(std::vector<uint8_t>* flags);
 
 // A globals record read without touching the running globals: the list and the flags.
 struct VariableSavedGlobals {

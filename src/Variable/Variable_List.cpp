@@ -86,6 +86,7 @@ void CVariableList::Clear()
     }
     if (m_buckets != nullptr)
         std::fill_n(m_buckets.get(), BUCKETS, nullptr);
+    std::fill_n(m_first, FIRST, nullptr);
     m_all = nullptr;
     m_count = 0;
 }

@@ -48,10 +48,11 @@ public:
     VariableNode* FindOrAdd(int32_t id);
     // The node of the id, or nullptr. Inline: every variable access of the interpreters starts here.
     // The first few variables are answered from the list record itself, without the bucket array.
+    // Every one of those slots is compared, whatever the count (a fixed number of compares): a
+    // slot not in use holds no node, so an id matching it is absent, as the list then has no more.
     VariableNode* Find(int32_t id) const
     {
-        const int32_t first = m_count < FIRST ? m_count : FIRST;
-        for (int32_t i = 0; i < first; ++i) {
+        for (int32_t i = 0; i < FIRST; ++i) {
             if (m_firstIds[i] == id)
                 return m_first[i];
         }
@@ -93,7 +94,7 @@ private:
 
     int32_t m_count;
     int32_t m_firstIds[FIRST];
-    VariableNode* m_first[FIRST];
+    VariableNode* m_first[FIRST];  // nullptr in the slots not in use
     // Made with the variable after the first FIRST: most instances have no more than that, and a
     // list without its buckets stays a few words.
     std::unique_ptr<VariableNode*[]> m_buckets;
@@ -129,11 +130,13 @@ VariableNode* Variable_AddGlobal(int32_t id);
 // One byte per user id (index = id - USER_VARIABLE_FIRST_ID): 1 when a globalvar declaration
 // named it. Read through Variable_GlobalExists.
 extern std::vector<uint8_t> g_VariableGlobalAssigned;
+// Whether any flag is set: until a globalvar declaration runs, no id needs its flag looked up.
+extern bool g_VariableAnyGlobalAssigned;
 // True when a globalvar declaration named the id. Inline: every variable access without an
 // instance asks it.
 inline bool Variable_GlobalExists(int32_t id)
 {
-    if (id < USER_VARIABLE_FIRST_ID)
+    if (!g_VariableAnyGlobalAssigned || id < USER_VARIABLE_FIRST_ID)
         return false;
     const size_t slot = static_cast<size_t>(id - USER_VARIABLE_FIRST_ID);
     return slot < g_VariableGlobalAssigned.size() && g_VariableGlobalAssigned[slot] != 0;

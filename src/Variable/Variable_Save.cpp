@@ -110,7 +110,7 @@ void Variable_InstallGlobals(VariableSavedGlobals saved)
         Variable_Globals()->CopyFrom(*saved.list);
     else
         Variable_Globals()->Clear();
-    Variable_GlobalFlags().swap(saved.flags);
+    Variable_SwapGlobalFlags(&saved.flags);
 }
 
 bool Variable_LoadGlobals(IBuffer* buffer)

@@ -137,6 +137,28 @@ TEST_F(VariableListTest, BucketChainsAndFindsHoldAcrossGrowthAndClear)
     }
 }
 
+// After a clear, the ids the list held before are absent until written again, whatever the
+// count the list has grown back to; an empty list holds no id at all (0 included).
+TEST_F(VariableListTest, IdsHeldBeforeAClearAreAbsentAfterIt)
+{
+    for (int32_t id : {0, -1, 100000})
+        EXPECT_EQ(m_list.Find(id), nullptr) << id;
+    const int32_t before[] = {100020, 100021, 100022, 100023, 100024};
+    const int32_t after[] = {100030, 100031, 100032, 100033};
+    for (size_t held = 0; held <= std::size(after); ++held) {
+        m_list.Clear();
+        for (int32_t id : before)
+            SetReal(m_list, id, -1, 1);
+        m_list.Clear();
+        for (size_t k = 0; k < held; ++k)
+            SetReal(m_list, after[k], -1, 2);
+        for (int32_t id : before)
+            EXPECT_EQ(m_list.Find(id), nullptr) << held << " " << id;
+        for (size_t k = 0; k < held; ++k)
+            EXPECT_EQ(m_list.Find(after[k])->value.real, 2.0) << held << " " << k;
+    }
+}
+
 TEST_F(VariableListTest, CopyFromGivesTheCopyItsOwnArraysAndTexts)
 {
     SetReal(m_list, 100010, 0, 1.0);

@@ -202,6 +202,21 @@ TEST_F(VariableSaveGlobalsTest, GlobalsAndFlagsComeBack)
     EXPECT_EQ(Variable_Globals()->Count(), 2);
 }
 
+// Loading a record whose flags are all clear undeclares what the running game declared.
+TEST_F(VariableSaveGlobalsTest, ClearFlagsOfARecordReplaceDeclaredOnes)
+{
+    const int32_t declared = FreshVariableId("declared");
+    Buffer_Standard buffer;
+    Variable_SaveGlobals(&buffer);
+    ASSERT_NE(Variable_AddGlobal(declared), nullptr);
+    ASSERT_TRUE(Variable_GlobalExists(declared));
+
+    buffer.Seek(0, 0);
+    ASSERT_TRUE(Variable_LoadGlobals(&buffer));
+    EXPECT_FALSE(Variable_GlobalExists(declared));
+    EXPECT_EQ(Variable_GlobalFlagCount(), 10000);
+}
+
 TEST_F(VariableSaveGlobalsTest, FlagCountsThatCannotBeInTheRecordAreRefused)
 {
     for (int32_t count : {-5, 1000000, 0x7FFFFFFF}) {

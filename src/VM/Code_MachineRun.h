@@ -1,0 +1,25 @@
+// The usual run of a code unit, inline for the callers that run one per instance (events): its
+// bytecode on the virtual machine. Code_Execute (Code/Code_Main.h) takes every other case.
+#pragma once
+
+#include "Base/Base_CommandLineOptions.h"
+#include "Code/Code_Main.h"
+#include "Services/Debug.h"
+#include "VM/VM_Exec.h"
+
+// Whether Code_Execute would run the unit's bytecode on the machine: a program or expression
+// with bytecode and no compiled function, while the machine (not "-oldexec") runs code.
+inline bool Code_RunsOnMachine(const CCode* code)
+{
+    // A unit without bytecode (compiled, constant or empty) is told apart by the first field read.
+    return g_Options.useBytecode && code != nullptr && code->bytecode != nullptr &&
+           code->compiledEntry == nullptr && (code->kind == CODE_KIND_PROGRAM || code->kind == CODE_KIND_EXPRESSION);
+}
+
+// Runs the bytecode of a unit Code_RunsOnMachine accepts, timed by the profiler; the machine
+// reports its own errors.
+inline void Code_RunOnMachine(CGameInstance* self, CGameInstance* other, CCode* code, ScriptValue* result)
+{
+    ProfilerScope profile(1, code->codeId);
+    VM_Execute(code->name, self, other, code->bytecode, result, code->lineInfo, code->sourceCopy);
+}
