@@ -47,7 +47,7 @@ public:
     template <typename T> T* Find(CDsIdTable<T>& table, int32_t i, bool truncate = false, int32_t* id = nullptr)
     {
         int32_t read = 0;
-        if (!(truncate ? Truncated(i, &read) : Rounded(i, &read)))
+        if (!WholeId(m_args[i], &read) && !(truncate ? Truncated(i, &read) : Rounded(i, &read)))
             return nullptr;
         if (id != nullptr)
             *id = read;
@@ -71,6 +71,18 @@ public:
 
 private:
     bool NumberAt(int32_t i, double* out);
+    // An id as scripts pass it, a whole real within 32 bits, read without a call: rounding and
+    // truncation both leave it as it is. False for anything else (which the full readers take).
+    static bool WholeId(const ScriptValue& arg, int32_t* out)
+    {
+        if (arg.Kind() != VALUE_REAL || !(arg.real >= -2147483648.0 && arg.real <= 2147483647.0))
+            return false;
+        const auto whole = static_cast<int32_t>(arg.real);
+        if (static_cast<double>(whole) != arg.real)
+            return false;
+        *out = whole;
+        return true;
+    }
 
     ScriptValue* m_result;
     int32_t m_argc;
