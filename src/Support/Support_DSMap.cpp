@@ -229,16 +229,8 @@ void CDS_Map::ReleaseEntries()
             DS_ReleaseOwned(&entry->value);
     }
     m_index.Clear();
-    // Last bucket first, as the table clears itself.
-    for (int32_t b = m_table.Mask(); b >= 0; --b) {
-        for (Node* node = m_table.BucketFirst(b); node != nullptr;) {
-            Node* next = node->next;
-            m_records.Give(node);
-            node = next;
-        }
-    }
     m_table.Forget();
-    m_records.FreeChunks();
+    m_records.ReleaseAll();
     m_mayOwn = false;
 }
 
