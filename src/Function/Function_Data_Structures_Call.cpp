@@ -130,7 +130,7 @@ void CDsCall::SetReal(double x)
     *m_result = ScriptValue::Real(x);
 }
 
-void CDsCall::SetCopy(const ScriptValue* value)
+void CDsCall::SetCopyOfAny(const ScriptValue* value)
 {
     if (value == nullptr)
         return;

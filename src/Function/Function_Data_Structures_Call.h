@@ -65,12 +65,26 @@ public:
     // The result becomes the real, an untagged copy of the value (nullptr: left as preset), or a
     // string that takes over a memory-manager text block (nullptr: the empty string).
     void SetReal(double x);
-    void SetCopy(const ScriptValue* value);
+    void SetCopy(const ScriptValue* value)
+    {
+        if (value != nullptr && value != m_result && OwnsNothing(*value) && OwnsNothing(*m_result)) {
+            // Neither holds a text or an array: the copy is the payload and the kind, untagged.
+            m_result->bits = value->Kind() == VALUE_UNDEFINED ? 0 : value->bits;
+            m_result->kind = value->kind & ~VALUE_TAG_MASK;
+            return;
+        }
+        SetCopyOfAny(value);
+    }
     void SetText(char* block);
     ScriptValue* Result() { return m_result; }
 
 private:
     bool NumberAt(int32_t i, double* out);
+    void SetCopyOfAny(const ScriptValue* value);
+    static bool OwnsNothing(const ScriptValue& value)
+    {
+        return value.Kind() != VALUE_STRING && value.Kind() != VALUE_ARRAY;
+    }
     // An id as scripts pass it, a whole real within 32 bits, read without a call: rounding and
     // truncation both leave it as it is. False for anything else (which the full readers take).
     static bool WholeId(const ScriptValue& arg, int32_t* out)

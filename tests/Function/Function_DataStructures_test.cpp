@@ -287,6 +287,35 @@ TEST_F(DsBuiltinTest, IdsOfEveryNumberKindNameTheirMapOrNone)
     });
 }
 
+// ds_map_find_value answers a copy of the stored value, of whatever kind, with no owning tag; the
+// same copy twice in a row, so nothing is shared with the entry; an absent key leaves the result
+// as preset.
+TEST_F(DsBuiltinTest, FindValueAnswersAnUntaggedCopyOfEveryKind)
+{
+    const double map = Real("ds_map_create");
+    const double list = Real("ds_list_create");
+    ScriptValue int64Value = Num(0);
+    int64Value.kind = VALUE_INT64;
+    int64Value.i64 = 7;
+    Result("ds_map_add", {Num(map), Str("real"), Num(2.5)});
+    Result("ds_map_add", {Num(map), Str("text"), Str("abc")});
+    Result("ds_map_add", {Num(map), Str("undefined"), ScriptValue::Undefined()});
+    Result("ds_map_add", {Num(map), Str("int64"), int64Value});
+    Result("ds_map_add_list", {Num(map), Str("list"), Num(list)});
+    const std::string listId = "r:" + std::to_string(static_cast<int>(list));
+    const std::string absent = Result("ds_map_find_value", {Num(map), Str("absent")});
+    for (int twice = 0; twice < 2; ++twice) {
+        RunSteps({
+            {"ds_map_find_value", {Num(map), Str("real")}, "r:2.5"},
+            {"ds_map_find_value", {Num(map), Str("text")}, "s:abc"},
+            {"ds_map_find_value", {Num(map), Str("undefined")}, "k5"},
+            {"ds_map_find_value", {Num(map), Str("int64")}, "k3"},
+            {"ds_map_find_value", {Num(map), Str("list")}, listId.c_str()},
+            {"ds_map_find_value", {Num(map), Str("absent")}, absent.c_str()},
+        });
+    }
+}
+
 TEST_F(DsBuiltinTest, StackBuiltins)
 {
     const double s = Real("ds_stack_create");
