@@ -31,6 +31,15 @@ CDS_MapEntry::~CDS_MapEntry()
 
 namespace {
 
+// Value equality of keys (ScriptValue::Equals), with the usual case, two texts, compared here.
+bool SameKey(const ScriptValue* stored, const ScriptValue* key)
+{
+    if (stored->Kind() == VALUE_STRING && key->Kind() == VALUE_STRING && stored->text != nullptr &&
+        key->text != nullptr)
+        return std::strcmp(stored->text, key->text) == 0;
+    return ScriptValue::Equals(stored, key);
+}
+
 // The same stored key for the walks: same kind, same text or the same payload bits.
 bool IdenticalKeys(const ScriptValue* stored, const ScriptValue* key)
 {
@@ -86,7 +95,7 @@ uint32_t CDS_Map::KeyHash(const ScriptValue* key)
 CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key, int32_t hash) const
 {
     for (Node* node = m_index.Find(hash); node != nullptr; node = m_table.NextWithKey(node->next, hash)) {
-        if (ScriptValue::Equals(&node->value->key, key))
+        if (SameKey(&node->value->key, key))
             return node;
     }
     return nullptr;
