@@ -7,19 +7,44 @@
 
 #include <cstring>
 
-CDS_MapEntry::CDS_MapEntry(const ScriptValue* key, const ScriptValue* value)
-    : key(ScriptValue::Undefined()), value(ScriptValue::Undefined())
+namespace {
+
+// A holder's value before anything is copied in, as ScriptValue::Undefined makes it.
+void MakeBlank(ScriptValue* holder)
 {
+    holder->bits = 0;
+    holder->flags = 0;
+    holder->kind = VALUE_UNDEFINED;
+}
+
+// ScriptValue::Copy into a blank holder, a value that holds no text nor array copied here.
+void CopyIntoBlank(ScriptValue* holder, const ScriptValue* value)
+{
+    const uint32_t kind = value->Kind();
+    if (kind == VALUE_STRING || kind == VALUE_ARRAY) {
+        ScriptValue::Copy(holder, value);
+        return;
+    }
+    holder->bits = kind == VALUE_UNDEFINED ? 0 : value->bits;
+    holder->kind = value->kind;
+}
+
+}  // namespace
+
+CDS_MapEntry::CDS_MapEntry(const ScriptValue* key, const ScriptValue* value)
+{
+    MakeBlank(&this->key);
+    MakeBlank(&this->value);
     const size_t length = key->Kind() == VALUE_STRING && key->text != nullptr ? std::strlen(key->text) : 0;
     if (length != 0 && length < kInlineKeyBytes) {
         std::memcpy(m_keyText, key->text, length + 1);
         this->key.text = m_keyText;
         this->key.kind = VALUE_STRING;
     } else {
-        ScriptValue::Copy(&this->key, key);
+        CopyIntoBlank(&this->key, key);
         this->key.kind &= ~VALUE_TAG_MASK;
     }
-    ScriptValue::Copy(&this->value, value);
+    CopyIntoBlank(&this->value, value);
 }
 
 CDS_MapEntry::~CDS_MapEntry()
