@@ -24,7 +24,7 @@ public:
     int32_t Count() const { return m_argc; }
     // False, after "<name> :: Illegal argument count", unless exactly `count` (at least `least`)
     // arguments came.
-    bool Expect(int32_t count);
+    bool Expect(int32_t count) { return m_argc == count || ReportCount(count); }
     bool ExpectAtLeast(int32_t least);
 
     // Argument i as a number (a real, a 32- or 64-bit integer); false after the type error.
@@ -80,6 +80,8 @@ public:
 
 private:
     bool NumberAt(int32_t i, double* out);
+    // False after the argument count error (Expect with a count other than the one passed).
+    bool ReportCount(int32_t count);
     void SetCopyOfAny(const ScriptValue* value);
     static bool OwnsNothing(const ScriptValue& value)
     {
