@@ -25,7 +25,7 @@ void Ds_Report(const char* message)
     Error_ShowAction(message, false);
 }
 
-bool CDsCall::Expect(int32_t count)
+bool CDsCall::ReportCount(int32_t count)
 {
     return Function_ArgCountIs(m_argc, count);
 }
@@ -130,7 +130,7 @@ void CDsCall::SetReal(double x)
     *m_result = ScriptValue::Real(x);
 }
 
-void CDsCall::SetCopy(const ScriptValue* value)
+void CDsCall::SetCopyOfAny(const ScriptValue* value)
 {
     if (value == nullptr)
         return;

@@ -24,7 +24,7 @@ public:
     int32_t Count() const { return m_argc; }
     // False, after "<name> :: Illegal argument count", unless exactly `count` (at least `least`)
     // arguments came.
-    bool Expect(int32_t count);
+    bool Expect(int32_t count) { return m_argc == count || ReportCount(count); }
     bool ExpectAtLeast(int32_t least);
 
     // Argument i as a number (a real, a 32- or 64-bit integer); false after the type error.
@@ -47,7 +47,7 @@ public:
     template <typename T> T* Find(CDsIdTable<T>& table, int32_t i, bool truncate = false, int32_t* id = nullptr)
     {
         int32_t read = 0;
-        if (!(truncate ? Truncated(i, &read) : Rounded(i, &read)))
+        if (!WholeId(m_args[i], &read) && !(truncate ? Truncated(i, &read) : Rounded(i, &read)))
             return nullptr;
         if (id != nullptr)
             *id = read;
@@ -65,12 +65,40 @@ public:
     // The result becomes the real, an untagged copy of the value (nullptr: left as preset), or a
     // string that takes over a memory-manager text block (nullptr: the empty string).
     void SetReal(double x);
-    void SetCopy(const ScriptValue* value);
+    void SetCopy(const ScriptValue* value)
+    {
+        if (value != nullptr && value != m_result && OwnsNothing(*value) && OwnsNothing(*m_result)) {
+            // Neither holds a text or an array: the copy is the payload and the kind, untagged.
+            m_result->bits = value->Kind() == VALUE_UNDEFINED ? 0 : value->bits;
+            m_result->kind = value->kind & ~VALUE_TAG_MASK;
+            return;
+        }
+        SetCopyOfAny(value);
+    }
     void SetText(char* block);
     ScriptValue* Result() { return m_result; }
 
 private:
     bool NumberAt(int32_t i, double* out);
+    // False after the argument count error (Expect with a count other than the one passed).
+    bool ReportCount(int32_t count);
+    void SetCopyOfAny(const ScriptValue* value);
+    static bool OwnsNothing(const ScriptValue& value)
+    {
+        return value.Kind() != VALUE_STRING && value.Kind() != VALUE_ARRAY;
+    }
+    // An id as scripts pass it, a whole real within 32 bits, read without a call: rounding and
+    // truncation both leave it as it is. False for anything else (which the full readers take).
+    static bool WholeId(const ScriptValue& arg, int32_t* out)
+    {
+        if (arg.Kind() != VALUE_REAL || !(arg.real >= -2147483648.0 && arg.real <= 2147483647.0))
+            return false;
+        const auto whole = static_cast<int32_t>(arg.real);
+        if (static_cast<double>(whole) != arg.real)
+            return false;
+        *out = whole;
+        return true;
+    }
 
     ScriptValue* m_result;
     int32_t m_argc;

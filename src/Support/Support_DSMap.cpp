@@ -7,19 +7,44 @@
 
 #include <cstring>
 
-CDS_MapEntry::CDS_MapEntry(const ScriptValue* key, const ScriptValue* value)
-    : key(ScriptValue::Undefined()), value(ScriptValue::Undefined())
+namespace {
+
+// A holder's value before anything is copied in, as ScriptValue::Undefined makes it.
+void MakeBlank(ScriptValue* holder)
 {
+    holder->bits = 0;
+    holder->flags = 0;
+    holder->kind = VALUE_UNDEFINED;
+}
+
+// ScriptValue::Copy into a blank holder, a value that holds no text nor array copied here.
+void CopyIntoBlank(ScriptValue* holder, const ScriptValue* value)
+{
+    const uint32_t kind = value->Kind();
+    if (kind == VALUE_STRING || kind == VALUE_ARRAY) {
+        ScriptValue::Copy(holder, value);
+        return;
+    }
+    holder->bits = kind == VALUE_UNDEFINED ? 0 : value->bits;
+    holder->kind = value->kind;
+}
+
+}  // namespace
+
+CDS_MapEntry::CDS_MapEntry(const ScriptValue* key, const ScriptValue* value)
+{
+    MakeBlank(&this->key);
+    MakeBlank(&this->value);
     const size_t length = key->Kind() == VALUE_STRING && key->text != nullptr ? std::strlen(key->text) : 0;
     if (length != 0 && length < kInlineKeyBytes) {
         std::memcpy(m_keyText, key->text, length + 1);
         this->key.text = m_keyText;
         this->key.kind = VALUE_STRING;
     } else {
-        ScriptValue::Copy(&this->key, key);
+        CopyIntoBlank(&this->key, key);
         this->key.kind &= ~VALUE_TAG_MASK;
     }
-    ScriptValue::Copy(&this->value, value);
+    CopyIntoBlank(&this->value, value);
 }
 
 CDS_MapEntry::~CDS_MapEntry()
@@ -30,6 +55,15 @@ CDS_MapEntry::~CDS_MapEntry()
 }
 
 namespace {
+
+// Value equality of keys (ScriptValue::Equals), with the usual case, two texts, compared here.
+bool SameKey(const ScriptValue* stored, const ScriptValue* key)
+{
+    if (stored->Kind() == VALUE_STRING && key->Kind() == VALUE_STRING && stored->text != nullptr &&
+        key->text != nullptr)
+        return std::strcmp(stored->text, key->text) == 0;
+    return ScriptValue::Equals(stored, key);
+}
 
 // The same stored key for the walks: same kind, same text or the same payload bits.
 bool IdenticalKeys(const ScriptValue* stored, const ScriptValue* key)
@@ -86,7 +120,7 @@ uint32_t CDS_Map::KeyHash(const ScriptValue* key)
 CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key, int32_t hash) const
 {
     for (Node* node = m_index.Find(hash); node != nullptr; node = m_table.NextWithKey(node->next, hash)) {
-        if (ScriptValue::Equals(&node->value->key, key))
+        if (SameKey(&node->value->key, key))
             return node;
     }
     return nullptr;
@@ -229,16 +263,8 @@ void CDS_Map::ReleaseEntries()
             DS_ReleaseOwned(&entry->value);
     }
     m_index.Clear();
-    // Last bucket first, as the table clears itself.
-    for (int32_t b = m_table.Mask(); b >= 0; --b) {
-        for (Node* node = m_table.BucketFirst(b); node != nullptr;) {
-            Node* next = node->next;
-            m_records.Give(node);
-            node = next;
-        }
-    }
     m_table.Forget();
-    m_records.FreeChunks();
+    m_records.ReleaseAll();
     m_mayOwn = false;
 }
 

@@ -11,7 +11,9 @@
 struct CDS_MapRecords::Record {
     Node node;
     alignas(CDS_MapEntry) unsigned char entry[sizeof(CDS_MapEntry)];
-    bool chunked;  // part of a chunk, else a block of its own
+    int32_t own;  // its place in m_own, or kChunked for part of a chunk
+
+    static constexpr int32_t kChunked = -1;
 };
 
 // A chunk's records follow its header.
@@ -51,17 +53,17 @@ CDS_MapRecords::Record* CDS_MapRecords::FromChunk()
             ++m_smallChunks;
     }
     Record* record = &m_chunks->Records()[m_chunks->used++];
-    record->chunked = true;
+    record->own = Record::kChunked;
     return record;
 }
 
 CDS_MapRecords::Node* CDS_MapRecords::Take(const ScriptValue* key, const ScriptValue* value, int32_t hash)
 {
     Record* record;
-    if (m_ownLive < kOwnRecords) {
+    if (m_own.size() < static_cast<size_t>(kOwnRecords)) {
         record = static_cast<Record*>(MEM_ALLOC(sizeof(Record)));
-        record->chunked = false;
-        ++m_ownLive;
+        record->own = static_cast<int32_t>(m_own.size());
+        m_own.push_back(record);
     } else {
         record = FromChunk();
     }
@@ -76,8 +78,12 @@ void CDS_MapRecords::Give(Node* node)
     auto* record = reinterpret_cast<Record*>(node);
     node->value->~CDS_MapEntry();
     node->value = nullptr;
-    if (!record->chunked) {
-        --m_ownLive;
+    if (record->own != Record::kChunked) {
+        // The last own record takes its place.
+        Record* moved = m_own.back();
+        m_own[static_cast<size_t>(record->own)] = moved;
+        moved->own = record->own;
+        m_own.pop_back();
         MEM_FREE(record);
         return;
     }
@@ -94,4 +100,22 @@ void CDS_MapRecords::FreeChunks()
     }
     m_spare = nullptr;
     m_smallChunks = 0;
+}
+
+void CDS_MapRecords::ReleaseAll()
+{
+    for (Record* record : m_own) {
+        record->node.value->~CDS_MapEntry();
+        MEM_FREE(record);
+    }
+    m_own.clear();
+    // A chunk's records given back have no entry.
+    for (Chunk* chunk = m_chunks; chunk != nullptr; chunk = chunk->next) {
+        Record* records = chunk->Records();
+        for (int32_t i = 0; i < chunk->used; ++i) {
+            if (records[i].node.value != nullptr)
+                records[i].node.value->~CDS_MapEntry();
+        }
+    }
+    FreeChunks();
 }

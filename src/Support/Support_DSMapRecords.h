@@ -4,13 +4,16 @@
 // records, so filling a large map does not allocate per pair. Once the chunks hold kSmallChunks
 // chunks' worth of records, a new chunk fills a page block (Support_ZeroedArray.h), so a very
 // large map costs a few page faults rather than one for every 4 KiB. A record from a chunk that is
-// given back is reused by the next pair; the chunks are freed by FreeChunks.
+// given back is reused by the next pair; the chunks are freed by FreeChunks. ReleaseAll walks the
+// records in memory order, not the table's, so emptying a large map reads its memory once, in a
+// row.
 #pragma once
 
 #include "Support/Support_Hash.h"
 #include "Value/Code_Value.h"
 
 #include <cstdint>
+#include <vector>
 
 struct CDS_MapEntry;
 
@@ -37,6 +40,8 @@ public:
     void Give(Node* node);
     // Frees the chunks; only once every record taken has been given back.
     void FreeChunks();
+    // Destroys every entry still taken and frees every record (the owner has unlinked them all).
+    void ReleaseAll();
 
 private:
     struct Record;
@@ -44,7 +49,7 @@ private:
 
     Record* FromChunk();
 
-    int32_t m_ownLive = 0;        // live records that are blocks of their own
+    std::vector<Record*> m_own;   // live records that are blocks of their own (each knows its place)
     int32_t m_smallChunks = 0;    // chunks of kChunkRecords held
     Chunk* m_chunks = nullptr;    // newest first; records are handed out from the newest
     Record* m_spare = nullptr;    // chunk records given back, linked through their nodes' next

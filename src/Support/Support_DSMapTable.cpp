@@ -3,10 +3,16 @@
 
 #include "Support/Support_DSMapTable.h"
 
+namespace {
+
+// Constant-initialised, so the builtins' lookup of every id pays no first-use guard.
+constinit CDsMapTable s_mapTable;
+
+}  // namespace
+
 CDsMapTable& Ds_MapTable()
 {
-    static CDsMapTable table;
-    return table;
+    return s_mapTable;
 }
 
 int32_t Ds_MapNewIndex()

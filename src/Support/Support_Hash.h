@@ -128,7 +128,10 @@ public:
             while (before != nullptr && WalkIndexOf(before->key) > walk)
                 before = before->prev;
         }
-        LinkAfter(bucket, before, node);
+        if (before == bucket.last)
+            LinkLast(bucket, node);
+        else
+            LinkAfter(bucket, before, node);
         ++m_count;
         return node;
     }
@@ -218,8 +221,7 @@ public:
         for (int32_t b = 0; b <= oldMask; ++b) {
             for (Node* node = old[b].first; node != nullptr;) {
                 Node* next = node->next;
-                Bucket& bucket = BucketOf(node->key);
-                LinkAfter(bucket, bucket.last, node);
+                LinkLast(BucketOf(node->key), node);
                 node = next;
             }
         }
@@ -258,6 +260,20 @@ private:
         m_mask = buckets - 1;
         m_shift =
             std::countr_zero(static_cast<uint32_t>(m_walkMask + 1)) - std::countr_zero(static_cast<uint32_t>(buckets));
+    }
+
+    // Links a node at the end of a bucket. The newest node is only written, never read: in a
+    // large table it is rarely still in the cache.
+    static void LinkLast(Bucket& bucket, Node* node)
+    {
+        Node* last = bucket.last;
+        node->prev = last;
+        node->next = nullptr;
+        if (last != nullptr)
+            last->next = node;
+        else
+            bucket.first = node;
+        bucket.last = node;
     }
 
     // Links a node into a bucket after `before` (nullptr: at the front).

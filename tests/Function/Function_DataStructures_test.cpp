@@ -2,6 +2,7 @@
 // queue and priority-queue builtins.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,65 @@ TEST_F(DsBuiltinTest, ExistsAnswersForEveryKindWithoutAnError)
         {"ds_exists", {Num(-1), Num(2)}, "r:0"},
         {"ds_exists", {Num(0), Str("1")}, "r:0", "argument 2 incorrect type"},
     });
+}
+
+// An id is read from a whole real, an integer kind, or a real rounded to nearest; reals past
+// 32 bits and infinities name no structure, and none of them is ever taken for another id.
+TEST_F(DsBuiltinTest, IdsOfEveryNumberKindNameTheirMapOrNone)
+{
+    const double map = Real("ds_map_create");
+    Result("ds_map_add", {Num(map), Str("k"), Num(5)});
+    ScriptValue int32Id = Num(0);
+    int32Id.kind = VALUE_INT32;
+    int32Id.i32 = static_cast<int32_t>(map);
+    ScriptValue int64Id = Num(0);
+    int64Id.kind = VALUE_INT64;
+    int64Id.i64 = static_cast<int64_t>(map);
+    const char* kMissing = "Data structure with index does not exist.";
+    RunSteps({
+        {"ds_map_find_value", {Num(map), Str("k")}, "r:5"},
+        {"ds_map_find_value", {int32Id, Str("k")}, "r:5"},
+        {"ds_map_find_value", {int64Id, Str("k")}, "r:5"},
+        {"ds_map_find_value", {Num(map + 0.49), Str("k")}, "r:5"},
+        {"ds_map_find_value", {Num(map - 0.49), Str("k")}, "r:5"},
+        {"ds_map_find_value", {Num(-1), Str("k")}, nullptr, kMissing},
+        {"ds_map_find_value", {Num(2147483647.0), Str("k")}, nullptr, kMissing},
+        {"ds_map_find_value", {Num(-2147483648.0), Str("k")}, nullptr, kMissing},
+        {"ds_map_find_value", {Num(4294967296.0 + map), Str("k")}, nullptr, kMissing},
+        {"ds_map_find_value", {Num(-4294967296.0 + map), Str("k")}, nullptr, kMissing},
+        {"ds_map_find_value", {Num(1e300), Str("k")}, nullptr, kMissing},
+        {"ds_map_find_value", {Num(std::numeric_limits<double>::infinity()), Str("k")}, nullptr, kMissing},
+        {"ds_map_find_value", {Str("0"), Str("k")}, nullptr, "argument 1 incorrect type"},
+    });
+}
+
+// ds_map_find_value answers a copy of the stored value, of whatever kind, with no owning tag; the
+// same copy twice in a row, so nothing is shared with the entry; an absent key leaves the result
+// as preset.
+TEST_F(DsBuiltinTest, FindValueAnswersAnUntaggedCopyOfEveryKind)
+{
+    const double map = Real("ds_map_create");
+    const double list = Real("ds_list_create");
+    ScriptValue int64Value = Num(0);
+    int64Value.kind = VALUE_INT64;
+    int64Value.i64 = 7;
+    Result("ds_map_add", {Num(map), Str("real"), Num(2.5)});
+    Result("ds_map_add", {Num(map), Str("text"), Str("abc")});
+    Result("ds_map_add", {Num(map), Str("undefined"), ScriptValue::Undefined()});
+    Result("ds_map_add", {Num(map), Str("int64"), int64Value});
+    Result("ds_map_add_list", {Num(map), Str("list"), Num(list)});
+    const std::string listId = "r:" + std::to_string(static_cast<int>(list));
+    const std::string absent = Result("ds_map_find_value", {Num(map), Str("absent")});
+    for (int twice = 0; twice < 2; ++twice) {
+        RunSteps({
+            {"ds_map_find_value", {Num(map), Str("real")}, "r:2.5"},
+            {"ds_map_find_value", {Num(map), Str("text")}, "s:abc"},
+            {"ds_map_find_value", {Num(map), Str("undefined")}, "k5"},
+            {"ds_map_find_value", {Num(map), Str("int64")}, "k3"},
+            {"ds_map_find_value", {Num(map), Str("list")}, listId.c_str()},
+            {"ds_map_find_value", {Num(map), Str("absent")}, absent.c_str()},
+        });
+    }
 }
 
 TEST_F(DsBuiltinTest, StackBuiltins)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <set>
 #include <thread>
 #include <vector>
@@ -160,4 +162,56 @@ TEST(DsMapTable, DestroyAllEmptiesTheTable)
     EXPECT_EQ(table.Count(), 0);
     EXPECT_EQ(table.Get(0), nullptr);
     EXPECT_EQ(table.NewIndex(), 0);
+}
+
+// Ids across many growth steps of the table answer their own items, the entries past the end and
+// every entry after DestroyAll answer none.
+TEST(DsMapTable, EveryIdKeepsItsItemAsTheTableGrows)
+{
+    CDsMapTable table;
+    constexpr int kIds = 1000;
+    for (int i = 0; i < kIds; ++i)
+        ASSERT_TRUE(table.Store(table.NewIndex(), FakeMap(i % 64)));
+    for (int i = 0; i < kIds; ++i)
+        ASSERT_EQ(table.Get(i), FakeMap(i % 64)) << "id " << i;
+    for (const int32_t outside : {kIds, kIds + 1, 4095, 1 << 20, INT32_MAX, INT32_MIN})
+        EXPECT_EQ(table.Get(outside), nullptr) << "id " << outside;
+    table.DestroyAll([](CDS_Map*) {});
+    for (int i = 0; i < kIds; ++i)
+        ASSERT_EQ(table.Get(i), nullptr) << "id " << i;
+    EXPECT_EQ(table.NewIndex(), 0);
+}
+
+// Reading an id takes no lock: a reader keeps finding its item while other threads reserve,
+// fill and release ids, growing the table under it.
+TEST(DsMapTable, ReadersFindTheirItemWhileOtherThreadsGrowTheTable)
+{
+    CDsMapTable table;
+    const int32_t id = table.NewIndex();
+    ASSERT_TRUE(table.Store(id, FakeMap(7)));
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            if (table.Get(id) != FakeMap(7))
+                wrong.fetch_add(1);
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&table, t] {
+            for (int i = 0; i < 2000; ++i) {
+                const int32_t made = table.NewIndex();
+                table.Store(made, FakeMap(t));
+                if (i % 3 == 0)
+                    table.Release(made);
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(table.Get(id), FakeMap(7));
 }

@@ -355,6 +355,33 @@ TEST_F(DSMapTest, AVeryLargeMapKeepsEveryPairAcrossItsChunks)
     }
 }
 
+// Clearing gives back every block the entries held, whichever kind of record they lie in (blocks
+// of their own, chunk records, records given back and taken again), with texts kept in the entry
+// and texts of their own as keys and values.
+TEST_F(DSMapTest, ClearingGivesBackEveryBlockTheEntriesHeld)
+{
+    constexpr int kPairs = 5000;
+    auto keyOf = [](int i) { return (i % 2 == 0 ? "a key longer than the entry keeps " : "k") + std::to_string(i); };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kPairs; ++i) {
+            CTestValue k(keyOf(i)), v(std::string("value ") + std::to_string(i));
+            ASSERT_TRUE(map.Add(k.Get(), v.Get()));
+        }
+        for (int i = 0; i < kPairs; i += 3) {
+            CTestValue k(keyOf(i));
+            ASSERT_TRUE(map.Delete(k.Get()));
+        }
+        for (int i = 0; i < kPairs; i += 9) {
+            CTestValue k(keyOf(i)), v(static_cast<double>(i));
+            ASSERT_TRUE(map.Add(k.Get(), v.Get()));
+        }
+        map.Clear();
+        EXPECT_EQ(MemoryManager::TotalUsed(), m_baseline) << "round " << round;
+        CTestValue k(keyOf(1));
+        EXPECT_EQ(ValueOf(map, k), "absent");
+    }
+}
+
 // An empty map costs a few hundred bytes: its own record and the memory manager's blocks for it.
 // A hundred thousand of them, made and destroyed through the map table as ds_map_create and
 // ds_map_destroy do, stay within that; the cost is checked as they are made, so a map that costs

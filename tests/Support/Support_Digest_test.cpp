@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -184,6 +185,36 @@ TEST(DigestCRC32, ComplementOfTheStandardCrc)
     EXPECT_EQ(CRC32_UpdateString(nullptr, 0x1234), 0x1234u);
     EXPECT_EQ(CRC32_UpdateBuffer(nullptr, 8, 0x1234), 0x1234u);
     EXPECT_EQ(CRC32_String("\xFF\x80"), CRC32_Buffer("\xFF\x80", 2));  // bytes above 127 are unsigned
+}
+
+// Every length and every start within a word gives the CRC of a bit-at-a-time reference, for
+// texts and blocks alike, also continuing from a CRC other than the start.
+TEST(DigestCRC32, EveryLengthAndAlignmentMatchesTheBitwiseReference)
+{
+    const auto reference = [](const uint8_t* bytes, size_t n, uint32_t crc) {
+        for (size_t i = 0; i < n; ++i) {
+            crc ^= bytes[i];
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return crc;
+    };
+    uint8_t data[80];
+    uint32_t seed = 12345;
+    for (uint8_t& byte : data) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(1 + (seed >> 16) % 255);  // no zero byte: a text too
+    }
+    for (size_t start = 0; start < 8; ++start) {
+        for (size_t n = 0; start + n < sizeof data; ++n) {
+            const uint8_t* from = data + start;
+            const std::string text(reinterpret_cast<const char*>(from), n);
+            const uint32_t expected = reference(from, n, 0xFFFFFFFF);
+            ASSERT_EQ(CRC32_Buffer(from, n), expected) << "start " << start << " length " << n;
+            ASSERT_EQ(CRC32_String(text.c_str()), expected) << "start " << start << " length " << n;
+            ASSERT_EQ(CRC32_UpdateBuffer(from, n, 0x1234ABCD), reference(from, n, 0x1234ABCD)) << "length " << n;
+        }
+    }
 }
 
 }  // namespace
