@@ -86,6 +86,9 @@ void ResetModules()
     g_RoomDraw = RoomDrawSettings{};
     g_VariableRun = VariableRunGlobals{};
     GR_Window_SetCaption(nullptr, true);
+    // The view a drawn room left current, and its mapping of room points to pixels.
+    GR_Window_ResetViewMappings();
+    Room_SetCurrentView(0);
     Math_SetEpsilon(0.00001);
     Random_Seed(0);
     Corvantix_InstallHosts();
