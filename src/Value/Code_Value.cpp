@@ -15,12 +15,28 @@ void SetUndefined(ScriptValue* v)
     v->kind = VALUE_UNDEFINED;
 }
 
+// Releases what the value owns (a text or an array reference), leaving its words as they are.
+void ReleasePayload(ScriptValue* v)
+{
+    switch (v->Kind()) {
+    case VALUE_STRING:
+        MEM_FREE(v->text);
+        break;
+    case VALUE_ARRAY:
+        ScriptArray_Release(v->array, v);
+        break;
+    default:
+        break;
+    }
+}
+
 void DestroyRecord(ScriptArray* record)
 {
     for (int32_t r = 0; r < record->rowCount; ++r) {
         ScriptArrayRow& row = record->rows[r];
+        // The elements go with their row's block: only what they own needs releasing.
         for (int32_t c = 0; c < row.length; ++c)
-            ScriptValue::Free(&row.values[c]);
+            ReleasePayload(&row.values[c]);
         MEM_FREE(row.values);
     }
     MEM_FREE(record->rows);
@@ -70,16 +86,7 @@ ScriptValue ScriptValue::String(const char* text)
 
 void ScriptValue::Free(ScriptValue* v)
 {
-    switch (v->Kind()) {
-    case VALUE_STRING:
-        MEM_FREE(v->text);
-        break;
-    case VALUE_ARRAY:
-        ScriptArray_Release(v->array, v);
-        break;
-    default:
-        break;
-    }
+    ReleasePayload(v);
     SetUndefined(v);
 }
 

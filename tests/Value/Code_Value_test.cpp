@@ -351,6 +351,40 @@ TEST_F(ValueTest, OutOfRangeAccessesFillTheBoundsRecord)
     EXPECT_EQ(ScriptValue::GetElementPtr(noRecord.get(), 0), nullptr);
 }
 
+// Freeing the last reference to an array gives back the texts and drops the nested arrays among
+// its elements of every other kind (the fixture checks every block came back); a nested array held
+// elsewhere loses only that reference.
+TEST_F(ValueTest, FreeingAnArrayReleasesTheTextsAndArraysAmongItsElements)
+{
+    CValueHolder kept;
+    StoreElement(kept.get(), 0, 1);
+    ScriptValue inner = ScriptValue::Undefined();
+    ScriptValue::Set(&inner, kept.get());  // a second holder, freed with the outer array
+    CValueHolder nested;
+    StoreElement(nested.get(), 2, 7);  // held only by the outer array once nested is moved in
+
+    ScriptValue outer = ScriptValue::Undefined();
+    ScriptValue map = ScriptValue::Real(3);
+    map.kind |= VALUE_TAG_MAP;  // a tagged real is plain: the record does not own the map
+    ScriptValue text = ScriptValue::String("text");
+    ScriptValue wide = ScriptValue::Undefined();
+    wide.i64 = 1LL << 40;
+    wide.kind = VALUE_INT64;
+    const ScriptValue* elements[] = {&text, &inner, nested.get(), &map, &wide};
+    for (int32_t i = 0; i < 5; ++i) {
+        ScriptValue::SetElement(&outer, elements[i], ARRAY_ROW_STRIDE + 2 * i);
+        StoreElement(&outer, 2 * i + 1, i);
+    }
+    ScriptValue::Free(&text);
+    ScriptValue::Free(&inner);
+    ScriptValue::Free(nested.get());
+    EXPECT_EQ(kept->array->refCount, 2);
+
+    ScriptValue::Free(&outer);
+    EXPECT_EQ(kept->array->refCount, 1);
+    EXPECT_EQ(RealAt(kept.get(), 0), 1);
+}
+
 TEST_F(ValueTest, AssignDuplicatesTheTopRecordAndSharesNestedArrays)
 {
     CValueHolder inner, outer, copy;
