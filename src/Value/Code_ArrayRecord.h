@@ -18,9 +18,18 @@ void ScriptArray_Release(ScriptArray* record, const ScriptValue* holder);
 // negative row or column.
 ScriptValue* ScriptArray_Reach(ScriptArray* record, int32_t row, int32_t column);
 
-// Splits a packed index into row and column (truncating division).
+// Splits a packed index into row and column (truncating division). The index of every element
+// there can be is non-negative, and unsigned division by the stride is a multiply and a shift
+// without the sign corrections of the signed one.
 inline void ScriptArray_SplitIndex(int32_t index, int32_t* row, int32_t* column)
 {
+    if (index >= 0) {
+        const uint32_t whole = static_cast<uint32_t>(index);
+        const uint32_t rows = whole / static_cast<uint32_t>(ARRAY_ROW_STRIDE);
+        *row = static_cast<int32_t>(rows);
+        *column = static_cast<int32_t>(whole - rows * static_cast<uint32_t>(ARRAY_ROW_STRIDE));
+        return;
+    }
     *row = index / ARRAY_ROW_STRIDE;
     *column = index % ARRAY_ROW_STRIDE;
 }

@@ -3,7 +3,10 @@
 // must still grow them. Every element written reads back, and every block is given back.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Buffer/Buffer_Standard.h"
+#include "Value/Code_ArrayRecord.h"
 #include "Value/ValueTestSupport.h"
 
 namespace {
@@ -86,6 +89,32 @@ TEST_F(ArrayRowTest, ElementsSkippedInsideTheRoomReadZero)
     EXPECT_EQ(At(a.get(), 0, 5), 0);
     EXPECT_EQ(At(a.get(), 0, 6), 0);
     EXPECT_EQ(At(a.get(), 0, 7), 70);
+}
+
+// Truncating division by the row stride, as the packed index is defined, on both signs.
+TEST(ArraySplitIndexTest, SplitsAsTruncatingDivision)
+{
+    struct Case {
+        int32_t index, row, column;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {31999, 0, 31999},
+        {32000, 1, 0},
+        {64001, 2, 1},
+        {INT32_MAX, 67108, 27647},
+        {-1, 0, -1},
+        {-31999, 0, -31999},
+        {-32000, -1, 0},
+        {-32001, -1, -1},
+        {INT32_MIN, -67108, -27648},
+    };
+    for (const Case& c : cases) {
+        int32_t row = 99, column = 99;
+        ScriptArray_SplitIndex(c.index, &row, &column);
+        EXPECT_EQ(row, c.row) << c.index;
+        EXPECT_EQ(column, c.column) << c.index;
+    }
 }
 
 }  // namespace
