@@ -20,6 +20,7 @@ constexpr size_t kMaxAlignment = kMaxDistance;  // larger alignments could not b
 constexpr size_t kMaxBlockSize = 0x7FFFFFFF;    // sizes live in 31 bits of the header
 constexpr size_t kBigBlockFirstSize = 0x4000000;
 constexpr size_t kBigBlockMinSize = 0x100000;
+constexpr size_t kRemappedBlockSize = 0x20000;  // the C runtime maps blocks this large by default
 
 static_assert(alignof(std::max_align_t) >= kHeaderSize, "payloads must stay 16-byte aligned");
 
@@ -146,6 +147,29 @@ void Release(const BlockInfo& info)
     std::free(info.start);
 }
 
+// The block a grown pointer names; a pointer that is not a block of the manager is a programming
+// error.
+BlockInfo LocateGrownBlock(const void* p, const char* function, const char* file, int line)
+{
+    BlockInfo info;
+    if (!LocateBlock(p, info))
+        FatalProgrammingError("MemoryManager::%s: a pointer that is not a block of the memory manager (%s:%d)\n",
+                              function, FileName(file), line);
+    return info;
+}
+
+// A new block of `size` bytes holding the old one's bytes (the rest uncleared); the old block is
+// given back. An aligned block keeps (at least) its alignment.
+uint8_t* MoveToNewBlock(void* p, const BlockInfo& info, size_t size, const char* file, int line)
+{
+    auto* grown = static_cast<uint8_t*>(info.distance == 0
+                                            ? MemoryManager::Alloc(size, file, line, false)
+                                            : MemoryManager::AllocAligned(size, AlignmentOf(p), file, line, false));
+    std::memcpy(grown, p, UsableSize(info));
+    Release(info);
+    return grown;
+}
+
 }  // namespace
 
 void* MemoryManager::Alloc(size_t size, const char* file, int line, bool clear)
@@ -198,23 +222,41 @@ void MemoryManager::Free(void* p)
         Platform_ConsolePrint("MemoryManager::Free: a pointer that is not a block of the memory manager is left alone\n");
 }
 
+void* MemoryManager::Grow(void* p, size_t size, const char* file, int line)
+{
+    if (p == nullptr)
+        return Alloc(size, file, line, false);
+    const BlockInfo info = LocateGrownBlock(p, "Grow", file, line);
+    const size_t oldSize = UsableSize(info);
+    if (size <= oldSize)
+        return p;
+    // A small block is best moved by hand: the C runtime's realloc rarely finds room beside it and
+    // costs more than a new block and a copy. A large one is mapped pages, which it remaps.
+    if (info.distance != 0 || oldSize < kRemappedBlockSize)
+        return MoveToNewBlock(p, info, size, file, line);
+    if (size > kMaxBlockSize)
+        FailTooLarge(size, file, line);
+    // Where the block moves, the place it leaves must not look alive.
+    WriteWord(info.start + 4, 0);
+    auto* start = static_cast<uint8_t*>(std::realloc(info.start, size + kHeaderSize));
+    if (start == nullptr)
+        OutOfMemoryHandler();
+    WriteHeader(start, static_cast<uint32_t>(size), kTagA, kTagB, 0);
+    s_bytesInUse.fetch_add(static_cast<int64_t>(size) - static_cast<int64_t>(info.recorded),
+                           std::memory_order_relaxed);
+    return start + kHeaderSize;
+}
+
 void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line)
 {
     if (p == nullptr)
         return size == 0 ? nullptr : Alloc(size, file, line, true);
-    BlockInfo info;
-    if (!LocateBlock(p, info))
-        FatalProgrammingError("MemoryManager::ReAlloc: a pointer that is not a block of the memory manager (%s:%d)\n",
-                              FileName(file), line);
+    const BlockInfo info = LocateGrownBlock(p, "ReAlloc", file, line);
     const size_t oldSize = UsableSize(info);
     if (size <= oldSize)
         return p;  // blocks never shrink
-    // An aligned block keeps (at least) its alignment when it moves.
-    auto* grown = static_cast<uint8_t*>(info.distance == 0 ? Alloc(size, file, line, false)
-                                                           : AllocAligned(size, AlignmentOf(p), file, line, false));
-    std::memcpy(grown, p, oldSize);
+    uint8_t* grown = MoveToNewBlock(p, info, size, file, line);
     std::memset(grown + oldSize, 0, size - oldSize);
-    Release(info);
     return grown;
 }
 

@@ -16,6 +16,10 @@ public:
     static void Free(void* p);
     // Grows a block (never shrinks it); nullptr behaves as a cleared Alloc.
     static void* ReAlloc(void* p, size_t size, const char* file, int line);
+    // Makes the block hold at least `size` bytes, keeping its contents; the bytes past them are
+    // left uncleared. The C runtime grows the block in place when it can and remaps a large one
+    // rather than copying it. Never shrinks; nullptr behaves as an uncleared Alloc.
+    static void* Grow(void* p, size_t size, const char* file, int line);
     // ReAlloc of *pp, storing the result back.
     static void SetLength(void** pp, size_t size, const char* file, int line);
     // Payload size recorded in the header (for an aligned pointer: the bytes from it to the block's
@@ -38,6 +42,7 @@ public:
 #define MEM_ALLOC(size) MemoryManager::Alloc((size), __FILE__, __LINE__, false)
 #define MEM_ALLOC_CLEAR(size) MemoryManager::Alloc((size), __FILE__, __LINE__, true)
 #define MEM_REALLOC(p, size) MemoryManager::ReAlloc((p), (size), __FILE__, __LINE__)
+#define MEM_GROW(p, size) MemoryManager::Grow((p), (size), __FILE__, __LINE__)
 #define MEM_FREE(p) MemoryManager::Free(p)
 
 // The deleter of a std::unique_ptr that owns a block of the manager.

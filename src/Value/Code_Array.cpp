@@ -50,21 +50,17 @@ void TakePrivateCopy(ScriptValue* target)
     ScriptArray_Release(shared, target);
 }
 
-// Makes the block of `items` hold at least `count` items, keeping the first `used`. It grows to at
-// least twice its size, so an array filled one element at a time is copied a bounded number of
-// times per element. Room past the used items is left as it is: Reach clears what a row or the
-// row table is extended by, when it is extended.
-template <typename T> void GrowItems(T** items, int32_t used, int32_t count)
+// Makes the block of `items` hold at least `count` items, keeping the ones it holds. It grows to at
+// least twice its size, so an array filled one element at a time is moved a bounded number of
+// times per element, and in place where the allocator can. Room past the used items is left as it
+// is: Reach clears what a row or the row table is extended by, when it is extended.
+template <typename T> void GrowItems(T** items, int32_t count)
 {
     const size_t capacity = *items != nullptr ? MemoryManager::GetSize(*items) : 0;
     const size_t bytes = sizeof(T) * static_cast<size_t>(count);
     if (bytes <= capacity)
         return;
-    auto* grown = static_cast<T*>(MEM_ALLOC(bytes > 2 * capacity ? bytes : 2 * capacity));
-    if (used > 0)
-        std::memcpy(static_cast<void*>(grown), *items, sizeof(T) * static_cast<size_t>(used));
-    MEM_FREE(*items);
-    *items = grown;
+    *items = static_cast<T*>(MEM_GROW(*items, bytes > 2 * capacity ? bytes : 2 * capacity));
 }
 
 // Items from..to - 1 become zeros: empty rows, or elements holding the real 0.
@@ -81,7 +77,7 @@ template <typename T> void ClearItems(T* items, int32_t from, int32_t to)
 // element at a time asks the allocator only when it grows.
 void GrowRow(ScriptArrayRow* line, int32_t count)
 {
-    GrowItems(&line->values, line->length, count);
+    GrowItems(&line->values, count);
     const size_t room = MemoryManager::GetSize(line->values) / sizeof(ScriptValue);
     line->capacity = room < static_cast<size_t>(INT32_MAX) ? static_cast<int32_t>(room) : INT32_MAX;
 }
@@ -93,7 +89,7 @@ ScriptValue* ScriptArray_Reach(ScriptArray* record, int32_t row, int32_t column)
     if (row < 0 || column < 0)
         return nullptr;
     if (row >= record->rowCount) {
-        GrowItems(&record->rows, record->rowCount, row + 1);
+        GrowItems(&record->rows, row + 1);
         ClearItems(record->rows, record->rowCount, row + 1);
         record->rowCount = row + 1;
     }

@@ -151,6 +151,59 @@ TEST_F(MemoryManagerTest, ReAllocGrowsKeepingBytesAndZeroingTheTail)
     EXPECT_EQ(Used(), 0);
 }
 
+// Growing keeps every byte the block held, records and counts the new size, and never shrinks, for
+// blocks moved by hand and blocks large enough to be remapped by the C runtime alike.
+TEST_F(MemoryManagerTest, GrowKeepsTheBytesAndCountsTheNewSize)
+{
+    struct Case {
+        size_t from, to;
+    };
+    const Case cases[] = {{8, 64}, {5000, 9000}, {200000, 500000}, {300000, 300001}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        auto* p = static_cast<uint8_t*>(MEM_ALLOC(c.from));
+        for (size_t i = 0; i < c.from; ++i)
+            p[i] = static_cast<uint8_t>(i * 7 + 1);
+        EXPECT_EQ(MEM_GROW(p, c.from), p);
+        EXPECT_EQ(MEM_GROW(p, 1), p);
+        auto* q = static_cast<uint8_t*>(MEM_GROW(p, c.to));
+        EXPECT_TRUE(MemoryManager::IsOurs(q));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % 16, 0u);
+        EXPECT_EQ(MemoryManager::GetSize(q), c.to);
+        EXPECT_EQ(Used(), static_cast<int64_t>(c.to));
+        size_t differing = 0;
+        for (size_t i = 0; i < c.from; ++i)
+            differing += q[i] != static_cast<uint8_t>(i * 7 + 1) ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+        std::memset(q + c.from, 0xEE, c.to - c.from);  // the new room is the block's to use
+        MEM_FREE(q);
+        EXPECT_EQ(Used(), 0);
+    }
+
+    // From nothing: a block of that size.
+    void* fresh = MEM_GROW(nullptr, 48);
+    EXPECT_EQ(MemoryManager::GetSize(fresh), 48u);
+    EXPECT_EQ(Used(), 48);
+    MEM_FREE(fresh);
+    EXPECT_EQ(MEM_GROW(nullptr, 0), nullptr);
+    EXPECT_EQ(Used(), 0);
+}
+
+TEST_F(MemoryManagerTest, GrowOfAMovedAlignedBlockKeepsItsAlignment)
+{
+    uint8_t* p = AllocMovedAligned(10, 1024);
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 0x5A, 10);
+    const size_t usable = MemoryManager::GetSize(p);
+    auto* q = static_cast<uint8_t*>(MEM_GROW(p, usable + 1));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % 1024, 0u);
+    EXPECT_GE(MemoryManager::GetSize(q), usable + 1);
+    EXPECT_EQ(q[0], 0x5A);
+    EXPECT_EQ(q[9], 0x5A);
+    MEM_FREE(q);
+    EXPECT_EQ(Used(), 0);
+}
+
 TEST_F(MemoryManagerTest, AlignedBlocksAreFoundAndCountedWithTheirPadding)
 {
     for (size_t alignment : {1u, 16u, 64u, 256u, 4096u, 8192u}) {
@@ -291,6 +344,8 @@ TEST(MemoryManagerDeathTest, FailuresStopTheProcess)
 
     static char notOurs[32];
     EXPECT_DEATH(MEM_REALLOC(notOurs + 16, 64), "is not a block of the memory manager");
+    EXPECT_DEATH(MEM_GROW(notOurs + 16, 64), "Grow: a pointer that is not a block of the memory manager");
+    EXPECT_EXIT(MEM_GROW(MEM_ALLOC(300000), size_t{0x80000000u}), testing::ExitedWithCode(255), "Out of Memory!");
 }
 
 TEST(MemoryManagerNewHandler, InstalledBeforeMain)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "Buffer/Buffer_Standard.h"
 #include "Value/Code_ArrayRecord.h"
@@ -89,6 +90,33 @@ TEST_F(ArrayRowTest, ElementsSkippedInsideTheRoomReadZero)
     EXPECT_EQ(At(a.get(), 0, 5), 0);
     EXPECT_EQ(At(a.get(), 0, 6), 0);
     EXPECT_EQ(At(a.get(), 0, 7), 70);
+}
+
+// A row filled one element at a time far past the size at which its block is remapped rather than
+// copied keeps every element, texts among them, and gives every block back.
+TEST_F(ArrayRowTest, ALongRowFilledInOrderKeepsEveryElement)
+{
+    constexpr int32_t kLength = 20000;  // 320,000 bytes of elements
+    CValueHolder a;
+    for (int32_t c = 0; c < kLength; ++c) {
+        if (c % 1000 == 7) {
+            const ScriptValue text = ScriptValue::String(std::to_string(c).c_str());
+            ScriptValue::SetElement(a.get(), &text, c);
+            ScriptValue copy = text;
+            ScriptValue::Free(&copy);
+        } else {
+            StoreCell(a.get(), 0, c, c);
+        }
+    }
+    ASSERT_EQ(a->array->rows[0].length, kLength);
+    for (int32_t c = 0; c < kLength; ++c) {
+        const ScriptValue* element = ScriptValue::GetElementPtr(a.get(), c);
+        ASSERT_NE(element, nullptr) << c;
+        if (c % 1000 == 7)
+            ASSERT_STREQ(element->text, std::to_string(c).c_str()) << c;
+        else
+            ASSERT_EQ(element->real, c) << c;
+    }
 }
 
 // Truncating division by the row stride, as the packed index is defined, on both signs.
