@@ -82,12 +82,10 @@ void GrowRow(ScriptArrayRow* line, int32_t count)
     line->capacity = room < static_cast<size_t>(INT32_MAX) ? static_cast<int32_t>(room) : INT32_MAX;
 }
 
-}  // namespace
-
-ScriptValue* ScriptArray_Reach(ScriptArray* record, int32_t row, int32_t column)
+// Reach's way past the end of a row or of the row table, growing them as needed. Kept apart, so
+// the usual access (an element that exists, or the next one of a row with room) makes no call.
+[[gnu::noinline]] ScriptValue* ReachGrowing(ScriptArray* record, int32_t row, int32_t column)
 {
-    if (row < 0 || column < 0)
-        return nullptr;
     if (row >= record->rowCount) {
         GrowItems(&record->rows, row + 1);
         ClearItems(record->rows, record->rowCount, row + 1);
@@ -101,6 +99,26 @@ ScriptValue* ScriptArray_Reach(ScriptArray* record, int32_t row, int32_t column)
         line.length = column + 1;
     }
     return &line.values[column];
+}
+
+}  // namespace
+
+ScriptValue* ScriptArray_Reach(ScriptArray* record, int32_t row, int32_t column)
+{
+    if (row < 0 || column < 0)
+        return nullptr;
+    if (row < record->rowCount) {
+        ScriptArrayRow& line = record->rows[row];
+        if (column < line.length)
+            return &line.values[column];
+        if (column == line.length && column < line.capacity) {
+            ScriptValue* element = &line.values[column];
+            ClearItems(element, 0, 1);
+            line.length = column + 1;
+            return element;
+        }
+    }
+    return ReachGrowing(record, row, column);
 }
 
 bool ScriptValue::GetElement(ScriptValue* out, ScriptValue* src, int32_t index)

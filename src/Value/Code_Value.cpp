@@ -44,8 +44,9 @@ void DestroyRecord(ScriptArray* record)
     MEM_FREE(record);
 }
 
-// Stores a copy of `text` in dst, reusing dst's text block when it held one large enough.
-void CopyText(ScriptValue* dst, char* previous, const char* text)
+// Stores a copy of `text` in dst, reusing dst's text block when it held one large enough. Kept out
+// of Copy, whose copies of other kinds then make no call.
+[[gnu::noinline]] void CopyText(ScriptValue* dst, char* previous, const char* text)
 {
     if (text == nullptr) {
         MEM_FREE(previous);
@@ -113,7 +114,9 @@ void ScriptValue::Copy(ScriptValue* dst, const ScriptValue* src)
         dst->bits = src->bits;
         break;
     }
-    MEM_FREE(previousText);
+    // Tested here: most copies replace no text, and then make no call.
+    if (previousText != nullptr)
+        MEM_FREE(previousText);
 }
 
 void ScriptValue::Set(ScriptValue* dst, const ScriptValue* src)
