@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Truncated toward zero.
 int32_t Num_TruncateToInt32(double value);
 int64_t Num_TruncateToInt64(double value);
@@ -15,6 +19,11 @@ int32_t Num_RoundToInt32(double value);
 // index here.
 inline int32_t Num_TruncateOrLowest32(double value)
 {
+#if defined(__SSE2__)
+    // The processor's truncating conversion gives the lowest value for NaN and out-of-range reals
+    // itself, without the two comparisons.
+    return _mm_cvttsd_si32(_mm_set_sd(value));
+#else
     // The cast truncates; every real strictly between the bounds (both exact doubles) truncates
     // into the range, and NaN fails both tests.
     constexpr double kBelow = -2147483649.0;
@@ -22,5 +31,6 @@ inline int32_t Num_TruncateOrLowest32(double value)
     if (value > kBelow && value < kAbove)
         return static_cast<int32_t>(value);
     return INT32_MIN;
+#endif
 }
 int64_t Num_TruncateOrLowest64(double value);
