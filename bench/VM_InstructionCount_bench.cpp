@@ -43,7 +43,7 @@ int64_t LoopBodyInstructions(const VMBuffer* code)
                 count += start >= target ? 1 : 0;
             return count;
         }
-        pc += 4 + ((opcode & VM_OPCODE_HAS_OPERAND) != 0 ? g_VMInlineOperandSize[VM_WordFirstType(word)] : 0);
+        pc += 4 + VM_WordOperandBytes(word);
     }
     return 0;
 }

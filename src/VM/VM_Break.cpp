@@ -66,19 +66,7 @@ uint8_t* StopAtBreakpoint(uint8_t* sp, VMContext* ctx)
         VM_ApplyBreakpoints();
         return sp;
     }
-    const uint8_t opcode = VM_WordOpcode(word);
-    const uint32_t operandSize = (opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK
-                                     ? g_VMInlineOperandSize[VM_WordFirstType(word)]
-                                     : 0;
-    if (operandSize > ctx->codeLength - at - 4) {
-        ctx->pc = at + 4;
-        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->name, at);
-        VM_ApplyBreakpoints();
-        return sp;
-    }
-    ctx->pc = at + 4 + operandSize;
-    ctx->operandSize = operandSize;
-    sp = VM_Dispatch(word, sp, ctx->code + at + 4, ctx);
+    sp = VM_DispatchAt(ctx, sp, word, at);
     VM_ApplyBreakpoints();
     return sp;
 }

@@ -74,11 +74,7 @@ bool VM_IsInstructionStart(const VMBuffer* code, uint32_t offset)
         uint32_t word;
         memcpy(&word, code->data + at, 4);
         VM_BreakpointCoveredWord(code->data + at, &word);
-        const uint8_t opcode = VM_WordOpcode(word);
-        const uint32_t operand = (opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK
-                                     ? g_VMInlineOperandSize[VM_WordFirstType(word)]
-                                     : 0;
-        at += 4 + operand;
+        at += 4 + VM_WordOperandBytes(word);
     }
     return at == offset && offset + 4 <= size;
 }

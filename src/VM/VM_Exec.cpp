@@ -250,18 +250,14 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             // No fast path, or it declined: the word with its operand size from its type.
             r.pc = pc;
             const uint8_t opcode = static_cast<uint8_t>(word >> 24);
-            uint32_t operandSize = 0;
-            // Break words (opcode 0xFF) carry no operand.
-            if ((opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK) {
-                operandSize = g_VMInlineOperandSize[(word >> 16) & 0xF];
-                if (operandSize > r.codeLength - pc - 4) {
-                    ctx->pc = pc + 4;
-                    ctx->operandSize = 0;
-                    VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code",
-                                    ctx->name, pc);
-                    VM_LoadRegisters(ctx, &r);
-                    break;
-                }
+            const uint32_t operandSize = VM_WordOperandBytes(word);
+            if (operandSize > r.codeLength - pc - 4) {
+                ctx->pc = pc + 4;
+                ctx->operandSize = 0;
+                VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->name,
+                                pc);
+                VM_LoadRegisters(ctx, &r);
+                break;
             }
             r.pc = pc + 4 + operandSize;
             fast = opcode == VM_OP_PUSH ? VMFast::AppendToText(word, sp, at + 4, r) : nullptr;
@@ -361,22 +357,23 @@ uint8_t* VM_StepByHandler(VMContext* ctx, uint8_t* sp)
         if (ctx->pc >= ctx->codeLength)
             return sp;
     }
-    const uint32_t pc = ctx->pc;
     uint32_t word = 0;
-    memcpy(&word, ctx->code + pc, 4);
-    const uint8_t opcode = static_cast<uint8_t>(word >> 24);
-    uint32_t operandSize = 0;
-    if ((opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK)
-        operandSize = g_VMInlineOperandSize[(word >> 16) & 0xF];
-    ctx->pc = pc + 4;
+    memcpy(&word, ctx->code + ctx->pc, 4);
+    return VM_DispatchAt(ctx, sp, word, ctx->pc);
+}
+
+uint8_t* VM_DispatchAt(VMContext* ctx, uint8_t* sp, uint32_t word, uint32_t at)
+{
+    const uint32_t operandSize = VM_WordOperandBytes(word);
+    ctx->pc = at + 4;
     ctx->operandSize = 0;
-    if (operandSize > ctx->codeLength - pc - 4) {
-        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->name, pc);
+    if (operandSize > ctx->codeLength - at - 4) {
+        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->name, at);
         return sp;
     }
     ctx->pc += operandSize;
     ctx->operandSize = operandSize;
-    sp = s_dispatch[opcode](word, sp, ctx->code + pc + 4, ctx);
+    sp = s_dispatch[word >> 24](word, sp, ctx->code + at + 4, ctx);
     s_current = ctx;
     return sp;
 }

@@ -110,6 +110,10 @@ void VM_LendLocalsToNextRun(CVariableList* locals);
 
 // Executes one instruction through the handler of its opcode (the operand read in place).
 uint8_t* VM_Dispatch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx);
+// Executes `word` as the instruction at offset `at` of the running code (its operand read after
+// it there): the pc moves past it and its operand, or the run ends with the error of an operand
+// past the code's end. Answers the stack pointer.
+uint8_t* VM_DispatchAt(VMContext* ctx, uint8_t* sp, uint32_t word, uint32_t at);
 
 // The run whose handler is executing (the innermost run), or nullptr.
 VMContext* VM_CurrentContext();

@@ -594,10 +594,7 @@ inline uint8_t* VM_FastStep(uint32_t word, uint8_t* sp, const uint8_t* operand, 
 {
     VMRegisters r;
     VM_LoadRegisters(ctx, &r);
-    const uint8_t opcode = VM_WordOpcode(word);
-    const uint32_t operandSize = (opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK
-                                     ? g_VMInlineOperandSize[VM_WordFirstType(word)]
-                                     : 0;
+    const uint32_t operandSize = VM_WordOperandBytes(word);
     r.pc -= 4 + operandSize;
     uint8_t* answer = VMFast::Step(word, sp, operand, r, ctx);
     if (answer != nullptr)

@@ -138,6 +138,14 @@ inline uint32_t VM_MakeBranch(uint8_t opcode, int32_t offsetWords)
 // Size of the inline operand that follows a word with bit 0x40, by its first type: the table the
 // machine dispatches with (8, 4, 4, 8, 4, 4, 4, 4, then zeros).
 extern const uint8_t g_VMInlineOperandSize[16];
+// Bytes of the inline operand after `word` as the machine runs it: by the table for a word with
+// bit 0x40, none for any other word and for a break word.
+inline uint32_t VM_WordOperandBytes(uint32_t word)
+{
+    const uint8_t opcode = static_cast<uint8_t>(word >> 24);
+    return (opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK ? g_VMInlineOperandSize[(word >> 16) & 0xF]
+                                                                          : 0;
+}
 // The same size for code walkers and the disassembler: 0 for the watch type 7, which only the
 // debugger's watch code carries.
 int32_t VM_OperandSize(uint8_t type);

@@ -182,9 +182,7 @@ void VM_RegTranslate(const uint8_t* code, uint32_t length, VMRegCode* out)
         in.offset = pc;
         in.word = VM_Load<uint32_t>(code + pc);
         const uint8_t opcode = VM_WordOpcode(in.word);
-        uint32_t operandBytes = 0;
-        if ((opcode & VM_OPCODE_HAS_OPERAND) != 0 && opcode != VM_OP_BREAK)
-            operandBytes = g_VMInlineOperandSize[VM_WordFirstType(in.word)];
+        const uint32_t operandBytes = VM_WordOperandBytes(in.word);
         const bool whole = operandBytes <= length - pc - 4;
         in.end = whole ? pc + 4 + operandBytes : length;
         if (whole && shapes.Around(pc, &before, &after)) {
