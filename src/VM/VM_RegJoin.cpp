@@ -37,6 +37,20 @@ bool Join(VMRegInstr* first, const VMRegInstr& second)
     return false;
 }
 
+// `read` (a variable's push) becomes `last` as the joined instruction `op` covering `count`
+// bytecode instructions from the push's: it keeps the push's offset, stack depth and variable.
+void Absorb(VMRegInstr* read, const VMRegInstr& last, uint8_t op, int32_t count)
+{
+    const VMRegInstr first = *read;
+    *read = last;
+    read->op = op;
+    read->offset = first.offset;
+    read->entry = first.entry;
+    read->count = static_cast<uint16_t>(count);
+    read->word = first.word;
+    read->operandWord = first.operandWord;
+}
+
 // Whether `store` puts a whole variable back into the variable `read` pushed, from slot `from`.
 bool StoresBack(const VMRegInstr& read, const VMRegInstr& store, int32_t from)
 {
@@ -52,16 +66,9 @@ bool JoinUpdate(VMRegInstr* read, const VMRegInstr& change, const VMRegInstr& st
     if (read->op != VMR_PUSH_LOCAL || change.op != VMR_ARITH_K || change.b != read->a || change.left != VMR_TYPE_VAR ||
         !StoresBack(*read, store, change.a))
         return false;
-    const VMRegInstr first = *read;
-    *read = change;
-    read->op = VMR_UPDATE_LOCAL;
-    read->offset = first.offset;
-    read->entry = first.entry;
+    Absorb(read, change, VMR_UPDATE_LOCAL, read->count + change.count + store.count);
     read->exit = store.exit;
     read->end = store.end;
-    read->count = static_cast<uint16_t>(first.count + change.count + store.count);
-    read->word = first.word;
-    read->operandWord = first.operandWord;
     return true;
 }
 
@@ -71,14 +78,7 @@ bool JoinCompareLocal(VMRegInstr* read, const VMRegInstr& constant, const VMRegI
     if (read->op != VMR_PUSH_LOCAL || (constant.op != VMR_PUSH_INT && constant.op != VMR_PUSH_REAL) ||
         test.op != VMR_COMPARE_JUMP || test.b != read->a || test.c != constant.a || test.left != VMR_TYPE_VAR)
         return false;
-    const VMRegInstr first = *read;
-    *read = test;
-    read->op = VMR_COMPARE_LOCAL_JUMP;
-    read->offset = first.offset;
-    read->entry = first.entry;
-    read->count = static_cast<uint16_t>(first.count + constant.count + test.count);
-    read->word = first.word;
-    read->operandWord = first.operandWord;
+    Absorb(read, test, VMR_COMPARE_LOCAL_JUMP, read->count + constant.count + test.count);
     read->real = constant.op == VMR_PUSH_INT ? static_cast<double>(constant.whole) : constant.real;
     return true;
 }
@@ -90,16 +90,9 @@ bool JoinUpdateByLocal(VMRegInstr* read, const VMRegInstr& other, const VMRegIns
         change.c != other.a || change.left != VMR_TYPE_VAR || change.right != VMR_TYPE_VAR ||
         !StoresBack(*read, store, change.a))
         return false;
-    const VMRegInstr first = *read;
-    *read = change;
-    read->op = VMR_UPDATE_BY_LOCAL;
-    read->offset = first.offset;
-    read->entry = first.entry;
+    Absorb(read, change, VMR_UPDATE_BY_LOCAL, read->count + other.count + change.count + store.count);
     read->exit = store.exit;
     read->end = store.end;
-    read->count = static_cast<uint16_t>(first.count + other.count + change.count + store.count);
-    read->word = first.word;
-    read->operandWord = first.operandWord;
     read->word2 = other.word;
     read->operandWord2 = other.operandWord;
     return true;
