@@ -25,7 +25,6 @@ struct DllLibrary {
 
 struct DllFunction {
     int32_t library = -1;
-    std::string name;
     void* routine = nullptr;
     int32_t convention = DLL_CONVENTION_CDECL;
     int32_t argc = 0;
@@ -156,7 +155,6 @@ int32_t DefineDllFunction(const char* dllName, const char* function, int32_t con
     if (!record->call)
         return -1;
     record->library = library;
-    record->name = function;
     record->routine = routine;
     record->convention = convention;
     record->argc = argc;

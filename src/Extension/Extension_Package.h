@@ -23,8 +23,6 @@ constexpr int32_t EXTENSION_MAX_ID = 65535;
 // A package in this folder is dropped when the game is prepared.
 constexpr const char* EXTENSION_DROPPED_FOLDER = "ZukaWorks";
 
-class CExtensionPackage;
-
 class CExtensionFunction {
 public:
     std::string name;
@@ -35,7 +33,6 @@ public:
     int32_t argTypes[EXTENSION_MAX_ARGUMENTS] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
     int32_t returnType = EXTENSION_TYPE_REAL;
     std::string code;
-    CExtensionPackage* package = nullptr;
 };
 
 class CExtensionFile {
