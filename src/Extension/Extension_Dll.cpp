@@ -36,14 +36,6 @@ struct DllFunction {
 std::vector<DllLibrary> s_libraries;
 std::vector<std::unique_ptr<DllFunction>> s_functions;
 
-bool EndsWithDll(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    const char* tail = name.c_str() + name.size() - 4;
-    return tail[0] == '.' && (tail[1] | 0x20) == 'd' && (tail[2] | 0x20) == 'l' && (tail[3] | 0x20) == 'l';
-}
-
 // Absolute names (also with a drive letter) and names with a ".." part are refused outright.
 bool NameStaysInside(const std::string& name)
 {
@@ -105,13 +97,22 @@ void* FindRoutine(void* library, const char* function, int32_t argc, const bool*
 
 }  // namespace
 
+std::string Extension_LibraryFileName(const std::string& name)
+{
+    std::string local = name;
+    if (local.size() >= 4) {
+        const char* tail = local.c_str() + local.size() - 4;
+        if (tail[0] == '.' && (tail[1] | 0x20) == 'd' && (tail[2] | 0x20) == 'l' && (tail[3] | 0x20) == 'l')
+            local.replace(local.size() - 3, 3, "so");
+    }
+    return local;
+}
+
 std::string Extension_LibraryPath(const char* name)
 {
     if (name == nullptr)
         return "";
-    std::string local = name;
-    if (EndsWithDll(local))
-        local.replace(local.size() - 3, 3, "so");
+    const std::string local = Extension_LibraryFileName(name);
     if (!NameStaysInside(local))
         return "";
     const std::string path = LoadSave_BundlePath(local.c_str());

@@ -15,6 +15,9 @@ constexpr int32_t DLL_MAX_STRING_CALL_ARGUMENTS = 4;
 constexpr int32_t DLL_CONVENTION_CDECL = 0;
 constexpr int32_t DLL_CONVENTION_STDCALL = 1;
 
+// `name` with a ".dll" ending (any case) changed to ".so": the name of the library on this system.
+std::string Extension_LibraryFileName(const std::string& name);
+
 // The absolute path of the library `name` inside the game folder (links resolved); "" when the
 // name is absolute, holds "..", leads out of the game folder or names no file.
 std::string Extension_LibraryPath(const char* name);

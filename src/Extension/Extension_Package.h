@@ -23,6 +23,9 @@ constexpr int32_t EXTENSION_MAX_ID = 65535;
 // A package in this folder is dropped when the game is prepared.
 constexpr const char* EXTENSION_DROPPED_FOLDER = "ZukaWorks";
 
+// A file or folder name that stays where it is put: not empty, no separator, not "." or "..".
+bool Extension_IsPlainName(const std::string& name);
+
 class CExtensionFunction {
 public:
     std::string name;

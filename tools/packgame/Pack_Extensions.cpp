@@ -18,22 +18,6 @@ namespace {
 // The stdcall kind as the data file stores it (the run-time takes any kind but cdecl's as stdcall).
 constexpr int32_t kCallStdcall = 11;
 
-// A plain file name of the game folder, which is also written beside the data file.
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
-}
-
-bool EndsWithDll(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(c | 0x20);
-    return tail == ".dll";
-}
-
 // An ELF shared object: the magic and the object type 3 (ET_DYN).
 bool IsSharedObject(const std::vector<uint8_t>& bytes)
 {
@@ -103,10 +87,9 @@ private:
     bool Contents(CPackObject& entry, const SPackExtensionFile& file,
                   std::vector<std::pair<std::string, std::string>>& blocks)
     {
-        std::string name = file.name;
-        if (file.kind == EXTENSION_FILE_NATIVE && EndsWithDll(name))
-            name.replace(name.size() - 3, 3, "so");
-        if (!IsPlainName(name))
+        // A plain file name of the game folder, which is also written beside the data file.
+        const std::string name = file.kind == EXTENSION_FILE_NATIVE ? Extension_LibraryFileName(file.name) : file.name;
+        if (!Extension_IsPlainName(name))
             return m_ctx.Fail(entry.Key("file"), "'" + file.name + "' is not a plain file name of the game folder");
         if (file.kind == EXTENSION_FILE_SCRIPT) {
             if (m_ctx.codeIds)
