@@ -26,7 +26,6 @@ struct DllLibrary {
 struct DllFunction {
     int32_t library = -1;
     void* routine = nullptr;
-    int32_t convention = DLL_CONVENTION_CDECL;
     int32_t argc = 0;
     bool stringArgs[DLL_MAX_ARGUMENTS] = {};
     bool stringResult = false;
@@ -130,7 +129,7 @@ std::string Extension_LibraryPath(const char* name)
     return real.string();
 }
 
-int32_t DefineDllFunction(const char* dllName, const char* function, int32_t convention, int32_t argc,
+int32_t DefineDllFunction(const char* dllName, const char* function, int32_t /*convention*/, int32_t argc,
                           const bool* stringArgs, bool stringResult)
 {
     if (function == nullptr || argc < 0 || argc > DLL_MAX_ARGUMENTS)
@@ -157,7 +156,6 @@ int32_t DefineDllFunction(const char* dllName, const char* function, int32_t con
         return -1;
     record->library = library;
     record->routine = routine;
-    record->convention = convention;
     record->argc = argc;
     for (int32_t i = 0; i < argc; ++i)
         record->stringArgs[i] = stringArgs[i];

@@ -26,7 +26,7 @@ std::string Extension_LibraryPath(const char* name);
 // stringArgs[i]) and a string result when `stringResult`: the new definition's index, or -1 when
 // there are more than 16 arguments, strings with more than 4, or the library or the routine
 // (also under its decorated name "_name@bytes") cannot be found. A failure to find is written
-// to the debug console.
+// to the debug console. Both conventions call alike: x86-64 has one.
 int32_t DefineDllFunction(const char* dllName, const char* function, int32_t convention, int32_t argc,
                           const bool* stringArgs, bool stringResult);
 // Calls definition `index` with `argc` arguments into `result`, which becomes a real 0 first and
