@@ -25,9 +25,7 @@ struct DllLibrary {
 
 struct DllFunction {
     int32_t library = -1;
-    std::string name;
     void* routine = nullptr;
-    int32_t convention = DLL_CONVENTION_CDECL;
     int32_t argc = 0;
     bool stringArgs[DLL_MAX_ARGUMENTS] = {};
     bool stringResult = false;
@@ -36,14 +34,6 @@ struct DllFunction {
 
 std::vector<DllLibrary> s_libraries;
 std::vector<std::unique_ptr<DllFunction>> s_functions;
-
-bool EndsWithDll(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    const char* tail = name.c_str() + name.size() - 4;
-    return tail[0] == '.' && (tail[1] | 0x20) == 'd' && (tail[2] | 0x20) == 'l' && (tail[3] | 0x20) == 'l';
-}
 
 // Absolute names (also with a drive letter) and names with a ".." part are refused outright.
 bool NameStaysInside(const std::string& name)
@@ -106,13 +96,22 @@ void* FindRoutine(void* library, const char* function, int32_t argc, const bool*
 
 }  // namespace
 
+std::string Extension_LibraryFileName(const std::string& name)
+{
+    std::string local = name;
+    if (local.size() >= 4) {
+        const char* tail = local.c_str() + local.size() - 4;
+        if (tail[0] == '.' && (tail[1] | 0x20) == 'd' && (tail[2] | 0x20) == 'l' && (tail[3] | 0x20) == 'l')
+            local.replace(local.size() - 3, 3, "so");
+    }
+    return local;
+}
+
 std::string Extension_LibraryPath(const char* name)
 {
     if (name == nullptr)
         return "";
-    std::string local = name;
-    if (EndsWithDll(local))
-        local.replace(local.size() - 3, 3, "so");
+    const std::string local = Extension_LibraryFileName(name);
     if (!NameStaysInside(local))
         return "";
     const std::string path = LoadSave_BundlePath(local.c_str());
@@ -130,7 +129,7 @@ std::string Extension_LibraryPath(const char* name)
     return real.string();
 }
 
-int32_t DefineDllFunction(const char* dllName, const char* function, int32_t convention, int32_t argc,
+int32_t DefineDllFunction(const char* dllName, const char* function, int32_t /*convention*/, int32_t argc,
                           const bool* stringArgs, bool stringResult)
 {
     if (function == nullptr || argc < 0 || argc > DLL_MAX_ARGUMENTS)
@@ -156,9 +155,7 @@ int32_t DefineDllFunction(const char* dllName, const char* function, int32_t con
     if (!record->call)
         return -1;
     record->library = library;
-    record->name = function;
     record->routine = routine;
-    record->convention = convention;
     record->argc = argc;
     for (int32_t i = 0; i < argc; ++i)
         record->stringArgs[i] = stringArgs[i];

@@ -15,6 +15,9 @@ constexpr int32_t DLL_MAX_STRING_CALL_ARGUMENTS = 4;
 constexpr int32_t DLL_CONVENTION_CDECL = 0;
 constexpr int32_t DLL_CONVENTION_STDCALL = 1;
 
+// `name` with a ".dll" ending (any case) changed to ".so": the name of the library on this system.
+std::string Extension_LibraryFileName(const std::string& name);
+
 // The absolute path of the library `name` inside the game folder (links resolved); "" when the
 // name is absolute, holds "..", leads out of the game folder or names no file.
 std::string Extension_LibraryPath(const char* name);
@@ -23,7 +26,7 @@ std::string Extension_LibraryPath(const char* name);
 // stringArgs[i]) and a string result when `stringResult`: the new definition's index, or -1 when
 // there are more than 16 arguments, strings with more than 4, or the library or the routine
 // (also under its decorated name "_name@bytes") cannot be found. A failure to find is written
-// to the debug console.
+// to the debug console. Both conventions call alike: x86-64 has one.
 int32_t DefineDllFunction(const char* dllName, const char* function, int32_t convention, int32_t argc,
                           const bool* stringArgs, bool stringResult);
 // Calls definition `index` with `argc` arguments into `result`, which becomes a real 0 first and

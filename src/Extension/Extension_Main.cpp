@@ -20,7 +20,6 @@ std::vector<std::unique_ptr<CExtensionPackage>> s_packages;
 struct IdEntry {
     int32_t dllIndex = -1;
     int32_t kind = EXTENSION_KIND_NATIVE;
-    CExtensionFunction* function = nullptr;
     // A script-file function's code: the unit reads its text, which lives as long.
     std::string source;
     std::unique_ptr<CCode> code;
@@ -132,13 +131,11 @@ bool Extension_Prepare()
     ResetIds(static_cast<size_t>(highest) + 1);
     bool compiled = true;
     ForEachFunction([&compiled](CExtensionPackage& package, const CExtensionFile& file, CExtensionFunction& function) {
-        function.package = &package;
         // Functions the data file left without an id take no entry; after a failed compile
         // nothing more is prepared.
         if (function.id < 0 || !compiled)
             return;
         IdEntry& entry = s_ids[static_cast<size_t>(function.id)];
-        entry.function = &function;
         if (file.kind == EXTENSION_FILE_NATIVE) {
             BindNative(file, function, &entry);
         } else if (file.kind == EXTENSION_FILE_SCRIPT) {

@@ -1,6 +1,11 @@
 // Lookups inside one package or file.
 #include "Extension/Extension_Package.h"
 
+bool Extension_IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
 CExtensionFunction* CExtensionFile::FindFunction(const char* name) const
 {
     for (const auto& function : functions) {

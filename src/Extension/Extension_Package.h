@@ -23,7 +23,8 @@ constexpr int32_t EXTENSION_MAX_ID = 65535;
 // A package in this folder is dropped when the game is prepared.
 constexpr const char* EXTENSION_DROPPED_FOLDER = "ZukaWorks";
 
-class CExtensionPackage;
+// A file or folder name that stays where it is put: not empty, no separator, not "." or "..".
+bool Extension_IsPlainName(const std::string& name);
 
 class CExtensionFunction {
 public:
@@ -35,7 +36,6 @@ public:
     int32_t argTypes[EXTENSION_MAX_ARGUMENTS] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
     int32_t returnType = EXTENSION_TYPE_REAL;
     std::string code;
-    CExtensionPackage* package = nullptr;
 };
 
 class CExtensionFile {

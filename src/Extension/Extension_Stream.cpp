@@ -54,12 +54,6 @@ bool VersionIsRight(CStream* stream)
     return stream->ReadInteger() == EXTENSION_STREAM_VERSION;
 }
 
-// A file or folder name that stays where it is put: no separator, not "." or "..".
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
-}
-
 bool ReadStreamFunction(CStream* stream, const std::string& packageName, CExtensionFunction* function)
 {
     if (!VersionIsRight(stream))
@@ -150,7 +144,7 @@ bool ReadContents(CStream* stream, CExtensionPackage* package)
                       file.get());
             continue;
         }
-        if (!IsPlainName(file->fileName)) {
+        if (!Extension_IsPlainName(file->fileName)) {
             DebugConsole.Output("Extension file name %s refused\n", file->fileName.c_str());
             return false;
         }
@@ -177,7 +171,7 @@ bool Extension_LoadPackageFromStream(CStream* stream, CExtensionPackage* package
     package->name = TakeString(stream);
     const std::string folder = TakeString(stream);
     // The folder is made under the temporary folder: only a plain name is taken.
-    if (IsPlainName(folder))
+    if (Extension_IsPlainName(folder))
         package->folderName = folder;
     package->className = TakeString(stream);
     int32_t count = 0;

@@ -89,7 +89,7 @@ void Steam_FreeRemoteStorage();
 void Steam_FreeScreenshotCallback();
 void Steam_FreeOverlayCallback();
 
-// Callback handlers; each acts only while its part is registered.
+// Callback handlers, reached only from the frame's dispatch while Steam is initialised.
 void Steam_OnOverlayActivated(const GameOverlayActivated_t& result);
 void Steam_OnStatsReceived(const UserStatsReceived_t& result);
 void Steam_OnStatsStored(const UserStatsStored_t& result);

@@ -8,28 +8,19 @@
 
 namespace {
 
-// Builds the event's map; the asynchronous pass raises event 69 with it.
+// Builds the event's map (a failed download: status -1 and zeros); the asynchronous pass raises
+// event 69 with it.
 int32_t LeaderboardDownloadResult(HTTP_REQ_CONTEXT* request, void*, int32_t* mapId)
 {
     const auto* download = dynamic_cast<const CSteamDownloadRequest*>(request);
-    if (download == nullptr || !download->m_succeeded) {
-        const DsMapPair pairs[] = {
-            {"id", static_cast<double>(request->m_id), nullptr},
-            {"status", -1, nullptr},
-            {"lb_name", 0, nullptr},
-            {"num_entries", 0, nullptr},
-            {"entries", 0, nullptr},
-        };
-        *mapId = DS_MapCreateFromPairs(pairs, static_cast<int32_t>(std::size(pairs)));
-        return kSteamAsyncEvent;
-    }
-    const std::string entries = Steam_LeaderboardEntriesText(download->m_entries);
+    const bool succeeded = download != nullptr && download->m_succeeded;
+    const std::string entries = succeeded ? Steam_LeaderboardEntriesText(download->m_entries) : std::string();
     const DsMapPair pairs[] = {
         {"id", static_cast<double>(request->m_id), nullptr},
-        {"status", 0, nullptr},
-        {"lb_name", 0, download->m_boardName.c_str()},
-        {"num_entries", static_cast<double>(download->m_entries.size()), nullptr},
-        {"entries", 0, entries.c_str()},
+        {"status", succeeded ? 0.0 : -1.0, nullptr},
+        {"lb_name", 0, succeeded ? download->m_boardName.c_str() : nullptr},
+        {"num_entries", succeeded ? static_cast<double>(download->m_entries.size()) : 0.0, nullptr},
+        {"entries", 0, succeeded ? entries.c_str() : nullptr},
     };
     *mapId = DS_MapCreateFromPairs(pairs, static_cast<int32_t>(std::size(pairs)));
     return kSteamAsyncEvent;

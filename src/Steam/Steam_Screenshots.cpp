@@ -9,39 +9,33 @@
 
 namespace {
 
-struct ScreenshotState {
-    bool registered = false;
-    bool requested = false;
-};
-
-ScreenshotState s_screenshots;
+// The key was pressed since the game last asked; requests arrive only while Steam is initialised.
+bool s_requested = false;
 
 }  // namespace
 
 void Steam_RegisterScreenshotCallback()
 {
-    s_screenshots = ScreenshotState{};
-    s_screenshots.registered = true;
+    s_requested = false;
     if (g_Steam.screenshots != nullptr)
         g_Steam.api.SteamAPI_ISteamScreenshots_HookScreenshots(g_Steam.screenshots, true);
 }
 
 void Steam_FreeScreenshotCallback()
 {
-    s_screenshots = ScreenshotState{};
+    s_requested = false;
 }
 
 void Steam_OnScreenshotRequested(const ScreenshotRequested_t&)
 {
-    if (s_screenshots.registered)
-        s_screenshots.requested = true;
+    s_requested = true;
 }
 
 int32_t Steam_IsScreenshotRequested()
 {
-    if (!s_screenshots.requested)
+    if (!s_requested)
         return 0;
-    s_screenshots.requested = false;
+    s_requested = false;
     return 1;
 }
 

@@ -9,19 +9,14 @@
 
 namespace {
 
+// Callbacks arrive only while Steam is initialised, between a part's registration and its free.
 struct StatsState {
-    bool registered = false;
     bool ready = false;
     bool storePending = false;
 };
 
-struct OverlayState {
-    bool registered = false;
-    bool active = false;
-};
-
 StatsState s_stats;
-OverlayState s_overlay;
+bool s_overlayActive = false;
 
 constexpr const char* kOverlayPages[] = {"Friends", "Community", "Players", "Settings", "OfficialGameGroup",
                                          "Achievements"};
@@ -52,27 +47,23 @@ int32_t Changed(bool accepted)
 
 void Steam_RegisterOverlayCallback()
 {
-    s_overlay = OverlayState{};
-    s_overlay.registered = true;
+    s_overlayActive = false;
 }
 
 void Steam_FreeOverlayCallback()
 {
-    s_overlay = OverlayState{};
+    s_overlayActive = false;
 }
 
 void Steam_OnOverlayActivated(const GameOverlayActivated_t& result)
 {
-    if (!s_overlay.registered)
-        return;
-    s_overlay.active = result.m_bActive != 0;
-    DebugConsole.Output(s_overlay.active ? "Steam overlay now active\n" : "Steam overlay now inactive\n");
+    s_overlayActive = result.m_bActive != 0;
+    DebugConsole.Output(s_overlayActive ? "Steam overlay now active\n" : "Steam overlay now inactive\n");
 }
 
 void Steam_RegisterUserStatCallbacks()
 {
     s_stats = StatsState{};
-    s_stats.registered = true;
     if (g_Steam.userStats != nullptr)
         g_Steam.api.SteamAPI_ISteamUserStats_RequestCurrentStats(g_Steam.userStats);
 }
@@ -84,7 +75,7 @@ void Steam_FreeUserStatCallbacks()
 
 void Steam_OnStatsReceived(const UserStatsReceived_t& result)
 {
-    if (!s_stats.registered || !ForThisGame(result.m_nGameID))
+    if (!ForThisGame(result.m_nGameID))
         return;
     if (result.m_eResult == kSteamResultOk) {
         DebugConsole.Output("Received stats and achievements from Steam\n");
@@ -96,7 +87,7 @@ void Steam_OnStatsReceived(const UserStatsReceived_t& result)
 
 void Steam_OnStatsStored(const UserStatsStored_t& result)
 {
-    if (!s_stats.registered || !ForThisGame(result.m_nGameID))
+    if (!ForThisGame(result.m_nGameID))
         return;
     if (result.m_eResult == kSteamResultOk)
         DebugConsole.Output("StoreStats - success\n");
@@ -108,7 +99,7 @@ void Steam_OnStatsStored(const UserStatsStored_t& result)
 
 void Steam_OnAchievementStored(const UserAchievementStored_t& result)
 {
-    if (!s_stats.registered || !ForThisGame(result.m_nGameID))
+    if (!ForThisGame(result.m_nGameID))
         return;
     DebugConsole.Output("achievement store SUCCESS\n");
 }
@@ -136,7 +127,7 @@ int32_t Steam_IsOverlayEnabled()
 
 int32_t Steam_IsOverlayActivated()
 {
-    return s_overlay.registered && s_overlay.active ? 1 : 0;
+    return s_overlayActive ? 1 : 0;
 }
 
 std::string Steam_GetPersonaName()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Extension/Extension_Dll.h"
+#include "Extension/Extension_Package.h"
 #include "Extension/ExtensionTestSupport.h"
 #include "Function/Function_Misc.h"
 
@@ -101,6 +102,27 @@ TEST_F(ExtensionTest, DefinitionsThatCannotBindAnswerMinusOne)
     EXPECT_EQ(Extension_DllCount(), 0);
     // The ".dll" ending in any case means ".so".
     EXPECT_GE(Define("extcalc.DLL", "ext_add", "rr"), 0);
+}
+
+// The names packgame and the run-time agree on: a library's name on this system, and the names
+// that stay inside the folder they are written to.
+TEST(ExtensionNamesTest, LibraryFileNamesAndPlainNames)
+{
+    const struct {
+        const char* name;
+        const char* library;
+        bool plain;
+    } cases[] = {
+        {"calc.dll", "calc.so", true},     {"CALC.Dll", "CALC.so", true}, {".dll", ".so", true},
+        {"dll", "dll", true},              {"calc.dl", "calc.dl", true},  {"calc.dllx", "calc.dllx", true},
+        {"calc.so", "calc.so", true},      {"..calc", "..calc", true},    {"", "", false},
+        {".", ".", false},                 {"..", "..", false},           {"lib/calc.dll", "lib/calc.so", false},
+        {"lib\\calc.dll", "lib\\calc.so", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Extension_LibraryFileName(c.name), c.library) << c.name;
+        EXPECT_EQ(Extension_IsPlainName(c.name), c.plain) << c.name;
+    }
 }
 
 TEST_F(ExtensionTest, TwoDefinitionsShareOneLibraryStateAndOneClose)

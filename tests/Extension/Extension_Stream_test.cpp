@@ -2,17 +2,16 @@
 // at every kind of line end, and file names that would leave the package's folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "Extension/Extension_Package.h"
 #include "Extension/Extension_Stream.h"
+#include "Function/ScopedEnvTestSupport.h"
 #include "Platform/MemoryManager.h"
 #include "Support/SupportTestFolder.h"
 #include "Support/Support_Stream.h"
@@ -32,9 +31,6 @@ class ExtensionStreamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const char* old = std::getenv("TMPDIR"))
-            m_oldTmpdir = old;
-        setenv("TMPDIR", m_scratch.Path().c_str(), 1);
         ASSERT_TRUE(Support_CreateTempFolder());
         char* temporary = Support_GetTempFolder();
         m_temporary = temporary;
@@ -43,10 +39,6 @@ protected:
     void TearDown() override
     {
         Support_DeleteTempFolder();
-        if (m_oldTmpdir)
-            setenv("TMPDIR", m_oldTmpdir->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
     }
 
     // The stream form of a package in `folder` with the files given, contents scrambled by `seed`;
@@ -106,8 +98,9 @@ protected:
     }
 
     CScratchFolder m_scratch;
+    // The temporary folder is made under the scratch folder.
+    CScopedEnv m_tmpdir{"TMPDIR", m_scratch.Path().c_str()};
     std::string m_temporary;
-    std::optional<std::string> m_oldTmpdir;
 };
 
 TEST_F(ExtensionStreamTest, APackageComesOutOfItsStreamWithItsFilesAndScripts)

@@ -5,6 +5,7 @@
 
 #include <json-c/json.h>
 
+#include "Extension/Extension_Dll.h"
 #include "Extension/Extension_Main.h"
 #include "Extension/Extension_Stream.h"
 #include "packgame/Pack_Context.h"
@@ -14,31 +15,8 @@ namespace packgame {
 
 namespace {
 
-constexpr int32_t kMaxArguments = 16;
-constexpr int32_t kMaxStringArguments = 4;
-constexpr uint32_t kFileNative = 1;
-constexpr uint32_t kFileScript = 2;
-constexpr uint32_t kFileOther = 4;
-constexpr uint32_t kTypeString = 1;
-constexpr uint32_t kTypeReal = 2;
-constexpr uint32_t kCallCdecl = 12;
-constexpr uint32_t kCallStdcall = 11;
-
-// A plain file name of the game folder, which is also written beside the data file.
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
-}
-
-bool EndsWithDll(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(c | 0x20);
-    return tail == ".dll";
-}
+// The stdcall kind as the data file stores it (the run-time takes any kind but cdecl's as stdcall).
+constexpr int32_t kCallStdcall = 11;
 
 // An ELF shared object: the magic and the object type 3 (ET_DYN).
 bool IsSharedObject(const std::vector<uint8_t>& bytes)
@@ -83,11 +61,11 @@ private:
             !entry.Array("functions", functions))
             return false;
         if (kind == "native")
-            file.kind = kFileNative;
+            file.kind = EXTENSION_FILE_NATIVE;
         else if (kind == "script")
-            file.kind = kFileScript;
+            file.kind = EXTENSION_FILE_SCRIPT;
         else if (kind == "other")
-            file.kind = kFileOther;
+            file.kind = EXTENSION_FILE_OTHER;
         else
             return m_ctx.Fail(entry.Key("kind"), "'" + kind + "' is not \"native\", \"script\" or \"other\"");
         std::vector<std::pair<std::string, std::string>> blocks;
@@ -109,12 +87,11 @@ private:
     bool Contents(CPackObject& entry, const SPackExtensionFile& file,
                   std::vector<std::pair<std::string, std::string>>& blocks)
     {
-        std::string name = file.name;
-        if (file.kind == kFileNative && EndsWithDll(name))
-            name.replace(name.size() - 3, 3, "so");
-        if (!IsPlainName(name))
+        // A plain file name of the game folder, which is also written beside the data file.
+        const std::string name = file.kind == EXTENSION_FILE_NATIVE ? Extension_LibraryFileName(file.name) : file.name;
+        if (!Extension_IsPlainName(name))
             return m_ctx.Fail(entry.Key("file"), "'" + file.name + "' is not a plain file name of the game folder");
-        if (file.kind == kFileScript) {
+        if (file.kind == EXTENSION_FILE_SCRIPT) {
             if (m_ctx.codeIds)
                 return m_ctx.Fail(entry.Key("file"), "a compiled game cannot carry script files");
             std::string text;
@@ -126,7 +103,7 @@ private:
         std::vector<uint8_t> bytes;
         if (!m_ctx.ReadFile(entry.Key("file"), name, bytes))
             return false;
-        if (file.kind == kFileNative && !IsSharedObject(bytes))
+        if (file.kind == EXTENSION_FILE_NATIVE && !IsSharedObject(bytes))
             return m_ctx.Fail(entry.Key("file"), "'" + name + "' is not an ELF shared object");
         m_ctx.streamedFiles.push_back({name, std::move(bytes)});
         return true;
@@ -150,19 +127,19 @@ private:
             return m_ctx.Fail(entry.Key("returns"), "'" + returns + "' is not \"real\" or \"string\"");
         if (convention != "cdecl" && convention != "stdcall")
             return m_ctx.Fail(entry.Key("convention"), "'" + convention + "' is not \"cdecl\" or \"stdcall\"");
-        function.returnType = returns == "string" ? kTypeString : kTypeReal;
-        function.callKind = convention == "cdecl" ? kCallCdecl : kCallStdcall;
+        function.returnType = returns == "string" ? EXTENSION_TYPE_STRING : EXTENSION_TYPE_REAL;
+        function.callKind = convention == "cdecl" ? EXTENSION_CALL_CDECL : kCallStdcall;
         function.id = ++m_out.highestId;
-        if (file.kind == kFileNative) {
+        if (file.kind == EXTENSION_FILE_NATIVE) {
             if (!NativeArguments(entry, function))
                 return false;
         } else if (entry.Has("args")) {
             int64_t count = -1;
-            if (!entry.Int("args", count, -1, kMaxArguments))
+            if (!entry.Int("args", count, -1, EXTENSION_MAX_ARGUMENTS))
                 return false;
             function.argCount = static_cast<int32_t>(count);
         }
-        if (file.kind == kFileScript)
+        if (file.kind == EXTENSION_FILE_SCRIPT)
             return ScriptOf(entry, blocks, function);
         return true;
     }
@@ -173,7 +150,7 @@ private:
         if (!entry.Array("args", args))
             return false;
         const size_t count = args != nullptr ? json_object_array_length(args) : 0;
-        if (count > static_cast<size_t>(kMaxArguments))
+        if (count > static_cast<size_t>(EXTENSION_MAX_ARGUMENTS))
             return m_ctx.Fail(entry.Key("args"), "more than 16 arguments");
         int32_t strings = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -183,9 +160,9 @@ private:
                 return m_ctx.Fail(Pack_ElementKey(entry.Key("args"), i), "not \"real\" or \"string\"");
             const bool isString = std::string(text) == "string";
             strings += isString ? 1 : 0;
-            function.types.push_back(isString ? kTypeString : kTypeReal);
+            function.types.push_back(isString ? EXTENSION_TYPE_STRING : EXTENSION_TYPE_REAL);
         }
-        if (strings > 0 && count > static_cast<size_t>(kMaxStringArguments))
+        if (strings > 0 && count > static_cast<size_t>(DLL_MAX_STRING_CALL_ARGUMENTS))
             return m_ctx.Fail(entry.Key("args"), "string arguments with more than 4 arguments");
         function.argCount = static_cast<int32_t>(count);
         return true;
@@ -215,14 +192,14 @@ void WriteFunction(CPackChunk& chunk, const SPackExtensionFunction& function)
 {
     chunk.String(function.name);
     chunk.U32(static_cast<uint32_t>(function.id));
-    chunk.U32(function.callKind);
-    chunk.U32(function.returnType);
+    chunk.I32(function.callKind);
+    chunk.I32(function.returnType);
     chunk.String(function.external);
     chunk.U32(static_cast<uint32_t>(function.argCount));
     if (function.argCount >= 0) {
         for (int32_t i = 0; i < function.argCount; ++i)
-            chunk.U32(i < static_cast<int32_t>(function.types.size()) ? function.types[static_cast<size_t>(i)]
-                                                                      : kTypeReal);
+            chunk.I32(i < static_cast<int32_t>(function.types.size()) ? function.types[static_cast<size_t>(i)]
+                                                                      : EXTENSION_TYPE_REAL);
     }
 }
 
@@ -255,7 +232,7 @@ CPackExtensionNames::CPackExtensionNames(const CPackContext& ctx)
             package->folderName = source.folder;
             for (const SPackExtensionFile& sourceFile : source.files) {
                 auto file = std::make_unique<CExtensionFile>();
-                file->kind = static_cast<int32_t>(sourceFile.kind);
+                file->kind = sourceFile.kind;
                 for (const SPackExtensionFunction& sourceFunction : sourceFile.functions) {
                     auto function = std::make_unique<CExtensionFunction>();
                     function->name = sourceFunction.name;
@@ -313,7 +290,7 @@ void Pack_WriteExtensions(CPackContext& ctx)
             chunk.String(files[f].name);
             chunk.String(files[f].final);
             chunk.String(files[f].init);
-            chunk.U32(files[f].kind);
+            chunk.I32(files[f].kind);
             const auto& functions = files[f].functions;
             const uint32_t firstFunction = chunk.BeginList(static_cast<uint32_t>(functions.size()));
             for (size_t k = 0; k < functions.size(); ++k) {

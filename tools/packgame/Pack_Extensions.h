@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Extension/Extension_Package.h"
+
 namespace packgame {
 
 class CPackContext;
@@ -17,14 +19,14 @@ struct SPackExtensionFunction {
     std::string external;
     int32_t id = 0;
     int32_t argCount = -1;
-    std::vector<uint32_t> types;  // 1 string, 2 real
-    uint32_t returnType = 2;
-    uint32_t callKind = 12;
+    std::vector<int32_t> types;  // EXTENSION_TYPE_STRING or EXTENSION_TYPE_REAL
+    int32_t returnType = EXTENSION_TYPE_REAL;
+    int32_t callKind = EXTENSION_CALL_CDECL;
 };
 
 struct SPackExtensionFile {
     std::string name;  // as the data file names it (a native ".dll" name as given)
-    uint32_t kind = 0; // 1 native, 2 script, 4 other
+    int32_t kind = 0;  // EXTENSION_FILE_NATIVE, _SCRIPT or _OTHER
     std::string init;
     std::string final;
     std::vector<SPackExtensionFunction> functions;
