@@ -95,15 +95,11 @@ void ZKServer::Close()
     m_master.Clear();
     m_debugClients.clear();
     m_listener.reset();
-    m_clientCount = 0;
 }
 
 void ZKServer::Forget(ZKSocket* client)
 {
-    if (!m_master.Contains(client))
-        return;
     m_master.Remove(client);
-    --m_clientCount;
 }
 
 void ZKServer::Poll()
@@ -155,7 +151,7 @@ void ZKServer::AcceptPending()
             return;
         auto client = std::make_unique<ZKSocket>(handle, m_type);
         client->SetAddress(address);
-        if (m_clientCount >= m_clientLimit) {
+        if (ClientCount() >= m_clientLimit) {
             DebugConsole.Output("Client Refused: %s\n", address);
             if (client->Send(reinterpret_cast<const uint8_t*>(kNetRefusal), kNetRefusalSize) < 0 || !client->Flush())
                 DebugConsole.Output("send error");
@@ -170,7 +166,6 @@ void ZKServer::AcceptPending()
             Network_DestroySocket(id);
             continue;
         }
-        ++m_clientCount;
         accepted->SetTableId(id);
         accepted->SetDebugger(debugger);
         accepted->SetOwner(this);
@@ -273,7 +268,6 @@ void ZKServer::Drop(ZKSocket* client, bool report)
     if (report)
         DebugConsole.Output("Client(%d) Disconnected: %s\n", id, client->Address());
     m_master.Remove(client);
-    --m_clientCount;
     client->SetOwner(nullptr);
     client->Close();
     client->SetState(ZKSocket::kClosed);
