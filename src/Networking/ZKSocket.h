@@ -84,12 +84,9 @@ public:
     // Cuts the received bytes into messages (see Net_SplitStream); false when a header announced
     // too much (the bytes are dropped).
     bool TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* debug);
-    // Adds `count` bytes (the receive buffer's when `bytes` is null) to the received bytes, cuts
-    // them and raises a data event for each message under the socket's table id. The socket may
-    // be gone when this returns (a script destroyed it).
-    void DispatchReceived(size_t count, const uint8_t* bytes);
-    // The same for the bytes already received.
-    void DeliverReceived();
+    // Cuts the received bytes into messages and raises a data event for each under the socket's
+    // table id. The socket may be gone when this returns (a script destroyed it).
+    void DispatchReceived();
     std::vector<uint8_t>& Received() { return m_received; }
 
     // Stored for the scripts' sake (see kDefaultTimeout): 0.

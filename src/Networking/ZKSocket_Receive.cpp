@@ -90,17 +90,7 @@ bool ZKSocket::TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* 
     return false;
 }
 
-void ZKSocket::DispatchReceived(size_t count, const uint8_t* bytes)
-{
-    if (bytes == nullptr) {
-        count = count < m_receive.size() ? count : m_receive.size();
-        bytes = m_receive.data();
-    }
-    m_received.insert(m_received.end(), bytes, bytes + count);
-    DeliverReceived();
-}
-
-void ZKSocket::DeliverReceived()
+void ZKSocket::DispatchReceived()
 {
     std::vector<NetMessage> messages;
     if (!TakeMessages(&messages, nullptr))
