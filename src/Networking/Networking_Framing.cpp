@@ -42,6 +42,21 @@ void Net_WriteWord(uint8_t* bytes, uint32_t word)
         bytes[i] = static_cast<uint8_t>(word >> (8 * i));
 }
 
+void Net_WriteHello(uint8_t* bytes)
+{
+    Net_WriteWord(bytes, kNetHelloWord1);
+    Net_WriteWord(bytes + 4, kNetHelloWord2);
+    Net_WriteWord(bytes + 8, kNetHelloSize);
+    Net_WriteWord(bytes + 12, 0);
+}
+
+void Net_WriteAnswer(uint8_t* bytes)
+{
+    Net_WriteWord(bytes, kNetAnswerWord1);
+    Net_WriteWord(bytes + 4, kNetAnswerWord2);
+    Net_WriteWord(bytes + 8, kNetAnswerSize);
+}
+
 std::vector<uint8_t> Net_Frame(const uint8_t* payload, size_t count)
 {
     std::vector<uint8_t> frame(kNetPacketHeaderSize + count);

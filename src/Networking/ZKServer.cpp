@@ -8,14 +8,6 @@
 
 namespace {
 
-// The expected first twelve bytes of a hello.
-void HelloStart(uint8_t (&words)[12])
-{
-    Net_WriteWord(words, kNetHelloWord1);
-    Net_WriteWord(words + 4, kNetHelloWord2);
-    Net_WriteWord(words + 8, kNetHelloSize);
-}
-
 // A debugger client's bytes go to its link through the message splitter.
 struct DebugReadContext {
     const ZKDebugLink* link;
@@ -201,9 +193,10 @@ void ZKServer::ServeClient(ZKSocket* client)
 bool ZKServer::CheckHello(ZKSocket* client, bool* dropped)
 {
     std::vector<uint8_t>& bytes = client->Received();
-    uint8_t expected[12];
-    HelloStart(expected);
-    *dropped = std::memcmp(bytes.data(), expected, std::min(bytes.size(), sizeof expected)) != 0;
+    // The first three words are checked; the fourth is the client's own.
+    uint8_t expected[kNetHelloSize];
+    Net_WriteHello(expected);
+    *dropped = std::memcmp(bytes.data(), expected, std::min<size_t>(bytes.size(), 12)) != 0;
     if (*dropped) {
         Drop(client, false);
         return false;
@@ -212,9 +205,7 @@ bool ZKServer::CheckHello(ZKSocket* client, bool* dropped)
         return false;
     bytes.erase(bytes.begin(), bytes.begin() + kNetHelloSize);
     uint8_t answer[kNetAnswerSize];
-    Net_WriteWord(answer, kNetAnswerWord1);
-    Net_WriteWord(answer + 4, kNetAnswerWord2);
-    Net_WriteWord(answer + 8, kNetAnswerSize);
+    Net_WriteAnswer(answer);
     if (client->Send(answer, sizeof answer) < 0) {
         *dropped = true;
         Drop(client, false);

@@ -94,15 +94,12 @@ int32_t ZKSocket::Handshake(const char* host, int32_t port, Clock::time_point de
         return HandshakeFailed();
     m_received.clear();
     uint8_t hello[kNetHelloSize];
-    Net_WriteWord(hello, kNetHelloWord1);
-    Net_WriteWord(hello + 4, kNetHelloWord2);
-    Net_WriteWord(hello + 8, kNetHelloSize);
-    Net_WriteWord(hello + 12, 0);
+    Net_WriteHello(hello);
     if (Send(hello, sizeof hello) < 0 || !WaitForBytes(kNetAnswerSize, deadline))
         return HandshakeFailed();
-    const uint8_t* answer = m_received.data();
-    if (Net_ReadWord(answer) != kNetAnswerWord1 || Net_ReadWord(answer + 4) != kNetAnswerWord2 ||
-        Net_ReadWord(answer + 8) != kNetAnswerSize)
+    uint8_t answer[kNetAnswerSize];
+    Net_WriteAnswer(answer);
+    if (std::memcmp(m_received.data(), answer, sizeof answer) != 0)
         return HandshakeFailed();
     // What the server sent right after its answer is the first data of the connection.
     m_received.erase(m_received.begin(), m_received.begin() + kNetAnswerSize);
