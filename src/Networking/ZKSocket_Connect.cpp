@@ -3,7 +3,6 @@
 #include "Networking/ZKSocket.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "Networking/Networking_Manager.h"
@@ -30,9 +29,8 @@ int32_t ZKSocket::Connect(const char* host, int32_t port)
     Net_SetLastError(result);
     if (result != 0)
         return result;
-    const auto* b = reinterpret_cast<const uint8_t*>(&address);
     char text[kNetAddressText];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+    NetOs_AddressText(address, text);
     SetAddress(text);
     Close();
     const int handle = NetOs_Open(false);
