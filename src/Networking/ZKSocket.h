@@ -136,7 +136,7 @@ private:
     int32_t m_peerPort = 0;
     int32_t m_receiveTimeout = kDefaultTimeout;
     int32_t m_sendTimeout = kDefaultTimeout;
-    std::vector<uint8_t> m_receive;   // the receive buffer of ReadAvailable
+    std::vector<uint8_t> m_receive;   // the receive buffer of ReadAvailable and ReadDatagrams
     std::vector<uint8_t> m_received;  // bytes read and not yet cut into messages
     std::vector<uint8_t> m_queued;    // bytes not yet taken by the system, from m_queuedAt
     size_t m_queuedAt = 0;

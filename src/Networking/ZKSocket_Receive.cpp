@@ -61,7 +61,10 @@ void ZKSocket::ReadDatagrams(size_t limit, std::vector<NetMessage>* out)
 {
     if (m_handle < 0)
         return;
-    std::vector<uint8_t> datagram(kChunk);
+    // The receive buffer holds each datagram in turn: no allocation on the step's pass.
+    if (m_receive.size() < kChunk)
+        m_receive.resize(kChunk);
+    std::vector<uint8_t>& datagram = m_receive;
     size_t total = 0;
     while (total < limit) {
         char address[kNetAddressText] = {};
