@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kNetworkingEventSubtype = 68;
 constexpr size_t kPayload = 64;
 
 int64_t g_delivered = 0;
@@ -36,7 +35,7 @@ public:
         if (!Code_Function_Find("bench_net_count", &id))
             Code_Function_Add("bench_net_count", CountDelivered, 0);
         const int32_t object = m_game.AddObject("obj_net", {});
-        CEvent** slot = Object_FindByIndex(object)->EventSlot(EVENT_OTHER, kNetworkingEventSubtype);
+        CEvent** slot = Object_FindByIndex(object)->EventSlot(EVENT_OTHER, kNetworkingEvent);
         *slot = new CEvent();
         (*slot)->Load(false, -1, "bench_net_count();");
         m_game.PlaceInstance(0, 0, object);

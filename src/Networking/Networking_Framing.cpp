@@ -1,31 +1,31 @@
 #include "Networking/Networking_Framing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 
-// The header's first eight bytes as they stand on the wire.
-constexpr uint8_t kHeaderStart[8] = {0xDE, 0xC0, 0xAD, 0xDE, 12, 0, 0, 0};
+// The first eight bytes of a header (magic and header size) as they stand on the wire.
+using HeaderStart = std::array<uint8_t, 8>;
 
-// The bytes begin a packet header, or are all the wire has of one so far.
-bool StartsHeader(const uint8_t* bytes, size_t count)
+constexpr HeaderStart StartOf(uint32_t magic, uint32_t size)
 {
-    return std::memcmp(bytes, kHeaderStart, std::min(count, sizeof kHeaderStart)) == 0;
+    HeaderStart start{};
+    for (size_t i = 0; i < 4; ++i) {
+        start[i] = static_cast<uint8_t>(magic >> (8 * i));
+        start[4 + i] = static_cast<uint8_t>(size >> (8 * i));
+    }
+    return start;
 }
 
-bool StartsDebugHeader(const uint8_t* bytes, size_t count)
-{
-    return count >= 8 && Net_ReadWord(bytes) == kNetDebugMagic && Net_ReadWord(bytes + 4) == kNetDebugHeaderSize;
-}
+constexpr HeaderStart kPacketStart = StartOf(kNetPacketMagic, kNetPacketHeaderSize);
+constexpr HeaderStart kDebugStart = StartOf(kNetDebugMagic, kNetDebugHeaderSize);
 
-// Fewer than eight bytes that may still become a debugger header.
-bool StartsDebugHeaderPart(const uint8_t* bytes, size_t count)
+// The bytes begin the header, or are all the wire has of one so far.
+bool Begins(const HeaderStart& start, const uint8_t* bytes, size_t count)
 {
-    uint8_t start[8];
-    Net_WriteWord(start, kNetDebugMagic);
-    Net_WriteWord(start + 4, kNetDebugHeaderSize);
-    return count < sizeof start && std::memcmp(bytes, start, count) == 0;
+    return std::memcmp(bytes, start.data(), std::min(count, start.size())) == 0;
 }
 
 }  // namespace
@@ -40,6 +40,21 @@ void Net_WriteWord(uint8_t* bytes, uint32_t word)
 {
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+}
+
+void Net_WriteHello(uint8_t* bytes)
+{
+    Net_WriteWord(bytes, kNetHelloWord1);
+    Net_WriteWord(bytes + 4, kNetHelloWord2);
+    Net_WriteWord(bytes + 8, kNetHelloSize);
+    Net_WriteWord(bytes + 12, 0);
+}
+
+void Net_WriteAnswer(uint8_t* bytes)
+{
+    Net_WriteWord(bytes, kNetAnswerWord1);
+    Net_WriteWord(bytes + 4, kNetAnswerWord2);
+    Net_WriteWord(bytes + 8, kNetAnswerSize);
 }
 
 std::vector<uint8_t> Net_Frame(const uint8_t* payload, size_t count)
@@ -62,9 +77,9 @@ bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out,
     while (at < total) {
         const uint8_t* here = bytes + at;
         const size_t left = total - at;
-        if (debug != nullptr && StartsDebugHeaderPart(here, left))
-            break;
-        if (debug != nullptr && StartsDebugHeader(here, left)) {
+        if (debug != nullptr && Begins(kDebugStart, here, left)) {
+            if (left < kDebugStart.size())
+                break;
             const size_t read = debug->read(debug->context, here, left);
             if (read == kNetDebugDrop) {
                 ok = false;
@@ -77,7 +92,7 @@ bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out,
             at += used;
             continue;
         }
-        if (StartsHeader(here, left)) {
+        if (Begins(kPacketStart, here, left)) {
             if (left < kNetPacketHeaderSize)
                 break;
             const uint32_t size = Net_ReadWord(here + 8);
@@ -105,7 +120,7 @@ bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out,
 
 void Net_SplitDatagram(const uint8_t* bytes, size_t count, std::vector<uint8_t>* message)
 {
-    if (count >= kNetPacketHeaderSize && StartsHeader(bytes, count) &&
+    if (count >= kNetPacketHeaderSize && Begins(kPacketStart, bytes, count) &&
         Net_ReadWord(bytes + 8) == count - kNetPacketHeaderSize) {
         message->assign(bytes + kNetPacketHeaderSize, bytes + count);
         return;

@@ -51,6 +51,9 @@ struct NetDebugReader {
 
 uint32_t Net_ReadWord(const uint8_t* bytes);
 void Net_WriteWord(uint8_t* bytes, uint32_t word);
+// The client's hello (kNetHelloSize bytes) and the server's answer (kNetAnswerSize bytes).
+void Net_WriteHello(uint8_t* bytes);
+void Net_WriteAnswer(uint8_t* bytes);
 // The header and payload of a framed packet, in one block.
 std::vector<uint8_t> Net_Frame(const uint8_t* payload, size_t count);
 

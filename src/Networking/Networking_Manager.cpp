@@ -162,7 +162,7 @@ void Networking_Process()
             socket->ReadDatagrams(ZKServer::kReadPerPoll, &messages);
             Network_DeliverMessages(id, &messages);
         } else if (socket->ReadStream(ZKServer::kReadPerPoll) == ZKSocket::ReadResult::kData) {
-            socket->DeliverReceived();
+            socket->DispatchReceived();
         }
     }
     FreeRetired();

@@ -44,6 +44,8 @@ int NetOs_Pending(int handle);
 // Waits at most `timeoutMs` (0: only looks) for any of the handles to be readable (or closed);
 // readable[i] tells which. The count of readable handles or a negative error.
 int NetOs_PollReadable(const int* handles, size_t count, uint8_t* readable, int timeoutMs);
+// The dotted text of an IPv4 address (network byte order), first byte first.
+void NetOs_AddressText(uint32_t address, char (&text)[kNetAddressText]);
 // The IPv4 address (network byte order) of a dotted text or host name: 0, or a negative resolver
 // error (see NetOs_ErrorText).
 int NetOs_Resolve(const char* host, uint32_t* address);

@@ -44,20 +44,17 @@ void CSocketSet::Clear()
 
 bool CSocketSet::WaitReadable(int timeoutMs) const
 {
-    std::vector<int> handles;
-    for (ZKSocket* slot : m_slots) {
-        if (slot != nullptr && slot->Handle() >= 0)
-            handles.push_back(slot->Handle());
-    }
-    if (handles.empty())
-        return false;
-    std::vector<uint8_t> readable(handles.size());
-    return NetOs_PollReadable(handles.data(), handles.size(), readable.data(), timeoutMs) > 0;
+    return PollReadable(timeoutMs, nullptr) > 0;
 }
 
 void CSocketSet::Readable(std::vector<ZKSocket*>* out) const
 {
     out->clear();
+    PollReadable(0, out);
+}
+
+int CSocketSet::PollReadable(int timeoutMs, std::vector<ZKSocket*>* out) const
+{
     std::vector<ZKSocket*> sockets;
     std::vector<int> handles;
     for (ZKSocket* slot : m_slots) {
@@ -67,12 +64,12 @@ void CSocketSet::Readable(std::vector<ZKSocket*>* out) const
         }
     }
     if (handles.empty())
-        return;
+        return 0;
     std::vector<uint8_t> readable(handles.size());
-    if (NetOs_PollReadable(handles.data(), handles.size(), readable.data(), 0) <= 0)
-        return;
-    for (size_t i = 0; i < sockets.size(); ++i) {
+    const int ready = NetOs_PollReadable(handles.data(), handles.size(), readable.data(), timeoutMs);
+    for (size_t i = 0; out != nullptr && ready > 0 && i < sockets.size(); ++i) {
         if (readable[i] != 0)
             out->push_back(sockets[i]);
     }
+    return ready;
 }

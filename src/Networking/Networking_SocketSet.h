@@ -25,6 +25,10 @@ public:
     bool WaitReadable(int timeoutMs) const;
 
 private:
+    // Waits at most `timeoutMs` on the handles of the set, appending the readable sockets to `out`
+    // when given: the count of readable handles, 0 when none (or no handle), or a negative error.
+    int PollReadable(int timeoutMs, std::vector<ZKSocket*>* out) const;
+
     std::array<ZKSocket*, kCapacity> m_slots{};
     size_t m_count = 0;
 };

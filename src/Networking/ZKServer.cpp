@@ -8,14 +8,6 @@
 
 namespace {
 
-// The expected first twelve bytes of a hello.
-void HelloStart(uint8_t (&words)[12])
-{
-    Net_WriteWord(words, kNetHelloWord1);
-    Net_WriteWord(words + 4, kNetHelloWord2);
-    Net_WriteWord(words + 8, kNetHelloSize);
-}
-
 // A debugger client's bytes go to its link through the message splitter.
 struct DebugReadContext {
     const ZKDebugLink* link;
@@ -95,15 +87,11 @@ void ZKServer::Close()
     m_master.Clear();
     m_debugClients.clear();
     m_listener.reset();
-    m_clientCount = 0;
 }
 
 void ZKServer::Forget(ZKSocket* client)
 {
-    if (!m_master.Contains(client))
-        return;
     m_master.Remove(client);
-    --m_clientCount;
 }
 
 void ZKServer::Poll()
@@ -155,7 +143,7 @@ void ZKServer::AcceptPending()
             return;
         auto client = std::make_unique<ZKSocket>(handle, m_type);
         client->SetAddress(address);
-        if (m_clientCount >= m_clientLimit) {
+        if (ClientCount() >= m_clientLimit) {
             DebugConsole.Output("Client Refused: %s\n", address);
             if (client->Send(reinterpret_cast<const uint8_t*>(kNetRefusal), kNetRefusalSize) < 0 || !client->Flush())
                 DebugConsole.Output("send error");
@@ -170,7 +158,6 @@ void ZKServer::AcceptPending()
             Network_DestroySocket(id);
             continue;
         }
-        ++m_clientCount;
         accepted->SetTableId(id);
         accepted->SetDebugger(debugger);
         accepted->SetOwner(this);
@@ -206,9 +193,10 @@ void ZKServer::ServeClient(ZKSocket* client)
 bool ZKServer::CheckHello(ZKSocket* client, bool* dropped)
 {
     std::vector<uint8_t>& bytes = client->Received();
-    uint8_t expected[12];
-    HelloStart(expected);
-    *dropped = std::memcmp(bytes.data(), expected, std::min(bytes.size(), sizeof expected)) != 0;
+    // The first three words are checked; the fourth is the client's own.
+    uint8_t expected[kNetHelloSize];
+    Net_WriteHello(expected);
+    *dropped = std::memcmp(bytes.data(), expected, std::min<size_t>(bytes.size(), 12)) != 0;
     if (*dropped) {
         Drop(client, false);
         return false;
@@ -217,9 +205,7 @@ bool ZKServer::CheckHello(ZKSocket* client, bool* dropped)
         return false;
     bytes.erase(bytes.begin(), bytes.begin() + kNetHelloSize);
     uint8_t answer[kNetAnswerSize];
-    Net_WriteWord(answer, kNetAnswerWord1);
-    Net_WriteWord(answer + 4, kNetAnswerWord2);
-    Net_WriteWord(answer + 8, kNetAnswerSize);
+    Net_WriteAnswer(answer);
     if (client->Send(answer, sizeof answer) < 0) {
         *dropped = true;
         Drop(client, false);
@@ -273,7 +259,6 @@ void ZKServer::Drop(ZKSocket* client, bool report)
     if (report)
         DebugConsole.Output("Client(%d) Disconnected: %s\n", id, client->Address());
     m_master.Remove(client);
-    --m_clientCount;
     client->SetOwner(nullptr);
     client->Close();
     client->SetState(ZKSocket::kClosed);

@@ -57,7 +57,8 @@ public:
     ZKSocket* Listener() const { return m_listener.get(); }
     int32_t Type() const { return m_type; }
     int32_t TableId() const { return m_tableId; }
-    int32_t ClientCount() const { return m_clientCount; }
+    // The clients in the set: all but the listening socket.
+    int32_t ClientCount() const { return m_listener != nullptr ? static_cast<int32_t>(m_master.Count()) - 1 : 0; }
     int32_t ClientLimit() const { return m_clientLimit; }
     // The port the server listens on (useful when it was started on port 0), -1 before Start.
     int32_t Port() const;
@@ -72,7 +73,7 @@ private:
     // the hello is still incomplete (`dropped` tells).
     bool CheckHello(ZKSocket* client, bool* dropped);
     void DropSilentClients();
-    // The client leaves: closed, out of the set and the count; with `report`, the disconnect goes
+    // The client leaves: closed and out of the set; with `report`, the disconnect goes
     // out (console line, event or debugger notification).
     void Drop(ZKSocket* client, bool report);
     bool Stopped(ZKSocket* client) const { return m_closed || !m_master.Contains(client); }
@@ -84,7 +85,6 @@ private:
     int32_t m_tableId = -1;
     int32_t m_type = 0;
     int32_t m_clientLimit = kMaxClients;
-    int32_t m_clientCount = 0;
     int32_t m_busy = 0;
     bool m_closed = false;
     bool m_loopbackOnly = false;

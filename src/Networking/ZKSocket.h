@@ -84,12 +84,9 @@ public:
     // Cuts the received bytes into messages (see Net_SplitStream); false when a header announced
     // too much (the bytes are dropped).
     bool TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* debug);
-    // Adds `count` bytes (the receive buffer's when `bytes` is null) to the received bytes, cuts
-    // them and raises a data event for each message under the socket's table id. The socket may
-    // be gone when this returns (a script destroyed it).
-    void DispatchReceived(size_t count, const uint8_t* bytes);
-    // The same for the bytes already received.
-    void DeliverReceived();
+    // Cuts the received bytes into messages and raises a data event for each under the socket's
+    // table id. The socket may be gone when this returns (a script destroyed it).
+    void DispatchReceived();
     std::vector<uint8_t>& Received() { return m_received; }
 
     // Stored for the scripts' sake (see kDefaultTimeout): 0.
@@ -139,7 +136,7 @@ private:
     int32_t m_peerPort = 0;
     int32_t m_receiveTimeout = kDefaultTimeout;
     int32_t m_sendTimeout = kDefaultTimeout;
-    std::vector<uint8_t> m_receive;   // the receive buffer of ReadAvailable
+    std::vector<uint8_t> m_receive;   // the receive buffer of ReadAvailable and ReadDatagrams
     std::vector<uint8_t> m_received;  // bytes read and not yet cut into messages
     std::vector<uint8_t> m_queued;    // bytes not yet taken by the system, from m_queuedAt
     size_t m_queuedAt = 0;

@@ -3,7 +3,6 @@
 #include "Networking/ZKSocket.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "Networking/Networking_Manager.h"
@@ -30,9 +29,8 @@ int32_t ZKSocket::Connect(const char* host, int32_t port)
     Net_SetLastError(result);
     if (result != 0)
         return result;
-    const auto* b = reinterpret_cast<const uint8_t*>(&address);
     char text[kNetAddressText];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+    NetOs_AddressText(address, text);
     SetAddress(text);
     Close();
     const int handle = NetOs_Open(false);
@@ -94,15 +92,12 @@ int32_t ZKSocket::Handshake(const char* host, int32_t port, Clock::time_point de
         return HandshakeFailed();
     m_received.clear();
     uint8_t hello[kNetHelloSize];
-    Net_WriteWord(hello, kNetHelloWord1);
-    Net_WriteWord(hello + 4, kNetHelloWord2);
-    Net_WriteWord(hello + 8, kNetHelloSize);
-    Net_WriteWord(hello + 12, 0);
+    Net_WriteHello(hello);
     if (Send(hello, sizeof hello) < 0 || !WaitForBytes(kNetAnswerSize, deadline))
         return HandshakeFailed();
-    const uint8_t* answer = m_received.data();
-    if (Net_ReadWord(answer) != kNetAnswerWord1 || Net_ReadWord(answer + 4) != kNetAnswerWord2 ||
-        Net_ReadWord(answer + 8) != kNetAnswerSize)
+    uint8_t answer[kNetAnswerSize];
+    Net_WriteAnswer(answer);
+    if (std::memcmp(m_received.data(), answer, sizeof answer) != 0)
         return HandshakeFailed();
     // What the server sent right after its answer is the first data of the connection.
     m_received.erase(m_received.begin(), m_received.begin() + kNetAnswerSize);

@@ -61,7 +61,10 @@ void ZKSocket::ReadDatagrams(size_t limit, std::vector<NetMessage>* out)
 {
     if (m_handle < 0)
         return;
-    std::vector<uint8_t> datagram(kChunk);
+    // The receive buffer holds each datagram in turn: no allocation on the step's pass.
+    if (m_receive.size() < kChunk)
+        m_receive.resize(kChunk);
+    std::vector<uint8_t>& datagram = m_receive;
     size_t total = 0;
     while (total < limit) {
         char address[kNetAddressText] = {};
@@ -90,17 +93,7 @@ bool ZKSocket::TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* 
     return false;
 }
 
-void ZKSocket::DispatchReceived(size_t count, const uint8_t* bytes)
-{
-    if (bytes == nullptr) {
-        count = count < m_receive.size() ? count : m_receive.size();
-        bytes = m_receive.data();
-    }
-    m_received.insert(m_received.end(), bytes, bytes + count);
-    DeliverReceived();
-}
-
-void ZKSocket::DeliverReceived()
+void ZKSocket::DispatchReceived()
 {
     std::vector<NetMessage> messages;
     if (!TakeMessages(&messages, nullptr))

@@ -67,6 +67,48 @@ TEST(NetworkingFraming, RawBytesEmptyPayloadsAndLyingHeaders)
     EXPECT_EQ(stream.size(), 3u);
 }
 
+// A debugger reader that takes whole 44-byte messages, noting each, and refuses one whose last
+// byte is 0xFF.
+size_t ReadWholeDebugMessage(void* context, const uint8_t* bytes, size_t count)
+{
+    constexpr size_t kSize = 44;
+    if (count < kSize)
+        return 0;
+    if (bytes[kSize - 1] == 0xFF)
+        return kNetDebugDrop;
+    static_cast<std::vector<Bytes>*>(context)->emplace_back(bytes, bytes + kSize);
+    return kSize;
+}
+
+TEST(NetworkingFraming, DebuggerMessagesGoToTheReaderWholeWhereverTheStreamIsCut)
+{
+    const Bytes first = Join({Words({0xBE11C0DE, 44}), Bytes(36, 1)});
+    const Bytes second = Join({Words({0xBE11C0DE, 44}), Bytes(36, 2)});
+    const Bytes wire = Join({first, Framed(Text("packet")), second});
+    for (size_t cut = 0; cut <= wire.size(); ++cut) {
+        std::vector<Bytes> debugSeen;
+        const NetDebugReader reader{ReadWholeDebugMessage, &debugSeen};
+        std::vector<NetMessage> messages;
+        Bytes held(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_TRUE(Net_SplitStream(&held, &messages, &reader)) << "cut at " << cut;
+        held.insert(held.end(), wire.begin() + static_cast<std::ptrdiff_t>(cut), wire.end());
+        EXPECT_TRUE(Net_SplitStream(&held, &messages, &reader)) << "cut at " << cut;
+        EXPECT_EQ(debugSeen, (std::vector<Bytes>{first, second})) << "cut at " << cut;
+        ASSERT_EQ(messages.size(), 1u) << "cut at " << cut;
+        EXPECT_EQ(messages[0].bytes, Text("packet")) << "cut at " << cut;
+        EXPECT_TRUE(held.empty()) << "cut at " << cut;
+    }
+
+    // A message the reader refuses ends the connection and drops what is left.
+    std::vector<Bytes> debugSeen;
+    const NetDebugReader reader{ReadWholeDebugMessage, &debugSeen};
+    std::vector<NetMessage> messages;
+    Bytes stream = Join({Words({0xBE11C0DE, 44}), Bytes(36, 0xFF), Framed(Text("after"))});
+    EXPECT_FALSE(Net_SplitStream(&stream, &messages, &reader));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(stream.empty());
+}
+
 TEST(NetworkingFraming, DatagramsAreOneMessageEach)
 {
     struct Case {

@@ -28,8 +28,7 @@ sockaddr_in SocketAddress(uint32_t address, uint16_t port)
 
 void WriteDotted(const sockaddr_in& where, char (&address)[kNetAddressText])
 {
-    const auto* b = reinterpret_cast<const uint8_t*>(&where.sin_addr.s_addr);
-    std::snprintf(address, kNetAddressText, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+    NetOs_AddressText(where.sin_addr.s_addr, address);
 }
 
 int Failed()
@@ -44,6 +43,12 @@ int SetFlag(int handle, int level, int option)
 }
 
 }  // namespace
+
+void NetOs_AddressText(uint32_t address, char (&text)[kNetAddressText])
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(&address);
+    std::snprintf(text, kNetAddressText, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+}
 
 int NetOs_Open(bool datagram)
 {
