@@ -3,7 +3,7 @@
 #include "Base/Base_DebugOutput.h"
 #include "Buffer/Buffer_Interface.h"
 #include "Code/Code_Arguments.h"
-#include "Code/Code_Variable.h"
+#include "Debug/Debug_FormRows.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Script/Script_Object.h"
@@ -72,11 +72,8 @@ constexpr Field kPhysicsFields[] = {
 
 double ReadReal(CGameInstance* instance, const Field& field)
 {
-    const int32_t id = Code_Variable_Find(field.name);
-    if (id < 0 || id >= USER_VARIABLE_FIRST_ID)
-        return 0;
     ScriptValue value = ScriptValue::Real(0);
-    Variable_GetValue(instance, id, -1, &value);
+    DebugForm_BuiltinValue(instance, field.name, &value);
     const double real = Value_NumberAsReal(&value);
     ScriptValue::Free(&value);
     return real;
