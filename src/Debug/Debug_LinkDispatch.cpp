@@ -120,7 +120,7 @@ bool DebugLink_HandleRequest(const uint8_t* bytes, size_t size, IBuffer* reply, 
         *replied = false;
         break;
     default:
-        if (command >= DEBUG_INSTANCES && command <= DEBUG_SET_VALUE && command != DEBUG_RESTART) {
+        if (DebugLink_IsPayloadCommand(command)) {
             ok = WritePayloadReply(command, &payload, reply);
             break;
         }
