@@ -8,6 +8,7 @@
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_FormState.h"
 #include "Debug/Debug_FormatValue.h"
+#include "Debug/Debug_WatchScope.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
@@ -113,10 +114,7 @@ std::vector<DebugRow> DebugForm_LocalRows(int32_t instanceId)
 
 void DebugForm_EvaluateWatches(std::vector<DebugWatch>* watches, CGameInstance* scratch)
 {
-    const uint8_t showErrors = g_Options.showErrors;
-    const bool evaluating = g_WatchEvaluating;
-    g_Options.showErrors = 0;
-    g_WatchEvaluating = true;
+    const CDebugWatchScope quiet;
     for (DebugWatch& watch : *watches) {
         g_WatchError = false;
         Error_ClearFlag();
@@ -128,10 +126,6 @@ void DebugForm_EvaluateWatches(std::vector<DebugWatch>* watches, CGameInstance* 
         watch.value = ok ? Debug_FormatValue(&result) : "Unable to evaluate";
         ScriptValue::Free(&result);
     }
-    Error_ClearFlag();
-    g_WatchError = false;
-    g_WatchEvaluating = evaluating;
-    g_Options.showErrors = showErrors;
 }
 
 CGameInstance* DebugForm_InstanceUnderMouse()

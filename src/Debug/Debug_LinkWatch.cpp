@@ -13,6 +13,7 @@
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_Link.h"
 #include "Debug/Debug_Request.h"
+#include "Debug/Debug_WatchScope.h"
 #include "Networking/Networking_Framing.h"
 #include "Object/Instance_Main.h"
 #include "Script/Script_Main.h"
@@ -126,12 +127,7 @@ CGameInstance* ScratchInstance()
 void RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VMContext* stopped, ScriptValue* result)
 {
     *result = ScriptValue::Real(0);
-    const uint8_t showErrors = g_Options.showErrors;
-    const bool evaluating = g_WatchEvaluating;
-    g_Options.showErrors = 0;
-    g_WatchEvaluating = true;
-    g_WatchError = false;
-    Error_ClearFlag();
+    const CDebugWatchScope quiet;
 
     std::vector<const char*> texts;
     for (const std::string& text : strings)
@@ -147,10 +143,6 @@ void RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VMContext
         ScriptValue::Free(result);
         *result = ScriptValue::String(kUnableToEvaluate);
     }
-    Error_ClearFlag();
-    g_WatchError = false;
-    g_WatchEvaluating = evaluating;
-    g_Options.showErrors = showErrors;
 }
 
 }  // namespace
