@@ -3,7 +3,6 @@
 #include "Base/Base_CommandLineOptions.h"
 #include "Buffer/Buffer_Interface.h"
 #include "Code/Code_DataFile.h"
-#include "Code/Code_Function.h"
 #include "Debug/Debug_FormEntries.h"
 #include "Debug/Debug_Link.h"
 #include "Debug/Debug_Request.h"
@@ -16,7 +15,7 @@ namespace {
 
 void ProfilerInit()
 {
-    Debug_Profiler().Init(Code_Function_Count(), Code_EntryCount());
+    Debug_Profiler().Init(Code_EntryCount());
 }
 
 void ProfilerFree()

@@ -8,10 +8,13 @@
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_FormState.h"
 #include "Debug/Debug_FormatValue.h"
+#include "Debug/Debug_WatchScope.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Instance_World.h"
+#include "Run/Run_Commands.h"
+#include "Run/Run_CommandsTarget.h"
 #include "Script/Script_Object.h"
 #include "Sprite/Sprite_Table.h"
 #include "Value/Code_Value.h"
@@ -38,11 +41,6 @@ constexpr const char* kInstanceNames[] = {
     "phy_kinematic", "phy_sleeping", "phy_collision_points", "phy_collision_x", "phy_collision_y",
     "phy_col_normal_x", "phy_col_normal_y",
 };
-
-bool IsLive(const CGameInstance* instance)
-{
-    return instance->i_marked == 0 && instance->i_deactivated == 0;
-}
 
 void AddVariables(std::vector<DebugRow>* rows, const CVariableList* variables)
 {
@@ -89,7 +87,7 @@ std::vector<DebugRow> DebugForm_InstanceRows()
     if (room == nullptr)
         return rows;
     for (const CGameInstance* at = room->active.first; at != nullptr; at = at->next) {
-        if (!IsLive(at))
+        if (!Run_TargetLive(at))
             continue;
         const char* object = Object_GetName(at->i_objindex);
         const char* sprite = Sprite_GetName(at->i_spriteindex);
@@ -113,10 +111,7 @@ std::vector<DebugRow> DebugForm_LocalRows(int32_t instanceId)
 
 void DebugForm_EvaluateWatches(std::vector<DebugWatch>* watches, CGameInstance* scratch)
 {
-    const uint8_t showErrors = g_Options.showErrors;
-    const bool evaluating = g_WatchEvaluating;
-    g_Options.showErrors = 0;
-    g_WatchEvaluating = true;
+    const CDebugWatchScope quiet;
     for (DebugWatch& watch : *watches) {
         g_WatchError = false;
         Error_ClearFlag();
@@ -128,32 +123,21 @@ void DebugForm_EvaluateWatches(std::vector<DebugWatch>* watches, CGameInstance* 
         watch.value = ok ? Debug_FormatValue(&result) : "Unable to evaluate";
         ScriptValue::Free(&result);
     }
-    Error_ClearFlag();
-    g_WatchError = false;
-    g_WatchEvaluating = evaluating;
-    g_Options.showErrors = showErrors;
 }
 
 CGameInstance* DebugForm_InstanceUnderMouse()
 {
-    const CRoomInstances* room = Instance_CurrentRoom();
-    if (room == nullptr)
-        return nullptr;
     const auto x = static_cast<float>(GR_Window_ViewsMouseGetX(0));
     const auto y = static_cast<float>(GR_Window_ViewsMouseGetY(0));
-    for (CGameInstance* at = room->active.first; at != nullptr; at = at->next) {
-        if (IsLive(at) && at->ContainsPoint(x, y, 1))
-            return at;
-    }
-    return nullptr;
+    return Run_FindInTarget(TARGET_ALL, [&](CGameInstance* at) { return at->ContainsPoint(x, y, 1); });
 }
 
 int32_t DebugForm_ActiveInstanceCount()
 {
     int32_t count = 0;
-    if (const CRoomInstances* room = Instance_CurrentRoom()) {
-        for (const CGameInstance* at = room->active.first; at != nullptr; at = at->next)
-            count += IsLive(at) ? 1 : 0;
-    }
+    Run_FindInTarget(TARGET_ALL, [&](CGameInstance*) {
+        ++count;
+        return false;
+    });
     return count;
 }

@@ -9,6 +9,8 @@
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Instance_World.h"
+#include "Run/Run_Commands.h"
+#include "Run/Run_CommandsTarget.h"
 
 namespace {
 
@@ -39,19 +41,12 @@ void WriteInt(IniFile* ini, const char* section, const char* key, int32_t value)
 
 CGameInstance* DebugForm_FindInstance(int32_t id, const char* text)
 {
-    const CRoomInstances* room = Instance_CurrentRoom();
-    if (room == nullptr)
-        return nullptr;
-    for (CGameInstance* at = room->active.first; at != nullptr; at = at->next) {
-        if (at->i_marked != 0 || at->i_deactivated != 0)
-            continue;
+    return Run_FindInTarget(TARGET_ALL, [&](CGameInstance* at) {
         if (at->i_id == id)
-            return at;
+            return true;
         const char* name = text != nullptr ? Object_GetName(at->i_objindex) : nullptr;
-        if (name != nullptr && strcmp(name, text) == 0)
-            return at;
-    }
-    return nullptr;
+        return name != nullptr && strcmp(name, text) == 0;
+    });
 }
 
 void DebugForm_AddMessage(std::vector<std::string>* rows, std::set<int32_t>* selected, const char* line)

@@ -88,22 +88,6 @@ void Disconnected(ZKSocket*)
     SetConnected(false);
 }
 
-bool IsPayloadCommand(uint32_t command)
-{
-    switch (command) {
-    case DEBUG_INSTANCES:
-    case DEBUG_BREAKPOINTS:
-    case DEBUG_WATCHES:
-    case DEBUG_ARRAYS:
-    case DEBUG_DATA_STRUCTURES:
-    case DEBUG_BUFFERS:
-    case DEBUG_SET_VALUE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // One whole request at the front of the bytes: handled and its reply sent. The bytes it used, 0
 // while it has not all arrived, kNetDebugDrop for a size out of range, a field read past the
 // request or a reply that cannot be sent.
@@ -113,7 +97,7 @@ size_t ReadMessage(ZKSocket* client, const uint8_t* bytes, size_t count)
         return 0;
     const uint32_t command = Net_ReadWord(bytes + 8);
     size_t size = kDebugPlainRequestSize;
-    if (IsPayloadCommand(command)) {
+    if (DebugLink_IsPayloadCommand(command)) {
         const uint32_t total = Net_ReadWord(bytes + 12);
         if (total < kDebugMinPayloadRequest || total > kDebugMaxPayloadRequest)
             return kNetDebugDrop;
@@ -173,6 +157,22 @@ void PollServer()
 }
 
 }  // namespace
+
+bool DebugLink_IsPayloadCommand(uint32_t command)
+{
+    switch (command) {
+    case DEBUG_INSTANCES:
+    case DEBUG_BREAKPOINTS:
+    case DEBUG_WATCHES:
+    case DEBUG_ARRAYS:
+    case DEBUG_DATA_STRUCTURES:
+    case DEBUG_BUFFERS:
+    case DEBUG_SET_VALUE:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void DebugLink_Create()
 {

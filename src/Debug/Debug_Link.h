@@ -45,6 +45,8 @@ constexpr uint32_t kDebugPlainRequestSize = 44;
 // A payload request's total size, header included.
 constexpr uint32_t kDebugMinPayloadRequest = 20;
 constexpr uint32_t kDebugMaxPayloadRequest = 16u << 20;
+// Whether a request carries a payload after its 16-byte head, its total size in the fourth word.
+bool DebugLink_IsPayloadCommand(uint32_t command);
 
 void DebugLink_Create();
 // Starts listening (port and address from "options.ini"); the listening line on success.

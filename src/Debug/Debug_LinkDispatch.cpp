@@ -2,7 +2,6 @@
 #include "Base/Base_DebugOutput.h"
 #include "Buffer/Buffer_Interface.h"
 #include "Code/Code_DataFile.h"
-#include "Code/Code_Function.h"
 #include "Debug/Debug_Link.h"
 #include "Debug/Debug_Profiler.h"
 #include "Debug/Debug_Request.h"
@@ -25,7 +24,7 @@ void WriteStatus(IBuffer* reply, uint32_t echoed, bool profiling)
     Debug_WriteOutput(reply);
     CProfiler& profiler = Debug_Profiler();
     if (!profiler.IsInitialised())
-        profiler.Init(Code_Function_Count(), Code_EntryCount());
+        profiler.Init(Code_EntryCount());
     profiler.SetEnabled(profiling);
     profiler.WriteReport(reply);
 }
@@ -121,7 +120,7 @@ bool DebugLink_HandleRequest(const uint8_t* bytes, size_t size, IBuffer* reply, 
         *replied = false;
         break;
     default:
-        if (command >= DEBUG_INSTANCES && command <= DEBUG_SET_VALUE && command != DEBUG_RESTART) {
+        if (DebugLink_IsPayloadCommand(command)) {
             ok = WritePayloadReply(command, &payload, reply);
             break;
         }

@@ -13,6 +13,8 @@
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_Link.h"
 #include "Debug/Debug_Request.h"
+#include "Debug/Debug_WatchScope.h"
+#include "Networking/Networking_Framing.h"
 #include "Object/Instance_Main.h"
 #include "Script/Script_Main.h"
 #include "Services/Extension.h"
@@ -34,18 +36,6 @@ struct WatchCode {
     std::vector<std::string> strings;
     bool usable = true;
 };
-
-uint32_t ReadWordAt(const std::vector<uint8_t>& code, size_t at)
-{
-    return static_cast<uint32_t>(code[at]) | static_cast<uint32_t>(code[at + 1]) << 8 |
-           static_cast<uint32_t>(code[at + 2]) << 16 | static_cast<uint32_t>(code[at + 3]) << 24;
-}
-
-void WriteWordAt(std::vector<uint8_t>* code, size_t at, uint32_t word)
-{
-    for (int i = 0; i < 4; ++i)
-        (*code)[at + i] = static_cast<uint8_t>(word >> (8 * i));
-}
 
 // The word after the instruction at `offset` (its operand): false when it lies outside the code.
 bool OperandInside(const WatchCode& watch, uint32_t offset)
@@ -91,11 +81,12 @@ void ReadWatch(CDebugRequest* request, WatchCode* watch)
     }
     watch->code = request->Bytes(size);
     ApplyReferences(request, watch, Code_Variable_GetId, [](WatchCode* w, uint32_t offset, int32_t id) {
-        const uint32_t word = ReadWordAt(w->code, offset + 4);
-        WriteWordAt(&w->code, offset + 4, (word & ~kVariableIdMask) | (static_cast<uint32_t>(id) & kVariableIdMask));
+        const uint32_t word = Net_ReadWord(w->code.data() + offset + 4);
+        Net_WriteWord(w->code.data() + offset + 4,
+                      (word & ~kVariableIdMask) | (static_cast<uint32_t>(id) & kVariableIdMask));
     });
     ApplyReferences(request, watch, FunctionId, [](WatchCode* w, uint32_t offset, int32_t id) {
-        WriteWordAt(&w->code, offset + 4, static_cast<uint32_t>(id));
+        Net_WriteWord(w->code.data() + offset + 4, static_cast<uint32_t>(id));
     });
     const uint32_t strings = request->U32();
     for (uint32_t s = 0; s < strings && !request->Failed(); ++s)
@@ -109,7 +100,7 @@ void ReadWatch(CDebugRequest* request, WatchCode* watch)
             watch->usable = false;
             continue;
         }
-        WriteWordAt(&watch->code, offset - 4, kWatchStringPush);
+        Net_WriteWord(watch->code.data() + offset - 4, kWatchStringPush);
     }
 }
 
@@ -136,12 +127,7 @@ CGameInstance* ScratchInstance()
 void RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VMContext* stopped, ScriptValue* result)
 {
     *result = ScriptValue::Real(0);
-    const uint8_t showErrors = g_Options.showErrors;
-    const bool evaluating = g_WatchEvaluating;
-    g_Options.showErrors = 0;
-    g_WatchEvaluating = true;
-    g_WatchError = false;
-    Error_ClearFlag();
+    const CDebugWatchScope quiet;
 
     std::vector<const char*> texts;
     for (const std::string& text : strings)
@@ -157,10 +143,6 @@ void RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VMContext
         ScriptValue::Free(result);
         *result = ScriptValue::String(kUnableToEvaluate);
     }
-    Error_ClearFlag();
-    g_WatchError = false;
-    g_WatchEvaluating = evaluating;
-    g_Options.showErrors = showErrors;
 }
 
 }  // namespace

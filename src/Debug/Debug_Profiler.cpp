@@ -15,14 +15,13 @@ uint32_t KeyOf(int32_t category, int32_t index)
 
 }  // namespace
 
-void CProfiler::Init(int32_t builtinCount, int32_t codeCount)
+void CProfiler::Init(int32_t codeCount)
 {
     m_initialised = true;
     m_enabled = false;
     m_paused = false;
     m_collecting = false;
     m_active = false;
-    m_builtinCount = builtinCount;
     m_codeCount = codeCount > 0 ? codeCount : 0;
     m_slots.assign(static_cast<size_t>(m_codeCount + kProfilerPhaseCount), -1);
     Reset();
@@ -167,7 +166,7 @@ void CProfiler::Enter(int32_t category, int32_t index)
         m_stackCapacity += kFirstStackCapacity;
         m_stack.reserve(static_cast<size_t>(m_stackCapacity));
     }
-    m_stack.push_back(Scope{KeyOf(category, index), static_cast<uint64_t>(item), 0});
+    m_stack.push_back(Scope{static_cast<uint64_t>(item), 0});
     const int64_t t1 = Now();
     m_overhead += t1 - t0;
     m_stack.back().start = static_cast<uint64_t>(t1 - m_overhead);

@@ -37,7 +37,7 @@ public:
     static constexpr int32_t kFirstItemCapacity = 32;
 
     // Ready for a run of `codeCount` code units; profiling stays off until SetEnabled.
-    void Init(int32_t builtinCount, int32_t codeCount);
+    void Init(int32_t codeCount);
     void Free();
     bool IsInitialised() const { return m_initialised; }
 
@@ -69,7 +69,6 @@ public:
 
 private:
     struct Scope {
-        uint64_t key;
         uint64_t item;
         uint64_t start;
     };
@@ -91,7 +90,6 @@ private:
     bool m_collecting = false;
     bool m_active = false;
     int32_t m_frameCount = 0;
-    int32_t m_builtinCount = 0;
     int32_t m_codeCount = 0;
     int64_t m_overhead = 0;
     int64_t m_frameStart = 0;

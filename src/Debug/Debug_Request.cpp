@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Networking/Networking_Framing.h"
+
 const uint8_t* CDebugRequest::Take(size_t count)
 {
     if (m_failed || count > m_size - m_at) {
@@ -16,10 +18,7 @@ const uint8_t* CDebugRequest::Take(size_t count)
 uint32_t CDebugRequest::U32()
 {
     const uint8_t* at = Take(4);
-    if (at == nullptr)
-        return 0;
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
+    return at != nullptr ? Net_ReadWord(at) : 0;
 }
 
 uint64_t CDebugRequest::U64()

@@ -3,13 +3,14 @@
 #include "Base/Base_DebugOutput.h"
 #include "Buffer/Buffer_Interface.h"
 #include "Code/Code_Arguments.h"
-#include "Code/Code_Variable.h"
+#include "Debug/Debug_FormRows.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Script/Script_Object.h"
 #include "VM/VM_DebugWrite.h"
 #include "VM/VM_Exec.h"
 #include "VM/VM_Frame.h"
+#include "Value/Code_Value.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -19,7 +20,6 @@ enum FieldKind : uint8_t { FIELD_U32, FIELD_F32 };
 struct Field {
     const char* name;
     FieldKind kind;
-    int32_t index;  // array index of the builtin variable, -1 for none
 };
 
 using FieldReader = double (*)(const CGameInstance*);
@@ -59,38 +59,22 @@ constexpr OwnField kTimelineFields[] = {
 
 // The body's fields, read through the physics variables' getters.
 constexpr Field kPhysicsFields[] = {
-    {"phy_active", FIELD_U32, -1},        {"phy_fixed_rotation", FIELD_U32, -1},
-    {"phy_rotation", FIELD_F32, -1},      {"phy_linear_velocity_x", FIELD_F32, -1},
-    {"phy_linear_velocity_y", FIELD_F32, -1}, {"phy_speed_x", FIELD_F32, -1},
-    {"phy_speed_y", FIELD_F32, -1},       {"phy_position_x", FIELD_F32, -1},
-    {"phy_position_y", FIELD_F32, -1},    {"phy_angular_velocity", FIELD_F32, -1},
-    {"phy_bullet", FIELD_U32, -1},        {"phy_com_x", FIELD_F32, -1},
-    {"phy_com_y", FIELD_F32, -1},         {"phy_dynamic", FIELD_U32, -1},
-    {"phy_kinematic", FIELD_U32, -1},     {"phy_inertia", FIELD_F32, -1},
-    {"phy_mass", FIELD_F32, -1},          {"phy_sleeping", FIELD_U32, -1},
+    {"phy_active", FIELD_U32},            {"phy_fixed_rotation", FIELD_U32},
+    {"phy_rotation", FIELD_F32},          {"phy_linear_velocity_x", FIELD_F32},
+    {"phy_linear_velocity_y", FIELD_F32}, {"phy_speed_x", FIELD_F32},
+    {"phy_speed_y", FIELD_F32},           {"phy_position_x", FIELD_F32},
+    {"phy_position_y", FIELD_F32},        {"phy_angular_velocity", FIELD_F32},
+    {"phy_bullet", FIELD_U32},            {"phy_com_x", FIELD_F32},
+    {"phy_com_y", FIELD_F32},             {"phy_dynamic", FIELD_U32},
+    {"phy_kinematic", FIELD_U32},         {"phy_inertia", FIELD_F32},
+    {"phy_mass", FIELD_F32},              {"phy_sleeping", FIELD_U32},
 };
 
 double ReadReal(CGameInstance* instance, const Field& field)
 {
-    const int32_t id = Code_Variable_Find(field.name);
-    if (id < 0 || id >= USER_VARIABLE_FIRST_ID)
-        return 0;
     ScriptValue value = ScriptValue::Real(0);
-    Variable_GetValue(instance, id, field.index, &value);
-    double real = 0;
-    switch (value.Kind()) {
-    case VALUE_REAL:
-        real = value.real;
-        break;
-    case VALUE_INT32:
-        real = value.i32;
-        break;
-    case VALUE_INT64:
-        real = static_cast<double>(value.i64);
-        break;
-    default:
-        break;
-    }
+    DebugForm_BuiltinValue(instance, field.name, &value);
+    const double real = Value_NumberAsReal(&value);
     ScriptValue::Free(&value);
     return real;
 }

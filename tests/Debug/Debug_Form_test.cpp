@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Base/Base_CommandLineOptions.h"
 #include "Base/IniFile.h"
+#include "Code/Code_Error.h"
 #include "Debug/Debug_FormLabels.h"
 #include "Debug/Debug_FormRows.h"
 #include "Debug/Debug_FormState.h"
@@ -339,6 +341,36 @@ TEST_F(DebugFormRoomTest, CtrlClickOpensTheInstanceUnderTheMouse)
     EXPECT_FALSE(state.windows[kDebugFirstLocalsWindow].visible);
     EXPECT_EQ(DebugForm_Labels(&scratch).instances, "inst: 1");
     g_IOLive = saved;
+}
+
+// Watches show their values, "Unable to evaluate" for one that does not compile or fails while
+// running, and the error reports come back on afterwards with nothing left raised.
+TEST_F(DebugFormRoomTest, WatchesEvaluateQuietlyAndRestoreTheErrorSettings)
+{
+    StartGame(false);
+    CGameInstance scratch(0, 0, 0, 0, false);
+    const struct {
+        const char* expression;
+        const char* value;
+    } cases[] = {
+        {"1 + 2", "3"},
+        {"\"a\" + \"b\"", "ab"},
+        {"1 +", "Unable to evaluate"},
+        {"string(\"a\") - 1", "Unable to evaluate"},
+    };
+    std::vector<DebugWatch> watches;
+    for (const auto& c : cases)
+        watches.push_back(DebugWatch{c.expression, ""});
+    const uint8_t shown = g_Options.showErrors;
+    g_Options.showErrors = 1;
+    DebugForm_EvaluateWatches(&watches, &scratch);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(watches[i].value, cases[i].value) << cases[i].expression;
+    EXPECT_EQ(g_Options.showErrors, 1);
+    EXPECT_FALSE(g_WatchEvaluating);
+    EXPECT_FALSE(g_WatchError);
+    EXPECT_FALSE(Error_FlagIsSet());
+    g_Options.showErrors = shown;
 }
 
 uint32_t WordAt(const Buffer_Standard& packet, int32_t at)

@@ -38,7 +38,7 @@ protected:
     {
         s_profilerNow = 0;
         m_profiler.SetClock(SteppingClock);
-        m_profiler.Init(500, 10);
+        m_profiler.Init(10);
         m_profiler.SetEnabled(true);
     }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "Code/Code_Variable.h"
 #include "DebugClient_Wire.h"
 #include "Debug/Debug_Link.h"
 #include "Runner/Runner_Container.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kUserVariableBase = 100000;
 // Counts above this are taken for damage rather than read.
 constexpr uint32_t kMostRecords = 1u << 24;
 
@@ -266,7 +266,7 @@ std::vector<std::string> CClientGame::Locals(const ClientCodeUnit& unit) const
 
 std::string CClientGame::VariableName(int32_t id) const
 {
-    if (id >= 0 && id < kUserVariableBase)
+    if (id >= 0 && id < USER_VARIABLE_FIRST_ID)
         return static_cast<size_t>(id) < m_builtinVariables.size() ? m_builtinVariables[static_cast<size_t>(id)] : "?";
     const auto found = m_userVariables.find(id);
     return found != m_userVariables.end() ? found->second : "?";

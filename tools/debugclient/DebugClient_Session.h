@@ -8,10 +8,11 @@
 
 #include "DebugClient_Game.h"
 #include "DebugClient_Wire.h"
+#include "Debug/Debug_Link.h"
 
 struct DebugClientOptions {
     std::string host = "127.0.0.1";
-    int32_t port = 6502;
+    int32_t port = kDebugDefaultPort;
     std::string debugInfo;
     double timeoutS = 10;
 };

@@ -12,6 +12,7 @@
 #include "Code/VM_Gen.h"
 #include "DebugClient_Game.h"
 #include "DebugClient_Values.h"
+#include "Networking/Networking_Framing.h"
 #include "VM/VM_Format.h"
 
 namespace {
@@ -39,12 +40,6 @@ void MarkLocals(CodeNode* node, const std::vector<std::string>& locals)
         node->instance = INSTANCE_LOCAL;
     for (CodeNode& child : node->children)
         MarkLocals(&child, locals);
-}
-
-uint32_t WordAt(const uint8_t* code, size_t at)
-{
-    return static_cast<uint32_t>(code[at]) | static_cast<uint32_t>(code[at + 1]) << 8 |
-           static_cast<uint32_t>(code[at + 2]) << 16 | static_cast<uint32_t>(code[at + 3]) << 24;
 }
 
 // Names (in first-use order) with the offsets of the words that name them.
@@ -105,12 +100,12 @@ bool DebugClient_CompileWatch(const std::string& expression, const std::vector<s
     References variables, functions;
     std::vector<uint32_t> stringOffsets;
     for (uint32_t at = 0; at + 4 <= size;) {
-        const uint32_t word = WordAt(code, at);
+        const uint32_t word = Net_ReadWord(code + at);
         const uint8_t opcode = VM_WordOpcode(word);
         const uint8_t type = VM_WordFirstType(word);
         const uint32_t operand = (opcode & VM_OPCODE_HAS_OPERAND) != 0 ? static_cast<uint32_t>(VM_OperandSize(type)) : 0;
         if (operand >= 4 && at + 8 <= size) {
-            const uint32_t value = WordAt(code, at + 4);
+            const uint32_t value = Net_ReadWord(code + at + 4);
             if ((opcode == VM_OP_PUSH || opcode == VM_OP_POP) && type == VM_TYPE_VAR) {
                 const int32_t id = static_cast<int32_t>(value & VM_VAR_ID_MASK);
                 AddReference(&variables, id >= USER_VARIABLE_FIRST_ID ? Code_Variable_GetUserName(id) : Code_Variable_GetName(id), at);

@@ -20,8 +20,8 @@ Clock::time_point After(double seconds)
 
 CWireWriter& CWireWriter::U32(uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        m_bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    m_bytes.resize(m_bytes.size() + 4);
+    Net_WriteWord(m_bytes.data() + m_bytes.size() - 4, value);
     return *this;
 }
 
