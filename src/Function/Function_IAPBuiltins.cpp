@@ -58,14 +58,6 @@ void AddProductsOfJson(const ScriptValue* text)
     DS_MapDestroy(decoded);
 }
 
-// A payload as text: a string as it is, any other value by its text form.
-std::string TextForm(const ScriptValue* value)
-{
-    if (const char* text = Function_TextOf(value))
-        return text;
-    return ScriptValue::TextForm(value);
-}
-
 // The product named by a string argument of a request builtin; -1 after the error or the console
 // line of its check.
 int32_t RequestedProduct(const char* builtin, const ScriptValue* argument)
@@ -124,7 +116,8 @@ FUNCTION_BUILTIN(F_IapAcquire)
     const char* id = ProductIdOf(product);
     if (id != nullptr)
         IAP_PurchaseAt(purchase)->productId = id;
-    const std::string payload = TextForm(&args[1]);
+    // A string as it is, any other value by its text form.
+    const std::string payload = ScriptValue::TextForm(&args[1]);
     IAP_SubmitRequest(IAP_MakeMap({{"type", IAP_REQUEST_ACQUIRE, nullptr},
                                    {"product", 0, id},
                                    {"payload", 0, payload.c_str()},

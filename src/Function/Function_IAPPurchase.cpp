@@ -63,8 +63,3 @@ void IAPPurchase::ToDsMap(CDS_Map* map) const
     map->AddKeyValue("time", purchaseTime, nullptr);
     map->AddKeyValue("response", response, nullptr);
 }
-
-void IAPPurchase::CopyFrom(const IAPPurchase& other)
-{
-    *this = other;
-}

@@ -58,8 +58,6 @@ struct IAPPurchase {
     // Replaces the map's contents: "product", "order", "receipt", "payload", "token" (texts, empty
     // when absent), then "status", "time" and "response".
     void ToDsMap(CDS_Map* map) const;
-    // The five texts and the three integers.
-    void CopyFrom(const IAPPurchase& other);
 };
 
 // The product table: appended to, indices stable for the run.

@@ -54,7 +54,7 @@ void IAP_ReadPurchaseEvent(CDS_Map* event, json_object* json)
             if (chosen < 0)
                 chosen = IAP_NewPurchase();
         }
-        IAP_PurchaseAt(chosen)->CopyFrom(scratch);
+        *IAP_PurchaseAt(chosen) = scratch;
     }
     event->AddKeyValue("index", chosen, nullptr);
     event->AddKeyValue("response", scratch.response, nullptr);

@@ -48,26 +48,18 @@ FUNCTION_BUILTIN(F_VariableLocalArray2Set);
 
 // Native routines (Function_MiscExternal.cpp): external_define(dll, function, convention, result
 // type, count, types...) and its fixed-arity forms bind a routine and answer its index (-1 and a
-// report when it cannot be bound); external_call(index, arguments...) and its forms call it (0 for
-// an unknown index, a wrong count or a freed library); external_free(dll) closes the library.
+// report when it cannot be bound); external_call(index, arguments...) calls it, under its own name
+// and those of its fixed-arity forms (0 for an unknown index, a wrong count or a freed library);
+// external_free(dll) closes the library.
 FUNCTION_BUILTIN(F_ExternalDefine);
 FUNCTION_BUILTIN(F_ExternalCall);
 FUNCTION_BUILTIN(F_ExternalFree);
 FUNCTION_BUILTIN(F_ExternalDefine0);
-FUNCTION_BUILTIN(F_ExternalCall0);
 FUNCTION_BUILTIN(F_ExternalDefine1);
-FUNCTION_BUILTIN(F_ExternalCall1);
 FUNCTION_BUILTIN(F_ExternalDefine2);
-FUNCTION_BUILTIN(F_ExternalCall2);
 FUNCTION_BUILTIN(F_ExternalDefine3);
-FUNCTION_BUILTIN(F_ExternalCall3);
 FUNCTION_BUILTIN(F_ExternalDefine4);
-FUNCTION_BUILTIN(F_ExternalCall4);
 FUNCTION_BUILTIN(F_ExternalDefine5);
-FUNCTION_BUILTIN(F_ExternalCall5);
 FUNCTION_BUILTIN(F_ExternalDefine6);
-FUNCTION_BUILTIN(F_ExternalCall6);
 FUNCTION_BUILTIN(F_ExternalDefine7);
-FUNCTION_BUILTIN(F_ExternalCall7);
 FUNCTION_BUILTIN(F_ExternalDefine8);
-FUNCTION_BUILTIN(F_ExternalCall8);

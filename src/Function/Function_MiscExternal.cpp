@@ -41,14 +41,6 @@ void DefineFixed(ScriptValue* result, int32_t argc, const ScriptValue* args, int
     Bind(result, args, DLL_CONVENTION_CDECL, count, stringArgs, IsStringType(args, 2 + typed));
 }
 
-// external_callN and external_call: the index, then the arguments.
-void CallBound(ScriptValue* result, int32_t argc, ScriptValue* args)
-{
-    if (argc < 1 || argc - 1 > DLL_MAX_ARGUMENTS)
-        return;
-    CallDllFunction(Function_RoundInt32(Function_Real(args, 0)), argc - 1, args + 1, result);
-}
-
 }  // namespace
 
 FUNCTION_BUILTIN(F_ExternalDefine)
@@ -75,9 +67,12 @@ FUNCTION_BUILTIN(F_ExternalDefine)
     Bind(result, args, Function_RoundInt32(Function_Real(args, 2)), count, stringArgs, IsStringType(args, 3));
 }
 
+// external_call and its fixed-arity forms external_callN: the index, then the arguments.
 FUNCTION_BUILTIN(F_ExternalCall)
 {
-    CallBound(result, argc, args);
+    if (argc < 1 || argc - 1 > DLL_MAX_ARGUMENTS)
+        return;
+    CallDllFunction(Function_RoundInt32(Function_Real(args, 0)), argc - 1, args + 1, result);
 }
 
 FUNCTION_BUILTIN(F_ExternalFree)
@@ -96,13 +91,4 @@ FUNCTION_BUILTIN(F_ExternalDefine5) { DefineFixed(result, argc, args, 5); }
 FUNCTION_BUILTIN(F_ExternalDefine6) { DefineFixed(result, argc, args, 6); }
 FUNCTION_BUILTIN(F_ExternalDefine7) { DefineFixed(result, argc, args, 7); }
 FUNCTION_BUILTIN(F_ExternalDefine8) { DefineFixed(result, argc, args, 8); }
-FUNCTION_BUILTIN(F_ExternalCall0) { CallBound(result, argc, args); }
-FUNCTION_BUILTIN(F_ExternalCall1) { CallBound(result, argc, args); }
-FUNCTION_BUILTIN(F_ExternalCall2) { CallBound(result, argc, args); }
-FUNCTION_BUILTIN(F_ExternalCall3) { CallBound(result, argc, args); }
-FUNCTION_BUILTIN(F_ExternalCall4) { CallBound(result, argc, args); }
-FUNCTION_BUILTIN(F_ExternalCall5) { CallBound(result, argc, args); }
-FUNCTION_BUILTIN(F_ExternalCall6) { CallBound(result, argc, args); }
-FUNCTION_BUILTIN(F_ExternalCall7) { CallBound(result, argc, args); }
-FUNCTION_BUILTIN(F_ExternalCall8) { CallBound(result, argc, args); }
 // clang-format on

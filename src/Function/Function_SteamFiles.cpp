@@ -13,7 +13,7 @@ const char* TextArg(const ScriptValue* args, int32_t i)
     return Function_TextOf(&args[i]);
 }
 
-// The name and the two rounded numbers of a leaderboard builtin.
+// The builtins taking a name and two rounded numbers (a leaderboard's, a screenshot's).
 template <auto Operation>
 void WithNameAndTwo(ScriptValue* result, int32_t argc, const ScriptValue* args)
 {
@@ -58,9 +58,7 @@ FUNCTION_BUILTIN(F_SteamPublishWorkshopFile)
 
 FUNCTION_BUILTIN(F_SteamSendScreenshot)
 {
-    if (Function_SteamBegin(result, argc, args, 3, {kSteamString, kSteamReal, kSteamReal}))
-        Function_SetReal(result, Steam_SendScreenshot(TextArg(args, 0), Function_RoundInt32(args[1].real),
-                                                      Function_RoundInt32(args[2].real)));
+    WithNameAndTwo<Steam_SendScreenshot>(result, argc, args);
 }
 
 FUNCTION_BUILTIN(F_SteamCreateLeaderboard)

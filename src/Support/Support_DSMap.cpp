@@ -9,14 +9,6 @@
 
 namespace {
 
-// A holder's value before anything is copied in, as ScriptValue::Undefined makes it.
-void MakeBlank(ScriptValue* holder)
-{
-    holder->bits = 0;
-    holder->flags = 0;
-    holder->kind = VALUE_UNDEFINED;
-}
-
 // ScriptValue::Copy into a blank holder, a value that holds no text nor array copied here.
 void CopyIntoBlank(ScriptValue* holder, const ScriptValue* value)
 {
@@ -32,9 +24,8 @@ void CopyIntoBlank(ScriptValue* holder, const ScriptValue* value)
 }  // namespace
 
 CDS_MapEntry::CDS_MapEntry(const ScriptValue* key, const ScriptValue* value)
+    : key(ScriptValue::Undefined()), value(ScriptValue::Undefined())
 {
-    MakeBlank(&this->key);
-    MakeBlank(&this->value);
     const size_t length = key->Kind() == VALUE_STRING && key->text != nullptr ? std::strlen(key->text) : 0;
     if (length != 0 && length < kInlineKeyBytes) {
         std::memcpy(m_keyText, key->text, length + 1);

@@ -67,15 +67,6 @@ void DestroyRecord(ScriptArray* record)
 
 }  // namespace
 
-ScriptValue ScriptValue::Undefined()
-{
-    ScriptValue value;
-    value.bits = 0;
-    value.flags = 0;
-    value.kind = VALUE_UNDEFINED;
-    return value;
-}
-
 ScriptValue ScriptValue::String(const char* text)
 {
     ScriptValue value;

@@ -62,7 +62,14 @@ struct ScriptValue {
         value.kind = VALUE_REAL;
         return value;
     }
-    static ScriptValue Undefined();
+    static ScriptValue Undefined()
+    {
+        ScriptValue value;
+        value.bits = 0;
+        value.flags = 0;
+        value.kind = VALUE_UNDEFINED;
+        return value;
+    }
     // A string value owning a copy of `text` (nullptr stays the empty string).
     static ScriptValue String(const char* text);
 
