@@ -22,7 +22,6 @@
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Lines.h"
 #include "VM/VM_Locals.h"
-#include "VM/VM_RegRun.h"
 #include "VM/VM_Shuffle.h"
 #include "VM/VM_Stack.h"
 #include "VM/VM_StackRelease.h"
@@ -426,7 +425,7 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     const int32_t argumentCount = g_ArgumentCount;
 
     ++s_runLevel;
-    uint8_t* sp = g_VMRegisterMachine ? VM_RegRun(&ctx, ctx.frame) : RunLoop(&ctx, ctx.frame, kinds);
+    uint8_t* sp = RunLoop(&ctx, ctx.frame, kinds);
     --s_runLevel;
 
     // Only a run-time error or a stop leaves script calls open, and items on the stack.
