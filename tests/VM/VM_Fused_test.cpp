@@ -19,7 +19,7 @@
 #include "VM/VM_CodeKinds.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_Locals.h"
-#include "VM/VM_FastSequences.h"
+#include "VM/VM_FastKind.h"
 #include "VM/VM_Fused.h"
 #include "Variable/BuiltinVariableSupport.h"
 #include "Variable/Variable_BuiltIn.h"
