@@ -77,7 +77,7 @@ inline void Code_MoveInArguments(CodeArgumentSave* save, int32_t count, const Sc
 }
 
 // The same for `count` arguments that are reals, given last first (as a stack holds them).
-inline void Code_MoveInReals(CodeArgumentSave* save, int32_t count, const double* lastFirst, int32_t kept)
+[[gnu::always_inline]] inline void Code_MoveInReals(CodeArgumentSave* save, int32_t count, const double* lastFirst, int32_t kept)
 {
     if (count == 1 && kept <= 1) {
         // One argument into a caller using at most the first slot (a recursive call of a

@@ -11,13 +11,11 @@
 #include "VM/VM_Call.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
-#include "VM/VM_FastAppend.h"
+#include "VM/VM_CodeKinds.h"
 #include "VM/VM_FastCall.h"
-#include "VM/VM_FastKind.h"
-#include "VM/VM_FastPath.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Frame.h"
-#include "VM/VM_Fused.h"
+#include "VM/VM_Run.h"
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Lines.h"
 #include "VM/VM_Locals.h"
@@ -65,179 +63,6 @@ std::array<VMHandler, 256> MakeDispatchTable()
 }
 
 const std::array<VMHandler, 256> s_dispatch = MakeDispatchTable();
-
-// Runs a handler with the context up to date, and takes the registers back from what it left.
-uint8_t* RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, uint32_t operandSize, VMRegisters* r,
-                    VMContext* ctx)
-{
-    ctx->pc = r->pc;
-    ctx->operandSize = operandSize;
-    sp = s_dispatch[word >> 24](word, sp, operand, ctx);
-    s_current = ctx;
-    VM_LoadRegisters(ctx, r);
-    return sp;
-}
-
-// The threaded dispatch: the code's table of kinds (VM_CodeKinds.h) names, for every position,
-// the fast kind of its instruction or a fused statement that starts there, and every kind has its
-// own label, which ends by looking up the next position's kind and jumping through the label
-// table itself. An indirect jump per kind is predicted from that kind's own
-// history, where one shared jump would mispredict at nearly every instruction. The table has
-// checked each instruction's operand against the code's end and ends with an entry for the end
-// itself, so the labels check neither. A kind declining takes the loop's other paths, an attached
-// debugger the loop's top.
-#define VM_FAST_NEXT                                                                                          \
-    if (g_VMDebugActive)                                                                                      \
-        continue;                                                                                             \
-    pc = r.pc;                                                                                                \
-    goto* kLabels[r.kinds[pc >> 2]];
-
-#define VM_FAST_LABEL(kind)                                                                                  \
-    fast_##kind : at = r.code + pc;                                                                           \
-    memcpy(&word, at, 4);                                                                                     \
-    fast = VMFast::RunKind<kind, false>(word, sp, at + 4, r, ctx);                                            \
-    if (fast == nullptr)                                                                                      \
-        goto other;                                                                                           \
-    sp = fast;                                                                                                \
-    VM_FAST_NEXT
-
-// `kinds`: the code's table of kinds when the caller has it at hand (made and current), else
-// nullptr and the loop looks it up.
-uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
-{
-    static void* const kLabels[] = {
-        &&none,    &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
-        &&fast_9,  &&fast_10, &&fast_11, &&fast_12, &&fast_13, &&fast_14, &&fast_15, &&fast_16, &&fast_17,
-        &&fast_18, &&fast_19, &&fast_20, &&fast_21, &&fast_22, &&fast_23, &&fast_24, &&fast_25,
-        &&fast_call, &&fast_ret,   &&fast_28,
-        &&end,     &&fused,
-    };
-    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_FUSED + 1);
-    VMRegisters r;
-    VM_SwitchRegisters(ctx, &r, kinds, g_VMCodeGeneration);
-    uint32_t pc = 0;
-    const uint8_t* at = nullptr;
-    uint32_t word = 0;
-    uint8_t* fast = nullptr;
-    uint8_t next = 0;
-    VMFusedAnswer answer{nullptr, 0};
-    for (;;) {
-        while (r.pc < r.codeLength) {
-            if (g_VMDebugActive) {
-                ctx->pc = r.pc;
-                VM_DebugCheck(ctx);
-                VM_LoadRegisters(ctx, &r);
-            }
-            pc = r.pc;
-            at = r.code + pc;
-            memcpy(&word, at, 4);
-            // Stepping in the debugger stops between any two instructions, and code without a
-            // table has nothing checked: every instruction by the other paths then.
-            if (g_VMDebugActive || r.kinds == nullptr)
-                goto other;
-            goto* kLabels[r.kinds[pc >> 2]];
-
-            VM_FAST_LABEL(1)
-            VM_FAST_LABEL(2)
-            VM_FAST_LABEL(3)
-            VM_FAST_LABEL(4)
-            VM_FAST_LABEL(5)
-            VM_FAST_LABEL(6)
-            VM_FAST_LABEL(7)
-            VM_FAST_LABEL(8)
-            VM_FAST_LABEL(9)
-            VM_FAST_LABEL(10)
-            VM_FAST_LABEL(11)
-            VM_FAST_LABEL(12)
-            VM_FAST_LABEL(13)
-            VM_FAST_LABEL(14)
-            VM_FAST_LABEL(15)
-            VM_FAST_LABEL(16)
-            VM_FAST_LABEL(17)
-            VM_FAST_LABEL(18)
-            VM_FAST_LABEL(19)
-            VM_FAST_LABEL(20)
-            VM_FAST_LABEL(21)
-            VM_FAST_LABEL(22)
-            VM_FAST_LABEL(23)
-            VM_FAST_LABEL(24)
-            VM_FAST_LABEL(25)
-            VM_FAST_LABEL(28)
-            // A call or a return changes the code: one without a table goes on by the loop's top.
-            fast_call : at = r.code + pc;
-            memcpy(&word, at, 4);
-            fast = VMFastCall::Call(word, sp, at + 4, r, ctx);
-            if (fast == nullptr)
-                goto other;
-            sp = fast;
-            if (r.kinds == nullptr)
-                continue;
-            VM_FAST_NEXT
-            fast_ret : fast = VMFastCall::Ret(sp, r, ctx);
-            if (fast == nullptr) {
-                at = r.code + pc;
-                memcpy(&word, at, 4);
-                goto other;
-            }
-            sp = fast;
-            if (r.kinds == nullptr)
-                continue;
-            VM_FAST_NEXT
-
-        end:
-            continue;
-
-        fused:
-            // Fused statements run out of line; one that declines runs by its own kind.
-            answer = VM_RunFused(sp, r, ctx);
-            sp = answer.sp;
-            next = static_cast<uint8_t>(answer.next);
-            if (next == VM_FUSED_RELOAD) {
-                VM_LoadRegisters(ctx, &r);
-                continue;
-            }
-            if (next != VM_FUSED_GO_ON) {
-                pc = r.pc;
-                goto* kLabels[next];
-            }
-            VM_FAST_NEXT
-
-        none:
-            at = r.code + pc;
-            memcpy(&word, at, 4);
-            goto other;
-
-        other:
-            // No fast path, or it declined: the word with its operand size from its type.
-            r.pc = pc;
-            const uint8_t opcode = static_cast<uint8_t>(word >> 24);
-            const uint32_t operandSize = VM_WordOperandBytes(word);
-            if (operandSize > r.codeLength - pc - 4) {
-                ctx->pc = pc + 4;
-                ctx->operandSize = 0;
-                VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->name,
-                                pc);
-                VM_LoadRegisters(ctx, &r);
-                break;
-            }
-            r.pc = pc + 4 + operandSize;
-            fast = opcode == VM_OP_PUSH ? VMFast::AppendToText(word, sp, at + 4, r) : nullptr;
-            if (fast != nullptr) {
-                sp = fast;
-                continue;
-            }
-            sp = RunHandler(word, sp, at + 4, operandSize, &r, ctx);
-        }
-        ctx->pc = r.pc;
-        if (ctx->callDepth <= 0 || ctx->failed)
-            return sp;
-        sp = VM_EndOfScript(ctx, sp);
-        VM_LoadRegisters(ctx, &r);
-    }
-}
-
-#undef VM_FAST_LABEL
-#undef VM_FAST_NEXT
 
 // The item left on top becomes the result when it is a whole variable of the run's own items
 // (above the state of a with block that exit left open).
@@ -343,6 +168,13 @@ uint8_t* VM_Dispatch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMConte
     return s_dispatch[word >> 24](word, sp, operand, ctx);
 }
 
+uint8_t* VM_RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
+{
+    sp = s_dispatch[word >> 24](word, sp, operand, ctx);
+    s_current = ctx;
+    return sp;
+}
+
 void VM_LendLocalsToNextRun(CVariableList* locals)
 {
     s_lentLocals = locals;
@@ -386,7 +218,7 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     const int32_t argumentCount = g_ArgumentCount;
 
     ++s_runLevel;
-    uint8_t* sp = RunLoop(&ctx, ctx.frame, kinds);
+    uint8_t* sp = VM_RunCode(&ctx, ctx.frame, kinds);
     --s_runLevel;
 
     // Only a run-time error or a stop leaves script calls open, and items on the stack.

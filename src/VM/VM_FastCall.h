@@ -105,7 +105,7 @@ inline VMUnitView VM_UnitOf(const CCode* code)
 // Saves the caller's state in the frame, whose arguments are in the slots already, and makes the
 // callee's code, locals and floor the context's. The frame's fields for the return's way back
 // into fused statements are the caller's to set.
-inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const VMUnitView& unit, bool takesLocals)
+[[gnu::always_inline]] inline void VM_EnterCallFrame(VMContext* ctx, VMCallFrame* frame, const VMUnitView& unit, bool takesLocals)
 {
     frame->self = ctx->self;
     frame->other = ctx->other;
@@ -230,7 +230,7 @@ inline uint8_t* CallBuiltin(int32_t index, int32_t count, uint8_t* sp, VMRegiste
 // call.i of a builtin (CallBuiltin) or of a script with bytecode, when nothing asks for the
 // handler's other paths (an error, the stack growing, the game ending, tracing): the callee is
 // entered and the registers take its code. nullptr for the handler, with the context untouched.
-inline uint8_t* Call(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r, VMContext* ctx)
+[[gnu::always_inline]] inline uint8_t* Call(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegisters& r, VMContext* ctx)
 {
     const int32_t count = VM_WordImmediate(word);
     if (static_cast<uint32_t>(count) > static_cast<uint32_t>(CODE_ARGUMENT_SLOTS) || !VMFast::PassOperand<true>(r, 4))
@@ -258,7 +258,7 @@ inline uint8_t* Call(uint32_t word, uint8_t* sp, const uint8_t* operand, VMRegis
 }
 
 // ret.v inside a script call: the caller's state comes back into the context and the registers.
-inline uint8_t* Ret(uint8_t* sp, VMRegisters& r, VMContext* ctx)
+[[gnu::always_inline]] inline uint8_t* Ret(uint8_t* sp, VMRegisters& r, VMContext* ctx)
 {
     if (ctx->callDepth <= 0 || !VMFast::Holds(r, sp, VM_VAR_ITEM_SIZE))
         return nullptr;

@@ -207,22 +207,3 @@ void VM_FusedDeclined(VMFusedCode* fused, uint8_t* kinds, uint32_t start);
 // Decodes the statements of the code and marks the position where each starts in `kinds` (one
 // entry per word position, plus the end's) with the fused kind; empty when it finds none.
 VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind);
-
-// What the dispatch loop does after a fused run (`next`): dispatch the pc as usual ...
-constexpr uint8_t VM_FUSED_GO_ON = 255;
-// ... or take the registers again from the context, whose pc is where it goes on ...
-constexpr uint8_t VM_FUSED_RELOAD = 254;
-// ... or else run the pc by the kind answered.
-struct VMFusedAnswer {
-    uint8_t* sp;  // the stack pointer: operands written for an instruction not taken, the items a
-                  // statement took, a call's frame or a return's result moved it
-    uint32_t next;
-};
-
-// Runs the fused statement at the registers' pc and those that follow it, into the scripts it
-// calls and back out of them, and answers what the loop does next, with the registers (code and
-// pc) where it goes on. A statement that declines leaves the pc at its start and answers the kind
-// its first position had. A getter, a setter or the message pump that attached the debugger or
-// changed the code generation (the tables may have been made again) ends the run with
-// VM_FUSED_RELOAD.
-VMFusedAnswer VM_RunFused(uint8_t* sp, VMRegisters& r, VMContext* ctx);

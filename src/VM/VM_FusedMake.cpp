@@ -803,7 +803,8 @@ void ElementSlots(std::vector<uint64_t>* keys, std::vector<VMFusedOp>* ops)
         if (k == 0 || s[k - 1].opcode != VM_FUSED_CONSTANT)
             continue;
         const double instance = s[k - 1].constant;
-        if (instance != VM_INSTANCE_LOCAL && instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
+        if (instance != static_cast<double>(VM_INSTANCE_LOCAL) && instance != static_cast<double>(VM_INSTANCE_SELF) &&
+            instance != static_cast<double>(VM_INSTANCE_NOT_SPECIFIED))
             continue;
         const auto id = static_cast<int32_t>(access.operandWord & VM_VAR_ID_MASK);
         if (id <= kLastBuiltinId)

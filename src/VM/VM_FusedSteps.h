@@ -1,0 +1,192 @@
+// The longer steps of fused statements (VM_Fused.h), for the dispatch loop (VM_Run.cpp): calls
+// and returns between code units, the items a call leaves, and the builtin variables read by a
+// getter or stored by a setter, which call out.
+#pragma once
+
+#include <cstdint>
+
+#include "VM/VM_FastCall.h"
+#include "VM/VM_FastPath.h"
+#include "VM/VM_Frame.h"
+#include "VM/VM_Fused.h"
+#include "VM/VM_Stack.h"
+
+// How a step that may call out ended: done without calling out (the places found stand), done
+// after calling out (the places are forgotten), declined, or the registers are to be taken again
+// from the context (a debugger attached or the code tables changed; its pc is where it goes on).
+enum class VMFusedEnd : uint8_t { Done, CalledOut, Declined, Reload };
+
+// Writes the first `count` operands below sp as the stack holds them for the instruction, deepest
+// first, by their `types` (4 bits each): a variable holding a real, a real, or an integer (which
+// the register holds exactly). Answers the stack pointer past them.
+uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg, uint8_t* sp);
+
+// A builtin variable read as push.v reads it (its getter's error names the op's instruction),
+// into `*read` when it holds a real.
+VMFusedEnd VM_FusedReadByGetter(const VMFusedOp& op, VMRegisters& r, VMContext* ctx, double* read);
+
+// LOAD_BUILTIN: a float field of self or a row's reader read in place, which calls nothing out,
+// else by the getter. The items the statement took go back to the stack when the registers are
+// to be taken again.
+[[gnu::always_inline]] inline VMFusedEnd VM_FusedLoadBuiltin(const VMFusedOp& op, double* reg, uint8_t*& sp,
+                                                             VMRegisters& r, VMContext* ctx)
+{
+    const BuiltinVariable* row = Variable_GetBuiltIn(static_cast<int32_t>(op.operandWord & VM_VAR_ID_MASK));
+    if (VMFast::ReadBuiltinInPlace(row, r.self, &reg[op.target]))
+        return VMFusedEnd::Done;
+    const uint32_t taken = op.taken;
+    const VMFusedEnd end = VM_FusedReadByGetter(op, r, ctx, &reg[op.target]);
+    if (end == VMFusedEnd::Reload)
+        sp -= taken;
+    return end;
+}
+
+// The store of a builtin variable of self: in place by its row's writer, else by its setter; a
+// store the setter refuses is the pop's handler's again, which reports it (Reload).
+VMFusedEnd VM_FusedStoreBuiltin(const VMFusedOp& op, double stored, uint8_t* sp, VMRegisters& r, VMContext* ctx);
+
+// The items a call left, each a real, taken off the running call's own stack into the first
+// registers; false (nothing taken) when one is not.
+[[gnu::always_inline]] inline bool VM_FusedTake(const VMFusedOp& op, double* reg, uint8_t*& sp, const VMRegisters& r)
+{
+    if (r.floor - sp < static_cast<ptrdiff_t>(op.word))
+        return false;
+    uint8_t* item = sp + op.word;
+    if (op.word == op.left * VM_VAR_ITEM_SIZE) {
+        // Only variables take 16 bytes: every item is one (the common case).
+        for (int32_t k = 0; k < op.left; ++k) {
+            item -= VM_VAR_ITEM_SIZE;
+            const ScriptValue* held = VM_Var(item);
+            if (held->kind != VALUE_REAL)
+                return false;
+            reg[k] = held->real;
+        }
+        sp += op.word;
+        return true;
+    }
+    uint32_t types = op.operandWord;
+    for (int32_t k = 0; k < op.left; ++k, types >>= 4) {
+        const uint32_t type = types & 0xF;
+        if (type == VM_TYPE_VAR) {
+            item -= VM_VAR_ITEM_SIZE;
+            const ScriptValue* held = VM_Var(item);
+            if (held->kind != VALUE_REAL)
+                return false;
+            reg[k] = held->real;
+        } else {
+            item -= VM_SLOT_SIZE;
+            reg[k] = type == VM_TYPE_DOUBLE ? VM_LoadDouble(item) : VM_LoadInt(item);
+        }
+    }
+    sp += op.word;
+    return true;
+}
+
+// Whether the call op may enter its callee here: the callee resolves at the running unit
+// generation (a callee run in its caller's registers then gets its ops' `labels`), and there is no
+// error to report, no stack to grow, no game being ended, no tracing (those are the call's own
+// kind's).
+[[gnu::always_inline]] inline bool VM_FusedCallFits(VMFusedCallee& callee, const VMFusedOp& op, const uint8_t* sp,
+                                                    const VMRegisters& r, const VMContext* ctx,
+                                                    void* const* labels)
+{
+    if (callee.generation != g_VMUnitGeneration) {
+        if (!VM_FusedResolveCallee(&callee, op))
+            return false;
+        for (VMFusedOp& leafOp : callee.leaf)
+            leafOp.label = labels[leafOp.opcode];
+    }
+    const uint8_t* arguments = sp - op.word;
+    return ctx->callDepth < VM_MAX_CALL_DEPTH && !g_Options.trace && !Code_StopRequested() &&
+           arguments + op.right * VM_VAR_ITEM_SIZE - r.base >= static_cast<ptrdiff_t>(VM_CALL_FRAME_SIZE);
+}
+
+// Enters the callee of the call op as the call's own fast path would: the arguments go from their
+// registers straight into the argument slots, and the frame lies where they would have lain,
+// below the operands under them. The registers become the callee's (the stack block and self
+// stay the caller's). Answers the callee's stack pointer.
+[[gnu::always_inline]] inline uint8_t* VM_FusedEnter(const VMFusedCallee& callee, const VMFusedOp& op,
+                                                     VMFusedCode* fused, const double* reg, uint8_t* sp,
+                                                     VMRegisters& r, VMContext* ctx)
+{
+    const int32_t below = op.left - op.right;
+    if (op.word == op.left * VM_VAR_ITEM_SIZE) {
+        // Every operand a variable (the common case): they lie below the arguments.
+        for (int32_t k = 0; k < below; ++k) {
+            sp -= VM_VAR_ITEM_SIZE;
+            VM_StoreVarReal(sp, reg[k]);
+        }
+        sp -= VM_CALL_FRAME_SIZE;
+    } else {
+        sp = VM_FusedWriteOperands(op.operandWord, below, reg, sp) - VM_CALL_FRAME_SIZE;
+    }
+    ctx->pc = op.next;
+    ctx->operandSize = 4;
+    VMCallFrame* frame =
+        VM_PushRealCallFrame(ctx, sp, callee.unit, op.right, &reg[below], callee.usesLocals || g_VMDebugActive);
+    frame->kinds = r.kinds;
+    frame->kindsGeneration = r.kindsGeneration;
+    frame->resumeCode = fused;
+    frame->resumeOp = op.nextOp;
+    r.kinds = callee.kinds;
+    r.kindsGeneration = g_VMCodeGeneration;
+    r.code = callee.unit.code;
+    r.codeLength = callee.unit.codeLength;
+    r.floor = sp;
+    r.locals = ctx->locals;
+    r.pc = 0;
+    return sp;
+}
+
+// Where a return goes on: the caller's stack pointer, and the first op of the caller's statement
+// after the call with its code, or nullptr when the caller goes on from its pc by its table.
+struct VMFusedResume {
+    uint8_t* sp;
+    VMFusedCode* fused;
+    const VMFusedOp* op;
+};
+
+// ret.v of a real inside a script call with no with block open: the caller's state comes back as
+// ret's own fast path gives it back, with the registers.
+[[gnu::always_inline]] inline VMFusedResume VM_FusedReturn(double real, VMRegisters& r, VMContext* ctx)
+{
+    const auto* frame = reinterpret_cast<const VMCallFrame*>(ctx->frame);
+    const uint8_t* kinds = frame->kinds;
+    const uint32_t generation = frame->kindsGeneration;
+    VMFusedCode* resumeCode = frame->resumeCode;
+    const VMFusedOp* resumeOp = frame->resumeOp;
+    ScriptValue result;
+    result.real = real;
+    result.flags = 0;
+    result.kind = VALUE_REAL;
+    uint8_t* sp = VM_PopCallFrame(ctx, result);
+    if (kinds == nullptr || generation != g_VMCodeGeneration) {
+        VM_SwitchRegisters(ctx, &r, kinds, generation);
+        return {sp, nullptr, nullptr};
+    }
+    // The caller's registers (the stack block and self are the callee's too).
+    r.kinds = kinds;
+    r.kindsGeneration = generation;
+    r.code = ctx->code;
+    r.codeLength = ctx->codeLength;
+    r.floor = ctx->frame;
+    r.locals = ctx->locals;
+    r.pc = ctx->pc;
+    return {sp, resumeCode, resumeOp};
+}
+
+// A callee run in its caller's registers returns: the result in register `left` joins the
+// caller's first `target` registers as the items the call leaves, written where they would lie
+// (the statement taking them gives them back if it declines). True when that statement's TAKE
+// follows; else they stay on the stack, below `sp` as answered.
+[[gnu::always_inline]] inline bool VM_FusedLeafReturn(const VMFusedOp& op, double* reg, uint8_t*& sp)
+{
+    const int32_t items = op.target + 1;
+    reg[op.target] = reg[op.left];
+    for (int32_t k = 0; k < items; ++k)
+        VM_StoreVarReal(sp - static_cast<uint32_t>(k + 1) * VM_VAR_ITEM_SIZE, reg[k]);
+    if (op.nextOp->opcode == VM_FUSED_TAKE)
+        return true;
+    sp -= static_cast<uint32_t>(items) * VM_VAR_ITEM_SIZE;
+    return false;
+}
