@@ -116,6 +116,36 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_OPCODE_COUNT,
 };
 
+// Whether the op ends its statement: the ops after it, if any, belong to the next one.
+inline bool VM_FusedEndsStatement(uint8_t opcode)
+{
+    switch (opcode) {
+    case VM_FUSED_STORE_SLOT:
+    case VM_FUSED_STORE_USER:
+    case VM_FUSED_STORE_BUILTIN:
+    case VM_FUSED_ADD_TO_SLOT:
+    case VM_FUSED_JUMP:
+    case VM_FUSED_SPILL:
+    case VM_FUSED_ADD_TO_SLOT_JUMP:
+    case VM_FUSED_STORE_ELEMENT:
+    case VM_FUSED_GIVEN_UP:
+    case VM_FUSED_STORE_SLOT_READ:
+    case VM_FUSED_CALL:
+    case VM_FUSED_RETURN:
+    case VM_FUSED_STORE_READ_ADD:
+    case VM_FUSED_STORE_READ_SUB:
+    case VM_FUSED_STORE_READ_MUL:
+    case VM_FUSED_STORE_READ_ADD_CONSTANT:
+    case VM_FUSED_STORE_READ_MUL_CONSTANT:
+    case VM_FUSED_STORE_WRITER:
+    case VM_FUSED_STORE_ELEMENT_AT:
+    case VM_FUSED_STORE_ELEMENT_SLOT:
+        return true;
+    default:
+        return opcode >= VM_FUSED_COMPARE_FIRST;
+    }
+}
+
 struct VMFusedOp {
     uint8_t opcode = VM_FUSED_CONSTANT;
     uint8_t target = 0;  // the register written

@@ -67,7 +67,6 @@ static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-b
     return true;
 }
 
-
 }  // namespace
 
 // The next position by its kind; an attached debugger takes the loop's top.
@@ -78,7 +77,7 @@ static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-b
 
 // A kind's fast path, or the handler when it declines (having changed nothing but the pc). A call
 // or a return changes the code: one without a table goes on by the loop's top.
-#define VM_KIND_STEP(kind, step)                                                                              \
+#define VM_KIND_STEP(kind, step, entering)                                                                    \
     kind : pc = r.pc;                                                                                         \
     at = r.code + pc;                                                                                         \
     memcpy(&word, at, 4);                                                                                     \
@@ -86,10 +85,10 @@ static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-b
     if (fast == nullptr)                                                                                      \
         goto declined;                                                                                        \
     sp = fast;                                                                                                \
-    if (r.kinds == nullptr)                                                                                   \
+    if ((entering) && r.kinds == nullptr)                                                                     \
         continue;                                                                                             \
     VM_NEXT
-#define VM_KIND(kind) VM_KIND_STEP(fast_##kind, (VMFast::RunKind<kind, false>(word, sp, at + 4, r, ctx)))
+#define VM_KIND(kind) VM_KIND_STEP(fast_##kind, (VMFast::RunKind<kind, false>(word, sp, at + 4, r, ctx)), false)
 
 #define VM_FUSED_NEXT                                                                                         \
     ++op;                                                                                                     \
@@ -228,6 +227,8 @@ static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-b
 
 namespace {
 
+// The loop itself, over registers kept in its caller's frame: reached by reference, they leave
+// the processor's registers to the fused statements' own state.
 [[gnu::noinline]] uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, VMRegisters& r)
 {
     static void* const kLabels[] = {
@@ -287,8 +288,8 @@ namespace {
             VM_KIND(10) VM_KIND(11) VM_KIND(12) VM_KIND(13) VM_KIND(14) VM_KIND(15) VM_KIND(16) VM_KIND(17)
             VM_KIND(18) VM_KIND(19) VM_KIND(20) VM_KIND(21) VM_KIND(22) VM_KIND(23) VM_KIND(24) VM_KIND(25)
             VM_KIND(28)
-            VM_KIND_STEP(fast_call, VMFastCall::Call(word, sp, at + 4, r, ctx))
-            VM_KIND_STEP(fast_ret, VMFastCall::Ret(sp, r, ctx))
+            VM_KIND_STEP(fast_call, VMFastCall::Call(word, sp, at + 4, r, ctx), true)
+            VM_KIND_STEP(fast_ret, VMFastCall::Ret(sp, r, ctx), true)
         other:
             pc = r.pc;
         declined:
