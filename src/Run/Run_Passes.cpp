@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Object/Event_Main.h"
+#include "Object/Event_Walk.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Instance_Snapshot.h"
@@ -36,16 +37,16 @@ void Run_OwnInstances(const CObjectType* object, std::vector<CGameInstance*>* ou
 void Run_WalkEventList(int32_t type, int32_t subtype)
 {
     const uint64_t snapshot = Run_TakeSnapshot();
+    // The object's handler is found once and again only when an event changed the handlers, and
+    // its code made ready for the machine once; an instance whose object changed meanwhile finds
+    // its own.
+    CEventWalk walk(type, subtype);
     int32_t index = -1;
     for (int32_t i = 0; (index = Object_EventListAt(type, subtype, i)) >= 0; ++i) {
         const CObjectType* object = Object_FindByIndex(index);
         if (object == nullptr)
             continue;
-        // The object's handler is found once and again only when an event changed the handlers;
-        // an instance whose object changed meanwhile finds its own.
-        uint64_t foundAt = Event_HandlersVersion() - 1;
-        CEvent* handler = nullptr;
-        int32_t foundIn = -1;
+        walk.Find(index);
         CInstanceList instances;
         Run_OwnInstances(object, &instances.Items());
         for (CGameInstance* instance : instances) {
@@ -55,11 +56,8 @@ void Run_WalkEventList(int32_t type, int32_t subtype)
                 Event_Perform(instance, instance, type, subtype);
                 continue;
             }
-            if (const uint64_t version = Event_HandlersVersion(); foundAt != version) {
-                foundAt = version;
-                handler = Event_FindHandler(index, type, subtype, &foundIn);
-            }
-            Event_PerformFound(instance, instance, handler, foundIn, type, subtype);
+            walk.FindIfChanged();
+            walk.Perform(instance);
         }
     }
 }

@@ -1,0 +1,19 @@
+#include "Object/Event_Walk.h"
+
+void CEventWalk::FindAgain()
+{
+    m_foundAt = Event_HandlersVersion();
+    m_foundIn = -1;
+    m_event = Event_FindHandler(m_objectIndex, m_type, m_subtype, &m_foundIn);
+}
+
+void CEventWalk::RunOther(CCode* code, CGameInstance* instance)
+{
+    Event_RunCode(code, instance, instance, [this, code, instance](ScriptValue* result) {
+        m_code = code;
+        m_bytecode = code->bytecode;
+        m_onMachine = true;
+        m_run.Prepare(code->name, code->bytecode, code->lineInfo, code->sourceCopy);
+        Code_RunOnMachineSetup(&m_run, instance, instance, code, result);
+    });
+}
