@@ -4,14 +4,12 @@
 // many ran); a 2-D array filled and summed like d_array2d's, whose unit is one element stored or
 // read ("elements"); and a recursive fib like a_fib's, whose unit is one script call ("calls").
 // Run under callgrind with collection toggled on RunCounted only, the collected instruction count
-// divided by the counter is the figure (scripts/vm-instructions-per-op does it). The loop's
-// argument: 0 the stack machine, 1 the register machine.
+// divided by the counter is the figure (scripts/vm-instructions-per-op does it).
 #include <functional>
 
 #include "BenchGame.h"
 #include "Code/Code_Main.h"
 #include "VM/VM_Format.h"
-#include "VM/VM_RegRun.h"
 
 namespace {
 
@@ -82,13 +80,10 @@ void RunWorkload(benchmark::State& state, CBenchGame& game, const char* source, 
 void BM_VM_InstructionsPerOp(benchmark::State& state)
 {
     CBenchGame game;
-    const bool saved = g_VMRegisterMachine;
-    g_VMRegisterMachine = state.range(0) != 0;
     RunWorkload(state, game, kCountedLoop, "vm_instructions",
                 [](const VMBuffer* code) { return LoopBodyInstructions(code) * kLoopIterations; });
-    g_VMRegisterMachine = saved;
 }
-BENCHMARK(BM_VM_InstructionsPerOp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VM_InstructionsPerOp)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 constexpr int32_t kArraySide = 100;
 

@@ -1,6 +1,6 @@
 // Turns the input bytes into a small script program and runs it on every execution path: the
-// machine with its statements fused, the machine with every instruction through its handler, the
-// tree interpreter and the register machine. Any difference in the variables left, the printed
+// machine with its statements fused, the machine with every instruction through its handler and
+// the tree interpreter. Any difference in the variables left, the printed
 // output or the kind of error stops the run (abort), with the program and what each path gave.
 //
 // The grammar keeps every program finite and every path's rules the same: loops count a counter

@@ -103,7 +103,8 @@ int32_t Event_Depth()
 
 void Event_DepthFailure()
 {
-    Error_ShowAction("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting", true);
+    Error_ShowAction("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
+                     true);
     --g_EventDepth;
 }
 

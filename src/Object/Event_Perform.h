@@ -29,8 +29,8 @@ inline bool Event_HeldByRoomChange(const CGameInstance* self, int32_t type)
 
 // Runs `run` as event (type, subtype) found in object `foundIn` for `self`, unless a room change
 // holds it or the nesting limit is passed.
-template <class Run> inline void Event_RunFound(CGameInstance* self, int32_t foundIn, int32_t type, int32_t subtype,
-                                                Run run)
+template <class Run>
+inline void Event_RunFound(CGameInstance* self, int32_t foundIn, int32_t type, int32_t subtype, Run run)
 {
     if (Event_HeldByRoomChange(self, type))
         return;
@@ -66,8 +66,8 @@ template <class Run> inline void Event_RunWithResult(Run run)
 // An event's code run for (self, other). The usual unit, bytecode, runs by `onMachine(result)`
 // without the calls that choose how to run it (the machine reports its own errors); any other by
 // Code_ExecuteReportError.
-template <class OnMachine> inline void Event_RunCode(CCode* code, CGameInstance* self, CGameInstance* other,
-                                                     OnMachine onMachine)
+template <class OnMachine>
+inline void Event_RunCode(CCode* code, CGameInstance* self, CGameInstance* other, OnMachine onMachine)
 {
     Event_RunWithResult([code, self, other, &onMachine](ScriptValue* result) {
         if (Code_RunsOnMachine(code)) {

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "VM/VM_Fused.h"
-#include "VM/VM_RegForm.h"
 
 // The machine's dispatch kind of every word of a bytecode buffer, made on its first run; valid
 // while the buffer's block, its size and the machine's code generation are those it was made for.
@@ -34,5 +33,4 @@ struct VMBuffer {
     uint8_t* data;  // writable: breakpoints patch instruction words in place
     bool ownsData;
     VMBufferKinds kinds;
-    std::unique_ptr<VMRegCode> registers;  // the register form, made on its first run there
 };

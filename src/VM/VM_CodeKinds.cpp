@@ -1,37 +1,17 @@
 #include "VM/VM_CodeKinds.h"
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <utility>
 
-#include "VM/VM_FastSequences.h"
+#include "VM/VM_FastKind.h"
+#include "VM/VM_Fused.h"
 #include "VM/VM_Format.h"
 
 uint32_t g_VMCodeGeneration = 0;
 uint32_t g_VMUnitGeneration = 1;
 
 namespace {
-
-struct RunShape {
-    size_t count;
-    std::array<uint8_t, 4> kinds;
-};
-
-template <typename Run> constexpr RunShape ShapeOf()
-{
-    RunShape shape{Run::count, {}};
-    for (size_t i = 0; i < Run::count; ++i)
-        shape.kinds[i] = Run::kinds[i];
-    return shape;
-}
-
-template <size_t... I> constexpr std::array<RunShape, sizeof...(I)> MakeShapes(std::index_sequence<I...>)
-{
-    return {ShapeOf<std::tuple_element_t<I, VMFastRuns>>()...};
-}
-
-constexpr std::array<RunShape, VM_FAST_RUN_COUNT> kShapes = MakeShapes(std::make_index_sequence<VM_FAST_RUN_COUNT>());
 
 // Inline operand bytes the fast path of a kind passes over (VMFast::RunKind).
 constexpr uint32_t OperandBytes(uint8_t kind)
@@ -53,20 +33,6 @@ uint8_t SingleKind(const uint8_t* code, uint32_t at)
     uint32_t word;
     memcpy(&word, code + at, 4);
     return VM_FastKindOf(word);
-}
-
-// Whether the run's instructions follow one another from `at`, each whole inside the code.
-bool Matches(const RunShape& shape, const uint8_t* code, uint32_t length, uint32_t at)
-{
-    for (size_t i = 0; i < shape.count; ++i) {
-        if (at > length - 4 || SingleKind(code, at) != shape.kinds[i])
-            return false;
-        const uint32_t bytes = OperandBytes(shape.kinds[i]);
-        if (bytes > length - at - 4)
-            return false;
-        at += 4 + bytes;
-    }
-    return true;
 }
 
 // Whether a push.v or pop at any word position may name a local: its instance is local, or comes
@@ -108,14 +74,6 @@ const uint8_t* VM_MakeCodeKinds(VMBuffer* buffer)
         // An operand past the code's end is the other paths' error.
         if (OperandBytes(kind) > length - at - 4)
             kind = VM_FAST_NONE;
-        if (kind != VM_FAST_NONE) {
-            for (size_t run = 0; run < kShapes.size(); ++run) {
-                if (Matches(kShapes[run], buffer->data, length, at)) {
-                    kind = static_cast<uint8_t>(VM_FAST_RUN_FIRST + run);
-                    break;
-                }
-            }
-        }
         kinds.table[at / 4] = kind;
     }
     kinds.table[length / 4] = VM_FAST_END;

@@ -1,7 +1,7 @@
 // The dispatch kind of every word position of a code unit, made once per bytecode buffer: the
-// kind of the single instruction at that position (none when its operand would pass the code's
-// end), or a run of instructions (VM_FastSequences.h) that starts there; then one entry for the
-// position just past the end. Breakpoints patch code words, so patching a word moves the code generation
+// kind of the instruction at that position (none when its operand would pass the code's end), or
+// the fused kind where a fused statement starts (VM_Fused.h); then one entry for the position
+// just past the end. Breakpoints patch code words, so patching a word moves the code generation
 // on and every table is made again before its next use.
 #pragma once
 

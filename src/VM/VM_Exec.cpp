@@ -15,14 +15,12 @@
 #include "VM/VM_FastCall.h"
 #include "VM/VM_FastKind.h"
 #include "VM/VM_FastPath.h"
-#include "VM/VM_FastRun.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Frame.h"
 #include "VM/VM_Fused.h"
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Lines.h"
 #include "VM/VM_Locals.h"
-#include "VM/VM_RegRun.h"
 #include "VM/VM_RunSetup.h"
 #include "VM/VM_Shuffle.h"
 #include "VM/VM_Stack.h"
@@ -82,13 +80,13 @@ uint8_t* RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, uint32_t
 }
 
 // The threaded dispatch: the code's table of kinds (VM_CodeKinds.h) names, for every position,
-// the fast kind of its instruction or the run of instructions that starts there, and every kind
-// and every run has its own label, which ends by looking up the next position's kind and jumping
-// through the label table itself. An indirect jump per kind is predicted from that kind's own
+// the fast kind of its instruction or a fused statement that starts there, and every kind has its
+// own label, which ends by looking up the next position's kind and jumping through the label
+// table itself. An indirect jump per kind is predicted from that kind's own
 // history, where one shared jump would mispredict at nearly every instruction. The table has
 // checked each instruction's operand against the code's end and ends with an entry for the end
-// itself, so the labels check neither. A kind declining and an attached debugger take the loop's
-// top; an instruction of a run declining takes the loop's other paths from that instruction.
+// itself, so the labels check neither. A kind declining takes the loop's other paths, an attached
+// debugger the loop's top.
 #define VM_FAST_NEXT                                                                                          \
     if (g_VMDebugActive)                                                                                      \
         continue;                                                                                             \
@@ -104,13 +102,6 @@ uint8_t* RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, uint32_t
     sp = fast;                                                                                                \
     VM_FAST_NEXT
 
-#define VM_RUN_LABEL(index)                                                                                  \
-    run_##index : at = r.code + pc;                                                                           \
-    memcpy(&word, at, 4);                                                                                     \
-    if (!VMFast::RunSequence<index>(pc, word, at, sp, r, ctx))                                                \
-        goto other;                                                                                           \
-    VM_FAST_NEXT
-
 // `kinds`: the code's table of kinds when the caller has it at hand (made and current), else
 // nullptr and the loop looks it up.
 uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
@@ -120,9 +111,6 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&fast_9,  &&fast_10, &&fast_11, &&fast_12, &&fast_13, &&fast_14, &&fast_15, &&fast_16, &&fast_17,
         &&fast_18, &&fast_19, &&fast_20, &&fast_21, &&fast_22, &&fast_23, &&fast_24, &&fast_25,
         &&fast_call, &&fast_ret,   &&fast_28,
-        &&run_0,   &&run_1,   &&run_2,   &&run_3,   &&run_4,   &&run_5,   &&run_6,   &&run_7,   &&run_8,
-        &&run_9,   &&run_10,  &&run_11,  &&run_12,  &&run_13,  &&run_14,  &&run_15,  &&run_16,  &&run_17,
-        &&run_18,  &&run_19,  &&run_20,  &&run_21,  &&run_22,  &&run_23,  &&run_24,  &&run_25,  &&run_26,
         &&end,     &&fused,
     };
     static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_FUSED + 1);
@@ -196,33 +184,6 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             if (r.kinds == nullptr)
                 continue;
             VM_FAST_NEXT
-            VM_RUN_LABEL(0)
-            VM_RUN_LABEL(1)
-            VM_RUN_LABEL(2)
-            VM_RUN_LABEL(3)
-            VM_RUN_LABEL(4)
-            VM_RUN_LABEL(5)
-            VM_RUN_LABEL(6)
-            VM_RUN_LABEL(7)
-            VM_RUN_LABEL(8)
-            VM_RUN_LABEL(9)
-            VM_RUN_LABEL(10)
-            VM_RUN_LABEL(11)
-            VM_RUN_LABEL(12)
-            VM_RUN_LABEL(13)
-            VM_RUN_LABEL(14)
-            VM_RUN_LABEL(15)
-            VM_RUN_LABEL(16)
-            VM_RUN_LABEL(17)
-            VM_RUN_LABEL(18)
-            VM_RUN_LABEL(19)
-            VM_RUN_LABEL(20)
-            VM_RUN_LABEL(21)
-            VM_RUN_LABEL(22)
-            VM_RUN_LABEL(23)
-            VM_RUN_LABEL(24)
-            VM_RUN_LABEL(25)
-            VM_RUN_LABEL(26)
 
         end:
             continue;
@@ -277,7 +238,6 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
 }
 
 #undef VM_FAST_LABEL
-#undef VM_RUN_LABEL
 #undef VM_FAST_NEXT
 
 // The item left on top becomes the result when it is a whole variable of the run's own items
@@ -436,13 +396,11 @@ bool VM_ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* oth
     VMContext* const outer = s_current;
     s_current = &ctx;
     const uint8_t* kinds = setup->Kinds();
-    ctx.locals = lent != nullptr                        ? lent
-                 : VM_CodeTakesLocals(setup->Buffer(), kinds) ? VM_AllocLocals()
-                                                              : nullptr;
+    ctx.locals = lent != nullptr ? lent : VM_CodeTakesLocals(setup->Buffer(), kinds) ? VM_AllocLocals() : nullptr;
     const int32_t argumentCount = g_ArgumentCount;
 
     ++s_runLevel;
-    uint8_t* sp = g_VMRegisterMachine ? VM_RegRun(&ctx, ctx.frame) : RunLoop(&ctx, ctx.frame, kinds);
+    uint8_t* sp = RunLoop(&ctx, ctx.frame, kinds);
     --s_runLevel;
 
     // Only a run-time error or a stop leaves script calls open, and items on the stack.

@@ -25,6 +25,10 @@ enum VMFastKind : uint8_t {
     VM_FAST_RET,   // ret.v
     VM_FAST_INDEX_CHECK,  // break.e: the array check word on an index in range
     VM_FAST_KIND_COUNT,
+    // The kind of the position just past the code's last word.
+    VM_FAST_END = VM_FAST_KIND_COUNT,
+    // A fused statement starts here (VM_Fused.h).
+    VM_FAST_FUSED,
 };
 
 // Indexed by word >> 16. A table object rather than a pointer to one: the loop then reads the

@@ -4,7 +4,6 @@
 
 #include "VM/VM_CodeKinds.h"
 #include "VM/VM_FastCall.h"
-#include "VM/VM_FastSequences.h"
 #include "Script/Script_Main.h"
 
 namespace {

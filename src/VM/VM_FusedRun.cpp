@@ -17,7 +17,6 @@
 #include "VM/VM_FastArray.h"
 #include "VM/VM_FastCall.h"
 #include "VM/VM_FastPath.h"
-#include "VM/VM_FastSequences.h"
 #include "VM/VM_Fused.h"
 #include "VM/VM_Operand.h"
 #include "Value/Value_Epsilon.h"

@@ -28,7 +28,10 @@ public:
     bool Runnable() const { return m_runnable; }
 
     // Made ready for the unit `other` is made ready for.
-    void PrepareAs(const CVMRunSetup& other) { Prepare(other.m_name, other.m_buffer, other.m_lineTable, other.m_sourceText); }
+    void PrepareAs(const CVMRunSetup& other)
+    {
+        Prepare(other.m_name, other.m_buffer, other.m_lineTable, other.m_sourceText);
+    }
 
     // Whether a run of the setup is going on (a run nested in it takes a setup of its own).
     bool Running() const { return m_running; }

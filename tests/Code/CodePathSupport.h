@@ -22,7 +22,6 @@
 #include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_Exec.h"
-#include "VM/VM_RegRun.h"
 #include "VM/VM_Verify.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Function.h"
@@ -34,13 +33,12 @@
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
 
-enum class CodePath { Bytecode, Handlers, Tree, Register };
+enum class CodePath { Bytecode, Handlers, Tree };
 
 inline const char* CodePathName(CodePath path)
 {
     return path == CodePath::Bytecode   ? "Bytecode"
            : path == CodePath::Handlers ? "Handlers"
-           : path == CodePath::Register ? "Register"
                                         : "Tree";
 }
 
@@ -231,10 +229,8 @@ public:
         g_WatchError = false;
         VM_ClearLastError();
         g_VMDebugActive = m_path == CodePath::Handlers;
-        g_VMRegisterMachine = m_path == CodePath::Register;
         const bool ok = Code_Execute(m_self->Handle(), m_other->Handle(), &unit, result);
         g_VMDebugActive = false;
-        g_VMRegisterMachine = false;
         if (leftError != nullptr)
             *leftError = !ok || g_WatchError;
         if (g_WatchError)

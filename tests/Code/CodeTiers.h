@@ -1,5 +1,5 @@
 // One source program run on every execution path (the machine with its statements fused, the
-// machine through its handlers, the tree interpreter, the register machine), each in a fresh world, and what parts
+// machine through its handlers, the tree interpreter), each in a fresh world, and what parts
 // them: the self and global variables the run leaves (arrays element by element), what
 // path_print printed, and the error. Each path words its errors its own way, so errors are
 // compared by kind. Used by the differential tests and by the differential fuzz target.
@@ -97,7 +97,7 @@ inline CodeTierOutcome CodeTier_Run(CodePath path, const std::string& source,
 // "" when every path leaves the same; otherwise what each path left, a few lines a path.
 inline std::string CodeTier_Differences(const std::string& source, const std::vector<CodePathScript>& scripts)
 {
-    const CodePath paths[] = {CodePath::Bytecode, CodePath::Handlers, CodePath::Tree, CodePath::Register};
+    const CodePath paths[] = {CodePath::Bytecode, CodePath::Handlers, CodePath::Tree};
     constexpr int kPaths = sizeof(paths) / sizeof(paths[0]);
     CodeTierOutcome outcomes[kPaths];
     for (int k = 0; k < kPaths; ++k)

@@ -265,8 +265,7 @@ std::string CaseName(const ::testing::TestParamInfo<PathParam>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, CodePathsTest,
-                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Handlers, CodePath::Tree,
-                                                              CodePath::Register),
+                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Handlers, CodePath::Tree),
                                             ::testing::Range<size_t>(0, std::size(kPathCases))),
                          CaseName);
 

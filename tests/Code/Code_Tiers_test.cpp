@@ -118,7 +118,7 @@ class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};
 
 TEST_P(CodeTiersTest, EveryPathLeavesTheSame)
 {
-    for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers, CodePath::Register}) {
+    for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers}) {
         const CodeTierOutcome machine = CodeTier_Run(path, GetParam().source, kScripts);
         EXPECT_EQ(machine.error, GetParam().error) << CodePathName(path) << ": " << machine.errorText;
         EXPECT_NE(machine.errorText.find(GetParam().words), std::string::npos)
@@ -171,7 +171,7 @@ TEST(CodeTiersCompare, TheTreeInterpreterPartsWhereItIsMeantTo)
     };
     for (const Split& split : splits) {
         const std::string source = remainder + std::string(split.source);
-        for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers, CodePath::Register}) {
+        for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers}) {
             const CodeTierOutcome machine = CodeTier_Run(path, source, kScripts);
             EXPECT_NE(machine.variables.find(split.machine), std::string::npos)
                 << CodePathName(path) << ": " << source << " left " << machine.variables;

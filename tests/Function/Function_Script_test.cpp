@@ -63,7 +63,7 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<CodePath, size_t>
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, MathFamilyScripts,
-                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Tree, CodePath::Register),
+                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Tree),
                                             ::testing::Range<size_t>(0, std::size(kScriptCases))),
                          CaseName);
 

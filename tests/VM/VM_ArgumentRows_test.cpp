@@ -132,7 +132,7 @@ std::string CaseName(const ::testing::TestParamInfo<ArgumentParam>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, VMArgumentRowsTest,
-                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Tree, CodePath::Register),
+                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Tree),
                                             ::testing::Range<size_t>(0, std::size(kCases))),
                          CaseName);
 

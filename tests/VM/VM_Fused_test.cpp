@@ -1,5 +1,5 @@
 // Fused statements against the handlers: every program runs as the machine runs it (its loops'
-// statements fused), on the register machine, and with every instruction through its handler (as
+// statements fused) and with every instruction through its handler (as
 // under the debugger), and the runs must leave the same variables, errors, builtin calls and
 // branch count. Each program also states how many fused statements its code must have, so that a
 // change that stops fusing them does not pass unnoticed.
@@ -16,11 +16,10 @@
 #include "VM/VMCallSupport.h"
 #include "VM/VMTestSupport.h"
 #include "VM/VM_Call.h"
-#include "VM/VM_RegRun.h"
 #include "VM/VM_CodeKinds.h"
 #include "VM/VM_Debug.h"
 #include "VM/VM_Locals.h"
-#include "VM/VM_FastSequences.h"
+#include "VM/VM_FastKind.h"
 #include "VM/VM_Fused.h"
 #include "Variable/BuiltinVariableSupport.h"
 #include "Variable/Variable_BuiltIn.h"
@@ -222,13 +221,11 @@ protected:
             g_VMBranchCount = VM_BRANCHES_PER_PUMP * 100 - probe.branchesToPump;
         const uint32_t before = VM_BranchCount();
         g_VMDebugActive = handlersOnly;
-        g_VMRegisterMachine = m_onRegisters;
         ScriptValue result = ScriptValue::Real(-999);
         outcome.ran = VM_Execute("fused", m_self->Handle(), m_self->Handle(), buffer.get(), &result, nullptr, nullptr);
         outcome.result = DescribeValue(result);
         ScriptValue::Free(&result);
         g_VMDebugActive = false;
-        g_VMRegisterMachine = false;
         // The table as the run left it (making it again would forget what the run gave up).
         const uint8_t* kinds = buffer->kinds.table.get();
         for (int32_t at = 0; kinds != nullptr && at < buffer->size / 4; ++at)
@@ -255,8 +252,7 @@ protected:
         return outcome;
     }
 
-    // Runs the program both ways and compares, and on the register machine, which must leave what
-    // the handlers leave; answers the fused run's outcome. A store its setter refuses is tried
+    // Runs the program both ways and compares; answers the fused run's outcome. A store its setter refuses is tried
     // once more by the store's handler, which reports it (as after the store's own fast path):
     // `retried` such stores.
     FusedOutcome Compare(const std::string& text, int32_t fusedAtLeast, const ProbeState& probe = ProbeState{},
@@ -264,16 +260,6 @@ protected:
     {
         int32_t fused = 0;
         const FusedOutcome reference = RunOnce(text, true, probe, nullptr);
-        m_onRegisters = true;
-        const FusedOutcome registers = RunOnce(text, false, probe, nullptr);
-        m_onRegisters = false;
-        EXPECT_EQ(registers.ran, reference.ran) << "register machine: " << text;
-        EXPECT_EQ(registers.error, reference.error) << "register machine: " << text;
-        EXPECT_EQ(registers.result, reference.result) << "register machine: " << text;
-        EXPECT_EQ(registers.variables, reference.variables) << "register machine: " << text;
-        EXPECT_EQ(registers.branches, reference.branches) << "register machine: " << text;
-        EXPECT_EQ(registers.reads, reference.reads) << "register machine: " << text;
-        EXPECT_EQ(registers.writes, reference.writes) << "register machine: " << text;
         const FusedOutcome outcome = RunOnce(text, false, probe, &fused);
         EXPECT_GE(fused, fusedAtLeast) << text;
         EXPECT_EQ(outcome.ran, reference.ran) << text;
@@ -289,7 +275,6 @@ protected:
     std::unique_ptr<CFakeWorld> m_world;
     FakeInstance* m_self = nullptr;
     ScriptValue m_taggedSelf = ScriptValue::Real(0);  // self's variable 1 before each run, when tagged
-    bool m_onRegisters = false;                        // RunOnce runs on the register machine
 };
 
 // The locals of a loop copied out to the globals of the same numbers.
@@ -1078,7 +1063,7 @@ TEST_F(VMFusedTest, PumpsFallOnTheSameBranchWords)
         ProbeState pumping;
         pumping.branchesToPump = branches;
         const FusedOutcome outcome = Compare(text, 2, pumping);
-        EXPECT_EQ(s_pumps, 3) << branches;  // once a run: the handlers, the register machine, the fused run
+        EXPECT_EQ(s_pumps, 2) << branches;  // once a run: the handlers, the fused run
         EXPECT_EQ(outcome.variables.find("g1=999 "), std::string::npos) << outcome.variables;
         Code_ClearStop();
     }

@@ -126,7 +126,7 @@ TEST_P(StoppedRunTest, GivesBackEverythingItHeld)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, StoppedRunTest,
-                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Tree, CodePath::Register),
+                         ::testing::Combine(::testing::Values(CodePath::Bytecode, CodePath::Tree),
                                             ::testing::ValuesIn(kStoppedCases)),
                          [](const auto& info) {
                              return std::string(CodePathName(std::get<0>(info.param))) + "_" +
@@ -158,7 +158,7 @@ TEST_P(StoppedAtTheTextBoundTest, GivesBackTheResultAndWhatTheCodeHeld)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, StoppedAtTheTextBoundTest,
-                         ::testing::Values(CodePath::Bytecode, CodePath::Tree, CodePath::Register),
+                         ::testing::Values(CodePath::Bytecode, CodePath::Tree),
                          [](const auto& info) { return std::string(CodePathName(info.param)); });
 
 // ---------------------------------------------------------------------------------------------
