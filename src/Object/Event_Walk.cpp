@@ -2,6 +2,9 @@
 
 void CEventWalk::FindAgain()
 {
+    // Changed handlers may have freed the unit made ready, and a new one may take its addresses:
+    // the next run makes its unit ready again.
+    m_onMachine = false;
     m_foundAt = Event_HandlersVersion();
     m_foundIn = -1;
     m_event = Event_FindHandler(m_objectIndex, m_type, m_subtype, &m_foundIn);
