@@ -7,6 +7,7 @@
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
+#include "Object/Event_Perform.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
@@ -17,9 +18,9 @@
 int32_t g_ActionRelative = 0;
 uint64_t g_EventHandlersVersion = 0;
 
-namespace {
+int32_t g_EventDepth = 0;
 
-int32_t s_depth = 0;
+namespace {
 
 constexpr const char* kEmptySource = "";
 
@@ -48,25 +49,11 @@ CEvent* FindAlongChain(int32_t objectIndex, int32_t type, int32_t subtype, int32
     return nullptr;
 }
 
-// An event's code run for (self, other), with the relative flag of actions cleared meanwhile.
-// Inline: every event run of a step passes here once per instance.
+// An event's code run for (self, other); the machine runs the usual unit by the unit's own fields.
 inline void RunCode(CCode* code, CGameInstance* self, CGameInstance* other)
 {
-    const int32_t relative = g_ActionRelative;
-    g_ActionRelative = 0;
-    ScriptValue result = ScriptValue::Real(0);
-    // The usual unit, bytecode, runs without the calls that choose how to run it; the machine
-    // reports its own errors.
-    if (Code_RunsOnMachine(code)) {
-        Error_ClearFlag();
-        Code_RunOnMachine(self, other, code, &result);
-    } else {
-        Code_ExecuteReportError(self, other, code, &result);
-    }
-    // A real owns nothing: the usual result needs no call to let go of.
-    if (result.Kind() != VALUE_REAL)
-        ScriptValue::Free(&result);
-    g_ActionRelative = relative;
+    Event_RunCode(code, self, other,
+                  [code, self, other](ScriptValue* result) { Code_RunOnMachine(self, other, code, result); });
 }
 
 }  // namespace
@@ -111,7 +98,14 @@ void CEvent::Execute(CGameInstance* self, CGameInstance* other)
 
 int32_t Event_Depth()
 {
-    return s_depth;
+    return g_EventDepth;
+}
+
+void Event_DepthFailure()
+{
+    Error_ShowAction("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
+                     true);
+    --g_EventDepth;
 }
 
 CEvent* Event_FindHandler(int32_t objectIndex, int32_t type, int32_t subtype, int32_t* foundIn)
@@ -132,7 +126,7 @@ CEvent* Event_FindHandler(int32_t objectIndex, int32_t type, int32_t subtype, in
 
 void PerformEvent(CGameInstance* self, CGameInstance* other, int32_t objectIndex, int32_t type, int32_t subtype)
 {
-    if (RoomChangePending() && !(type == EVENT_CREATE && self != nullptr && self->i_persistent))
+    if (Event_HeldByRoomChange(self, type))
         return;
     int32_t foundIn = -1;
     CEvent* event = Event_FindHandler(objectIndex, type, subtype, &foundIn);
@@ -144,23 +138,7 @@ void Event_PerformFound(CGameInstance* self, CGameInstance* other, CEvent* event
 {
     if (event == nullptr)
         return;
-    if (RoomChangePending() && !(type == EVENT_CREATE && self != nullptr && self->i_persistent))
-        return;
-    if (++s_depth > EVENT_MAX_DEPTH) {
-        Error_ShowAction("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
-                         true);
-        --s_depth;
-        return;
-    }
-    const CurrentEventState saved = g_CurrentEvent;
-    g_CurrentEvent.object = foundIn;
-    g_CurrentEvent.number = subtype;
-    g_CurrentEvent.type = type;
-    RunCode(event->code, self, other);
-    --s_depth;
-    g_CurrentEvent.object = saved.object;
-    g_CurrentEvent.number = saved.number;
-    g_CurrentEvent.type = saved.type;
+    Event_RunFound(self, foundIn, type, subtype, [event, self, other] { RunCode(event->code, self, other); });
 }
 
 void Event_Perform(CGameInstance* instance, CGameInstance* other, int32_t type, int32_t subtype)

@@ -2,9 +2,11 @@
 // and drawing; the input passes are in Run_PassesInput.cpp and the asynchronous pass in
 // Run_PassesAsync.cpp. Every pass walks a snapshot taken before its first event and passes over
 // instances marked for deletion, deactivated meanwhile or created during the pass (step serial).
+#include <cstring>
 #include <vector>
 
 #include "Object/Event_Main.h"
+#include "Object/Event_Walk.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Instance_Snapshot.h"
@@ -36,16 +38,16 @@ void Run_OwnInstances(const CObjectType* object, std::vector<CGameInstance*>* ou
 void Run_WalkEventList(int32_t type, int32_t subtype)
 {
     const uint64_t snapshot = Run_TakeSnapshot();
+    // The object's handler is found once and again only when an event changed the handlers, and
+    // its code made ready for the machine once; an instance whose object changed meanwhile finds
+    // its own.
+    CEventWalk walk(type, subtype);
     int32_t index = -1;
     for (int32_t i = 0; (index = Object_EventListAt(type, subtype, i)) >= 0; ++i) {
         const CObjectType* object = Object_FindByIndex(index);
         if (object == nullptr)
             continue;
-        // The object's handler is found once and again only when an event changed the handlers;
-        // an instance whose object changed meanwhile finds its own.
-        uint64_t foundAt = Event_HandlersVersion() - 1;
-        CEvent* handler = nullptr;
-        int32_t foundIn = -1;
+        walk.Find(index);
         CInstanceList instances;
         Run_OwnInstances(object, &instances.Items());
         for (CGameInstance* instance : instances) {
@@ -55,11 +57,8 @@ void Run_WalkEventList(int32_t type, int32_t subtype)
                 Event_Perform(instance, instance, type, subtype);
                 continue;
             }
-            if (const uint64_t version = Event_HandlersVersion(); foundAt != version) {
-                foundAt = version;
-                handler = Event_FindHandler(index, type, subtype, &foundIn);
-            }
-            Event_PerformFound(instance, instance, handler, foundIn, type, subtype);
+            walk.FindIfChanged();
+            walk.Perform(instance);
         }
     }
 }
@@ -144,8 +143,24 @@ void MoveBack(CGameInstance* instance)
     instance->SetPathPosition(instance->i_pathpositionprevious);
 }
 
+// Whether both floats are zero of either sign: one test of their bits, where two float compares
+// each take a test for an unordered answer as well.
+bool BothZero(float a, float b)
+{
+    uint32_t bitsA = 0;
+    uint32_t bitsB = 0;
+    memcpy(&bitsA, &a, sizeof a);
+    memcpy(&bitsB, &b, sizeof b);
+    return ((bitsA | bitsB) & 0x7FFFFFFFu) == 0;
+}
+
 void MoveOn(CGameInstance* instance)
 {
+    // Without speed a position that is a number stays (one that is not is written again below,
+    // as it never equals itself).
+    if (BothZero(instance->i_hspeed, instance->i_vspeed) && instance->i_x == instance->i_x &&
+        instance->i_y == instance->i_y)
+        return;
     const auto x = static_cast<float>(static_cast<double>(instance->i_x) + instance->i_hspeed);
     const auto y = static_cast<float>(static_cast<double>(instance->i_y) + instance->i_vspeed);
     // SetPosition's own test, made here: an instance standing still costs no call.
@@ -231,7 +246,7 @@ bool Run_MotionStep()
         if (instance->i_marked || instance->i_deactivated)
             return;
         // Most instances neither slow down, fall nor follow a path: those calls would do nothing.
-        if (instance->i_friction != 0 || instance->i_gravity != 0)
+        if (!BothZero(instance->i_friction, instance->i_gravity))
             instance->ApplyFrictionGravity();
         if (instance->i_pathindex >= 0 && instance->AdvancePath() && instance->creationSerial <= snapshot)
             Event_Perform(instance, instance, EVENT_OTHER, 8);

@@ -6,6 +6,7 @@
 #include "Code/Code_Main.h"
 #include "Services/Debug.h"
 #include "VM/VM_Exec.h"
+#include "VM/VM_RunSetup.h"
 
 // Whether Code_Execute would run the unit's bytecode on the machine: a program or expression
 // with bytecode and no compiled function, while the machine (not "-oldexec") runs code.
@@ -22,4 +23,13 @@ inline void Code_RunOnMachine(CGameInstance* self, CGameInstance* other, CCode* 
 {
     ProfilerScope profile(1, code->codeId);
     VM_Execute(code->name, self, other, code->bytecode, result, code->lineInfo, code->sourceCopy);
+}
+
+// Code_RunOnMachine with the unit made ready in `setup` beforehand (for a unit run many times in a
+// row, as an event over the instances of a walk).
+inline void Code_RunOnMachineSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, CCode* code,
+                                   ScriptValue* result)
+{
+    ProfilerScope profile(1, code->codeId);
+    VM_ExecuteSetup(setup, self, other, result);
 }

@@ -19,6 +19,7 @@
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Lines.h"
 #include "VM/VM_Locals.h"
+#include "VM/VM_RunSetup.h"
 #include "VM/VM_Shuffle.h"
 #include "VM/VM_Stack.h"
 #include "VM/VM_StackRelease.h"
@@ -89,6 +90,16 @@ ErrorCodePlace PlaceOf(const char* name, const VMBuffer* lineTable, const char* 
     place.line = VM_GetSourceLine(found, source, &place.name);
     place.lineText = VM_GetSourceLineText(found, source);
     return place;
+}
+
+// A run of a setup nested in its own takes a context of its own (out of line: the usual run's
+// frame holds no second setup).
+[[gnu::noinline]] bool RunNestedSetup(const CVMRunSetup& setup, CGameInstance* self, CGameInstance* other,
+                                      ScriptValue* result)
+{
+    CVMRunSetup own;
+    own.PrepareAs(setup);
+    return VM_ExecuteSetup(&own, self, other, result);
 }
 
 bool FillErrorState(ErrorVMState* state)
@@ -183,13 +194,20 @@ void VM_LendLocalsToNextRun(CVariableList* locals)
 bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMBuffer* code, ScriptValue* result,
                 VMBuffer* lineTable, const char* sourceText)
 {
+    CVMRunSetup setup(name, code, lineTable, sourceText);
+    return VM_ExecuteSetup(&setup, self, other, result);
+}
+
+bool VM_ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, ScriptValue* result)
+{
+    if (setup->Running())
+        return RunNestedSetup(*setup, self, other, result);
     CVariableList* const lent = s_lentLocals;
-    s_lentLocals = nullptr;
-    if (name == nullptr)
-        name = "";
+    if (lent != nullptr)
+        s_lentLocals = nullptr;
     if (g_Options.trace)
-        DebugConsole.Output("script = %s\n", name);
-    if (code == nullptr || code->data == nullptr || code->size < 4)
+        DebugConsole.Output("script = %s\n", setup->Name());
+    if (!setup->Runnable())
         return true;
     // The game is being ended: no code starts any more.
     if (Code_StopRequested())
@@ -199,22 +217,18 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     uint8_t* block = VM_StackBlock(s_runLevel, &stackSize);
     if (block == nullptr) {
         VMContext failed;
-        failed.name = name;
+        failed.name = setup->Name();
         failed.stackLevel = s_runLevel;
         failed.stackSize = stackSize;
-        VM_RuntimeError(&failed, "Stack overflow... %s: code runs nested deeper than %d", name, VM_MAX_RUN_NESTING);
+        VM_RuntimeError(&failed, "Stack overflow... %s: code runs nested deeper than %d", setup->Name(),
+                        VM_MAX_RUN_NESTING);
         return false;
     }
-    VMContext ctx(name, self, other, code, lineTable, sourceText);
-    ctx.stackBase = block;
-    ctx.stackSize = stackSize;
-    ctx.stackLevel = s_runLevel;
-    ctx.frame = VM_StackTop(&ctx);
-
+    VMContext& ctx = setup->BeginRun(block, stackSize, s_runLevel, self, other);
     VMContext* const outer = s_current;
     s_current = &ctx;
-    const uint8_t* kinds = VM_MadeCodeKinds(code);
-    ctx.locals = lent != nullptr ? lent : VM_CodeTakesLocals(code, kinds) ? VM_AllocLocals() : nullptr;
+    const uint8_t* kinds = setup->Kinds();
+    ctx.locals = lent != nullptr ? lent : VM_CodeTakesLocals(setup->Buffer(), kinds) ? VM_AllocLocals() : nullptr;
     const int32_t argumentCount = g_ArgumentCount;
 
     ++s_runLevel;
@@ -235,5 +249,7 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
         VM_ReleaseLocals();
     // A nested run gives the machine back to the run it was started from.
     s_current = outer;
-    return !ctx.failed;
+    const bool failed = ctx.failed;
+    setup->EndRun();
+    return !failed;
 }

@@ -169,6 +169,50 @@ TEST_F(RunCommandsRoomTest, TheMotionPassFollowsPathsAndRaisesEndOfPathOnce)
     Path_FreeAll();
 }
 
+// The motion pass moves by speed after friction and gravity; an instance without any stays where
+// it is and its box is left alone, but a position that is not a number is written again.
+TEST_F(RunCommandsRoomTest, TheMotionPassMovesBySpeedAndLeavesAStillInstance)
+{
+    StartGame(false);
+    g_Run.pendingRoom = Room_Find("room_kept");
+    Frame();
+    CGameRoom* room = Run_CurrentRoom();
+    ASSERT_EQ(Run_CurrentRoomIndex(), Room_Find("room_kept"));
+    const float nan = std::nanf("");
+    struct Case {
+        float hspeed, vspeed, friction, gravity, x;
+        float expectedX, expectedY;  // from y = 20
+        bool boxDirtied;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 10, 10, 20, false},
+        {-0.0f, -0.0f, -0.0f, -0.0f, 10, 10, 20, false},
+        {3, -2, 0, 0, 10, 13, 18, true},
+        {0, 0, 0.5f, 0, 10, 10, 20, false},      // friction stops nothing that stands
+        {0, 0, 0, 1, 10, 10, 21, true},           // gravity pulls down (direction 270)
+        {2, 0, 0.5f, 0, 10, 11.5f, 20, true},     // friction first, then the move
+        {0, 0, 0, 0, nan, nan, 20, true},
+    };
+    for (const Case& c : cases) {
+        CGameInstance* instance = room->AddInstance(c.x, 20, 5) /* obj_note */;
+        instance->SetHSpeed(c.hspeed);
+        instance->SetVSpeed(c.vspeed);
+        instance->i_friction = c.friction;
+        instance->i_gravity = c.gravity;
+        instance->BoundingBox();
+        ASSERT_EQ(instance->bboxDirty, 0);
+        EXPECT_FALSE(Run_MotionStep());
+        if (std::isnan(c.expectedX))
+            EXPECT_TRUE(std::isnan(instance->i_x));
+        else
+            EXPECT_FLOAT_EQ(instance->i_x, c.expectedX) << c.hspeed << "," << c.friction;
+        EXPECT_FLOAT_EQ(instance->i_y, c.expectedY) << c.vspeed << "," << c.gravity;
+        EXPECT_EQ(instance->bboxDirty != 0, c.boxDirtied) << c.hspeed << "," << c.x;
+        instance->i_marked = 1;
+        room->PurgeDeleted();
+    }
+}
+
 // The room speed and path flag of each step a room's world was asked for.
 std::vector<std::pair<int32_t, bool>>& WorldSteps()
 {

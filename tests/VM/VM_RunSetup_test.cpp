@@ -1,0 +1,150 @@
+#include "VM/VM_RunSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "VM/Code_VMBuffer.h"
+#include "VM/VMTestSupport.h"
+#include "VM/VM_Debug.h"
+#include "Value/ValueTestSupport.h"
+
+namespace {
+
+using VMRunSetupTest = VMTest;
+
+// One setup run again and again: each run starts from the code's start with a clean stack and
+// delivers its own result, as a run of VM_Execute would.
+TEST_F(VMRunSetupTest, EveryRunOfASetupRunsTheWholeCode)
+{
+    const int32_t g = Var(0);
+    CVMAssembler code;
+    code.Add("push.v global %d\npush.e 1\nadd.i.v\npop.v.v global %d\npush.v global %d", g, g, g);
+    ASSERT_TRUE(code.Ok()) << code.Error();
+    std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+    CVMRunSetup setup("counter", buffer.get(), nullptr, nullptr);
+    for (int run = 1; run <= 3; ++run) {
+        CValueHolder result(ScriptValue::Real(-1));
+        EXPECT_TRUE(VM_ExecuteSetup(&setup, nullptr, nullptr, result.get())) << ErrorText();
+        EXPECT_EQ(result->real, run);
+        EXPECT_EQ(VM_CurrentContext(), nullptr);
+    }
+    EXPECT_EQ(GlobalReal(g), 3);
+}
+
+// A run that ends in an error leaves the context where it stopped; the next run of the same setup
+// starts whole again and may succeed.
+TEST_F(VMRunSetupTest, ARunAfterAFailedRunStartsAfresh)
+{
+    const int32_t divisor = Var(1);
+    const int32_t after = Var(2);
+    CVMAssembler code;
+    code.Add("push.e 7\npush.v global %d\nconv.v.i\nrem.i.i\npopz.i\npush.e 5\npop.v.i global %d\npush.e 9\nconv.i.v",
+             divisor, after);
+    ASSERT_TRUE(code.Ok()) << code.Error();
+    std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+    CVMRunSetup setup("divider", buffer.get(), nullptr, nullptr);
+
+    CValueHolder failed(ScriptValue::Real(-1));
+    EXPECT_FALSE(VM_ExecuteSetup(&setup, nullptr, nullptr, failed.get()));
+    EXPECT_EQ(ErrorText(), "DoRem :: Divide by zero");
+    EXPECT_EQ(failed->real, -1);
+    EXPECT_EQ(GlobalReal(after), 0);
+    g_WatchError = false;
+
+    const ScriptValue one = ScriptValue::Real(1);
+    Variable_SetGlobal(divisor, -1, &one);
+    CValueHolder result(ScriptValue::Real(-1));
+    EXPECT_TRUE(VM_ExecuteSetup(&setup, nullptr, nullptr, result.get())) << ErrorText();
+    EXPECT_EQ(result->real, 9);
+    EXPECT_EQ(GlobalReal(after), 5);
+}
+
+// Code without a whole word runs as nothing, and a setup's name is "" without one.
+TEST_F(VMRunSetupTest, ASetupOfNoCodeRunsNothing)
+{
+    VMBuffer empty(nullptr, 0, false);
+    CVMRunSetup setup(nullptr, &empty, nullptr, nullptr);
+    EXPECT_FALSE(setup.Runnable());
+    EXPECT_STREQ(setup.Name(), "");
+    ScriptValue result = ScriptValue::Real(7);
+    EXPECT_TRUE(VM_ExecuteSetup(&setup, nullptr, nullptr, &result));
+    EXPECT_EQ(result.real, 7);
+}
+
+int32_t s_setupStops = 0;
+uint32_t s_setupStopPc = 0;
+
+void CountSetupStop(VMContext* ctx)
+{
+    ++s_setupStops;
+    s_setupStopPc = ctx->pc;
+}
+
+// The table of kinds a setup keeps is taken again once a breakpoint patches the code: a
+// breakpoint set between two runs stops the second.
+TEST_F(VMRunSetupTest, ABreakpointSetBetweenRunsStopsTheNextRun)
+{
+    const int32_t g = Var(3);
+    CVMAssembler code;
+    code.Add("push.v global %d\npush.e 1\nadd.i.v\npop.v.v global %d", g, g);
+    ASSERT_TRUE(code.Ok()) << code.Error();
+    std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+    CVMRunSetup setup("stepped", buffer.get(), nullptr, nullptr);
+    ASSERT_TRUE(VM_ExecuteSetup(&setup, nullptr, nullptr, nullptr)) << ErrorText();
+
+    // The add: after push.v (8 bytes) and push.e.
+    const uint32_t addAt = 8 + 4;
+    s_setupStops = 0;
+    VM_SetStopHandler(CountSetupStop);
+    VM_SetBreakpoint(buffer->data + addAt);
+    VM_ApplyBreakpoints();
+    const bool ran = VM_ExecuteSetup(&setup, nullptr, nullptr, nullptr);
+    VM_RemoveBreakpoints();
+    VM_ClearBreakpoints();
+    VM_SetStepMode(VM_STEP_OFF);
+    VM_SetStopHandler(nullptr);
+    EXPECT_TRUE(ran) << ErrorText();
+    EXPECT_EQ(s_setupStops, 1);
+    EXPECT_EQ(s_setupStopPc, addAt);
+    EXPECT_EQ(GlobalReal(g), 2);
+}
+
+// A run of a setup started from inside a run of the same setup (a stop handler here, a builtin in
+// a game) runs with a context of its own and gives the outer run its machine back.
+CVMRunSetup* s_nestedSetup = nullptr;
+VMContext* s_outerRun = nullptr;
+VMContext* s_afterNested = nullptr;
+int32_t s_nestedRuns = 0;
+
+void RunSameSetup(VMContext* ctx)
+{
+    if (s_nestedRuns++ > 0)
+        return;
+    s_outerRun = ctx;
+    VM_ExecuteSetup(s_nestedSetup, nullptr, nullptr, nullptr);
+    s_afterNested = VM_CurrentContext();
+}
+
+TEST_F(VMRunSetupTest, ARunNestedInARunOfTheSameSetupTakesItsOwnContext)
+{
+    const int32_t g = Var(4);
+    CVMAssembler code;
+    code.Add("push.v global %d\npush.e 1\nadd.i.v\npop.v.v global %d\nbreak 0\npush.v global %d", g, g, g);
+    ASSERT_TRUE(code.Ok()) << code.Error();
+    std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+    CVMRunSetup setup("again", buffer.get(), nullptr, nullptr);
+    s_nestedSetup = &setup;
+    s_nestedRuns = 0;
+    VM_SetStopHandler(RunSameSetup);
+    CValueHolder result(ScriptValue::Real(-1));
+    const bool ran = VM_ExecuteSetup(&setup, nullptr, nullptr, result.get());
+    VM_SetStopHandler(nullptr);
+    EXPECT_TRUE(ran) << ErrorText();
+    EXPECT_EQ(s_afterNested, s_outerRun);
+    EXPECT_EQ(GlobalReal(g), 2);  // the nested run's add, then the outer run goes on
+    EXPECT_EQ(result->real, 2);
+    EXPECT_EQ(VM_CurrentContext(), nullptr);
+}
+
+}  // namespace
