@@ -225,11 +225,9 @@ static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-b
         goto decline;                                                                                         \
     value->real += op->constant;
 
-namespace {
-
-// The loop itself, over registers kept in its caller's frame: reached by reference, they leave
-// the processor's registers to the fused statements' own state.
-[[gnu::noinline]] uint8_t* RunLoop(VMContext* ctx, uint8_t* sp, VMRegisters& r)
+// The machine's registers (VMRegisters) live in the frame, reached by the helpers through their
+// address: the processor's registers are left to the fused statements' own state.
+uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
 {
     static void* const kLabels[] = {
         &&other,    &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
@@ -238,6 +236,8 @@ namespace {
         &&fast_ret, &&fast_28, &&end,     &&fused,
     };
     static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_FUSED + 1);
+    VMRegisters r;
+    VM_SwitchRegisters(ctx, &r, kinds, g_VMCodeGeneration);
     static void* const kOps[] = {
         &&constant, &&load_slot, &&load_user, &&load_builtin, &&load_argument, &&add, &&sub, &&mul, &&divide,
         &&add_constant, &&mul_constant, &&div_constant, &&int_add, &&int_sub, &&int_mul, &&truncate,
@@ -265,11 +265,11 @@ namespace {
     const VMFusedOp* op = nullptr;
     double reg[VM_FUSED_REGISTERS];
     ScriptValue* slots[VM_FUSED_SLOTS];
-    uint32_t found = 0;          // the slots holding a place ...
-    int32_t slotsDepth = 0;      // ... of the activation at this call depth
-    ScriptValue* value = nullptr;
-    uint32_t to = 0;                       // where a statement's end goes on ...
-    const VMFusedOp* first = nullptr;      // ... and the first op of the statement there
+    uint32_t found = 0;                // the slots holding a place ...
+    int32_t slotsDepth = 0;            // ... of the activation at this call depth
+    ScriptValue* value = nullptr;      // a slot's place
+    uint32_t to = 0;                   // where a statement's end goes on ...
+    const VMFusedOp* first = nullptr;  // ... and the first op of the statement there
     VMFusedEnd ended = VMFusedEnd::Done;
     VMFusedResume resumed{};
     for (;;) {
@@ -523,13 +523,4 @@ namespace {
         sp = VM_EndOfScript(ctx, sp);
         VM_LoadRegisters(ctx, &r);
     }
-}
-
-}  // namespace
-
-uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
-{
-    VMRegisters r;
-    VM_SwitchRegisters(ctx, &r, kinds, g_VMCodeGeneration);
-    return RunLoop(ctx, sp, r);
 }
