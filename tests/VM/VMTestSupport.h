@@ -13,6 +13,7 @@
 #include "Code/Code_Variable.h"
 #include "VM/Code_VMBuffer.h"
 #include "Value/Code_Value.h"
+#include "VM/VM_Debug.h"
 #include "VM/VM_Error.h"
 #include "VM/VM_Exec.h"
 #include "VM/VM_Stack.h"
@@ -182,4 +183,31 @@ inline void CVMHarness::PushTyped(uint8_t type, double number)
     default:
         break;
     }
+}
+
+// A stop handler for the tests (VM_SetStopHandler): counts the stops and keeps the last one's pc.
+struct VMStopCounter {
+    static inline int32_t stops = 0;
+    static inline uint32_t pc = 0;
+    static void Count(VMContext* ctx)
+    {
+        ++stops;
+        pc = ctx->pc;
+    }
+};
+
+// Runs `run` with a breakpoint at `at` counted by VMStopCounter (from 0), and leaves no
+// breakpoint, step mode or stop handler behind; answers what `run` answered.
+template <class Run> bool VM_RunStoppingAt(uint8_t* at, Run run)
+{
+    VMStopCounter::stops = 0;
+    VM_SetStopHandler(VMStopCounter::Count);
+    VM_SetBreakpoint(at);
+    VM_ApplyBreakpoints();
+    const bool ran = run();
+    VM_RemoveBreakpoints();
+    VM_ClearBreakpoints();
+    VM_SetStepMode(VM_STEP_OFF);
+    VM_SetStopHandler(nullptr);
+    return ran;
 }

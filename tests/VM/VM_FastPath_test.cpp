@@ -266,15 +266,6 @@ TEST_F(VMFastStoreTest, ABranchIntoARunStartsAtItsTarget)
     ExpectGlobal(0, 34);
 }
 
-int32_t s_breakpointStops = 0;
-uint32_t s_breakpointPc = 0;
-
-void CountBreakpointStop(VMContext* ctx)
-{
-    ++s_breakpointStops;
-    s_breakpointPc = ctx->pc;
-}
-
 // A breakpoint set inside a run after the code has run once stops there on the next run, and
 // the run still gives its result.
 TEST_F(VMFastStoreTest, ABreakpointInsideARunStopsThere)
@@ -289,18 +280,12 @@ TEST_F(VMFastStoreTest, ABreakpointInsideARunStopsThere)
 
     // The add: after push.e 4, pop.v.i (8 bytes), push.v (8) and push.e.
     const uint32_t addAt = 4 + 8 + 8 + 4;
-    s_breakpointStops = 0;
-    VM_SetStopHandler(CountBreakpointStop);
-    VM_SetBreakpoint(buffer->data + addAt);
-    VM_ApplyBreakpoints();
-    const bool ran = VM_Execute("test", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr);
-    VM_RemoveBreakpoints();
-    VM_ClearBreakpoints();
-    VM_SetStepMode(VM_STEP_OFF);
-    VM_SetStopHandler(nullptr);
+    const bool ran = VM_RunStoppingAt(buffer->data + addAt, [&] {
+        return VM_Execute("test", nullptr, nullptr, buffer.get(), nullptr, nullptr, nullptr);
+    });
     EXPECT_TRUE(ran) << ErrorText();
-    EXPECT_EQ(s_breakpointStops, 1);
-    EXPECT_EQ(s_breakpointPc, addAt);
+    EXPECT_EQ(VMStopCounter::stops, 1);
+    EXPECT_EQ(VMStopCounter::pc, addAt);
     ExpectGlobal(0, 5);
 }
 

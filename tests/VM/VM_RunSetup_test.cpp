@@ -72,15 +72,6 @@ TEST_F(VMRunSetupTest, ASetupOfNoCodeRunsNothing)
     EXPECT_EQ(result.real, 7);
 }
 
-int32_t s_setupStops = 0;
-uint32_t s_setupStopPc = 0;
-
-void CountSetupStop(VMContext* ctx)
-{
-    ++s_setupStops;
-    s_setupStopPc = ctx->pc;
-}
-
 // The table of kinds a setup keeps is taken again once a breakpoint patches the code: a
 // breakpoint set between two runs stops the second.
 TEST_F(VMRunSetupTest, ABreakpointSetBetweenRunsStopsTheNextRun)
@@ -95,18 +86,11 @@ TEST_F(VMRunSetupTest, ABreakpointSetBetweenRunsStopsTheNextRun)
 
     // The add: after push.v (8 bytes) and push.e.
     const uint32_t addAt = 8 + 4;
-    s_setupStops = 0;
-    VM_SetStopHandler(CountSetupStop);
-    VM_SetBreakpoint(buffer->data + addAt);
-    VM_ApplyBreakpoints();
-    const bool ran = VM_ExecuteSetup(&setup, nullptr, nullptr, nullptr);
-    VM_RemoveBreakpoints();
-    VM_ClearBreakpoints();
-    VM_SetStepMode(VM_STEP_OFF);
-    VM_SetStopHandler(nullptr);
+    const bool ran =
+        VM_RunStoppingAt(buffer->data + addAt, [&] { return VM_ExecuteSetup(&setup, nullptr, nullptr, nullptr); });
     EXPECT_TRUE(ran) << ErrorText();
-    EXPECT_EQ(s_setupStops, 1);
-    EXPECT_EQ(s_setupStopPc, addAt);
+    EXPECT_EQ(VMStopCounter::stops, 1);
+    EXPECT_EQ(VMStopCounter::pc, addAt);
     EXPECT_EQ(GlobalReal(g), 2);
 }
 
