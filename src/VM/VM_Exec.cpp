@@ -146,18 +146,6 @@ VMContext* VM_CurrentContext()
     return s_current;
 }
 
-uint8_t* VM_StepByHandler(VMContext* ctx, uint8_t* sp)
-{
-    if (g_VMDebugActive) {
-        VM_DebugCheck(ctx);
-        if (ctx->pc >= ctx->codeLength)
-            return sp;
-    }
-    uint32_t word = 0;
-    memcpy(&word, ctx->code + ctx->pc, 4);
-    return VM_DispatchAt(ctx, sp, word, ctx->pc);
-}
-
 uint8_t* VM_DispatchAt(VMContext* ctx, uint8_t* sp, uint32_t word, uint32_t at)
 {
     const uint32_t operandSize = VM_WordOperandBytes(word);

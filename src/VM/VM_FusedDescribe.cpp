@@ -1,6 +1,6 @@
 #include "VM/VM_FusedDescribe.h"
 
-#include <array>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 
@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr std::array<const char*, VM_FAST_KIND_COUNT> kKindNames = {
+constexpr const char* kKindNames[] = {
     "handler", "push.slot8", "push.int", "push.e", "push.v", "pop.v", "conv", "branch",
     "arith.dd", "arith.di", "arith.dv", "arith.id", "arith.ii", "arith.iv", "arith.vd", "arith.vi", "arith.vv",
     "compare.dd", "compare.di", "compare.dv", "compare.id", "compare.ii", "compare.iv", "compare.vd",
     "compare.vi", "compare.vv", "call", "ret", "index.check",
 };
 
-constexpr std::array<const char*, VM_FUSED_COMPARE_FIRST> kOpNames = {
+constexpr const char* kOpNames[] = {
     "constant", "load.slot", "load.user", "load.builtin", "load.argument", "add", "sub", "mul", "div",
     "add.k", "mul.k", "div.k", "int.add", "int.sub", "int.mul", "truncate",
     "store.slot", "store.user", "store.builtin", "add.to.slot", "jump", "spill", "add.to.slot.jump",
@@ -30,8 +30,11 @@ constexpr std::array<const char*, VM_FUSED_COMPARE_FIRST> kOpNames = {
     "store.element.slot", "load.slot.index",
 };
 
-constexpr std::array<const char*, 6> kCompareNames = {"slt", "sle", "seq", "sne", "sge", "sgt"};
-constexpr std::array<const char*, 4> kCompareForms = {"", ".k", ".slot", ".argument"};
+static_assert(std::size(kKindNames) == VM_FAST_KIND_COUNT, "a name for every kind");
+static_assert(std::size(kOpNames) == VM_FUSED_COMPARE_FIRST, "a name for every op below the comparisons");
+
+constexpr const char* kCompareNames[] = {"slt", "sle", "seq", "sne", "sge", "sgt"};
+constexpr const char* kCompareForms[] = {"", ".k", ".slot", ".argument"};
 
 std::string OpName(uint8_t opcode)
 {
@@ -40,7 +43,7 @@ std::string OpName(uint8_t opcode)
     if (opcode > VM_FUSED_COMPARE_LAST)
         return "?";
     const int index = opcode - VM_FUSED_COMPARE_FIRST;
-    return std::string(kCompareNames[static_cast<size_t>(index / 4)]) + kCompareForms[static_cast<size_t>(index % 4)];
+    return std::string(kCompareNames[index / 4]) + kCompareForms[index % 4];
 }
 
 // One op: its name, registers, slot, constant, and where its statement's ends go.
@@ -99,7 +102,7 @@ std::string VM_DescribeCodeKinds(VMBuffer* buffer)
                     break;
             }
         } else {
-            text += kind < kKindNames.size() ? kKindNames[kind] : "?";
+            text += kind < std::size(kKindNames) ? kKindNames[kind] : "?";
         }
         text += "\n";
         const uint32_t operand = VM_WordOperandBytes(word);

@@ -86,7 +86,7 @@ VMFusedEnd VM_FusedStoreBuiltin(const VMFusedOp& op, double stored, uint8_t* sp,
 // generation (a callee run in its caller's registers then gets its ops' `labels`), and there is no
 // error to report, no stack to grow, no game being ended, no tracing (those are the call's own
 // kind's).
-[[gnu::always_inline]] inline bool VM_FusedCallFits(VMFusedCallee& callee, const VMFusedOp& op, const uint8_t* sp,
+[[gnu::always_inline]] inline bool VM_FusedCallReady(VMFusedCallee& callee, const VMFusedOp& op, const uint8_t* sp,
                                                     const VMRegisters& r, const VMContext* ctx,
                                                     void* const* labels)
 {

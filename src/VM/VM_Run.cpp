@@ -438,7 +438,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             // The common case enters the callee here; anything else is the call's own kind's,
             // with the operands written as a spill writes them.
             VMFusedCallee& callee = fused->callees[static_cast<size_t>(op->callee)];
-            if (!VM_FusedCallFits(callee, *op, sp, r, ctx, kOps))
+            if (!VM_FusedCallReady(callee, *op, sp, r, ctx, kOps))
                 goto spill;
             // A callee that only computes its result runs in the caller's registers, unless
             // something watches calls (the profiler counts them, the debugger may stop in them).
