@@ -95,6 +95,9 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LEAF_RETURN,  // the result in reg `left` joins the caller's first `target` registers
                            // as the items the call leaves; on to the TAKE `nextOp` past them (or
                            // to the position `next` with them on the stack)
+    VM_FUSED_LEAF_GUARD,   // the callee's first statement compares an argument (reg `left`) with
+                           // `constant` by the comparison opcode in `word`: when it holds, on to
+                           // the leaf that follows; else the call op `nextOp` enters the callee
     VM_FUSED_CHECK_INDEX,  // declines unless reg `left` is an index from 0 to 31999 (the array
                            // check word after each index of an access)
     VM_FUSED_TRUNCATE_INDEX,  // TRUNCATE and CHECK_INDEX in one: conv to .i, then the check word
@@ -108,6 +111,10 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LOAD_ELEMENT_SLOT,
     VM_FUSED_STORE_ELEMENT_SLOT,
     VM_FUSED_LOAD_SLOT_INDEX,  // LOAD_SLOT and TRUNCATE_INDEX of what it read, in one
+    // LOAD_ELEMENT whose register only the statement's spill reads: an element of any kind is
+    // taken, a copy of one that is not a real carried beside the registers (VMFusedCarried) until
+    // the spill writes it, as push.v would have pushed it.
+    VM_FUSED_LOAD_ELEMENT_VALUE,
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant and of argumentK (K in `slot`) with a constant.
@@ -202,8 +209,10 @@ struct VMFusedCallee {
     // When the callee's first statement returns what it computes from its arguments and constants
     // alone (nothing that can fail, read a variable or call out), that statement over the
     // caller's registers past the call's operands, its arguments read where the call holds them:
-    // the call runs it in place of entering the callee, which nothing could tell apart. Else
-    // empty.
+    // the call runs it in place of entering the callee, which nothing could tell apart. The same
+    // when the first statement compares an argument with a constant and goes on, when that holds,
+    // to such a statement (a recursion's base case): the leaf then starts with the comparison as
+    // its guard, and the callee is entered when it does not hold. Else empty.
     std::vector<VMFusedOp> leaf;
 };
 

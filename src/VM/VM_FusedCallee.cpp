@@ -4,6 +4,7 @@
 
 #include "VM/VM_CodeKinds.h"
 #include "VM/VM_FastCall.h"
+#include "VM/VM_Format.h"
 #include "Script/Script_Main.h"
 
 namespace {
@@ -83,6 +84,25 @@ bool MakeLeaf(const VMFusedCode& fused, const VMFusedOp* entry, const VMFusedOp&
     return false;
 }
 
+// A first statement that compares an argument the call passes with a constant and, when that
+// holds, goes on forward to a statement MakeLeaf takes: the comparison as the leaf's guard, then
+// that statement, into `leaf`.
+bool MakeGuardedLeaf(const VMFusedCode& fused, const VMFusedOp* entry, const VMFusedOp& call,
+                     std::vector<VMFusedOp>* leaf)
+{
+    if (entry->opcode < VM_FUSED_COMPARE_FIRST || entry->opcode > VM_FUSED_COMPARE_LAST ||
+        (entry->opcode - VM_FUSED_COMPARE_FIRST) % 4 != 3 || entry->slot >= call.right || (entry->backward & 1) != 0 ||
+        entry->jumpOp == nullptr)
+        return false;
+    VMFusedOp guard = *entry;
+    guard.opcode = VM_FUSED_LEAF_GUARD;
+    guard.word = static_cast<uint32_t>(VM_OP_SLT + (entry->opcode - VM_FUSED_COMPARE_FIRST) / 4);
+    guard.left = static_cast<uint8_t>(call.left - 1 - entry->slot);
+    guard.nextOp = &call;
+    leaf->push_back(guard);
+    return MakeLeaf(fused, entry->jumpOp, call, leaf);
+}
+
 }  // namespace
 
 bool VM_FusedResolveCallee(VMFusedCallee* callee, const VMFusedOp& call)
@@ -109,8 +129,11 @@ bool VM_FusedResolveCallee(VMFusedCallee* callee, const VMFusedOp& call)
     if (kinds[0] == VM_FAST_FUSED && fused != nullptr && fused->statementAt[0] >= 0) {
         callee->fused = fused;
         callee->entry = &fused->ops[static_cast<size_t>(fused->statementAt[0])];
-        if (!MakeLeaf(*fused, callee->entry, call, &callee->leaf))
+        if (!MakeLeaf(*fused, callee->entry, call, &callee->leaf)) {
             callee->leaf.clear();
+            if (!MakeGuardedLeaf(*fused, callee->entry, call, &callee->leaf))
+                callee->leaf.clear();
+        }
     }
     // Made tables moved the generation on: the resolution is as of now.
     callee->generation = g_VMUnitGeneration;

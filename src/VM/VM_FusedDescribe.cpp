@@ -25,9 +25,9 @@ constexpr const char* kOpNames[] = {
     "store.slot", "store.user", "store.builtin", "add.to.slot", "jump", "spill", "add.to.slot.jump",
     "load.element", "store.element", "given.up", "store.slot.read", "take", "call", "return",
     "store.read.add", "store.read.sub", "store.read.mul", "store.read.add.k", "store.read.mul.k",
-    "load.field", "load.reader", "store.writer", "argument.add.k", "move", "leaf.return",
+    "load.field", "load.reader", "store.writer", "argument.add.k", "move", "leaf.return", "leaf.guard",
     "check.index", "truncate.index", "load.element.at", "store.element.at", "load.element.slot",
-    "store.element.slot", "load.slot.index",
+    "store.element.slot", "load.slot.index", "load.element.value",
 };
 
 static_assert(std::size(kKindNames) == VM_FAST_KIND_COUNT, "a name for every kind");

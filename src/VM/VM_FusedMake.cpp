@@ -843,6 +843,67 @@ void IndexReads(std::vector<VMFusedOp>* ops)
     }
 }
 
+// The registers an op between a load and its statement's spill reads or writes (bit k for
+// register k); every register for an op that may call out or end its statement.
+uint32_t RegistersTouched(const VMFusedOp& op)
+{
+    const auto bit = [](int32_t k) { return k >= 0 && k < 32 ? 1u << k : 0u; };
+    const uint32_t target = bit(op.target);
+    switch (op.opcode) {
+    case VM_FUSED_CONSTANT:
+    case VM_FUSED_LOAD_SLOT:
+    case VM_FUSED_LOAD_USER:
+    case VM_FUSED_LOAD_SLOT_INDEX:
+        return target;
+    case VM_FUSED_ADD:
+    case VM_FUSED_SUB:
+    case VM_FUSED_MUL:
+    case VM_FUSED_DIV:
+    case VM_FUSED_INT_ADD:
+    case VM_FUSED_INT_SUB:
+    case VM_FUSED_INT_MUL:
+        return target | bit(op.left) | bit(op.right);
+    case VM_FUSED_ADD_CONSTANT:
+    case VM_FUSED_MUL_CONSTANT:
+    case VM_FUSED_DIV_CONSTANT:
+    case VM_FUSED_TRUNCATE:
+    case VM_FUSED_TRUNCATE_INDEX:
+    case VM_FUSED_CHECK_INDEX:
+        return target | bit(op.left);
+    case VM_FUSED_LOAD_ELEMENT:
+    case VM_FUSED_LOAD_ELEMENT_VALUE:
+        return target | bit(op.right - 1) | bit(op.right);
+    case VM_FUSED_LOAD_ELEMENT_AT:
+        return target | bit(op.right - 1) | bit(op.right) | bit(op.right + 1);
+    case VM_FUSED_LOAD_ELEMENT_SLOT:
+        return target | bit(op.right) | bit(op.right + 1);
+    default:
+        return ~0u;
+    }
+}
+
+// Element reads of a statement ending in a spill whose register nothing but the spill touches
+// (say an element passed to a builtin): they take an element of any kind, so that a text does not
+// decline the statement. The ops between the read and the spill only compute or decline, and the
+// decline releases what was carried.
+void CarriedElements(std::vector<VMFusedOp>* ops)
+{
+    std::vector<VMFusedOp>& s = *ops;
+    if (s.empty() || s.back().opcode != VM_FUSED_SPILL)
+        return;
+    const size_t spill = s.size() - 1;
+    for (size_t i = 0; i < spill; ++i) {
+        if (s[i].opcode != VM_FUSED_LOAD_ELEMENT || s[i].target >= s[spill].left ||
+            ((s[spill].operandWord >> (4 * s[i].target)) & 0xF) != VM_TYPE_VAR)
+            continue;
+        bool alone = true;
+        for (size_t j = i + 1; j < spill && alone; ++j)
+            alone = (RegistersTouched(s[j]) & (1u << s[i].target)) == 0;
+        if (alone)
+            s[i].opcode = VM_FUSED_LOAD_ELEMENT_VALUE;
+    }
+}
+
 }  // namespace
 
 VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind)
@@ -917,6 +978,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         UnpackedElements(&ops);
         ElementSlots(&slotKeys, &ops);
         IndexReads(&ops);
+        CarriedElements(&ops);
         const uint32_t at = ops[0].start;
         for (VMFusedOp& op : ops)
             op.originalKind = original[at / 4];

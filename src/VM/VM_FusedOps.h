@@ -11,6 +11,7 @@
 #include "VM/VM_FastArray.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Fused.h"
+#include "VM/VM_FusedSteps.h"
 #include "VM/VM_Operand.h"
 #include "VM/VM_Stack.h"
 #include "Value/Code_Value.h"
@@ -55,6 +56,26 @@ namespace VMFusedOps {
                     VMFastArray::ReadElement(ctx, ElementInstance(op, reg), ElementId(op),
                                              static_cast<int32_t>(reg[op.right])),
                     reg);
+}
+
+// LOAD_ELEMENT_VALUE: an element of any kind, as push.v reads it; one that is not a real is
+// copied into `carried` for the statement's spill.
+[[gnu::always_inline]] inline bool LoadElementValue(const VMFusedOp& op, double* reg, VMFusedCarried& carried,
+                                                    const VMContext* ctx)
+{
+    const ScriptValue* element = VMFastArray::ReadElement(ctx, ElementInstance(op, reg), ElementId(op),
+                                                          static_cast<int32_t>(reg[op.right]));
+    if (element == nullptr)
+        return false;
+    if (element->kind == VALUE_REAL) {
+        reg[op.target] = element->real;
+        return true;
+    }
+    ScriptValue& held = carried.values[op.target];
+    held = ScriptValue::Real(0.0);
+    ScriptValue::Copy(&held, element);
+    carried.mask |= 1u << op.target;
+    return true;
 }
 
 [[gnu::always_inline]] inline bool LoadElementAt(const VMFusedOp& op, double* reg, const VMContext* ctx)

@@ -29,14 +29,19 @@ void StoreByHandler(uint32_t word, uint32_t pcAfter, double value, uint8_t* sp, 
 
 }  // namespace
 
-uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg, uint8_t* sp)
+uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg, uint8_t* sp,
+                               const VMFusedCarried* carried)
 {
+    const uint32_t held = carried != nullptr ? carried->mask : 0;
     uint8_t* item = sp;
     for (int32_t k = 0; k < count; ++k, types >>= 4) {
         const uint32_t type = types & 0xF;
         if (type == VM_TYPE_VAR) {
             item -= VM_VAR_ITEM_SIZE;
-            VM_StoreVarReal(item, reg[k]);
+            if ((held & (1u << k)) != 0)
+                memcpy(static_cast<void*>(VM_Var(item)), &carried->values[k], sizeof(ScriptValue));
+            else
+                VM_StoreVarReal(item, reg[k]);
         } else if (type == VM_TYPE_DOUBLE) {
             item -= VM_SLOT_SIZE;
             VM_StoreDouble(item, reg[k]);
@@ -46,6 +51,22 @@ uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg,
         }
     }
     return item;
+}
+
+uint8_t* VMFusedCarried::Write(uint32_t types, int32_t count, const double* reg, uint8_t* sp)
+{
+    uint8_t* const bottom = VM_FusedWriteOperands(types, count, reg, sp, this);
+    mask = 0;
+    return bottom;
+}
+
+void VMFusedCarried::Release()
+{
+    for (int32_t k = 0; k < VM_FUSED_REGISTERS; ++k) {
+        if ((mask & (1u << k)) != 0)
+            ScriptValue::Free(&values[k]);
+    }
+    mask = 0;
 }
 
 namespace {

@@ -5,21 +5,53 @@
 
 #include <cstdint>
 
+#include "VM/VM_Call.h"
+#include "VM/VM_CompareRules.h"
 #include "VM/VM_FastCall.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Frame.h"
 #include "VM/VM_Fused.h"
 #include "VM/VM_Stack.h"
+#include "Value/Value_Epsilon.h"
 
 // How a step that may call out ended: done without calling out (the places found stand), done
 // after calling out (the places are forgotten), declined, or the registers are to be taken again
 // from the context (a debugger attached or the code tables changed; its pc is where it goes on).
 enum class VMFusedEnd : uint8_t { Done, CalledOut, Declined, Reload };
 
+
+// The copies of elements that are not reals which LOAD_ELEMENT_VALUE took for its statement's
+// spill: bit k of `mask` says register k's value is `values[k]`. Whatever ends the statement
+// writes them out or releases them, so nothing is carried from one statement to the next, nor out
+// of the loop (which is why there is no destructor: one costs the loop's registers).
+struct VMFusedCarried {
+    ScriptValue values[VM_FUSED_REGISTERS];
+    uint32_t mask = 0;
+
+    VMFusedCarried() = default;
+    VMFusedCarried(const VMFusedCarried&) = delete;
+    VMFusedCarried& operator=(const VMFusedCarried&) = delete;
+
+    // VM_FusedWriteOperands with the carried values written in their registers' places (the
+    // stack owns them then); nothing is carried after.
+    uint8_t* Write(uint32_t types, int32_t count, const double* reg, uint8_t* sp);
+    // Releases what is carried (the statement declined).
+    void Drop()
+    {
+        if (mask != 0)
+            Release();
+    }
+
+private:
+    void Release();
+};
+
 // Writes the first `count` operands below sp as the stack holds them for the instruction, deepest
-// first, by their `types` (4 bits each): a variable holding a real, a real, or an integer (which
-// the register holds exactly). Answers the stack pointer past them.
-uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg, uint8_t* sp);
+// first, by their `types` (4 bits each): a variable holding a real (or the value `carried` holds
+// for its register), a real, or an integer (which the register holds exactly). Answers the stack
+// pointer past them.
+uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg, uint8_t* sp,
+                               const VMFusedCarried* carried = nullptr);
 
 // A builtin variable read as push.v reads it (its getter's error names the op's instruction),
 // into `*read` when it holds a real.
@@ -99,6 +131,17 @@ VMFusedEnd VM_FusedStoreBuiltin(const VMFusedOp& op, double stored, uint8_t* sp,
     const uint8_t* arguments = sp - op.word;
     return ctx->callDepth < VM_MAX_CALL_DEPTH && !g_Options.trace && !Code_StopRequested() &&
            arguments + op.right * VM_VAR_ITEM_SIZE - r.base >= static_cast<ptrdiff_t>(VM_CALL_FRAME_SIZE);
+}
+
+// LEAF_GUARD: whether the guard holds, its branch word then counted as the callee would count it.
+// One whose count would pump does not hold here: the callee entered counts and pumps.
+[[gnu::always_inline]] inline bool VM_FusedGuardHolds(const VMFusedOp& op, const double* reg)
+{
+    if (VM_NextBranchPumps() ||
+        !VM_CompareDifference(static_cast<uint8_t>(op.word), reg[op.left] - op.constant, Math_GetEpsilon()))
+        return false;
+    ++g_VMBranchCount;
+    return true;
 }
 
 // Enters the callee of the call op as the call's own fast path would: the arguments go from their

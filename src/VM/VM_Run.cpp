@@ -67,6 +67,14 @@ static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-b
     return true;
 }
 
+// An attached debugger's look at the position the loop is at, which may stop there.
+void DebugCheck(VMContext* ctx, VMRegisters& r)
+{
+    ctx->pc = r.pc;
+    VM_DebugCheck(ctx);
+    VM_LoadRegisters(ctx, &r);
+}
+
 }  // namespace
 
 // The next position by its kind; an attached debugger takes the loop's top.
@@ -244,9 +252,9 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&store_slot, &&store_user, &&store_builtin, &&add_to_slot, &&jump, &&spill, &&add_to_slot_jump,
         &&load_element, &&store_element, &&given_up, &&store_slot_read, &&take, &&call, &&ret,
         &&store_read_add, &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
-        &&load_field, &&load_reader, &&store_writer, &&argument_add_constant, &&move, &&leaf_return,
+        &&load_field, &&load_reader, &&store_writer, &&argument_add_constant, &&move, &&leaf_return, &&leaf_guard,
         &&check_index, &&truncate_index, &&load_element_at, &&store_element_at, &&load_element_slot,
-        &&store_element_slot, &&load_slot_index,
+        &&store_element_slot, &&load_slot_index, &&load_element_value,
         &&slt, &&slt_constant, &&slt_slot, &&slt_argument, &&sle, &&sle_constant, &&sle_slot, &&sle_argument,
         &&seq, &&seq_constant, &&seq_slot, &&seq_argument, &&sne, &&sne_constant, &&sne_slot, &&sne_argument,
         &&sge, &&sge_constant, &&sge_slot, &&sge_argument, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument,
@@ -256,15 +264,15 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
     static void* const kSlotFound[] = {
         &&decline, &&slt_found, &&sle_found, &&seq_found, &&sne_found, &&sge_found, &&sgt_found,
     };
-    uint32_t pc = 0;  // the instruction a kind runs
+    uint32_t pc = 0, word = 0;  // the instruction a kind runs, and its word
     const uint8_t* at = nullptr;
-    uint32_t word = 0;
     uint8_t* fast = nullptr;
     // The fused statements': their code unit's, the op, its registers and the places found.
     VMFusedCode* fused = nullptr;
     const VMFusedOp* op = nullptr;
     double reg[VM_FUSED_REGISTERS];
     ScriptValue* slots[VM_FUSED_SLOTS];
+    VMFusedCarried carried;  // elements of other kinds than real, for a spill
     uint32_t found = 0;                // the slots holding a place ...
     int32_t slotsDepth = 0;            // ... of the activation at this call depth
     ScriptValue* value = nullptr;      // a slot's place
@@ -274,11 +282,8 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
     VMFusedResume resumed{};
     for (;;) {
         while (r.pc < r.codeLength) {
-            if (g_VMDebugActive) {
-                ctx->pc = r.pc;
-                VM_DebugCheck(ctx);
-                VM_LoadRegisters(ctx, &r);
-            }
+            if (g_VMDebugActive)
+                DebugCheck(ctx, r);
             // Stepping in the debugger stops between any two instructions, and code without a
             // table has nothing checked: every instruction by its handler then.
             if (g_VMDebugActive || r.kinds == nullptr)
@@ -329,6 +334,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_OP(load_field, VMFusedOps::LoadField(*op, reg, r))
             VM_FUSED_OP(load_element, VMFusedOps::LoadElement(*op, reg, ctx))
             VM_FUSED_OP(load_element_at, VMFusedOps::LoadElementAt(*op, reg, ctx))
+            VM_FUSED_OP(load_element_value, VMFusedOps::LoadElementValue(*op, reg, carried, ctx))
         load_element_slot:
             VM_FUSED_FIND_SLOT
             if (!VMFusedOps::LoadHeldElement(*op, reg, value))
@@ -357,8 +363,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_INT(int_sub, -)
             VM_FUSED_INT(int_mul, *)
         load_argument:
-            // argumentK holding a real, K learnt from the builtin table when the op was made
-            // (emptying the table makes the code's tables again); else as any builtin.
+            // argumentK holding a real (K learnt when the op was made); else as any builtin.
             if (VMFusedOps::LoadArgument(*op, reg)) {
                 VM_FUSED_NEXT
             }
@@ -410,8 +415,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             op = op->jumpOp;
             goto* op->label;
         store_writer:
-            // As WriteBuiltinInPlace, where StoreRow finds the row (no global can share a
-            // builtin's id): without self the setter refuses.
+            // As WriteBuiltinInPlace (no global shares a builtin's id); without self the setter refuses.
             static_assert(VMFast::kLastBuiltinId < USER_VARIABLE_FIRST_ID);
             if (r.self == nullptr)
                 goto store_builtin;
@@ -435,24 +439,31 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_BRANCH(true)
 
         call: {
-            // The common case enters the callee here; anything else is the call's own kind's,
-            // with the operands written as a spill writes them.
+            // The common case enters the callee here; anything else spills for the call's kind.
             VMFusedCallee& callee = fused->callees[static_cast<size_t>(op->callee)];
             if (!VM_FusedCallReady(callee, *op, sp, r, ctx, kOps))
                 goto spill;
-            // A callee that only computes its result runs in the caller's registers, unless
-            // something watches calls (the profiler counts them, the debugger may stop in them).
+            // A callee that only computes its result (past its guard) runs in the caller's registers,
+            // unless something watches calls (the profiler counts them, the debugger may stop in them).
             if (!callee.leaf.empty() && !g_VMDebugActive && !Profiler::IsEnabled()) {
                 op = callee.leaf.data();
                 goto* op->label;
             }
+            goto enter;
+        }
+        leaf_guard:
+            if (VM_FusedGuardHolds(*op, reg)) {
+                VM_FUSED_NEXT
+            }
+            op = op->nextOp;  // the call op, which enters the callee
+        enter: {
+            VMFusedCallee& callee = fused->callees[static_cast<size_t>(op->callee)];
             sp = VM_FusedEnter(callee, *op, fused, reg, sp, r, ctx);
             if (callee.entry == nullptr || sp - r.base < static_cast<ptrdiff_t>(callee.fused->stackBytes))
                 goto go_on;
             fused = callee.fused;
             op = callee.entry;
-            // The places found are one activation's: a callee that keeps places starts afresh, one
-            // that keeps none leaves them to its caller (see `resume_at`).
+            // A callee that keeps places starts afresh, one that keeps none leaves them (`resume_at`).
             if (fused->usesSlots) {
                 found = 0;
                 slotsDepth = ctx->callDepth;
@@ -491,11 +502,9 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         resume_at:
             if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
                 goto go_on;
-            // The places found are those of one activation's variables. A unit that keeps none
-            // leaves them be, so that its caller finds them again when it returns (the callee
-            // cannot touch the caller's locals, and anything that could change self's variables
-            // calls out, which forgets them); a unit that keeps places starts afresh, unless it is
-            // the activation returned to.
+            // A unit that keeps no places leaves the caller's be (a callee cannot touch its locals,
+            // and what could change self's variables calls out, which forgets them); one that keeps
+            // places starts afresh, unless it is the activation returned to.
             if (fused->usesSlots && ctx->callDepth != slotsDepth) {
                 found = 0;
                 slotsDepth = ctx->callDepth;
@@ -507,9 +516,10 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             // The operands so far written to the stack for the instruction not taken, which runs
             // by its kind.
             r.pc = op->pcAfter;
-            sp = VM_FusedWriteOperands(op->operandWord, op->left, reg, sp);
+            sp = carried.Write(op->operandWord, op->left, reg, sp);
             goto* kLabels[op->originalKind];
         decline:
+            carried.Drop();
             VM_FusedDeclined(fused, ctx->codeBuffer->kinds.table.get(), op->start);
         given_up:
             r.pc = op->start;

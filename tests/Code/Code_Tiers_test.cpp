@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Code/CodeTiers.h"
+#include "Variable/Variable_BuiltIn.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 namespace {
 
@@ -48,6 +50,11 @@ const TierCase kTierCases[] = {
     {"Strings", "s = 'ab'; t = s + 'cd'; u = (s < t) + (t == 'abcd') * 10; v = 3 * s; w = string_length(v);"},
     {"Arrays", "for (i = 0; i < 6; i += 1) a[i] = i * i; b[1, 2] = 'x'; a[2] += 10; c = a; c[0] = -1; "
                "r = a[2] + a[5];"},
+    // Elements of every kind handed on to builtins; with a text read after the element, the
+    // statement declines once it holds the element's copy.
+    {"ElementsHandedOn", "var a, b, i, n, s, t; a[0] = 'ab'; a[1] = 2.5; a[2] = 'xyz'; b[0] = 1; a[3] = b; "
+                         "s = 'y'; n = 0; for (i = 0; i < 3; i += 1) { path_print(a[i]); n += string_length(a[i]); "
+                         "t += string_pos(a[i], s); t += string_pos(s, a[i]); } r = n; u = is_array(a[3]);"},
     {"ScriptsThatCompute", "n = 0; for (i = 0; i < 40; i += 1) n += tier_add3(3, 2, i) + tier_half(i); r = n; "
                            "f = tier_fib(12);"},
     {"CallsInOrder", "global.calls = 0; r = tier_count() * 10 + tier_count(); path_print(r); "
@@ -113,6 +120,40 @@ const TierCase kTierCases[] = {
                                  "r = round(d * 1000) != round(0 * 1000); q = round(0.3 * 1000) == round((0.3 + d) * 1000);",
      "", "", "r=0 q=1 "},
 };
+
+// Recursions whose first statement guards a base case, with the argument builtins registered (the
+// machine reads argumentK straight from its slot then): a guard on argument0, on argument1, on an
+// argument the recursive call does not pass, and on a value near the comparison's epsilon.
+TEST(CodeTiersGuards, RecursionsWithBaseCases)
+{
+    // The global builtins only: the runner's self is no instance of the world.
+    Variable_ClearBuiltIns();
+    Variable_InitGlobalBuiltins();
+    struct Emptied {
+        ~Emptied()
+        {
+            Variable_ClearBuiltIns();
+            Variable_ResetRunGlobals();
+        }
+    } emptied;
+    const std::vector<CodePathScript> scripts = {
+        {"tier_sum", "if (argument0 <= 0.5) return argument0 * 2 + 1; return tier_sum(argument0 - 1) + argument0;"},
+        {"tier_steps", "if (argument1 >= 3) return argument0; return tier_steps(argument0 + 1, argument1 + 1) * 2;"},
+        {"tier_unpassed", "if (argument1 < 1) return argument0; return tier_unpassed(argument0 + 1) * 3;"},
+        {"tier_near", "if (argument0 == 0.3) return 1; if (argument0 > 1) return 0; "
+                      "return tier_near(argument0 + 0.1) + 1;"},
+        {"tier_fib2", "if (argument0 < 2) return argument0; return tier_fib2(argument0 - 1) + tier_fib2(argument0 - 2);"},
+    };
+    const char* const programs[] = {
+        "r = tier_sum(10); s = tier_sum(0.25); x = tier_sum(-3) + tier_sum(6.5);",
+        "t = tier_steps(7, 0); u = tier_steps(1, 5); v = tier_unpassed(2, 4);",
+        "w = tier_near(0); f = tier_fib2(15) * 10 + tier_fib2(1);",
+    };
+    for (const char* program : programs)
+        EXPECT_EQ(CodeTier_Differences(program, scripts), "") << program;
+    const CodeTierOutcome machine = CodeTier_Run(CodePath::Bytecode, programs[2], scripts);
+    EXPECT_NE(machine.variables.find("f=6101 "), std::string::npos) << machine.variables;
+}
 
 class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};
 
