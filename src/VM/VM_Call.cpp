@@ -155,11 +155,19 @@ ScriptValue ReturnValue(uint8_t type, uint8_t* p)
 
 }  // namespace
 
-uint32_t g_VMBranchCount = 0;
+uint32_t g_VMBranchesToPump = VM_BRANCHES_PER_PUMP;
+uint32_t g_VMNextPumpAt = VM_BRANCHES_PER_PUMP;
 
 uint32_t VM_BranchCount()
 {
-    return g_VMBranchCount;
+    return g_VMNextPumpAt - g_VMBranchesToPump;
+}
+
+void VM_SetBranchCount(uint32_t count)
+{
+    // The next multiple of the pump period above the count (the count wraps at 2^32, a multiple).
+    g_VMNextPumpAt = (count / VM_BRANCHES_PER_PUMP + 1) * VM_BRANCHES_PER_PUMP;
+    g_VMBranchesToPump = g_VMNextPumpAt - count;
 }
 
 void VM_PumpMessages()

@@ -15,22 +15,34 @@ void VM_UnwindCalls(VMContext* ctx, uint8_t* sp);
 
 // Branches taken by all runs; every 4096th pumps the window messages.
 uint32_t VM_BranchCount();
+// Makes the count `count`, as if that many branches had been taken (tests set when the next pump
+// falls).
+void VM_SetBranchCount(uint32_t count);
 
 // Counts a branch word executed (taken or not), pumping the window messages every 4096th, so
-// long loops keep the window alive.
-extern uint32_t g_VMBranchCount;
+// long loops keep the window alive. The count is kept as the branches left before the next pump
+// (1 to 4096) and the count at which it falls: counting one is a decrement and a test.
+extern uint32_t g_VMBranchesToPump;
+extern uint32_t g_VMNextPumpAt;
 constexpr uint32_t VM_BRANCHES_PER_PUMP = 4096;
 void VM_PumpMessages();
 // The next branch word counted will pump.
 inline bool VM_NextBranchPumps()
 {
-    return (g_VMBranchCount + 1) % VM_BRANCHES_PER_PUMP == 0;
+    return g_VMBranchesToPump == 1;
+}
+// Counts one branch word that will not pump (VM_NextBranchPumps is false).
+inline void VM_CountQuietBranch()
+{
+    --g_VMBranchesToPump;
 }
 // True when it pumped.
 [[gnu::always_inline]] inline bool VM_CountBranch()
 {
-    if ((++g_VMBranchCount % VM_BRANCHES_PER_PUMP) != 0)
+    if (--g_VMBranchesToPump != 0)
         return false;
+    g_VMBranchesToPump = VM_BRANCHES_PER_PUMP;
+    g_VMNextPumpAt += VM_BRANCHES_PER_PUMP;
     VM_PumpMessages();
     return true;
 }

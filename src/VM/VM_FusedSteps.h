@@ -140,7 +140,7 @@ VMFusedEnd VM_FusedStoreBuiltin(const VMFusedOp& op, double stored, uint8_t* sp,
     if (VM_NextBranchPumps() ||
         !VM_CompareDifference(static_cast<uint8_t>(op.word), reg[op.left] - op.constant, Math_GetEpsilon()))
         return false;
-    ++g_VMBranchCount;
+    VM_CountQuietBranch();
     return true;
 }
 

@@ -409,7 +409,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
                 op = op->nextOp;
                 goto* op->label;
             }
-            ++g_VMBranchCount;
+            VM_CountQuietBranch();
             if (op->onward != 0)
                 VM_FUSED_ONWARD(op->jumpOp)
             op = op->jumpOp;

@@ -218,7 +218,7 @@ protected:
         VM_ClearLastError();
         FusedOutcome outcome;
         if (probe.branchesToPump != 0)
-            g_VMBranchCount = VM_BRANCHES_PER_PUMP * 100 - probe.branchesToPump;
+            VM_SetBranchCount(VM_BRANCHES_PER_PUMP * 100 - probe.branchesToPump);
         const uint32_t before = VM_BranchCount();
         g_VMDebugActive = handlersOnly;
         ScriptValue result = ScriptValue::Real(-999);
@@ -1055,7 +1055,7 @@ TEST_F(VMFusedTest, PumpsFallOnTheSameBranchWords)
 {
     const CGameEndGuard guard;
     const SupportMessagePump previous = Support_SetMessagePump(StoppingPump);
-    const uint32_t count = g_VMBranchCount;
+    const uint32_t count = VM_BranchCount();
     const std::string text = CountedLoop(1000, "push.v $L0\npop.v.v $G1\n");
     for (uint32_t branches = 1; branches <= 6; ++branches) {
         SCOPED_TRACE("pumping at branch word " + std::to_string(branches));
@@ -1067,7 +1067,7 @@ TEST_F(VMFusedTest, PumpsFallOnTheSameBranchWords)
         EXPECT_EQ(outcome.variables.find("g1=999 "), std::string::npos) << outcome.variables;
         Code_ClearStop();
     }
-    g_VMBranchCount = count;
+    VM_SetBranchCount(count);
     Support_SetMessagePump(previous);
 }
 
