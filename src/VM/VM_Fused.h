@@ -98,6 +98,7 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LEAF_GUARD,   // the callee's first statement compares an argument (reg `left`) with
                            // `constant` by the comparison opcode in `word`: when it holds, on to
                            // the leaf that follows; else the call op `nextOp` enters the callee
+                           // at the statement past the comparison (`jumpOp`, or else its start)
     VM_FUSED_CHECK_INDEX,  // declines unless reg `left` is an index from 0 to 31999 (the array
                            // check word after each index of an access)
     VM_FUSED_TRUNCATE_INDEX,  // TRUNCATE and CHECK_INDEX in one: conv to .i, then the check word

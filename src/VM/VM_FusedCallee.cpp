@@ -99,6 +99,8 @@ bool MakeGuardedLeaf(const VMFusedCode& fused, const VMFusedOp* entry, const VMF
     guard.word = static_cast<uint32_t>(VM_OP_SLT + (entry->opcode - VM_FUSED_COMPARE_FIRST) / 4);
     guard.left = static_cast<uint8_t>(call.left - 1 - entry->slot);
     guard.nextOp = &call;
+    // The callee's statement when the comparison does not hold, unless that lies behind it.
+    guard.jumpOp = (entry->backward & 2) == 0 ? entry->nextOp : nullptr;
     leaf->push_back(guard);
     return MakeLeaf(fused, entry->jumpOp, call, leaf);
 }

@@ -147,6 +147,13 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
     op = (first);                                                                                             \
     goto* op->label;
 
+// The places found are forgotten when `when` holds: the run keeps those of this call depth.
+#define VM_FUSED_AFRESH(when)                                                                                 \
+    if (when) {                                                                                               \
+        found = 0;                                                                                            \
+        slotsDepth = ctx->callDepth;                                                                          \
+    }
+
 // After a call out: the places are forgotten, and an attached debugger or new code tables take
 // the registers again at `resume`.
 #define VM_FUSED_CALLED_OUT(resume)                                                                           \
@@ -314,8 +321,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             // of them needs; the places found by statements before are forgotten.
             fused = ctx->codeBuffer->kinds.fused.get();
             op = &fused->ops[static_cast<size_t>(fused->statementAt[r.pc >> 2])];
-            found = 0;
-            slotsDepth = ctx->callDepth;
+            VM_FUSED_AFRESH(true)
             VM_FUSED_THREAD(fused)
             if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
                 goto decline;
@@ -452,22 +458,25 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             goto enter;
         }
         leaf_guard:
-            if (VM_FusedGuardHolds(*op, reg)) {
+            // A guard that does not hold enters the callee by the call op, at the statement after
+            // the guard when its comparison was decided here.
+            first = VM_FusedGuardPast(*op, reg);
+            if (first == op + 1) {
                 VM_FUSED_NEXT
             }
-            op = op->nextOp;  // the call op, which enters the callee
-        enter: {
+            op = op->nextOp;
+            goto enter_at;
+        enter:
+            first = nullptr;
+        enter_at: {
             VMFusedCallee& callee = fused->callees[static_cast<size_t>(op->callee)];
             sp = VM_FusedEnter(callee, *op, fused, reg, sp, r, ctx);
             if (callee.entry == nullptr || sp - r.base < static_cast<ptrdiff_t>(callee.fused->stackBytes))
                 goto go_on;
             fused = callee.fused;
-            op = callee.entry;
+            op = first != nullptr ? first : callee.entry;
             // A callee that keeps places starts afresh, one that keeps none leaves them (`resume_at`).
-            if (fused->usesSlots) {
-                found = 0;
-                slotsDepth = ctx->callDepth;
-            }
+            VM_FUSED_AFRESH(fused->usesSlots)
             VM_FUSED_THREAD(fused)
             goto* op->label;
         }
@@ -505,10 +514,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             // A unit that keeps no places leaves the caller's be (a callee cannot touch its locals,
             // and what could change self's variables calls out, which forgets them); one that keeps
             // places starts afresh, unless it is the activation returned to.
-            if (fused->usesSlots && ctx->callDepth != slotsDepth) {
-                found = 0;
-                slotsDepth = ctx->callDepth;
-            }
+            VM_FUSED_AFRESH(fused->usesSlots && ctx->callDepth != slotsDepth)
             VM_FUSED_THREAD(fused)
             goto* op->label;
 
