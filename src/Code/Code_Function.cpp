@@ -30,7 +30,7 @@ int32_t FindRow(const char* name)
 
 }  // namespace
 
-int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argCount)
+int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argCount, bool onlyReads)
 {
     if (name == nullptr) {
         DebugConsole.Output("Code_Function_Add: a builtin without a name is not registered\n");
@@ -54,6 +54,7 @@ int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argC
     row.handler = handler;
     row.argCount = argCount;
     row.callCount = -1;
+    row.onlyReads = onlyReads;
     return ++s_functionCount;
 }
 
@@ -65,6 +66,7 @@ bool Code_Function_Replace(const char* name, BuiltinHandler handler)
     if (row < 0)
         return false;
     s_rows[row].handler = handler;
+    s_rows[row].onlyReads = false;
     return true;
 }
 

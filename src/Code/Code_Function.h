@@ -29,12 +29,16 @@ struct BuiltinEntry {
     BuiltinHandler handler;
     int32_t argCount;   // -1: any number, the handler checks
     int32_t callCount;  // -1 at registration; the tree interpreter counts its calls
+    // The handler only reads its arguments (it neither keeps, frees, moves nor changes them) and
+    // runs no script code: the machine may lend it an array element's value without a copy.
+    bool onlyReads;
 };
 
 // Appends a row and answers the row count. Duplicates are kept (lookups find the first). A null
 // name or one of 64 characters or more is refused with a console line: no row is added.
-int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argCount);
-// Gives the first row named exactly `name` the new handler; false when no row has the name.
+int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argCount, bool onlyReads = false);
+// Gives the first row named exactly `name` the new handler (which is not taken to only read its
+// arguments); false when no row has the name.
 bool Code_Function_Replace(const char* name, BuiltinHandler handler);
 // Resolves a name to a function id: a script first, then an extension function, then the first
 // builtin row of that exact name. False with id -1 for a null, empty or unknown name.

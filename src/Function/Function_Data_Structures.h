@@ -13,13 +13,14 @@ struct DsBuiltin {
     const char* name;
     BuiltinHandler handler;
     int32_t argCount;  // -1: any number
+    bool onlyReads = false;  // BuiltinEntry::onlyReads
 };
 
 // Registers the rows in order.
 template <size_t N> void Ds_Register(const DsBuiltin (&rows)[N])
 {
     for (const DsBuiltin& row : rows)
-        Code_Function_Add(row.name, row.handler, row.argCount);
+        Code_Function_Add(row.name, row.handler, row.argCount, row.onlyReads);
 }
 
 void Ds_RegisterShared();

@@ -185,6 +185,7 @@ void F_DsMapFindPrevious(ScriptValue* result, CGameInstance*, CGameInstance*, in
 
 void Ds_RegisterMap()
 {
+    // Those marked true only read their key and value (BuiltinEntry::onlyReads).
     static constexpr DsBuiltin kRows[] = {
         {"ds_map_create", F_DsMapCreate, 0},
         {"ds_map_destroy", F_DsDestroyIfPresent<CDS_Map, Ds_MapTable>, 1},
@@ -192,18 +193,18 @@ void Ds_RegisterMap()
         {"ds_map_copy", F_DsCopy<CDS_Map, Ds_MapTable>, 2},
         {"ds_map_size", F_DsSize<CDS_Map, Ds_MapTable>, 1},
         {"ds_map_empty", F_DsEmpty<CDS_Map, Ds_MapTable>, 1},
-        {"ds_map_add", F_DsMapAdd, 3},
-        {"ds_map_set", F_DsMapSet, 3},
+        {"ds_map_add", F_DsMapAdd, 3, true},
+        {"ds_map_set", F_DsMapSet, 3, true},
         {"ds_map_set_pre", F_DsMapSetPre, 3},
         {"ds_map_set_post", F_DsMapSetPost, 3},
         {"ds_map_add_list", F_DsMapAddList, 3},
         {"ds_map_add_map", F_DsMapAddMap, 3},
-        {"ds_map_replace", F_DsMapReplace, 3},
+        {"ds_map_replace", F_DsMapReplace, 3, true},
         {"ds_map_replace_list", F_DsMapReplaceList, 3},
         {"ds_map_replace_map", F_DsMapReplaceMap, 3},
-        {"ds_map_delete", F_DsMapDelete, 2},
-        {"ds_map_exists", F_DsMapExists, 2},
-        {"ds_map_find_value", F_DsMapFindValue, 2},
+        {"ds_map_delete", F_DsMapDelete, 2, true},
+        {"ds_map_exists", F_DsMapExists, 2, true},
+        {"ds_map_find_value", F_DsMapFindValue, 2, true},
         {"ds_map_find_first", F_DsMapFindFirst, 1},
         {"ds_map_find_last", F_DsMapFindLast, 1},
         {"ds_map_find_next", F_DsMapFindNext, 2},

@@ -39,12 +39,13 @@ inline bool VM_StopsHere(VMContext* ctx)
 }
 
 // Releases the `count` argument items at sp and pushes the result in their place. Only texts and
-// arrays own anything; the items are abandoned, so nothing else needs clearing.
+// arrays own anything (a lent one does not); the items are abandoned, so nothing else needs
+// clearing.
 inline uint8_t* VM_ReplaceArguments(VMContext* ctx, uint8_t* sp, int32_t count, ScriptValue* result)
 {
     for (int32_t i = 0; i < count; ++i) {
         ScriptValue* item = VM_Var(sp + static_cast<uint32_t>(i) * VM_VAR_ITEM_SIZE);
-        if (item->Kind() == VALUE_STRING || item->Kind() == VALUE_ARRAY)
+        if (VM_ItemOwns(item))
             ScriptValue::Free(item);
     }
     sp += static_cast<uint32_t>(count) * VM_VAR_ITEM_SIZE;

@@ -56,6 +56,8 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_ADD_TO_SLOT,    // the whole of x = x + constant (or x += constant) on a slot
     VM_FUSED_JUMP,           // b
     VM_FUSED_SPILL,          // the operands so far written to the stack for an instruction not fused
+                             // (when it calls a builtin: its index in `callee`, else -1, and its
+                             // argument count in `slot`)
     VM_FUSED_ADD_TO_SLOT_JUMP,  // ADD_TO_SLOT whose statement after it is a lone b (a for loop's
                                 // step): on through the b to its target's statement; `jump` and
                                 // `jumpOp` are the b's, `nextOp` the b's own op

@@ -454,6 +454,16 @@ VMFusedOp CStatementParser::SpillOp(uint32_t at) const
         op.operandWord |= static_cast<uint32_t>(m_types[k]) << (4 * k);
     op.word = m_bytes;
     op.pcAfter = at;
+    // The builtin the instruction at `at` calls, and with how many arguments (VMFusedCarried).
+    op.callee = -1;
+    uint32_t word = 0;
+    int32_t id = 0;
+    if (Word(at, &word) && VM_WordOpcode(word) == VM_OP_CALL && VM_WordFirstType(word) == VM_TYPE_INT &&
+        VM_WordImmediate(word) >= 0 && VM_WordImmediate(word) <= CODE_ARGUMENT_SLOTS && Operand(at, 4, &id) &&
+        id >= 0 && id < FUNCTION_SCRIPT_BASE) {
+        op.callee = id;
+        op.slot = static_cast<uint8_t>(VM_WordImmediate(word));
+    }
     return op;
 }
 

@@ -59,7 +59,7 @@ namespace VMFusedOps {
 }
 
 // LOAD_ELEMENT_VALUE: an element of any kind, as push.v reads it; one that is not a real is
-// copied into `carried` for the statement's spill.
+// carried, as a view of the element, to the statement's spill.
 [[gnu::always_inline]] inline bool LoadElementValue(const VMFusedOp& op, double* reg, VMFusedCarried& carried,
                                                     const VMContext* ctx)
 {
@@ -71,9 +71,7 @@ namespace VMFusedOps {
         reg[op.target] = element->real;
         return true;
     }
-    ScriptValue& held = carried.values[op.target];
-    held = ScriptValue::Real(0.0);
-    ScriptValue::Copy(&held, element);
+    carried.values[op.target] = *element;
     carried.mask |= 1u << op.target;
     return true;
 }

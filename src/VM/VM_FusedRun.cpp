@@ -30,7 +30,7 @@ void StoreByHandler(uint32_t word, uint32_t pcAfter, double value, uint8_t* sp, 
 }  // namespace
 
 uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg, uint8_t* sp,
-                               const VMFusedCarried* carried)
+                               const VMFusedCarried* carried, uint32_t lent)
 {
     const uint32_t held = carried != nullptr ? carried->mask : 0;
     uint8_t* item = sp;
@@ -38,10 +38,16 @@ uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg,
         const uint32_t type = types & 0xF;
         if (type == VM_TYPE_VAR) {
             item -= VM_VAR_ITEM_SIZE;
-            if ((held & (1u << k)) != 0)
-                memcpy(static_cast<void*>(VM_Var(item)), &carried->values[k], sizeof(ScriptValue));
-            else
+            ScriptValue* value = VM_Var(item);
+            if ((held & (1u << k)) == 0) {
                 VM_StoreVarReal(item, reg[k]);
+            } else if ((lent & (1u << k)) != 0) {
+                *value = carried->values[k];
+                value->flags = VM_ITEM_LENT;
+            } else {
+                *value = ScriptValue::Real(0.0);
+                ScriptValue::Copy(value, &carried->values[k]);
+            }
         } else if (type == VM_TYPE_DOUBLE) {
             item -= VM_SLOT_SIZE;
             VM_StoreDouble(item, reg[k]);
@@ -53,20 +59,22 @@ uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg,
     return item;
 }
 
-uint8_t* VMFusedCarried::Write(uint32_t types, int32_t count, const double* reg, uint8_t* sp)
+uint8_t* VMFusedCarried::Write(const VMFusedOp& op, const double* reg, uint8_t* sp)
 {
-    uint8_t* const bottom = VM_FusedWriteOperands(types, count, reg, sp, this);
+    // The builtin the spill's instruction calls takes the top `slot` operands as its arguments;
+    // the call is sure to reach it (it has a handler and enough arguments) before it is lent any.
+    uint32_t lent = 0;
+    if (mask != 0 && op.callee >= 0) {
+        const BuiltinEntry* entry = Code_Function_Get(op.callee);
+        if (entry != nullptr && entry->onlyReads && entry->handler != nullptr &&
+            (entry->argCount < 0 || op.slot >= entry->argCount)) {
+            const int32_t first = op.left > op.slot ? op.left - op.slot : 0;
+            lent = ((1u << op.left) - 1) & ~((1u << first) - 1);
+        }
+    }
+    uint8_t* const bottom = VM_FusedWriteOperands(op.operandWord, op.left, reg, sp, this, lent);
     mask = 0;
     return bottom;
-}
-
-void VMFusedCarried::Release()
-{
-    for (int32_t k = 0; k < VM_FUSED_REGISTERS; ++k) {
-        if ((mask & (1u << k)) != 0)
-            ScriptValue::Free(&values[k]);
-    }
-    mask = 0;
 }
 
 namespace {

@@ -20,38 +20,29 @@
 enum class VMFusedEnd : uint8_t { Done, CalledOut, Declined, Reload };
 
 
-// The copies of elements that are not reals which LOAD_ELEMENT_VALUE took for its statement's
-// spill: bit k of `mask` says register k's value is `values[k]`. Whatever ends the statement
-// writes them out or releases them, so nothing is carried from one statement to the next, nor out
-// of the loop (which is why there is no destructor: one costs the loop's registers).
+// The elements that are not reals which LOAD_ELEMENT_VALUE read for its statement's spill, as
+// views of the elements (nothing is owned or copied here): bit k of `mask` says register k's value
+// is `values[k]`. Between the read and the spill only ops that compute or decline run, so the
+// elements stay as they were read. The spill writes each as push.v would have pushed it, a copy,
+// or lends it without one to a builtin that only reads its arguments; a statement that declines
+// drops them.
 struct VMFusedCarried {
     ScriptValue values[VM_FUSED_REGISTERS];
     uint32_t mask = 0;
 
-    VMFusedCarried() = default;
-    VMFusedCarried(const VMFusedCarried&) = delete;
-    VMFusedCarried& operator=(const VMFusedCarried&) = delete;
-
-    // VM_FusedWriteOperands with the carried values written in their registers' places (the
-    // stack owns them then); nothing is carried after.
-    uint8_t* Write(uint32_t types, int32_t count, const double* reg, uint8_t* sp);
-    // Releases what is carried (the statement declined).
-    void Drop()
-    {
-        if (mask != 0)
-            Release();
-    }
-
-private:
-    void Release();
+    // The spill `op`'s operands written below sp (VM_FusedWriteOperands), the carried values in
+    // their registers' places; nothing is carried after. Answers the stack pointer past them.
+    uint8_t* Write(const VMFusedOp& op, const double* reg, uint8_t* sp);
+    // The statement declined.
+    void Drop() { mask = 0; }
 };
 
 // Writes the first `count` operands below sp as the stack holds them for the instruction, deepest
-// first, by their `types` (4 bits each): a variable holding a real (or the value `carried` holds
-// for its register), a real, or an integer (which the register holds exactly). Answers the stack
-// pointer past them.
+// first, by their `types` (4 bits each): a variable holding a real (or a copy of the value
+// `carried` holds for its register, lent without a copy for the registers in `lent`), a real, or
+// an integer (which the register holds exactly). Answers the stack pointer past them.
 uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg, uint8_t* sp,
-                               const VMFusedCarried* carried = nullptr);
+                               const VMFusedCarried* carried = nullptr, uint32_t lent = 0);
 
 // A builtin variable read as push.v reads it (its getter's error names the op's instruction),
 // into `*read` when it holds a real.

@@ -522,7 +522,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             // The operands so far written to the stack for the instruction not taken, which runs
             // by its kind.
             r.pc = op->pcAfter;
-            sp = carried.Write(op->operandWord, op->left, reg, sp);
+            sp = carried.Write(*op, reg, sp);
             goto* kLabels[op->originalKind];
         decline:
             carried.Drop();

@@ -80,7 +80,10 @@ void VM_FreeItem(uint8_t type, uint8_t* p)
         VM_StoreText(p, nullptr);
         break;
     case VM_TYPE_VAR:
-        ScriptValue::Free(VM_Var(p));
+        if (VM_ItemOwns(VM_Var(p)))
+            ScriptValue::Free(VM_Var(p));
+        else
+            *VM_Var(p) = ScriptValue::Real(0.0);
         break;
     default:
         break;

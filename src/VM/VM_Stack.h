@@ -160,5 +160,14 @@ inline void VM_StoreVarText(uint8_t* p, char* text)
     v->kind = VALUE_STRING;
 }
 
+// A variable item that holds another holder's text or array without owning it: the arguments a
+// fused statement lends a builtin that only reads them (BuiltinEntry::onlyReads), which the call
+// replaces with its result. Releasing such an item leaves what it holds be.
+constexpr uint32_t VM_ITEM_LENT = 0x80000000u;
+inline bool VM_ItemOwns(const ScriptValue* item)
+{
+    return (item->Kind() == VALUE_STRING || item->Kind() == VALUE_ARRAY) && (item->flags & VM_ITEM_LENT) == 0;
+}
+
 // Releases what an item of the type owns (a text, a variable's text or array reference).
 void VM_FreeItem(uint8_t type, uint8_t* p);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Code/CodeTiers.h"
+#include "Function/Function_DataInterface.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable_World/Variable_RunGlobals.h"
 
@@ -153,6 +154,28 @@ TEST(CodeTiersGuards, RecursionsWithBaseCases)
         EXPECT_EQ(CodeTier_Differences(program, scripts), "") << program;
     const CodeTierOutcome machine = CodeTier_Run(CodePath::Bytecode, programs[2], scripts);
     EXPECT_NE(machine.variables.find("f=6101 "), std::string::npos) << machine.variables;
+}
+
+// Elements of every kind handed to the map builtins, which only read their arguments: the machine
+// lends them without a copy.
+TEST(CodeTiersLending, ElementsLentToMapBuiltins)
+{
+    const int32_t rows = Code_Function_Count();
+    int32_t id = -1;
+    if (!Code_Function_Find("ds_map_add", &id))
+        InitDataStructureFunctions();
+    const std::string program =
+        "var a, b, i, m, n; a[0] = 'ab'; a[1] = 2.5; a[2] = 'xyz'; b[0] = 7; a[3] = b; m = ds_map_create(); n = 0; "
+        "for (i = 0; i < 4; i += 1) { ds_map_add(m, a[i], i); ds_map_set(m, i, a[i]); n += ds_map_exists(m, a[i]); "
+        "ds_map_replace(m, a[i], a[i]); } r = string(ds_map_find_value(m, 'xyz')) + string(ds_map_find_value(m, 2.5)); "
+        "s = ds_map_find_value(m, 2); t = is_array(ds_map_find_value(m, 3)); u = ds_map_size(m); "
+        "ds_map_delete(m, a[0]); v = ds_map_size(m); ds_map_destroy(m);";
+    EXPECT_EQ(CodeTier_Differences(program, {}), "");
+    const CodeTierOutcome machine = CodeTier_Run(CodePath::Bytecode, program, {});
+    // What every path leaves, the handlers' copies as the lent values.
+    EXPECT_NE(machine.variables.find("r=\"xyz2.50\" s=\"xyz\" t=1 u=9 v=8 "), std::string::npos)
+        << machine.variables;
+    Code_Function_Truncate(rows);
 }
 
 class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};

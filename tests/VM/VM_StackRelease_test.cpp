@@ -67,6 +67,10 @@ const StoppedCase kStoppedCases[] = {
     // The array check word stops the run with the index it checked still on the stack.
     {"IndexOutOfRangeAboveAText",
      "var a; a[0] = 1; s0 = string_repeat('t', 60); s0 += (string(a[0, -1]) + string(a[32000]));"},
+    // The element's text is lent to a builtin that only reads it, whose error ends the game: the
+    // array still owns it.
+    {"ElementLentToAFailingBuiltin",
+     "var a, i; a[0] = string_repeat('k', 50); for (i = 0; i < 3; i += 1) r = ds_map_add(-5, a[0], a[0]);"},
 };
 
 const std::vector<CodePathScript>& StoppingScripts()
