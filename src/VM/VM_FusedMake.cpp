@@ -914,6 +914,22 @@ void CarriedElements(std::vector<VMFusedOp>* ops)
     }
 }
 
+// The items on the stack after the builtin call that a spill's instruction makes (its operands
+// below the call's arguments, then the result), into `items`; false when the spill is not followed
+// by such a call or its arguments reach below the spill's operands.
+bool ItemsAfterBuiltin(const VMFusedOp& spill, StackItems* items)
+{
+    if (spill.opcode != VM_FUSED_SPILL || spill.callee < 0 || spill.slot > spill.left ||
+        spill.left - spill.slot + 1 > VM_FUSED_REGISTERS)
+        return false;
+    const int32_t below = spill.left - spill.slot;
+    for (int32_t k = 0; k < below; ++k)
+        items->types[k] = static_cast<uint8_t>((spill.operandWord >> (4 * k)) & 0xF);
+    items->types[below] = VM_TYPE_VAR;
+    items->count = below + 1;
+    return true;
+}
+
 }  // namespace
 
 VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind)
@@ -948,6 +964,10 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         stackBytes.push_back(parser.StackBytes());
         instructions.push_back(parser.Instructions());
         at = parser.End();
+        // A builtin's call, which runs by its kind, leaves the items below its arguments and its
+        // result: the statement after it starts by taking them.
+        if (ItemsAfterBuiltin(statement.back(), &incoming))
+            at += InstructionBytes(code, at);
     }
     // A short statement on its own is no faster fused than by the dispatch loop's runs, which
     // also spare the call: only longer ones, those that go on to another statement or that

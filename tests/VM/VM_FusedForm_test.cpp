@@ -63,7 +63,12 @@ const ShapeCase kShapes[] = {
      "fused: load.slot r0=r0,r0; spill r0=r1,r0 @20;\nhandler\npush.e\ncompare.vi\nbranch\nfused: jump r0=r0,r0 @40/@60;\n"},
     // Code that names other instances runs by its kinds and handlers.
     {"WithBlock", "with (other) x = 1;", "push.e\nhandler\npush.e\npop.v\nhandler\n"},
-    {"CallsAndTargets", "a[2] = path_real(1); other.y = global.z;", "push.e\nconv\ncall\npush.e\npush.e\npop.v\npush.v\npop.v\n"},
+    // What a builtin's call leaves is taken by the statement after it.
+    {"CallsAndTargets", "a[2] = path_real(1); other.y = global.z;",
+     "push.e\nconv\ncall\nfused: take r0=r1,r0; constant r1=r0,r0 k=-6; constant r2=r0,r0 k=2; store.element r0=r0,r2 "
+     "@32;\npush.e\npop.v\npush.v\npop.v\n"},
+    {"BuiltinResultInAnExpression", "var s, i; s = 0; for (i = 0; i < 3; i += 1) s = s + path_real(i) * 2;",
+     "spill r0=r2,r0 @60;\npush.v\ncall\nfused: take r0=r2,r0; mul.k r1=r1,r2 k=2; add r0=r0,r1; store.slot r0=r0,r0 @88;"},
     // A 2-D element of a local's array: its row and column unpacked, the array's variable kept.
     {"Arrays", "var a, i; for (i = 0; i < 3; i += 1) a[i, 1] = i * 2; x = a[1, 1];",
      "load.slot.index r2=r0,r0; constant r3=r0,r0 k=1; store.element.slot r0=r0,r2 @100;\n"},
