@@ -30,7 +30,7 @@ constexpr uint8_t NumericKind(uint8_t firstKind, uint8_t leftType, uint8_t right
 }
 
 // What an opcode's words can be made of: the kind's family, decided once per opcode.
-enum class OpFamily : uint8_t { None, Push, Pop, Conv, Branch, Arith, Compare, Call, Ret, Break };
+enum class OpFamily : uint8_t { None, Push, Pop, Popz, Conv, Branch, Arith, Compare, Call, Ret, Break };
 
 constexpr OpFamily FamilyOf(uint8_t opcode)
 {
@@ -39,6 +39,8 @@ constexpr OpFamily FamilyOf(uint8_t opcode)
         return OpFamily::Push;
     case VM_OP_POP:
         return OpFamily::Pop;
+    case VM_OP_POPZ:
+        return OpFamily::Popz;
     case VM_OP_CONV:
         return OpFamily::Conv;
     case VM_OP_B:
@@ -89,6 +91,8 @@ constexpr uint8_t KindOf(OpFamily family, uint8_t first, uint8_t second)
         }
     case OpFamily::Pop:
         return first == VM_TYPE_VAR ? VM_FAST_POP_VAR : VM_FAST_NONE;
+    case OpFamily::Popz:
+        return first == VM_TYPE_VAR ? VM_FAST_POPZ_VAR : VM_FAST_NONE;
     case OpFamily::Conv:
         return VM_FAST_CONV;
     case OpFamily::Branch:

@@ -24,6 +24,7 @@ enum VMFastKind : uint8_t {
     VM_FAST_CALL,  // call.i (of a script: VM_FastCall.h)
     VM_FAST_RET,   // ret.v
     VM_FAST_INDEX_CHECK,  // break.e: the array check word on an index in range
+    VM_FAST_POPZ_VAR,     // popz.v: a variable item dropped (a call's result left unused)
     VM_FAST_KIND_COUNT,
     // The kind of the position just past the code's last word.
     VM_FAST_END = VM_FAST_KIND_COUNT,

@@ -544,6 +544,15 @@ template <uint8_t Kind, bool Checked = true>
         return PassOperand<Checked>(r, 4) ? PushVariable(word, sp, operand, r, ctx) : nullptr;
     } else if constexpr (Kind == VM_FAST_POP_VAR) {
         return PassOperand<Checked>(r, 4) ? PopVariable(word, sp, operand, r, ctx) : nullptr;
+    } else if constexpr (Kind == VM_FAST_POPZ_VAR) {
+        // Too few items is the handler's error.
+        if (!Holds(r, sp, VM_VAR_ITEM_SIZE))
+            return nullptr;
+        r.pc += 4;
+        ScriptValue* item = VM_Var(sp);
+        if (VM_ItemOwns(item))
+            ScriptValue::Free(item);
+        return sp + VM_VAR_ITEM_SIZE;
     } else if constexpr (Kind == VM_FAST_INDEX_CHECK) {
         // The index stays on top. Any other break word, and an index out of range, is the
         // handler's.

@@ -16,7 +16,7 @@ constexpr const char* kKindNames[] = {
     "handler", "push.slot8", "push.int", "push.e", "push.v", "pop.v", "conv", "branch",
     "arith.dd", "arith.di", "arith.dv", "arith.id", "arith.ii", "arith.iv", "arith.vd", "arith.vi", "arith.vv",
     "compare.dd", "compare.di", "compare.dv", "compare.id", "compare.ii", "compare.iv", "compare.vd",
-    "compare.vi", "compare.vv", "call", "ret", "index.check",
+    "compare.vi", "compare.vv", "call", "ret", "index.check", "popz.v",
 };
 
 constexpr const char* kOpNames[] = {

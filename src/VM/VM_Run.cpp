@@ -248,7 +248,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&other,    &&fast_1,  &&fast_2,  &&fast_3,  &&fast_4,  &&fast_5,  &&fast_6,  &&fast_7,  &&fast_8,
         &&fast_9,   &&fast_10, &&fast_11, &&fast_12, &&fast_13, &&fast_14, &&fast_15, &&fast_16, &&fast_17,
         &&fast_18,  &&fast_19, &&fast_20, &&fast_21, &&fast_22, &&fast_23, &&fast_24, &&fast_25, &&fast_call,
-        &&fast_ret, &&fast_28, &&end,     &&fused,
+        &&fast_ret, &&fast_28, &&fast_29, &&end, &&fused,
     };
     static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == VM_FAST_FUSED + 1);
     VMRegisters r;
@@ -299,7 +299,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_KIND(1) VM_KIND(2) VM_KIND(3) VM_KIND(4) VM_KIND(5) VM_KIND(6) VM_KIND(7) VM_KIND(8) VM_KIND(9)
             VM_KIND(10) VM_KIND(11) VM_KIND(12) VM_KIND(13) VM_KIND(14) VM_KIND(15) VM_KIND(16) VM_KIND(17)
             VM_KIND(18) VM_KIND(19) VM_KIND(20) VM_KIND(21) VM_KIND(22) VM_KIND(23) VM_KIND(24) VM_KIND(25)
-            VM_KIND(28)
+            VM_KIND(28) VM_KIND(29)
             VM_KIND_STEP(fast_call, VMFastCall::Call(word, sp, at + 4, r, ctx), true)
             VM_KIND_STEP(fast_ret, VMFastCall::Ret(sp, r, ctx), true)
         other:

@@ -149,6 +149,16 @@ TEST_F(VMFastPathTest, TheIndexCheckPassesOnlyIndicesInRange)
     EXPECT_FALSE(SameAsHandler(VM_MakeWord(VM_OP_BREAK, VM_TYPE_E, 0, 1), {I(0)}));
 }
 
+// popz.v drops a variable item of any kind inline, releasing a text or an array reference as its
+// handler does; any other written type is the handler's.
+TEST_F(VMFastPathTest, DroppingAVariableLeavesWhatItsHandlerLeaves)
+{
+    const uint32_t popz = VM_MakeWord(VM_OP_POPZ, VM_TYPE_VAR, 0);
+    for (const Item& item : {V(1.5), VS("3"), VKind(VALUE_ARRAY), VKind(VALUE_UNDEFINED)})
+        EXPECT_TRUE(SameAsHandler(popz, {item})) << item.kind;
+    EXPECT_FALSE(SameAsHandler(VM_MakeWord(VM_OP_POPZ, VM_TYPE_INT, 0), {I(4)}));
+}
+
 // A run that stores into locals; the answers are copied out to globals.
 class VMFastStoreTest : public VMTest {
 protected:
