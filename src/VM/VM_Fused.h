@@ -7,8 +7,9 @@
 // callee after a call, in the caller after a return) without returning to the dispatch loop.
 //
 // A fused statement does exactly what its instructions do one by one on the numbers they mostly
-// meet: every read must find a real, no division may be by (near) zero, and every store must
-// succeed where the instruction's own fast path would. Anything else declines the whole
+// meet: every read must find a real (but for an element that only the statement's spill hands
+// on, which may be of any kind), no division may be by (near) zero, and every store must succeed
+// where the instruction's own fast path would. Anything else declines the whole
 // statement before it has changed anything, and the dispatch loop runs its instructions as
 // usual, which also report any error.
 #pragma once
