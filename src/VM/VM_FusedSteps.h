@@ -19,7 +19,6 @@
 // from the context (a debugger attached or the code tables changed; its pc is where it goes on).
 enum class VMFusedEnd : uint8_t { Done, CalledOut, Declined, Reload };
 
-
 // The elements that are not reals which LOAD_ELEMENT_VALUE read for its statement's spill, as
 // views of the elements (nothing is owned or copied here): bit k of `mask` says register k's value
 // is `values[k]`. Between the read and the spill only ops that compute or decline run, so the
