@@ -153,7 +153,7 @@ TEST(CodeTiersGuards, RecursionsWithBaseCases)
     for (const char* program : programs)
         EXPECT_EQ(CodeTier_Differences(program, scripts), "") << program;
     const CodeTierOutcome machine = CodeTier_Run(CodePath::Bytecode, programs[2], scripts);
-    EXPECT_NE(machine.variables.find("f=6101 "), std::string::npos) << machine.variables;
+    EXPECT_NE((" " + machine.variables).find(" f=6101 "), std::string::npos) << machine.variables;
 }
 
 // Elements of every kind handed to the map builtins, which only read their arguments: the machine
@@ -172,9 +172,11 @@ TEST(CodeTiersLending, ElementsLentToMapBuiltins)
         "ds_map_delete(m, a[0]); v = ds_map_size(m); ds_map_destroy(m);";
     EXPECT_EQ(CodeTier_Differences(program, {}), "");
     const CodeTierOutcome machine = CodeTier_Run(CodePath::Bytecode, program, {});
-    // What every path leaves, the handlers' copies as the lent values.
-    EXPECT_NE(machine.variables.find("r=\"xyz2.50\" s=\"xyz\" t=1 u=9 v=8 "), std::string::npos)
-        << machine.variables;
+    // What every path leaves, the handlers' copies as the lent values (in the order the names
+    // were first entered, which other tests may have entered before).
+    for (const char* left : {"r=\"xyz2.50\" ", "s=\"xyz\" ", "t=1 ", "u=9 ", "v=8 "})
+        EXPECT_NE((" " + machine.variables).find(std::string(" ") + left), std::string::npos)
+            << left << " in " << machine.variables;
     Code_Function_Truncate(rows);
 }
 
