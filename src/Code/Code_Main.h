@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "VM/Code_VMBuffer.h"
+#include "VM/VM_UnitView.h"
 #include "Value/Code_Value.h"
 
 class CGameInstance;
@@ -77,6 +78,9 @@ public:
     bool ownsSourceCopy = false;
     // Set once the run has reported that the unit holds no code to run.
     bool reportedEmpty = false;
+    // What a run's context and its call frames hold of the unit while it runs (VM_UnitOf keeps it
+    // up to date with the fields above).
+    mutable VMUnitView unitView;
 
 private:
     void BindToFiles();

@@ -180,7 +180,7 @@ uint8_t* VM_Jump(uint32_t word, uint8_t* sp, VMContext* ctx)
     // The pc has moved past the branch word (branches carry no operand).
     const int64_t target = static_cast<int64_t>(ctx->pc) - 4 + static_cast<int64_t>(VM_WordBranchOffset(word)) * 4;
     if (target < 0 || target > static_cast<int64_t>(ctx->codeLength)) {
-        VM_RuntimeError(ctx, "Malformed code... %s: a branch at %u leaves the code", ctx->name, ctx->pc - 4);
+        VM_RuntimeError(ctx, "Malformed code... %s: a branch at %u leaves the code", ctx->unit->name, ctx->pc - 4);
         return sp;
     }
     if (target < static_cast<int64_t>(ctx->pc) && VM_StopsHere(ctx))
@@ -251,7 +251,7 @@ uint8_t* VM_OpCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext
     const int32_t count = VM_WordImmediate(word);
     const auto id = VM_Load<int32_t>(operand);
     if (count < 0) {
-        VM_RuntimeError(ctx, "Malformed code... %s: a call at %u passes %d arguments", ctx->name,
+        VM_RuntimeError(ctx, "Malformed code... %s: a call at %u passes %d arguments", ctx->unit->name,
                         ctx->pc - 4 - ctx->operandSize, count);
         return sp;
     }

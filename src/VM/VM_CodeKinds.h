@@ -52,7 +52,7 @@ inline bool VM_CodeTakesLocals(const VMBuffer* buffer, const uint8_t* madeKinds)
 // The table of the running code unit, or nullptr when the context's code is not its buffer's.
 inline const uint8_t* VM_CodeKinds(const VMContext* ctx)
 {
-    VMBuffer* buffer = ctx->codeBuffer;
+    VMBuffer* buffer = ctx->unit->codeBuffer;
     if (buffer == nullptr || buffer->data != ctx->code || ctx->code == nullptr ||
         (static_cast<uint32_t>(buffer->size) & ~3u) != ctx->codeLength)
         return nullptr;

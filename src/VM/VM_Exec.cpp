@@ -25,6 +25,8 @@
 #include "VM/VM_StackRelease.h"
 #include "Base/Base_CommandLineOptions.h"
 
+const VMUnitView g_VMNoUnit;
+
 namespace {
 
 VMContext* s_current = nullptr;
@@ -33,7 +35,7 @@ int32_t s_runLevel = 0;
 
 uint8_t* UnknownOpcode(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
 {
-    VM_RuntimeError(ctx, "Malformed code... %s: unknown opcode 0x%02x at %u", ctx->name, word >> 24, ctx->pc - 4);
+    VM_RuntimeError(ctx, "Malformed code... %s: unknown opcode 0x%02x at %u", ctx->unit->name, word >> 24, ctx->pc - 4);
     return sp;
 }
 
@@ -109,7 +111,7 @@ bool FillErrorState(ErrorVMState* state)
         return false;
     // The instruction being executed: the pc has moved past it.
     const uint32_t executing = ctx->pc >= 4 + ctx->operandSize ? ctx->pc - 4 - ctx->operandSize : 0;
-    state->current = PlaceOf(ctx->name, ctx->lineTable, ctx->sourceText, executing);
+    state->current = PlaceOf(ctx->unit->name, ctx->unit->lineTable, ctx->unit->sourceText, executing);
     state->callDepth = ctx->callDepth;
     state->locals = ctx->locals;
     state->self = ctx->self;
@@ -118,7 +120,7 @@ bool FillErrorState(ErrorVMState* state)
     for (const VMCallFrame* frame = walk.Next(); frame != nullptr; frame = walk.Next()) {
         // The frame's pc follows the call instruction (a word and its 4-byte operand).
         const uint32_t call = frame->pc >= 8 ? frame->pc - 8 : 0;
-        state->frames.push_back(PlaceOf(frame->name, frame->lineTable, frame->sourceText, call));
+        state->frames.push_back(PlaceOf(frame->unit->name, frame->unit->lineTable, frame->unit->sourceText, call));
     }
     return true;
 }
@@ -152,7 +154,7 @@ uint8_t* VM_DispatchAt(VMContext* ctx, uint8_t* sp, uint32_t word, uint32_t at)
     ctx->pc = at + 4;
     ctx->operandSize = 0;
     if (operandSize > ctx->codeLength - at - 4) {
-        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->name, at);
+        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->unit->name, at);
         return sp;
     }
     ctx->pc += operandSize;
@@ -205,7 +207,7 @@ bool VM_ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* oth
     uint8_t* block = VM_StackBlock(s_runLevel, &stackSize);
     if (block == nullptr) {
         VMContext failed;
-        failed.name = setup->Name();
+        failed.unit = &setup->Unit();
         failed.stackLevel = s_runLevel;
         failed.stackSize = stackSize;
         VM_RuntimeError(&failed, "Stack overflow... %s: code runs nested deeper than %d", setup->Name(),

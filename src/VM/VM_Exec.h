@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "VM/Code_VMBuffer.h"
+#include "VM/VM_UnitView.h"
 
 class CGameInstance;
 class CVariableList;
@@ -24,18 +25,10 @@ struct ScriptValue;
 // The state of one machine run; it lives in VM_Execute's frame. Every field starts cleared.
 struct VMContext {
     VMContext() = default;
-    // A run of `runCode` from its start, without its stack: each field is stored once, where a
+    // A run of the unit from its start, without its stack: each field is stored once, where a
     // record cleared first and filled after became a string store that every event run paid.
-    VMContext(const char* runName, CGameInstance* runSelf, CGameInstance* runOther, VMBuffer* runCode,
-              VMBuffer* runLineTable, const char* runSourceText)
-        : self(runSelf),
-          other(runOther),
-          code(runCode->data),
-          codeBuffer(runCode),
-          name(runName),
-          lineTable(runLineTable),
-          sourceText(runSourceText),
-          codeLength(static_cast<uint32_t>(runCode->size) & ~3u)
+    VMContext(const VMUnitView* runUnit, CGameInstance* runSelf, CGameInstance* runOther)
+        : self(runSelf), other(runOther), code(runUnit->code), unit(runUnit), codeLength(runUnit->codeLength)
     {
     }
 
@@ -46,10 +39,9 @@ struct VMContext {
     uint8_t* code = nullptr;         // the running code unit's bytecode (words read in place)
     uint8_t* frame = nullptr;        // the floor of the running call's items: its innermost with state,
                                      // else its call frame, else (call depth 0) the top slot
-    VMBuffer* codeBuffer = nullptr;  // the running code unit's bytecode
-    const char* name = nullptr;      // the running code unit's name
-    VMBuffer* lineTable = nullptr;   // may be null
-    const char* sourceText = nullptr;
+    // The running code unit (its bytecode buffer, name, line table and source text), a record
+    // that outlives the run: a call keeps only this pointer to its caller's.
+    const VMUnitView* unit = &g_VMNoUnit;
     uint32_t stackSize = 0;    // bytes of the stack block
     uint32_t operandSize = 0;  // inline operand bytes of the instruction being executed
     uint32_t pc = 0;           // byte offset of the next instruction

@@ -89,10 +89,11 @@ inline CCode* VM_EnterableCode(const CScript* script)
     return code;
 }
 
-// The view of a script's code, which has bytecode (VM_EnterableCode).
-inline VMUnitView VM_UnitOf(const CCode* code)
+// The view of a script's code, which has bytecode (VM_EnterableCode): the code's own record, made
+// up to date.
+inline const VMUnitView& VM_UnitOf(const CCode* code)
 {
-    VMUnitView unit;
+    VMUnitView& unit = code->unitView;
     unit.code = code->bytecode->data;
     unit.codeBuffer = code->bytecode;
     unit.lineTable = code->lineInfo;
@@ -111,10 +112,7 @@ inline VMUnitView VM_UnitOf(const CCode* code)
     frame->self = ctx->self;
     frame->other = ctx->other;
     frame->code = ctx->code;
-    frame->codeBuffer = ctx->codeBuffer;
-    frame->lineTable = ctx->lineTable;
-    frame->sourceText = ctx->sourceText;
-    frame->name = ctx->name;
+    frame->unit = ctx->unit;
     frame->locals = ctx->locals;
     frame->pc = ctx->pc;
     frame->codeLength = ctx->codeLength;
@@ -124,10 +122,7 @@ inline VMUnitView VM_UnitOf(const CCode* code)
 
     ctx->code = unit.code;
     ctx->codeLength = unit.codeLength;
-    ctx->codeBuffer = unit.codeBuffer;
-    ctx->lineTable = unit.lineTable;
-    ctx->sourceText = unit.sourceText;
-    ctx->name = unit.name;
+    ctx->unit = &unit;
     ctx->pc = 0;
     ctx->frame = reinterpret_cast<uint8_t*>(frame);
     ctx->withDepth = 0;
@@ -193,10 +188,7 @@ inline uint8_t* VM_PopCallFrame(VMContext* ctx, const ScriptValue& result)
     ctx->self = frame->self;
     ctx->other = frame->other;
     ctx->code = frame->code;
-    ctx->codeBuffer = frame->codeBuffer;
-    ctx->lineTable = frame->lineTable;
-    ctx->sourceText = frame->sourceText;
-    ctx->name = frame->name;
+    ctx->unit = frame->unit;
     ctx->pc = frame->pc;
     ctx->codeLength = frame->codeLength;
     ctx->withDepth = frame->withDepth;

@@ -25,10 +25,7 @@ struct VMCallFrame {
     CGameInstance* self;
     CGameInstance* other;
     uint8_t* code;
-    VMBuffer* codeBuffer;
-    VMBuffer* lineTable;
-    const char* sourceText;
-    const char* name;
+    const VMUnitView* unit;  // the caller's unit
     CVariableList* locals;
     uint32_t pc;          // the caller's pc after the call instruction
     uint32_t codeLength;  // of the caller's code

@@ -205,7 +205,7 @@ struct VMFusedCallee {
     int32_t script = 0;  // the script index
     uint32_t generation = 0;
     const CCode* code = nullptr;
-    VMUnitView unit;                   // what the context holds of the code while it runs
+    const VMUnitView* unit = nullptr;  // what the context holds of the code while it runs
     const uint8_t* kinds = nullptr;    // the code's table of kinds
     VMFusedCode* fused = nullptr;      // its statements, when one starts at its first word
     const VMFusedOp* entry = nullptr;  // ... and that statement's first op

@@ -121,7 +121,7 @@ bool VM_FusedResolveCallee(VMFusedCallee* callee, const VMFusedOp& call)
     if (kinds == nullptr)
         return false;
     callee->code = code;
-    callee->unit = VM_UnitOf(code);
+    callee->unit = &VM_UnitOf(code);
     callee->kinds = kinds;
     callee->usesLocals = buffer->kinds.usesLocals;
     callee->fused = nullptr;

@@ -164,15 +164,15 @@ VMFusedEnd VM_FusedStoreBuiltin(const VMFusedOp& op, double stored, uint8_t* sp,
     ctx->pc = op.next;
     ctx->operandSize = 4;
     VMCallFrame* frame =
-        VM_PushRealCallFrame(ctx, sp, callee.unit, op.right, &reg[below], callee.usesLocals || g_VMDebugActive);
+        VM_PushRealCallFrame(ctx, sp, *callee.unit, op.right, &reg[below], callee.usesLocals || g_VMDebugActive);
     frame->kinds = r.kinds;
     frame->kindsGeneration = r.kindsGeneration;
     frame->resumeCode = fused;
     frame->resumeOp = op.nextOp;
     r.kinds = callee.kinds;
     r.kindsGeneration = g_VMCodeGeneration;
-    r.code = callee.unit.code;
-    r.codeLength = callee.unit.codeLength;
+    r.code = callee.unit->code;
+    r.codeLength = callee.unit->codeLength;
     r.floor = sp;
     r.locals = ctx->locals;
     r.pc = 0;

@@ -10,7 +10,7 @@ uint8_t* VM_DispatchLegacy(VMContext* ctx, uint8_t* sp)
 {
     const uint32_t pc = ctx->pc;
     if (pc > ctx->codeLength || ctx->codeLength - pc < 4) {
-        VM_RuntimeError(ctx, "Malformed code... %s: no instruction at %u", ctx->name, pc);
+        VM_RuntimeError(ctx, "Malformed code... %s: no instruction at %u", ctx->unit->name, pc);
         return sp;
     }
     const uint8_t* at = ctx->code + pc;
@@ -19,7 +19,7 @@ uint8_t* VM_DispatchLegacy(VMContext* ctx, uint8_t* sp)
     const uint32_t size = VM_LegacyInstructionSize(word);
     if (size > ctx->codeLength - pc) {
         ctx->pc = pc + 4;
-        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->name, pc);
+        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->unit->name, pc);
         return sp;
     }
     ctx->pc = pc + size;

@@ -50,7 +50,7 @@ static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-b
     if (operandSize > r.codeLength - pc - 4) {
         ctx->pc = pc + 4;
         ctx->operandSize = 0;
-        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->name, pc);
+        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->unit->name, pc);
         VM_LoadRegisters(ctx, &r);
         return false;
     }
@@ -319,7 +319,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         fused:
             // Fused statements run from here on with the room below the stack pointer that any
             // of them needs; the places found by statements before are forgotten.
-            fused = ctx->codeBuffer->kinds.fused.get();
+            fused = ctx->unit->codeBuffer->kinds.fused.get();
             op = &fused->ops[static_cast<size_t>(fused->statementAt[r.pc >> 2])];
             VM_FUSED_AFRESH(true)
             VM_FUSED_THREAD(fused)
@@ -506,7 +506,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         resume:
             if (r.kinds[r.pc >> 2] != VM_FAST_FUSED)
                 goto go_on;
-            fused = ctx->codeBuffer->kinds.fused.get();
+            fused = ctx->unit->codeBuffer->kinds.fused.get();
             op = &fused->ops[static_cast<size_t>(fused->statementAt[r.pc >> 2])];
         resume_at:
             if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
@@ -526,7 +526,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             goto* kLabels[op->originalKind];
         decline:
             carried.Drop();
-            VM_FusedDeclined(fused, ctx->codeBuffer->kinds.table.get(), op->start);
+            VM_FusedDeclined(fused, ctx->unit->codeBuffer->kinds.table.get(), op->start);
         given_up:
             r.pc = op->start;
             sp -= op->taken;

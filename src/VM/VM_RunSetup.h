@@ -23,14 +23,15 @@ public:
     // A bytecode buffer's bytes never move, so what is taken from it holds while it lives.
     void Prepare(const char* name, VMBuffer* code, VMBuffer* lineTable, const char* sourceText);
 
-    const char* Name() const { return m_name; }
+    const char* Name() const { return m_unit.name; }
+    const VMUnitView& Unit() const { return m_unit; }
     // Whether a run has code to execute.
     bool Runnable() const { return m_runnable; }
 
     // Made ready for the unit `other` is made ready for.
     void PrepareAs(const CVMRunSetup& other)
     {
-        Prepare(other.m_name, other.m_buffer, other.m_lineTable, other.m_sourceText);
+        Prepare(other.m_unit.name, other.m_unit.codeBuffer, other.m_unit.lineTable, other.m_unit.sourceText);
     }
 
     // Whether a run of the setup is going on (a run nested in it takes a setup of its own).
@@ -69,22 +70,19 @@ public:
     const uint8_t* Kinds()
     {
         if (m_kinds == nullptr || m_kindsGeneration != g_VMCodeGeneration) {
-            m_kinds = VM_MadeCodeKinds(m_buffer);
+            m_kinds = VM_MadeCodeKinds(m_unit.codeBuffer);
             m_kindsGeneration = g_VMCodeGeneration;
         }
         return m_kinds;
     }
-    VMBuffer* Buffer() const { return m_buffer; }
+    VMBuffer* Buffer() const { return m_unit.codeBuffer; }
 
 private:
     // The context of a run from the code's start, without its instances or stack.
     void Reset();
 
     VMContext m_context;
-    const char* m_name = "";
-    VMBuffer* m_buffer = nullptr;
-    VMBuffer* m_lineTable = nullptr;
-    const char* m_sourceText = nullptr;
+    VMUnitView m_unit;  // the unit the context and the frames of its calls point at
     const uint8_t* m_kinds = nullptr;
     uint32_t m_kindsGeneration = 0;
     bool m_runnable = false;

@@ -34,9 +34,9 @@ void DebuggerPause(VMContext*)
 int32_t VM_SourceLineAt(const VMContext* ctx, uint32_t offset)
 {
     VMLineRecord record;
-    if (ctx->sourceText == nullptr || !VMBuffer_FindLine(ctx->lineTable, offset, &record))
+    if (ctx->unit->sourceText == nullptr || !VMBuffer_FindLine(ctx->unit->lineTable, offset, &record))
         return -1;
-    return VM_GetSourceLine(&record, ctx->sourceText);
+    return VM_GetSourceLine(&record, ctx->unit->sourceText);
 }
 
 void VM_RequestBreak()
@@ -55,7 +55,7 @@ void VM_SetStepMode(int32_t mode)
 {
     s_step.mode = mode < VM_STEP_OFF || mode > VM_STEP_OUT ? VM_STEP_OFF : mode;
     const VMContext* ctx = VM_CurrentContext();
-    s_step.text = ctx != nullptr ? ctx->sourceText : nullptr;
+    s_step.text = ctx != nullptr ? ctx->unit->sourceText : nullptr;
     // The instruction the run goes on with: the one a stop waits before, or the one after the
     // builtin that asked.
     s_step.line = ctx != nullptr ? VM_SourceLineAt(ctx, ctx->pc) : -1;
@@ -75,10 +75,10 @@ void VM_SetStopHandler(VMStopHandler handler)
 
 void VM_DebugCheck(VMContext* ctx)
 {
-    if (s_step.mode != VM_STEP_OFF && ctx->sourceText != nullptr) {
+    if (s_step.mode != VM_STEP_OFF && ctx->unit->sourceText != nullptr) {
         // The instruction about to run: the pc has not moved past it yet.
         const int32_t line = VM_SourceLineAt(ctx, ctx->pc);
-        const bool moved = ctx->sourceText != s_step.text || line != s_step.line;
+        const bool moved = ctx->unit->sourceText != s_step.text || line != s_step.line;
         if (moved) {
             const bool notDeeper = ctx->callDepth <= s_step.depth;
             switch (s_step.mode) {
@@ -89,7 +89,7 @@ void VM_DebugCheck(VMContext* ctx)
                 s_step.breakNow = s_step.breakNow || notDeeper;
                 break;
             case VM_STEP_OUT:
-                s_step.breakNow = s_step.breakNow || (notDeeper && ctx->sourceText != s_step.text);
+                s_step.breakNow = s_step.breakNow || (notDeeper && ctx->unit->sourceText != s_step.text);
                 break;
             default:
                 break;

@@ -88,9 +88,12 @@ public:
         m_ctx.stackBase = static_cast<uint8_t*>(MEM_ALLOC(m_ctx.stackSize));
         m_ctx.frame = VM_StackTop(&m_ctx);
         m_ctx.stackLevel = -1;  // not a block of the pool
-        m_ctx.name = "harness";
-        m_ctx.code = reinterpret_cast<uint8_t*>(m_code);
-        m_ctx.codeLength = sizeof(m_code);
+        m_unit.name = "harness";
+        m_unit.code = reinterpret_cast<uint8_t*>(m_code);
+        m_unit.codeLength = sizeof(m_code);
+        m_ctx.unit = &m_unit;
+        m_ctx.code = m_unit.code;
+        m_ctx.codeLength = m_unit.codeLength;
         m_sp = m_ctx.frame;
     }
     ~CVMHarness() { MEM_FREE(m_ctx.stackBase); }
@@ -150,6 +153,7 @@ private:
         return m_sp;
     }
 
+    VMUnitView m_unit;
     VMContext m_ctx{};
     uint8_t* m_sp;
     uint32_t m_operand[2] = {0, 0};
