@@ -151,7 +151,7 @@ void VM_DebugWriteCallStack(IBuffer* packet, const VMContext* context)
     if (context != nullptr) {
         CVMFrameWalk walk(context);
         for (const VMCallFrame* frame = walk.Next(); frame != nullptr; frame = walk.Next()) {
-            VM_DebugWriteU64(packet, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(frame->code)));
+            VM_DebugWriteU64(packet, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(frame->unit->code)));
             VM_DebugWriteU32(packet, frame->pc);
             VM_DebugWriteU32(packet, IdOf(frame->self));
             VM_DebugWriteU32(packet, IdOf(frame->other));

@@ -169,13 +169,6 @@ uint8_t* VM_Dispatch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMConte
     return s_dispatch[word >> 24](word, sp, operand, ctx);
 }
 
-uint8_t* VM_RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx)
-{
-    sp = s_dispatch[word >> 24](word, sp, operand, ctx);
-    s_current = ctx;
-    return sp;
-}
-
 void VM_LendLocalsToNextRun(CVariableList* locals)
 {
     s_lentLocals = locals;

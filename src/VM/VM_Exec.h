@@ -100,11 +100,9 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
 // in) instead of a fresh list, and leaves them to their owner; nullptr forgets them.
 void VM_LendLocalsToNextRun(CVariableList* locals);
 
-// Executes one instruction through the handler of its opcode (the operand read in place).
+// Executes one instruction through the handler of its opcode (the operand read in place). A run
+// the handler starts gives the machine back to this one when it ends (VM_ExecuteSetup).
 uint8_t* VM_Dispatch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx);
-// The same for the dispatch loop, which runs the handlers as the running code's: the run is the
-// current one again after it (a run the handler started has ended).
-uint8_t* VM_RunHandler(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx);
 // Executes `word` as the instruction at offset `at` of the running code (its operand read after
 // it there): the pc moves past it and its operand, or the run ends with the error of an operand
 // past the code's end. Answers the stack pointer.

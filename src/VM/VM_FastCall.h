@@ -111,11 +111,9 @@ inline const VMUnitView& VM_UnitOf(const CCode* code)
 {
     frame->self = ctx->self;
     frame->other = ctx->other;
-    frame->code = ctx->code;
     frame->unit = ctx->unit;
     frame->locals = ctx->locals;
     frame->pc = ctx->pc;
-    frame->codeLength = ctx->codeLength;
     frame->floor = static_cast<uint32_t>(ctx->frame - reinterpret_cast<uint8_t*>(frame));
     frame->withDepth = ctx->withDepth;
     frame->profiled = Profiler::IsEnabled();
@@ -187,10 +185,10 @@ inline uint8_t* VM_PopCallFrame(VMContext* ctx, const ScriptValue& result)
     --ctx->callDepth;
     ctx->self = frame->self;
     ctx->other = frame->other;
-    ctx->code = frame->code;
     ctx->unit = frame->unit;
+    ctx->code = frame->unit->code;
     ctx->pc = frame->pc;
-    ctx->codeLength = frame->codeLength;
+    ctx->codeLength = frame->unit->codeLength;
     ctx->withDepth = frame->withDepth;
     ctx->frame = ctx->frame + frame->floor;
     if (ctx->locals != nullptr)

@@ -24,11 +24,9 @@ struct VMCallFrame {
     CodeArgumentSave arguments;  // the caller's 16 argument slots (moved here) and count
     CGameInstance* self;
     CGameInstance* other;
-    uint8_t* code;
-    const VMUnitView* unit;  // the caller's unit
+    const VMUnitView* unit;  // the caller's unit (its code and length among it)
     CVariableList* locals;
     uint32_t pc;          // the caller's pc after the call instruction
-    uint32_t codeLength;  // of the caller's code
     uint32_t floor;       // the caller's floor, as a distance above the frame (a grown stack
                           // block keeps its contents' distances)
     int32_t withDepth;    // with blocks the caller had open

@@ -62,7 +62,7 @@ static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-b
     }
     ctx->pc = r.pc;
     ctx->operandSize = operandSize;
-    sp = VM_RunHandler(word, sp, at + 4, ctx);
+    sp = VM_Dispatch(word, sp, at + 4, ctx);
     VM_LoadRegisters(ctx, &r);
     return true;
 }

@@ -188,8 +188,8 @@ void VM_ReleaseStoppedItems(const VMContext* ctx, uint8_t* sp)
         if (VM_StackTop(ctx) - frameAt < static_cast<ptrdiff_t>(VM_CALL_FRAME_SIZE) ||
             frame->floor < VM_CALL_FRAME_SIZE || frame->pc < 8)
             return;
-        code = frame->code;
-        length = frame->codeLength;
+        code = frame->unit->code;
+        length = frame->unit->codeLength;
         offset = frame->pc - 8;  // the call: its word and its 4-byte operand
         low = frameAt + VM_CALL_FRAME_SIZE;
         floor = frameAt + frame->floor;

@@ -27,6 +27,14 @@ protected:
         g_Options.showErrors = m_savedShowErrors;
         PackedGameTest::TearDown();
     }
+    // The game started and gone on to room_kept: its room, or nullptr when the change failed.
+    CGameRoom* StartInKeptRoom()
+    {
+        StartGame(false);
+        g_Run.pendingRoom = Room_Find("room_kept");
+        Frame();
+        return Run_CurrentRoomIndex() == Room_Find("room_kept") ? Run_CurrentRoom() : nullptr;
+    }
 
     // Runs a request from a clean error and pending state; answers the pending room.
     static int32_t Request(const std::function<void()>& request)
@@ -147,11 +155,8 @@ TEST_F(RunCommandsRoomTest, WrappingMovesAnInstanceLeavingTheRoomToTheOtherSide)
 
 TEST_F(RunCommandsRoomTest, TheMotionPassFollowsPathsAndRaisesEndOfPathOnce)
 {
-    StartGame(false);
-    g_Run.pendingRoom = Room_Find("room_kept");
-    Frame();
-    CGameRoom* room = Run_CurrentRoom();
-    ASSERT_EQ(Run_CurrentRoomIndex(), Room_Find("room_kept"));
+    CGameRoom* room = StartInKeptRoom();
+    ASSERT_NE(room, nullptr);
     const int32_t path = Path_Add();
     Path_Get(path)->SetClosed(false);
     Path_Get(path)->AddPoint(0, 0, 100);
@@ -173,11 +178,8 @@ TEST_F(RunCommandsRoomTest, TheMotionPassFollowsPathsAndRaisesEndOfPathOnce)
 // it is and its box is left alone, but a position that is not a number is written again.
 TEST_F(RunCommandsRoomTest, TheMotionPassMovesBySpeedAndLeavesAStillInstance)
 {
-    StartGame(false);
-    g_Run.pendingRoom = Room_Find("room_kept");
-    Frame();
-    CGameRoom* room = Run_CurrentRoom();
-    ASSERT_EQ(Run_CurrentRoomIndex(), Room_Find("room_kept"));
+    CGameRoom* room = StartInKeptRoom();
+    ASSERT_NE(room, nullptr);
     const float nan = std::nanf("");
     struct Case {
         float hspeed, vspeed, friction, gravity, x;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "VM/Code_VMBuffer.h"
 #include "VM/VMTestSupport.h"
@@ -13,15 +14,21 @@ namespace {
 
 using VMRunSetupTest = VMTest;
 
+// Code that adds 1 to the global `g`, then runs `tail`, assembled.
+std::unique_ptr<VMBuffer> Counting(int32_t g, const std::string& tail)
+{
+    CVMAssembler code;
+    code.Add("push.v global %d\npush.e 1\nadd.i.v\npop.v.v global %d%s", g, g, tail.c_str());
+    EXPECT_TRUE(code.Ok()) << code.Error();
+    return std::unique_ptr<VMBuffer>(code.MakeBuffer());
+}
+
 // One setup run again and again: each run starts from the code's start with a clean stack and
 // delivers its own result, as a run of VM_Execute would.
 TEST_F(VMRunSetupTest, EveryRunOfASetupRunsTheWholeCode)
 {
     const int32_t g = Var(0);
-    CVMAssembler code;
-    code.Add("push.v global %d\npush.e 1\nadd.i.v\npop.v.v global %d\npush.v global %d", g, g, g);
-    ASSERT_TRUE(code.Ok()) << code.Error();
-    std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+    const std::unique_ptr<VMBuffer> buffer = Counting(g, "\npush.v global " + std::to_string(g));
     CVMRunSetup setup("counter", buffer.get(), nullptr, nullptr);
     for (int run = 1; run <= 3; ++run) {
         CValueHolder result(ScriptValue::Real(-1));
@@ -77,10 +84,7 @@ TEST_F(VMRunSetupTest, ASetupOfNoCodeRunsNothing)
 TEST_F(VMRunSetupTest, ABreakpointSetBetweenRunsStopsTheNextRun)
 {
     const int32_t g = Var(3);
-    CVMAssembler code;
-    code.Add("push.v global %d\npush.e 1\nadd.i.v\npop.v.v global %d", g, g);
-    ASSERT_TRUE(code.Ok()) << code.Error();
-    std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+    const std::unique_ptr<VMBuffer> buffer = Counting(g, "");
     CVMRunSetup setup("stepped", buffer.get(), nullptr, nullptr);
     ASSERT_TRUE(VM_ExecuteSetup(&setup, nullptr, nullptr, nullptr)) << ErrorText();
 
@@ -113,10 +117,7 @@ void RunSameSetup(VMContext* ctx)
 TEST_F(VMRunSetupTest, ARunNestedInARunOfTheSameSetupTakesItsOwnContext)
 {
     const int32_t g = Var(4);
-    CVMAssembler code;
-    code.Add("push.v global %d\npush.e 1\nadd.i.v\npop.v.v global %d\nbreak 0\npush.v global %d", g, g, g);
-    ASSERT_TRUE(code.Ok()) << code.Error();
-    std::unique_ptr<VMBuffer> buffer(code.MakeBuffer());
+    const std::unique_ptr<VMBuffer> buffer = Counting(g, "\nbreak 0\npush.v global " + std::to_string(g));
     CVMRunSetup setup("again", buffer.get(), nullptr, nullptr);
     s_nestedSetup = &setup;
     s_nestedRuns = 0;
