@@ -29,8 +29,9 @@ struct BuiltinEntry {
     BuiltinHandler handler;
     int32_t argCount;   // -1: any number, the handler checks
     int32_t callCount;  // -1 at registration; the tree interpreter counts its calls
-    // The handler only reads its arguments (it neither keeps, frees, moves nor changes them) and
-    // runs no script code: the machine may lend it an array element's value without a copy.
+    // The handler only reads its arguments (it neither keeps, frees, moves nor changes them),
+    // runs no script code and changes no variable: the machine may lend it an array element's
+    // value without a copy, and a fused statement may call it keeping the variables' places.
     bool onlyReads;
 };
 

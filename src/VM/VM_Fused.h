@@ -4,7 +4,9 @@
 // a small register form. The stack machine pushes and pops every operand through the value stack
 // and decodes every word again on each run; a fused statement reads each variable once into a
 // register, keeps the intermediate values there, and goes on to the next fused statement (in the
-// callee after a call, in the caller after a return) without returning to the dispatch loop.
+// callee after a call, in the caller after a return) without returning to the dispatch loop. A
+// statement ending at the call of a builtin that only reads its arguments makes the call itself
+// and goes on into the statement that takes the result.
 //
 // A fused statement does exactly what its instructions do one by one on the numbers they mostly
 // meet: every read must find a real (but for an element that only the statement's spill hands
@@ -57,8 +59,9 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_ADD_TO_SLOT,    // the whole of x = x + constant (or x += constant) on a slot
     VM_FUSED_JUMP,           // b
     VM_FUSED_SPILL,          // the operands so far written to the stack for an instruction not fused
-                             // (when it calls a builtin: its index in `callee`, else -1, and its
-                             // argument count in `slot`)
+                             // (when it calls a builtin: its index in `callee`, else -1, its
+                             // argument count in `slot`, and in `right` how the code after the
+                             // call goes on: VM_FUSED_BUILTIN_TAKEN / _DROPPED, else 0)
     VM_FUSED_ADD_TO_SLOT_JUMP,  // ADD_TO_SLOT whose statement after it is a lone b (a for loop's
                                 // step): on through the b to its target's statement; `jump` and
                                 // `jumpOp` are the b's, `nextOp` the b's own op
@@ -126,6 +129,14 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_COMPARE_LAST = VM_FUSED_COMPARE_FIRST + 4 * 6 - 1,
     VM_FUSED_OPCODE_COUNT,
 };
+
+// A spill before a builtin's call whose result the code after it takes on at once, which the run
+// may then call itself (VM_FusedCallBuiltin), in the spill's `right`:
+// - the statement at `next`, `nextOp`, starts with a TAKE of the items the call leaves;
+constexpr uint8_t VM_FUSED_BUILTIN_TAKEN = 1;
+// - a popz.v drops the result (no operand lies below the arguments), and the code goes on at
+//   `next`, past it (`nextOp` the statement there, if any).
+constexpr uint8_t VM_FUSED_BUILTIN_DROPPED = 2;
 
 // Whether the op ends its statement: the ops after it, if any, belong to the next one.
 inline bool VM_FusedEndsStatement(uint8_t opcode)

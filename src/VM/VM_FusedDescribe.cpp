@@ -62,6 +62,10 @@ std::string DescribeOp(const VMFusedOp& op)
     if (op.opcode == VM_FUSED_SPILL) {
         std::snprintf(text, sizeof text, " @%u", op.pcAfter);  // the instruction it leaves to its kind
         line += text;
+        if (op.right != 0) {
+            std::snprintf(text, sizeof text, ">@%u", op.next);  // where a builtin's result goes on
+            line += text;
+        }
     } else if (VM_FusedEndsStatement(op.opcode) && op.opcode != VM_FUSED_RETURN && op.opcode != VM_FUSED_GIVEN_UP) {
         std::snprintf(text, sizeof text, " @%u", op.next);
         line += text;

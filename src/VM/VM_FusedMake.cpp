@@ -930,6 +930,46 @@ bool ItemsAfterBuiltin(const VMFusedOp& spill, StackItems* items)
     return true;
 }
 
+// A spill before the call of a builtin that only reads its arguments (as registered now; the run
+// checks again), all of them operands of the statement.
+bool CallsReadingBuiltin(const VMFusedOp& op)
+{
+    if (op.opcode != VM_FUSED_SPILL || op.callee < 0 || op.slot < 1 || op.slot > op.left)
+        return false;
+    const BuiltinEntry* entry = Code_Function_Get(op.callee);
+    return entry != nullptr && entry->onlyReads;
+}
+
+// A spill before a builtin's call (with arguments, each a variable) whose result the code after
+// it takes on at once: by the statement after the call, which starts with a TAKE of the items the
+// call leaves, or by a popz.v that drops it when no operand lies below the arguments. `first`
+// answers the statement starting at a position.
+template <class First> void LinkBuiltinResult(const uint8_t* code, uint32_t length, const First& first, VMFusedOp* op)
+{
+    if (op->opcode != VM_FUSED_SPILL || op->callee < 0 || op->slot < 1 || op->slot > op->left)
+        return;
+    const int32_t below = op->left - op->slot;
+    for (int32_t k = below; k < op->left; ++k) {
+        if (((op->operandWord >> (4 * k)) & 0xF) != VM_TYPE_VAR)
+            return;
+    }
+    const uint32_t after = op->pcAfter + 8;  // past the call.i and its operand
+    if (after + 4 > length)
+        return;
+    const VMFusedOp* taking = first(after);
+    uint32_t word = 0;
+    memcpy(&word, code + after, 4);
+    if (taking != nullptr && taking->opcode == VM_FUSED_TAKE && taking->left == below + 1) {
+        op->right = VM_FUSED_BUILTIN_TAKEN;
+        op->next = after;
+        op->nextOp = taking;
+    } else if (below == 0 && VM_WordOpcode(word) == VM_OP_POPZ && VM_WordFirstType(word) == VM_TYPE_VAR) {
+        op->right = VM_FUSED_BUILTIN_DROPPED;
+        op->next = after + 4;
+        op->nextOp = first(after + 4);
+    }
+}
+
 }  // namespace
 
 VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, uint8_t fusedKind)
@@ -971,13 +1011,14 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
     }
     // A short statement on its own is no faster fused than by the dispatch loop's runs, which
     // also spare the call: only longer ones, those that go on to another statement or that
-    // another goes on to, and those that call or return (a call runs on into its callee's
-    // statements, a return into its caller's).
+    // another goes on to, those that call or return (a call runs on into its callee's
+    // statements, a return into its caller's), and those that call a builtin that only reads its
+    // arguments (the statement may make the call itself).
     std::vector<uint8_t> keep(statements.size(), 0);
     for (size_t i = 0; i < statements.size(); ++i) {
         const uint8_t last = statements[i].back().opcode;
         if (instructions[i] >= kLongStatement || last == VM_FUSED_CALL || last == VM_FUSED_RETURN ||
-            statements[i][0].opcode == VM_FUSED_TAKE)
+            statements[i][0].opcode == VM_FUSED_TAKE || CallsReadingBuiltin(statements[i].back()))
             keep[i] = 1;
         uint32_t successors[2];
         const int32_t count = Successors(statements[i].back(), successors);
@@ -1045,6 +1086,8 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         op.nextOp = first(op.next);
         op.jumpOp = first(op.jump);
     }
+    for (VMFusedOp& op : fused.ops)
+        LinkBuiltinResult(code, length, first, &op);
     // A step followed by a lone b to another statement (a for loop's x += k; b cond) goes on
     // through the b without running its op; and a step that goes on to compare its own variable
     // with a constant hands it the variable's place.

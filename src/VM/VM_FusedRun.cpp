@@ -7,6 +7,9 @@
 #include "VM/VM_Debug.h"
 #include "VM/VM_FusedSteps.h"
 #include "VM/VM_Operand.h"
+#include "Base/Base_CommandLineOptions.h"
+#include "Code/Code_Stop.h"
+#include "Services/Debug.h"
 
 namespace {
 
@@ -75,6 +78,62 @@ uint8_t* VMFusedCarried::Write(const VMFusedOp& op, const double* reg, uint8_t* 
     uint8_t* const bottom = VM_FusedWriteOperands(op.operandWord, op.left, reg, sp, this, lent);
     mask = 0;
     return bottom;
+}
+
+VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried& carried, uint8_t*& sp,
+                               VMContext* ctx, const VMFusedOp** onward)
+{
+    const int32_t count = op.slot;
+    const int32_t below = op.left - count;
+    BuiltinEntry* entry = Code_Function_Get(op.callee);
+    // A carried element below the arguments goes to the stack as a copy: the spill's to write.
+    if (entry == nullptr || !entry->onlyReads || entry->handler == nullptr ||
+        (entry->argCount >= 0 && count < entry->argCount) || (carried.mask & ((1u << below) - 1)) != 0 ||
+        g_Options.trace || Code_StopRequested() || Profiler::IsEnabled())
+        return VMFusedEnd::Declined;
+    // As the call finds them on the stack: the first argument is the last operand pushed.
+    ScriptValue arguments[CODE_ARGUMENT_SLOTS];
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t k = op.left - 1 - j;
+        if ((carried.mask & (1u << k)) != 0) {
+            arguments[j] = carried.values[k];
+            arguments[j].flags = VM_ITEM_LENT;
+        } else {
+            arguments[j] = ScriptValue::Real(reg[k]);
+        }
+    }
+    carried.mask = 0;
+    g_CurrentBuiltin = entry;
+    ctx->pc = op.pcAfter + 8;  // past the call, where its errors point
+    ctx->operandSize = 4;
+    ScriptValue result = ScriptValue::Real(0.0);
+    entry->handler(&result, ctx->self, ctx->other, count, arguments);
+    // A builtin whose error ended the game hands its result to no code: the run stops at the call.
+    const bool stopped = Code_StopRequested();
+    if (stopped) {
+        ScriptValue::Free(&result);
+        result = ScriptValue::Real(0.0);
+    } else if (op.right == VM_FUSED_BUILTIN_DROPPED) {
+        ScriptValue::Free(&result);
+        *onward = op.nextOp;
+        return VMFusedEnd::Done;
+    }
+    // The items the call leaves: its operands below the arguments, then its result.
+    uint8_t* items = VM_FusedWriteOperands(op.operandWord, below, reg, sp) - VM_VAR_ITEM_SIZE;
+    memcpy(static_cast<void*>(items), &result, sizeof(ScriptValue));
+    if (stopped) {
+        sp = items;
+        VM_EndRun(ctx);
+        return VMFusedEnd::Reload;
+    }
+    if (result.kind == VALUE_REAL) {
+        reg[below] = result.real;
+        *onward = op.nextOp + 1;
+        return VMFusedEnd::Done;
+    }
+    sp = items;
+    *onward = op.nextOp;
+    return VMFusedEnd::CalledOut;
 }
 
 namespace {

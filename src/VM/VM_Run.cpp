@@ -10,10 +10,10 @@
 //
 // A fused statement's ops run on from label to label, from the end of a statement straight to the
 // statement that follows it or that its branch names, into the scripts it calls and back out of
-// them. Between two calls out (a getter, a setter, the message pump) nothing but the statements
-// runs, and they only change values in place: a variable found once stays where it was found, so
-// its place is kept in a slot until the next call out, or until a script call or return moves the
-// run to another code unit. A statement that declines has changed nothing: its first position
+// them. Between two calls out (a getter, a setter, the message pump) nothing runs but the
+// statements and the builtins they call that only read their arguments, which only change values
+// in place: a variable found once stays where it was found, so its place is kept in a slot until
+// the next call out, or until a script call or return moves the run to another code unit. A statement that declines has changed nothing: its first position
 // runs by its own kind.
 #include "VM/VM_Run.h"
 
@@ -435,12 +435,8 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_ENDED(VM_FusedStoreBuiltin(*op, reg[op->left], sp, r, ctx))
             VM_FUSED_GO_TO(first, to)
 
-            VM_FUSED_COMPARE(slt, VM_OP_SLT)
-            VM_FUSED_COMPARE(sle, VM_OP_SLE)
-            VM_FUSED_COMPARE(seq, VM_OP_SEQ)
-            VM_FUSED_COMPARE(sne, VM_OP_SNE)
-            VM_FUSED_COMPARE(sge, VM_OP_SGE)
-            VM_FUSED_COMPARE(sgt, VM_OP_SGT)
+            VM_FUSED_COMPARE(slt, VM_OP_SLT) VM_FUSED_COMPARE(sle, VM_OP_SLE) VM_FUSED_COMPARE(seq, VM_OP_SEQ)
+            VM_FUSED_COMPARE(sne, VM_OP_SNE) VM_FUSED_COMPARE(sge, VM_OP_SGE) VM_FUSED_COMPARE(sgt, VM_OP_SGT)
         jump:
             VM_FUSED_BRANCH(true)
 
@@ -519,8 +515,14 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             goto* op->label;
 
         spill:
-            // The operands so far written to the stack for the instruction not taken, which runs
-            // by its kind.
+            // A builtin's call the statement may make itself; else the operands so far written to
+            // the stack for the instruction not taken, which runs by its kind.
+            ended = op->right != 0 ? VM_FusedCallBuiltin(*op, reg, carried, sp, ctx, &first) : VMFusedEnd::Declined;
+            if (ended == VMFusedEnd::Reload)
+                goto reload;
+            if (ended != VMFusedEnd::Declined) {
+                VM_FUSED_GO_TO(first, op->next)
+            }
             r.pc = op->pcAfter;
             sp = carried.Write(*op, reg, sp);
             goto* kLabels[op->originalKind];

@@ -6,6 +6,7 @@
 // compute) and the ones the fuzz target builds.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -156,28 +157,70 @@ TEST(CodeTiersGuards, RecursionsWithBaseCases)
     EXPECT_NE((" " + machine.variables).find(" f=6101 "), std::string::npos) << machine.variables;
 }
 
+// The ds_map builtins, registered for the test when they are not yet, and taken out after it.
+class CodeTiersLending : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        int32_t id = -1;
+        if (!Code_Function_Find("ds_map_add", &id))
+            InitDataStructureFunctions();
+    }
+    void TearDown() override { Code_Function_Truncate(m_rows); }
+
+    // Every path leaves the same, and the machine leaves each of `leaves` (found one by one: the
+    // order of the names is that in which they were first entered, which other tests may have
+    // entered before).
+    static void ExpectEveryPathLeaves(const std::string& program, std::initializer_list<const char*> leaves)
+    {
+        EXPECT_EQ(CodeTier_Differences(program, {}), "");
+        const CodeTierOutcome machine = CodeTier_Run(CodePath::Bytecode, program, {});
+        for (const char* left : leaves)
+            EXPECT_NE((" " + machine.variables).find(std::string(" ") + left), std::string::npos)
+                << left << " in " << machine.variables;
+    }
+
+private:
+    const int32_t m_rows = Code_Function_Count();
+};
+
 // Elements of every kind handed to the map builtins, which only read their arguments: the machine
 // lends them without a copy.
-TEST(CodeTiersLending, ElementsLentToMapBuiltins)
+TEST_F(CodeTiersLending, ElementsLentToMapBuiltins)
 {
-    const int32_t rows = Code_Function_Count();
-    int32_t id = -1;
-    if (!Code_Function_Find("ds_map_add", &id))
-        InitDataStructureFunctions();
     const std::string program =
         "var a, b, i, m, n; a[0] = 'ab'; a[1] = 2.5; a[2] = 'xyz'; b[0] = 7; a[3] = b; m = ds_map_create(); n = 0; "
         "for (i = 0; i < 4; i += 1) { ds_map_add(m, a[i], i); ds_map_set(m, i, a[i]); n += ds_map_exists(m, a[i]); "
         "ds_map_replace(m, a[i], a[i]); } r = string(ds_map_find_value(m, 'xyz')) + string(ds_map_find_value(m, 2.5)); "
         "s = ds_map_find_value(m, 2); t = is_array(ds_map_find_value(m, 3)); u = ds_map_size(m); "
         "ds_map_delete(m, a[0]); v = ds_map_size(m); ds_map_destroy(m);";
-    EXPECT_EQ(CodeTier_Differences(program, {}), "");
-    const CodeTierOutcome machine = CodeTier_Run(CodePath::Bytecode, program, {});
-    // What every path leaves, the handlers' copies as the lent values (in the order the names
-    // were first entered, which other tests may have entered before).
-    for (const char* left : {"r=\"xyz2.50\" ", "s=\"xyz\" ", "t=1 ", "u=9 ", "v=8 "})
-        EXPECT_NE((" " + machine.variables).find(std::string(" ") + left), std::string::npos)
-            << left << " in " << machine.variables;
-    Code_Function_Truncate(rows);
+    // The handlers' copies as the lent values.
+    ExpectEveryPathLeaves(program, {"r=\"xyz2.50\" ", "s=\"xyz\" ", "t=1 ", "u=9 ", "v=8 "});
+}
+
+// A builtin that only reads its arguments is called by its statement: what it answers goes on to
+// the statement after the call (a real in a register, anything else by the stack) or is dropped,
+// with the operands below the call's arguments (an element of text among them leaves the call to
+// its kind).
+TEST_F(CodeTiersLending, ResultsGoOnFromTheCall)
+{
+    const std::string program =
+        "var a, i, m; a[0] = 'ab'; a[1] = 'cd'; a[2] = 'ab'; a[3] = 'cd'; a[4] = 'ab'; m = ds_map_create(); "
+        "ds_map_add(m, 'ab', 1.5); ds_map_add(m, 'cd', 'x'); n = 0; for (i = 0; i < 4; i += 1) { "
+        "n = n * 2 + ds_map_exists(m, a[i]) + ds_map_find_value(m, a[0]); ds_map_find_value(m, a[i]); "
+        "u = ds_map_find_value(m, a[i]); w = a[i + 1] + ds_map_find_value(m, a[3]); v = ds_map_find_value(m, i); } "
+        "ds_map_destroy(m);";
+    ExpectEveryPathLeaves(program, {"n=37.5 ", "u=\"x\" ", "w=\"abx\" "});
+}
+
+// A builtin's error that ends the game ends the machine's run at the call the statement makes:
+// nothing after it is stored. (The tree interpreter finishes the store it was in.)
+TEST_F(CodeTiersLending, AnErrorStopsTheRunAtTheCall)
+{
+    const std::string program = "var a, i; a[0] = 'k'; for (i = 0; i < 3; i += 1) { r = i; "
+                                "s = ds_map_find_value(-5, a[0]); t = i; }";
+    for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers})
+        EXPECT_EQ(CodeTier_Run(path, program, {}).variables, "r=0 ") << CodePathName(path);
 }
 
 class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};

@@ -68,7 +68,10 @@ const ShapeCase kShapes[] = {
      "push.e\nconv\ncall\nfused: take r0=r1,r0; constant r1=r0,r0 k=-6; constant r2=r0,r0 k=2; store.element r0=r0,r2 "
      "@32;\npush.e\npop.v\npush.v\npop.v\n"},
     {"BuiltinResultInAnExpression", "var s, i; s = 0; for (i = 0; i < 3; i += 1) s = s + path_real(i) * 2;",
-     "spill r0=r2,r0 @60;\npush.v\ncall\nfused: take r0=r2,r0; mul.k r1=r1,r2 k=2; add r0=r0,r1; store.slot r0=r0,r0 @88;"},
+     "spill r0=r2,r1 @60>@68;\npush.v\ncall\nfused: take r0=r2,r0; mul.k r1=r1,r2 k=2; add r0=r0,r1; store.slot r0=r0,r0 @88;"},
+    // A builtin's result dropped by popz.v: the statement goes on past it.
+    {"BuiltinResultDropped", "var i; for (i = 0; i < 3; i += 1) path_real(i);",
+     "fused: load.slot r0=r0,r0; spill r0=r1,r2 @40>@52;\ncall\npopz.v\nfused: add.to.slot.jump"},
     // A 2-D element of a local's array: its row and column unpacked, the array's variable kept.
     {"Arrays", "var a, i; for (i = 0; i < 3; i += 1) a[i, 1] = i * 2; x = a[1, 1];",
      "load.slot.index r2=r0,r0; constant r3=r0,r0 k=1; store.element.slot r0=r0,r2 @100;\n"},
