@@ -143,6 +143,16 @@ namespace VMFusedOps {
     return true;
 }
 
+// argumentK holding a real, plus the op's constant. An argument that is not a real declines (the
+// handlers read it by the getter).
+[[gnu::always_inline]] inline bool ArgumentAddConstant(const VMFusedOp& op, double* reg)
+{
+    if (!LoadArgument(op, reg))
+        return false;
+    reg[op.target] += op.constant;
+    return true;
+}
+
 // A division, unless by (near) zero (the handler's error).
 [[gnu::always_inline]] inline bool Divide(const VMFusedOp& op, double divisor, double* reg)
 {

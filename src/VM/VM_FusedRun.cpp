@@ -80,8 +80,8 @@ uint8_t* VMFusedCarried::Write(const VMFusedOp& op, const double* reg, uint8_t* 
     return bottom;
 }
 
-VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried& carried, uint8_t*& sp,
-                               VMContext* ctx, const VMFusedOp** onward)
+VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried& carried, uint8_t* sp,
+                               VMContext* ctx, VMFusedResume* after)
 {
     const int32_t count = op.slot;
     const int32_t below = op.left - count;
@@ -115,24 +115,23 @@ VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried&
         result = ScriptValue::Real(0.0);
     } else if (op.right == VM_FUSED_BUILTIN_DROPPED) {
         ScriptValue::Free(&result);
-        *onward = op.nextOp;
+        *after = {sp, nullptr, op.nextOp};
         return VMFusedEnd::Done;
     }
     // The items the call leaves: its operands below the arguments, then its result.
     uint8_t* items = VM_FusedWriteOperands(op.operandWord, below, reg, sp) - VM_VAR_ITEM_SIZE;
     memcpy(static_cast<void*>(items), &result, sizeof(ScriptValue));
     if (stopped) {
-        sp = items;
+        *after = {items, nullptr, nullptr};
         VM_EndRun(ctx);
         return VMFusedEnd::Reload;
     }
     if (result.kind == VALUE_REAL) {
         reg[below] = result.real;
-        *onward = op.nextOp + 1;
+        *after = {sp, nullptr, op.nextOp + 1};
         return VMFusedEnd::Done;
     }
-    sp = items;
-    *onward = op.nextOp;
+    *after = {items, nullptr, op.nextOp};
     return VMFusedEnd::CalledOut;
 }
 

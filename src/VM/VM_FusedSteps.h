@@ -43,18 +43,6 @@ struct VMFusedCarried {
 uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg, uint8_t* sp,
                                const VMFusedCarried* carried = nullptr, uint32_t lent = 0);
 
-// The call of a spill's builtin made by the statement itself, when the builtin only reads its
-// arguments (BuiltinEntry::onlyReads: it calls no code, so the places found stand) and nothing
-// watches calls: the arguments are handed over from the registers (carried elements lent), and the
-// code after the call goes on as the spill's `right` says, with the result in `*onward`'s
-// register. Done: a real result is taken past the TAKE (the items the call leaves written below
-// sp as a decline gives them back), or a dropped one is released; `*onward` goes on (nullptr: the
-// position `next` by its kind). CalledOut: a result that is not a real left on the stack for the
-// TAKE, which declines. Reload: an error ended the game, and the run, at the call. Declined: not
-// made here, the spill writes its operands.
-VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried& carried, uint8_t*& sp,
-                               VMContext* ctx, const VMFusedOp** onward);
-
 // A builtin variable read as push.v reads it (its getter's error names the op's instruction),
 // into `*read` when it holds a real.
 VMFusedEnd VM_FusedReadByGetter(const VMFusedOp& op, VMRegisters& r, VMContext* ctx, double* read);
@@ -198,6 +186,18 @@ struct VMFusedResume {
     VMFusedCode* fused;
     const VMFusedOp* op;
 };
+
+// The call of a spill's builtin made by the statement itself, when the builtin only reads its
+// arguments (BuiltinEntry::onlyReads: it calls no code, so the places found stand) and nothing
+// watches calls: the arguments are handed over from the registers (carried elements lent), and the
+// code after the call goes on as the spill's `right` says, at `after->op` with the stack pointer
+// `after->sp`. Done: a real result is in the register after those the TAKE would fill, past the
+// TAKE (the items the call leaves written below sp, as a decline gives them back), or a dropped
+// result was released (`after->op` nullptr: the position `next` by its kind). CalledOut: a result
+// that is not a real is on the stack for the TAKE, which declines. Reload: an error ended the game,
+// and the run, at the call. Declined: the call was not made, the spill writes its operands.
+VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried& carried, uint8_t* sp,
+                               VMContext* ctx, VMFusedResume* after);
 
 // ret.v of a real inside a script call with no with block open: the caller's state comes back as
 // ret's own fast path gives it back, with the registers.

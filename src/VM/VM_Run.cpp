@@ -13,8 +13,8 @@
 // them. Between two calls out (a getter, a setter, the message pump) nothing runs but the
 // statements and the builtins they call that only read their arguments, which only change values
 // in place: a variable found once stays where it was found, so its place is kept in a slot until
-// the next call out, or until a script call or return moves the run to another code unit. A statement that declines has changed nothing: its first position
-// runs by its own kind.
+// the next call out, or until a script call or return moves the run to another code unit. A
+// statement that declines has changed nothing: its first position runs by its own kind.
 #include "VM/VM_Run.h"
 
 #include <cmath>
@@ -376,12 +376,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         load_builtin:
             VM_FUSED_ENDED(VM_FusedLoadBuiltin(*op, reg, sp, r, ctx))
             VM_FUSED_NEXT
-        argument_add_constant:
-            // An argument that is not a real declines (the handlers read it by the getter).
-            if (!VMFusedOps::LoadArgument(*op, reg))
-                goto decline;
-            reg[op->target] += op->constant;
-            VM_FUSED_NEXT
+            VM_FUSED_OP(argument_add_constant, VMFusedOps::ArgumentAddConstant(*op, reg))
 
         store_slot:
             VM_FUSED_FIND_SLOT
@@ -514,18 +509,21 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_THREAD(fused)
             goto* op->label;
 
-        spill:
+        spill: {
             // A builtin's call the statement may make itself; else the operands so far written to
             // the stack for the instruction not taken, which runs by its kind.
-            ended = op->right != 0 ? VM_FusedCallBuiltin(*op, reg, carried, sp, ctx, &first) : VMFusedEnd::Declined;
-            if (ended == VMFusedEnd::Reload)
-                goto reload;
+            VMFusedResume after{};
+            ended = op->right != 0 ? VM_FusedCallBuiltin(*op, reg, carried, sp, ctx, &after) : VMFusedEnd::Declined;
             if (ended != VMFusedEnd::Declined) {
-                VM_FUSED_GO_TO(first, op->next)
+                sp = after.sp;
+                if (ended == VMFusedEnd::Reload)
+                    goto reload;
+                VM_FUSED_GO_TO(after.op, op->next)
             }
             r.pc = op->pcAfter;
             sp = carried.Write(*op, reg, sp);
             goto* kLabels[op->originalKind];
+        }
         decline:
             carried.Drop();
             VM_FusedDeclined(fused, ctx->unit->codeBuffer->kinds.table.get(), op->start);
