@@ -124,12 +124,6 @@ bool CDsCall::Text(int32_t i, const char** out)
     return true;
 }
 
-void CDsCall::SetReal(double x)
-{
-    ScriptValue::Free(m_result);
-    *m_result = ScriptValue::Real(x);
-}
-
 void CDsCall::SetCopyOfAny(const ScriptValue* value)
 {
     if (value == nullptr)

@@ -64,7 +64,12 @@ public:
 
     // The result becomes the real, an untagged copy of the value (nullptr: left as preset), or a
     // string that takes over a memory-manager text block (nullptr: the empty string).
-    void SetReal(double x);
+    void SetReal(double x)
+    {
+        if (!OwnsNothing(*m_result))
+            ScriptValue::Free(m_result);
+        *m_result = ScriptValue::Real(x);
+    }
     void SetCopy(const ScriptValue* value)
     {
         if (value != nullptr && value != m_result && OwnsNothing(*value) && OwnsNothing(*m_result)) {

@@ -114,12 +114,23 @@ VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried&
         ScriptValue::Free(&result);
         result = ScriptValue::Real(0.0);
     } else if (op.right == VM_FUSED_BUILTIN_DROPPED) {
-        ScriptValue::Free(&result);
+        if (VM_ItemOwns(&result))
+            ScriptValue::Free(&result);
         *after = {sp, nullptr, op.nextOp};
         return VMFusedEnd::Done;
     }
-    // The items the call leaves: its operands below the arguments, then its result.
-    uint8_t* items = VM_FusedWriteOperands(op.operandWord, below, reg, sp) - VM_VAR_ITEM_SIZE;
+    // The items the call leaves: its operands below the arguments, then its result. Variables,
+    // the common case, are written here.
+    uint8_t* items = sp;
+    if (op.word == static_cast<uint32_t>(op.left) * VM_VAR_ITEM_SIZE) {
+        for (int32_t k = 0; k < below; ++k) {
+            items -= VM_VAR_ITEM_SIZE;
+            VM_StoreVarReal(items, reg[k]);
+        }
+    } else {
+        items = VM_FusedWriteOperands(op.operandWord, below, reg, sp);
+    }
+    items -= VM_VAR_ITEM_SIZE;
     memcpy(static_cast<void*>(items), &result, sizeof(ScriptValue));
     if (stopped) {
         *after = {items, nullptr, nullptr};
