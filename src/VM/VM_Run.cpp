@@ -13,8 +13,9 @@
 // them. Between two calls out (a getter, a setter, the message pump) nothing runs but the
 // statements and the builtins they call that only read their arguments, which only change values
 // in place: a variable found once stays where it was found, so its place is kept in a slot until
-// the next call out, or until a script call or return moves the run to another code unit. A
-// statement that declines has changed nothing: its first position runs by its own kind.
+// the next call out, or until a script call or return moves the run to another code unit. They
+// store nothing but reals, so one found holding a real is not checked again. A statement that
+// declines has changed nothing: its first position runs by its own kind.
 #include "VM/VM_Run.h"
 
 #include <cmath>
@@ -127,13 +128,26 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
 
 // The place of the op's slot variable in `value`, found once.
 #define VM_FUSED_FIND_SLOT                                                                                    \
-    if ((found & (1u << op->slot)) != 0) {                                                                    \
+    if ((held & (1u << op->slot)) != 0) {                                                                     \
         value = slots[op->slot];                                                                              \
     } else {                                                                                                  \
         value = VMFast::PlainUserVariable(op->word, op->operandWord, r);                                      \
         if (value == nullptr)                                                                                 \
             goto decline;                                                                                     \
         slots[op->slot] = value;                                                                              \
+        held |= 1u << op->slot;                                                                               \
+    }
+
+// The same of a variable that must hold a real (else the op declines). One found holding a real
+// goes on holding one: fused ops store nothing but reals, and anything else that runs forgets the
+// places.
+#define VM_FUSED_FIND_REAL                                                                                    \
+    if ((found & (1u << op->slot)) != 0) {                                                                    \
+        value = slots[op->slot];                                                                              \
+    } else {                                                                                                  \
+        VM_FUSED_FIND_SLOT                                                                                    \
+        if (value->kind != VALUE_REAL)                                                                        \
+            goto decline;                                                                                     \
         found |= 1u << op->slot;                                                                              \
     }
 
@@ -150,14 +164,14 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
 // The places found are forgotten when `when` holds: the run keeps those of this call depth.
 #define VM_FUSED_AFRESH(when)                                                                                 \
     if (when) {                                                                                               \
-        found = 0;                                                                                            \
+        found = held = 0;                                                                                     \
         slotsDepth = ctx->callDepth;                                                                          \
     }
 
 // After a call out: the places are forgotten, and an attached debugger or new code tables take
 // the registers again at `resume`.
 #define VM_FUSED_CALLED_OUT(resume)                                                                           \
-    found = 0;                                                                                                \
+    found = held = 0;                                                                                         \
     if (g_VMDebugActive || r.kindsGeneration != g_VMCodeGeneration) {                                         \
         ctx->pc = (resume);                                                                                   \
         goto reload;                                                                                          \
@@ -168,7 +182,7 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
 #define VM_FUSED_ENDED(step)                                                                                  \
     ended = (step);                                                                                           \
     if (ended != VMFusedEnd::Done)                                                                            \
-        found = 0;                                                                                            \
+        found = held = 0;                                                                                     \
     if (ended == VMFusedEnd::Reload)                                                                          \
         goto reload;                                                                                          \
     if (ended == VMFusedEnd::Declined)                                                                        \
@@ -221,9 +235,7 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
     name##_constant:                                                                                          \
     VM_FUSED_BRANCH(VM_CompareDifference(opcode, reg[op->left] - op->constant, Math_GetEpsilon()))            \
     name##_slot:                                                                                              \
-    VM_FUSED_FIND_SLOT                                                                                        \
-    if (value->kind != VALUE_REAL)                                                                            \
-        goto decline;                                                                                         \
+    VM_FUSED_FIND_REAL                                                                                        \
     name##_found:                                                                                             \
     VM_FUSED_BRANCH(VM_CompareDifference(opcode, value->real - op->constant, Math_GetEpsilon()))              \
     name##_argument:                                                                                          \
@@ -235,9 +247,7 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
 // A step (x = x + constant), and a step followed by its jump back (a for loop's): two labels with
 // the same first lines, as one label testing which it is was measurably slower on loops.
 #define VM_FUSED_STEP                                                                                         \
-    VM_FUSED_FIND_SLOT                                                                                        \
-    if (value->kind != VALUE_REAL)                                                                            \
-        goto decline;                                                                                         \
+    VM_FUSED_FIND_REAL                                                                                        \
     value->real += op->constant;
 
 // The machine's registers (VMRegisters) live in the frame, reached by the helpers through their
@@ -280,7 +290,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
     double reg[VM_FUSED_REGISTERS];
     ScriptValue* slots[VM_FUSED_SLOTS];
     VMFusedCarried carried;  // elements of other kinds than real, for a spill
-    uint32_t found = 0;                // the slots holding a place ...
+    uint32_t held = 0, found = 0;      // the slots holding a place (found: of a real) ...
     int32_t slotsDepth = 0;            // ... of the activation at this call depth
     ScriptValue* value = nullptr;      // a slot's place
     uint32_t to = 0;                   // where a statement's end goes on ...
@@ -331,9 +341,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             reg[op->target] = op->constant;
             VM_FUSED_NEXT
         load_slot:
-            VM_FUSED_FIND_SLOT
-            if (value->kind != VALUE_REAL)
-                goto decline;
+            VM_FUSED_FIND_REAL
             reg[op->target] = value->real;
             VM_FUSED_NEXT
             VM_FUSED_OP(load_user, VMFusedOps::LoadReal(*op, VMFast::PlainUserVariable(op->word, op->operandWord, r), reg))
@@ -347,8 +355,8 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
                 goto decline;
             VM_FUSED_NEXT
         load_slot_index:
-            VM_FUSED_FIND_SLOT
-            if (value->kind != VALUE_REAL || !VMFusedOps::Index(*op, value->real, reg))
+            VM_FUSED_FIND_REAL
+            if (!VMFusedOps::Index(*op, value->real, reg))
                 goto decline;
             VM_FUSED_NEXT
             VM_FUSED_OP(truncate_index, VMFusedOps::Index(*op, reg[op->left], reg))

@@ -57,6 +57,14 @@ const TierCase kTierCases[] = {
     {"ElementsHandedOn", "var a, b, i, n, s, t; a[0] = 'ab'; a[1] = 2.5; a[2] = 'xyz'; b[0] = 1; a[3] = b; "
                          "s = 'y'; n = 0; for (i = 0; i < 3; i += 1) { path_print(a[i]); n += string_length(a[i]); "
                          "t += string_pos(a[i], s); t += string_pos(s, a[i]); } r = n; u = is_array(a[3]);"},
+    // A variable read as a real in a loop, then holding a text or an array for a while: each read
+    // finds what it holds now.
+    {"VariablesChangingKindInALoop", "var i, x, n; x = 1; n = 0; for (i = 0; i < 6; i += 1) { n = n + x; "
+                                     "if (i == 1) { x = 'a'; x = string_length(x); } "
+                                     "if (i == 3) { x = 0; x[1] = 2; x = x[1]; } x = x + 2.5; } r = n; s = x;",
+     "", "", "r=25.5 "},
+    {"ARealVariableBecomingAText",
+     "var i, x; x = 1; n = 0; for (i = 0; i < 3; i += 1) { n = n + x; if (i == 1) x = 'a'; }", "error", "", "n=2 "},
     {"ScriptsThatCompute", "n = 0; for (i = 0; i < 40; i += 1) n += tier_add3(3, 2, i) + tier_half(i); r = n; "
                            "f = tier_fib(12);"},
     {"CallsInOrder", "global.calls = 0; r = tier_count() * 10 + tier_count(); path_print(r); "
