@@ -128,7 +128,7 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
 
 // The place of the op's slot variable in `value`, found once.
 #define VM_FUSED_FIND_SLOT                                                                                    \
-    if ((held & (1u << op->slot)) != 0) {                                                                     \
+    if (__builtin_expect((held & (1u << op->slot)) != 0, 1)) {                                                \
         value = slots[op->slot];                                                                              \
     } else {                                                                                                  \
         value = VMFast::PlainUserVariable(op->word, op->operandWord, r);                                      \
@@ -142,7 +142,7 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
 // goes on holding one: fused ops store nothing but reals, and anything else that runs forgets the
 // places.
 #define VM_FUSED_FIND_REAL                                                                                    \
-    if ((found & (1u << op->slot)) != 0) {                                                                    \
+    if (__builtin_expect((found & (1u << op->slot)) != 0, 1)) {                                               \
         value = slots[op->slot];                                                                              \
     } else {                                                                                                  \
         VM_FUSED_FIND_SLOT                                                                                    \
