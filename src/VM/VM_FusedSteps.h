@@ -193,9 +193,10 @@ struct VMFusedResume {
 // code after the call goes on as the spill's `right` says, at `after->op` with the stack pointer
 // `after->sp`. Done: a real result is in the register after those the TAKE would fill, past the
 // TAKE (the items the call leaves written below sp, as a decline gives them back), or a dropped
-// result was released (`after->op` nullptr: the position `next` by its kind). CalledOut: a result
-// that is not a real is on the stack for the TAKE, which declines. Reload: an error ended the game,
-// and the run, at the call. Declined: the call was not made, the spill writes its operands.
+// result was released (`after->op` the statement past the popz.v, nullptr: the position `next` by
+// its kind). CalledOut: a result that is not a real is on the stack for the TAKE, which declines.
+// Reload: an error ended the game, and the run, at the call. Declined: the call was not made, the
+// spill writes its operands.
 VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried& carried, uint8_t* sp,
                                VMContext* ctx, VMFusedResume* after);
 
