@@ -122,6 +122,9 @@ enum VMFusedOpcode : uint8_t {
     // taken, a copy of one that is not a real carried beside the registers (VMFusedCarried) until
     // the spill writes it, as push.v would have pushed it.
     VM_FUSED_LOAD_ELEMENT_VALUE,
+    // The same of the array of a local or of self's variable, its place kept in `slot` as
+    // LOAD_ELEMENT_SLOT keeps it (the packed index in `right`).
+    VM_FUSED_LOAD_ELEMENT_VALUE_SLOT,
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant and of argumentK (K in `slot`) with a constant.

@@ -27,7 +27,7 @@ constexpr const char* kOpNames[] = {
     "store.read.add", "store.read.sub", "store.read.mul", "store.read.add.k", "store.read.mul.k",
     "load.field", "load.reader", "store.writer", "argument.add.k", "move", "leaf.return", "leaf.guard",
     "check.index", "truncate.index", "load.element.at", "store.element.at", "load.element.slot",
-    "store.element.slot", "load.slot.index", "load.element.value",
+    "store.element.slot", "load.slot.index", "load.element.value", "load.element.value.slot",
 };
 
 static_assert(std::size(kKindNames) == VM_FAST_KIND_COUNT, "a name for every kind");

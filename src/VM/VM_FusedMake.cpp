@@ -795,15 +795,17 @@ void UnpackedElements(std::vector<VMFusedOp>* ops)
     }
 }
 
-// The unpacked element accesses whose instance code is a constant naming a local or self: the
-// array's variable gets the slot a plain access of it has (the access's word and operand word
-// made as a plain push's), so that its place is found once.
+// The unpacked element accesses, and the reads handed on (LOAD_ELEMENT_VALUE), whose instance
+// code is a constant naming a local or self: the array's variable gets the slot a plain access of
+// it has (the access's word and operand word made as a plain push's), so that its place is found
+// once.
 void ElementSlots(std::vector<uint64_t>* keys, std::vector<VMFusedOp>* ops)
 {
     std::vector<VMFusedOp>& s = *ops;
     for (size_t i = 0; i < s.size(); ++i) {
         VMFusedOp& access = s[i];
-        if ((access.opcode != VM_FUSED_LOAD_ELEMENT_AT && access.opcode != VM_FUSED_STORE_ELEMENT_AT) ||
+        if ((access.opcode != VM_FUSED_LOAD_ELEMENT_AT && access.opcode != VM_FUSED_STORE_ELEMENT_AT &&
+             access.opcode != VM_FUSED_LOAD_ELEMENT_VALUE) ||
             access.right == 0)
             continue;
         const uint8_t holder = static_cast<uint8_t>(access.right - 1);
@@ -830,7 +832,9 @@ void ElementSlots(std::vector<uint64_t>* keys, std::vector<VMFusedOp>* ops)
         access.slot = probe.slot;
         access.word = probe.word;
         access.operandWord = probe.operandWord;
-        access.opcode = access.opcode == VM_FUSED_LOAD_ELEMENT_AT ? VM_FUSED_LOAD_ELEMENT_SLOT : VM_FUSED_STORE_ELEMENT_SLOT;
+        access.opcode = access.opcode == VM_FUSED_LOAD_ELEMENT_AT     ? VM_FUSED_LOAD_ELEMENT_SLOT
+                        : access.opcode == VM_FUSED_STORE_ELEMENT_AT  ? VM_FUSED_STORE_ELEMENT_SLOT
+                                                                      : VM_FUSED_LOAD_ELEMENT_VALUE_SLOT;
         // Nothing reads the instance code's register now: the ops between compute the indexes
         // above it, and the access is the only one to take it.
         s.erase(s.begin() + static_cast<std::ptrdiff_t>(k) - 1);
@@ -887,6 +891,8 @@ uint32_t RegistersTouched(const VMFusedOp& op)
         return target | bit(op.right - 1) | bit(op.right) | bit(op.right + 1);
     case VM_FUSED_LOAD_ELEMENT_SLOT:
         return target | bit(op.right) | bit(op.right + 1);
+    case VM_FUSED_LOAD_ELEMENT_VALUE_SLOT:
+        return target | bit(op.right);
     default:
         return ~0u;
     }
@@ -1047,9 +1053,9 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         ComputeInStore(&ops);
         AddToArguments(&ops);
         UnpackedElements(&ops);
+        CarriedElements(&ops);
         ElementSlots(&slotKeys, &ops);
         IndexReads(&ops);
-        CarriedElements(&ops);
         const uint32_t at = ops[0].start;
         for (VMFusedOp& op : ops)
             op.originalKind = original[at / 4];

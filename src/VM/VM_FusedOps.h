@@ -58,13 +58,11 @@ namespace VMFusedOps {
                     reg);
 }
 
-// LOAD_ELEMENT_VALUE: an element of any kind, as push.v reads it; one that is not a real is
-// carried, as a view of the element, to the statement's spill.
-[[gnu::always_inline]] inline bool LoadElementValue(const VMFusedOp& op, double* reg, VMFusedCarried& carried,
-                                                    const VMContext* ctx)
+// An element read as push.v reads it, when there is one: a real into the target register, one of
+// any other kind carried, as a view of the element, to the statement's spill.
+[[gnu::always_inline]] inline bool TakeElementValue(const VMFusedOp& op, const ScriptValue* element, double* reg,
+                                                    VMFusedCarried& carried)
 {
-    const ScriptValue* element = VMFastArray::ReadElement(ctx, ElementInstance(op, reg), ElementId(op),
-                                                          static_cast<int32_t>(reg[op.right]));
     if (element == nullptr)
         return false;
     if (element->kind == VALUE_REAL) {
@@ -74,6 +72,25 @@ namespace VMFusedOps {
     carried.values[op.target] = *element;
     carried.mask |= 1u << op.target;
     return true;
+}
+
+// LOAD_ELEMENT_VALUE: an element of any kind at the packed index in register `right`.
+[[gnu::always_inline]] inline bool LoadElementValue(const VMFusedOp& op, double* reg, VMFusedCarried& carried,
+                                                    const VMContext* ctx)
+{
+    const auto index = static_cast<int32_t>(reg[op.right]);
+    return TakeElementValue(op, VMFastArray::ReadElement(ctx, ElementInstance(op, reg), ElementId(op), index), reg,
+                            carried);
+}
+
+// The same of the array `holder` holds (the variable of the op's slot).
+[[gnu::always_inline]] inline bool LoadHeldElementValue(const VMFusedOp& op, double* reg, VMFusedCarried& carried,
+                                                        ScriptValue* holder)
+{
+    int32_t row, column;
+    ScriptArray_SplitIndex(static_cast<int32_t>(reg[op.right]), &row, &column);
+    return TakeElementValue(
+        op, VMFastArray::ReadHeldElement(VMFastArray::ArrayHeldBy(holder), holder, row, column), reg, carried);
 }
 
 [[gnu::always_inline]] inline bool LoadElementAt(const VMFusedOp& op, double* reg, const VMContext* ctx)

@@ -188,6 +188,14 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
     if (ended == VMFusedEnd::Declined)                                                                        \
         goto decline;
 
+// An op on the array its slot's variable holds, which may decline; else on to the next op.
+#define VM_FUSED_HELD(name, done)                                                                             \
+    name:                                                                                                     \
+    VM_FUSED_FIND_SLOT                                                                                        \
+    if (!(done))                                                                                              \
+        goto decline;                                                                                         \
+    VM_FUSED_NEXT
+
 // STORE_SLOT_READ of what the op before it computed.
 #define VM_FUSED_STORE_READ(name, computed)                                                                   \
     name : slots[op->slot]->real = (computed);                                                                \
@@ -271,7 +279,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&store_read_add, &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
         &&load_field, &&load_reader, &&store_writer, &&argument_add_constant, &&move, &&leaf_return, &&leaf_guard,
         &&check_index, &&truncate_index, &&load_element_at, &&store_element_at, &&load_element_slot,
-        &&store_element_slot, &&load_slot_index, &&load_element_value,
+        &&store_element_slot, &&load_slot_index, &&load_element_value, &&load_element_value_slot,
         &&slt, &&slt_constant, &&slt_slot, &&slt_argument, &&sle, &&sle_constant, &&sle_slot, &&sle_argument,
         &&seq, &&seq_constant, &&seq_slot, &&seq_argument, &&sne, &&sne_constant, &&sne_slot, &&sne_argument,
         &&sge, &&sge_constant, &&sge_slot, &&sge_argument, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument,
@@ -349,11 +357,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_OP(load_element, VMFusedOps::LoadElement(*op, reg, ctx))
             VM_FUSED_OP(load_element_at, VMFusedOps::LoadElementAt(*op, reg, ctx))
             VM_FUSED_OP(load_element_value, VMFusedOps::LoadElementValue(*op, reg, carried, ctx))
-        load_element_slot:
-            VM_FUSED_FIND_SLOT
-            if (!VMFusedOps::LoadHeldElement(*op, reg, value))
-                goto decline;
-            VM_FUSED_NEXT
+            VM_FUSED_HELD(load_element_slot, VMFusedOps::LoadHeldElement(*op, reg, value))
         load_slot_index:
             VM_FUSED_FIND_REAL
             if (!VMFusedOps::Index(*op, value->real, reg))
@@ -394,6 +398,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_END(store_user, VMFusedOps::Store(*op, VMFast::PlainUserVariable(op->word, op->operandWord, r), reg))
             VM_FUSED_END(store_element, VMFusedOps::StoreElement(*op, reg, ctx))
             VM_FUSED_END(store_element_at, VMFusedOps::StoreElementAt(*op, reg, ctx))
+            VM_FUSED_HELD(load_element_value_slot, VMFusedOps::LoadHeldElementValue(*op, reg, carried, value))
         store_element_slot:
             VM_FUSED_FIND_SLOT
             if (!VMFusedOps::StoreHeldElement(*op, reg, value))
