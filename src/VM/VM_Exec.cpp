@@ -154,7 +154,8 @@ uint8_t* VM_DispatchAt(VMContext* ctx, uint8_t* sp, uint32_t word, uint32_t at)
     ctx->pc = at + 4;
     ctx->operandSize = 0;
     if (operandSize > ctx->codeLength - at - 4) {
-        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->unit->name, at);
+        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->unit->name,
+                        at);
         return sp;
     }
     ctx->pc += operandSize;

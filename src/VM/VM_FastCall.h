@@ -59,24 +59,35 @@ inline uint8_t* VM_ReplaceArguments(VMContext* ctx, uint8_t* sp, int32_t count, 
     return out;
 }
 
+// Whether a call with `count` arguments reaches the builtin's handler: it has one, and the call
+// passes at least as many arguments as the builtin was registered with.
+inline bool VM_BuiltinTakes(const BuiltinEntry* entry, int32_t count)
+{
+    return entry != nullptr && entry->handler != nullptr && (entry->argCount < 0 || count >= entry->argCount);
+}
+
+// After a builtin's handler: true when its error ended the game, which hands its result to no
+// code (the run stops at the call); the result is then released and real 0.
+inline bool VM_BuiltinEndedGame(ScriptValue* result)
+{
+    if (!Code_StopRequested())
+        return false;
+    ScriptValue::Free(result);
+    *result = ScriptValue::Real(0.0);
+    return true;
+}
+
 // Runs a builtin on the `count` arguments at sp (at least as many as it was registered with) and
 // puts its result in their place. The context's pc must be past the call instruction.
 inline uint8_t* VM_RunBuiltin(VMContext* ctx, uint8_t* sp, BuiltinEntry* entry, int32_t index, int32_t count)
 {
     g_CurrentBuiltin = entry;
-    ScriptValue result;
-    result.real = 0.0;
-    result.flags = 0;
-    result.kind = VALUE_REAL;
+    ScriptValue result = ScriptValue::Real(0.0);
     {
         ProfilerScope profile(VM_PROFILE_BUILTIN, index);
         entry->handler(&result, ctx->self, ctx->other, count, VM_Var(sp));
     }
-    // A builtin whose error ended the game hands its result to no code: the run stops at the call.
-    if (Code_StopRequested()) {
-        ScriptValue::Free(&result);
-        result = ScriptValue::Real(0.0);
-    }
+    VM_BuiltinEndedGame(&result);
     return VM_ReplaceArguments(ctx, sp, count, &result);
 }
 
@@ -207,7 +218,7 @@ namespace VMFastCall {
 inline uint8_t* CallBuiltin(int32_t index, int32_t count, uint8_t* sp, VMRegisters& r, VMContext* ctx)
 {
     BuiltinEntry* entry = Code_Function_Get(index);
-    if (entry == nullptr || entry->handler == nullptr || (entry->argCount >= 0 && count < entry->argCount))
+    if (!VM_BuiltinTakes(entry, count))
         return nullptr;
     ctx->pc = r.pc;
     ctx->operandSize = 4;

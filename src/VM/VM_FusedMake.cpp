@@ -936,29 +936,37 @@ bool ItemsAfterBuiltin(const VMFusedOp& spill, StackItems* items)
     return true;
 }
 
-// A spill before the call of a builtin that only reads its arguments (as registered now; the run
-// checks again), all of them operands of the statement.
-bool CallsReadingBuiltin(const VMFusedOp& op)
+// A spill before a builtin's call whose arguments are all of its operands' top ones, each a
+// variable: the statement may make the call itself (VM_FusedCallBuiltin).
+bool PassesArgumentsToBuiltin(const VMFusedOp& op)
 {
     if (op.opcode != VM_FUSED_SPILL || op.callee < 0 || op.slot < 1 || op.slot > op.left)
+        return false;
+    for (int32_t k = op.left - op.slot; k < op.left; ++k) {
+        if (((op.operandWord >> (4 * k)) & 0xF) != VM_TYPE_VAR)
+            return false;
+    }
+    return true;
+}
+
+// The same for a builtin that only reads its arguments, as registered now (the run checks again).
+bool CallsReadingBuiltin(const VMFusedOp& op)
+{
+    if (!PassesArgumentsToBuiltin(op))
         return false;
     const BuiltinEntry* entry = Code_Function_Get(op.callee);
     return entry != nullptr && entry->onlyReads;
 }
 
-// A spill before a builtin's call (with arguments, each a variable) whose result the code after
-// it takes on at once: by the statement after the call, which starts with a TAKE of the items the
-// call leaves, or by a popz.v that drops it when no operand lies below the arguments. `first`
-// answers the statement starting at a position.
+// A spill that passes its arguments to a builtin (PassesArgumentsToBuiltin) whose result the code
+// after it takes on at once: by the statement after the call, which starts with a TAKE of the
+// items the call leaves, or by a popz.v that drops it when no operand lies below the arguments.
+// `first` answers the statement starting at a position.
 template <class First> void LinkBuiltinResult(const uint8_t* code, uint32_t length, const First& first, VMFusedOp* op)
 {
-    if (op->opcode != VM_FUSED_SPILL || op->callee < 0 || op->slot < 1 || op->slot > op->left)
+    if (!PassesArgumentsToBuiltin(*op))
         return;
     const int32_t below = op->left - op->slot;
-    for (int32_t k = below; k < op->left; ++k) {
-        if (((op->operandWord >> (4 * k)) & 0xF) != VM_TYPE_VAR)
-            return;
-    }
     const uint32_t after = op->pcAfter + 8;  // past the call.i and its operand
     if (after + 4 > length)
         return;

@@ -45,8 +45,7 @@ uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg,
             if ((held & (1u << k)) == 0) {
                 VM_StoreVarReal(item, reg[k]);
             } else if ((lent & (1u << k)) != 0) {
-                *value = carried->values[k];
-                value->flags = VM_ITEM_LENT;
+                carried->Lend(k, value);
             } else {
                 *value = ScriptValue::Real(0.0);
                 ScriptValue::Copy(value, &carried->values[k]);
@@ -69,8 +68,7 @@ uint8_t* VMFusedCarried::Write(const VMFusedOp& op, const double* reg, uint8_t* 
     uint32_t lent = 0;
     if (mask != 0 && op.callee >= 0) {
         const BuiltinEntry* entry = Code_Function_Get(op.callee);
-        if (entry != nullptr && entry->onlyReads && entry->handler != nullptr &&
-            (entry->argCount < 0 || op.slot >= entry->argCount)) {
+        if (VM_BuiltinTakes(entry, op.slot) && entry->onlyReads) {
             const int32_t first = op.left > op.slot ? op.left - op.slot : 0;
             lent = ((1u << op.left) - 1) & ~((1u << first) - 1);
         }
@@ -87,20 +85,17 @@ VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried&
     const int32_t below = op.left - count;
     BuiltinEntry* entry = Code_Function_Get(op.callee);
     // A carried element below the arguments goes to the stack as a copy: the spill's to write.
-    if (entry == nullptr || !entry->onlyReads || entry->handler == nullptr ||
-        (entry->argCount >= 0 && count < entry->argCount) || (carried.mask & ((1u << below) - 1)) != 0 ||
+    if (!VM_BuiltinTakes(entry, count) || !entry->onlyReads || (carried.mask & ((1u << below) - 1)) != 0 ||
         g_Options.trace || Code_StopRequested() || Profiler::IsEnabled())
         return VMFusedEnd::Declined;
     // As the call finds them on the stack: the first argument is the last operand pushed.
     ScriptValue arguments[CODE_ARGUMENT_SLOTS];
     for (int32_t j = 0; j < count; ++j) {
         const int32_t k = op.left - 1 - j;
-        if ((carried.mask & (1u << k)) != 0) {
-            arguments[j] = carried.values[k];
-            arguments[j].flags = VM_ITEM_LENT;
-        } else {
+        if ((carried.mask & (1u << k)) != 0)
+            carried.Lend(k, &arguments[j]);
+        else
             arguments[j] = ScriptValue::Real(reg[k]);
-        }
     }
     carried.mask = 0;
     g_CurrentBuiltin = entry;
@@ -108,29 +103,15 @@ VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried&
     ctx->operandSize = 4;
     ScriptValue result = ScriptValue::Real(0.0);
     entry->handler(&result, ctx->self, ctx->other, count, arguments);
-    // A builtin whose error ended the game hands its result to no code: the run stops at the call.
-    const bool stopped = Code_StopRequested();
-    if (stopped) {
-        ScriptValue::Free(&result);
-        result = ScriptValue::Real(0.0);
-    } else if (op.right == VM_FUSED_BUILTIN_DROPPED) {
+    const bool stopped = VM_BuiltinEndedGame(&result);
+    if (!stopped && op.right == VM_FUSED_BUILTIN_DROPPED) {
         if (VM_ItemOwns(&result))
             ScriptValue::Free(&result);
         *after = {sp, nullptr, op.nextOp};
         return VMFusedEnd::Done;
     }
-    // The items the call leaves: its operands below the arguments, then its result. Variables,
-    // the common case, are written here.
-    uint8_t* items = sp;
-    if (op.word == static_cast<uint32_t>(op.left) * VM_VAR_ITEM_SIZE) {
-        for (int32_t k = 0; k < below; ++k) {
-            items -= VM_VAR_ITEM_SIZE;
-            VM_StoreVarReal(items, reg[k]);
-        }
-    } else {
-        items = VM_FusedWriteOperands(op.operandWord, below, reg, sp);
-    }
-    items -= VM_VAR_ITEM_SIZE;
+    // The items the call leaves: its operands below the arguments, then its result.
+    uint8_t* const items = VM_FusedWriteBelow(op, below, reg, sp, VM_VAR_ITEM_SIZE);
     memcpy(static_cast<void*>(items), &result, sizeof(ScriptValue));
     if (stopped) {
         *after = {items, nullptr, nullptr};

@@ -34,6 +34,13 @@ struct VMFusedCarried {
     uint8_t* Write(const VMFusedOp& op, const double* reg, uint8_t* sp);
     // The statement declined.
     void Drop() { mask = 0; }
+    // Register k's value lent to a builtin that only reads it, into `to`: a view of the element,
+    // marked as owning nothing.
+    void Lend(int32_t k, ScriptValue* to) const
+    {
+        *to = values[k];
+        to->flags = VM_ITEM_LENT;
+    }
 };
 
 // Writes the first `count` operands below sp as the stack holds them for the instruction, deepest
@@ -42,6 +49,21 @@ struct VMFusedCarried {
 // an integer (which the register holds exactly). Answers the stack pointer past them.
 uint8_t* VM_FusedWriteOperands(uint32_t types, int32_t count, const double* reg, uint8_t* sp,
                                const VMFusedCarried* carried = nullptr, uint32_t lent = 0);
+
+// The first `below` operands of the op (which writes `op.left`, `op.word` bytes of them) below
+// sp, as VM_FusedWriteOperands writes them: here when every operand is a variable (the common
+// case). Answers the stack pointer `gap` bytes past them, where the caller puts what follows.
+[[gnu::always_inline]] inline uint8_t* VM_FusedWriteBelow(const VMFusedOp& op, int32_t below, const double* reg,
+                                                          uint8_t* sp, uint32_t gap)
+{
+    if (op.word != op.left * VM_VAR_ITEM_SIZE)
+        return VM_FusedWriteOperands(op.operandWord, below, reg, sp) - gap;
+    for (int32_t k = 0; k < below; ++k) {
+        sp -= VM_VAR_ITEM_SIZE;
+        VM_StoreVarReal(sp, reg[k]);
+    }
+    return sp - gap;
+}
 
 // A builtin variable read as push.v reads it (its getter's error names the op's instruction),
 // into `*read` when it holds a real.
@@ -151,16 +173,7 @@ VMFusedEnd VM_FusedStoreBuiltin(const VMFusedOp& op, double stored, uint8_t* sp,
                                                      VMRegisters& r, VMContext* ctx)
 {
     const int32_t below = op.left - op.right;
-    if (op.word == op.left * VM_VAR_ITEM_SIZE) {
-        // Every operand a variable (the common case): they lie below the arguments.
-        for (int32_t k = 0; k < below; ++k) {
-            sp -= VM_VAR_ITEM_SIZE;
-            VM_StoreVarReal(sp, reg[k]);
-        }
-        sp -= VM_CALL_FRAME_SIZE;
-    } else {
-        sp = VM_FusedWriteOperands(op.operandWord, below, reg, sp) - VM_CALL_FRAME_SIZE;
-    }
+    sp = VM_FusedWriteBelow(op, below, reg, sp, VM_CALL_FRAME_SIZE);
     ctx->pc = op.next;
     ctx->operandSize = 4;
     VMCallFrame* frame =

@@ -19,7 +19,8 @@ uint8_t* VM_DispatchLegacy(VMContext* ctx, uint8_t* sp)
     const uint32_t size = VM_LegacyInstructionSize(word);
     if (size > ctx->codeLength - pc) {
         ctx->pc = pc + 4;
-        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->unit->name, pc);
+        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->unit->name,
+                        pc);
         return sp;
     }
     ctx->pc = pc + size;

@@ -51,7 +51,8 @@ static_assert(VM_FUSED_SLOTS <= 32, "the slots in use are one bit each of a 32-b
     if (operandSize > r.codeLength - pc - 4) {
         ctx->pc = pc + 4;
         ctx->operandSize = 0;
-        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->unit->name, pc);
+        VM_RuntimeError(ctx, "Malformed code... %s: the operand at %u lies past the end of the code", ctx->unit->name,
+                        pc);
         VM_LoadRegisters(ctx, &r);
         return false;
     }
@@ -515,9 +516,10 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         resume_at:
             if (sp - r.base < static_cast<ptrdiff_t>(fused->stackBytes))
                 goto go_on;
-            // A unit that keeps no places leaves the caller's be (a callee cannot touch its locals,
-            // and what could change self's variables calls out, which forgets them); one that keeps
-            // places starts afresh, unless it is the activation returned to.
+            // A unit that keeps no places leaves the caller's be (a callee cannot touch its locals;
+            // what else could change self's variables calls out, or runs by kinds and comes back
+            // through `fused`, which forgets them); one that keeps places starts afresh, unless it
+            // is the activation returned to.
             VM_FUSED_AFRESH(fused->usesSlots && ctx->callDepth != slotsDepth)
             VM_FUSED_THREAD(fused)
             goto* op->label;

@@ -46,7 +46,8 @@ uint8_t* VM_StackGrow(VMContext* ctx, uint8_t* sp, uint32_t bytes)
     if (wanted > VM_STACK_MAX_SIZE)
         wanted = VM_STACK_MAX_SIZE;
     if (needed > wanted) {
-        VM_RuntimeError(ctx, "Stack overflow... %s: the value stack would pass %u bytes", ctx->unit->name, VM_STACK_MAX_SIZE);
+        VM_RuntimeError(ctx, "Stack overflow... %s: the value stack would pass %u bytes", ctx->unit->name,
+                        VM_STACK_MAX_SIZE);
         return nullptr;
     }
     const uint32_t newSize = static_cast<uint32_t>(wanted);

@@ -148,8 +148,8 @@ uint8_t* VM_OpPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx)
 {
     // The state must be the only thing between the block and its popenv.
     if (ctx->withDepth <= 0 || sp != ctx->frame) {
-        VM_RuntimeError(ctx, "Malformed code... %s: popenv at %u finds no with block on top of the stack", ctx->unit->name,
-                        ctx->pc - 4);
+        VM_RuntimeError(ctx, "Malformed code... %s: popenv at %u finds no with block on top of the stack",
+                        ctx->unit->name, ctx->pc - 4);
         return sp;
     }
     auto* state = reinterpret_cast<VMWithState*>(sp);
