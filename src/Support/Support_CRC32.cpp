@@ -1,6 +1,8 @@
 #include "Support/Support_CRC32.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -14,40 +16,54 @@ constexpr uint32_t TableEntry(uint32_t index)
     return crc;
 }
 
-constexpr std::array<uint32_t, 256> BuildTable()
+// Table k holds the CRC of a byte followed by k zero bytes, so eight bytes are folded in with eight
+// independent lookups rather than a chain of eight (slicing by eight).
+constexpr int kSlices = 8;
+static_assert(std::endian::native == std::endian::little, "words are read lowest byte first");
+using Tables = std::array<std::array<uint32_t, 256>, kSlices>;
+
+constexpr Tables BuildTables()
 {
-    std::array<uint32_t, 256> table{};
+    Tables tables{};
     for (uint32_t i = 0; i < 256; ++i)
-        table[i] = TableEntry(i);
-    return table;
+        tables[0][i] = TableEntry(i);
+    for (int k = 1; k < kSlices; ++k) {
+        for (uint32_t i = 0; i < 256; ++i)
+            tables[k][i] = (tables[k - 1][i] >> 8) ^ tables[0][tables[k - 1][i] & 0xFF];
+    }
+    return tables;
 }
 
-// Constant-initialised, so the table is right even before CRC32_InitTable runs.
-std::array<uint32_t, 256> s_table = BuildTable();
+// Constant-initialised, so the tables are right even before CRC32_InitTable runs.
+Tables s_tables = BuildTables();
+
+// Folds in n (1 to 8) bytes, read into `word` lowest first: the low bytes of the CRC go into the
+// first four, and each byte's lookup is that of its distance from the end.
+inline uint32_t Fold(uint64_t word, size_t n, uint32_t crc)
+{
+    word ^= crc;
+    uint32_t folded = n < 4 ? crc >> (8 * n) : 0;
+    for (size_t i = 0; i < n; ++i)
+        folded ^= s_tables[n - 1 - i][(word >> (8 * i)) & 0xFF];
+    return folded;
+}
 
 }  // namespace
 
 void CRC32_InitTable()
 {
-    s_table = BuildTable();
+    s_tables = BuildTables();
 }
 
 bool CRC32_CheckTable()
 {
-    for (uint32_t i = 0; i < 256; ++i) {
-        if (s_table[i] != TableEntry(i))
-            return false;
-    }
-    return true;
+    const Tables expected = BuildTables();
+    return s_tables == expected;
 }
 
 uint32_t CRC32_UpdateString(const char* text, uint32_t crc)
 {
-    if (text == nullptr)
-        return crc;
-    for (const char* p = text; *p != '\0'; ++p)
-        crc = (crc >> 8) ^ s_table[(crc ^ static_cast<uint8_t>(*p)) & 0xFF];
-    return crc;
+    return text != nullptr ? CRC32_UpdateBuffer(text, std::strlen(text), crc) : crc;
 }
 
 uint32_t CRC32_UpdateBuffer(const void* bytes, size_t n, uint32_t crc)
@@ -55,9 +71,17 @@ uint32_t CRC32_UpdateBuffer(const void* bytes, size_t n, uint32_t crc)
     if (bytes == nullptr)
         return crc;
     const auto* p = static_cast<const uint8_t*>(bytes);
+    for (; n >= kSlices; n -= kSlices, p += kSlices) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        crc = Fold(word, kSlices, crc);
+    }
+    if (n == 0)
+        return crc;
+    uint64_t tail = 0;
     for (size_t i = 0; i < n; ++i)
-        crc = (crc >> 8) ^ s_table[(crc ^ p[i]) & 0xFF];
-    return crc;
+        tail |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return Fold(tail, n, crc);
 }
 
 uint32_t CRC32_String(const char* text)
