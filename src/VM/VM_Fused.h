@@ -35,6 +35,10 @@ constexpr int32_t VM_FUSED_MAX_INSTRUCTIONS = 32;
 // Variables of a code unit whose place a run keeps once found (VM_FusedRun.cpp).
 constexpr int32_t VM_FUSED_SLOTS = 32;
 
+// The forms of each comparison opcode among the fused ops: of two registers, of a register with a
+// constant, of a slot with a constant, of an argument with a constant, and a leaf's guard.
+constexpr int32_t VM_FUSED_COMPARE_FORMS = 5;
+
 enum VMFusedOpcode : uint8_t {
     VM_FUSED_CONSTANT,      // reg = constant
     VM_FUSED_LOAD_SLOT,     // reg = a local or self variable holding a real, its place kept in a slot
@@ -101,10 +105,6 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LEAF_RETURN,  // the result in reg `left` joins the caller's first `target` registers
                            // as the items the call leaves; on to the TAKE `nextOp` past them (or
                            // to the position `next` with them on the stack)
-    VM_FUSED_LEAF_GUARD,   // the callee's first statement compares an argument (reg `left`) with
-                           // `constant` by the comparison opcode in `word`: when it holds, on to
-                           // the leaf that follows; else the call op `nextOp` enters the callee
-                           // at the statement past the comparison (`jumpOp`, or else its start)
     VM_FUSED_CHECK_INDEX,  // declines unless reg `left` is an index from 0 to 31999 (the array
                            // check word after each index of an access)
     VM_FUSED_TRUNCATE_INDEX,  // TRUNCATE and CHECK_INDEX in one: conv to .i, then the check word
@@ -127,9 +127,12 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_LOAD_ELEMENT_VALUE_SLOT,
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
-    // constant and of argumentK (K in `slot`) with a constant.
+    // constant and of argumentK (K in `slot`) with a constant. Then a leaf's guard
+    // (VMFusedCallee::leaf): the callee's first statement compares an argument (reg `left`) with
+    // `constant`; when that holds, on to the leaf that follows, else the call op `nextOp` enters
+    // the callee at the statement past the comparison (`jumpOp`, or else its start).
     VM_FUSED_COMPARE_FIRST,
-    VM_FUSED_COMPARE_LAST = VM_FUSED_COMPARE_FIRST + 4 * 6 - 1,
+    VM_FUSED_COMPARE_LAST = VM_FUSED_COMPARE_FIRST + VM_FUSED_COMPARE_FORMS * 6 - 1,
     VM_FUSED_OPCODE_COUNT,
 };
 

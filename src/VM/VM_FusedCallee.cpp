@@ -91,12 +91,11 @@ bool MakeGuardedLeaf(const VMFusedCode& fused, const VMFusedOp* entry, const VMF
                      std::vector<VMFusedOp>* leaf)
 {
     if (entry->opcode < VM_FUSED_COMPARE_FIRST || entry->opcode > VM_FUSED_COMPARE_LAST ||
-        (entry->opcode - VM_FUSED_COMPARE_FIRST) % 4 != 3 || entry->slot >= call.right || (entry->backward & 1) != 0 ||
+        (entry->opcode - VM_FUSED_COMPARE_FIRST) % VM_FUSED_COMPARE_FORMS != 3 || entry->slot >= call.right || (entry->backward & 1) != 0 ||
         entry->jumpOp == nullptr)
         return false;
     VMFusedOp guard = *entry;
-    guard.opcode = VM_FUSED_LEAF_GUARD;
-    guard.word = static_cast<uint32_t>(VM_OP_SLT + (entry->opcode - VM_FUSED_COMPARE_FIRST) / 4);
+    guard.opcode = static_cast<uint8_t>(entry->opcode + 1);  // the argument's form, then the guard's
     guard.left = static_cast<uint8_t>(call.left - 1 - entry->slot);
     guard.nextOp = &call;
     // The callee's statement when the comparison does not hold, unless that lies behind it.

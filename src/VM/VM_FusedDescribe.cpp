@@ -25,7 +25,7 @@ constexpr const char* kOpNames[] = {
     "store.slot", "store.user", "store.builtin", "add.to.slot", "jump", "spill", "add.to.slot.jump",
     "load.element", "store.element", "given.up", "store.slot.read", "take", "call", "return",
     "store.read.add", "store.read.sub", "store.read.mul", "store.read.add.k", "store.read.mul.k",
-    "load.field", "load.reader", "store.writer", "argument.add.k", "move", "leaf.return", "leaf.guard",
+    "load.field", "load.reader", "store.writer", "argument.add.k", "move", "leaf.return",
     "check.index", "truncate.index", "load.element.at", "store.element.at", "load.element.slot",
     "store.element.slot", "load.slot.index", "load.element.value", "load.element.value.slot",
 };
@@ -34,7 +34,8 @@ static_assert(std::size(kKindNames) == VM_FAST_KIND_COUNT, "a name for every kin
 static_assert(std::size(kOpNames) == VM_FUSED_COMPARE_FIRST, "a name for every op below the comparisons");
 
 constexpr const char* kCompareNames[] = {"slt", "sle", "seq", "sne", "sge", "sgt"};
-constexpr const char* kCompareForms[] = {"", ".k", ".slot", ".argument"};
+constexpr const char* kCompareForms[] = {"", ".k", ".slot", ".argument", ".guard"};
+static_assert(std::size(kCompareForms) == VM_FUSED_COMPARE_FORMS, "a name for every form of a comparison");
 
 std::string OpName(uint8_t opcode)
 {
@@ -43,7 +44,7 @@ std::string OpName(uint8_t opcode)
     if (opcode > VM_FUSED_COMPARE_LAST)
         return "?";
     const int index = opcode - VM_FUSED_COMPARE_FIRST;
-    return std::string(kCompareNames[index / 4]) + kCompareForms[index % 4];
+    return std::string(kCompareNames[index / VM_FUSED_COMPARE_FORMS]) + kCompareForms[index % VM_FUSED_COMPARE_FORMS];
 }
 
 // One op: its name, registers, slot, constant, and where its statement's ends go.
@@ -55,7 +56,7 @@ std::string DescribeOp(const VMFusedOp& op)
     if (op.opcode == VM_FUSED_CONSTANT || op.opcode == VM_FUSED_ADD_CONSTANT || op.opcode == VM_FUSED_MUL_CONSTANT ||
         op.opcode == VM_FUSED_DIV_CONSTANT || op.opcode == VM_FUSED_ADD_TO_SLOT ||
         op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP || op.opcode == VM_FUSED_ARGUMENT_ADD_CONSTANT ||
-        (op.opcode >= VM_FUSED_COMPARE_FIRST && (op.opcode - VM_FUSED_COMPARE_FIRST) % 4 != 0)) {
+        (op.opcode >= VM_FUSED_COMPARE_FIRST && (op.opcode - VM_FUSED_COMPARE_FIRST) % VM_FUSED_COMPARE_FORMS != 0)) {
         std::snprintf(text, sizeof text, " k=%g", op.constant);
         line += text;
     }

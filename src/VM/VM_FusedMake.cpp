@@ -314,7 +314,7 @@ CStatementParser::Step CStatementParser::Comparison(uint32_t word, uint32_t* at,
     op.right = 1;
     const bool constant = TakeConstant(ops, op.right, &op.constant);
     op.opcode =
-        static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + (VM_WordOpcode(word) - VM_OP_SLT) * 4 + (constant ? 1 : 0));
+        static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + (VM_WordOpcode(word) - VM_OP_SLT) * VM_FUSED_COMPARE_FORMS + (constant ? 1 : 0));
     if (branchOpcode == VM_OP_BF) {
         std::swap(op.next, op.jump);
         op.backward = op.backward != 0 ? 2 : 0;
@@ -629,7 +629,7 @@ int32_t CompareVariant(const VMFusedOp& op)
 {
     if (op.opcode < VM_FUSED_COMPARE_FIRST || op.opcode > VM_FUSED_COMPARE_LAST)
         return -1;
-    return (op.opcode - VM_FUSED_COMPARE_FIRST) % 4;
+    return (op.opcode - VM_FUSED_COMPARE_FIRST) % VM_FUSED_COMPARE_FORMS;
 }
 
 // The whole statement as one op where it has one of the common shapes on a slot: x = x + k
@@ -1116,7 +1116,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
             after = after->jumpOp;
         }
         if (after != nullptr && CompareVariant(*after) == 2 && after->slot == op.slot)
-            op.onward = static_cast<uint8_t>(1 + (after->opcode - VM_FUSED_COMPARE_FIRST) / 4);
+            op.onward = static_cast<uint8_t>(1 + (after->opcode - VM_FUSED_COMPARE_FIRST) / VM_FUSED_COMPARE_FORMS);
     }
     return fused;
 }

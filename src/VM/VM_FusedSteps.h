@@ -145,16 +145,16 @@ VMFusedEnd VM_FusedStoreBuiltin(const VMFusedOp& op, double stored, uint8_t* sp,
            arguments + op.right * VM_VAR_ITEM_SIZE - r.base >= static_cast<ptrdiff_t>(VM_CALL_FRAME_SIZE);
 }
 
-// LEAF_GUARD: where the call goes on. When the guard holds, its leaf (the op after it); when it
-// does not, the callee's statement past its comparison (`jumpOp`), to be entered there; either
-// way its branch word counted as the callee would count it. nullptr when the callee is to be
-// entered at its start, which compares and counts itself: the count would pump, or no statement
-// follows the comparison.
-[[gnu::always_inline]] inline const VMFusedOp* VM_FusedGuardPast(const VMFusedOp& op, const double* reg)
+// A leaf's guard, whose comparison `holds` or not: where the call goes on. When it holds, its
+// leaf (the op after it); when it does not, the callee's statement past its comparison (`jumpOp`),
+// to be entered there; either way its branch word counted as the callee would count it. nullptr
+// when the callee is to be entered at its start, which compares and counts itself: the count
+// would pump, or no statement follows the comparison.
+[[gnu::always_inline]] inline const VMFusedOp* VM_FusedGuardPast(const VMFusedOp& op, bool holds)
 {
     if (VM_NextBranchPumps())
         return nullptr;
-    if (VM_CompareDifference(static_cast<uint8_t>(op.word), reg[op.left] - op.constant, Math_GetEpsilon())) {
+    if (holds) {
         VM_CountQuietBranch();
         return &op + 1;
     }

@@ -251,7 +251,11 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
     value = &g_ArgumentSlots[op->slot];                                                                       \
     if (value->kind != VALUE_REAL)                                                                            \
         goto decline;                                                                                         \
-    goto name##_found;
+    goto name##_found;                                                                                        \
+    name##_guard:                                                                                             \
+    first = VM_FusedGuardPast(*op,                                                                            \
+                              VM_CompareDifference(opcode, reg[op->left] - op->constant, Math_GetEpsilon())); \
+    goto guarded;
 
 // A step (x = x + constant), and a step followed by its jump back (a for loop's): two labels with
 // the same first lines, as one label testing which it is was measurably slower on loops.
@@ -278,12 +282,13 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&store_slot, &&store_user, &&store_builtin, &&add_to_slot, &&jump, &&spill, &&add_to_slot_jump,
         &&load_element, &&store_element, &&given_up, &&store_slot_read, &&take, &&call, &&ret,
         &&store_read_add, &&store_read_sub, &&store_read_mul, &&store_read_add_constant, &&store_read_mul_constant,
-        &&load_field, &&load_reader, &&store_writer, &&argument_add_constant, &&move, &&leaf_return, &&leaf_guard,
+        &&load_field, &&load_reader, &&store_writer, &&argument_add_constant, &&move, &&leaf_return,
         &&check_index, &&truncate_index, &&load_element_at, &&store_element_at, &&load_element_slot,
         &&store_element_slot, &&load_slot_index, &&load_element_value, &&load_element_value_slot,
-        &&slt, &&slt_constant, &&slt_slot, &&slt_argument, &&sle, &&sle_constant, &&sle_slot, &&sle_argument,
-        &&seq, &&seq_constant, &&seq_slot, &&seq_argument, &&sne, &&sne_constant, &&sne_slot, &&sne_argument,
-        &&sge, &&sge_constant, &&sge_slot, &&sge_argument, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument,
+        &&slt, &&slt_constant, &&slt_slot, &&slt_argument, &&slt_guard, &&sle, &&sle_constant, &&sle_slot,
+        &&sle_argument, &&sle_guard, &&seq, &&seq_constant, &&seq_slot, &&seq_argument, &&seq_guard, &&sne,
+        &&sne_constant, &&sne_slot, &&sne_argument, &&sne_guard, &&sge, &&sge_constant, &&sge_slot, &&sge_argument,
+        &&sge_guard, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument, &&sgt_guard,
     };
     static_assert(sizeof(kOps) / sizeof(kOps[0]) == VM_FUSED_OPCODE_COUNT);
     // The comparisons of a slot with a constant past finding the slot, by a step's `onward`.
@@ -462,10 +467,9 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             }
             goto enter;
         }
-        leaf_guard:
+        guarded:
             // A guard that does not hold enters the callee by the call op, at the statement after
             // the guard when its comparison was decided here.
-            first = VM_FusedGuardPast(*op, reg);
             if (first == op + 1) {
                 VM_FUSED_NEXT
             }
