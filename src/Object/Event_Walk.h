@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "Object/Event_Main.h"
 #include "Object/Event_Perform.h"
@@ -30,15 +31,18 @@ public:
             FindAgain();
     }
 
-    // The event found last for `instance` as self and other.
-    void Perform(CGameInstance* instance)
+    // The event found last for `instance` as self and other, then for each further instance the
+    // walk's `cursor` offers that the same run of the machine may take on (Handover): the walk
+    // goes on past the instances taken. The cursor has `Peek` (the next instance the walk would
+    // perform this event for, nullptr for none) and `Take` (passes it).
+    template <class Cursor> void Perform(CGameInstance* instance, Cursor& cursor)
     {
         if (m_event == nullptr)
             return;
-        Event_RunFound(instance, m_foundIn, m_type, m_subtype, [this, instance] {
+        Event_RunFound(instance, m_foundIn, m_type, m_subtype, [this, instance, &cursor] {
             CCode* const code = m_event->code;
-            if (m_onMachine && code == m_code && code->bytecode == m_bytecode && g_Options.useBytecode)
-                RunReady(code, instance);
+            if (Ready(code))
+                RunReady(code, instance, cursor);
             else
                 RunOther(code, instance);
         });
@@ -49,13 +53,41 @@ private:
     // The code of a unit the machine runs, made ready for it, or any other unit's way.
     void RunOther(CCode* code, CGameInstance* instance);
 
-    // The unit made ready, on the machine (Event_RunCode's way for it).
-    void RunReady(CCode* code, CGameInstance* instance)
+    bool Ready(const CCode* code) const
     {
-        Event_RunWithResult([this, code, instance](ScriptValue* result) {
+        return m_onMachine && code == m_code && code->bytecode == m_bytecode && g_Options.useBytecode;
+    }
+
+    // The unit made ready, on the machine (Event_RunCode's way for it), run on for the instances
+    // handed over.
+    template <class Cursor> void RunReady(CCode* code, CGameInstance* instance, Cursor& cursor)
+    {
+        std::pair<CEventWalk*, Cursor*> state{this, &cursor};
+        Event_RunWithResult([this, code, instance, &state](ScriptValue* result) {
             Error_ClearFlag();
-            Code_RunOnMachineSetup(&m_run, instance, instance, code, result);
+            Code_RunOnMachineSetupEach(&m_run, instance, instance, code, result, &Handover<Cursor>, &state);
         });
+    }
+
+    // The cursor's next instance, when the machine's run may take it on: performing the event for
+    // it would find the same handler and run the same unit on the machine, with nothing else done
+    // first (no room change holds it, no profiler times the run). Set up as Event_RunFound and
+    // Event_RunWithResult set up each run: the same event, depth and object, the relative flag of
+    // actions and the error flag cleared.
+    template <class Cursor> static bool Handover(void* user, CGameInstance** self, CGameInstance** other)
+    {
+        auto* state = static_cast<std::pair<CEventWalk*, Cursor*>*>(user);
+        CEventWalk& walk = *state->first;
+        CGameInstance* next = state->second->Peek();
+        if (next == nullptr || Event_HandlersVersion() != walk.m_foundAt || !walk.Ready(walk.m_event->code) ||
+            Event_HeldByRoomChange(next, walk.m_type) || Profiler::IsEnabled())
+            return false;
+        state->second->Take();
+        g_ActionRelative = 0;
+        Error_ClearFlag();
+        *self = next;
+        *other = next;
+        return true;
     }
 
     int32_t m_type;

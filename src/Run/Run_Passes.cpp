@@ -29,6 +29,51 @@ bool Run_Qualifies(const CGameInstance* instance, uint64_t snapshot)
     return !instance->i_marked && !instance->i_deactivated && instance->creationSerial <= snapshot;
 }
 
+namespace {
+
+// A walk over the instances of one object listed for an event: the qualifying ones in turn. An
+// event performed for one may take on the instances after it that its object's handler serves
+// (CEventWalk::Perform): Peek offers the next, Take passes it.
+class CObjectWalkCursor {
+public:
+    CObjectWalkCursor(const std::vector<CGameInstance*>& items, uint64_t snapshot, int32_t objectIndex)
+        : m_items(items), m_snapshot(snapshot), m_objectIndex(objectIndex)
+    {
+    }
+
+    // The next qualifying instance, passed; nullptr at the end.
+    CGameInstance* Next()
+    {
+        CGameInstance* instance = Qualifying();
+        if (instance != nullptr)
+            ++m_at;
+        return instance;
+    }
+    // The next qualifying instance when it is still of the object (the others perform the event
+    // their own way), else nullptr.
+    CGameInstance* Peek()
+    {
+        CGameInstance* instance = Qualifying();
+        return instance != nullptr && instance->i_objindex == m_objectIndex ? instance : nullptr;
+    }
+    void Take() { ++m_at; }
+
+private:
+    CGameInstance* Qualifying()
+    {
+        while (m_at < m_items.size() && !Run_Qualifies(m_items[m_at], m_snapshot))
+            ++m_at;
+        return m_at < m_items.size() ? m_items[m_at] : nullptr;
+    }
+
+    const std::vector<CGameInstance*>& m_items;
+    size_t m_at = 0;
+    uint64_t m_snapshot;
+    int32_t m_objectIndex;
+};
+
+}  // namespace
+
 void Run_OwnInstances(const CObjectType* object, std::vector<CGameInstance*>* out)
 {
     const std::vector<CGameInstance*>& own = object->OwnInstanceArray();
@@ -50,15 +95,14 @@ void Run_WalkEventList(int32_t type, int32_t subtype)
         walk.Find(index);
         CInstanceList instances;
         Run_OwnInstances(object, &instances.Items());
-        for (CGameInstance* instance : instances) {
-            if (!Run_Qualifies(instance, snapshot))
-                continue;
+        CObjectWalkCursor cursor(instances.Items(), snapshot, index);
+        while (CGameInstance* instance = cursor.Next()) {
             if (instance->i_objindex != index) {
                 Event_Perform(instance, instance, type, subtype);
                 continue;
             }
             walk.FindIfChanged();
-            walk.Perform(instance);
+            walk.Perform(instance, cursor);
         }
     }
 }

@@ -33,3 +33,12 @@ inline void Code_RunOnMachineSetup(CVMRunSetup* setup, CGameInstance* self, CGam
     ProfilerScope profile(1, code->codeId);
     VM_ExecuteSetup(setup, self, other, result);
 }
+
+// The same, run on for each further instance `next` hands over (VM_ExecuteSetupEach). `next` hands
+// over none while the profiler times runs: each is then timed as a run of its own.
+inline void Code_RunOnMachineSetupEach(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, CCode* code,
+                                       ScriptValue* result, VMNextInstance next, void* user)
+{
+    ProfilerScope profile(1, code->codeId);
+    VM_ExecuteSetupEach(setup, self, other, result, next, user);
+}

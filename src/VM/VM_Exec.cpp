@@ -182,7 +182,11 @@ bool VM_Execute(const char* name, CGameInstance* self, CGameInstance* other, VMB
     return VM_ExecuteSetup(&setup, self, other, result);
 }
 
-bool VM_ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, ScriptValue* result)
+namespace {
+
+// VM_ExecuteSetup, handing the run on to the instances `each` hands over (nullptr: none).
+bool ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, ScriptValue* result,
+                  VMRunEach* each)
 {
     if (setup->Running())
         return RunNestedSetup(*setup, self, other, result);
@@ -214,6 +218,10 @@ bool VM_ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* oth
     const uint8_t* kinds = setup->Kinds();
     ctx.locals = lent != nullptr ? lent : VM_CodeTakesLocals(setup->Buffer(), kinds) ? VM_AllocLocals() : nullptr;
     const int32_t argumentCount = g_ArgumentCount;
+    // Runs with locals of their own are not handed on: each takes its locals afresh.
+    if (each != nullptr)
+        each->argumentCount = argumentCount;
+    ctx.each = ctx.locals == nullptr ? each : nullptr;
 
     ++s_runLevel;
     uint8_t* sp = VM_RunCode(&ctx, ctx.frame, kinds);
@@ -236,4 +244,43 @@ bool VM_ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* oth
     const bool failed = ctx.failed;
     setup->EndRun();
     return !failed;
+}
+
+}  // namespace
+
+bool VM_ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, ScriptValue* result)
+{
+    return ExecuteSetup(setup, self, other, result, nullptr);
+}
+
+bool VM_ExecuteSetupEach(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, ScriptValue* result,
+                         VMNextInstance next, void* user)
+{
+    VMRunEach each;
+    each.next = next;
+    each.user = user;
+    return ExecuteSetup(setup, self, other, result, &each);
+}
+
+uint8_t* VM_NextRun(VMContext* ctx, uint8_t* sp, VMRegisters* r)
+{
+    const VMRunEach* each = ctx->each;
+    CGameInstance* self = nullptr;
+    CGameInstance* other = nullptr;
+    // What a run of its own would check before it starts, or leave to its caller to close.
+    if (ctx->withDepth > 0 || g_Options.trace || g_VMDebugActive || Code_StopRequested() ||
+        !each->next(each->user, &self, &other))
+        return nullptr;
+    ScriptValue left = ScriptValue::Real(0.0);
+    DeliverResult(ctx, sp, &left);
+    if (left.Kind() != VALUE_REAL)
+        ScriptValue::Free(&left);
+    g_ArgumentCount = each->argumentCount;
+    ctx->self = self;
+    ctx->other = other;
+    ctx->pc = 0;
+    ctx->operandSize = 0;
+    ctx->stopAt = 0;
+    VM_LoadRegisters(ctx, r);
+    return ctx->frame;
 }

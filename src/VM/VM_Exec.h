@@ -22,6 +22,16 @@ class CGameInstance;
 class CVariableList;
 struct ScriptValue;
 
+// What hands a run of one unit over many instances its next self and other (VM_ExecuteSetupEach):
+// false when no further instance is to run in the same run. `user` is the caller's.
+using VMNextInstance = bool (*)(void* user, CGameInstance** self, CGameInstance** other);
+
+struct VMRunEach {
+    VMNextInstance next = nullptr;
+    void* user = nullptr;
+    int32_t argumentCount = 0;  // the argument count every run starts with
+};
+
 // The state of one machine run; it lives in VM_Execute's frame. Every field starts cleared.
 struct VMContext {
     VMContext() = default;
@@ -51,6 +61,7 @@ struct VMContext {
     int32_t withDepth = 0;     // with blocks open in the running call
     bool failed = false;       // a run-time error or a stop request ended the run
     uint32_t stopAt = 0;       // once failed: the offset of the instruction the run ended at
+    VMRunEach* each = nullptr;  // the instances still to run the unit, when a walk hands them over
 };
 
 // Ends the run at the instruction being executed (the pc is past it and its operand): the pc

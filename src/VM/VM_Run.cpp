@@ -257,6 +257,9 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
                               VM_CompareDifference(opcode, reg[op->left] - op->constant, Math_GetEpsilon())); \
     goto guarded;
 
+// The labels of a comparison's forms, in the order of its opcodes.
+#define VM_FUSED_COMPARE_LABELS(name) &&name, &&name##_constant, &&name##_slot, &&name##_argument, &&name##_guard
+
 // A step (x = x + constant), and a step followed by its jump back (a for loop's): two labels with
 // the same first lines, as one label testing which it is was measurably slower on loops.
 #define VM_FUSED_STEP                                                                                         \
@@ -285,10 +288,8 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&load_field, &&load_reader, &&store_writer, &&argument_add_constant, &&move, &&leaf_return,
         &&check_index, &&truncate_index, &&load_element_at, &&store_element_at, &&load_element_slot,
         &&store_element_slot, &&load_slot_index, &&load_element_value, &&load_element_value_slot,
-        &&slt, &&slt_constant, &&slt_slot, &&slt_argument, &&slt_guard, &&sle, &&sle_constant, &&sle_slot,
-        &&sle_argument, &&sle_guard, &&seq, &&seq_constant, &&seq_slot, &&seq_argument, &&seq_guard, &&sne,
-        &&sne_constant, &&sne_slot, &&sne_argument, &&sne_guard, &&sge, &&sge_constant, &&sge_slot, &&sge_argument,
-        &&sge_guard, &&sgt, &&sgt_constant, &&sgt_slot, &&sgt_argument, &&sgt_guard,
+        VM_FUSED_COMPARE_LABELS(slt), VM_FUSED_COMPARE_LABELS(sle), VM_FUSED_COMPARE_LABELS(seq),
+        VM_FUSED_COMPARE_LABELS(sne), VM_FUSED_COMPARE_LABELS(sge), VM_FUSED_COMPARE_LABELS(sgt),
     };
     static_assert(sizeof(kOps) / sizeof(kOps[0]) == VM_FUSED_OPCODE_COUNT);
     // The comparisons of a slot with a constant past finding the slot, by a step's `onward`.
@@ -553,8 +554,14 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
 
         }
         ctx->pc = r.pc;
-        if (ctx->callDepth <= 0 || ctx->failed)
-            return sp;
+        if (ctx->callDepth <= 0 || ctx->failed) {
+            uint8_t* const next = ctx->each != nullptr && !ctx->failed ? VM_NextRun(ctx, sp, &r) : nullptr;
+            if (next == nullptr)
+                return sp;
+            sp = next;
+            found = held = 0;  // the next instance's places are its own
+            continue;
+        }
         sp = VM_EndOfScript(ctx, sp);
         VM_LoadRegisters(ctx, &r);
     }

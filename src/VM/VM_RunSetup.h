@@ -93,3 +93,10 @@ private:
 // Runs the unit made ready in `setup` for (self, other), as VM_Execute does with the unit's name,
 // code, line table and source text (VM_Exec.h tells the result and the answer).
 bool VM_ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, ScriptValue* result);
+// The same, and then, while `next` hands over instances, the unit again for each of them in the
+// same run of the machine (as a walk would run it for one after the other, without entering the
+// machine for each). Code that takes locals runs once. A run that ends by an error, a game being
+// ended, a with block left open, tracing or the debugger hands over no further instance. `result`
+// receives what the last run leaves; what each run before it leaves is let go of.
+bool VM_ExecuteSetupEach(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, ScriptValue* result,
+                         VMNextInstance next, void* user);

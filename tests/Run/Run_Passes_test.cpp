@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Function/Function_Game.h"
 #include "Function/Function_Resource.h"
 #include "Object/WorldTestSupport.h"
 #include "Run/Run_PassWalk.h"
@@ -25,7 +26,12 @@ protected:
             int32_t argCount;
         };
         for (const Builtin& builtin :
-             {Builtin{"object_set_parent", F_ObjectSetParent, 2}, Builtin{"object_delete", F_ObjectDelete, 1}}) {
+             {Builtin{"object_set_parent", F_ObjectSetParent, 2}, Builtin{"object_delete", F_ObjectDelete, 1},
+              Builtin{"instance_change", F_InstanceChange, 2},
+              // A room change asked for, which holds the events after it.
+              Builtin{"walk_hold_events",
+                      [](ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*) { g_Run.pendingRoom = 0; },
+                      0}}) {
             int32_t id = -1;
             if (!Code_Function_Find(builtin.name, &id))
                 Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
@@ -75,6 +81,58 @@ TEST_F(RunPassWalkTest, AnEventThatChangesTheHandlersIsSeenByTheRestOfThePass)
         Run_WalkEventList(EVENT_STEP, 0);
         EXPECT_EQ(WorldLog(), c.expected);
         EXPECT_EQ(WorldTakeError(), "");
+    }
+}
+
+// One run of the machine serves an object's instances one after the other. What each instance's
+// event does, and what it does to the instances after it, comes out as when each runs on its own
+// (the tree interpreter runs every event apart, so the two paths are compared).
+TEST_F(RunPassWalkTest, InstancesServedByOneRunComeOutAsRunsOfTheirOwn)
+{
+    struct Case {
+        const char* name;
+        const char* step;
+    };
+    const Case kCases[] = {
+        {"each its own self", "world_log(n); m = n * 10 + other.n;"},
+        {"exit", "world_log(n); if (n == 1) exit; world_log(n + 10);"},
+        {"a result left", "world_log(n); return n;"},
+        {"a text left", "world_log(n); return 'left';"},
+        {"the next destroyed", "world_log(n); with (all) if (n == other.n + 1) world_destroy();"},
+        {"an error in one", "world_log(n); if (n == 1) m = unset_variable + 1; world_log(n + 10);"},
+        {"locals", "var k; k = n + 100; world_log(k); m = k;"},
+        {"exit inside a with block", "world_log(n); with (self) { m = n; exit; }"},
+        {"the next made another object", "world_log(n); with (all) if (n == other.n + 1) instance_change(1, false);"},
+        {"a room change asked for", "world_log(n); if (n == 1) walk_hold_events();"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string logs[2];
+        std::string errors[2];
+        std::string values[2];
+        for (const bool bytecode : {true, false}) {
+            End();
+            Begin(bytecode);
+            m_sources.clear();
+            const int32_t walker = MakeObject("obj_walker", -1, {{EVENT_STEP, 0, c.step}});
+            MakeObject("obj_changed", -1, {{EVENT_STEP, 0, "world_log('changed');"}});
+            Prepare();
+            std::vector<CGameInstance*> made;
+            for (int32_t n = 0; n < 4; ++n) {
+                made.push_back(Create(walker));
+                const ScriptValue value = ScriptValue::Real(n);
+                made.back()->GetVariables()->SetVar(Code_Variable_FindOrAdd("n"), -1, &value);
+            }
+            Run_WalkEventList(EVENT_STEP, 0);
+            logs[bytecode] = WorldLog();
+            errors[bytecode] = WorldTakeError().empty() ? "" : "error";
+            for (CGameInstance* instance : made)
+                values[bytecode] += std::to_string(WorldReal(instance, "m")) + " ";
+        }
+        EXPECT_EQ(logs[1], logs[0]);
+        EXPECT_EQ(errors[1], errors[0]);
+        EXPECT_EQ(values[1], values[0]);
+        EXPECT_NE(logs[1], "");
     }
 }
 
