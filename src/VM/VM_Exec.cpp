@@ -218,10 +218,10 @@ bool ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other,
     const uint8_t* kinds = setup->Kinds();
     ctx.locals = lent != nullptr ? lent : VM_CodeTakesLocals(setup->Buffer(), kinds) ? VM_AllocLocals() : nullptr;
     const int32_t argumentCount = g_ArgumentCount;
-    // Runs with locals of their own are not handed on: each takes its locals afresh.
+    // A run with lent locals (a debugger's watch) is not handed on.
     if (each != nullptr)
         each->argumentCount = argumentCount;
-    ctx.each = ctx.locals == nullptr ? each : nullptr;
+    ctx.each = lent == nullptr ? each : nullptr;
 
     ++s_runLevel;
     uint8_t* sp = VM_RunCode(&ctx, ctx.frame, kinds);
@@ -276,6 +276,11 @@ uint8_t* VM_NextRun(VMContext* ctx, uint8_t* sp, VMRegisters* r)
     if (left.Kind() != VALUE_REAL)
         ScriptValue::Free(&left);
     g_ArgumentCount = each->argumentCount;
+    // The next run's locals start empty, as a run of its own takes them.
+    if (ctx->locals != nullptr) {
+        VM_ReleaseLocals();
+        ctx->locals = VM_AllocLocals();
+    }
     ctx->self = self;
     ctx->other = other;
     ctx->pc = 0;

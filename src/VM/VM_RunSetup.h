@@ -95,8 +95,8 @@ private:
 bool VM_ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, ScriptValue* result);
 // The same, and then, while `next` hands over instances, the unit again for each of them in the
 // same run of the machine (as a walk would run it for one after the other, without entering the
-// machine for each). Code that takes locals runs once. A run that ends by an error, a game being
-// ended, a with block left open, tracing or the debugger hands over no further instance. `result`
-// receives what the last run leaves; what each run before it leaves is let go of.
+// machine for each), each with empty locals. A run that ends by an error, a game being ended, a
+// with block left open, tracing or the debugger hands over no further instance. `result` receives
+// what the last run leaves; what each run before it leaves is let go of.
 bool VM_ExecuteSetupEach(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other, ScriptValue* result,
                          VMNextInstance next, void* user);

@@ -101,6 +101,7 @@ TEST_F(RunPassWalkTest, InstancesServedByOneRunComeOutAsRunsOfTheirOwn)
         {"the next destroyed", "world_log(n); with (all) if (n == other.n + 1) world_destroy();"},
         {"an error in one", "world_log(n); if (n == 1) m = unset_variable + 1; world_log(n + 10);"},
         {"locals", "var k; k = n + 100; world_log(k); m = k;"},
+        {"locals start empty", "var k; world_log(n); if (n > 0) m = k; k = n + 100;"},
         {"exit inside a with block", "world_log(n); with (self) { m = n; exit; }"},
         {"the next made another object", "world_log(n); with (all) if (n == other.n + 1) instance_change(1, false);"},
         {"a room change asked for", "world_log(n); if (n == 1) walk_hold_events();"},
