@@ -44,7 +44,7 @@ public:
 
     // The container that argument i names in the table (rounded, or truncated); nullptr after the
     // type error or kDsNoSuchIndex. `id`, when given, receives the id read.
-    template <typename T> T* Find(CDsIdTable<T>& table, int32_t i, bool truncate = false, int32_t* id = nullptr)
+    template <typename T> [[gnu::always_inline]] T* Find(CDsIdTable<T>& table, int32_t i, bool truncate = false, int32_t* id = nullptr)
     {
         int32_t read = 0;
         if (!WholeId(m_args[i], &read) && !(truncate ? Truncated(i, &read) : Rounded(i, &read)))
@@ -70,7 +70,7 @@ public:
             ScriptValue::Free(m_result);
         *m_result = ScriptValue::Real(x);
     }
-    void SetCopy(const ScriptValue* value)
+    [[gnu::always_inline]] void SetCopy(const ScriptValue* value)
     {
         if (value != nullptr && value != m_result && OwnsNothing(*value) && OwnsNothing(*m_result)) {
             // Neither holds a text or an array: the copy is the payload and the kind, untagged.

@@ -83,35 +83,37 @@ constexpr uint32_t kAccessFlags = VM_VAR_NO_INDEX | VM_VAR_IMMEDIATE_INSTANCE | 
 // Ids above this are user variables.
 constexpr int32_t kLastBuiltinId = 9999;
 
-// The value a plain access to a user variable names, when it exists: locals, self, or (an
-// unspecified instance) self unless globalvar declared the id. nullptr when the access is not of
-// that kind or the variable was never set.
-[[gnu::always_inline]] inline ScriptValue* PlainUserVariable(uint32_t word, uint32_t operandWord, const VMRegisters& r)
+// The value a plain access to a user variable of locals, self or an unspecified instance names,
+// when it exists (the instance code looked at only): the access the translator gives a slot.
+// Self unless globalvar declared the id; nullptr when the variable was never set.
+[[gnu::always_inline]] inline ScriptValue* SlotUserVariable(uint32_t word, uint32_t operandWord, const VMRegisters& r)
 {
-    if ((operandWord & kAccessFlags) != kPlainAccess)
-        return nullptr;
     const auto id = static_cast<int32_t>(operandWord & VM_VAR_ID_MASK);
-    if (id <= kLastBuiltinId)
-        return nullptr;
+    const int32_t instance = VM_WordImmediate(word);
     CVariableList* list = nullptr;
-    switch (VM_WordImmediate(word)) {
-    case VM_INSTANCE_LOCAL:
+    if (instance == VM_INSTANCE_LOCAL)
         list = r.locals;
-        break;
-    case VM_INSTANCE_NOT_SPECIFIED:
-        if (Variable_GlobalExists(id))
-            return nullptr;
-        [[fallthrough]];
-    case VM_INSTANCE_SELF:
-        list = Instance_VariablesOf(r.self);
-        break;
-    default:
+    else if (instance == VM_INSTANCE_NOT_SPECIFIED && Variable_GlobalExists(id))
         return nullptr;
-    }
+    else
+        list = Instance_VariablesOf(r.self);
     if (list == nullptr)
         return nullptr;
     VariableNode* node = list->Find(id);
     return node != nullptr ? &node->value : nullptr;
+}
+
+// The same of any access: nullptr when it is not a plain access to a user variable of one of
+// those.
+[[gnu::always_inline]] inline ScriptValue* PlainUserVariable(uint32_t word, uint32_t operandWord, const VMRegisters& r)
+{
+    if ((operandWord & kAccessFlags) != kPlainAccess ||
+        static_cast<int32_t>(operandWord & VM_VAR_ID_MASK) <= kLastBuiltinId)
+        return nullptr;
+    const int32_t instance = VM_WordImmediate(word);
+    if (instance != VM_INSTANCE_LOCAL && instance != VM_INSTANCE_SELF && instance != VM_INSTANCE_NOT_SPECIFIED)
+        return nullptr;
+    return SlotUserVariable(word, operandWord, r);
 }
 
 // What the getter of the row reads for self, when the machine may read it without the call: a

@@ -132,7 +132,7 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
     if (__builtin_expect((held & (1u << op->slot)) != 0, 1)) {                                                \
         value = slots[op->slot];                                                                              \
     } else {                                                                                                  \
-        value = VMFast::PlainUserVariable(op->word, op->operandWord, r);                                      \
+        value = VMFast::SlotUserVariable(op->word, op->operandWord, r);                                       \
         if (value == nullptr)                                                                                 \
             goto decline;                                                                                     \
         slots[op->slot] = value;                                                                              \
