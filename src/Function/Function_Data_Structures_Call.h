@@ -44,7 +44,8 @@ public:
 
     // The container that argument i names in the table (rounded, or truncated); nullptr after the
     // type error or kDsNoSuchIndex. `id`, when given, receives the id read.
-    template <typename T> [[gnu::always_inline]] T* Find(CDsIdTable<T>& table, int32_t i, bool truncate = false, int32_t* id = nullptr)
+    template <typename T>
+    [[gnu::always_inline]] T* Find(CDsIdTable<T>& table, int32_t i, bool truncate = false, int32_t* id = nullptr)
     {
         int32_t read = 0;
         if (!WholeId(m_args[i], &read) && !(truncate ? Truncated(i, &read) : Rounded(i, &read)))

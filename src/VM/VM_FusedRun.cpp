@@ -110,7 +110,9 @@ VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried&
         *after = {sp, nullptr, op.nextOp};
         return VMFusedEnd::Done;
     }
-    // The items the call leaves: its operands below the arguments, then its result.
+    // The items the call leaves: its operands below the arguments, then its result. Written also
+    // for a real result that goes on in its register: an op past the TAKE that declines gives the
+    // TAKE's items back to the stack by moving the stack pointer over them.
     uint8_t* const items = VM_FusedWriteBelow(op, below, reg, sp, VM_VAR_ITEM_SIZE);
     memcpy(static_cast<void*>(items), &result, sizeof(ScriptValue));
     if (stopped) {
