@@ -226,6 +226,7 @@ bool ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other,
     ++s_runLevel;
     uint8_t* sp = VM_RunCode(&ctx, ctx.frame, kinds);
     --s_runLevel;
+    ctx.each = nullptr;  // `each` lives in the caller's frame; the context outlives the run
 
     // Only a run-time error or a stop leaves script calls open, and items on the stack.
     if (ctx.failed)
