@@ -36,6 +36,14 @@ inline void VM_CountQuietBranch()
 {
     --g_VMBranchesToPump;
 }
+// Counts two branch words when neither of them pumps; false (nothing counted) when one would.
+inline bool VM_CountTwoQuietBranches()
+{
+    if (g_VMBranchesToPump <= 2)
+        return false;
+    g_VMBranchesToPump -= 2;
+    return true;
+}
 // True when it pumped.
 [[gnu::always_inline]] inline bool VM_CountBranch()
 {

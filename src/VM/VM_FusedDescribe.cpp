@@ -34,7 +34,7 @@ static_assert(std::size(kKindNames) == VM_FAST_KIND_COUNT, "a name for every kin
 static_assert(std::size(kOpNames) == VM_FUSED_COMPARE_FIRST, "a name for every op below the comparisons");
 
 constexpr const char* kCompareNames[] = {"slt", "sle", "seq", "sne", "sge", "sgt"};
-constexpr const char* kCompareForms[] = {"", ".k", ".slot", ".argument", ".guard"};
+constexpr const char* kCompareForms[] = {"", ".k", ".slot", ".argument", ".guard", ".step"};
 static_assert(std::size(kCompareForms) == VM_FUSED_COMPARE_FORMS, "a name for every form of a comparison");
 
 std::string OpName(uint8_t opcode)

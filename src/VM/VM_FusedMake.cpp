@@ -1115,8 +1115,13 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
             op.jumpOp = after->jumpOp;
             after = after->jumpOp;
         }
-        if (after != nullptr && CompareVariant(*after) == 2 && after->slot == op.slot)
-            op.onward = static_cast<uint8_t>(1 + (after->opcode - VM_FUSED_COMPARE_FIRST) / VM_FUSED_COMPARE_FORMS);
+        if (after == nullptr || CompareVariant(*after) != 2 || after->slot != op.slot)
+            continue;
+        const int32_t compare = (after->opcode - VM_FUSED_COMPARE_FIRST) / VM_FUSED_COMPARE_FORMS;
+        op.onward = static_cast<uint8_t>(1 + compare);
+        // A loop's end: the step, the jump back and the comparison as one op.
+        if (op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP)
+            op.opcode = static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + compare * VM_FUSED_COMPARE_FORMS + 5);
     }
     return fused;
 }

@@ -252,13 +252,24 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
     if (value->kind != VALUE_REAL)                                                                            \
         goto decline;                                                                                         \
     goto name##_found;                                                                                        \
+    name##_step:                                                                                              \
+    VM_FUSED_STEP                                                                                             \
+    if (!Code_StopRequested() && VM_CountTwoQuietBranches()) {                                                \
+        op = op->jumpOp;                                                                                      \
+        if (VM_CompareDifference(opcode, value->real - op->constant, Math_GetEpsilon())) {                    \
+            VM_FUSED_GO_TO(op->jumpOp, op->jump)                                                              \
+        }                                                                                                     \
+        VM_FUSED_GO_TO(op->nextOp, op->next)                                                                  \
+    }                                                                                                         \
+    goto add_to_slot_jump_stepped;                                                                            \
     name##_guard:                                                                                             \
     first = VM_FusedGuardPast(*op,                                                                            \
                               VM_CompareDifference(opcode, reg[op->left] - op->constant, Math_GetEpsilon())); \
     goto guarded;
 
 // The labels of a comparison's forms, in the order of its opcodes.
-#define VM_FUSED_COMPARE_LABELS(name) &&name, &&name##_constant, &&name##_slot, &&name##_argument, &&name##_guard
+#define VM_FUSED_COMPARE_LABELS(name)                                                                         \
+    &&name, &&name##_constant, &&name##_slot, &&name##_argument, &&name##_guard, &&name##_step
 
 // A step (x = x + constant), and a step followed by its jump back (a for loop's): two labels with
 // the same first lines, as one label testing which it is was measurably slower on loops.
@@ -424,6 +435,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_GO_TO(op->nextOp, op->next)
         add_to_slot_jump:
             VM_FUSED_STEP
+        add_to_slot_jump_stepped:
             // The b counts as a branch word. Its own op takes it when the count pumps or the game
             // is being ended (it refuses a backward jump then).
             if (VM_NextBranchPumps() || Code_StopRequested()) {
