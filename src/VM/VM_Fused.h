@@ -36,9 +36,9 @@ constexpr int32_t VM_FUSED_MAX_INSTRUCTIONS = 32;
 constexpr int32_t VM_FUSED_SLOTS = 32;
 
 // The forms of each comparison opcode among the fused ops: of two registers, of a register with a
-// constant, of a slot with a constant, of an argument with a constant, a leaf's guard, and a
-// loop's step.
-constexpr int32_t VM_FUSED_COMPARE_FORMS = 6;
+// constant, of a slot with a constant, of an argument with a constant, a leaf's guard, a step
+// that goes on to the comparison, and a loop's end.
+constexpr int32_t VM_FUSED_COMPARE_FORMS = 7;
 
 enum VMFusedOpcode : uint8_t {
     VM_FUSED_CONSTANT,      // reg = constant
@@ -132,9 +132,10 @@ enum VMFusedOpcode : uint8_t {
     // (VMFusedCallee::leaf): the callee's first statement compares an argument (reg `left`) with
     // `constant`; when that holds, on to the leaf that follows, else the call op `nextOp` enters
     // the callee at the statement past the comparison (`jumpOp`, or else its start). Then a step
-    // of a slot and the jump back to the comparison of that slot with a constant (`jumpOp`), a
-    // loop's end: ADD_TO_SLOT_JUMP and that comparison in one, the two branch words counted
-    // together when neither pumps.
+    // of a slot going on to the comparison of that slot with a constant (`nextOp`): ADD_TO_SLOT
+    // and that comparison in one. Then a step of a slot and the jump back to such a comparison
+    // (`jumpOp`), a loop's end: ADD_TO_SLOT_JUMP and the comparison in one, the two branch words
+    // counted together when neither pumps.
     VM_FUSED_COMPARE_FIRST,
     VM_FUSED_COMPARE_LAST = VM_FUSED_COMPARE_FIRST + VM_FUSED_COMPARE_FORMS * 6 - 1,
     VM_FUSED_OPCODE_COUNT,

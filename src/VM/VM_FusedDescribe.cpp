@@ -34,7 +34,7 @@ static_assert(std::size(kKindNames) == VM_FAST_KIND_COUNT, "a name for every kin
 static_assert(std::size(kOpNames) == VM_FUSED_COMPARE_FIRST, "a name for every op below the comparisons");
 
 constexpr const char* kCompareNames[] = {"slt", "sle", "seq", "sne", "sge", "sgt"};
-constexpr const char* kCompareForms[] = {"", ".k", ".slot", ".argument", ".guard", ".step"};
+constexpr const char* kCompareForms[] = {"", ".k", ".slot", ".argument", ".guard", ".step", ".loop"};
 static_assert(std::size(kCompareForms) == VM_FUSED_COMPARE_FORMS, "a name for every form of a comparison");
 
 std::string OpName(uint8_t opcode)
@@ -70,7 +70,10 @@ std::string DescribeOp(const VMFusedOp& op)
     } else if (VM_FusedEndsStatement(op.opcode) && op.opcode != VM_FUSED_RETURN && op.opcode != VM_FUSED_GIVEN_UP) {
         std::snprintf(text, sizeof text, " @%u", op.next);
         line += text;
-        if (op.opcode == VM_FUSED_JUMP || op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP || op.opcode >= VM_FUSED_COMPARE_FIRST) {
+        const bool step = op.opcode >= VM_FUSED_COMPARE_FIRST &&
+                          (op.opcode - VM_FUSED_COMPARE_FIRST) % VM_FUSED_COMPARE_FORMS == 5;  // no jump of its own
+        if (op.opcode == VM_FUSED_JUMP || op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP ||
+            (op.opcode >= VM_FUSED_COMPARE_FIRST && !step)) {
             std::snprintf(text, sizeof text, "/@%u", op.jump);
             line += text;
         }

@@ -1119,9 +1119,9 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
             continue;
         const int32_t compare = (after->opcode - VM_FUSED_COMPARE_FIRST) / VM_FUSED_COMPARE_FORMS;
         op.onward = static_cast<uint8_t>(1 + compare);
-        // A loop's end: the step, the jump back and the comparison as one op.
-        if (op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP)
-            op.opcode = static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + compare * VM_FUSED_COMPARE_FORMS + 5);
+        // The step and the comparison (a loop's end: with the jump back between them) as one op.
+        const int32_t form = op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP ? 6 : 5;
+        op.opcode = static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + compare * VM_FUSED_COMPARE_FORMS + form);
     }
     return fused;
 }

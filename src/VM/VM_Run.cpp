@@ -254,6 +254,10 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
     goto name##_found;                                                                                        \
     name##_step:                                                                                              \
     VM_FUSED_STEP                                                                                             \
+    op = op->nextOp;                                                                                          \
+    goto name##_found;                                                                                        \
+    name##_loop:                                                                                              \
+    VM_FUSED_STEP                                                                                             \
     if (!Code_StopRequested() && VM_CountTwoQuietBranches()) {                                                \
         op = op->jumpOp;                                                                                      \
         if (VM_CompareDifference(opcode, value->real - op->constant, Math_GetEpsilon())) {                    \
@@ -269,7 +273,7 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
 
 // The labels of a comparison's forms, in the order of its opcodes.
 #define VM_FUSED_COMPARE_LABELS(name)                                                                         \
-    &&name, &&name##_constant, &&name##_slot, &&name##_argument, &&name##_guard, &&name##_step
+    &&name, &&name##_constant, &&name##_slot, &&name##_argument, &&name##_guard, &&name##_step, &&name##_loop
 
 // A step (x = x + constant), and a step followed by its jump back (a for loop's): two labels with
 // the same first lines, as one label testing which it is was measurably slower on loops.

@@ -49,13 +49,13 @@ const ShapeCase kShapes[] = {
     {"CountingLoop", "var i, n; n = 0; for (i = 0; i < 10; i += 1) n += i;",
      "fused: slt.slot r0=r0,r1 k=10 @100/@44;\npush.e\ncompare.vi\nbranch\n"
      "fused: load.slot r0=r0,r0; load.slot r1=r0,r0; store.read.add r0=r0,r1 @72;\npush.v\narith.vv\npop.v\n"
-     "fused: slt.step r0=r0,r0 k=1 @96/@24;\n"},
+     "fused: slt.loop r0=r0,r0 k=1 @96/@24;\n"},
     {"LoopToAVariable", "var i, n; n = 3; i = 0; while (i < n) i += 1;",
      "fused: load.slot r0=r0,r0; load.slot r1=r0,r0; slt r0=r0,r1 @76/@48;\npush.v\ncompare.vv\nbranch\n"},
     {"WhileAndIf", "var i; i = 0; while (i < 5) { if (i == 2) i += 2; else i += 1; }",
      "fused: seq.slot r0=r0,r1 k=2 @80/@52;\npush.e\ncompare.vi\nbranch\nfused: add.to.slot.jump r0=r0,r0 k=2 @76/@104;\n"},
     {"DoUntil", "var i; i = 0; do i += 1; until (i >= 3);",
-     "fused: add.to.slot r0=r0,r0 k=1 @36;\npush.e\narith.vi\npop.v\nfused: sge.slot r0=r0,r1 k=3 @12/@56;\n"},
+     "fused: sge.step r0=r0,r0 k=1 @36;\npush.e\narith.vi\npop.v\nfused: sge.slot r0=r0,r1 k=3 @12/@56;\n"},
     // The repeat counter stays on the stack: its dup is the handler's, the count's operands are
     // written for it.
     {"Repeat", "var n; n = 0; repeat (4) n += 2;",
@@ -72,7 +72,7 @@ const ShapeCase kShapes[] = {
      "spill r0=r2,r1 @60>@68;\npush.v\ncall\nfused: take r0=r2,r0; mul.k r1=r1,r2 k=2; add r0=r0,r1; store.slot r0=r0,r0 @88;"},
     // A builtin's result dropped by popz.v: the statement goes on past it.
     {"BuiltinResultDropped", "var i; for (i = 0; i < 3; i += 1) path_real(i);",
-     "fused: load.slot r0=r0,r0; spill r0=r1,r2 @40>@52;\ncall\npopz.v\nfused: slt.step"},
+     "fused: load.slot r0=r0,r0; spill r0=r1,r2 @40>@52;\ncall\npopz.v\nfused: slt.loop"},
     // A 2-D element of a local's array: its row and column unpacked, the array's variable kept.
     {"Arrays", "var a, i; for (i = 0; i < 3; i += 1) a[i, 1] = i * 2; x = a[1, 1];",
      "load.slot.index r2=r0,r0; constant r3=r0,r0 k=1; store.element.slot r0=r0,r2 @100;\n"},
