@@ -313,8 +313,8 @@ CStatementParser::Step CStatementParser::Comparison(uint32_t word, uint32_t* at,
     op.left = 0;
     op.right = 1;
     const bool constant = TakeConstant(ops, op.right, &op.constant);
-    op.opcode =
-        static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + (VM_WordOpcode(word) - VM_OP_SLT) * VM_FUSED_COMPARE_FORMS + (constant ? 1 : 0));
+    const int32_t compare = VM_WordOpcode(word) - VM_OP_SLT;
+    op.opcode = static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + compare * VM_FUSED_COMPARE_FORMS + (constant ? 1 : 0));
     if (branchOpcode == VM_OP_BF) {
         std::swap(op.next, op.jump);
         op.backward = op.backward != 0 ? 2 : 0;
