@@ -37,15 +37,31 @@ constexpr Tables BuildTables()
 // Constant-initialised, so the tables are right even before CRC32_InitTable runs.
 Tables s_tables = BuildTables();
 
-// Folds in n (1 to 8) bytes, read into `word` lowest first: the low bytes of the CRC go into the
-// first four, and each byte's lookup is that of its distance from the end.
-inline uint32_t Fold(uint64_t word, size_t n, uint32_t crc)
+// Folds in eight bytes whose first four have the CRC's low bytes folded in already (lowest byte
+// first): each byte's lookup is that of its distance from the end, all eight independent.
+inline uint32_t Fold(uint64_t v)
 {
-    word ^= crc;
-    uint32_t folded = n < 4 ? crc >> (8 * n) : 0;
-    for (size_t i = 0; i < n; ++i)
-        folded ^= s_tables[n - 1 - i][(word >> (8 * i)) & 0xFF];
-    return folded;
+    return s_tables[7][v & 0xFF] ^ s_tables[6][(v >> 8) & 0xFF] ^ s_tables[5][(v >> 16) & 0xFF] ^
+           s_tables[4][(v >> 24) & 0xFF] ^ s_tables[3][(v >> 32) & 0xFF] ^ s_tables[2][(v >> 40) & 0xFF] ^
+           s_tables[1][(v >> 48) & 0xFF] ^ s_tables[0][v >> 56];
+}
+
+// The last n (1 to 7) bytes, lowest first, read as two overlapping loads that stay within them.
+inline uint64_t LoadTail(const uint8_t* p, size_t n)
+{
+    if (n >= 4) {
+        uint32_t low, high;
+        std::memcpy(&low, p, sizeof low);
+        std::memcpy(&high, p + n - 4, sizeof high);
+        return low | static_cast<uint64_t>(high) << (8 * (n - 4));
+    }
+    if (n >= 2) {
+        uint16_t low, high;
+        std::memcpy(&low, p, sizeof low);
+        std::memcpy(&high, p + n - 2, sizeof high);
+        return low | static_cast<uint64_t>(high) << (8 * (n - 2));
+    }
+    return p[0];
 }
 
 }  // namespace
@@ -74,14 +90,15 @@ uint32_t CRC32_UpdateBuffer(const void* bytes, size_t n, uint32_t crc)
     for (; n >= kSlices; n -= kSlices, p += kSlices) {
         uint64_t word;
         std::memcpy(&word, p, sizeof word);
-        crc = Fold(word, kSlices, crc);
+        crc = Fold(word ^ crc);
     }
     if (n == 0)
         return crc;
-    uint64_t tail = 0;
-    for (size_t i = 0; i < n; ++i)
-        tail |= static_cast<uint64_t>(p[i]) << (8 * i);
-    return Fold(tail, n, crc);
+    // The tail as the last bytes of a block of eight: the leading bytes are zeros, whose lookups
+    // are zero, and the CRC's bytes past the tail are shifted out (and folded in by the shift
+    // right when the tail is shorter than the CRC).
+    const uint32_t rest = n < 4 ? crc >> (8 * n) : 0;
+    return Fold((LoadTail(p, n) ^ crc) << (8 * (kSlices - n))) ^ rest;
 }
 
 uint32_t CRC32_String(const char* text)
