@@ -74,20 +74,18 @@ private:
     // first (no room change holds it, no profiler times the run). Set up as Event_RunFound and
     // Event_RunWithResult set up each run: the same event, depth and object, the relative flag of
     // actions and the error flag cleared.
-    template <class Cursor> static bool Handover(void* user, CGameInstance** self, CGameInstance** other)
+    template <class Cursor> static VMNextRunOf Handover(void* user)
     {
         auto* state = static_cast<std::pair<CEventWalk*, Cursor*>*>(user);
         CEventWalk& walk = *state->first;
         CGameInstance* next = state->second->Peek();
         if (next == nullptr || Event_HandlersVersion() != walk.m_foundAt || !walk.Ready(walk.m_event->code) ||
             Event_HeldByRoomChange(next, walk.m_type) || Profiler::IsEnabled())
-            return false;
+            return {nullptr, nullptr};
         state->second->Take();
         g_ActionRelative = 0;
         Error_ClearFlag();
-        *self = next;
-        *other = next;
-        return true;
+        return {next, next};
     }
 
     int32_t m_type;

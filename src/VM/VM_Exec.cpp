@@ -266,27 +266,38 @@ bool VM_ExecuteSetupEach(CVMRunSetup* setup, CGameInstance* self, CGameInstance*
 uint8_t* VM_NextRun(VMContext* ctx, uint8_t* sp, VMRegisters* r)
 {
     const VMRunEach* each = ctx->each;
-    CGameInstance* self = nullptr;
-    CGameInstance* other = nullptr;
     // What a run of its own would check before it starts, or leave to its caller to close.
-    if (ctx->withDepth > 0 || g_Options.trace || g_VMDebugActive || Code_StopRequested() ||
-        !each->next(each->user, &self, &other))
+    if (ctx->withDepth > 0 || g_Options.trace || g_VMDebugActive || Code_StopRequested())
         return nullptr;
-    ScriptValue left = ScriptValue::Real(0.0);
-    DeliverResult(ctx, sp, &left);
-    if (left.Kind() != VALUE_REAL)
-        ScriptValue::Free(&left);
+    const VMNextRunOf next = each->next(each->user);
+    if (next.self == nullptr)
+        return nullptr;
+    if (ctx->frame - sp >= static_cast<ptrdiff_t>(VM_VAR_ITEM_SIZE)) {
+        ScriptValue left = ScriptValue::Real(0.0);
+        DeliverResult(ctx, sp, &left);
+        if (left.Kind() != VALUE_REAL)
+            ScriptValue::Free(&left);
+    }
     g_ArgumentCount = each->argumentCount;
     // The next run's locals start empty, as a run of its own takes them.
     if (ctx->locals != nullptr) {
         VM_ReleaseLocals();
         ctx->locals = VM_AllocLocals();
     }
-    ctx->self = self;
-    ctx->other = other;
+    ctx->self = next.self;
+    ctx->other = next.other;
     ctx->pc = 0;
     ctx->operandSize = 0;
     ctx->stopAt = 0;
-    VM_LoadRegisters(ctx, r);
+    // The run ended in the unit it starts again: only what differs is taken again, unless the
+    // code tables were made again meanwhile.
+    if (r->code == ctx->code && r->kindsGeneration == g_VMCodeGeneration) {
+        r->self = next.self;
+        r->locals = ctx->locals;
+        r->floor = ctx->frame;
+        r->pc = 0;
+    } else {
+        VM_LoadRegisters(ctx, r);
+    }
     return ctx->frame;
 }

@@ -22,9 +22,14 @@ class CGameInstance;
 class CVariableList;
 struct ScriptValue;
 
-// What hands a run of one unit over many instances its next self and other (VM_ExecuteSetupEach):
-// false when no further instance is to run in the same run. `user` is the caller's.
-using VMNextInstance = bool (*)(void* user, CGameInstance** self, CGameInstance** other);
+// The self and other of the next run of a run handed on (VM_ExecuteSetupEach); a null self when no
+// further instance is to run in the same run.
+struct VMNextRunOf {
+    CGameInstance* self;
+    CGameInstance* other;
+};
+// What hands a run of one unit over many instances its next self and other. `user` is the caller's.
+using VMNextInstance = VMNextRunOf (*)(void* user);
 
 struct VMRunEach {
     VMNextInstance next = nullptr;
