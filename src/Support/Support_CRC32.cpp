@@ -103,7 +103,7 @@ uint32_t CRC32_UpdateBuffer(const void* bytes, size_t n, uint32_t crc)
 
 uint32_t CRC32_String(const char* text)
 {
-    return text != nullptr ? CRC32_UpdateBuffer(text, std::strlen(text), 0xFFFFFFFF) : 0xFFFFFFFF;
+    return CRC32_UpdateString(text, 0xFFFFFFFF);
 }
 
 uint32_t CRC32_Buffer(const void* bytes, size_t n)

@@ -35,10 +35,17 @@ constexpr int32_t VM_FUSED_MAX_INSTRUCTIONS = 32;
 // Variables of a code unit whose place a run keeps once found (VM_FusedRun.cpp).
 constexpr int32_t VM_FUSED_SLOTS = 32;
 
-// The forms of each comparison opcode among the fused ops: of two registers, of a register with a
-// constant, of a slot with a constant, of an argument with a constant, a leaf's guard, a step
-// that goes on to the comparison, and a loop's end.
-constexpr int32_t VM_FUSED_COMPARE_FORMS = 7;
+// The forms of each comparison opcode among the fused ops, in the order of their opcodes.
+enum VMFusedCompareForm : int32_t {
+    VM_FUSED_FORM_REGISTERS,  // of two registers
+    VM_FUSED_FORM_CONSTANT,   // of a register with a constant
+    VM_FUSED_FORM_SLOT,       // of a slot with a constant
+    VM_FUSED_FORM_ARGUMENT,   // of argumentK with a constant
+    VM_FUSED_FORM_GUARD,      // a leaf's guard
+    VM_FUSED_FORM_STEP,       // a step that goes on to the comparison of its slot
+    VM_FUSED_FORM_LOOP,       // a loop's end: a step, the jump back and that comparison
+    VM_FUSED_COMPARE_FORMS
+};
 
 enum VMFusedOpcode : uint8_t {
     VM_FUSED_CONSTANT,      // reg = constant
@@ -141,6 +148,20 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_OPCODE_COUNT,
 };
 
+// The opcode of a comparison (0 for slt .. 5 for sgt) in one of its forms.
+constexpr uint8_t VM_FusedCompareOpcode(int32_t compare, int32_t form)
+{
+    return static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + compare * VM_FUSED_COMPARE_FORMS + form);
+}
+
+// Which form a comparison op is in; -1 for any other op.
+inline int32_t VM_FusedCompareForm(uint8_t opcode)
+{
+    if (opcode < VM_FUSED_COMPARE_FIRST || opcode > VM_FUSED_COMPARE_LAST)
+        return -1;
+    return (opcode - VM_FUSED_COMPARE_FIRST) % VM_FUSED_COMPARE_FORMS;
+}
+
 // A spill before a builtin's call whose result the code after it takes on at once, which the run
 // may then call itself (VM_FusedCallBuiltin), in the spill's `right`:
 // - the statement at `next`, `nextOp`, starts with a TAKE of the items the call leaves;
@@ -189,10 +210,6 @@ struct VMFusedOp {
     // `next` (a bf's target).
     uint8_t backward = 0;
     uint8_t originalKind = 0;  // the dispatch kind the statement's first position had
-    // ADD_TO_SLOT(_JUMP): when the statement it goes on to compares the same slot with a
-    // constant, 1 + that comparison's opcode among slt .. sgt: it takes the variable's place as it
-    // stands
-    uint8_t onward = 0;
     uint32_t start = 0;        // the statement's first position
     uint32_t word = 0;         // the instruction word (variable access, branch); a spill's bytes
     uint32_t operandWord = 0;  // a variable access's operand word; a spill's operand types, 4 bits each

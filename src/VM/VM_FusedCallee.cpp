@@ -90,12 +90,11 @@ bool MakeLeaf(const VMFusedCode& fused, const VMFusedOp* entry, const VMFusedOp&
 bool MakeGuardedLeaf(const VMFusedCode& fused, const VMFusedOp* entry, const VMFusedOp& call,
                      std::vector<VMFusedOp>* leaf)
 {
-    if (entry->opcode < VM_FUSED_COMPARE_FIRST || entry->opcode > VM_FUSED_COMPARE_LAST ||
-        (entry->opcode - VM_FUSED_COMPARE_FIRST) % VM_FUSED_COMPARE_FORMS != 3 || entry->slot >= call.right || (entry->backward & 1) != 0 ||
-        entry->jumpOp == nullptr)
+    if (VM_FusedCompareForm(entry->opcode) != VM_FUSED_FORM_ARGUMENT || entry->slot >= call.right ||
+        (entry->backward & 1) != 0 || entry->jumpOp == nullptr)
         return false;
     VMFusedOp guard = *entry;
-    guard.opcode = static_cast<uint8_t>(entry->opcode + 1);  // the argument's form, then the guard's
+    guard.opcode = static_cast<uint8_t>(entry->opcode - VM_FUSED_FORM_ARGUMENT + VM_FUSED_FORM_GUARD);
     guard.left = static_cast<uint8_t>(call.left - 1 - entry->slot);
     guard.nextOp = &call;
     // The callee's statement when the comparison does not hold, unless that lies behind it.

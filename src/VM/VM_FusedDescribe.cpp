@@ -56,7 +56,7 @@ std::string DescribeOp(const VMFusedOp& op)
     if (op.opcode == VM_FUSED_CONSTANT || op.opcode == VM_FUSED_ADD_CONSTANT || op.opcode == VM_FUSED_MUL_CONSTANT ||
         op.opcode == VM_FUSED_DIV_CONSTANT || op.opcode == VM_FUSED_ADD_TO_SLOT ||
         op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP || op.opcode == VM_FUSED_ARGUMENT_ADD_CONSTANT ||
-        (op.opcode >= VM_FUSED_COMPARE_FIRST && (op.opcode - VM_FUSED_COMPARE_FIRST) % VM_FUSED_COMPARE_FORMS != 0)) {
+        VM_FusedCompareForm(op.opcode) > VM_FUSED_FORM_REGISTERS) {
         std::snprintf(text, sizeof text, " k=%g", op.constant);
         line += text;
     }
@@ -70,10 +70,9 @@ std::string DescribeOp(const VMFusedOp& op)
     } else if (VM_FusedEndsStatement(op.opcode) && op.opcode != VM_FUSED_RETURN && op.opcode != VM_FUSED_GIVEN_UP) {
         std::snprintf(text, sizeof text, " @%u", op.next);
         line += text;
-        const bool step = op.opcode >= VM_FUSED_COMPARE_FIRST &&
-                          (op.opcode - VM_FUSED_COMPARE_FIRST) % VM_FUSED_COMPARE_FORMS == 5;  // no jump of its own
+        const int32_t form = VM_FusedCompareForm(op.opcode);
         if (op.opcode == VM_FUSED_JUMP || op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP ||
-            (op.opcode >= VM_FUSED_COMPARE_FIRST && !step)) {
+            (form >= 0 && form != VM_FUSED_FORM_STEP)) {  // a step's form has no jump of its own
             std::snprintf(text, sizeof text, "/@%u", op.jump);
             line += text;
         }

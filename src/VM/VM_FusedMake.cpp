@@ -314,7 +314,7 @@ CStatementParser::Step CStatementParser::Comparison(uint32_t word, uint32_t* at,
     op.right = 1;
     const bool constant = TakeConstant(ops, op.right, &op.constant);
     const int32_t compare = VM_WordOpcode(word) - VM_OP_SLT;
-    op.opcode = static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + compare * VM_FUSED_COMPARE_FORMS + (constant ? 1 : 0));
+    op.opcode = VM_FusedCompareOpcode(compare, constant ? VM_FUSED_FORM_CONSTANT : VM_FUSED_FORM_REGISTERS);
     if (branchOpcode == VM_OP_BF) {
         std::swap(op.next, op.jump);
         op.backward = op.backward != 0 ? 2 : 0;
@@ -623,15 +623,6 @@ int32_t Successors(const VMFusedOp& op, uint32_t successors[2])
     }
 }
 
-// Which comparison op this is: 0 of two registers, 1 of a register with a constant, 2 of a slot
-// with a constant, 3 of an argument with a constant; -1 for any other op.
-int32_t CompareVariant(const VMFusedOp& op)
-{
-    if (op.opcode < VM_FUSED_COMPARE_FIRST || op.opcode > VM_FUSED_COMPARE_LAST)
-        return -1;
-    return (op.opcode - VM_FUSED_COMPARE_FIRST) % VM_FUSED_COMPARE_FORMS;
-}
-
 // The whole statement as one op where it has one of the common shapes on a slot: x = x + k
 // (x += k, x -= k), and the comparison of x with k.
 void Combine(std::vector<VMFusedOp>* ops)
@@ -645,19 +636,21 @@ void Combine(std::vector<VMFusedOp>* ops)
         s.assign(1, op);
         return;
     }
-    if (s.size() == 2 && CompareVariant(s[1]) == 1 && s[0].opcode == VM_FUSED_LOAD_SLOT) {
+    if (s.size() == 2 && VM_FusedCompareForm(s[1].opcode) == VM_FUSED_FORM_CONSTANT &&
+        s[0].opcode == VM_FUSED_LOAD_SLOT) {
         // The branch's word is done with: the slot's variable is found through the access's.
         VMFusedOp op = s[1];
-        op.opcode = static_cast<uint8_t>(op.opcode + 1);
+        op.opcode = static_cast<uint8_t>(op.opcode - VM_FUSED_FORM_CONSTANT + VM_FUSED_FORM_SLOT);
         op.slot = s[0].slot;
         op.word = s[0].word;
         op.operandWord = s[0].operandWord;
         s.assign(1, op);
-    } else if (s.size() == 2 && CompareVariant(s[1]) == 1 && s[0].opcode == VM_FUSED_LOAD_ARGUMENT) {
+    } else if (s.size() == 2 && VM_FusedCompareForm(s[1].opcode) == VM_FUSED_FORM_CONSTANT &&
+               s[0].opcode == VM_FUSED_LOAD_ARGUMENT) {
         // An argument that is not a real declines the statement (the handlers read it by the
         // getter, as the load would).
         VMFusedOp op = s[1];
-        op.opcode = static_cast<uint8_t>(op.opcode + 2);
+        op.opcode = static_cast<uint8_t>(op.opcode - VM_FUSED_FORM_CONSTANT + VM_FUSED_FORM_ARGUMENT);
         op.slot = s[0].slot;
         s.assign(1, op);
     }
@@ -1104,7 +1097,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         LinkBuiltinResult(code, length, first, &op);
     // A step followed by a lone b to another statement (a for loop's x += k; b cond) goes on
     // through the b without running its op; and a step that goes on to compare its own variable
-    // with a constant hands it the variable's place.
+    // with a constant becomes one op with that comparison, whose op it reads for its ends.
     for (VMFusedOp& op : fused.ops) {
         if (op.opcode != VM_FUSED_ADD_TO_SLOT)
             continue;
@@ -1115,13 +1108,11 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
             op.jumpOp = after->jumpOp;
             after = after->jumpOp;
         }
-        if (after == nullptr || CompareVariant(*after) != 2 || after->slot != op.slot)
+        if (after == nullptr || VM_FusedCompareForm(after->opcode) != VM_FUSED_FORM_SLOT || after->slot != op.slot)
             continue;
         const int32_t compare = (after->opcode - VM_FUSED_COMPARE_FIRST) / VM_FUSED_COMPARE_FORMS;
-        op.onward = static_cast<uint8_t>(1 + compare);
-        // The step and the comparison (a loop's end: with the jump back between them) as one op.
-        const int32_t form = op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP ? 6 : 5;
-        op.opcode = static_cast<uint8_t>(VM_FUSED_COMPARE_FIRST + compare * VM_FUSED_COMPARE_FORMS + form);
+        op.opcode = VM_FusedCompareOpcode(
+            compare, op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP ? VM_FUSED_FORM_LOOP : VM_FUSED_FORM_STEP);
     }
     return fused;
 }

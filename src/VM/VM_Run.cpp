@@ -207,13 +207,17 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
     VM_FUSED_COMPUTE(name, static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(reg[op->left]))    \
                                                 op_ static_cast<uint32_t>(static_cast<int32_t>(reg[op->right]))))
 
-// On to the comparison of the slot in `value` with a constant that the op goes on to.
-#define VM_FUSED_ONWARD(next)                                                                                 \
-    {                                                                                                         \
-        void* const found_ = kSlotFound[op->onward];                                                          \
-        op = (next);                                                                                          \
-        goto* found_;                                                                                         \
-    }
+// The b after a step (a for loop's jump back) counts as a branch word. Its own op takes it when
+// the count pumps or the game is being ended (it refuses a backward jump then); else the op
+// becomes the statement it jumps to, and `then` goes on.
+#define VM_FUSED_JUMP_BACK(then)                                                                              \
+    if (VM_NextBranchPumps() || Code_StopRequested()) {                                                       \
+        op = op->nextOp;                                                                                      \
+        goto* op->label;                                                                                      \
+    }                                                                                                         \
+    VM_CountQuietBranch();                                                                                    \
+    op = op->jumpOp;                                                                                          \
+    then;
 
 // The end a branch word goes to as its condition `holds`: a backward jump of a game being ended
 // is the branch's own to refuse, also when the stop comes from the pump of its own count; every
@@ -265,7 +269,7 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
         }                                                                                                     \
         VM_FUSED_GO_TO(op->nextOp, op->next)                                                                  \
     }                                                                                                         \
-    goto add_to_slot_jump_stepped;                                                                            \
+    VM_FUSED_JUMP_BACK(goto name##_found)                                                                     \
     name##_guard:                                                                                             \
     first = VM_FusedGuardPast(*op,                                                                            \
                               VM_CompareDifference(opcode, reg[op->left] - op->constant, Math_GetEpsilon())); \
@@ -307,10 +311,6 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         VM_FUSED_COMPARE_LABELS(sne), VM_FUSED_COMPARE_LABELS(sge), VM_FUSED_COMPARE_LABELS(sgt),
     };
     static_assert(sizeof(kOps) / sizeof(kOps[0]) == VM_FUSED_OPCODE_COUNT);
-    // The comparisons of a slot with a constant past finding the slot, by a step's `onward`.
-    static void* const kSlotFound[] = {
-        &&decline, &&slt_found, &&sle_found, &&seq_found, &&sne_found, &&sge_found, &&sgt_found,
-    };
     uint32_t pc = 0, word = 0;  // the instruction a kind runs, and its word
     const uint8_t* at = nullptr;
     uint8_t* fast = nullptr;
@@ -434,23 +434,10 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_STORE_READ(store_read_mul_constant, reg[op->left] * op->constant)
         add_to_slot:
             VM_FUSED_STEP
-            if (op->onward != 0)
-                VM_FUSED_ONWARD(op->nextOp)
             VM_FUSED_GO_TO(op->nextOp, op->next)
         add_to_slot_jump:
             VM_FUSED_STEP
-        add_to_slot_jump_stepped:
-            // The b counts as a branch word. Its own op takes it when the count pumps or the game
-            // is being ended (it refuses a backward jump then).
-            if (VM_NextBranchPumps() || Code_StopRequested()) {
-                op = op->nextOp;
-                goto* op->label;
-            }
-            VM_CountQuietBranch();
-            if (op->onward != 0)
-                VM_FUSED_ONWARD(op->jumpOp)
-            op = op->jumpOp;
-            goto* op->label;
+            VM_FUSED_JUMP_BACK(goto* op->label)
         store_writer:
             // As WriteBuiltinInPlace (no global shares a builtin's id); without self the setter refuses.
             static_assert(VMFast::kLastBuiltinId < USER_VARIABLE_FIRST_ID);
