@@ -27,6 +27,7 @@ struct VMContext;
 struct VMRegisters;
 struct VMFusedCode;
 struct VMFusedOp;
+struct VMFusedCallee;
 
 // Registers of one statement: its deepest stack of operands.
 constexpr int32_t VM_FUSED_REGISTERS = 8;
@@ -219,6 +220,7 @@ struct VMFusedOp {
         double constant = 0.0;
         BuiltinReader reader;
         BuiltinWriter writer;
+        VMFusedCallee* called;  // a call's entry in the unit's callees (its index is `callee`)
     };
     // The ends of a statement: the position after it and, for a branch, its target, with the
     // first ops of the statements that start there (nullptr: none). A comparison goes to `jump`

@@ -1079,6 +1079,11 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         op.callee = static_cast<int32_t>(fused.callees.size());
         fused.callees.push_back(callee);
     }
+    // The callees no longer move: a call reaches its own without indexing.
+    for (VMFusedOp& op : fused.ops) {
+        if (op.opcode == VM_FUSED_CALL)
+            op.called = &fused.callees[static_cast<size_t>(op.callee)];
+    }
     // Each statement's end names the statements it goes on to (the ops no longer move).
     const auto first = [&fused](uint32_t at) -> const VMFusedOp* {
         const int32_t index = fused.statementAt[at / 4];

@@ -460,7 +460,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
 
         call: {
             // The common case enters the callee here; anything else spills for the call's kind.
-            VMFusedCallee& callee = fused->callees[static_cast<size_t>(op->callee)];
+            VMFusedCallee& callee = *op->called;
             if (!VM_FusedCallReady(callee, *op, sp, r, ctx, kOps))
                 goto spill;
             // A callee that only computes its result (past its guard) runs in the caller's registers,
@@ -482,7 +482,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         enter:
             first = nullptr;
         enter_at: {
-            VMFusedCallee& callee = fused->callees[static_cast<size_t>(op->callee)];
+            VMFusedCallee& callee = *op->called;
             sp = VM_FusedEnter(callee, *op, fused, reg, sp, r, ctx);
             if (callee.entry == nullptr || sp - r.base < static_cast<ptrdiff_t>(callee.fused->stackBytes))
                 goto go_on;
@@ -536,7 +536,9 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             // A builtin's call the statement may make itself; else the operands so far written to
             // the stack for the instruction not taken, which runs by its kind.
             VMFusedResume after{};
-            ended = op->right != 0 ? VM_FusedCallBuiltin(*op, reg, carried, sp, ctx, &after) : VMFusedEnd::Declined;
+            // (A call or ret op that spills has its own meaning for `right` and `callee`.)
+            ended = op->opcode == VM_FUSED_SPILL && op->right != 0 ? VM_FusedCallBuiltin(*op, reg, carried, sp, ctx, &after)
+                                                                   : VMFusedEnd::Declined;
             if (ended != VMFusedEnd::Declined) {
                 sp = after.sp;
                 if (ended == VMFusedEnd::Reload)
