@@ -78,57 +78,6 @@ uint8_t* VMFusedCarried::Write(const VMFusedOp& op, const double* reg, uint8_t* 
     return bottom;
 }
 
-VMFusedEnd VM_FusedCallBuiltin(const VMFusedOp& op, double* reg, VMFusedCarried& carried, uint8_t* sp,
-                               VMContext* ctx, VMFusedResume* after)
-{
-    const int32_t count = op.slot;
-    const int32_t below = op.left - count;
-    BuiltinEntry* entry = Code_Function_Get(op.callee);
-    // A carried element below the arguments goes to the stack as a copy: the spill's to write.
-    if (!VM_BuiltinTakes(entry, count) || !entry->onlyReads || (carried.mask & ((1u << below) - 1)) != 0 ||
-        g_Options.trace || Code_StopRequested() || Profiler::IsEnabled())
-        return VMFusedEnd::Declined;
-    // As the call finds them on the stack: the first argument is the last operand pushed.
-    ScriptValue arguments[CODE_ARGUMENT_SLOTS];
-    for (int32_t j = 0; j < count; ++j) {
-        const int32_t k = op.left - 1 - j;
-        if ((carried.mask & (1u << k)) != 0)
-            carried.Lend(k, &arguments[j]);
-        else
-            arguments[j] = ScriptValue::Real(reg[k]);
-    }
-    carried.mask = 0;
-    g_CurrentBuiltin = entry;
-    ctx->pc = op.pcAfter + 8;  // past the call, where its errors point
-    ctx->operandSize = 4;
-    ScriptValue result = ScriptValue::Real(0.0);
-    entry->handler(&result, ctx->self, ctx->other, count, arguments);
-    const bool stopped = VM_BuiltinEndedGame(&result);
-    if (!stopped && op.right == VM_FUSED_BUILTIN_DROPPED) {
-        if (VM_ItemOwns(&result))
-            ScriptValue::Free(&result);
-        *after = {sp, nullptr, op.nextOp};
-        return VMFusedEnd::Done;
-    }
-    // The items the call leaves: its operands below the arguments, then its result. Written also
-    // for a real result that goes on in its register: an op past the TAKE that declines gives the
-    // TAKE's items back to the stack by moving the stack pointer over them.
-    uint8_t* const items = VM_FusedWriteBelow(op, below, reg, sp, VM_VAR_ITEM_SIZE);
-    memcpy(static_cast<void*>(items), &result, sizeof(ScriptValue));
-    if (stopped) {
-        *after = {items, nullptr, nullptr};
-        VM_EndRun(ctx);
-        return VMFusedEnd::Reload;
-    }
-    if (result.kind == VALUE_REAL) {
-        reg[below] = result.real;
-        *after = {sp, nullptr, op.nextOp + 1};
-        return VMFusedEnd::Done;
-    }
-    *after = {items, nullptr, op.nextOp};
-    return VMFusedEnd::CalledOut;
-}
-
 namespace {
 
 // Declines closer together than this many branch words count as a streak; a streak this long
