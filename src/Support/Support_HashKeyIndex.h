@@ -1,7 +1,9 @@
 // The oldest node of each key of a chained hash table (CHash), found in constant time however
 // long the table's chains grow. A table whose bucket count is fixed (its walk order depends on
 // it) keeps one beside it, so a lookup no longer walks a long chain; the table itself, and so its
-// walk order, is untouched. The owner reports every node appended and every node about to leave.
+// walk order, is untouched. The owner reports every node appended and every node about to leave;
+// an owner that searched for a key before appending its first node hands that search back
+// (AddAt), so a new key costs one probe of the index rather than two.
 //
 // Open addressing with linear probing in Robin Hood order: along a probe run, entries lie in
 // order of their distance from their home slot, so a search stops at the first entry nearer home
@@ -18,37 +20,55 @@
 
 template <typename Node> class CHashKeyIndex {
 public:
+    // Where a search for a key ended: the slot holding the key, or the slot the key would take
+    // were it added. Valid until the index next changes.
+    struct Spot {
+        Node* node;       // the oldest node with the key, or nullptr
+        size_t slot;      // meaningless while the index has no slots
+        size_t distance;  // of the slot from the key's home
+    };
+
     // The oldest node with the key, or nullptr.
-    Node* Find(int32_t key) const
+    Node* Find(int32_t key) const { return Search(key).node; }
+
+    // The key's slot, else where it would go: a search stops at the first empty slot or entry
+    // nearer its home than the search has come, which is where Robin Hood order puts the key.
+    Spot Search(int32_t key) const
     {
-        const size_t at = SlotOf(key);
-        return at != kNone ? m_slots[at].node : nullptr;
+        if (m_slots.empty())
+            return Spot{nullptr, 0, 0};
+        size_t i = Home(key);
+        for (size_t distance = 0;; i = (i + 1) & Mask(), ++distance) {
+            const Slot& slot = m_slots[i];
+            if (slot.node == nullptr)
+                return Spot{nullptr, i, distance};
+            if (slot.key == key)
+                return Spot{slot.node, i, distance};
+            if (Distance(i, slot.key) < distance)
+                return Spot{nullptr, i, distance};
+        }
     }
 
     // A node was appended at the end of its chain: it is the oldest of its key when the key had
     // none.
     void Added(Node* node)
     {
-        if ((m_count + 1) * 8 > m_slots.size() * 7)
+        const Spot spot = Search(node->key);
+        if (spot.node == nullptr)
+            AddAt(spot, node);
+    }
+
+    // Adds the first node of a key that `spot`, a search for it since which the index has not
+    // changed, found absent: the search is not made again unless the slot array doubles first.
+    void AddAt(const Spot& spot, Node* node)
+    {
+        const Slot carried{node->key, node};
+        if ((m_count + 1) * 8 > m_slots.size() * 7) {
             Grow();
-        Slot carried{node->key, node};
-        size_t i = Home(carried.key);
-        for (size_t distance = 0;; i = (i + 1) & Mask(), ++distance) {
-            Slot& slot = m_slots[i];
-            if (slot.node == nullptr)
-                break;
-            if (slot.key == carried.key)
-                return;  // the key has its oldest node already
-            const size_t theirs = Distance(i, slot.key);
-            if (theirs < distance) {
-                // The key is absent (it would lie before here); the nearer entry moves on.
-                std::swap(slot, carried);
-                Place(carried, (i + 1) & Mask(), theirs + 1);
-                ++m_count;
-                return;
-            }
+            Place(carried, Home(carried.key), 0);
+        } else {
+            Place(carried, spot.slot, spot.distance);
         }
-        m_slots[i] = carried;
         ++m_count;
     }
 
@@ -56,14 +76,14 @@ public:
     // (nullptr when none), which becomes the oldest when `node` was.
     void Removing(const Node* node, Node* next)
     {
-        const size_t at = SlotOf(node->key);
-        if (at == kNone || m_slots[at].node != node)
+        const Spot spot = Search(node->key);
+        if (spot.node != node)
             return;
         if (next != nullptr) {
-            m_slots[at].node = next;
+            m_slots[spot.slot].node = next;
             return;
         }
-        Erase(at);
+        Erase(spot.slot);
     }
 
     void Clear()
@@ -79,30 +99,11 @@ private:
         Node* node;
     };
 
-    static constexpr size_t kNone = ~size_t{0};
-
     size_t Mask() const { return m_slots.size() - 1; }
     // Keys are hashes already; the multiply spreads keys that differ only in high bits.
     size_t Home(int32_t key) const { return (static_cast<uint32_t>(key) * 2654435761u) & Mask(); }
     // How far slot i lies past the home of the key it holds.
     size_t Distance(size_t i, int32_t key) const { return (i - Home(key)) & Mask(); }
-
-    // The slot holding the key, else kNone.
-    size_t SlotOf(int32_t key) const
-    {
-        if (m_slots.empty())
-            return kNone;
-        size_t i = Home(key);
-        for (size_t distance = 0;; i = (i + 1) & Mask(), ++distance) {
-            const Slot& slot = m_slots[i];
-            if (slot.node == nullptr)
-                return kNone;
-            if (slot.key == key)
-                return i;
-            if (Distance(i, slot.key) < distance)
-                return kNone;
-        }
-    }
 
     // Puts an entry whose key is absent at slot i or after, `distance` from its home at i, moving
     // nearer entries on.

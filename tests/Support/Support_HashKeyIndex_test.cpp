@@ -23,6 +23,16 @@ public:
     CIndexedTable& operator=(const CIndexedTable&) = delete;
 
     void Add(int32_t key) { m_index.Added(m_table.Insert(key, &m_value)); }
+    // Adds as the map does: the index is searched before the node is appended, and the search is
+    // handed back when it found the key absent.
+    void AddSearched(int32_t key)
+    {
+        const auto spot = m_index.Search(key);
+        ASSERT_EQ(spot.node, m_table.FindNode(key)) << "key " << key;
+        Node* node = m_table.Insert(key, &m_value);
+        if (spot.node == nullptr)
+            m_index.AddAt(spot, node);
+    }
     bool Has(int32_t key) const { return m_table.FindNode(key) != nullptr; }
     // Removes the oldest node of the key.
     void Remove(int32_t key)
@@ -80,24 +90,79 @@ TEST(SupportHashKeyIndex, NamesTheOldestNodeOfEachKeyAsTheChainsDo)
 
 // Adds and removals in a repeatable random order over few keys, so the index fills close to its
 // densest before each doubling and entries are moved along long probe runs both ways; after every
-// step each key (present or not) must still name what the chains name.
+// step each key (present or not) must still name what the chains name. Adds go both ways: as
+// appends reported afterwards, and through a search handed back.
 TEST(SupportHashKeyIndex, AgreesWithTheChainsThroughRandomAddsAndRemovals)
 {
-    CTestRandom random(7);
-    std::vector<int32_t> keys;
-    for (int32_t i = 0; i < 120; ++i)
-        keys.push_back(i % 2 == 0 ? i * 4096 : static_cast<int32_t>(random.Next(1u << 30)) - (1 << 29));
-    CIndexedTable table;
-    for (int step = 0; step < 3000; ++step) {
-        const int32_t key = keys[random.Next(static_cast<uint32_t>(keys.size()))];
-        if (random.Next(3) != 0 || !table.Has(key))
-            table.Add(key);
-        else
-            table.Remove(key);
-        if (step % 25 == 0)
-            table.ExpectAgrees(keys);
+    for (const bool searched : {false, true}) {
+        SCOPED_TRACE(searched ? "searched adds" : "reported adds");
+        CTestRandom random(7);
+        std::vector<int32_t> keys;
+        for (int32_t i = 0; i < 120; ++i)
+            keys.push_back(i % 2 == 0 ? i * 4096 : static_cast<int32_t>(random.Next(1u << 30)) - (1 << 29));
+        CIndexedTable table;
+        for (int step = 0; step < 3000; ++step) {
+            const int32_t key = keys[random.Next(static_cast<uint32_t>(keys.size()))];
+            if (random.Next(3) != 0 || !table.Has(key)) {
+                if (searched)
+                    table.AddSearched(key);
+                else
+                    table.Add(key);
+            } else {
+                table.Remove(key);
+            }
+            if (step % 25 == 0)
+                table.ExpectAgrees(keys);
+        }
+        table.ExpectAgrees(keys);
     }
-    table.ExpectAgrees(keys);
+}
+
+// A key added where its search ended must be found there afterwards, and every other key as
+// before: when the slot array doubles between the search and the add, when the key's home run is
+// full of other keys (keys a multiple of the slot count apart share a home), when removals have
+// just moved entries back along that run, and when the key repeats (the oldest node stays).
+TEST(SupportHashKeyIndex, AKeyAddedWhereItsSearchEndedIsFoundThere)
+{
+    const struct {
+        const char* what;
+        int32_t stride;  // key i is i * stride; 0: keys at random
+        int32_t keys;
+        int32_t removeEvery;  // 0: none removed
+    } cases[] = {
+        {"one home for every key, through each doubling", 1 << 16, 150, 0},
+        {"keys spread over the slots", 7919, 400, 0},
+        {"keys at random, with removals", 0, 600, 2},
+        {"shared homes, with removals from inside the runs", 4096, 300, 3},
+        {"negative keys, with removals", -104729, 300, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CIndexedTable table;
+        CTestRandom random(11);
+        std::vector<int32_t> keys;
+        for (int32_t i = 0; i < c.keys; ++i) {
+            keys.push_back(c.stride != 0 ? i * c.stride : static_cast<int32_t>(random.Next(1u << 31)));
+            table.AddSearched(keys.back());
+            table.ExpectAgrees(keys);
+        }
+        for (int32_t i = 0; i < c.keys; i += 5)
+            table.AddSearched(keys[static_cast<size_t>(i)]);
+        table.ExpectAgrees(keys);
+        if (c.removeEvery == 0)
+            continue;
+        for (int32_t i = 0; i < c.keys; i += c.removeEvery) {
+            table.Remove(keys[static_cast<size_t>(i)]);
+            // A repeated key keeps a node; the last node of any other leaves.
+            if (i % 5 == 0)
+                table.Remove(keys[static_cast<size_t>(i)]);
+        }
+        table.ExpectAgrees(keys);
+        for (int32_t i = 0; i < c.keys; i += c.removeEvery) {
+            table.AddSearched(keys[static_cast<size_t>(i)]);
+            table.ExpectAgrees(keys);
+        }
+    }
 }
 
 }  // namespace
