@@ -1,5 +1,7 @@
 #include "Support/Support_CRC32.h"
 
+#include "Support/Support_ShortBytes.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -39,29 +41,11 @@ Tables s_tables = BuildTables();
 
 // Folds in eight bytes whose first four have the CRC's low bytes folded in already (lowest byte
 // first): each byte's lookup is that of its distance from the end, all eight independent.
-inline uint32_t Fold(uint64_t v)
+[[gnu::always_inline]] inline uint32_t Fold(uint64_t v)
 {
     return s_tables[7][v & 0xFF] ^ s_tables[6][(v >> 8) & 0xFF] ^ s_tables[5][(v >> 16) & 0xFF] ^
            s_tables[4][(v >> 24) & 0xFF] ^ s_tables[3][(v >> 32) & 0xFF] ^ s_tables[2][(v >> 40) & 0xFF] ^
            s_tables[1][(v >> 48) & 0xFF] ^ s_tables[0][v >> 56];
-}
-
-// The last n (1 to 7) bytes, lowest first, read as two overlapping loads that stay within them.
-inline uint64_t LoadTail(const uint8_t* p, size_t n)
-{
-    if (n >= 4) {
-        uint32_t low, high;
-        std::memcpy(&low, p, sizeof low);
-        std::memcpy(&high, p + n - 4, sizeof high);
-        return low | static_cast<uint64_t>(high) << (8 * (n - 4));
-    }
-    if (n >= 2) {
-        uint16_t low, high;
-        std::memcpy(&low, p, sizeof low);
-        std::memcpy(&high, p + n - 2, sizeof high);
-        return low | static_cast<uint64_t>(high) << (8 * (n - 2));
-    }
-    return p[0];
 }
 
 }  // namespace
@@ -98,7 +82,7 @@ uint32_t CRC32_UpdateBuffer(const void* bytes, size_t n, uint32_t crc)
     // are zero, and the CRC's bytes past the tail are shifted out (and folded in by the shift
     // right when the tail is shorter than the CRC).
     const uint32_t rest = n < 4 ? crc >> (8 * n) : 0;
-    return Fold((LoadTail(p, n) ^ crc) << (8 * (kSlices - n))) ^ rest;
+    return Fold((Support_LoadShort(p, n) ^ crc) << (8 * (kSlices - n))) ^ rest;
 }
 
 uint32_t CRC32_String(const char* text)

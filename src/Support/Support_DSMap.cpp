@@ -4,6 +4,7 @@
 #include "Support/Support_DSMapTable.h"
 #include "Support/Support_CRC32.h"
 #include "Support/Support_DSOwnership.h"
+#include "Support/Support_ShortBytes.h"
 
 #include <cstring>
 
@@ -23,12 +24,11 @@ void CopyIntoBlank(ScriptValue* holder, const ScriptValue* value)
 
 }  // namespace
 
-CDS_MapEntry::CDS_MapEntry(const ScriptValue* key, const ScriptValue* value)
-    : key(ScriptValue::Undefined()), value(ScriptValue::Undefined())
+CDS_MapEntry::CDS_MapEntry(const ScriptValue* key, size_t keyLength, const ScriptValue* value)
+    : key(ScriptValue::Undefined()), value(ScriptValue::Undefined()), m_keyText{}
 {
-    const size_t length = key->Kind() == VALUE_STRING && key->text != nullptr ? std::strlen(key->text) : 0;
-    if (length != 0 && length < kInlineKeyBytes) {
-        std::memcpy(m_keyText, key->text, length + 1);
+    if (keyLength != 0 && keyLength < kInlineKeyBytes && key->Kind() == VALUE_STRING && key->text != nullptr) {
+        Support_CopyShort(m_keyText, key->text, keyLength + 1);
         this->key.text = m_keyText;
         this->key.kind = VALUE_STRING;
     } else {
@@ -36,6 +36,13 @@ CDS_MapEntry::CDS_MapEntry(const ScriptValue* key, const ScriptValue* value)
         this->key.kind &= ~VALUE_TAG_MASK;
     }
     CopyIntoBlank(&this->value, value);
+}
+
+bool CDS_MapEntry::KeyInEntryIs(const char* text, size_t length) const
+{
+    // Both hold at least length + 1 bytes when the lengths could match; the bytes compared take in
+    // the terminating zero of `text`, so a shorter key differs there.
+    return length != 0 && length < kInlineKeyBytes && Support_SameShort(m_keyText, text, length + 1);
 }
 
 CDS_MapEntry::~CDS_MapEntry()
@@ -54,6 +61,15 @@ bool SameKey(const ScriptValue* stored, const ScriptValue* key)
         key->text != nullptr)
         return std::strcmp(stored->text, key->text) == 0;
     return ScriptValue::Equals(stored, key);
+}
+
+// SameKey with the key's text length known: a short text kept in the entry is compared without a
+// call.
+bool SameKey(const CDS_MapEntry* stored, const ScriptValue* key, const char* text, size_t length)
+{
+    if (text != nullptr && stored->KeyInEntry())
+        return stored->KeyInEntryIs(text, length);
+    return SameKey(&stored->key, key);
 }
 
 // The same stored key for the walks: same kind, same text or the same payload bits.
@@ -102,19 +118,44 @@ CDS_Map::~CDS_Map()
 
 uint32_t CDS_Map::KeyHash(const ScriptValue* key)
 {
-    if (key->Kind() == VALUE_STRING)
-        return CRC32_String(key->text != nullptr ? key->text : "");
-    const uint64_t payload = key->bits;
-    return CRC32_Buffer(&payload, sizeof payload);
+    return static_cast<uint32_t>(Probe(key).hash);
 }
 
-CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key, int32_t hash) const
+CDS_Map::KeyProbe CDS_Map::Unhashed(const ScriptValue* key)
 {
-    for (Node* node = m_index.Find(hash); node != nullptr; node = m_table.NextWithKey(node->next, hash)) {
-        if (SameKey(&node->value->key, key))
+    const char* text = key->Kind() == VALUE_STRING ? key->text : nullptr;
+    return KeyProbe{key, text, text != nullptr ? std::strlen(text) : 0, 0};
+}
+
+CDS_Map::KeyProbe CDS_Map::Probe(const ScriptValue* key)
+{
+    KeyProbe probe = Unhashed(key);
+    uint32_t hash;
+    if (key->Kind() == VALUE_STRING) {
+        // The CRC of a text is that of its bytes (CRC32_String); the null text is the empty one.
+        hash = CRC32_Buffer(probe.text != nullptr ? probe.text : "", probe.length);
+    } else {
+        const uint64_t payload = key->bits;
+        hash = CRC32_Buffer(&payload, sizeof payload);
+    }
+    probe.hash = static_cast<int32_t>(hash);
+    return probe;
+}
+
+CDS_Map::Node* CDS_Map::FindNode(const KeyProbe& probe, Spot* spot) const
+{
+    *spot = m_index.Search(probe.hash);
+    for (Node* node = spot->node; node != nullptr; node = m_table.NextWithKey(node->next, probe.hash)) {
+        if (SameKey(node->value, probe.key, probe.text, probe.length))
             return node;
     }
     return nullptr;
+}
+
+CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key) const
+{
+    Spot spot;
+    return FindNode(Probe(key), &spot);
 }
 
 CDS_Map::Node* CDS_Map::FindIdenticalNode(const ScriptValue* key) const
@@ -134,42 +175,47 @@ CDS_MapEntry* CDS_Map::Find(const ScriptValue* key) const
     return node != nullptr ? node->value : nullptr;
 }
 
-void CDS_Map::Append(const ScriptValue* key, const ScriptValue* value, int32_t hash)
+void CDS_Map::Append(const KeyProbe& probe, const ScriptValue* value, const Spot& spot)
 {
     Stored(value);
-    Node* node = m_records.Take(key, value, hash);
+    Node* node = m_records.Take(probe.key, probe.length, value, probe.hash);
     m_table.Link(node);
-    m_index.Added(node);
+    // A key whose hash has a node already (another key of the same hash) leaves the index as it is.
+    if (spot.node == nullptr)
+        m_index.AddAt(spot, node);
     if (m_table.Count() > m_table.BucketCount() && m_table.BucketCount() < m_table.WalkBucketCount())
         m_table.Rebucket(m_table.BucketCount() * 2);
 }
 
 void CDS_Map::AppendEntry(const ScriptValue* key, const ScriptValue* value)
 {
-    Append(key, value, static_cast<int32_t>(KeyHash(key)));
+    const KeyProbe probe = Probe(key);
+    Append(probe, value, m_index.Search(probe.hash));
 }
 
 bool CDS_Map::Add(const ScriptValue* key, const ScriptValue* value)
 {
-    const auto hash = static_cast<int32_t>(KeyHash(key));
-    if (FindNode(key, hash) != nullptr)
+    const KeyProbe probe = Probe(key);
+    Spot spot;
+    if (FindNode(probe, &spot) != nullptr)
         return false;
-    Append(key, value, hash);
+    Append(probe, value, spot);
     return true;
 }
 
 void CDS_Map::Set(const ScriptValue* key, const ScriptValue* value, ScriptValue* previous)
 {
     CDsBusy busy(m_busy);
-    const auto hash = static_cast<int32_t>(KeyHash(key));
-    Node* node = FindNode(key, hash);
+    const KeyProbe probe = Probe(key);
+    Spot spot;
+    Node* node = FindNode(probe, &spot);
     CDS_MapEntry* entry = node != nullptr ? node->value : nullptr;
     if (previous != nullptr) {
         ScriptValue::Free(previous);
         DS_CopyUnowned(previous, entry != nullptr ? &entry->value : value);
     }
     if (entry == nullptr) {
-        Append(key, value, hash);
+        Append(probe, value, spot);
         return;
     }
     Stored(value);
@@ -179,10 +225,11 @@ void CDS_Map::Set(const ScriptValue* key, const ScriptValue* value, ScriptValue*
 bool CDS_Map::Replace(const ScriptValue* key, const ScriptValue* value)
 {
     CDsBusy busy(m_busy);
-    const auto hash = static_cast<int32_t>(KeyHash(key));
-    Node* node = FindNode(key, hash);
+    const KeyProbe probe = Probe(key);
+    Spot spot;
+    Node* node = FindNode(probe, &spot);
     if (node == nullptr) {
-        Append(key, value, hash);
+        Append(probe, value, spot);
         return false;
     }
     Stored(value);
@@ -272,7 +319,9 @@ void CDS_Map::CopyFrom(const CDS_Map* other)
     for (const CDS_MapEntry* source = walk.Begin(&other->m_table); source != nullptr; source = walk.Next()) {
         ScriptValue unowned = source->value;
         unowned.kind &= ~VALUE_TAG_MASK;
-        Append(&source->key, &unowned, walk.Current()->key);
+        KeyProbe probe = Unhashed(&source->key);
+        probe.hash = walk.Current()->key;  // the source's node holds the key's hash
+        Append(probe, &unowned, m_index.Search(probe.hash));
     }
 }
 

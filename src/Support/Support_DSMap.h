@@ -25,8 +25,9 @@
 // One key/value pair; the entry owns both values. An entry and the table node that links it share
 // one record (Support_DSMapRecords.h).
 struct CDS_MapEntry {
-    // Copies of key (without tags) and value (tags included).
-    CDS_MapEntry(const ScriptValue* key, const ScriptValue* value);
+    // Copies of key (without tags) and value (tags included). `keyLength` is the length of the
+    // key's text when the key is a string with a text, else 0.
+    CDS_MapEntry(const ScriptValue* key, size_t keyLength, const ScriptValue* value);
     // Releases key and value (the owner destroys owned containers first).
     ~CDS_MapEntry();
     CDS_MapEntry(const CDS_MapEntry&) = delete;
@@ -35,8 +36,15 @@ struct CDS_MapEntry {
     ScriptValue key;
     ScriptValue value;
 
+    // Whether the key is a text kept in the entry, 1 to kInlineKeyBytes - 1 bytes long.
+    bool KeyInEntry() const { return key.text == m_keyText; }
+    // For a key kept in the entry: whether it is the text `text`, of `length` bytes (as strcmp
+    // finds it), compared without a call.
+    bool KeyInEntryIs(const char* text, size_t length) const;
+
 private:
-    // A key text this short is kept here, in the entry, rather than in a block of its own.
+    // A key text this short is kept here, in the entry, rather than in a block of its own. The
+    // bytes past its end are zeros.
     static constexpr size_t kInlineKeyBytes = 16;
     char m_keyText[kInlineKeyBytes];
 };
@@ -109,16 +117,30 @@ public:
 
 private:
     using Node = CHash<CDS_MapEntry>::Node;
+    using Spot = CHashKeyIndex<Node>::Spot;
 
-    // The oldest node whose key (of that hash) is the same as `key` by value equality, else
-    // nullptr.
-    Node* FindNode(const ScriptValue* key, int32_t hash) const;
-    Node* FindNode(const ScriptValue* key) const { return FindNode(key, static_cast<int32_t>(KeyHash(key))); }
+    // A key being looked up or added: its hash and, for a text, the text's length, found by one
+    // pass over the text and used again to compare and to copy it.
+    struct KeyProbe {
+        const ScriptValue* key;
+        const char* text;  // the key's text when it is a string with one, else nullptr
+        size_t length;     // of text; 0 without one
+        int32_t hash;
+    };
+    static KeyProbe Probe(const ScriptValue* key);
+    // The probe without its hash (0), for a key whose hash is known.
+    static KeyProbe Unhashed(const ScriptValue* key);
+
+    // The oldest node whose key (of that hash) is the same as the probe's by value equality, else
+    // nullptr. `spot` receives the index's search for the hash, for Append.
+    Node* FindNode(const KeyProbe& probe, Spot* spot) const;
+    Node* FindNode(const ScriptValue* key) const;
     // The node whose stored key is identical to `key` (FindNext, FindPrevious), else nullptr.
     Node* FindIdenticalNode(const ScriptValue* key) const;
-    // AppendEntry with the key's hash known. The table doubles once it holds more entries than
+    // Appends the pair at the end of its bucket; `spot` is the index's search for the probe's hash,
+    // made since the index last changed. The table doubles once it holds more entries than
     // buckets.
-    void Append(const ScriptValue* key, const ScriptValue* value, int32_t hash);
+    void Append(const KeyProbe& probe, const ScriptValue* value, const Spot& spot);
     // Releases every entry (Clear without shrinking the table).
     void ReleaseEntries();
     // Unlinks a node from the table and the index, then destroys its entry and frees its block.

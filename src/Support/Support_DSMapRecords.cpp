@@ -57,7 +57,8 @@ CDS_MapRecords::Record* CDS_MapRecords::FromChunk()
     return record;
 }
 
-CDS_MapRecords::Node* CDS_MapRecords::Take(const ScriptValue* key, const ScriptValue* value, int32_t hash)
+CDS_MapRecords::Node* CDS_MapRecords::Take(const ScriptValue* key, size_t keyLength, const ScriptValue* value,
+                                            int32_t hash)
 {
     Record* record;
     if (m_own.size() < static_cast<size_t>(kOwnRecords)) {
@@ -68,7 +69,7 @@ CDS_MapRecords::Node* CDS_MapRecords::Take(const ScriptValue* key, const ScriptV
         record = FromChunk();
     }
     record->node.key = hash;
-    record->node.value = new (record->entry) CDS_MapEntry(key, value);
+    record->node.value = new (record->entry) CDS_MapEntry(key, keyLength, value);
     return &record->node;
 }
 

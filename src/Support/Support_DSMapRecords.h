@@ -12,6 +12,7 @@
 #include "Support/Support_Hash.h"
 #include "Value/Code_Value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,8 +35,8 @@ public:
     CDS_MapRecords& operator=(const CDS_MapRecords&) = delete;
 
     // A node, not linked anywhere, keyed by `hash`, whose value is a new entry holding copies of
-    // key and value (as CDS_MapEntry makes them).
-    Node* Take(const ScriptValue* key, const ScriptValue* value, int32_t hash);
+    // key and value (as CDS_MapEntry makes them, with the key text's length).
+    Node* Take(const ScriptValue* key, size_t keyLength, const ScriptValue* value, int32_t hash);
     // Destroys the node's entry and gives its record back.
     void Give(Node* node);
     // Frees the chunks; only once every record taken has been given back.
