@@ -23,9 +23,9 @@ public:
     // Where a search for a key ended: the slot holding the key, or the slot the key would take
     // were it added. Valid until the index next changes.
     struct Spot {
-        Node* node;       // the oldest node with the key, or nullptr
-        size_t slot;      // meaningless while the index has no slots
-        size_t distance;  // of the slot from the key's home
+        Node* node;      // the oldest node with the key, or nullptr
+        size_t slot;     // meaningless while the index has no slots
+        uint32_t reach;  // the key's reach at the slot (Slot::reach)
     };
 
     // The oldest node with the key, or nullptr.
@@ -36,16 +36,15 @@ public:
     Spot Search(int32_t key) const
     {
         if (m_slots.empty())
-            return Spot{nullptr, 0, 0};
+            return Spot{nullptr, 0, 1};
         size_t i = Home(key);
-        for (size_t distance = 0;; i = (i + 1) & Mask(), ++distance) {
+        for (uint32_t reach = 1;; i = (i + 1) & Mask(), ++reach) {
+            // An empty slot's reach, 0, is below any.
             const Slot& slot = m_slots[i];
-            if (slot.node == nullptr)
-                return Spot{nullptr, i, distance};
+            if (slot.reach < reach)
+                return Spot{nullptr, i, reach};
             if (slot.key == key)
-                return Spot{slot.node, i, distance};
-            if (Distance(i, slot.key) < distance)
-                return Spot{nullptr, i, distance};
+                return Spot{slot.node, i, reach};
         }
     }
 
@@ -62,12 +61,11 @@ public:
     // changed, found absent: the search is not made again unless the slot array doubles first.
     void AddAt(const Spot& spot, Node* node)
     {
-        const Slot carried{node->key, node};
         if ((m_count + 1) * 8 > m_slots.size() * 7) {
             Grow();
-            Place(carried, Home(carried.key), 0);
+            Place(Slot{node->key, 1, node}, Home(node->key));
         } else {
-            Place(carried, spot.slot, spot.distance);
+            Place(Slot{node->key, spot.reach, node}, spot.slot);
         }
         ++m_count;
     }
@@ -93,33 +91,30 @@ public:
     }
 
 private:
-    // All zero bytes: an empty slot.
+    // All zero bytes: an empty slot. The reach lies in what would be padding, so a search
+    // compares it rather than working out the home of every key it passes.
     struct Slot {
         int32_t key;
+        uint32_t reach;  // 1 + the slot's distance from the key's home; 0 for an empty slot
         Node* node;
     };
 
     size_t Mask() const { return m_slots.size() - 1; }
     // Keys are hashes already; the multiply spreads keys that differ only in high bits.
     size_t Home(int32_t key) const { return (static_cast<uint32_t>(key) * 2654435761u) & Mask(); }
-    // How far slot i lies past the home of the key it holds.
-    size_t Distance(size_t i, int32_t key) const { return (i - Home(key)) & Mask(); }
 
-    // Puts an entry whose key is absent at slot i or after, `distance` from its home at i, moving
-    // nearer entries on.
-    void Place(Slot carried, size_t i, size_t distance)
+    // Puts an entry whose key is absent at slot i or after, with its reach at i, moving nearer
+    // entries on.
+    void Place(Slot carried, size_t i)
     {
-        for (;; i = (i + 1) & Mask(), ++distance) {
+        for (;; i = (i + 1) & Mask(), ++carried.reach) {
             Slot& slot = m_slots[i];
-            if (slot.node == nullptr) {
+            if (slot.reach == 0) {
                 slot = carried;
                 return;
             }
-            const size_t theirs = Distance(i, slot.key);
-            if (theirs < distance) {
+            if (slot.reach < carried.reach)
                 std::swap(slot, carried);
-                distance = theirs;
-            }
         }
     }
 
@@ -128,8 +123,8 @@ private:
         CZeroedArray<Slot> old(std::move(m_slots));
         m_slots = CZeroedArray<Slot>(old.empty() ? 16 : old.size() * 2);
         for (const Slot& slot : old) {
-            if (slot.node != nullptr)
-                Place(slot, Home(slot.key), 0);
+            if (slot.reach != 0)
+                Place(Slot{slot.key, 1, slot.node}, Home(slot.key));
         }
     }
 
@@ -137,12 +132,12 @@ private:
     // an entry in its home slot, keeping the order of distances.
     void Erase(size_t hole)
     {
-        for (size_t j = (hole + 1) & Mask(); m_slots[j].node != nullptr && Distance(j, m_slots[j].key) != 0;
-             j = (j + 1) & Mask()) {
+        for (size_t j = (hole + 1) & Mask(); m_slots[j].reach > 1; j = (j + 1) & Mask()) {
             m_slots[hole] = m_slots[j];
+            --m_slots[hole].reach;
             hole = j;
         }
-        m_slots[hole] = Slot{0, nullptr};
+        m_slots[hole] = Slot{};
         --m_count;
     }
 
