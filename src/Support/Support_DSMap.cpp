@@ -116,18 +116,14 @@ CDS_Map::~CDS_Map()
     ReleaseEntries();
 }
 
-uint32_t CDS_Map::KeyHash(const ScriptValue* key)
-{
-    return static_cast<uint32_t>(Probe(key).hash);
-}
-
-CDS_Map::KeyProbe CDS_Map::Unhashed(const ScriptValue* key)
+[[gnu::always_inline]] inline CDS_Map::KeyProbe CDS_Map::Unhashed(const ScriptValue* key)
 {
     const char* text = key->Kind() == VALUE_STRING ? key->text : nullptr;
     return KeyProbe{key, text, text != nullptr ? std::strlen(text) : 0, 0};
 }
 
-CDS_Map::KeyProbe CDS_Map::Probe(const ScriptValue* key)
+// Inline, as are Unhashed and FindNode: a lookup is one call rather than one for each step.
+[[gnu::always_inline]] inline CDS_Map::KeyProbe CDS_Map::Probe(const ScriptValue* key)
 {
     KeyProbe probe = Unhashed(key);
     uint32_t hash;
@@ -142,7 +138,12 @@ CDS_Map::KeyProbe CDS_Map::Probe(const ScriptValue* key)
     return probe;
 }
 
-CDS_Map::Node* CDS_Map::FindNode(const KeyProbe& probe, Spot* spot) const
+uint32_t CDS_Map::KeyHash(const ScriptValue* key)
+{
+    return static_cast<uint32_t>(Probe(key).hash);
+}
+
+[[gnu::always_inline]] inline CDS_Map::Node* CDS_Map::FindNode(const KeyProbe& probe, Spot* spot) const
 {
     *spot = m_index.Search(probe.hash);
     for (Node* node = spot->node; node != nullptr; node = m_table.NextWithKey(node->next, probe.hash)) {
@@ -152,7 +153,7 @@ CDS_Map::Node* CDS_Map::FindNode(const KeyProbe& probe, Spot* spot) const
     return nullptr;
 }
 
-CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key) const
+[[gnu::always_inline]] inline CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key) const
 {
     Spot spot;
     return FindNode(Probe(key), &spot);
