@@ -58,7 +58,7 @@ CDS_MapRecords::Record* CDS_MapRecords::FromChunk()
 }
 
 CDS_MapRecords::Node* CDS_MapRecords::Take(const ScriptValue* key, size_t keyLength, const ScriptValue* value,
-                                            int32_t hash)
+                                           int32_t hash)
 {
     Record* record;
     if (m_own.size() < static_cast<size_t>(kOwnRecords)) {

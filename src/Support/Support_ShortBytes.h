@@ -32,10 +32,7 @@ template <typename Word> struct Ends {
     }
     bool operator==(const Ends& other) const { return ((first ^ other.first) | (last ^ other.last)) == 0; }
     // The n bytes (at most two words' worth that fit in 64 bits), lowest address lowest.
-    uint64_t Joined(size_t n) const
-    {
-        return first | static_cast<uint64_t>(last) << (8 * (n - sizeof(Word)));
-    }
+    uint64_t Joined(size_t n) const { return first | static_cast<uint64_t>(last) << (8 * (n - sizeof(Word))); }
 };
 
 }  // namespace ShortBytes
