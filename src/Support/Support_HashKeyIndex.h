@@ -33,7 +33,8 @@ public:
 
     // The key's slot, else where it would go: a search stops at the first empty slot or entry
     // nearer its home than the search has come, which is where Robin Hood order puts the key.
-    Spot Search(int32_t key) const
+    // Inline wherever it is used: it is most of the work of a lookup.
+    [[gnu::always_inline]] Spot Search(int32_t key) const
     {
         if (m_slots.empty())
             return Spot{nullptr, 0, 1};
