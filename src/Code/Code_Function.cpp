@@ -9,20 +9,20 @@
 #include "Services/Extension.h"
 
 BuiltinEntry* g_CurrentBuiltin = nullptr;
+BuiltinEntry* g_BuiltinRows = nullptr;
+int32_t g_BuiltinRowCount = 0;
 
 namespace {
 
 constexpr int32_t kGrowth = 500;
 
-BuiltinEntry* s_rows = nullptr;
-int32_t s_functionCount = 0;
 int32_t s_functionCapacity = 0;
 
 // The first row named exactly `name`, or -1.
 int32_t FindRow(const char* name)
 {
-    for (int32_t i = 0; i < s_functionCount; ++i) {
-        if (std::strcmp(s_rows[i].name, name) == 0)
+    for (int32_t i = 0; i < g_BuiltinRowCount; ++i) {
+        if (std::strcmp(g_BuiltinRows[i].name, name) == 0)
             return i;
     }
     return -1;
@@ -34,28 +34,28 @@ int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argC
 {
     if (name == nullptr) {
         DebugConsole.Output("Code_Function_Add: a builtin without a name is not registered\n");
-        return s_functionCount;
+        return g_BuiltinRowCount;
     }
     const size_t length = std::strlen(name);
     if (length >= static_cast<size_t>(BUILTIN_NAME_SIZE)) {
         DebugConsole.Output("Code_Function_Add: the builtin name \"%.*s...\" is longer than %d characters and is not "
                             "registered\n",
                             BUILTIN_NAME_SIZE - 1, name, BUILTIN_NAME_SIZE - 1);
-        return s_functionCount;
+        return g_BuiltinRowCount;
     }
-    if (s_functionCount == s_functionCapacity) {
+    if (g_BuiltinRowCount == s_functionCapacity) {
         s_functionCapacity += kGrowth;
-        s_rows =
-            static_cast<BuiltinEntry*>(MEM_REALLOC(s_rows, sizeof(BuiltinEntry) * static_cast<size_t>(s_functionCapacity)));
+        g_BuiltinRows = static_cast<BuiltinEntry*>(
+            MEM_REALLOC(g_BuiltinRows, sizeof(BuiltinEntry) * static_cast<size_t>(s_functionCapacity)));
     }
-    BuiltinEntry& row = s_rows[s_functionCount];
+    BuiltinEntry& row = g_BuiltinRows[g_BuiltinRowCount];
     std::memset(row.name, 0, sizeof(row.name));
     std::memcpy(row.name, name, length);
     row.handler = handler;
     row.argCount = argCount;
     row.callCount = -1;
     row.onlyReads = onlyReads;
-    return ++s_functionCount;
+    return ++g_BuiltinRowCount;
 }
 
 bool Code_Function_Replace(const char* name, BuiltinHandler handler)
@@ -65,8 +65,8 @@ bool Code_Function_Replace(const char* name, BuiltinHandler handler)
     const int32_t row = FindRow(name);
     if (row < 0)
         return false;
-    s_rows[row].handler = handler;
-    s_rows[row].onlyReads = false;
+    g_BuiltinRows[row].handler = handler;
+    g_BuiltinRows[row].onlyReads = false;
     return true;
 }
 
@@ -94,43 +94,38 @@ int32_t Code_Function_ArgCount(int32_t id)
         return Extension_GetArgCount(id - FUNCTION_EXTENSION_BASE);
     if (id >= FUNCTION_SCRIPT_BASE)
         return -1;
-    if (id >= 0 && id < s_functionCount)
-        return s_rows[id].argCount;
+    if (id >= 0 && id < g_BuiltinRowCount)
+        return g_BuiltinRows[id].argCount;
     return FUNCTION_NO_SUCH_ID;
 }
 
 void Code_Function_CountMessage(int32_t id, int32_t given, char* out, size_t size)
 {
     const int32_t expected = Code_Function_ArgCount(id);
-    const char* name = id >= 0 && id < s_functionCount ? s_rows[id].name : "the extension function";
+    const char* name = id >= 0 && id < g_BuiltinRowCount ? g_BuiltinRows[id].name : "the extension function";
     std::snprintf(out, size, "Wrong number of arguments to function or script. %s takes %d argument%s, not %d.", name,
                   expected, expected == 1 ? "" : "s", given);
 }
 
-BuiltinEntry* Code_Function_Get(int32_t index)
-{
-    return index >= 0 && index < s_functionCount ? &s_rows[index] : nullptr;
-}
-
 int32_t Code_Function_Count()
 {
-    return s_functionCount;
+    return g_BuiltinRowCount;
 }
 
 void Code_Function_Truncate(int32_t count)
 {
-    if (count < 0 || count >= s_functionCount)
+    if (count < 0 || count >= g_BuiltinRowCount)
         return;
-    if (g_CurrentBuiltin != nullptr && g_CurrentBuiltin >= s_rows + count)
+    if (g_CurrentBuiltin != nullptr && g_CurrentBuiltin >= g_BuiltinRows + count)
         g_CurrentBuiltin = nullptr;
-    s_functionCount = count;
+    g_BuiltinRowCount = count;
 }
 
 void Code_Function_Free()
 {
-    MEM_FREE(s_rows);
-    s_rows = nullptr;
-    s_functionCount = 0;
+    MEM_FREE(g_BuiltinRows);
+    g_BuiltinRows = nullptr;
+    g_BuiltinRowCount = 0;
     s_functionCapacity = 0;
     g_CurrentBuiltin = nullptr;
 }

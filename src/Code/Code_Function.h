@@ -50,8 +50,15 @@ int32_t Code_Function_ArgCount(int32_t id);
 // The compiler's message for a call of id with `given` arguments where it takes another count:
 // "Wrong number of arguments to function or script. draw_text takes 3 arguments, not 2."
 void Code_Function_CountMessage(int32_t id, int32_t given, char* out, size_t size);
-// The row of a builtin index, or nullptr.
-BuiltinEntry* Code_Function_Get(int32_t index);
+// The rows and their count, kept by Code_Function.cpp: read them through Code_Function_Get.
+extern BuiltinEntry* g_BuiltinRows;
+extern int32_t g_BuiltinRowCount;
+
+// The row of a builtin index, or nullptr. Inline: every builtin call looks its row up.
+inline BuiltinEntry* Code_Function_Get(int32_t index)
+{
+    return index >= 0 && index < g_BuiltinRowCount ? &g_BuiltinRows[index] : nullptr;
+}
 int32_t Code_Function_Count();
 // Drops the rows from `count` on, undoing the registrations made since the table had `count`
 // rows; a count outside the rows in use changes nothing.

@@ -58,7 +58,7 @@ public:
         return item;
     }
     // Expect(count), then the container named by the first argument.
-    template <typename T> T* Target(CDsIdTable<T>& table, int32_t count)
+    template <typename T> [[gnu::always_inline]] T* Target(CDsIdTable<T>& table, int32_t count)
     {
         return Expect(count) ? Find(table, 0) : nullptr;
     }

@@ -3,17 +3,7 @@
 
 #include "Support/Support_DSMapTable.h"
 
-namespace {
-
-// Constant-initialised, so the builtins' lookup of every id pays no first-use guard.
-constinit CDsMapTable s_mapTable;
-
-}  // namespace
-
-CDsMapTable& Ds_MapTable()
-{
-    return s_mapTable;
-}
+constinit CDsMapTable g_DsMapTable;
 
 int32_t Ds_MapNewIndex()
 {

@@ -10,8 +10,13 @@ class CDS_Map;
 
 using CDsMapTable = CDsIdTable<CDS_Map>;
 
-// The process-wide ds_map table behind Ds_MapNewIndex and its companions.
-CDsMapTable& Ds_MapTable();
+// The process-wide ds_map table behind Ds_MapNewIndex and its companions. Constant-initialised,
+// so reaching it costs no first-use guard; inline, as every ds_map builtin looks its id up there.
+extern constinit CDsMapTable g_DsMapTable;
+inline CDsMapTable& Ds_MapTable()
+{
+    return g_DsMapTable;
+}
 
 // The ds_map id table. Every operation holds the table's lock, so HTTP worker threads may reserve
 // and fill entries while the main thread uses it.
