@@ -107,7 +107,7 @@ inline void Code_MoveInArguments(CodeArgumentSave* save, int32_t count, const Sc
 inline void Code_MoveOutArguments(const CodeArgumentSave* save, int32_t restored)
 {
     const int32_t inUse = g_ArgumentsInUse;
-    if (inUse <= 1 && restored == 1) {
+    if (inUse <= 1 && restored == 1) [[likely]] {
         // The first slot alone, as the loop below would take it.
         ScriptValue& slot = g_ArgumentSlots[0];
         if (slot.Kind() == VALUE_STRING || slot.Kind() == VALUE_ARRAY)

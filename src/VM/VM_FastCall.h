@@ -137,7 +137,7 @@ inline const VMUnitView& VM_UnitOf(const CCode* code)
     ctx->withDepth = 0;
     ctx->locals = takesLocals ? VM_AllocLocals() : nullptr;
     ++ctx->callDepth;
-    if (frame->profiled)
+    if (frame->profiled) [[unlikely]]
         Profiler::Enter(VM_PROFILE_SCRIPT, unit.codeId);
 }
 
@@ -186,12 +186,12 @@ inline VMCallFrame* VM_PushRealCallFrame(VMContext* ctx, uint8_t* frameAt, const
 // caller's stack pointer.
 inline uint8_t* VM_PopCallFrame(VMContext* ctx, const ScriptValue& result)
 {
-    if (ctx->withDepth > 0)
+    if (ctx->withDepth > 0) [[unlikely]]
         VM_CloseWithBlocks(ctx);
     auto* frame = reinterpret_cast<VMCallFrame*>(ctx->frame);
     // The result takes the frame's last 16 bytes: the frame must be read out first.
     uint8_t* resultAt = ctx->frame + VM_CALL_FRAME_SIZE - VM_VAR_ITEM_SIZE;
-    if (frame->profiled)
+    if (frame->profiled) [[unlikely]]
         Profiler::Leave();
     --ctx->callDepth;
     ctx->self = frame->self;

@@ -134,7 +134,7 @@ VMFusedEnd VM_FusedStoreBuiltin(const VMFusedOp& op, double stored, uint8_t* sp,
                                                     const VMRegisters& r, const VMContext* ctx,
                                                     void* const* labels)
 {
-    if (callee.generation != g_VMUnitGeneration) {
+    if (callee.generation != g_VMUnitGeneration) [[unlikely]] {
         if (!VM_FusedResolveCallee(&callee, op))
             return false;
         for (VMFusedOp& leafOp : callee.leaf)
@@ -276,7 +276,7 @@ struct VMFusedResume {
     result.flags = 0;
     result.kind = VALUE_REAL;
     uint8_t* sp = VM_PopCallFrame(ctx, result);
-    if (kinds == nullptr || generation != g_VMCodeGeneration) {
+    if (kinds == nullptr || generation != g_VMCodeGeneration) [[unlikely]] {
         VM_SwitchRegisters(ctx, &r, kinds, generation);
         return {sp, nullptr, nullptr};
     }
