@@ -90,7 +90,7 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_TAKE,    // registers 0 .. `left` - 1 = those items, each a real, taken off the stack
                       // (their types in `operandWord` as a spill's, their bytes in `word`)
     // A spill that may run the instruction it stopped at itself, in its common case:
-    VM_FUSED_CALL,    // call.i of the script of the unit's callee `callee`, with the top `right`
+    VM_FUSED_CALL,    // call.i of the script of the unit's callee `called`, with the top `right`
                       // operands as arguments: the callee is entered, and its fused statements
                       // run on
     VM_FUSED_RETURN,  // ret.v of the one operand inside a script call: the caller's statement
@@ -220,7 +220,7 @@ struct VMFusedOp {
         double constant = 0.0;
         BuiltinReader reader;
         BuiltinWriter writer;
-        VMFusedCallee* called;  // a call's entry in the unit's callees (its index is `callee`)
+        VMFusedCallee* called;  // a call's record among the unit's callees
     };
     // The ends of a statement: the position after it and, for a branch, its target, with the
     // first ops of the statements that start there (nullptr: none). A comparison goes to `jump`
@@ -232,7 +232,7 @@ struct VMFusedOp {
     // The ops after a TAKE: the bytes it took, given back when the statement declines.
     uint32_t taken = 0;
     union {
-        int32_t callee = 0;   // a call's entry in the unit's callees
+        int32_t callee = 0;   // a spill's builtin, else -1 (VM_FUSED_SPILL)
         int32_t fieldOffset;  // LOAD_FIELD's field
     };
     // The run loop's code for the opcode, set when the loop first runs the code unit (and again

@@ -1,6 +1,7 @@
 // Decoding a code unit's fused statements (VM_Fused.h): one walk over the instructions in order,
 // which tracks the written type of every operand on the stack as the stack machine will find
 // them; a statement ends at a store, a branch, or the first instruction outside the fused shapes.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -491,7 +492,7 @@ CStatementParser::Step CStatementParser::Call(uint32_t word, uint32_t* at, std::
     VMFusedOp op = SpillOp(*at);
     op.opcode = VM_FUSED_CALL;
     op.right = static_cast<uint8_t>(count);
-    op.callee = id - FUNCTION_SCRIPT_BASE;  // the script, until the unit's callees are listed
+    op.callee = id - FUNCTION_SCRIPT_BASE;  // the script, until the call gets its callee's record
     op.next = *at + 8;
     ops->push_back(op);
     const int32_t below = m_depth - count;
@@ -1071,18 +1072,18 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
             fused.stackBytes = stackBytes[i];
     }
     fused.usesSlots = !slotKeys.empty();
+    // Each call op gets its record among the unit's callees, reserved first so that none moves. It
+    // names no builtin: a call op that spills leaves the call to its kind.
+    const auto isCall = [](const VMFusedOp& op) { return op.opcode == VM_FUSED_CALL; };
+    fused.callees.reserve(static_cast<size_t>(std::count_if(fused.ops.begin(), fused.ops.end(), isCall)));
     for (VMFusedOp& op : fused.ops) {
-        if (op.opcode != VM_FUSED_CALL)
+        if (!isCall(op))
             continue;
         VMFusedCallee callee;
         callee.script = op.callee;
-        op.callee = static_cast<int32_t>(fused.callees.size());
         fused.callees.push_back(callee);
-    }
-    // The callees no longer move: a call reaches its own without indexing.
-    for (VMFusedOp& op : fused.ops) {
-        if (op.opcode == VM_FUSED_CALL)
-            op.called = &fused.callees[static_cast<size_t>(op.callee)];
+        op.called = &fused.callees.back();
+        op.callee = -1;
     }
     // Each statement's end names the statements it goes on to (the ops no longer move).
     const auto first = [&fused](uint32_t at) -> const VMFusedOp* {

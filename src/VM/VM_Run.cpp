@@ -536,9 +536,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             // A builtin's call the statement may make itself; else the operands so far written to
             // the stack for the instruction not taken, which runs by its kind.
             VMFusedResume after{};
-            // (A call or ret op that spills has its own meaning for `right` and `callee`.)
-            ended = op->opcode == VM_FUSED_SPILL && op->right != 0 ? VM_FusedCallBuiltin(*op, reg, carried, sp, ctx, &after)
-                                                                   : VMFusedEnd::Declined;
+            ended = op->right != 0 ? VM_FusedCallBuiltin(*op, reg, carried, sp, ctx, &after) : VMFusedEnd::Declined;
             if (ended != VMFusedEnd::Declined) {
                 sp = after.sp;
                 if (ended == VMFusedEnd::Reload)
