@@ -11,6 +11,7 @@
 BuiltinEntry* g_CurrentBuiltin = nullptr;
 BuiltinEntry* g_BuiltinRows = nullptr;
 int32_t g_BuiltinRowCount = 0;
+uint32_t g_BuiltinGeneration = 0;
 
 namespace {
 
@@ -55,6 +56,7 @@ int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argC
     row.argCount = argCount;
     row.callCount = -1;
     row.onlyReads = onlyReads;
+    ++g_BuiltinGeneration;
     return ++g_BuiltinRowCount;
 }
 
@@ -67,6 +69,7 @@ bool Code_Function_Replace(const char* name, BuiltinHandler handler)
         return false;
     g_BuiltinRows[row].handler = handler;
     g_BuiltinRows[row].onlyReads = false;
+    ++g_BuiltinGeneration;
     return true;
 }
 
@@ -119,6 +122,7 @@ void Code_Function_Truncate(int32_t count)
     if (g_CurrentBuiltin != nullptr && g_CurrentBuiltin >= g_BuiltinRows + count)
         g_CurrentBuiltin = nullptr;
     g_BuiltinRowCount = count;
+    ++g_BuiltinGeneration;
 }
 
 void Code_Function_Free()
@@ -128,4 +132,5 @@ void Code_Function_Free()
     g_BuiltinRowCount = 0;
     s_functionCapacity = 0;
     g_CurrentBuiltin = nullptr;
+    ++g_BuiltinGeneration;
 }

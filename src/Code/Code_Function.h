@@ -53,6 +53,9 @@ void Code_Function_CountMessage(int32_t id, int32_t given, char* out, size_t siz
 // The rows and their count, kept by Code_Function.cpp: read them through Code_Function_Get.
 extern BuiltinEntry* g_BuiltinRows;
 extern int32_t g_BuiltinRowCount;
+// Moves on whenever a row is added, replaced or dropped (and so whenever the rows move): a row's
+// address and what it says, once checked, hold while it stands.
+extern uint32_t g_BuiltinGeneration;
 
 // The row of a builtin index, or nullptr. Inline: every builtin call looks its row up.
 inline BuiltinEntry* Code_Function_Get(int32_t index)

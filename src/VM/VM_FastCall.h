@@ -66,6 +66,14 @@ inline bool VM_BuiltinTakes(const BuiltinEntry* entry, int32_t count)
     return entry != nullptr && entry->handler != nullptr && (entry->argCount < 0 || count >= entry->argCount);
 }
 
+// The row of builtin `index` when a statement may call it itself with `count` arguments: its
+// handler takes them and only reads them (BuiltinEntry::onlyReads). Else nullptr.
+inline BuiltinEntry* VM_ReadingBuiltin(int32_t index, int32_t count)
+{
+    BuiltinEntry* entry = Code_Function_Get(index);
+    return VM_BuiltinTakes(entry, count) && entry->onlyReads ? entry : nullptr;
+}
+
 // After a builtin's handler: true when its error ended the game, which hands its result to no
 // code (the run stops at the call); the result is then released and real 0.
 inline bool VM_BuiltinEndedGame(ScriptValue* result)

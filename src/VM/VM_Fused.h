@@ -23,6 +23,7 @@
 #include "Variable/Variable_BuiltIn.h"
 
 class CCode;
+struct BuiltinEntry;
 struct VMContext;
 struct VMRegisters;
 struct VMFusedCode;
@@ -221,12 +222,18 @@ struct VMFusedOp {
         BuiltinReader reader;
         BuiltinWriter writer;
         VMFusedCallee* called;  // a call's record among the unit's callees
+        // A spill's builtin when the statement may call it itself (VM_FusedCallBuiltin): its row
+        // as checked when the op was made, at `builtinGeneration`; nullptr when it may not.
+        BuiltinEntry* builtin;
     };
     // The ends of a statement: the position after it and, for a branch, its target, with the
     // first ops of the statements that start there (nullptr: none). A comparison goes to `jump`
     // when it holds and to `next` when not: for bf the two are the other way round.
     uint32_t next = 0;
-    uint32_t jump = 0;
+    union {
+        uint32_t jump = 0;
+        uint32_t builtinGeneration;  // a spill's (g_BuiltinGeneration), which has no branch
+    };
     const VMFusedOp* nextOp = nullptr;
     const VMFusedOp* jumpOp = nullptr;
     // The ops after a TAKE: the bytes it took, given back when the statement declines.

@@ -10,6 +10,7 @@
 #include "Code/Code_Function.h"
 #include "VM/VM_ArgumentRows.h"
 #include "VM/VM_FastArray.h"
+#include "VM/VM_FastCall.h"
 #include "VM/VM_FastPath.h"
 #include "VM/VM_Format.h"
 #include "VM/VM_Fused.h"
@@ -946,10 +947,7 @@ bool PassesArgumentsToBuiltin(const VMFusedOp& op)
 // The same for a builtin that only reads its arguments, as registered now (the run checks again).
 bool CallsReadingBuiltin(const VMFusedOp& op)
 {
-    if (!PassesArgumentsToBuiltin(op))
-        return false;
-    const BuiltinEntry* entry = Code_Function_Get(op.callee);
-    return entry != nullptr && entry->onlyReads;
+    return PassesArgumentsToBuiltin(op) && VM_ReadingBuiltin(op.callee, op.slot) != nullptr;
 }
 
 // A spill that passes its arguments to a builtin (PassesArgumentsToBuiltin) whose result the code
@@ -976,6 +974,9 @@ template <class First> void LinkBuiltinResult(const uint8_t* code, uint32_t leng
         op->next = after + 4;
         op->nextOp = first(after + 4);
     }
+    // The row checked once here; the run checks it again only once the rows have changed.
+    op->builtin = op->right != 0 ? VM_ReadingBuiltin(op->callee, op->slot) : nullptr;
+    op->builtinGeneration = g_BuiltinGeneration;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // getter or stored by a setter, which call out.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "VM/VM_Call.h"
@@ -216,19 +217,22 @@ struct VMFusedResume {
 {
     const int32_t count = op.slot;
     const int32_t below = op.left - count;
-    BuiltinEntry* entry = Code_Function_Get(op.callee);
+    BuiltinEntry* entry = op.builtin;
+    if (op.builtinGeneration != g_BuiltinGeneration) [[unlikely]]
+        entry = VM_ReadingBuiltin(op.callee, count);
     // A carried element below the arguments goes to the stack as a copy: the spill's to write.
-    if (!VM_BuiltinTakes(entry, count) || !entry->onlyReads || (carried.mask & ((1u << below) - 1)) != 0 ||
-        g_Options.trace || Code_StopRequested() || Profiler::IsEnabled())
+    if (entry == nullptr || (carried.mask & ((1u << below) - 1)) != 0 || g_Options.trace || Code_StopRequested() ||
+        Profiler::IsEnabled())
         return VMFusedEnd::Declined;
-    // As the call finds them on the stack: the first argument is the last operand pushed.
+    // As the call finds them on the stack: the first argument is the last operand pushed. Each
+    // register as a real, then the carried elements over theirs.
     ScriptValue arguments[CODE_ARGUMENT_SLOTS];
-    for (int32_t j = 0; j < count; ++j) {
-        const int32_t k = op.left - 1 - j;
-        if ((carried.mask & (1u << k)) != 0)
-            carried.Lend(k, &arguments[j]);
-        else
-            arguments[j] = ScriptValue::Real(reg[k]);
+    const double* last = &reg[op.left - 1];
+    for (int32_t j = 0; j < count; ++j)
+        arguments[j] = ScriptValue::Real(last[-j]);
+    for (uint32_t lent = carried.mask & ((1u << op.left) - 1); lent != 0; lent &= lent - 1) {
+        const int32_t k = std::countr_zero(lent);
+        carried.Lend(k, &arguments[op.left - 1 - k]);
     }
     carried.mask = 0;
     g_CurrentBuiltin = entry;

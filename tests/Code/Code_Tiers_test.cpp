@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Code/CodeTiers.h"
+#include "Code/Code_Function.h"
 #include "Function/Function_DataInterface.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable_World/Variable_RunGlobals.h"
@@ -229,6 +230,38 @@ TEST_F(CodeTiersLending, AnErrorStopsTheRunAtTheCall)
                                 "s = ds_map_find_value(-5, a[0]); t = i; }";
     for (const CodePath path : {CodePath::Bytecode, CodePath::Handlers})
         EXPECT_EQ(CodeTier_Run(path, program, {}).variables, "r=0 ") << CodePathName(path);
+}
+
+// A builtin that only reads its argument, and one that takes it over, which "tier_swap" puts in
+// the reader's row while the code runs.
+void TierPeek(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
+{
+    *result = ScriptValue::Real(1);
+}
+void TierTakeOver(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, ScriptValue* args)
+{
+    ScriptValue::Free(&args[0]);
+    *result = ScriptValue::Real(2);
+}
+void TierSwap(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*)
+{
+    Code_Function_Replace("tier_peek", TierTakeOver);
+}
+
+// A statement that calls a reading builtin itself checks the builtin's row again once the rows
+// change: the row's new handler, which does not only read, gets a copy of the element, not the
+// element itself.
+TEST_F(CodeTiersLending, ARowReplacedWhileRunningIsCheckedAgain)
+{
+    Code_Function_Add("tier_peek", TierPeek, 1, true);
+    Code_Function_Add("tier_swap", TierSwap, 0);
+    const CodeTierOutcome machine =
+        CodeTier_Run(CodePath::Bytecode,
+                     "var a, i; a[0] = 'ab'; n = 0; for (i = 0; i < 4; i += 1) { n = n * 10 + tier_peek(a[0]); "
+                     "if (i == 1) tier_swap(); } s = a[0];",
+                     {});
+    for (const char* left : {" n=1122 ", " s=\"ab\" "})
+        EXPECT_NE((" " + machine.variables).find(left), std::string::npos) << left << " in " << machine.variables;
 }
 
 class CodeTiersTest : public ::testing::TestWithParam<TierCase> {};
