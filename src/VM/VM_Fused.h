@@ -135,6 +135,9 @@ enum VMFusedOpcode : uint8_t {
     // The same of the array of a local or of self's variable, its place kept in `slot` as
     // LOAD_ELEMENT_SLOT keeps it (the packed index in `right`).
     VM_FUSED_LOAD_ELEMENT_VALUE_SLOT,
+    // LOAD_SLOT and the ADD_CONSTANT or MUL_CONSTANT of what it read, in one: reg = slot op constant.
+    VM_FUSED_LOAD_SLOT_ADD_CONSTANT,
+    VM_FUSED_LOAD_SLOT_MUL_CONSTANT,
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant and of argumentK (K in `slot`) with a constant. Then a leaf's guard

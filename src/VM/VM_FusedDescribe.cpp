@@ -28,6 +28,7 @@ constexpr const char* kOpNames[] = {
     "load.field", "load.reader", "store.writer", "argument.add.k", "move", "leaf.return",
     "check.index", "truncate.index", "load.element.at", "store.element.at", "load.element.slot",
     "store.element.slot", "load.slot.index", "load.element.value", "load.element.value.slot",
+    "load.slot.add.k", "load.slot.mul.k",
 };
 
 static_assert(std::size(kKindNames) == VM_FAST_KIND_COUNT, "a name for every kind");
@@ -56,6 +57,7 @@ std::string DescribeOp(const VMFusedOp& op)
     if (op.opcode == VM_FUSED_CONSTANT || op.opcode == VM_FUSED_ADD_CONSTANT || op.opcode == VM_FUSED_MUL_CONSTANT ||
         op.opcode == VM_FUSED_DIV_CONSTANT || op.opcode == VM_FUSED_ADD_TO_SLOT ||
         op.opcode == VM_FUSED_ADD_TO_SLOT_JUMP || op.opcode == VM_FUSED_ARGUMENT_ADD_CONSTANT ||
+        op.opcode == VM_FUSED_LOAD_SLOT_ADD_CONSTANT || op.opcode == VM_FUSED_LOAD_SLOT_MUL_CONSTANT ||
         VM_FusedCompareForm(op.opcode) > VM_FUSED_FORM_REGISTERS) {
         std::snprintf(text, sizeof text, " k=%g", op.constant);
         line += text;

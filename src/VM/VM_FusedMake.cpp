@@ -754,6 +754,8 @@ bool WritesOnlyItsTarget(uint8_t opcode)
     case VM_FUSED_LOAD_ELEMENT_AT:
     case VM_FUSED_LOAD_ELEMENT_SLOT:
     case VM_FUSED_LOAD_SLOT_INDEX:
+    case VM_FUSED_LOAD_SLOT_ADD_CONSTANT:
+    case VM_FUSED_LOAD_SLOT_MUL_CONSTANT:
         return true;
     default:
         return opcode >= VM_FUSED_ADD && opcode <= VM_FUSED_TRUNCATE;
@@ -852,6 +854,25 @@ void IndexReads(std::vector<VMFusedOp>* ops)
     }
 }
 
+// A slot read only to have a constant added to it or to be multiplied by one: one op.
+void ComputedReads(std::vector<VMFusedOp>* ops)
+{
+    std::vector<VMFusedOp>& s = *ops;
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        const VMFusedOp& computed = s[i + 1];
+        if (s[i].opcode != VM_FUSED_LOAD_SLOT || computed.left != s[i].target || computed.target != s[i].target)
+            continue;
+        if (computed.opcode == VM_FUSED_ADD_CONSTANT)
+            s[i].opcode = VM_FUSED_LOAD_SLOT_ADD_CONSTANT;
+        else if (computed.opcode == VM_FUSED_MUL_CONSTANT)
+            s[i].opcode = VM_FUSED_LOAD_SLOT_MUL_CONSTANT;
+        else
+            continue;
+        s[i].constant = computed.constant;
+        s.erase(s.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+}
+
 // The registers an op between a load and its statement's spill reads or writes (bit k for
 // register k); every register for an op that may call out or end its statement.
 uint32_t RegistersTouched(const VMFusedOp& op)
@@ -863,6 +884,8 @@ uint32_t RegistersTouched(const VMFusedOp& op)
     case VM_FUSED_LOAD_SLOT:
     case VM_FUSED_LOAD_USER:
     case VM_FUSED_LOAD_SLOT_INDEX:
+    case VM_FUSED_LOAD_SLOT_ADD_CONSTANT:
+    case VM_FUSED_LOAD_SLOT_MUL_CONSTANT:
         return target;
     case VM_FUSED_ADD:
     case VM_FUSED_SUB:
@@ -1059,6 +1082,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         CarriedElements(&ops);
         ElementSlots(&slotKeys, &ops);
         IndexReads(&ops);
+        ComputedReads(&ops);
         const uint32_t at = ops[0].start;
         for (VMFusedOp& op : ops)
             op.originalKind = original[at / 4];

@@ -307,6 +307,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&load_field, &&load_reader, &&store_writer, &&argument_add_constant, &&move, &&leaf_return,
         &&check_index, &&truncate_index, &&load_element_at, &&store_element_at, &&load_element_slot,
         &&store_element_slot, &&load_slot_index, &&load_element_value, &&load_element_value_slot,
+        &&load_slot_add_constant, &&load_slot_mul_constant,
         VM_FUSED_COMPARE_LABELS(slt), VM_FUSED_COMPARE_LABELS(sle), VM_FUSED_COMPARE_LABELS(seq),
         VM_FUSED_COMPARE_LABELS(sne), VM_FUSED_COMPARE_LABELS(sge), VM_FUSED_COMPARE_LABELS(sgt),
     };
@@ -380,6 +381,14 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_OP(load_element_at, VMFusedOps::LoadElementAt(*op, reg, ctx))
             VM_FUSED_OP(load_element_value, VMFusedOps::LoadElementValue(*op, reg, carried, ctx))
             VM_FUSED_HELD(load_element_slot, VMFusedOps::LoadHeldElement(*op, reg, value))
+        load_slot_add_constant:
+            VM_FUSED_FIND_REAL
+            reg[op->target] = value->real + op->constant;
+            VM_FUSED_NEXT
+        load_slot_mul_constant:
+            VM_FUSED_FIND_REAL
+            reg[op->target] = value->real * op->constant;
+            VM_FUSED_NEXT
         load_slot_index:
             VM_FUSED_FIND_REAL
             if (!VMFusedOps::Index(*op, value->real, reg))

@@ -64,6 +64,10 @@ const TierCase kTierCases[] = {
                                      "if (i == 1) { x = 'a'; x = string_length(x); } "
                                      "if (i == 3) { x = 0; x[1] = 2; x = x[1]; } x = x + 2.5; } r = n; s = x;",
      "", "", "r=25.5 "},
+    // A variable read to be multiplied by a constant or to have one added, then holding a text.
+    {"AReadWithAConstantBecomingAText",
+     "var i, x; x = 1; n = 0; for (i = 0; i < 4; i += 1) { n = n + x * 2 + (x + 0.5); if (i == 1) x = 'ab'; }",
+     "error", "", "n=7 "},
     {"ARealVariableBecomingAText",
      "var i, x; x = 1; n = 0; for (i = 0; i < 3; i += 1) { n = n + x; if (i == 1) x = 'a'; }", "error", "", "n=2 "},
     {"ScriptsThatCompute", "n = 0; for (i = 0; i < 40; i += 1) n += tier_add3(3, 2, i) + tier_half(i); r = n; "
