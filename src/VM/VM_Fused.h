@@ -138,6 +138,16 @@ enum VMFusedOpcode : uint8_t {
     // LOAD_SLOT and the ADD_CONSTANT or MUL_CONSTANT of what it read, in one: reg = slot op constant.
     VM_FUSED_LOAD_SLOT_ADD_CONSTANT,
     VM_FUSED_LOAD_SLOT_MUL_CONSTANT,
+    // ADD, SUB or MUL of a register and a slot's variable (holding a real) read by the op itself:
+    // reg = reg `left` op slot, the slot read just before (as a LOAD_SLOT into `right`), or reg =
+    // slot op reg `right`, the slot read into the target register before the ops that computed
+    // `right`, which touch nothing else.
+    VM_FUSED_ADD_SLOT,
+    VM_FUSED_SUB_SLOT,
+    VM_FUSED_MUL_SLOT,
+    VM_FUSED_SLOT_ADD,
+    VM_FUSED_SLOT_SUB,
+    VM_FUSED_SLOT_MUL,
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant and of argumentK (K in `slot`) with a constant. Then a leaf's guard

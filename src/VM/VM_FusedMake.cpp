@@ -916,6 +916,55 @@ uint32_t RegistersTouched(const VMFusedOp& op)
     }
 }
 
+// The form of ADD, SUB or MUL that reads one operand from a slot: its right one (reg op slot) or
+// its left one (slot op reg). 0 for any other op.
+uint8_t SlotForm(uint8_t opcode, bool slotOnRight)
+{
+    switch (opcode) {
+    case VM_FUSED_ADD:
+        return slotOnRight ? VM_FUSED_ADD_SLOT : VM_FUSED_SLOT_ADD;
+    case VM_FUSED_SUB:
+        return slotOnRight ? VM_FUSED_SUB_SLOT : VM_FUSED_SLOT_SUB;
+    case VM_FUSED_MUL:
+        return slotOnRight ? VM_FUSED_MUL_SLOT : VM_FUSED_SLOT_MUL;
+    default:
+        return 0;
+    }
+}
+
+// A slot read only to be an operand of an ADD, SUB or MUL: the op reads it. Its right operand is
+// read just before it; its left one may be read before the ops computing its right one, which
+// touch no register at or below the read's: reading it later reads the same, as they only
+// compute (or decline, and the statement runs again by the handlers).
+void SlotOperands(std::vector<VMFusedOp>* ops)
+{
+    std::vector<VMFusedOp>& s = *ops;
+    for (size_t i = 0; i + 1 < s.size();) {
+        const uint8_t read = s[i].target;
+        size_t j = i + 1;
+        if (s[i].opcode == VM_FUSED_LOAD_SLOT && read < 31) {
+            const uint32_t below = (2u << read) - 1;  // the read's register and those under it
+            while (j < s.size() && (RegistersTouched(s[j]) & below) == 0)
+                ++j;
+        }
+        VMFusedOp* op = j < s.size() ? &s[j] : nullptr;
+        uint8_t form = 0;
+        if (op != nullptr && j == i + 1 && op->right == read && op->left != read && op->target == op->left)
+            form = SlotForm(op->opcode, true);
+        else if (op != nullptr && j > i + 1 && op->left == read && op->target == read && op->right > read)
+            form = SlotForm(op->opcode, false);
+        if (s[i].opcode != VM_FUSED_LOAD_SLOT || form == 0) {
+            ++i;
+            continue;
+        }
+        op->opcode = form;
+        op->slot = s[i].slot;
+        op->word = s[i].word;
+        op->operandWord = s[i].operandWord;
+        s.erase(s.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
 // Element reads of a statement ending in a spill whose register nothing but the spill touches
 // (say an element passed to a builtin): they take an element of any kind, so that a text does not
 // decline the statement. The ops between the read and the spill only compute or decline, and the
@@ -1083,6 +1132,7 @@ VMFusedCode VM_FuseCode(const uint8_t* code, uint32_t length, uint8_t* kinds, ui
         ElementSlots(&slotKeys, &ops);
         IndexReads(&ops);
         ComputedReads(&ops);
+        SlotOperands(&ops);
         const uint32_t at = ops[0].start;
         for (VMFusedOp& op : ops)
             op.originalKind = original[at / 4];

@@ -152,6 +152,13 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
         found |= 1u << op->slot;                                                                              \
     }
 
+// An op computing its target register from its slot's variable, which must hold a real (`value`).
+#define VM_FUSED_READ_COMPUTE(name, expression)                                                               \
+    name:                                                                                                     \
+    VM_FUSED_FIND_REAL                                                                                        \
+    reg[op->target] = (expression);                                                                           \
+    VM_FUSED_NEXT
+
 // On to the statement at `to` (its first op `first`), or to the position's kind when none starts
 // there. Each end has its own jump: one shared by all would be predicted far worse.
 #define VM_FUSED_GO_TO(first, to)                                                                             \
@@ -307,7 +314,8 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&load_field, &&load_reader, &&store_writer, &&argument_add_constant, &&move, &&leaf_return,
         &&check_index, &&truncate_index, &&load_element_at, &&store_element_at, &&load_element_slot,
         &&store_element_slot, &&load_slot_index, &&load_element_value, &&load_element_value_slot,
-        &&load_slot_add_constant, &&load_slot_mul_constant,
+        &&load_slot_add_constant, &&load_slot_mul_constant, &&add_slot, &&sub_slot, &&mul_slot, &&slot_add, &&slot_sub,
+        &&slot_mul,
         VM_FUSED_COMPARE_LABELS(slt), VM_FUSED_COMPARE_LABELS(sle), VM_FUSED_COMPARE_LABELS(seq),
         VM_FUSED_COMPARE_LABELS(sne), VM_FUSED_COMPARE_LABELS(sge), VM_FUSED_COMPARE_LABELS(sgt),
     };
@@ -381,14 +389,14 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_OP(load_element_at, VMFusedOps::LoadElementAt(*op, reg, ctx))
             VM_FUSED_OP(load_element_value, VMFusedOps::LoadElementValue(*op, reg, carried, ctx))
             VM_FUSED_HELD(load_element_slot, VMFusedOps::LoadHeldElement(*op, reg, value))
-        load_slot_add_constant:
-            VM_FUSED_FIND_REAL
-            reg[op->target] = value->real + op->constant;
-            VM_FUSED_NEXT
-        load_slot_mul_constant:
-            VM_FUSED_FIND_REAL
-            reg[op->target] = value->real * op->constant;
-            VM_FUSED_NEXT
+            VM_FUSED_READ_COMPUTE(load_slot_add_constant, value->real + op->constant)
+            VM_FUSED_READ_COMPUTE(load_slot_mul_constant, value->real * op->constant)
+            VM_FUSED_READ_COMPUTE(add_slot, reg[op->left] + value->real)
+            VM_FUSED_READ_COMPUTE(sub_slot, reg[op->left] - value->real)
+            VM_FUSED_READ_COMPUTE(mul_slot, reg[op->left] * value->real)
+            VM_FUSED_READ_COMPUTE(slot_add, value->real + reg[op->right])
+            VM_FUSED_READ_COMPUTE(slot_sub, value->real - reg[op->right])
+            VM_FUSED_READ_COMPUTE(slot_mul, value->real * reg[op->right])
         load_slot_index:
             VM_FUSED_FIND_REAL
             if (!VMFusedOps::Index(*op, value->real, reg))

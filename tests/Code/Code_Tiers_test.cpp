@@ -64,6 +64,10 @@ const TierCase kTierCases[] = {
                                      "if (i == 1) { x = 'a'; x = string_length(x); } "
                                      "if (i == 3) { x = 0; x[1] = 2; x = x[1]; } x = x + 2.5; } r = n; s = x;",
      "", "", "r=25.5 "},
+    // Variables read by the +, - or * that takes them, on either side, in the order written.
+    {"OperandsReadByTheirOperation", "var i, a, b; a = 7; b = 2; for (i = 0; i < 3; i += 1) { r = a - b; "
+                                     "s = b - a * 3; t = (a - 1) - b; u = a * b - (b - a); v = a * (b + i) - a; "
+                                     "a += 0.5; }"},
     // A variable read to be multiplied by a constant or to have one added, then holding a text.
     {"AReadWithAConstantBecomingAText",
      "var i, x; x = 1; n = 0; for (i = 0; i < 4; i += 1) { n = n + x * 2 + (x + 0.5); if (i == 1) x = 'ab'; }",

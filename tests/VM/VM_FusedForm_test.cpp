@@ -43,13 +43,21 @@ const ShapeCase kShapes[] = {
     // An expression's values stay in registers; a constant joins the operation that takes it, and a
     // variable read only to be multiplied by a constant or to have one added is read by that op.
     {"ExpressionOfLocals", "var a, b; a = 2; b = a * 3 + a;",
-     "fused: load.slot.mul.k r0=r0,r0 k=3; load.slot r1=r0,r0; add r0=r0,r1; store.slot r0=r0,r0 @48;\n"
+     "fused: load.slot.mul.k r0=r0,r0 k=3; add.slot r0=r0,r1; store.slot r0=r0,r0 @48;\n"
      "push.e\narith.vi\npush.v\narith.vv\npop.v\n"},
     {"ConstantAddedToARead", "var a, b; a = 2; b = a * (a + 0.5);",
-     "fused: load.slot r0=r0,r0; load.slot.add.k r1=r0,r0 k=0.5; mul r0=r0,r1; store.slot r0=r0,r0 @56;\n"},
-    // A constant added to a computed value stays an op of its own.
+     "fused: load.slot.add.k r1=r0,r0 k=0.5; slot.mul r0=r0,r1; store.slot r0=r0,r0 @56;\n"},
+    // A variable read only to be an operand of +, - or * is read by that op: its right operand
+    // just before it, its left one past the ops computing the right one, in the order written.
+    {"SlotOperands", "var a, b, c; a = 2; b = 3; c = a - b * 2; c = b * 2 - a; c = a - b;",
+     "fused: load.slot.mul.k r1=r0,r0 k=2; slot.sub r0=r0,r1; store.slot r0=r0,r0 @"},
+    {"SlotAsRightOperand", "var a, b, c; a = 2; b = 3; c = b * 2 - a;",
+     "fused: load.slot.mul.k r0=r0,r0 k=2; sub.slot r0=r0,r1; store.slot r0=r0,r0 @"},
+    {"SlotsAsBothOperands", "var a, b, c; a = 2; b = 3; c = a - b;",
+     "fused: load.slot r1=r0,r0; slot.sub r0=r0,r1; store.slot r0=r0,r0 @"},
+    // A constant applied to a computed value stays an op of its own.
     {"ConstantAddedToASum", "var a, b; a = 2; b = (a + a) * 2;",
-     "fused: load.slot r0=r0,r0; load.slot r1=r0,r0; add r0=r0,r1; mul.k r0=r0,r1 k=2; store.slot r0=r0,r0 @"},
+     "fused: load.slot r1=r0,r0; slot.add r0=r0,r1; mul.k r0=r0,r1 k=2; store.slot r0=r0,r0 @"},
     // A loop's test compares the slot with its constant; its step goes through the jump back and
     // compares again as one op.
     {"CountingLoop", "var i, n; n = 0; for (i = 0; i < 10; i += 1) n += i;",
