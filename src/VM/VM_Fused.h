@@ -148,6 +148,11 @@ enum VMFusedOpcode : uint8_t {
     VM_FUSED_SLOT_ADD,
     VM_FUSED_SLOT_SUB,
     VM_FUSED_SLOT_MUL,
+    // STORE_READ_ADD, _SUB or _MUL whose left operand is the variable it stores into (x = x op
+    // reg `right`), read by the op itself as the SLOT_ ops read it.
+    VM_FUSED_SLOT_ADD_INTO,
+    VM_FUSED_SLOT_SUB_INTO,
+    VM_FUSED_SLOT_MUL_INTO,
     // bt / bf on a comparison: for each comparison opcode from slt to sgt in turn, of two
     // registers, of a register with a constant, and (the whole statement) of a slot with a
     // constant and of argumentK (K in `slot`) with a constant. Then a leaf's guard
@@ -209,6 +214,9 @@ inline bool VM_FusedEndsStatement(uint8_t opcode)
     case VM_FUSED_STORE_WRITER:
     case VM_FUSED_STORE_ELEMENT_AT:
     case VM_FUSED_STORE_ELEMENT_SLOT:
+    case VM_FUSED_SLOT_ADD_INTO:
+    case VM_FUSED_SLOT_SUB_INTO:
+    case VM_FUSED_SLOT_MUL_INTO:
         return true;
     default:
         return opcode >= VM_FUSED_COMPARE_FIRST;

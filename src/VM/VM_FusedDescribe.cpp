@@ -29,6 +29,7 @@ constexpr const char* kOpNames[] = {
     "check.index", "truncate.index", "load.element.at", "store.element.at", "load.element.slot",
     "store.element.slot", "load.slot.index", "load.element.value", "load.element.value.slot",
     "load.slot.add.k", "load.slot.mul.k", "add.slot", "sub.slot", "mul.slot", "slot.add", "slot.sub", "slot.mul",
+    "slot.add.into", "slot.sub.into", "slot.mul.into",
 };
 
 static_assert(std::size(kKindNames) == VM_FAST_KIND_COUNT, "a name for every kind");

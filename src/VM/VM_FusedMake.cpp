@@ -611,6 +611,9 @@ int32_t Successors(const VMFusedOp& op, uint32_t successors[2])
     case VM_FUSED_STORE_ELEMENT_AT:
     case VM_FUSED_STORE_ELEMENT_SLOT:
     case VM_FUSED_ADD_TO_SLOT:
+    case VM_FUSED_SLOT_ADD_INTO:
+    case VM_FUSED_SLOT_SUB_INTO:
+    case VM_FUSED_SLOT_MUL_INTO:
         successors[0] = op.next;
         return 1;
     case VM_FUSED_JUMP:
@@ -917,10 +920,17 @@ uint32_t RegistersTouched(const VMFusedOp& op)
 }
 
 // The form of ADD, SUB or MUL that reads one operand from a slot: its right one (reg op slot) or
-// its left one (slot op reg). 0 for any other op.
+// its left one (slot op reg); and that of a store into a slot read of what it computes from that
+// slot's variable and a register. 0 for any other op.
 uint8_t SlotForm(uint8_t opcode, bool slotOnRight)
 {
     switch (opcode) {
+    case VM_FUSED_STORE_READ_ADD:
+        return slotOnRight ? 0 : VM_FUSED_SLOT_ADD_INTO;
+    case VM_FUSED_STORE_READ_SUB:
+        return slotOnRight ? 0 : VM_FUSED_SLOT_SUB_INTO;
+    case VM_FUSED_STORE_READ_MUL:
+        return slotOnRight ? 0 : VM_FUSED_SLOT_MUL_INTO;
     case VM_FUSED_ADD:
         return slotOnRight ? VM_FUSED_ADD_SLOT : VM_FUSED_SLOT_ADD;
     case VM_FUSED_SUB:
@@ -935,7 +945,8 @@ uint8_t SlotForm(uint8_t opcode, bool slotOnRight)
 // A slot read only to be an operand of an ADD, SUB or MUL: the op reads it. Its right operand is
 // read just before it; its left one may be read before the ops computing its right one, which
 // touch no register at or below the read's: reading it later reads the same, as they only
-// compute (or decline, and the statement runs again by the handlers).
+// compute (or decline, and the statement runs again by the handlers). The same of a store into
+// the variable read, of what it computes from it (x = x + ...).
 void SlotOperands(std::vector<VMFusedOp>* ops)
 {
     std::vector<VMFusedOp>& s = *ops;
@@ -949,11 +960,17 @@ void SlotOperands(std::vector<VMFusedOp>* ops)
         }
         VMFusedOp* op = j < s.size() ? &s[j] : nullptr;
         uint8_t form = 0;
-        if (op != nullptr && j == i + 1 && op->right == read && op->left != read && op->target == op->left)
+        if (op == nullptr || s[i].opcode != VM_FUSED_LOAD_SLOT)
+            form = 0;
+        else if (VM_FusedEndsStatement(op->opcode))  // a store into the variable read
+            form = j > i + 1 && op->left == read && op->right > read && op->slot == s[i].slot
+                       ? SlotForm(op->opcode, false)
+                       : 0;
+        else if (j == i + 1 && op->right == read && op->left != read && op->target == op->left)
             form = SlotForm(op->opcode, true);
-        else if (op != nullptr && j > i + 1 && op->left == read && op->target == read && op->right > read)
+        else if (j > i + 1 && op->left == read && op->target == read && op->right > read)
             form = SlotForm(op->opcode, false);
-        if (s[i].opcode != VM_FUSED_LOAD_SLOT || form == 0) {
+        if (form == 0) {
             ++i;
             continue;
         }

@@ -209,6 +209,13 @@ void DebugCheck(VMContext* ctx, VMRegisters& r)
     name : slots[op->slot]->real = (computed);                                                                \
     VM_FUSED_GO_TO(op->nextOp, op->next)
 
+// x = x op reg `right`, x read as a real by the op itself.
+#define VM_FUSED_INTO_SLOT(name, op_)                                                                         \
+    name:                                                                                                     \
+    VM_FUSED_FIND_REAL                                                                                        \
+    value->real = value->real op_ reg[op->right];                                                             \
+    VM_FUSED_GO_TO(op->nextOp, op->next)
+
 // Integers wrap at 32 bits, as the machine's own integer arithmetic does.
 #define VM_FUSED_INT(name, op_)                                                                               \
     VM_FUSED_COMPUTE(name, static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(reg[op->left]))    \
@@ -315,7 +322,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&check_index, &&truncate_index, &&load_element_at, &&store_element_at, &&load_element_slot,
         &&store_element_slot, &&load_slot_index, &&load_element_value, &&load_element_value_slot,
         &&load_slot_add_constant, &&load_slot_mul_constant, &&add_slot, &&sub_slot, &&mul_slot, &&slot_add, &&slot_sub,
-        &&slot_mul,
+        &&slot_mul, &&slot_add_into, &&slot_sub_into, &&slot_mul_into,
         VM_FUSED_COMPARE_LABELS(slt), VM_FUSED_COMPARE_LABELS(sle), VM_FUSED_COMPARE_LABELS(seq),
         VM_FUSED_COMPARE_LABELS(sne), VM_FUSED_COMPARE_LABELS(sge), VM_FUSED_COMPARE_LABELS(sgt),
     };
@@ -443,6 +450,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             if (!VMFusedOps::StoreHeldElement(*op, reg, value))
                 goto decline;
             VM_FUSED_GO_TO(op->nextOp, op->next)
+            VM_FUSED_INTO_SLOT(slot_add_into, +) VM_FUSED_INTO_SLOT(slot_sub_into, -) VM_FUSED_INTO_SLOT(slot_mul_into, *)
             VM_FUSED_STORE_READ(store_slot_read, reg[op->left])
             VM_FUSED_STORE_READ(store_read_add, reg[op->left] + reg[op->right])
             VM_FUSED_STORE_READ(store_read_sub, reg[op->left] - reg[op->right])

@@ -67,7 +67,7 @@ const TierCase kTierCases[] = {
     // Variables read by the +, - or * that takes them, on either side, in the order written.
     {"OperandsReadByTheirOperation", "var i, a, b; a = 7; b = 2; for (i = 0; i < 3; i += 1) { r = a - b; "
                                      "s = b - a * 3; t = (a - 1) - b; u = a * b - (b - a); v = a * (b + i) - a; "
-                                     "a += 0.5; }"},
+                                     "a += 0.5; w = 3 + i; w -= a; w *= b + 1; w = w - w * 0.25; w = w + w * a; }"},
     // A variable read to be multiplied by a constant or to have one added, then holding a text.
     {"AReadWithAConstantBecomingAText",
      "var i, x; x = 1; n = 0; for (i = 0; i < 4; i += 1) { n = n + x * 2 + (x + 0.5); if (i == 1) x = 'ab'; }",

@@ -53,6 +53,12 @@ const ShapeCase kShapes[] = {
      "fused: load.slot.mul.k r1=r0,r0 k=2; slot.sub r0=r0,r1; store.slot r0=r0,r0 @"},
     {"SlotAsRightOperand", "var a, b, c; a = 2; b = 3; c = b * 2 - a;",
      "fused: load.slot.mul.k r0=r0,r0 k=2; sub.slot r0=r0,r1; store.slot r0=r0,r0 @"},
+    // A store of what is computed from the variable stored into reads it itself; into another
+    // variable, the read stays.
+    {"StoreIntoTheVariableRead", "var a, b, c; a = 2; b = 3; a = a - b * 2; c = a * b; a *= 2; ",
+     "fused: load.slot.mul.k r1=r0,r0 k=2; slot.sub.into r0=r0,r1 @"},
+    {"StoreIntoAnotherVariable", "var a, b, c; a = 2; b = 3; c = a * b;",
+     "fused: load.slot r1=r0,r0; slot.mul r0=r0,r1; store.slot r0=r0,r0 @"},
     {"SlotsAsBothOperands", "var a, b, c; a = 2; b = 3; c = a - b;",
      "fused: load.slot r1=r0,r0; slot.sub r0=r0,r1; store.slot r0=r0,r0 @"},
     // A constant applied to a computed value stays an op of its own.
@@ -62,7 +68,7 @@ const ShapeCase kShapes[] = {
     // compares again as one op.
     {"CountingLoop", "var i, n; n = 0; for (i = 0; i < 10; i += 1) n += i;",
      "fused: slt.slot r0=r0,r1 k=10 @100/@44;\npush.e\ncompare.vi\nbranch\n"
-     "fused: load.slot r0=r0,r0; load.slot r1=r0,r0; store.read.add r0=r0,r1 @72;\npush.v\narith.vv\npop.v\n"
+     "fused: load.slot r1=r0,r0; slot.add.into r0=r0,r1 @72;\npush.v\narith.vv\npop.v\n"
      "fused: slt.loop r0=r0,r0 k=1 @96/@24;\n"},
     {"LoopToAVariable", "var i, n; n = 3; i = 0; while (i < n) i += 1;",
      "fused: load.slot r0=r0,r0; load.slot r1=r0,r0; slt r0=r0,r1 @76/@48;\npush.v\ncompare.vv\nbranch\n"},
