@@ -138,6 +138,7 @@ enum VMFusedOpcode : uint8_t {
     // LOAD_SLOT and the ADD_CONSTANT or MUL_CONSTANT of what it read, in one: reg = slot op constant.
     VM_FUSED_LOAD_SLOT_ADD_CONSTANT,
     VM_FUSED_LOAD_SLOT_MUL_CONSTANT,
+    VM_FUSED_LOAD_SLOT_TRUNCATE,  // LOAD_SLOT and the TRUNCATE of what it read, in one
     // ADD, SUB or MUL of a register and a slot's variable (holding a real) read by the op itself:
     // reg = reg `left` op slot, the slot read just before (as a LOAD_SLOT into `right`), or reg =
     // slot op reg `right`, the slot read into the target register before the ops that computed

@@ -759,6 +759,7 @@ bool WritesOnlyItsTarget(uint8_t opcode)
     case VM_FUSED_LOAD_SLOT_INDEX:
     case VM_FUSED_LOAD_SLOT_ADD_CONSTANT:
     case VM_FUSED_LOAD_SLOT_MUL_CONSTANT:
+    case VM_FUSED_LOAD_SLOT_TRUNCATE:
         return true;
     default:
         return opcode >= VM_FUSED_ADD && opcode <= VM_FUSED_TRUNCATE;
@@ -857,7 +858,8 @@ void IndexReads(std::vector<VMFusedOp>* ops)
     }
 }
 
-// A slot read only to have a constant added to it or to be multiplied by one: one op.
+// A slot read only to have a constant added to it, to be multiplied by one or to be truncated to
+// an integer: one op.
 void ComputedReads(std::vector<VMFusedOp>* ops)
 {
     std::vector<VMFusedOp>& s = *ops;
@@ -869,6 +871,8 @@ void ComputedReads(std::vector<VMFusedOp>* ops)
             s[i].opcode = VM_FUSED_LOAD_SLOT_ADD_CONSTANT;
         else if (computed.opcode == VM_FUSED_MUL_CONSTANT)
             s[i].opcode = VM_FUSED_LOAD_SLOT_MUL_CONSTANT;
+        else if (computed.opcode == VM_FUSED_TRUNCATE)
+            s[i].opcode = VM_FUSED_LOAD_SLOT_TRUNCATE;
         else
             continue;
         s[i].constant = computed.constant;
@@ -889,6 +893,7 @@ uint32_t RegistersTouched(const VMFusedOp& op)
     case VM_FUSED_LOAD_SLOT_INDEX:
     case VM_FUSED_LOAD_SLOT_ADD_CONSTANT:
     case VM_FUSED_LOAD_SLOT_MUL_CONSTANT:
+    case VM_FUSED_LOAD_SLOT_TRUNCATE:
         return target;
     case VM_FUSED_ADD:
     case VM_FUSED_SUB:

@@ -321,8 +321,8 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         &&load_field, &&load_reader, &&store_writer, &&argument_add_constant, &&move, &&leaf_return,
         &&check_index, &&truncate_index, &&load_element_at, &&store_element_at, &&load_element_slot,
         &&store_element_slot, &&load_slot_index, &&load_element_value, &&load_element_value_slot,
-        &&load_slot_add_constant, &&load_slot_mul_constant, &&add_slot, &&sub_slot, &&mul_slot, &&slot_add, &&slot_sub,
-        &&slot_mul, &&slot_add_into, &&slot_sub_into, &&slot_mul_into,
+        &&load_slot_add_constant, &&load_slot_mul_constant, &&load_slot_truncate, &&add_slot, &&sub_slot,
+        &&mul_slot, &&slot_add, &&slot_sub, &&slot_mul, &&slot_add_into, &&slot_sub_into, &&slot_mul_into,
         VM_FUSED_COMPARE_LABELS(slt), VM_FUSED_COMPARE_LABELS(sle), VM_FUSED_COMPARE_LABELS(seq),
         VM_FUSED_COMPARE_LABELS(sne), VM_FUSED_COMPARE_LABELS(sge), VM_FUSED_COMPARE_LABELS(sgt),
     };
@@ -398,6 +398,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             VM_FUSED_HELD(load_element_slot, VMFusedOps::LoadHeldElement(*op, reg, value))
             VM_FUSED_READ_COMPUTE(load_slot_add_constant, value->real + op->constant)
             VM_FUSED_READ_COMPUTE(load_slot_mul_constant, value->real * op->constant)
+            VM_FUSED_READ_COMPUTE(load_slot_truncate, VM_TruncateToInt(value->real))
             VM_FUSED_READ_COMPUTE(add_slot, reg[op->left] + value->real)
             VM_FUSED_READ_COMPUTE(sub_slot, reg[op->left] - value->real)
             VM_FUSED_READ_COMPUTE(mul_slot, reg[op->left] * value->real)

@@ -98,14 +98,14 @@ const ShapeCase kShapes[] = {
      "load.slot.index r2=r0,r0; constant r3=r0,r0 k=1; store.element.slot r0=r0,r2 @100;\n"},
     // An element only handed on to a builtin is read whatever its kind: a text does not decline.
     {"ElementHandedOn", "var a, i; a[0] = 'k'; i = 0; path_print(a[i]);",
-     "fused: load.slot r1=r0,r0; truncate r1=r1,r0; load.element.value.slot r0=r0,r1; spill"},
+     "fused: load.slot.truncate r1=r0,r0; load.element.value.slot r0=r0,r1; spill"},
     // A global's array is looked for at every read.
     {"GlobalElementHandedOn", "var i; global.g[0] = 'k'; i = 0; path_print(global.g[i]);",
-     "fused: constant r0=r0,r0 k=-5; load.slot r1=r0,r0; truncate r1=r1,r0; load.element.value r0=r0,r1; spill"},
+     "fused: constant r0=r0,r0 k=-5; load.slot.truncate r1=r0,r0; load.element.value r0=r0,r1; spill"},
     {"StepAndScale", "x = x + 1; y = y * 2;",
      "fused: add.to.slot r0=r0,r0 k=1 @24;\npush.e\narith.vi\npop.v\nfused: load.slot r0=r0,r0; store.read.mul.k r0=r0,r1 @48;\n"},
     {"Bitwise", "var a; a = 6; a = (a | 1) & 3; a = -a;",
-     "fused: load.slot r0=r0,r0; truncate r0=r0,r0; constant r1=r0,r0 k=1; spill r0=r2,r0 @28;\nconv\npush.e\nhandler\n"},
+     "fused: load.slot.truncate r0=r0,r0; constant r1=r0,r0 k=1; spill r0=r2,r0 @28;\nconv\npush.e\nhandler\n"},
     {"Texts", "var s; s = \"a\"; s = s + \"b\";", "handler\npop.v\npush.v\nhandler\nhandler\npop.v\n"},
     {"ExitAndReturn", "var a; a = 1; if (a) exit; return a;",
      "conv\nbranch\nhandler\nfused: load.slot r0=r0,r0; return r0=r1,r0;\nret\n"},
