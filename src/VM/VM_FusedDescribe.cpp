@@ -28,8 +28,8 @@ constexpr const char* kOpNames[] = {
     "load.field", "load.reader", "store.writer", "argument.add.k", "move", "leaf.return",
     "check.index", "truncate.index", "load.element.at", "store.element.at", "load.element.slot",
     "store.element.slot", "load.slot.index", "load.element.value", "load.element.value.slot",
-    "load.slot.add.k", "load.slot.mul.k", "load.slot.truncate", "add.slot", "sub.slot", "mul.slot", "slot.add", "slot.sub", "slot.mul",
-    "slot.add.into", "slot.sub.into", "slot.mul.into",
+    "load.slot.add.k", "load.slot.mul.k", "load.slot.truncate", "add.slot", "sub.slot", "mul.slot",
+    "slot.add", "slot.sub", "slot.mul", "slot.add.into", "slot.sub.into", "slot.mul.into",
 };
 
 static_assert(std::size(kKindNames) == VM_FAST_KIND_COUNT, "a name for every kind");
