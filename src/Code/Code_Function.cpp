@@ -31,7 +31,8 @@ int32_t FindRow(const char* name)
 
 }  // namespace
 
-int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argCount, bool onlyReads)
+int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argCount, bool onlyReads,
+                          BuiltinQuick quick)
 {
     if (name == nullptr) {
         DebugConsole.Output("Code_Function_Add: a builtin without a name is not registered\n");
@@ -56,6 +57,7 @@ int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argC
     row.argCount = argCount;
     row.callCount = -1;
     row.onlyReads = onlyReads;
+    row.quick = onlyReads ? quick : nullptr;
     ++g_BuiltinGeneration;
     return ++g_BuiltinRowCount;
 }
@@ -69,6 +71,7 @@ bool Code_Function_Replace(const char* name, BuiltinHandler handler)
         return false;
     g_BuiltinRows[row].handler = handler;
     g_BuiltinRows[row].onlyReads = false;
+    g_BuiltinRows[row].quick = nullptr;
     ++g_BuiltinGeneration;
     return true;
 }

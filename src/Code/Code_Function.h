@@ -24,6 +24,12 @@ constexpr int32_t BUILTIN_NAME_SIZE = 64;
 using BuiltinHandler = void (*)(ScriptValue* result, CGameInstance* self, CGameInstance* other, int32_t argc,
                                 ScriptValue* args);
 
+// The quick form of a builtin that only reads its arguments, which a statement calling it may call
+// in its stead: true, having done what the handler does, when the handler's result would be a
+// real (in `*out`); false, having done nothing, for anything else (an error to report, a result
+// of another kind), which the handler then does.
+using BuiltinQuick = bool (*)(const ScriptValue* args, int32_t count, double* out);
+
 struct BuiltinEntry {
     char name[BUILTIN_NAME_SIZE];
     BuiltinHandler handler;
@@ -33,13 +39,15 @@ struct BuiltinEntry {
     // runs no script code and changes no variable: the machine may lend it an array element's
     // value without a copy, and a fused statement may call it keeping the variables' places.
     bool onlyReads;
+    BuiltinQuick quick;  // nullptr: none (only a builtin that only reads its arguments has one)
 };
 
 // Appends a row and answers the row count. Duplicates are kept (lookups find the first). A null
 // name or one of 64 characters or more is refused with a console line: no row is added.
-int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argCount, bool onlyReads = false);
+int32_t Code_Function_Add(const char* name, BuiltinHandler handler, int32_t argCount, bool onlyReads = false,
+                          BuiltinQuick quick = nullptr);
 // Gives the first row named exactly `name` the new handler (which is not taken to only read its
-// arguments); false when no row has the name.
+// arguments, and has no quick form); false when no row has the name.
 bool Code_Function_Replace(const char* name, BuiltinHandler handler);
 // Resolves a name to a function id: a script first, then an extension function, then the first
 // builtin row of that exact name. False with id -1 for a null, empty or unknown name.

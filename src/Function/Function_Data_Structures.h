@@ -14,13 +14,14 @@ struct DsBuiltin {
     BuiltinHandler handler;
     int32_t argCount;  // -1: any number
     bool onlyReads = false;  // BuiltinEntry::onlyReads
+    BuiltinQuick quick = nullptr;  // BuiltinEntry::quick
 };
 
 // Registers the rows in order.
 template <size_t N> void Ds_Register(const DsBuiltin (&rows)[N])
 {
     for (const DsBuiltin& row : rows)
-        Code_Function_Add(row.name, row.handler, row.argCount, row.onlyReads);
+        Code_Function_Add(row.name, row.handler, row.argCount, row.onlyReads, row.quick);
 }
 
 void Ds_RegisterShared();

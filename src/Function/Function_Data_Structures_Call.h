@@ -15,6 +15,19 @@ extern const char* const kDsNoSuchIndex;
 // Reports a non-fatal run-time error.
 void Ds_Report(const char* message);
 
+// An id as scripts pass it, a whole real within 32 bits, read without a call: rounding and
+// truncation both leave it as it is. False for anything else (which CDsCall's full readers take).
+inline bool Ds_WholeId(const ScriptValue& arg, int32_t* out)
+{
+    if (arg.Kind() != VALUE_REAL || !(arg.real >= -2147483648.0 && arg.real <= 2147483647.0))
+        return false;
+    const auto whole = static_cast<int32_t>(arg.real);
+    if (static_cast<double>(whole) != arg.real)
+        return false;
+    *out = whole;
+    return true;
+}
+
 class CDsCall {
 public:
     CDsCall(ScriptValue* result, int32_t argc, ScriptValue* args) : m_result(result), m_argc(argc), m_args(args) {}
@@ -48,7 +61,7 @@ public:
     [[gnu::always_inline]] T* Find(CDsIdTable<T>& table, int32_t i, bool truncate = false, int32_t* id = nullptr)
     {
         int32_t read = 0;
-        if (!WholeId(m_args[i], &read) && !(truncate ? Truncated(i, &read) : Rounded(i, &read)))
+        if (!Ds_WholeId(m_args[i], &read) && !(truncate ? Truncated(i, &read) : Rounded(i, &read)))
             return nullptr;
         if (id != nullptr)
             *id = read;
@@ -93,19 +106,6 @@ private:
     {
         return value.Kind() != VALUE_STRING && value.Kind() != VALUE_ARRAY;
     }
-    // An id as scripts pass it, a whole real within 32 bits, read without a call: rounding and
-    // truncation both leave it as it is. False for anything else (which the full readers take).
-    static bool WholeId(const ScriptValue& arg, int32_t* out)
-    {
-        if (arg.Kind() != VALUE_REAL || !(arg.real >= -2147483648.0 && arg.real <= 2147483647.0))
-            return false;
-        const auto whole = static_cast<int32_t>(arg.real);
-        if (static_cast<double>(whole) != arg.real)
-            return false;
-        *out = whole;
-        return true;
-    }
-
     ScriptValue* m_result;
     int32_t m_argc;
     ScriptValue* m_args;

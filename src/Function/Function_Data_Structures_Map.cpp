@@ -181,6 +181,63 @@ void F_DsMapFindPrevious(ScriptValue* result, CGameInstance*, CGameInstance*, in
         call.SetCopy(map->FindPrevious(call.Value(1)));
 }
 
+// The quick forms of the map builtins that only read their arguments (BuiltinQuick): the common
+// case, an id that names a map passed as a whole real with the argument count the builtin takes,
+// does what the handler does; anything else is the handler's.
+CDS_Map* QuickMap(const ScriptValue* args, int32_t count, int32_t expected)
+{
+    int32_t id = 0;
+    return count == expected && Ds_WholeId(args[0], &id) ? Ds_MapTable().Get(id) : nullptr;
+}
+
+bool Q_DsMapAdd(const ScriptValue* args, int32_t count, double* out)
+{
+    CDS_Map* map = QuickMap(args, count, 3);
+    if (map == nullptr)
+        return false;
+    *out = map->Add(&args[1], &args[2]) ? 1.0 : 0.0;
+    return true;
+}
+
+bool Q_DsMapSet(const ScriptValue* args, int32_t count, double* out)
+{
+    CDS_Map* map = QuickMap(args, count, 3);
+    if (map == nullptr)
+        return false;
+    map->Set(&args[1], &args[2]);
+    *out = 0.0;
+    return true;
+}
+
+bool Q_DsMapReplace(const ScriptValue* args, int32_t count, double* out)
+{
+    CDS_Map* map = QuickMap(args, count, 3);
+    if (map == nullptr)
+        return false;
+    *out = map->Replace(&args[1], &args[2]) ? 1.0 : 0.0;
+    return true;
+}
+
+bool Q_DsMapExists(const ScriptValue* args, int32_t count, double* out)
+{
+    const CDS_Map* map = QuickMap(args, count, 2);
+    if (map == nullptr)
+        return false;
+    *out = map->Exists(&args[1]) ? 1.0 : 0.0;
+    return true;
+}
+
+// A value found that is a real (an owned container's id too: its mark is not handed out).
+bool Q_DsMapFindValue(const ScriptValue* args, int32_t count, double* out)
+{
+    const CDS_Map* map = QuickMap(args, count, 2);
+    const CDS_MapEntry* entry = map != nullptr ? map->Find(&args[1]) : nullptr;
+    if (entry == nullptr || entry->value.Kind() != VALUE_REAL)
+        return false;
+    *out = entry->value.real;
+    return true;
+}
+
 }  // namespace
 
 void Ds_RegisterMap()
@@ -193,18 +250,18 @@ void Ds_RegisterMap()
         {"ds_map_copy", F_DsCopy<CDS_Map, Ds_MapTable>, 2},
         {"ds_map_size", F_DsSize<CDS_Map, Ds_MapTable>, 1},
         {"ds_map_empty", F_DsEmpty<CDS_Map, Ds_MapTable>, 1},
-        {"ds_map_add", F_DsMapAdd, 3, true},
-        {"ds_map_set", F_DsMapSet, 3, true},
+        {"ds_map_add", F_DsMapAdd, 3, true, Q_DsMapAdd},
+        {"ds_map_set", F_DsMapSet, 3, true, Q_DsMapSet},
         {"ds_map_set_pre", F_DsMapSetPre, 3},
         {"ds_map_set_post", F_DsMapSetPost, 3},
         {"ds_map_add_list", F_DsMapAddList, 3},
         {"ds_map_add_map", F_DsMapAddMap, 3},
-        {"ds_map_replace", F_DsMapReplace, 3, true},
+        {"ds_map_replace", F_DsMapReplace, 3, true, Q_DsMapReplace},
         {"ds_map_replace_list", F_DsMapReplaceList, 3},
         {"ds_map_replace_map", F_DsMapReplaceMap, 3},
         {"ds_map_delete", F_DsMapDelete, 2, true},
-        {"ds_map_exists", F_DsMapExists, 2, true},
-        {"ds_map_find_value", F_DsMapFindValue, 2, true},
+        {"ds_map_exists", F_DsMapExists, 2, true, Q_DsMapExists},
+        {"ds_map_find_value", F_DsMapFindValue, 2, true, Q_DsMapFindValue},
         {"ds_map_find_first", F_DsMapFindFirst, 1},
         {"ds_map_find_last", F_DsMapFindLast, 1},
         {"ds_map_find_next", F_DsMapFindNext, 2},

@@ -203,8 +203,9 @@ struct VMFusedResume {
 
 // The call of a spill's builtin made by the statement itself, when the builtin only reads its
 // arguments (BuiltinEntry::onlyReads: it calls no code, so the places found stand) and nothing
-// watches calls: the arguments are handed over from the registers (carried elements lent), and the
-// code after the call goes on as the spill's `right` says, at `after->op` with the stack pointer
+// watches calls: the arguments are handed over from the registers (carried elements lent) to its
+// quick form (BuiltinEntry::quick) when it has one, else (or when that leaves it) to its handler,
+// and the code after the call goes on as the spill's `right` says, at `after->op` with the stack pointer
 // `after->sp`. Done: a real result is in the register after those the TAKE would fill, past the
 // TAKE (the items the call leaves written below sp, as a decline gives them back), or a dropped
 // result was released (`after->op` the statement past the popz.v, nullptr: the position `next` by
@@ -236,6 +237,18 @@ struct VMFusedResume {
     }
     carried.mask = 0;
     g_CurrentBuiltin = entry;
+    double quick = 0.0;
+    if (entry->quick != nullptr && entry->quick(arguments, count, &quick)) {
+        // Done as the handler would, with a real result and no error.
+        if (op.right == VM_FUSED_BUILTIN_DROPPED) {
+            *after = {sp, nullptr, op.nextOp};
+            return VMFusedEnd::Done;
+        }
+        VM_StoreVarReal(VM_FusedWriteBelow(op, below, reg, sp, VM_VAR_ITEM_SIZE), quick);
+        reg[below] = quick;
+        *after = {sp, nullptr, op.nextOp + 1};
+        return VMFusedEnd::Done;
+    }
     ctx->pc = op.pcAfter + 8;  // past the call, where its errors point
     ctx->operandSize = 4;
     ScriptValue result = ScriptValue::Real(0.0);
