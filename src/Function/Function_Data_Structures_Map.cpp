@@ -190,12 +190,14 @@ CDS_Map* QuickMap(const ScriptValue* args, int32_t count, int32_t expected)
     return count == expected && Ds_WholeId(args[0], &id) ? Ds_MapTable().Get(id) : nullptr;
 }
 
-bool Q_DsMapAdd(const ScriptValue* args, int32_t count, double* out)
+// ds_map_add and ds_map_replace: 1 when the map's call says so, else 0.
+template <bool (CDS_Map::*Store)(const ScriptValue*, const ScriptValue*)>
+bool Q_DsMapStore(const ScriptValue* args, int32_t count, double* out)
 {
     CDS_Map* map = QuickMap(args, count, 3);
     if (map == nullptr)
         return false;
-    *out = map->Add(&args[1], &args[2]) ? 1.0 : 0.0;
+    *out = (map->*Store)(&args[1], &args[2]) ? 1.0 : 0.0;
     return true;
 }
 
@@ -206,15 +208,6 @@ bool Q_DsMapSet(const ScriptValue* args, int32_t count, double* out)
         return false;
     map->Set(&args[1], &args[2]);
     *out = 0.0;
-    return true;
-}
-
-bool Q_DsMapReplace(const ScriptValue* args, int32_t count, double* out)
-{
-    CDS_Map* map = QuickMap(args, count, 3);
-    if (map == nullptr)
-        return false;
-    *out = map->Replace(&args[1], &args[2]) ? 1.0 : 0.0;
     return true;
 }
 
@@ -250,13 +243,13 @@ void Ds_RegisterMap()
         {"ds_map_copy", F_DsCopy<CDS_Map, Ds_MapTable>, 2},
         {"ds_map_size", F_DsSize<CDS_Map, Ds_MapTable>, 1},
         {"ds_map_empty", F_DsEmpty<CDS_Map, Ds_MapTable>, 1},
-        {"ds_map_add", F_DsMapAdd, 3, true, Q_DsMapAdd},
+        {"ds_map_add", F_DsMapAdd, 3, true, Q_DsMapStore<&CDS_Map::Add>},
         {"ds_map_set", F_DsMapSet, 3, true, Q_DsMapSet},
         {"ds_map_set_pre", F_DsMapSetPre, 3},
         {"ds_map_set_post", F_DsMapSetPost, 3},
         {"ds_map_add_list", F_DsMapAddList, 3},
         {"ds_map_add_map", F_DsMapAddMap, 3},
-        {"ds_map_replace", F_DsMapReplace, 3, true, Q_DsMapReplace},
+        {"ds_map_replace", F_DsMapReplace, 3, true, Q_DsMapStore<&CDS_Map::Replace>},
         {"ds_map_replace_list", F_DsMapReplaceList, 3},
         {"ds_map_replace_map", F_DsMapReplaceMap, 3},
         {"ds_map_delete", F_DsMapDelete, 2, true},
