@@ -176,7 +176,8 @@ CDS_MapEntry* CDS_Map::Find(const ScriptValue* key) const
     return node != nullptr ? node->value : nullptr;
 }
 
-void CDS_Map::Append(const KeyProbe& probe, const ScriptValue* value, const Spot& spot)
+// Inline: adding a new key is then one call.
+[[gnu::always_inline]] inline void CDS_Map::Append(const KeyProbe& probe, const ScriptValue* value, const Spot& spot)
 {
     Stored(value);
     Node* node = m_records.Take(probe.key, probe.length, value, probe.hash);
