@@ -201,6 +201,23 @@ struct VMFusedResume {
     const VMFusedOp* op;
 };
 
+// A real result of the builtin a spill calls, taken on as the spill's `right` says: dropped, or into
+// the register after those the TAKE would fill, past the TAKE. The items the call leaves are
+// written below sp too (its operands below the arguments, then the result): an op past the TAKE
+// that declines gives them back to the stack by moving the stack pointer over them.
+[[gnu::always_inline]] inline VMFusedEnd VM_FusedRealResult(const VMFusedOp& op, int32_t below, double real,
+                                                            double* reg, uint8_t* sp, VMFusedResume* after)
+{
+    if (op.right == VM_FUSED_BUILTIN_DROPPED) {
+        *after = {sp, nullptr, op.nextOp};
+        return VMFusedEnd::Done;
+    }
+    VM_StoreVarReal(VM_FusedWriteBelow(op, below, reg, sp, VM_VAR_ITEM_SIZE), real);
+    reg[below] = real;
+    *after = {sp, nullptr, op.nextOp + 1};
+    return VMFusedEnd::Done;
+}
+
 // The call of a spill's builtin made by the statement itself, when the builtin only reads its
 // arguments (BuiltinEntry::onlyReads: it calls no code, so the places found stand) and nothing
 // watches calls: the arguments are handed over from the registers (carried elements lent) to its
@@ -238,42 +255,29 @@ struct VMFusedResume {
     carried.mask = 0;
     g_CurrentBuiltin = entry;
     double quick = 0.0;
-    if (entry->quick != nullptr && entry->quick(arguments, count, &quick)) {
-        // Done as the handler would, with a real result and no error.
-        if (op.right == VM_FUSED_BUILTIN_DROPPED) {
-            *after = {sp, nullptr, op.nextOp};
-            return VMFusedEnd::Done;
-        }
-        VM_StoreVarReal(VM_FusedWriteBelow(op, below, reg, sp, VM_VAR_ITEM_SIZE), quick);
-        reg[below] = quick;
-        *after = {sp, nullptr, op.nextOp + 1};
-        return VMFusedEnd::Done;
-    }
+    if (entry->quick != nullptr && entry->quick(arguments, count, &quick))
+        return VM_FusedRealResult(op, below, quick, reg, sp, after);
     ctx->pc = op.pcAfter + 8;  // past the call, where its errors point
     ctx->operandSize = 4;
     ScriptValue result = ScriptValue::Real(0.0);
     entry->handler(&result, ctx->self, ctx->other, count, arguments);
     const bool stopped = VM_BuiltinEndedGame(&result);
+    if (!stopped && result.kind == VALUE_REAL)
+        return VM_FusedRealResult(op, below, result.real, reg, sp, after);
     if (!stopped && op.right == VM_FUSED_BUILTIN_DROPPED) {
         if (VM_ItemOwns(&result))
             ScriptValue::Free(&result);
         *after = {sp, nullptr, op.nextOp};
         return VMFusedEnd::Done;
     }
-    // The items the call leaves: its operands below the arguments, then its result. Written also
-    // for a real result that goes on in its register: an op past the TAKE that declines gives the
-    // TAKE's items back to the stack by moving the stack pointer over them.
+    // The items the call leaves, its operands below the arguments and then its result, on the
+    // stack for the TAKE, which declines.
     uint8_t* const items = VM_FusedWriteBelow(op, below, reg, sp, VM_VAR_ITEM_SIZE);
     memcpy(static_cast<void*>(items), &result, sizeof(ScriptValue));
     if (stopped) {
         *after = {items, nullptr, nullptr};
         VM_EndRun(ctx);
         return VMFusedEnd::Reload;
-    }
-    if (result.kind == VALUE_REAL) {
-        reg[below] = result.real;
-        *after = {sp, nullptr, op.nextOp + 1};
-        return VMFusedEnd::Done;
     }
     *after = {items, nullptr, op.nextOp};
     return VMFusedEnd::CalledOut;
