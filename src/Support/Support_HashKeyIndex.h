@@ -1,9 +1,9 @@
 // The oldest node of each key of a chained hash table (CHash), found in constant time however
 // long the table's chains grow. A table whose bucket count is fixed (its walk order depends on
 // it) keeps one beside it, so a lookup no longer walks a long chain; the table itself, and so its
-// walk order, is untouched. The owner reports every node appended and every node about to leave;
-// an owner that searched for a key before appending its first node hands that search back
-// (AddAt), so a new key costs one probe of the index rather than two.
+// walk order, is untouched. The owner searches for a key before appending its node and hands that
+// search back when the key was absent (AddAt), so a new key costs one probe of the index; it
+// reports every node about to leave (Removing).
 //
 // Open addressing with linear probing in Robin Hood order: along a probe run, entries lie in
 // order of their distance from their home slot, so a search stops at the first entry nearer home
@@ -47,15 +47,6 @@ public:
             if (slot.key == key)
                 return Spot{slot.node, i, reach};
         }
-    }
-
-    // A node was appended at the end of its chain: it is the oldest of its key when the key had
-    // none.
-    void Added(Node* node)
-    {
-        const Spot spot = Search(node->key);
-        if (spot.node == nullptr)
-            AddAt(spot, node);
     }
 
     // Adds the first node of a key that `spot`, a search for it since which the index has not

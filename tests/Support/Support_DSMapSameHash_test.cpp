@@ -10,20 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "Platform/MemoryManager.h"
+#include "Support/DSMapFixture.h"
 #include "Support/DSTestValue.h"
 
 namespace {
 
-class DSMapSameHashTest : public testing::Test {
+class DSMapSameHashTest : public CDSMapFixture {
 protected:
-    void SetUp() override { m_baseline = MemoryManager::TotalUsed(); }
-    void TearDown() override
-    {
-        map.Clear();
-        EXPECT_EQ(MemoryManager::TotalUsed(), m_baseline);
-    }
-
     std::string ValueOf(const ScriptValue* key) const
     {
         const CDS_MapEntry* entry = map.Find(key);
@@ -36,9 +29,6 @@ protected:
             keys.push_back(DescribeValue(key));
         return keys;
     }
-
-    CDS_Map map;
-    int64_t m_baseline = 0;
 };
 
 // Texts of one CRC-32: kept in the entry and in blocks of their own, of other lengths and of the

@@ -9,20 +9,14 @@
 
 #include "Platform/MemoryManager.h"
 #include "Support/Support_DSListTable.h"
+#include "Support/DSMapFixture.h"
 #include "Support/DSTestValue.h"
 #include "Support/Support_DSList.h"
 
 namespace {
 
-class DSMapTextTest : public testing::Test {
+class DSMapTextTest : public CDSMapFixture {
 protected:
-    void SetUp() override { m_baseline = MemoryManager::TotalUsed(); }
-    void TearDown() override
-    {
-        map.Clear();
-        EXPECT_EQ(MemoryManager::TotalUsed(), m_baseline);
-    }
-
     // The map's text, as a string.
     static std::string TextOf(const CDS_Map& from)
     {
@@ -41,9 +35,6 @@ protected:
         return entries;
     }
     void Put(const ScriptValue* key, const ScriptValue* value) { ASSERT_TRUE(map.Add(key, value)); }
-
-    CDS_Map map;
-    int64_t m_baseline = 0;
 };
 
 TEST_F(DSMapTextTest, EntriesHaveTheirExactTexts)

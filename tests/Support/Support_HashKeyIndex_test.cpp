@@ -22,10 +22,9 @@ public:
     CIndexedTable(const CIndexedTable&) = delete;
     CIndexedTable& operator=(const CIndexedTable&) = delete;
 
-    void Add(int32_t key) { m_index.Added(m_table.Insert(key, &m_value)); }
     // Adds as the map does: the index is searched before the node is appended, and the search is
     // handed back when it found the key absent.
-    void AddSearched(int32_t key)
+    void Add(int32_t key)
     {
         const auto spot = m_index.Search(key);
         ASSERT_EQ(spot.node, m_table.FindNode(key)) << "key " << key;
@@ -90,32 +89,24 @@ TEST(SupportHashKeyIndex, NamesTheOldestNodeOfEachKeyAsTheChainsDo)
 
 // Adds and removals in a repeatable random order over few keys, so the index fills close to its
 // densest before each doubling and entries are moved along long probe runs both ways; after every
-// step each key (present or not) must still name what the chains name. Adds go both ways: as
-// appends reported afterwards, and through a search handed back.
+// step each key (present or not) must still name what the chains name.
 TEST(SupportHashKeyIndex, AgreesWithTheChainsThroughRandomAddsAndRemovals)
 {
-    for (const bool searched : {false, true}) {
-        SCOPED_TRACE(searched ? "searched adds" : "reported adds");
-        CTestRandom random(7);
-        std::vector<int32_t> keys;
-        for (int32_t i = 0; i < 120; ++i)
-            keys.push_back(i % 2 == 0 ? i * 4096 : static_cast<int32_t>(random.Next(1u << 30)) - (1 << 29));
-        CIndexedTable table;
-        for (int step = 0; step < 3000; ++step) {
-            const int32_t key = keys[random.Next(static_cast<uint32_t>(keys.size()))];
-            if (random.Next(3) != 0 || !table.Has(key)) {
-                if (searched)
-                    table.AddSearched(key);
-                else
-                    table.Add(key);
-            } else {
-                table.Remove(key);
-            }
-            if (step % 25 == 0)
-                table.ExpectAgrees(keys);
-        }
-        table.ExpectAgrees(keys);
+    CTestRandom random(7);
+    std::vector<int32_t> keys;
+    for (int32_t i = 0; i < 120; ++i)
+        keys.push_back(i % 2 == 0 ? i * 4096 : static_cast<int32_t>(random.Next(1u << 30)) - (1 << 29));
+    CIndexedTable table;
+    for (int step = 0; step < 3000; ++step) {
+        const int32_t key = keys[random.Next(static_cast<uint32_t>(keys.size()))];
+        if (random.Next(3) != 0 || !table.Has(key))
+            table.Add(key);
+        else
+            table.Remove(key);
+        if (step % 25 == 0)
+            table.ExpectAgrees(keys);
     }
+    table.ExpectAgrees(keys);
 }
 
 // A key added where its search ended must be found there afterwards, and every other key as
@@ -143,11 +134,11 @@ TEST(SupportHashKeyIndex, AKeyAddedWhereItsSearchEndedIsFoundThere)
         std::vector<int32_t> keys;
         for (int32_t i = 0; i < c.keys; ++i) {
             keys.push_back(c.stride != 0 ? i * c.stride : static_cast<int32_t>(random.Next(1u << 31)));
-            table.AddSearched(keys.back());
+            table.Add(keys.back());
             table.ExpectAgrees(keys);
         }
         for (int32_t i = 0; i < c.keys; i += 5)
-            table.AddSearched(keys[static_cast<size_t>(i)]);
+            table.Add(keys[static_cast<size_t>(i)]);
         table.ExpectAgrees(keys);
         if (c.removeEvery == 0)
             continue;
@@ -159,7 +150,7 @@ TEST(SupportHashKeyIndex, AKeyAddedWhereItsSearchEndedIsFoundThere)
         }
         table.ExpectAgrees(keys);
         for (int32_t i = 0; i < c.keys; i += c.removeEvery) {
-            table.AddSearched(keys[static_cast<size_t>(i)]);
+            table.Add(keys[static_cast<size_t>(i)]);
             table.ExpectAgrees(keys);
         }
     }
