@@ -161,44 +161,46 @@ public:
     // The objects whose lists hold the instance (its object first, then its ancestors).
     const std::vector<CObjectType*>& JoinedObjects() const { return m_joined; }
 
-    // What the passes of every step read comes first, within the first cache lines of the record
-    // (a record starts a line): a walk over a crowd of instances then loads few lines an instance.
+    // What the passes of every step read comes first (a record starts a cache line), so that a pass
+    // over a crowd of instances loads few lines an instance: the first line holds all that the
+    // animation pass, the event walk, the purge and the draw pass look at (the flags they test,
+    // the object, the position and the image); the motion pass's speeds open the second.
     uint8_t bboxDirty = 1;
     uint8_t i_visible = 1;
-    uint8_t i_solid = 0;
-    uint8_t i_persistent = 0;
     uint8_t i_marked = 0;
     uint8_t i_deactivated = 0;
-    uint8_t destroyed = 0;
-    uint8_t carriedOver = 0;
-    uint8_t created = 0;
     uint8_t i_timelinerunning = 0;
-    uint8_t outsideRoom = 0;
-    uint8_t i_precise = 0;
-    uint64_t creationSerial = 0;
-    int32_t i_id = 0;
+    uint8_t i_solid = 0;
+    uint8_t i_persistent = 0;
+    uint8_t destroyed = 0;
     int32_t i_objindex = 0;
     int32_t i_spriteindex = -1;
-    int32_t i_maskindex = -1;
-    float i_imageindex = 0;
-    float i_imagespeed = 1;
+    uint64_t creationSerial = 0;
     float i_x = 0;
     float i_y = 0;
-
-    int32_t i_pathindex = -1;
-    float i_pathposition = 0;
-    float i_pathpositionprevious = 0;
-    float i_speed = 0;
-    float i_direction = 0;
-    float i_friction = 0;
-    float i_gravity = 0;
-    float i_gravitydir = 270;
-    float i_hspeed = 0;
-    float i_vspeed = 0;
-    float i_depth = 0;
-    float sortDepth = 0;
     float i_xprevious = 0;
     float i_yprevious = 0;
+    float i_imageindex = 0;
+    float i_imagespeed = 1;
+    float i_pathposition = 0;
+    float i_pathpositionprevious = 0;
+
+    int32_t i_pathindex = -1;
+    float i_friction = 0;
+    float i_gravity = 0;
+    float i_hspeed = 0;
+    float i_vspeed = 0;
+    int32_t i_id = 0;
+    int32_t i_maskindex = -1;
+    float i_speed = 0;
+    float i_direction = 0;
+    float i_gravitydir = 270;
+    float i_depth = 0;
+    float sortDepth = 0;
+    uint8_t carriedOver = 0;
+    uint8_t created = 0;
+    uint8_t outsideRoom = 0;
+    uint8_t i_precise = 0;
     int32_t i_bbox[4] = {};  // left, top, right, bottom
     CGameInstance* next = nullptr;  // the room list holding the instance
     CGameInstance* prev = nullptr;
