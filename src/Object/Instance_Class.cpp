@@ -10,6 +10,7 @@
 #include "Variable/Variable_Main.h"
 
 uint64_t g_StepSerial = 0;
+uint64_t g_InstanceFlagsEpoch = 0;
 
 namespace {
 

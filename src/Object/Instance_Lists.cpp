@@ -246,10 +246,15 @@ void CRoomInstances::PurgeDeleted()
 {
     if (Event_Depth() > 0)
         return;
-    // Most steps delete nothing: the array finds that without chasing the links.
-    const std::vector<CGameInstance*>& items = InstanceList_Items(&active);
-    if (std::none_of(items.begin(), items.end(), [](const CGameInstance* at) { return at->i_marked != 0; }))
+    // Most steps delete nothing: while neither the list nor a flag changed since a look found
+    // no marked instance, none is looked at; else the array finds it without chasing the links.
+    if (m_noneMarked.Holds(active.version))
         return;
+    const std::vector<CGameInstance*>& items = InstanceList_Items(&active);
+    if (std::none_of(items.begin(), items.end(), [](const CGameInstance* at) { return at->i_marked != 0; })) {
+        m_noneMarked.Note(active.version);
+        return;
+    }
     for (CGameInstance* at = active.first; at != nullptr;) {
         CGameInstance* next = at->next;
         if (at->i_marked)

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Object/Instance_Flag.h"
 #include "Script/Script_Object.h"
 #include "Services/Physics.h"
 #include "Variable/Variable_SlotArray.h"
@@ -166,9 +167,9 @@ public:
     // animation pass, the event walk, the purge and the draw pass look at (the flags they test,
     // the object, the position and the image); the motion pass's speeds open the second.
     uint8_t bboxDirty = 1;
-    uint8_t i_visible = 1;
-    uint8_t i_marked = 0;
-    uint8_t i_deactivated = 0;
+    CInstanceFlag i_visible = 1;
+    CInstanceFlag i_marked = 0;
+    CInstanceFlag i_deactivated = 0;
     uint8_t i_timelinerunning = 0;
     uint8_t i_solid = 0;
     uint8_t i_persistent = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "Object/Instance_Flag.h"
 #include "Support/Support_Hash.h"
 
 class CGameInstance;
@@ -80,9 +81,13 @@ public:
 
     InstanceList active;
     InstanceList deactivated;
+    // When a look over the active list last found no drawable instance (the draw pass's).
+    CInstanceLookMemo noneDrawable;
 
 private:
     void FreeList(InstanceList* list);
+
+    CInstanceLookMemo m_noneMarked;  // when the purge last found no marked instance
 };
 
 // The room state being run (nullptr: none). The room code sets it.

@@ -52,13 +52,21 @@ void TakeActiveDeepestFirst(std::vector<InstanceTaken>* out, bool drawableOnly =
     CGameRoom* room = Run_CurrentRoom();
     if (room == nullptr)
         return;
-    const std::vector<CGameInstance*>& items = InstanceList_Items(&room->instances.active);
+    InstanceList& active = room->instances.active;
+    // A crowd found without a drawable instance stays so while neither the list nor a flag
+    // changes: it is not looked over again.
+    if (drawableOnly && room->instances.noneDrawable.Holds(active.version))
+        return;
+    const std::vector<CGameInstance*>& items = InstanceList_Items(&active);
     if (!drawableOnly)
         out->reserve(items.size());
+    const size_t before = out->size();
     for (auto at = items.rbegin(); at != items.rend(); ++at) {
         if (!drawableOnly || Drawable(*at))
             out->push_back({(*at)->i_id, *at});
     }
+    if (drawableOnly && out->size() == before)
+        room->instances.noneDrawable.Note(active.version);
 }
 
 CGameInstance* TakenInstance(const InstanceTaken& taken, bool eventRan)

@@ -42,7 +42,7 @@ bool SetAlarm(I* self, int32_t index, const ScriptValue* value)
     return true;
 }
 
-template <uint8_t I::*Flag> bool SetFlag(I* self, int32_t, const ScriptValue* value)
+template <auto Flag> bool SetFlag(I* self, int32_t, const ScriptValue* value)
 {
     if (self == nullptr)
         return false;
@@ -85,7 +85,7 @@ const BuiltinRow kInstanceRows[] = {
     {"id", BuiltIn_GetField<int32_t, &I::i_id>, nullptr},
     {"alarm", GetAlarm, SetAlarm},
     {"solid", BuiltIn_GetField<uint8_t, &I::i_solid>, SetFlag<&I::i_solid>},
-    {"visible", BuiltIn_GetField<uint8_t, &I::i_visible>, SetFlag<&I::i_visible>},
+    {"visible", BuiltIn_GetField<CInstanceFlag, &I::i_visible>, SetFlag<&I::i_visible>},
     {"persistent", BuiltIn_GetField<uint8_t, &I::i_persistent>, SetFlag<&I::i_persistent>},
     BuiltIn_FloatFieldRow<&I::i_depth>("depth", SetDepth),
     {"bbox_left", GetBox<0>, nullptr},

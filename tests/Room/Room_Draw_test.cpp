@@ -25,6 +25,7 @@
 #include "Sprite/Sprite_Table.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -593,6 +594,53 @@ TEST_F(RoomDraw, SpritesDrawnDeepestFirstWithoutTheHiddenOnes)
     EXPECT_EQ(Rgb(22, 18), kScreenBlue);   // drawn after the deeper green
     EXPECT_EQ(Rgb(19, 18), kScreenGreen);  // the hidden white is not drawn
     EXPECT_EQ(Rgb(44, 18), kScreenRed);    // nor the deactivated yellow
+    Sprite_FreeTable();
+}
+
+// A room whose instances were all found not drawable is drawn without looking at them again, until
+// a flag or the list changes: each way an instance becomes drawable is drawn on the next frame.
+TEST_F(RoomDraw, AnInstanceThatBecomesDrawableIsDrawnAfterAFrameWithNone)
+{
+    const std::vector<uint32_t> pixels(64, 0xFF00FF00u);
+    auto sprite = std::make_unique<CSprite>();
+    ASSERT_TRUE(sprite->LoadFromPixels(pixels.data(), 8, 8, 1, false, false, false, 0, 0, true));
+    Sprite_Install(0, std::move(sprite), "spr_square");
+    const int32_t object = m_world.MakeObject("obj_square", -1);
+    Object_FindByIndex(object)->spriteIndex = 0;
+    m_world.Prepare();
+    CGameRoom& room = StartRoom(64, 64);
+    CGameInstance* square = room.AddInstance(16, 16, object);
+    struct Change {
+        const char* what;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    const Change changes[] = {
+        {"made visible", [&] { square->i_visible = 0; }, [&] { square->i_visible = 1; }},
+        {"activated",
+         [&] {
+             square->i_deactivated = 1;
+             room.instances.ApplyActivation();
+         },
+         [&] {
+             square->i_deactivated = 0;
+             room.instances.ApplyActivation();
+         }},
+        {"no longer marked", [&] { square->i_marked = 1; }, [&] { square->i_marked = 0; }},
+        {"another created",
+         [&] { square->i_visible = 0; },
+         [&] { room.AddInstance(16, 16, object); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.hide();
+        Room_Draw();
+        Room_Draw();  // the second frame is drawn from what the first found
+        EXPECT_EQ(Rgb(16, 16), kScreenRed);
+        change.show();
+        Room_Draw();
+        EXPECT_EQ(Rgb(16, 16), kScreenGreen);
+    }
     Sprite_FreeTable();
 }
 
