@@ -25,6 +25,11 @@ struct VariableNode {
     VariableNode* allNext;     // next node of the list, most recently added first
     ScriptValue value;
     int32_t id;
+
+    // Nodes come from a pool of large blocks (Variable_NodePool.cpp): the nodes of a crowd made
+    // together lie together, as their instances and lists do.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
 };
 
 class CVariableList {
@@ -111,7 +116,7 @@ void Variable_PrintValue(tagIConsole* console, const ScriptValue* value);
 
 // Spare nodes kept for reuse by every list.
 int32_t Variable_NodePoolCount();
-// Gives the spare nodes back to the heap (also done at process end).
+// Gives the spare nodes back to the block pool (also done at process end).
 void Variable_FreeNodePool();
 
 // Access by id: user ids through the instance's variable list, builtin ids through the table's

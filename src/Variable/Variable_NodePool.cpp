@@ -1,5 +1,6 @@
 #include "Variable/Variable_NodePool.h"
 
+#include "Support/Support_RecordPool.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -7,7 +8,7 @@ namespace {
 VariableNode* s_spare = nullptr;
 int32_t s_spareCount = 0;
 // Set once the pool has been emptied at process end: lists destroyed after that hand their nodes
-// straight back to the heap.
+// straight back to the block pool.
 bool s_closed = false;
 
 struct PoolCloser {
@@ -19,6 +20,16 @@ struct PoolCloser {
 } s_closer;
 
 }  // namespace
+
+void* VariableNode::operator new(std::size_t size)
+{
+    return RecordPool_Of<VariableNode>().Take(size);
+}
+
+void VariableNode::operator delete(void* record, std::size_t size)
+{
+    RecordPool_Of<VariableNode>().Give(record, size);
+}
 
 VariableNode* VariableNode_Take(int32_t id)
 {
