@@ -245,7 +245,8 @@ struct VMFusedOp {
         BuiltinWriter writer;
         VMFusedCallee* called;  // a call's record among the unit's callees
         // A spill's builtin when the statement may call it itself (VM_FusedCallBuiltin): its row
-        // as checked when the op was made, at `builtinGeneration`; nullptr when it may not.
+        // as checked when the op was made, at `builtinGeneration`; nullptr when it may not. Read
+        // by spill ops alone: a call or ret op that spills writes its operands past that call.
         BuiltinEntry* builtin;
     };
     // The ends of a statement: the position after it and, for a branch, its target, with the

@@ -489,7 +489,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
             // The common case enters the callee here; anything else spills for the call's kind.
             VMFusedCallee& callee = *op->called;
             if (!VM_FusedCallReady(callee, *op, sp, r, ctx, kOps))
-                goto spill;
+                goto spill_operands;
             // A callee that only computes its result (past its guard) runs in the caller's registers,
             // unless something watches calls (the profiler counts them, the debugger may stop in them).
             if (!callee.leaf.empty() && !g_VMDebugActive && !Profiler::IsEnabled()) {
@@ -530,7 +530,7 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
         ret:
             // At the code's outermost level, or with a with block open, ret is its own kind's.
             if (ctx->callDepth <= 0 || ctx->withDepth > 0)
-                goto spill;
+                goto spill_operands;
             resumed = VM_FusedReturn(reg[0], r, ctx);
             sp = resumed.sp;
             if (resumed.op != nullptr) {
@@ -570,10 +570,11 @@ uint8_t* VM_RunCode(VMContext* ctx, uint8_t* sp, const uint8_t* kinds)
                     goto reload;
                 VM_FUSED_GO_TO(after.op, op->next)
             }
+        }
+        spill_operands:  // a call or ret op's own (its builtin fields hold its callee's record)
             r.pc = op->pcAfter;
             sp = carried.Write(*op, reg, sp);
             goto* kLabels[op->originalKind];
-        }
         decline:
             carried.Drop();
             VM_FusedDeclined(fused, ctx->unit->codeBuffer->kinds.table.get(), op->start);
