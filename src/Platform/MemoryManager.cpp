@@ -1,7 +1,9 @@
 #include "Platform/MemoryManager.h"
 
 #include "Platform/Platform_Console.h"
+#include "Platform/Platform_Heap.h"
 #include "Platform/Platform_NewHandler.h"
+#include "Platform/Platform_Sanitizers.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -27,6 +29,10 @@ static_assert(alignof(std::max_align_t) >= kHeaderSize, "payloads must stay 16-b
 std::atomic<int64_t> s_bytesInUse{0};
 std::atomic<size_t> s_bigBlockSize{kBigBlockFirstSize};
 std::atomic<bool> s_foreignFreeReported{false};
+
+// The heap is backed by huge pages up to here (Platform_Heap.h): a block ending past it may lie in
+// heap grown since. Never in sanitizer builds, whose allocator is their own.
+std::atomic<uintptr_t> s_hugeHeapEnd{PLATFORM_SANITIZED_ALLOCATOR ? UINTPTR_MAX : 0};
 
 // The header words are read and written bytewise: probed pointers need not be aligned.
 uint32_t ReadWord(const uint8_t* at)
@@ -114,6 +120,14 @@ const char* FileName(const char* file)
     OutOfMemoryHandler();
 }
 
+// A block from the C runtime that ends past the marked heap may lie in heap grown since, which is
+// then marked for huge pages too.
+void NoteHeapBlock(const void* raw, size_t total)
+{
+    if (reinterpret_cast<uintptr_t>(raw) + total > s_hugeHeapEnd.load(std::memory_order_relaxed)) [[unlikely]]
+        s_hugeHeapEnd.store(Platform_AdviseHeap(), std::memory_order_relaxed);
+}
+
 // Takes `total` bytes from the C runtime, zeroed when `clear`; never returns none. Zeroed blocks
 // come from calloc, which hands a large block out as untouched zero pages instead of writing it
 // whole: a 2 GB buffer costs nothing until it is used, and no single write of its size holds up
@@ -123,6 +137,7 @@ uint8_t* TakeRaw(size_t total, bool clear)
     void* raw = clear ? std::calloc(1, total) : std::malloc(total);
     if (raw == nullptr)
         OutOfMemoryHandler();
+    NoteHeapBlock(raw, total);
     return static_cast<uint8_t*>(raw);
 }
 
@@ -241,6 +256,7 @@ void* MemoryManager::Grow(void* p, size_t size, const char* file, int line)
     auto* start = static_cast<uint8_t*>(std::realloc(info.start, size + kHeaderSize));
     if (start == nullptr)
         OutOfMemoryHandler();
+    NoteHeapBlock(start, size + kHeaderSize);
     WriteHeader(start, static_cast<uint32_t>(size), kTagA, kTagB, 0);
     s_bytesInUse.fetch_add(static_cast<int64_t>(size) - static_cast<int64_t>(info.recorded),
                            std::memory_order_relaxed);

@@ -7,21 +7,13 @@
 // their pools that way, so the sanitizers still see every record. Main thread only.
 #pragma once
 
+#include "Platform/Platform_Sanitizers.h"
+
 #include <cstddef>
 #include <vector>
 
 // Whether pools carve records by default (not in sanitizer builds).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool RECORD_POOL_CARVES = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool RECORD_POOL_CARVES = false;
-#else
-constexpr bool RECORD_POOL_CARVES = true;
-#endif
-#else
-constexpr bool RECORD_POOL_CARVES = true;
-#endif
+constexpr bool RECORD_POOL_CARVES = !PLATFORM_SANITIZED_ALLOCATOR;
 
 class CRecordPool {
 public:
