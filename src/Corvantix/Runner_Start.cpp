@@ -29,6 +29,7 @@
 #include "Object/Object_Main.h"
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
+#include "Platform/MemoryManager.h"
 #include "Room/Room_Main.h"
 #include "Run/Run_Profiler.h"
 #include "Run/Run_State.h"
@@ -298,6 +299,8 @@ bool StartRunner()
     DebugConsole.Output("Create Load Form\n");
     DebugConsole.Output("Create Error Form\n");
     DebugConsole.Output("Do The Work\n");
+    // The game's own blocks from here on: the libraries' start-up ones stay in small pages.
+    MemoryManager::UseHugePages();
     return LoadAndStartGame();
 }
 

@@ -30,9 +30,9 @@ std::atomic<int64_t> s_bytesInUse{0};
 std::atomic<size_t> s_bigBlockSize{kBigBlockFirstSize};
 std::atomic<bool> s_foreignFreeReported{false};
 
-// The heap is backed by huge pages up to here (Platform_Heap.h): a block ending past it may lie in
-// heap grown since. Never in sanitizer builds, whose allocator is their own.
-std::atomic<uintptr_t> s_hugeHeapEnd{PLATFORM_SANITIZED_ALLOCATOR ? UINTPTR_MAX : 0};
+// Once UseHugePages is called, the heap is backed by huge pages up to here (Platform_Heap.h): a
+// block ending past it may lie in heap grown since.
+std::atomic<uintptr_t> s_hugeHeapEnd{UINTPTR_MAX};
 
 // The header words are read and written bytewise: probed pointers need not be aligned.
 uint32_t ReadWord(const uint8_t* at)
@@ -304,6 +304,12 @@ void MemoryManager::PrintTotalUsed()
 {
     const int64_t total = TotalUsed();
     Platform_ConsolePrint("Total memory used = %lld bytes\n", static_cast<long long>(total));
+}
+
+void MemoryManager::UseHugePages()
+{
+    if (!PLATFORM_SANITIZED_ALLOCATOR)
+        s_hugeHeapEnd.store(Platform_AdviseHeap(), std::memory_order_relaxed);
 }
 
 void MemoryManager::NextFrame() {}

@@ -31,6 +31,11 @@ public:
     static int64_t TotalUsed();
     // Prints the bytes-in-use counter on the debug console.
     static void PrintTotalUsed();
+    // From now on the heap that blocks come from grows backed by huge pages where the system offers
+    // them (Platform_Heap.h). Called as the game starts, so the many small blocks the libraries
+    // take while the program starts stay in small pages. Nothing in sanitizer builds, whose
+    // allocator is their own.
+    static void UseHugePages();
     static void NextFrame();
     static void Checkpoint();
     // One large raw block from the C runtime (64 MiB, halving on failure, none below 1 MiB). Its first
