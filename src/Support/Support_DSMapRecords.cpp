@@ -7,11 +7,13 @@
 
 #include <new>
 
-// A node and the storage of its entry, which lives while the record is taken.
+// A node and the storage of its entry, which lives while the record is taken. The node's spare
+// word holds the record's place in m_own, or kChunked for part of a chunk.
 struct CDS_MapRecords::Record {
     Node node;
     alignas(CDS_MapEntry) unsigned char entry[sizeof(CDS_MapEntry)];
-    int32_t own;  // its place in m_own, or kChunked for part of a chunk
+
+    int32_t& Own() { return node.spare; }
 
     static constexpr int32_t kChunked = -1;
 };
@@ -53,17 +55,18 @@ CDS_MapRecords::Record* CDS_MapRecords::FromChunk()
             ++m_smallChunks;
     }
     Record* record = &m_chunks->Records()[m_chunks->used++];
-    record->own = Record::kChunked;
+    record->Own() = Record::kChunked;
     return record;
 }
 
 CDS_MapRecords::Node* CDS_MapRecords::Take(const ScriptValue* key, size_t keyLength, const ScriptValue* value,
                                            int32_t hash)
 {
+    static_assert(sizeof(Record) == sizeof(Node) + sizeof(CDS_MapEntry), "a record is its node and entry, unpadded");
     Record* record;
     if (m_own.size() < static_cast<size_t>(kOwnRecords)) {
         record = static_cast<Record*>(MEM_ALLOC(sizeof(Record)));
-        record->own = static_cast<int32_t>(m_own.size());
+        record->Own() = static_cast<int32_t>(m_own.size());
         m_own.push_back(record);
     } else {
         record = FromChunk();
@@ -79,11 +82,11 @@ void CDS_MapRecords::Give(Node* node)
     auto* record = reinterpret_cast<Record*>(node);
     node->value->~CDS_MapEntry();
     node->value = nullptr;
-    if (record->own != Record::kChunked) {
+    if (record->Own() != Record::kChunked) {
         // The last own record takes its place.
         Record* moved = m_own.back();
-        m_own[static_cast<size_t>(record->own)] = moved;
-        moved->own = record->own;
+        m_own[static_cast<size_t>(record->Own())] = moved;
+        moved->Own() = record->Own();
         m_own.pop_back();
         MEM_FREE(record);
         return;

@@ -40,6 +40,7 @@ template <typename T> struct SHashNode {
     SHashNode* prev;  // older neighbour in the bucket
     SHashNode* next;  // newer neighbour
     int32_t key;
+    int32_t spare;  // room the padding after the key leaves, for the owner of the node: no table uses it
     T* value;
 };
 
