@@ -246,7 +246,8 @@ void* MemoryManager::Grow(void* p, size_t size, const char* file, int line)
     if (size <= oldSize)
         return p;
     // A small block is best moved by hand: the C runtime's realloc rarely finds room beside it and
-    // costs more than a new block and a copy. A large one is mapped pages, which it remaps.
+    // costs more than a new block and a copy. A large one it grows in place where the heap has room
+    // after it, or remaps when it is mapped pages.
     if (info.distance != 0 || oldSize < kRemappedBlockSize)
         return MoveToNewBlock(p, info, size, file, line);
     if (size > kMaxBlockSize)
