@@ -46,7 +46,7 @@ uintptr_t Platform_AdviseHeap()
 {
     const uintptr_t end = HeapEnd();
     const uintptr_t marked = s_markedEnd.load(std::memory_order_acquire);
-    if (end <= marked || marked == UINTPTR_MAX)
+    if (end <= marked)  // nothing grown since, or no huge pages (UINTPTR_MAX)
         return marked;
     const std::lock_guard<std::mutex> lock(s_mutex);
     if (s_heapStart == 0) {
