@@ -12,6 +12,7 @@
 // A large slot array lies in page blocks (Support_ZeroedArray.h).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -38,8 +39,26 @@ public:
     {
         if (m_slots.empty())
             return Spot{nullptr, 0, 1};
-        size_t i = Home(key);
-        for (uint32_t reach = 1;; i = (i + 1) & Mask(), ++reach) {
+        const size_t home = Home(key);
+        // The first kNear slots are all read and tested without a branch each: how far a search
+        // goes differs from key to key, and a loop's exit would be guessed wrong most times. A
+        // slot ends the search when its entry is nearer home than the search has come (the key is
+        // absent) or holds the key; the first such slot answers. They wrap round the array's end.
+        uint32_t found = 0;
+        uint32_t nearer = 0;
+        for (uint32_t k = 0; k < kNear; ++k) {
+            const Slot& slot = m_slots[(home + k) & Mask()];
+            found |= static_cast<uint32_t>(slot.key == key) << k;
+            nearer |= static_cast<uint32_t>(slot.reach < k + 1) << k;
+        }
+        if (const uint32_t ended = found | nearer; ended != 0) {
+            const auto k = static_cast<uint32_t>(std::countr_zero(ended));
+            const size_t i = (home + k) & Mask();
+            // An empty slot reads as key 0: nearer wins there, as it comes first in the loop below.
+            return Spot{(nearer >> k & 1) != 0 ? nullptr : m_slots[i].node, i, k + 1};
+        }
+        size_t i = (home + kNear) & Mask();
+        for (uint32_t reach = kNear + 1;; i = (i + 1) & Mask(), ++reach) {
             // An empty slot's reach, 0, is below any.
             const Slot& slot = m_slots[i];
             if (slot.reach < reach)
@@ -91,6 +110,10 @@ private:
         Node* node;
     };
 
+    // Slots a search reads before it goes one by one: most keys lie within them.
+    static constexpr uint32_t kNear = 4;
+    static constexpr size_t kFirstSlots = 16;
+
     size_t Mask() const { return m_slots.size() - 1; }
     // Keys are hashes already; the multiply spreads keys that differ only in high bits.
     size_t Home(int32_t key) const { return (static_cast<uint32_t>(key) * 2654435761u) & Mask(); }
@@ -113,7 +136,8 @@ private:
     void Grow()
     {
         CZeroedArray<Slot> old(std::move(m_slots));
-        m_slots = CZeroedArray<Slot>(old.empty() ? 16 : old.size() * 2);
+        static_assert(kFirstSlots >= kNear);
+        m_slots = CZeroedArray<Slot>(old.empty() ? kFirstSlots : old.size() * 2);
         for (const Slot& slot : old) {
             if (slot.reach != 0)
                 Place(Slot{slot.key, 1, slot.node}, Home(slot.key));
