@@ -48,6 +48,39 @@ Tables s_tables = BuildTables();
            s_tables[1][(v >> 48) & 0xFF] ^ s_tables[0][v >> 56];
 }
 
+// A text whose terminating zero lies in its first eight bytes: true, with the bytes before it in
+// `*word` (lowest first, zeros above) and their count in `*length`. The eight bytes are read as one
+// word only when they lie in one 4 KiB block, within a page whatever the page size, so the read
+// cannot fault; the bytes past the zero may lie past the text's own block, which is why the read
+// is not checked by the address sanitizer. They are never used.
+[[gnu::no_sanitize_address]] bool ShortText(const char* text, uint64_t* word, size_t* length)
+{
+    constexpr uintptr_t kBlock = 4096;
+    if ((reinterpret_cast<uintptr_t>(text) & (kBlock - 1)) > kBlock - sizeof(uint64_t))
+        return false;
+    uint64_t bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    // The high bit of each zero byte: a byte past the first zero may be marked too, never one
+    // before it.
+    const uint64_t zeros = (bytes - 0x0101010101010101u) & ~bytes & 0x8080808080808080u;
+    if (zeros == 0)
+        return false;
+    const auto n = static_cast<size_t>(std::countr_zero(zeros) / 8);
+    *word = n == 0 ? 0 : bytes & (~uint64_t{0} >> (64 - 8 * n));
+    *length = n;
+    return true;
+}
+
+// Folds in the last 1 to 7 bytes (or a whole word of 8), `bytes` holding them lowest first with
+// zeros above: they are the last bytes of a block of eight whose leading bytes are zeros, whose
+// lookups are zero, and the CRC's bytes past them are shifted out (and folded in by the shift
+// right when they are fewer than the CRC's four).
+[[gnu::always_inline]] inline uint32_t UpdateTail(uint64_t bytes, size_t n, uint32_t crc)
+{
+    const uint32_t rest = n < 4 ? crc >> (8 * n) : 0;
+    return Fold((bytes ^ crc) << (8 * (kSlices - n))) ^ rest;
+}
+
 }  // namespace
 
 void CRC32_InitTable()
@@ -76,13 +109,16 @@ uint32_t CRC32_UpdateBuffer(const void* bytes, size_t n, uint32_t crc)
         std::memcpy(&word, p, sizeof word);
         crc = Fold(word ^ crc);
     }
-    if (n == 0)
-        return crc;
-    // The tail as the last bytes of a block of eight: the leading bytes are zeros, whose lookups
-    // are zero, and the CRC's bytes past the tail are shifted out (and folded in by the shift
-    // right when the tail is shorter than the CRC).
-    const uint32_t rest = n < 4 ? crc >> (8 * n) : 0;
-    return Fold((Support_LoadShort(p, n) ^ crc) << (8 * (kSlices - n))) ^ rest;
+    return n == 0 ? crc : UpdateTail(Support_LoadShort(p, n), n, crc);
+}
+
+uint32_t CRC32_Text(const char* text, size_t* length)
+{
+    uint64_t word = 0;
+    if (text != nullptr && ShortText(text, &word, length))
+        return *length == 0 ? 0xFFFFFFFF : UpdateTail(word, *length, 0xFFFFFFFF);
+    *length = text != nullptr ? std::strlen(text) : 0;
+    return CRC32_UpdateBuffer(text, *length, 0xFFFFFFFF);
 }
 
 uint32_t CRC32_String(const char* text)

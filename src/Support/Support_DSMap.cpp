@@ -125,16 +125,15 @@ CDS_Map::~CDS_Map()
 // Inline, as are Unhashed and FindNode: a lookup is one call rather than one for each step.
 [[gnu::always_inline]] inline CDS_Map::KeyProbe CDS_Map::Probe(const ScriptValue* key)
 {
-    KeyProbe probe = Unhashed(key);
-    uint32_t hash;
+    KeyProbe probe{key, nullptr, 0, 0};
     if (key->Kind() == VALUE_STRING) {
         // The CRC of a text is that of its bytes (CRC32_String); the null text is the empty one.
-        hash = CRC32_Buffer(probe.text != nullptr ? probe.text : "", probe.length);
+        probe.text = key->text;
+        probe.hash = static_cast<int32_t>(CRC32_Text(probe.text, &probe.length));
     } else {
         const uint64_t payload = key->bits;
-        hash = CRC32_Buffer(&payload, sizeof payload);
+        probe.hash = static_cast<int32_t>(CRC32_Buffer(&payload, sizeof payload));
     }
-    probe.hash = static_cast<int32_t>(hash);
     return probe;
 }
 

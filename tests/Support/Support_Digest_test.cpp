@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "Support/Support_CRC32.h"
 #include "Support/Support_Digest.h"
 #include "Support/Support_MD5.h"
@@ -213,8 +216,34 @@ TEST(DigestCRC32, EveryLengthAndAlignmentMatchesTheBitwiseReference)
             ASSERT_EQ(CRC32_Buffer(from, n), expected) << "start " << start << " length " << n;
             ASSERT_EQ(CRC32_String(text.c_str()), expected) << "start " << start << " length " << n;
             ASSERT_EQ(CRC32_UpdateBuffer(from, n, 0x1234ABCD), reference(from, n, 0x1234ABCD)) << "length " << n;
+            size_t length = 99;
+            ASSERT_EQ(CRC32_Text(text.c_str(), &length), expected) << "start " << start << " length " << n;
+            ASSERT_EQ(length, n);
         }
     }
+    size_t length = 99;
+    EXPECT_EQ(CRC32_Text(nullptr, &length), 0xFFFFFFFFu);
+    EXPECT_EQ(length, 0u);
+}
+
+// A short text measured and hashed in one pass reads no byte of the next page when it ends at the
+// end of a page whose next page is not there (a fault would end the test).
+TEST(DigestCRC32, ATextAtTheEndOfAPageIsReadWithinIt)
+{
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* block = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    auto* bytes = static_cast<char*>(block);
+    ASSERT_EQ(mprotect(bytes + page, page, PROT_NONE), 0);
+    for (size_t n = 0; n < 12; ++n) {
+        char* text = bytes + page - n - 1;
+        std::memset(text, 'k', n);
+        text[n] = '\0';
+        size_t length = 99;
+        EXPECT_EQ(CRC32_Text(text, &length), CRC32_Buffer(text, n)) << "length " << n;
+        EXPECT_EQ(length, n);
+    }
+    munmap(block, 2 * page);
 }
 
 }  // namespace
