@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,12 @@ TEST(DigestCRC32, EveryLengthAndAlignmentMatchesTheBitwiseReference)
     size_t length = 99;
     EXPECT_EQ(CRC32_Text(nullptr, &length), 0xFFFFFFFFu);
     EXPECT_EQ(length, 0u);
+    // A text in a block of its own, shorter than the word read: the bytes past the block are read
+    // but never used, and the address sanitizer lets that read be.
+    const auto heapText = std::make_unique<char[]>(2);
+    heapText[0] = 'k';
+    EXPECT_EQ(CRC32_Text(heapText.get(), &length), CRC32_String("k"));
+    EXPECT_EQ(length, 1u);
 }
 
 // A short text measured and hashed in one pass reads no byte of the next page when it ends at the
