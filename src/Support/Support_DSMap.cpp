@@ -142,9 +142,9 @@ uint32_t CDS_Map::KeyHash(const ScriptValue* key)
     return static_cast<uint32_t>(Probe(key).hash);
 }
 
-[[gnu::always_inline]] inline CDS_Map::Node* CDS_Map::FindNode(const KeyProbe& probe, Spot* spot) const
+[[gnu::always_inline]] inline CDS_Map::Node* CDS_Map::FindNode(const KeyProbe& probe, Spot* spot, bool adding) const
 {
-    *spot = m_index.Search(probe.hash);
+    *spot = adding ? m_index.SearchToAdd(probe.hash) : m_index.Search(probe.hash);
     for (Node* node = spot->node; node != nullptr; node = m_table.NextWithKey(node->next, probe.hash)) {
         if (SameKey(node->value, probe.key, probe.text, probe.length))
             return node;
@@ -191,14 +191,14 @@ CDS_MapEntry* CDS_Map::Find(const ScriptValue* key) const
 void CDS_Map::AppendEntry(const ScriptValue* key, const ScriptValue* value)
 {
     const KeyProbe probe = Probe(key);
-    Append(probe, value, m_index.Search(probe.hash));
+    Append(probe, value, m_index.SearchToAdd(probe.hash));
 }
 
 bool CDS_Map::Add(const ScriptValue* key, const ScriptValue* value)
 {
     const KeyProbe probe = Probe(key);
     Spot spot;
-    if (FindNode(probe, &spot) != nullptr)
+    if (FindNode(probe, &spot, true) != nullptr)
         return false;
     Append(probe, value, spot);
     return true;
@@ -322,7 +322,7 @@ void CDS_Map::CopyFrom(const CDS_Map* other)
         unowned.kind &= ~VALUE_TAG_MASK;
         KeyProbe probe = Unhashed(&source->key);
         probe.hash = walk.Current()->key;  // the source's node holds the key's hash
-        Append(probe, &unowned, m_index.Search(probe.hash));
+        Append(probe, &unowned, m_index.SearchToAdd(probe.hash));
     }
 }
 

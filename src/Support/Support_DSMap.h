@@ -132,8 +132,9 @@ private:
     static KeyProbe Unhashed(const ScriptValue* key);
 
     // The oldest node whose key (of that hash) is the same as the probe's by value equality, else
-    // nullptr. `spot` receives the index's search for the hash, for Append.
-    Node* FindNode(const KeyProbe& probe, Spot* spot) const;
+    // nullptr. `spot` receives the index's search for the hash, for Append; `adding` when the key
+    // is most likely absent (CHashKeyIndex::SearchToAdd).
+    Node* FindNode(const KeyProbe& probe, Spot* spot, bool adding = false) const;
     Node* FindNode(const ScriptValue* key) const;
     // The node whose stored key is identical to `key` (FindNext, FindPrevious), else nullptr.
     Node* FindIdenticalNode(const ScriptValue* key) const;

@@ -54,18 +54,19 @@ public:
         if (const uint32_t ended = found | nearer; ended != 0) {
             const auto k = static_cast<uint32_t>(std::countr_zero(ended));
             const size_t i = (home + k) & Mask();
-            // An empty slot reads as key 0: nearer wins there, as it comes first in the loop below.
+            // An empty slot reads as key 0: nearer wins there, as it comes first in Walk.
             return Spot{(nearer >> k & 1) != 0 ? nullptr : m_slots[i].node, i, k + 1};
         }
-        size_t i = (home + kNear) & Mask();
-        for (uint32_t reach = kNear + 1;; i = (i + 1) & Mask(), ++reach) {
-            // An empty slot's reach, 0, is below any.
-            const Slot& slot = m_slots[i];
-            if (slot.reach < reach)
-                return Spot{nullptr, i, reach};
-            if (slot.key == key)
-                return Spot{slot.node, i, reach};
-        }
+        return Walk(key, (home + kNear) & Mask(), kNear + 1);
+    }
+
+    // Search slot by slot from the key's home, for a key that is most likely absent (one being
+    // added): its search mostly ends at its first slot or the next, which a loop reads fewer of.
+    [[gnu::always_inline]] Spot SearchToAdd(int32_t key) const
+    {
+        if (m_slots.empty())
+            return Spot{nullptr, 0, 1};
+        return Walk(key, Home(key), 1);
     }
 
     // Adds the first node of a key that `spot`, a search for it since which the index has not
@@ -115,6 +116,19 @@ private:
     static constexpr size_t kFirstSlots = 16;
 
     size_t Mask() const { return m_slots.size() - 1; }
+
+    // The search from slot i, `reach` being the key's reach there.
+    [[gnu::always_inline]] Spot Walk(int32_t key, size_t i, uint32_t reach) const
+    {
+        for (;; i = (i + 1) & Mask(), ++reach) {
+            // An empty slot's reach, 0, is below any.
+            const Slot& slot = m_slots[i];
+            if (slot.reach < reach)
+                return Spot{nullptr, i, reach};
+            if (slot.key == key)
+                return Spot{slot.node, i, reach};
+        }
+    }
     // Keys are hashes already; the multiply spreads keys that differ only in high bits.
     size_t Home(int32_t key) const { return (static_cast<uint32_t>(key) * 2654435761u) & Mask(); }
 

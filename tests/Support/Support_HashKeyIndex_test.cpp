@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Support/Support_Hash.h"
@@ -28,6 +29,10 @@ public:
     {
         const auto spot = m_index.Search(key);
         ASSERT_EQ(spot.node, m_table.FindNode(key)) << "key " << key;
+        // The search for an add, slot by slot, ends where the one for a lookup does.
+        const auto walked = m_index.SearchToAdd(key);
+        ASSERT_EQ(walked.node, spot.node) << "key " << key;
+        ASSERT_EQ(std::make_pair(walked.slot, walked.reach), std::make_pair(spot.slot, spot.reach)) << "key " << key;
         Node* node = m_table.Insert(key, &m_value);
         if (spot.node == nullptr)
             m_index.AddAt(spot, node);
