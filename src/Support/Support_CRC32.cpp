@@ -123,7 +123,8 @@ uint32_t CRC32_Text(const char* text, size_t* length)
 
 uint32_t CRC32_String(const char* text)
 {
-    return CRC32_UpdateString(text, 0xFFFFFFFF);
+    size_t length;
+    return CRC32_Text(text, &length);
 }
 
 uint32_t CRC32_Buffer(const void* bytes, size_t n)

@@ -19,6 +19,6 @@ uint32_t CRC32_UpdateBuffer(const void* bytes, size_t n, uint32_t crc);
 // The same from 0xFFFFFFFF.
 uint32_t CRC32_String(const char* text);
 uint32_t CRC32_Buffer(const void* bytes, size_t n);
-// CRC32_String of a text, with its length into `*length` (0 for a null text): one pass over a
+// The CRC of a text from 0xFFFFFFFF, with its length into `*length` (0 for a null text): one pass over a
 // short text rather than one to measure it and one to fold it in.
 uint32_t CRC32_Text(const char* text, size_t* length);

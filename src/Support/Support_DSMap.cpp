@@ -122,7 +122,7 @@ CDS_Map::~CDS_Map()
     return KeyProbe{key, text, text != nullptr ? std::strlen(text) : 0, 0};
 }
 
-// Inline, as are Unhashed and FindNode: a lookup is one call rather than one for each step.
+// Inline, as is FindNode: a lookup is one call rather than one for each step.
 [[gnu::always_inline]] inline CDS_Map::KeyProbe CDS_Map::Probe(const ScriptValue* key)
 {
     KeyProbe probe{key, nullptr, 0, 0};

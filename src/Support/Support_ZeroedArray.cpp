@@ -2,7 +2,7 @@
 
 #include "Platform/MemoryManager.h"
 #include "Platform/Platform_PageBlock.h"
-#include "Support/Support_RecordPool.h"
+#include "Platform/Platform_Sanitizers.h"
 
 void* Support_AllocZeroed(size_t bytes, size_t* blocks)
 {
@@ -11,7 +11,7 @@ void* Support_AllocZeroed(size_t bytes, size_t* blocks)
         return nullptr;
     // From half a block up, a page block wastes at most half of itself and saves the many small
     // page faults of filling the array.
-    if (RECORD_POOL_CARVES && bytes >= PLATFORM_PAGE_BLOCK_SIZE / 2) {
+    if (!PLATFORM_SANITIZED_ALLOCATOR && bytes >= PLATFORM_PAGE_BLOCK_SIZE / 2) {
         const size_t count = (bytes + PLATFORM_PAGE_BLOCK_SIZE - 1) / PLATFORM_PAGE_BLOCK_SIZE;
         if (void* span = Platform_AllocPageBlocks(count)) {
             *blocks = count;
