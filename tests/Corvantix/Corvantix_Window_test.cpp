@@ -141,6 +141,18 @@ TEST_F(WindowTest, TypedTextAndMouseReachTheShadowState)
     EXPECT_FALSE(g_IOShadow.wheelUp);
 }
 
+// A long script loop pumps every few microseconds. New input is asked of the system at most once
+// a millisecond, but every pump takes what is already queued.
+TEST_F(WindowTest, EveryPumpTakesWhatIsQueuedHoweverOftenItRuns)
+{
+    for (int i = 0; i < 200; ++i) {
+        const bool down = i % 2 == 0;
+        PushKey(SDLK_a, down);
+        Win32_ProcessMessages();
+        ASSERT_EQ(g_IOShadow.keyDown['A'] != 0, down) << "pump " << i;
+    }
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheRunAtTheNextPump)
 {
     g_Run.runFlag = 1;

@@ -1,5 +1,7 @@
 #include <SDL2/SDL.h>
 
+#include <cstdint>
+
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Corvantix/Corvantix_Window.h"
@@ -22,6 +24,20 @@ bool IsOtherWindowsInput(const SDL_Event& event)
     return id != 0 && game != nullptr && id != SDL_GetWindowID(game);
 }
 
+// Asks the system for new input at most once a millisecond. Gathering polls the system and the
+// devices (a system call or more each time), and long script loops pump every 4096 branches,
+// which is every few microseconds: gathering each time took a quarter of such a loop's time.
+// What is already queued (posted by the runner itself, or gathered before) is taken every time.
+void GatherSystemEvents()
+{
+    static uint64_t lastGathered = UINT64_MAX;
+    const uint64_t now = SDL_GetTicks64();
+    if (now == lastGathered)
+        return;
+    lastGathered = now;
+    SDL_PumpEvents();
+}
+
 }  // namespace
 
 void Win32_ProcessMessages()
@@ -33,8 +49,9 @@ void Win32_ProcessMessages()
     }
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return;
+    GatherSystemEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (event.type == SDL_QUIT) {
             g_Run.runFlag = 0;
             return;
