@@ -64,7 +64,15 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
                                       "instances\n"
                                       "vars obj_counter\n"
                                       "clear Script.scr_add:4\n"
+                                      // The first frame, which sets up drawing, has ended before
+                                      // the profile is read (the stop in the next frame's step):
+                                      // slow under load, it could take the whole sleep, and the
+                                      // profile would hold no frame.
                                       "profile on\n"
+                                      "break Script.scr_add:4\n"
+                                      "run\n"
+                                      "wait\n"
+                                      "clear Script.scr_add:4\n"
                                       "run\n"
                                       "sleep 400\n"
                                       "profile\n"
@@ -85,6 +93,7 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
     EXPECT_NE(out.find("instance 100001 obj_counter\n"), std::string::npos) << out;
     EXPECT_NE(out.find("x = 16\ny = 8\n"), std::string::npos) << out;
     EXPECT_NE(out.find("cleared Script.scr_add:4\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("running\nstopped Script.scr_add:4\ncleared Script.scr_add:4\n"), std::string::npos) << out;
     EXPECT_NE(out.find("profile: "), std::string::npos) << out;
     EXPECT_NE(out.find("Script.scr_add calls "), std::string::npos) << out;
     EXPECT_NE(out.find("Object.obj_counter.step"), std::string::npos) << out;
