@@ -319,9 +319,13 @@ struct VMFusedResume {
 [[gnu::always_inline]] inline bool VM_FusedLeafReturn(const VMFusedOp& op, double* reg, uint8_t*& sp)
 {
     const int32_t items = op.target + 1;
-    reg[op.target] = reg[op.left];
-    for (int32_t k = 0; k < items; ++k)
+    // The result is written from the value read, not read again from its register: a loop that
+    // sums what it calls waits for each read of a value just written.
+    const double result = reg[op.left];
+    reg[op.target] = result;
+    for (int32_t k = 0; k < op.target; ++k)
         VM_StoreVarReal(sp - static_cast<uint32_t>(k + 1) * VM_VAR_ITEM_SIZE, reg[k]);
+    VM_StoreVarReal(sp - static_cast<uint32_t>(items) * VM_VAR_ITEM_SIZE, result);
     if (op.nextOp->opcode == VM_FUSED_TAKE)
         return true;
     sp -= static_cast<uint32_t>(items) * VM_VAR_ITEM_SIZE;
