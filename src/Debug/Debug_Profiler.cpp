@@ -174,9 +174,11 @@ void CProfiler::Enter(int32_t category, int32_t index)
 
 void CProfiler::Leave()
 {
-    const int64_t t = Now();
-    if (m_stack.empty())
+    // A pause (a breakpoint, a step, a modal dialog) ends the frame's measuring: the scopes it
+    // left open are not closed with the time spent stopped, and the next frame discards them.
+    if (!m_active || m_stack.empty())
         return;
+    const int64_t t = Now();
     const Scope scope = m_stack.back();
     m_stack.pop_back();
     if (scope.item < m_items.size()) {

@@ -7,6 +7,7 @@
 #include "Graphics_API/Graphics_Device.h"
 #include "Run/Run_State.h"
 #include "Support/Support_Timing.h"
+#include "Variable_World/Variable_RunGlobals.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,7 +115,10 @@ void Profiler_EndFrame()
     const int32_t fps = Profiler_FrameRate(totalTime, g_GraphicsDevice.presentDuration);
     Profiler_CountFrame(fps);
     Overlay_HandleInput();
-    s_stats.last = static_cast<float>(fps);
+    // The rate before truncation is fps_real, which the debugger and its form report.
+    const int64_t frameTime = totalTime + g_GraphicsDevice.presentDuration;
+    s_stats.last = frameTime > 0 ? 1000000.0f / static_cast<float>(frameTime) : 0.0f;
+    g_VariableRun.fpsReal = s_stats.last;
     const uint32_t flags = g_Options.debugDisplayFlags;
     if ((flags & (kOverlayFrameRate | kOverlayPanel)) != 0 && Graphics::IsOpen()) {
         Overlay_BeginProjection();

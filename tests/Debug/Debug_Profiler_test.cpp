@@ -193,7 +193,12 @@ TEST_F(DebugProfilerTest, PausedOrSwitchedOffMeasuresNothing)
     m_profiler.BeginFrame();
     m_profiler.Enter(kProfilerCode, 1);
     m_profiler.SetPaused(true);
+    s_profilerNow += 40000000;  // stopped in the debugger: not the game's time
     m_profiler.SetPaused(false);
+    m_profiler.Leave();  // the scope's own end, after the stop
+    ASSERT_EQ(m_profiler.ItemCount(), 1);
+    EXPECT_EQ(m_profiler.Item(0).calls, 0u);
+    EXPECT_EQ(m_profiler.Item(0).time, 0u);
     m_profiler.BeginFrame();
     EXPECT_EQ(m_profiler.StackDepth(), 0);
     m_profiler.EndFrame();
