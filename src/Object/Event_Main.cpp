@@ -81,10 +81,11 @@ bool CEvent::Compile()
 {
     if (m_fromFile || code == nullptr || code->compiled)
         return true;
-    char name[512];
-    std::snprintf(name, sizeof name, "Object.%s.%s.%d", Object_GetName(g_CurrentEvent.object),
-                  Event_GetShortName(g_CurrentEvent.type, g_CurrentEvent.number), g_CurrentEvent.action);
-    if (code->Compile(name))
+    // The action number in the name is always 0: an event holds one piece of code.
+    const std::string name =
+        Event_CodeUnitName(Object_GetName(g_CurrentEvent.object), g_CurrentEvent.type, g_CurrentEvent.number,
+                           g_CurrentEvent.type == EVENT_COLLISION ? Object_GetName(g_CurrentEvent.number) : nullptr);
+    if (code->Compile(name.c_str()))
         return true;
     const std::string message = std::string("COMPILATION ERROR in code action\n") + Error_GetLastText();
     Error_ShowAction(message.c_str(), true);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CCode;
 class CGameInstance;
@@ -101,6 +102,11 @@ const char* Event_GetKeyName(int32_t key);
 const char* Event_GetMouseEventName(int32_t subtype);
 const char* Event_GetOtherEventName(int32_t subtype);
 const char* Event_GetAsyncEventName(int32_t subtype);
+// The name of the code unit of an object's event, as the run-time names the units it compiles
+// and packgame the units it packs: "Object.<object>.<short name>.0" with every blank as "_"
+// ("Object.obj_box.obj_ground.0", "Object.obj_ctrl.Room_Start.0"). `collisionObject` is the other
+// object's name of a collision event.
+std::string Event_CodeUnitName(const char* object, int32_t type, int32_t subtype, const char* collisionObject);
 
 // Library initialisation code: each non-empty text is compiled under "Library.<i>" and run once
 // with a temporary instance (no room, no lists); a text that does not compile is a fatal error.

@@ -1,4 +1,5 @@
 // Display names of events, keys, mouse, other and asynchronous subtypes.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -155,7 +156,10 @@ const char* Event_GetName(int32_t type, int32_t subtype)
     return text;
 }
 
-const char* Event_GetShortName(int32_t type, int32_t subtype)
+namespace {
+
+// The short name of an event; a collision event takes the name given.
+const char* EventShortName(int32_t type, int32_t subtype, const char* collisionObject)
 {
     static char text[512];
     switch (type) {
@@ -170,7 +174,7 @@ const char* Event_GetShortName(int32_t type, int32_t subtype)
         std::snprintf(text, sizeof text, "%sStep", subtype == 1 ? "Begin" : subtype == 2 ? "End" : "");
         break;
     case EVENT_COLLISION:
-        return Object_GetName(subtype);
+        return collisionObject;
     case EVENT_KEYBOARD:
         return Event_GetKeyName(subtype);
     case EVENT_MOUSE:
@@ -189,4 +193,23 @@ const char* Event_GetShortName(int32_t type, int32_t subtype)
         return "<Unknown Event>";
     }
     return text;
+}
+
+}  // namespace
+
+const char* Event_GetShortName(int32_t type, int32_t subtype)
+{
+    return EventShortName(type, subtype, type == EVENT_COLLISION ? Object_GetName(subtype) : nullptr);
+}
+
+std::string Event_CodeUnitName(const char* object, int32_t type, int32_t subtype, const char* collisionObject)
+{
+    const char* shortName = EventShortName(type, subtype, collisionObject);
+    std::string name = std::string("Object.") + (object != nullptr ? object : "") + "." +
+                       (shortName != nullptr ? shortName : "") + ".0";
+    for (char& c : name) {
+        if (std::isspace(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
 }

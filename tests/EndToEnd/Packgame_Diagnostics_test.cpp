@@ -51,14 +51,14 @@ TEST_F(PackgameDiagnosticsTest, PackedGameErrorNamesTheLineOfTheDivision)
     ASSERT_TRUE(std::filesystem::exists(m_dir / "game.zkdebug"));
     RunResult run = Run();
     EXPECT_EQ(1, run.exitCode) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("Divide by zero\n at Object.obj_a.step.0 (line 3) - a = a / d;\n"))
+    EXPECT_NE(std::string::npos, run.output.find("Divide by zero\n at Object.obj_a.Step.0 (line 3) - a = a / d;\n"))
         << run.output;
 
     ASSERT_EQ(0, Pack(" --no-debug-info").exitCode);
     EXPECT_FALSE(std::filesystem::exists(m_dir / "game.zkdebug"));
     run = Run();
     EXPECT_EQ(1, run.exitCode) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("Divide by zero\nat Object.obj_a.step.0\n")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Divide by zero\nat Object.obj_a.Step.0\n")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("(line ")) << run.output;
 }
 

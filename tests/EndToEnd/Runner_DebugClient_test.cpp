@@ -1,9 +1,12 @@
 // A game packed to wait for a debugger, driven by debugclient on its standard input: the game
 // waits before its first room until "run", stops at a breakpoint, answers watches of an instance
 // variable, locals and an expression, steps over and into, lists its instance, profiles, and runs
-// to its end once the debugger leaves.
+// to its end once the debugger leaves. The code units go by the names the runner gives the units
+// it compiles from source, listed by "units"; what the game cannot answer leaves the session on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -16,9 +19,9 @@ namespace {
 class RunnerDebugClientTest : public RunnerRunGameTest {
 protected:
     // Starts the packed game with DebugPort=0 and answers the port it listens on (0 when none).
-    int StartWaiting(pid_t* pid)
+    int StartWaiting(pid_t* pid, const char* fixture = "debuggee")
     {
-        const std::string game = PackFixture("debuggee", "debuggee.win");
+        const std::string game = PackFixture(fixture, (std::string(fixture) + ".win").c_str());
         if (game.empty())
             return 0;
         std::ofstream(m_dir + "/options.ini") << "[DEFAULT]\nDebugPort=0\n";
@@ -31,11 +34,12 @@ protected:
         const size_t at = out.find(marker);
         return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + marker.size());
     }
-    RunResult Session(int port, const std::string& commands)
+    RunResult Session(int port, const std::string& commands, const char* fixture = "debuggee")
     {
         std::ofstream(m_dir + "/commands.txt") << commands;
         return RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " + std::to_string(port) +
-                          " --debuginfo '" + m_dir + "/debuggee.zkdebug' --timeout 30 < '" + m_dir + "/commands.txt'");
+                          " --debuginfo '" + m_dir + "/" + fixture + ".zkdebug' --timeout 30 < '" + m_dir +
+                          "/commands.txt'");
     }
 };
 
@@ -96,7 +100,7 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
     EXPECT_NE(out.find("running\nstopped Script.scr_add:4\ncleared Script.scr_add:4\n"), std::string::npos) << out;
     EXPECT_NE(out.find("profile: "), std::string::npos) << out;
     EXPECT_NE(out.find("Script.scr_add calls "), std::string::npos) << out;
-    EXPECT_NE(out.find("Object.obj_counter.step"), std::string::npos) << out;
+    EXPECT_NE(out.find("Object.obj_counter.Step.0 calls "), std::string::npos) << out;
     EXPECT_NE(out.find("detached\n"), std::string::npos) << out;
 
     EXPECT_EQ(WaitForExit(pid), 0);
@@ -105,6 +109,105 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
     EXPECT_NE(game.find("Debugger disconnected\n"), std::string::npos) << game;
     EXPECT_NE(game.find("result 188\n"), std::string::npos) << game;
     EXPECT_FALSE(HasSanitizerReport(game)) << game;
+}
+
+// The largest "time N us" of a profile's lines.
+long LongestProfiledTime(const std::string& out)
+{
+    long longest = -1;
+    const std::string marker = " time ";
+    for (size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + 1))
+        longest = std::max(longest, std::atol(out.c_str() + at + marker.size()));
+    return longest;
+}
+
+// The number after `marker` in `out`, -1 when it is not there.
+long NumberAfter(const std::string& out, const std::string& marker)
+{
+    const size_t at = out.find(marker);
+    return at == std::string::npos ? -1 : std::atol(out.c_str() + at + marker.size());
+}
+
+// The names of the code units, a break at one the game lacks or a watch that does not compile
+// (the session goes on), an array's elements, the frame rate, and a profile that neither counts
+// the time stopped at a breakpoint nor loses the frames a status reply carried.
+TEST_F(RunnerDebugClientTest, UnitsArraysRefusalsFrameRateAndProfile)
+{
+    pid_t pid = -1;
+    const int port = StartWaiting(&pid, "debugunits");
+    ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+    const RunResult session = Session(port,
+                                      "attach\n"
+                                      "units\n"
+                                      "break Object.obj_nowhere.Step.0:1\n"
+                                      "break Object.obj_box.Room_Start.0:9\n"
+                                      "watch (\n"
+                                      "break Object.obj_box.Room_Start.0:2\n"
+                                      "run\n"
+                                      "wait\n"
+                                      "watch arr\n"
+                                      "clear Object.obj_box.Room_Start.0:2\n"
+                                      "profile on\n"
+                                      "break Object.obj_box.Step.0:1\n"
+                                      "run\n"
+                                      "wait\n"
+                                      "sleep 1500\n"
+                                      "clear Object.obj_box.Step.0:1\n"
+                                      "run\n"
+                                      "sleep 1000\n"
+                                      "status\n"
+                                      "pause\n"
+                                      "profile\n"
+                                      "profile off\n"
+                                      "detach\n",
+                                      "debugunits");
+    const std::string out = session.output;
+    EXPECT_EQ(session.exitCode, 0) << out;
+    EXPECT_NE(out.find("unit Object.obj_box.Create.0 lines 1-1\n"
+                       "unit Object.obj_box.Room_Start.0 lines 1-2\n"
+                       "unit Object.obj_box.Step.0 lines 1-2\n"
+                       "unit Object.obj_box.obj_ground.0 lines 1-2\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("no such code unit Object.obj_nowhere.Step.0"), std::string::npos) << out;
+    EXPECT_NE(out.find("no code on line 9 of Object.obj_box.Room_Start.0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("( = Unable to evaluate\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("stopped Object.obj_box.Room_Start.0:2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("arr = array[3] { 5, \"two\", 7.5 }\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find(" 0x"), std::string::npos) << out;  // no address; code offsets read "+0x"
+    EXPECT_NE(out.find("profiling on\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("stopped Object.obj_box.Step.0:1\n"), std::string::npos) << out;
+    // A second of frames at 60 a second, each one's rate from its own time: not 0.
+    EXPECT_GT(NumberAfter(out, " fps "), 0) << out;
+    // The frames the status reply carried are in the profile asked for after the pause.
+    EXPECT_GE(NumberAfter(out, "profile: "), 10) << out;
+    EXPECT_NE(out.find("Object.obj_box.Step.0 calls "), std::string::npos) << out;
+    // The 1.5 s stopped at the breakpoint is in no scope.
+    EXPECT_LT(LongestProfiledTime(out), 1000000) << out;
+    EXPECT_NE(out.find("profiling off\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("detached\n"), std::string::npos) << out;
+    EXPECT_EQ(WaitForExit(pid), 0);
+    EXPECT_FALSE(HasSanitizerReport(ReadWhole(m_dir + "/out.txt")));
+
+    const RunResult help = RunCommand("'" + std::string(TestPath_DebugClient()) + "' --help");
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    for (const char* command : {"units", "break NAME:LINE", "watch EXPR", "profile on|off", "output"})
+        EXPECT_NE(help.output.find(command), std::string::npos) << command << "\n" << help.output;
+}
+
+// A game's code units have one name whether it was packed as bytecode or as source: a run-time
+// error names the Room Start event's unit alike.
+TEST_F(RunnerDebugClientTest, CodeUnitsAreNamedAlikePackedOrFromSource)
+{
+    for (const char* options : {"", " --source"}) {
+        const std::string game = PackFixture("unitnames", "unitnames.win", options);
+        ASSERT_FALSE(game.empty()) << options;
+        const pid_t pid = Start(game);
+        EXPECT_EQ(WaitForExit(pid), 1) << options;
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        EXPECT_NE(out.find("Divide by zero\n at Object.obj_box.Room_Start.0 (line 3) - x = 1 / d;"), std::string::npos)
+            << options << "\n" << out;
+    }
 }
 
 }  // namespace
@@ -129,7 +232,7 @@ TEST_F(RunnerDebugClientTest, ARunTimeErrorStopsTheGameForTheDebugger)
                                          std::to_string(port) + " --debuginfo '" + m_dir +
                                          "/debugerror.zkdebug' --timeout 30 < '" + m_dir + "/commands.txt'");
     EXPECT_EQ(session.exitCode, 0) << session.output;
-    EXPECT_NE(session.output.find("stopped Object.obj_fault.step.0:2\nerror: FATAL ERROR in\ncount = 3\n"), std::string::npos)
+    EXPECT_NE(session.output.find("stopped Object.obj_fault.Step.0:2\nerror: FATAL ERROR in\ncount = 3\n"), std::string::npos)
         << session.output;
     WaitForExit(pid);
     const std::string out = ReadWhole(m_dir + "/out.txt");

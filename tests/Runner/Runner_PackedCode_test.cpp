@@ -108,9 +108,9 @@ protected:
         // The create event: its CODE entry, or its text compiled as the runner will.
         const char* event = "count = scr_total();";
         std::unique_ptr<CCode> unit = sourceText ? std::make_unique<CCode>(event, false)
-                                                 : std::make_unique<CCode>(CodeIdOf("Object.obj_main.create.0"), false);
+                                                 : std::make_unique<CCode>(CodeIdOf("Object.obj_main.Create.0"), false);
         if (sourceText) {
-            EXPECT_TRUE(unit->Compile("Object.obj_main.create.0")) << Error_GetLastText();
+            EXPECT_TRUE(unit->Compile("Object.obj_main.Create.0")) << Error_GetLastText();
         }
         EXPECT_NE(unit->bytecode, nullptr);
         EXPECT_TRUE(Code_Execute(self.Handle(), self.Handle(), unit.get(), nullptr));
@@ -151,7 +151,7 @@ TEST_F(PackedCodeTest, EveryPieceHasANamedEntry)
 {
     ASSERT_TRUE(Load(Pack(false))) << m_output;
     EXPECT_EQ(Code_EntryCount(), 5);
-    for (const char* name : {"Script.scr_total", "Script.scr_part", "Object.obj_main.create.0", "Room.room0",
+    for (const char* name : {"Script.scr_total", "Script.scr_part", "Object.obj_main.Create.0", "Room.room0",
                              "Instance.rooms[0].instances[0]"})
         EXPECT_GE(CodeIdOf(name), 0) << name;
 }

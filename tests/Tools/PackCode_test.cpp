@@ -121,7 +121,7 @@ TEST(PackCode, MinimalGameCompilesItsEvent)
     EXPECT_EQ(-1, walker.I32(game.List("ROOM")[0] + 32)) << "no room creation code";
 
     ASSERT_EQ(1u, game.List("CODE").size());
-    EXPECT_EQ("Object.obj_main.create.0", game.CodeName(0));
+    EXPECT_EQ("Object.obj_main.Create.0", game.CodeName(0));
     // push.e 1; pop.v.i (self or global) x, its operand the flags only: the last use of x.
     EXPECT_EQ((std::vector<uint32_t>{0xC00F0001, 0x4125FFFA, 0xA0000000}), game.CodeWords(0));
     const auto variables = game.Records("VARI");

@@ -186,13 +186,46 @@ const char* CClientGame::SourceOf(int32_t id) const
     return reinterpret_cast<const char*>(m_debugInfo.data() + text);
 }
 
-const ClientCodeUnit* CClientGame::UnitByName(const std::string& name) const
+std::vector<const ClientCodeUnit*> CClientGame::UnitsByName(const std::string& name) const
 {
+    std::vector<const ClientCodeUnit*> units;
     for (const ClientCodeUnit& unit : m_units) {
-        if (unit.name == name)
-            return &unit;
+        if (unit.name == name && unit.address != 0)
+            units.push_back(&unit);
     }
-    return nullptr;
+    return units;
+}
+
+std::vector<const ClientCodeUnit*> CClientGame::NamedUnits() const
+{
+    std::vector<const ClientCodeUnit*> units;
+    for (const ClientCodeUnit& unit : m_units) {
+        if (unit.address != 0)
+            units.push_back(&unit);
+    }
+    std::stable_sort(units.begin(), units.end(),
+                     [](const ClientCodeUnit* a, const ClientCodeUnit* b) { return a->name < b->name; });
+    return units;
+}
+
+bool CClientGame::LineRange(const ClientCodeUnit& unit, int32_t* first, int32_t* last) const
+{
+    const char* source = SourceOf(unit.id);
+    if (source == nullptr)
+        return false;
+    *first = -1;
+    *last = -1;
+    for (const LineRecord& record : LinesOf(unit.id)) {
+        const VMLineRecord at{record.offset, record.position};
+        const int32_t line = record.offset < unit.size ? VM_GetSourceLine(&at, source) : -1;
+        if (line <= 0)
+            continue;
+        if (*first < 0 || line < *first)
+            *first = line;
+        if (line > *last)
+            *last = line;
+    }
+    return *first > 0;
 }
 
 const ClientCodeUnit* CClientGame::UnitByAddress(uint64_t address) const

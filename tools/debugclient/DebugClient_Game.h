@@ -25,12 +25,17 @@ public:
     // Reads a ".zkdebug" file; false (with a message) when it cannot be used.
     bool ReadDebugInfo(const std::string& path, std::string* error);
 
-    const ClientCodeUnit* UnitByName(const std::string& name) const;
+    // Every code unit of that name that the game names (the draw events of one object share one).
+    std::vector<const ClientCodeUnit*> UnitsByName(const std::string& name) const;
     const ClientCodeUnit* UnitByAddress(uint64_t address) const;
     // The byte offset of the first instruction of a source line; -1 when the line has no code.
     int64_t LineOffset(const ClientCodeUnit& unit, int32_t line) const;
     // The source line of a code offset; -1 when unknown.
     int32_t LineAt(const ClientCodeUnit& unit, uint32_t offset) const;
+    // The first and last source lines that hold code; false when the debug information has none.
+    bool LineRange(const ClientCodeUnit& unit, int32_t* first, int32_t* last) const;
+    // Every code unit the game names (those of its objects, scripts, rooms and timelines), by name.
+    std::vector<const ClientCodeUnit*> NamedUnits() const;
     // The names a code unit's source declares with "var".
     std::vector<std::string> Locals(const ClientCodeUnit& unit) const;
     std::string VariableName(int32_t id) const;

@@ -22,6 +22,8 @@ constexpr double kReplyWaitS = 10;
 constexpr int kWaitTurnMs = 20;
 constexpr uint32_t kCategoryStep = 100000;
 
+constexpr uint32_t kProfilePhaseCategory = 6;
+
 const char* const kPhaseNames[16] = {
     "Run_CollisionEvents", "CGameInstance::Collides", "CGameInstance::ComputeBoundingBox", "Run_StepEvents",
     "Run_MotionStep", "CPhysicsWorld::Step", "Run_ApplyDeferredChanges", "Run_AlarmEvents", "Run_MouseEvents",
@@ -29,17 +31,24 @@ const char* const kPhaseNames[16] = {
     "CSprite::Draw",
 };
 
-using Variables = std::vector<std::pair<int32_t, std::string>>;
-
-Variables ReadVariables(CWireReader* reply)
+ClientVariables ReadVariables(CWireReader* reply)
 {
-    Variables variables;
+    ClientVariables variables;
     const uint32_t count = reply->U32();
     for (uint32_t i = 0; i < count && !reply->Failed(); ++i) {
-        const int32_t id = reply->S32();
-        variables.emplace_back(id, DebugClient_ReadValue(reply));
+        ClientVariable variable;
+        variable.id = reply->S32();
+        variable.text = DebugClient_ReadValue(reply, &variable.array);
+        variables.push_back(std::move(variable));
     }
     return variables;
+}
+
+// A command the game cannot answer: the answer is printed and the session goes on.
+bool Answer(const std::string& text)
+{
+    std::printf("%s\n", text.c_str());
+    return true;
 }
 
 void SkipValues(CWireReader* reply)
@@ -118,11 +127,36 @@ bool CDebugSession::Status(uint32_t profiling, CWireReader* reply, std::string* 
     reply->U32();
     reply->U32();
     m_output += reply->String();
-    return !reply->Failed();
+    // The runner starts its profile over with every status reply: what it carries is kept.
+    if (!m_profile.Read(reply)) {
+        *error = "the profile is damaged";
+        return false;
+    }
+    return true;
+}
+
+bool CDebugSession::ShowArrays(std::vector<std::string*> texts, const std::vector<uint64_t>& arrays,
+                               std::string* error)
+{
+    CWireWriter payload;
+    payload.U32(static_cast<uint32_t>(arrays.size()));
+    for (const uint64_t array : arrays)
+        payload.U64(array).U32(0);
+    CWireReader reply({});
+    if (!m_link.SendPayload(DEBUG_ARRAYS, payload.Bytes()) || !Reply(DEBUG_ARRAYS, &reply, error))
+        return false;
+    const uint32_t count = reply.U32();
+    for (uint32_t i = 0; i < count && i < texts.size() && !reply.Failed(); ++i)
+        *texts[i] = DebugClient_ReadArray(&reply);
+    if (reply.Failed() || count != texts.size()) {
+        *error = "the arrays reply is damaged";
+        return false;
+    }
+    return true;
 }
 
 bool CDebugSession::Update(bool withInstances, Stop* stop, std::vector<std::pair<int32_t, int32_t>>* instances,
-                           Variables* globals, std::string* error)
+                           ClientVariables* globals, std::string* error)
 {
     CWireReader reply({});
     if (!m_link.SendPlain(DEBUG_UPDATE, withInstances ? 1 : 0) || !Reply(DEBUG_UPDATE, &reply, error))
@@ -149,7 +183,7 @@ bool CDebugSession::Update(bool withInstances, Stop* stop, std::vector<std::pair
             ReadVariables(&reply);
         }
     }
-    Variables allGlobals = ReadVariables(&reply);
+    ClientVariables allGlobals = ReadVariables(&reply);
     if (globals != nullptr)
         *globals = std::move(allGlobals);
     m_output += reply.String();
@@ -198,29 +232,34 @@ bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* 
 {
     std::string name;
     int32_t line = 0;
-    if (!SplitPlace(where, &name, &line)) {
-        *error = "expected NAME:LINE, not \"" + where + "\"";
-        return false;
+    if (!SplitPlace(where, &name, &line))
+        return Answer("expected NAME:LINE, not \"" + where + "\"");
+    const std::vector<const ClientCodeUnit*> units = m_game.UnitsByName(name);
+    if (units.empty())
+        return Answer("no such code unit " + name + " (units lists them)");
+    // Units that share a name (the draw events of one object) each take the breakpoint.
+    CWireWriter places;
+    std::vector<int64_t> offsets;
+    for (const ClientCodeUnit* unit : units) {
+        const int64_t offset = m_game.LineOffset(*unit, line);
+        if (offset < 0)
+            continue;
+        places.U64(unit->address + static_cast<uint64_t>(offset)).U32(set ? 1 : 0);
+        offsets.push_back(offset);
     }
-    const ClientCodeUnit* unit = m_game.UnitByName(name);
-    if (unit == nullptr || unit->address == 0) {
-        *error = "no code unit " + name;
-        return false;
-    }
-    const int64_t offset = m_game.LineOffset(*unit, line);
-    if (offset < 0) {
-        *error = "no code on line " + std::to_string(line) + " of " + name;
-        return false;
-    }
+    if (offsets.empty())
+        return Answer("no code on line " + std::to_string(line) + " of " + name);
     CWireWriter payload;
-    payload.U32(1).U64(unit->address + static_cast<uint64_t>(offset)).U32(set ? 1 : 0);
+    payload.U32(static_cast<uint32_t>(offsets.size())).Raw(places.Bytes());
     if (!m_link.SendPayload(DEBUG_BREAKPOINTS, payload.Bytes())) {
         *error = "the runner is gone";
         return false;
     }
-    if (set)
-        std::printf("breakpoint %s:%d at +0x%x\n", name.c_str(), line, static_cast<unsigned>(offset));
-    else
+    for (const int64_t offset : offsets) {
+        if (set)
+            std::printf("breakpoint %s:%d at +0x%x\n", name.c_str(), line, static_cast<unsigned>(offset));
+    }
+    if (!set)
         std::printf("cleared %s:%d\n", name.c_str(), line);
     return true;
 }
@@ -234,8 +273,9 @@ bool CDebugSession::Watch(const std::string& expression, std::string* error)
         stop.inCode && stop.unit != nullptr ? m_game.Locals(*stop.unit) : std::vector<std::string>();
     CWireWriter record;
     std::string constant;
-    if (!DebugClient_CompileWatch(expression, locals, 1, &record, &constant, error))
-        return false;
+    std::string compileError;
+    if (!DebugClient_CompileWatch(expression, locals, 1, &record, &constant, &compileError))
+        return Answer(expression + " = Unable to evaluate");
     if (!constant.empty()) {
         std::printf("%s = %s\n", expression.c_str(), constant.c_str());
         return true;
@@ -247,11 +287,18 @@ bool CDebugSession::Watch(const std::string& expression, std::string* error)
         return false;
     reply.U32();
     reply.U32();
-    std::string value = DebugClient_ReadValue(&reply);
+    uint64_t array = 0;
+    std::string value = DebugClient_ReadValue(&reply, &array);
+    if (reply.Failed()) {
+        *error = "the watch reply is damaged";
+        return false;
+    }
     if (value == "\"Unable to evaluate\"")
         value = "Unable to evaluate";
+    if (array != 0 && !ShowArrays({&value}, {array}, error))
+        return false;
     std::printf("%s = %s\n", expression.c_str(), value.c_str());
-    return !reply.Failed();
+    return true;
 }
 
 bool CDebugSession::Instances(std::string* error)
@@ -260,23 +307,32 @@ bool CDebugSession::Instances(std::string* error)
     std::vector<std::pair<int32_t, int32_t>> instances;
     if (!Update(true, &stop, &instances, nullptr, error))
         return false;
-    if (!stop.paused) {
-        *error = "the game is running: pause it first";
-        return false;
-    }
+    if (!stop.paused)
+        return Answer("the game is running: pause it first");
     std::sort(instances.begin(), instances.end());
     for (const auto& [id, object] : instances)
         std::printf("instance %d %s\n", id, m_game.ObjectName(object).c_str());
     return true;
 }
 
-void CDebugSession::PrintVariables(const Variables& variables) const
+bool CDebugSession::PrintVariables(ClientVariables variables, std::string* error)
 {
+    std::vector<std::string*> texts;
+    std::vector<uint64_t> arrays;
+    for (ClientVariable& variable : variables) {
+        if (variable.array != 0) {
+            texts.push_back(&variable.text);
+            arrays.push_back(variable.array);
+        }
+    }
+    if (!arrays.empty() && !ShowArrays(texts, arrays, error))
+        return false;
     std::map<std::string, std::string> byName;
-    for (const auto& [id, value] : variables)
-        byName[m_game.VariableName(id)] = value;
+    for (const ClientVariable& variable : variables)
+        byName[m_game.VariableName(variable.id)] = variable.text;
     for (const auto& [name, value] : byName)
         std::printf("%s = %s\n", name.c_str(), value.c_str());
+    return true;
 }
 
 bool CDebugSession::Vars(const std::string& which, std::string* error)
@@ -297,10 +353,8 @@ bool CDebugSession::Vars(const std::string& which, std::string* error)
                 break;
             }
         }
-        if (id < 0) {
-            *error = "no instance of " + which;
-            return false;
-        }
+        if (id < 0)
+            return Answer("no instance of " + which);
     }
     CWireWriter payload;
     payload.U32(1).U32(static_cast<uint32_t>(id));
@@ -308,36 +362,30 @@ bool CDebugSession::Vars(const std::string& which, std::string* error)
     if (!m_link.SendPayload(DEBUG_INSTANCES, payload.Bytes()) || !Reply(DEBUG_INSTANCES, &reply, error))
         return false;
     reply.U32();
-    if (reply.U32() == 0xFFFFFFFFu) {
-        *error = "no instance " + which;
-        return false;
-    }
+    if (reply.U32() == 0xFFFFFFFFu)
+        return Answer("no instance " + which);
     reply.Skip(8);
     const float x = reply.F32();
     const float y = reply.F32();
     reply.Skip(4 * (kInstanceFields - 2));
-    const Variables variables = ReadVariables(&reply);
+    ClientVariables variables = ReadVariables(&reply);
     if (reply.Failed()) {
         *error = "the instance reply is damaged";
         return false;
     }
     std::printf("x = %s\ny = %s\n", DebugClient_FormatReal(x).c_str(), DebugClient_FormatReal(y).c_str());
-    PrintVariables(variables);
-    return true;
+    return PrintVariables(std::move(variables), error);
 }
 
 bool CDebugSession::Globals(std::string* error)
 {
     Stop stop;
-    Variables globals;
+    ClientVariables globals;
     if (!Update(false, &stop, nullptr, &globals, error))
         return false;
-    if (!stop.paused) {
-        *error = "the game is running: pause it first";
-        return false;
-    }
-    PrintVariables(globals);
-    return true;
+    if (!stop.paused)
+        return Answer("the game is running: pause it first");
+    return PrintVariables(std::move(globals), error);
 }
 
 bool CDebugSession::Profile(const std::string& argument, std::string* error)
@@ -345,65 +393,39 @@ bool CDebugSession::Profile(const std::string& argument, std::string* error)
     if (argument == "on" || argument == "off") {
         m_profiling = argument == "on";
         CWireReader reply({});
-        return Status(m_profiling ? 1 : 0, &reply, error);
+        if (!Status(m_profiling ? 1 : 0, &reply, error))
+            return false;
+        // Switched on, the profile starts from here.
+        if (m_profiling)
+            m_profile.Clear();
+        std::printf("profiling %s\n", argument.c_str());
+        return true;
     }
-    if (!argument.empty()) {
-        *error = "profile takes on, off or nothing";
-        return false;
-    }
+    if (!argument.empty())
+        return Answer("profile takes on, off or nothing");
     CWireReader reply({});
     if (!Status(m_profiling ? 1 : 0, &reply, error))
         return false;
-    const int32_t frames = reply.S32();
-    if (frames <= 0) {
-        std::printf("profile: 0 frames, 0.000 ms\n");
-        return true;
-    }
-    const float total = reply.F32();
-    std::vector<int32_t> roots(reply.U32());
-    for (int32_t& root : roots)
-        root = reply.S32();
-    struct Item {
-        uint32_t id, calls, time;
-        int32_t child, sibling;
-    };
-    std::vector<Item> items;
-    if (!roots.empty()) {
-        const int32_t count = reply.S32();
-        for (int32_t i = 0; i < count && !reply.Failed(); ++i)
-            items.push_back(Item{reply.U32(), reply.U32(), reply.U32(), reply.S32(), reply.S32()});
-    }
-    if (reply.Failed()) {
-        *error = "the profile is damaged";
-        return false;
-    }
-    std::printf("profile: %d frames, %.3f ms\n", frames, static_cast<double>(total));
-    auto name = [&](uint32_t id) {
+    m_profile.PrintAndClear([this](uint32_t id) {
         const uint32_t category = id / kCategoryStep;
         const auto index = static_cast<int32_t>(id % kCategoryStep);
         if (category == 0)
             return m_game.BuiltinName(index);
-        if (category == 6)
+        if (category == kProfilePhaseCategory)
             return std::string("phase ") + (index < 16 ? kPhaseNames[index] : "?");
         return m_game.UnitNameById(index);
-    };
-    // Depth-first with an explicit stack; a damaged link never loops (each item printed once).
-    std::vector<bool> shown(items.size());
-    std::vector<std::pair<int32_t, int>> stack;
-    for (auto root = roots.rbegin(); root != roots.rend(); ++root)
-        stack.emplace_back(*root, 0);
-    while (!stack.empty()) {
-        const auto [index, depth] = stack.back();
-        stack.pop_back();
-        if (index < 0 || static_cast<size_t>(index) >= items.size() || shown[static_cast<size_t>(index)])
-            continue;
-        shown[static_cast<size_t>(index)] = true;
-        const Item& item = items[static_cast<size_t>(index)];
-        std::printf("%*s%s calls %u time %u us\n", 2 * depth, "", name(item.id).c_str(), item.calls, item.time);
-        if (item.sibling >= 0)
-            stack.emplace_back(item.sibling, depth);
-        if (item.child >= 0)
-            stack.emplace_back(item.child, depth + 1);
+    });
+    return true;
+}
+
+bool CDebugSession::Units()
+{
+    for (const ClientCodeUnit* unit : m_game.NamedUnits()) {
+        int32_t first = 0, last = 0;
+        if (m_game.LineRange(*unit, &first, &last))
+            std::printf("unit %s lines %d-%d\n", unit->name.c_str(), first, last);
+        else
+            std::printf("unit %s\n", unit->name.c_str());
     }
     return true;
 }
@@ -425,10 +447,8 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest.c_str())));
         return true;
     }
-    if (!m_link.IsAttached()) {
-        *error = "not attached";
-        return false;
-    }
+    if (!m_link.IsAttached())
+        return Answer("not attached");
     auto plain = [&](uint32_t code, uint32_t argument, const char* said) {
         if (!m_link.SendPlain(code, argument)) {
             *error = "the runner is gone";
@@ -451,10 +471,8 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
     if (command == "step") {
         static const std::map<std::string, uint32_t> kKinds = {{"into", 0}, {"over", 1}, {"out", 2}};
         const auto kind = kKinds.find(rest);
-        if (kind == kKinds.end()) {
-            *error = "step takes into, over or out";
-            return false;
-        }
+        if (kind == kKinds.end())
+            return Answer("step takes into, over or out");
         return plain(DEBUG_STEP, kind->second, nullptr) && Wait(error);
     }
     if (command == "watch")
@@ -467,6 +485,8 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
         return Globals(error);
     if (command == "profile")
         return Profile(rest, error);
+    if (command == "units")
+        return Units();
     if (command == "status") {
         CWireReader reply({});
         if (!m_link.SendPlain(DEBUG_STATUS, 0, m_profiling ? 1 : 0) || !Reply(DEBUG_STATUS, &reply, error))
@@ -476,8 +496,12 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
         const int32_t fps = reply.S32();
         const uint32_t memory = reply.U32();
         m_output += reply.String();
+        if (!m_profile.Read(&reply)) {
+            *error = "the status reply is damaged";
+            return false;
+        }
         std::printf("paused %u fps %d memory %u\n", paused, fps, memory);
-        return !reply.Failed();
+        return true;
     }
     if (command == "output") {
         CWireReader reply({});
@@ -494,6 +518,26 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
         std::printf("detached\n");
         return true;
     }
-    *error = "unknown command \"" + command + "\"";
-    return false;
+    return Answer("unknown command \"" + command + "\" (debugclient --help lists them)");
+}
+
+const char* CDebugSession::CommandHelp()
+{
+    return "commands, one a line on the standard input:\n"
+           "  attach                 connect and read the game's structure\n"
+           "  units                  the game's code units: \"unit NAME lines FIRST-LAST\"\n"
+           "  run, pause, restart    let the game run, pause it, restart it\n"
+           "  break NAME:LINE        a breakpoint on a line of a code unit; clear NAME:LINE removes it\n"
+           "  wait                   wait until the game stops in code: \"stopped NAME:LINE\"\n"
+           "  step into|over|out     step, then wait\n"
+           "  watch EXPR             evaluate EXPR in the game: \"EXPR = VALUE\"\n"
+           "  instances              the active instances (paused)\n"
+           "  vars ID|OBJECT         an instance's variables\n"
+           "  globals                the global variables (paused)\n"
+           "  profile on|off         switch the profiler: \"profiling on\", \"profiling off\"\n"
+           "  profile                the frames measured since the last profile command, as a call tree\n"
+           "  status                 \"paused P fps F memory M\"\n"
+           "  output                 the console text the game wrote since it was last asked\n"
+           "  sleep MS               wait MS milliseconds\n"
+           "  detach                 leave; the game runs on\n";
 }

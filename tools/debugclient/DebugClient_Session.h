@@ -1,5 +1,6 @@
 // One debugging session: the commands read from standard input, each sent to the runner and its
-// result printed; the first command that fails ends the session.
+// result printed. A command the game cannot answer (a code unit or an instance it does not have, a
+// watch that does not compile) prints why and the session goes on; a lost link ends it.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,18 @@
 #include <vector>
 
 #include "DebugClient_Game.h"
+#include "DebugClient_Profile.h"
 #include "DebugClient_Wire.h"
 #include "Debug/Debug_Link.h"
+
+// A variable as an update or an instance reply gives it: its id, its value as text and, for an
+// array, the reference the arrays request takes (0 otherwise).
+struct ClientVariable {
+    int32_t id = 0;
+    std::string text;
+    uint64_t array = 0;
+};
+using ClientVariables = std::vector<ClientVariable>;
 
 struct DebugClientOptions {
     std::string host = "127.0.0.1";
@@ -20,15 +31,17 @@ struct DebugClientOptions {
 class CDebugSession {
 public:
     explicit CDebugSession(const DebugClientOptions& options) : m_options(options) {}
-    // Runs one command line; false with the reason in `error` when it failed.
+    // Runs one command line; false with the reason in `error` when the session cannot go on.
     bool Run(const std::string& line, std::string* error);
+    // The commands, one a line with what they print, as --help shows them.
+    static const char* CommandHelp();
 
 private:
     // Where the game is stopped: the unit and the pc, from an update.
     struct Stop {
         const ClientCodeUnit* unit = nullptr;
         uint32_t pc = 0;
-        std::vector<std::pair<int32_t, std::string>> locals;
+        ClientVariables locals;
         int32_t self = 0;
         std::string error;
         bool inCode = false;
@@ -37,8 +50,11 @@ private:
 
     bool Attach(std::string* error);
     bool Status(uint32_t profiling, CWireReader* reply, std::string* error);
+    // The values that are arrays shown with their size and first elements, asked of the runner.
+    bool ShowArrays(std::vector<std::string*> texts, const std::vector<uint64_t>& arrays, std::string* error);
+    bool Units();
     bool Update(bool withInstances, Stop* stop, std::vector<std::pair<int32_t, int32_t>>* instances,
-                std::vector<std::pair<int32_t, std::string>>* globals, std::string* error);
+                ClientVariables* globals, std::string* error);
     bool Wait(std::string* error);
     bool Breakpoint(const std::string& where, bool set, std::string* error);
     bool Watch(const std::string& expression, std::string* error);
@@ -46,12 +62,13 @@ private:
     bool Vars(const std::string& which, std::string* error);
     bool Globals(std::string* error);
     bool Profile(const std::string& argument, std::string* error);
-    void PrintVariables(const std::vector<std::pair<int32_t, std::string>>& variables) const;
+    bool PrintVariables(ClientVariables variables, std::string* error);
     bool Reply(uint32_t command, CWireReader* body, std::string* error);
 
     DebugClientOptions m_options;
     CDebugConnection m_link;
     CClientGame m_game;
     std::string m_output;
+    CClientProfile m_profile;
     bool m_profiling = false;
 };

@@ -2,6 +2,7 @@
 // significant digits; strings in double quotes; other kinds by name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CWireReader;
@@ -9,5 +10,10 @@ struct ScriptValue;
 
 std::string DebugClient_FormatReal(double value);
 std::string DebugClient_FormatValue(const ScriptValue& value);
-// Reads one value as the runner writes it (kind word, then its data) and formats it.
-std::string DebugClient_ReadValue(CWireReader* reply);
+// Reads one value as the runner writes it (kind word, then its data) and formats it. An array
+// reads "array" (never its address); `array`, when given, receives the reference that the arrays
+// request takes (0 for any other kind).
+std::string DebugClient_ReadValue(CWireReader* reply, uint64_t* array = nullptr);
+// One array of an arrays reply: "array[N] { a, b, ... }" for one row, "array[R][] { { ... }, ... }"
+// for more, with the first elements of the first rows.
+std::string DebugClient_ReadArray(CWireReader* reply);

@@ -1,6 +1,7 @@
 // debugclient: a command-line debugger for a runner that waits for one. Commands come from the
-// standard input, one a line; results go to the standard output. The first command that fails
-// prints its reason on the standard error and ends the program with exit code 1.
+// standard input, one a line; results go to the standard output. A command the game cannot answer
+// prints why and the session goes on; a lost link (or a wait that times out) prints its reason on
+// the standard error and ends the program with exit code 1.
 //
 // debugclient [--host H] [--port P] [--debuginfo FILE.zkdebug] [--timeout S]
 #include <cstdio>
@@ -16,9 +17,11 @@
 
 namespace {
 
+constexpr const char* kUsage = "usage: debugclient [--host H] [--port P] [--debuginfo FILE.zkdebug] [--timeout S]\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: debugclient [--host H] [--port P] [--debuginfo FILE.zkdebug] [--timeout S]\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
 }
 
@@ -29,6 +32,10 @@ int main(int argc, char** argv)
     DebugClientOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "-h" || option == "--help") {
+            std::printf("%s%s", kUsage, CDebugSession::CommandHelp());
+            return 0;
+        }
         if (i + 1 >= argc)
             return Usage();
         const char* value = argv[++i];

@@ -6,6 +6,7 @@
 #include "packgame/Pack_Code.h"
 #include "packgame/Pack_Events.h"
 #include "packgame/Pack_Writers.h"
+#include "Object/Event_Main.h"
 
 namespace packgame {
 
@@ -186,7 +187,7 @@ void WritePhysics(CPackChunk& chunk, const SPhysics& physics, int version)
 }
 
 // Twelve event-type lists, each {count, offsets of entries {subtype, action list}}. The code unit
-// of an event is named after the object and the event's key.
+// of an event is named as the runner names the one it compiles from source.
 void WriteEvents(CPackContext& ctx, CPackChunk& chunk, const SObject& object, const std::string& where)
 {
     using Event = SEventCode;
@@ -203,8 +204,11 @@ void WriteEvents(CPackContext& ctx, CPackChunk& chunk, const SObject& object, co
             chunk.SetListEntry(entrySlots, static_cast<uint32_t>(i));
             chunk.U32(static_cast<uint32_t>(ofType[i].first));
             const Event& event = *ofType[i].second;
+            // A collision key names the other object after its colon.
+            const size_t colon = event.key.find(':');
+            const std::string other = colon != std::string::npos ? event.key.substr(colon + 1) : std::string();
             Pack_WriteActionList(ctx, chunk,
-                                 {event.source, "Object." + object.name + "." + event.key + ".0",
+                                 {event.source, Event_CodeUnitName(object.name.c_str(), type, ofType[i].first, other.c_str()),
                                   where + "." + event.key, event.codeId});
         }
     }
