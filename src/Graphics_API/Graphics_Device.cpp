@@ -82,6 +82,7 @@ bool CreateDevice(SDL_Window* window, int32_t width, int32_t height, uint32_t fl
     DebugConsole.Output("Selected Resolution: %dx%d\n", width, height);
     DebugConsole.Output("Prepare to create device\n");
     d.multisample = 0;
+    d.samples = 0;
     d.swapEffect = 3;
     DebugConsole.Output("Creating D3D device - ARGB=32bit, D24S8, SwapEffect=Copy, %s\n",
                         software ? "Software vertex processing" : "Hardware vertex processing");
@@ -111,13 +112,7 @@ bool CreateDevice(SDL_Window* window, int32_t width, int32_t height, uint32_t fl
 
 int32_t GetSupportedAntialiasing()
 {
-    const int32_t samples = GLDevice_MaxSamples();
-    int32_t mask = 0;
-    for (int32_t n = 2; n <= 16; n *= 2) {
-        if (n <= samples)
-            mask |= n;
-    }
-    return mask;
+    return GLDevice_MultisampleMask();
 }
 
 bool Reset()
@@ -135,7 +130,7 @@ bool Reset()
     if (!IsOpen())
         return false;
     DebugConsole.Output("Check Display Mode\n");
-    if (d.multisample > GLDevice_MaxSamples()) {
+    if (d.multisample != 0 && (GLDevice_MultisampleMask() & d.multisample) == 0) {
         d.multisample = 0;
         d.swapEffect = 3;
     }
@@ -163,10 +158,15 @@ bool Reset()
         }
     }
     DebugConsole.Output("Execute Reset()\n");
-    if (!GLDevice_ResizeBackBuffer(width, height)) {
+    if (!GLDevice_ResizeBackBuffer(width, height, d.multisample)) {
         DebugConsole.Output("Reset() Failed: %X\n", 0x88760868u);
-        return false;
+        d.multisample = 0;
+        d.swapEffect = 1;
+        DebugConsole.Output("Change SWAP+Multisample type effect, try Reset() again\n");
+        if (!GLDevice_ResizeBackBuffer(width, height, 0))
+            return false;
     }
+    d.samples = d.multisample;
     d.backBufferWidth = GLDevice_BackBuffer()->width;
     d.backBufferHeight = GLDevice_BackBuffer()->height;
     if (pending)

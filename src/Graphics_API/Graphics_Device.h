@@ -69,6 +69,7 @@ struct GraphicsDeviceState {
     uint8_t skipCentring = 0;
     uint8_t vsync = 0;        // wanted vertical sync
     int32_t multisample = 0;  // wanted sample count
+    int32_t samples = 0;      // the count the last reset applied: the back buffer's and new targets'
     int32_t swapEffect = 3;   // wanted: 3 copy, 1 discard
     uint8_t keepAspect = 0;
     uint32_t displayFlags = 0;

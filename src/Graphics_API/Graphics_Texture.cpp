@@ -170,9 +170,17 @@ D3DTexture* CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_
     AllocateSystemCopy(texture, width, height);
     texture->texture = GLDevice_CreateTexture(width, height, pixelFormat);
     bool ok = texture->texture != nullptr;
-    // A target draws straight into its texture, beside a depth-stencil of its own.
+    // A target draws straight into its texture, beside a depth-stencil of its own; with the
+    // sample count the last reset applied, into a multisampled surface resolved into the texture.
+    const int32_t samples = g_GraphicsDevice.samples;
+    if (ok && target && samples > 0) {
+        GLSurface* image = GLDevice_TargetSurface(texture->texture);
+        texture->surface = GLDevice_CreateMultisampleTarget(image, pixelFormat, samples);
+        GLSurface_Release(image);
+        ok = texture->surface != nullptr;
+    }
     if (ok && target) {
-        texture->depth = GLDevice_CreateDepthStencil(width, height);
+        texture->depth = GLDevice_CreateDepthStencil(width, height, samples);
         ok = texture->depth != nullptr;
     }
     if (!ok) {
@@ -311,8 +319,9 @@ void ResolveRenderTarget(D3DTexture* texture)
 {
     if (texture == nullptr || (texture->flags & kTextureResolvePending) == 0)
         return;
-    // Targets draw straight into their textures: the drawing is there already.
+    // A plain target draws straight into its texture; a multisampled one is resolved into it.
     texture->flags &= ~kTextureResolvePending;
+    GLDevice_Resolve(texture->surface);
     ++s_resolves;
 }
 

@@ -223,8 +223,10 @@ void GLDevice_Draw(int32_t kind, GLBuffer* buffer, size_t byteOffset, uint32_t f
     if (byteOffset > buffer->bytes ||
         static_cast<size_t>(count) * static_cast<size_t>(stride) > buffer->bytes - byteOffset)
         return;
+    GLDevice_ResolveSampled();
     GLDevice_BeforeDraw();
     GLDevice_BindTargets(s.renderState[RS_ZENABLE] != 0 || s.renderState[RS_STENCILENABLE] != 0);
+    GLDevice_MarkTargetsDrawn();
     if (custom)
         GLDevice_SetCustomLayout(s, fvf);
     else

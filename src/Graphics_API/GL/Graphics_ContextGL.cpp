@@ -31,6 +31,9 @@ void GLSurface_Release(GLSurface* surface)
         else if (surface->ownsTexture)
             glDeleteTextures(1, &surface->name);
     }
+    if (surface->samples > 0)
+        GLDevice_ForgetMultisampled(surface);
+    GLSurface_Release(surface->resolveTo);
     delete surface;
 }
 
@@ -108,6 +111,7 @@ bool GLDevice_Open(SDL_Window* window, int32_t width, int32_t height, bool vsync
     s.windowCanHold = GLContext_SwapKeepsImage() && WindowStoresLikeTargets();
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+    s.multisampleMask = GLDevice_MeasureMultisampleMask(s.maxSamples);
 
     // Direct3D's orientation: window row 0 is the top row, depth runs 0..1.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
@@ -118,7 +122,7 @@ bool GLDevice_Open(SDL_Window* window, int32_t width, int32_t height, bool vsync
     glCreateSamplers(8, s.samplers);
     for (GLuint unit = 0; unit < 8; ++unit)
         glBindSampler(unit, s.samplers[unit]);
-    if (!GLDevice_CreateProgram() || !GLDevice_ResizeBackBuffer(width, height)) {
+    if (!GLDevice_CreateProgram() || !GLDevice_ResizeBackBuffer(width, height, 0)) {
         GLDevice_Close();
         return false;
     }
@@ -148,7 +152,7 @@ void GLDevice_Close()
     s = GLDeviceState{};
 }
 
-bool GLDevice_ResizeBackBuffer(int32_t width, int32_t height)
+bool GLDevice_ResizeBackBuffer(int32_t width, int32_t height, int32_t samples)
 {
     GLDeviceState& s = GLDevice_State();
     if (s.context == nullptr)
@@ -158,7 +162,13 @@ bool GLDevice_ResizeBackBuffer(int32_t width, int32_t height)
     // A texture like a target surface's, so that a whole clear of such a surface can trade images
     // with the back buffer (Graphics_DeferredCopyGL.cpp).
     GLSurface* colour = GLDevice_CreateTextureTarget(width, height, GL_PIXEL_BGRA8);
-    GLSurface* depth = GLDevice_CreateDepthStencil(width, height);
+    GLSurface* depth = GLDevice_CreateDepthStencil(width, height, samples);
+    // Multisampled, the frame is drawn into a renderbuffer resolved into that texture.
+    if (samples > 0 && colour != nullptr) {
+        GLSurface* drawn = GLDevice_CreateMultisampleTarget(colour, GL_PIXEL_BGRA8, samples);
+        GLSurface_Release(colour);
+        colour = drawn;
+    }
     if (colour == nullptr || depth == nullptr) {
         GLSurface_Release(colour);
         GLSurface_Release(depth);
@@ -335,6 +345,8 @@ void GLDevice_Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
     glClear(mask);
     glDisable(GL_SCISSOR_TEST);
     GLDevice_ApplyWriteMasks();
+    if (flags & 1)
+        GLDevice_MarkTargetsDrawn();
 }
 
 bool GLDevice_Present()
@@ -353,7 +365,7 @@ bool GLDevice_Present()
     const bool held = same && GLSurface_SameImage(shown, s.windowImage);
     if (windowWidth > 0 && windowHeight > 0 && !held) {
         GLDevice_SettleWindowImage();
-        GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, shown);
+        GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, GLDevice_ResolvedImage(shown));
         // The window's rows run bottom up: turn the picture over on the way.
         glBlitNamedFramebuffer(s.readFramebuffer, 0, 0, 0, w, h, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT,
                                same ? GL_NEAREST : GL_LINEAR);

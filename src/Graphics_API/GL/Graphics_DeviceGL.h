@@ -27,6 +27,11 @@ struct GLSurface {
     float clearDepth = 1.0f;
     int32_t clearStencil = 0;
     int32_t clearRect[4] = {};
+    // A multisampled renderbuffer (samples > 0): a colour one is drawn into in place of the image
+    // it resolves into (one reference held), which gets its pixels before anything reads them.
+    int32_t samples = 0;
+    GLSurface* resolveTo = nullptr;
+    uint8_t unresolved = 0;  // drawn into since the last resolve
 };
 void GLSurface_AddRef(GLSurface* surface);
 // Deletes the surface when the last reference goes; nothing for nullptr.
@@ -75,8 +80,9 @@ struct GLLight {
 bool GLDevice_Open(SDL_Window* window, int32_t width, int32_t height, bool vsync);
 void GLDevice_Close();
 bool GLDevice_IsOpen();
-// New back buffer of the size (content lost); the screen targets are bound again.
-bool GLDevice_ResizeBackBuffer(int32_t width, int32_t height);
+// New back buffer of the size (content lost) drawn with `samples` samples a pixel (0: one; else a
+// count the multisample mask holds); the screen targets are bound again.
+bool GLDevice_ResizeBackBuffer(int32_t width, int32_t height, int32_t samples);
 void GLDevice_SetVsync(bool on);
 // Shows the back buffer in the window, flipped and scaled to the window; the back buffer keeps
 // its content. False when there is no window.
@@ -88,6 +94,10 @@ void GLDevice_DiscardBackBuffer();
 // Largest texture side and largest sample count the device takes.
 int32_t GLDevice_MaxTextureSize();
 int32_t GLDevice_MaxSamples();
+// The sample counts a back buffer can be drawn with, measured when the device opens: bit n set
+// (n = 2, 4, 8, 16) when a framebuffer of the back buffer's colour and depth-stencil formats with
+// n samples is complete.
+int32_t GLDevice_MultisampleMask();
 // The driver's name of the renderer; nullptr when there is no device.
 const char* GLDevice_RendererName();
 
@@ -129,10 +139,18 @@ GLSurface* GLDevice_TextureSurface(GLTexture* texture);
 // it is held, also after the texture is freed (a target still bound or saved draws into it, not
 // into a later texture given the same name).
 GLSurface* GLDevice_TargetSurface(GLTexture* texture);
-GLSurface* GLDevice_CreateColourTarget(int32_t width, int32_t height, int32_t format);
+// samples 0: one sample a pixel.
+GLSurface* GLDevice_CreateColourTarget(int32_t width, int32_t height, int32_t format, int32_t samples = 0);
 // A new surface (one reference) owning a texture of its own, drawn into like a texture target's.
 GLSurface* GLDevice_CreateTextureTarget(int32_t width, int32_t height, int32_t format);
-GLSurface* GLDevice_CreateDepthStencil(int32_t width, int32_t height);
+GLSurface* GLDevice_CreateDepthStencil(int32_t width, int32_t height, int32_t samples = 0);
+// A new surface (one reference) with `samples` samples a pixel, drawn into in place of `image` (a
+// texture surface of the format, which it holds): every read, copy or sampling of either takes
+// the drawing resolved into the image, resolving only when something was drawn since the last
+// time. Transparent black to start with. nullptr when the device cannot make it.
+GLSurface* GLDevice_CreateMultisampleTarget(GLSurface* image, int32_t format, int32_t samples);
+// Resolves a multisampled surface into its image now (when drawn into since the last time).
+void GLDevice_Resolve(GLSurface* surface);
 // Copies (stretching) a rectangle of one surface onto a rectangle of another; rectangles as
 // left, top, right, bottom.
 bool GLDevice_Blit(GLSurface* source, const int32_t sourceRect[4], GLSurface* destination,

@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <vector>
 
 // Direct3D render-state numbers this device honours.
 enum GLRenderStateNumber : int32_t {
@@ -110,6 +111,11 @@ struct GLDeviceState {
     int64_t verticesSinceFlush = 0;  // vertices drawn since the queued work was last handed on
     int32_t maxTextureSize = 4096;
     int32_t maxSamples = 0;
+    int32_t multisampleMask = 0;
+    // Live multisampled colour surfaces, and those of them drawn into since their last resolve
+    // (Graphics_MultisampleGL.cpp); both empty while nothing is multisampled.
+    std::vector<GLSurface*> multisampled;
+    std::vector<GLSurface*> unresolved;
 };
 
 GLDeviceState& GLDevice_State();
@@ -153,6 +159,21 @@ void GLDevice_BeforeClear(uint32_t flags);
 void GLDevice_BeforeCopy(const GLSurface* source, const GLSurface* destination);
 void GLDevice_BeforeRead(const GLSurface* surface);
 void GLDevice_BeforeTextureChange(const GLTexture* texture);
+// Multisampled surfaces (Graphics_MultisampleGL.cpp). The mask of sample counts the back buffer's
+// formats take; a surface going away leaves the lists; the image a read or copy takes (a
+// multisampled surface resolved into its image, any other surface itself); before a draw, the
+// images its stages sample are resolved; after a draw or colour clear, the bound multisampled
+// targets are marked drawn into. Around a write into a texture's image, the drawing still owed to
+// it is resolved first and the image copied into its multisampled surface afterwards.
+int32_t GLDevice_MeasureMultisampleMask(int32_t maxSamples);
+void GLDevice_ForgetMultisampled(GLSurface* surface);
+GLSurface* GLDevice_ResolvedImage(GLSurface* surface);
+void GLDevice_ResolveSampled();
+void GLDevice_MarkTargetsDrawn();
+void GLDevice_MarkDrawn(GLSurface* surface);
+void GLDevice_ResolveTextureImage(const GLTexture* texture);
+void GLDevice_RefreshFromImage(GLSurface* surface);
+void GLDevice_RefreshFromTextureImage(const GLTexture* texture);
 // Describes a custom layout (GLDevice_DefineVertexLayout) to the vertex array.
 void GLDevice_SetCustomLayout(GLDeviceState& s, uint32_t id);
 // The window's framebuffer standing for a texture target (Graphics_WindowImageGL.cpp). While it

@@ -75,10 +75,13 @@ bool GLDevice_UploadTexture(GLTexture* texture, int32_t x, int32_t y, int32_t wi
     if (pitch <= 0 || pitch % info.bytes != 0)
         return false;
     GLDevice_BeforeTextureChange(texture);
+    GLDevice_ResolveTextureImage(texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / info.bytes);
     glTextureSubImage2D(texture->name, 0, x, y, width, height, info.format, info.type, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Later drawing into a multisampled target of this image starts from these pixels.
+    GLDevice_RefreshFromTextureImage(texture);
     return true;
 }
 
@@ -121,16 +124,27 @@ GLSurface* GLDevice_TargetSurface(GLTexture* texture)
     return surface;
 }
 
-GLSurface* GLDevice_CreateColourTarget(int32_t width, int32_t height, int32_t format)
+GLSurface* GLDevice_CreateColourTarget(int32_t width, int32_t height, int32_t format, int32_t samples)
 {
-    if (!GLDevice_IsOpen() || !SizeOk(width, height))
+    if (!GLDevice_IsOpen() || !SizeOk(width, height) || samples < 0 || samples > GLDevice_MaxSamples())
         return nullptr;
     auto* surface = new GLSurface;
     glCreateRenderbuffers(1, &surface->name);
-    glNamedRenderbufferStorage(surface->name, Format(format).internal, width, height);
+    if (samples > 0) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glNamedRenderbufferStorageMultisample(surface->name, samples, Format(format).internal, width, height);
+        surface->samples = samples;
+    } else {
+        glNamedRenderbufferStorage(surface->name, Format(format).internal, width, height);
+    }
     surface->width = width;
     surface->height = height;
     surface->isDepth = format == GL_PIXEL_DEPTH32 || format == GL_PIXEL_DEPTH24_STENCIL8;
+    if (samples > 0 && glGetError() != GL_NO_ERROR) {
+        GLSurface_Release(surface);
+        return nullptr;
+    }
     return surface;
 }
 
@@ -143,9 +157,9 @@ GLSurface* GLDevice_CreateTextureTarget(int32_t width, int32_t height, int32_t f
     return surface;
 }
 
-GLSurface* GLDevice_CreateDepthStencil(int32_t width, int32_t height)
+GLSurface* GLDevice_CreateDepthStencil(int32_t width, int32_t height, int32_t samples)
 {
-    return GLDevice_CreateColourTarget(width, height, GL_PIXEL_DEPTH24_STENCIL8);
+    return GLDevice_CreateColourTarget(width, height, GL_PIXEL_DEPTH24_STENCIL8, samples);
 }
 
 bool GLDevice_Blit(GLSurface* source, const int32_t sourceRect[4], GLSurface* destination,
@@ -155,15 +169,31 @@ bool GLDevice_Blit(GLSurface* source, const int32_t sourceRect[4], GLSurface* de
     if (s.context == nullptr || source == nullptr || destination == nullptr || source->isDepth || destination->isDepth)
         return false;
     GLDevice_BeforeCopy(source, destination);
+    // A multisampled surface takes part only in a copy of one size: samples copy as they are
+    // between surfaces of one count; otherwise the copy reads the source's resolved image, and
+    // writes a destination's image, copied back into its samples afterwards.
+    const bool sameSize = sourceRect[2] - sourceRect[0] == destinationRect[2] - destinationRect[0] &&
+                          sourceRect[3] - sourceRect[1] == destinationRect[3] - destinationRect[1];
+    if (source->samples == 0 || source->samples != destination->samples || !sameSize)
+        source = GLDevice_ResolvedImage(source);
+    GLSurface* into = destination;
+    if (destination->samples > 0 && !sameSize)
+        into = GLDevice_ResolvedImage(destination);
+    const bool plain = source->samples == 0 && into->samples == 0;
     GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, source);
-    GLDevice_Attach(s.blitFramebuffer, GL_COLOR_ATTACHMENT0, destination);
+    GLDevice_Attach(s.blitFramebuffer, GL_COLOR_ATTACHMENT0, into);
+    glNamedFramebufferReadBuffer(s.readFramebuffer, GL_COLOR_ATTACHMENT0);
     glNamedFramebufferDrawBuffer(s.blitFramebuffer, GL_COLOR_ATTACHMENT0);
     glBlitNamedFramebuffer(s.readFramebuffer, s.blitFramebuffer, sourceRect[0], sourceRect[1], sourceRect[2],
                            sourceRect[3], destinationRect[0], destinationRect[1], destinationRect[2],
-                           destinationRect[3], GL_COLOR_BUFFER_BIT, linear ? GL_LINEAR : GL_NEAREST);
+                           destinationRect[3], GL_COLOR_BUFFER_BIT, linear && plain ? GL_LINEAR : GL_NEAREST);
     // Leave no texture attached: it may be freed before the next copy.
     GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, nullptr);
     GLDevice_Attach(s.blitFramebuffer, GL_COLOR_ATTACHMENT0, nullptr);
+    if (into != destination)
+        GLDevice_RefreshFromImage(destination);
+    else
+        GLDevice_MarkDrawn(destination);
     return true;
 }
 
@@ -177,6 +207,7 @@ bool GLDevice_ReadSurface(GLSurface* surface, int32_t x, int32_t y, int32_t widt
         pitch % 4 != 0)
         return false;
     GLDevice_BeforeRead(surface);
+    surface = GLDevice_ResolvedImage(surface);
     while (glGetError() != GL_NO_ERROR) {
     }
     GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, surface);

@@ -15,7 +15,7 @@ namespace {
 bool CanHold(const GLDeviceState& s, const GLSurface* surface)
 {
     if (!s.windowCanHold || surface == nullptr || !surface->isTexture || !surface->ownsTexture ||
-        s.backBuffer == nullptr || surface == s.backBuffer)
+        s.backBuffer == nullptr || surface == s.backBuffer || s.backBuffer->samples > 0)
         return false;
     int width = 0;
     int height = 0;
