@@ -46,14 +46,15 @@ public:
 
     bool Ready() const { return m_ready; }
 
-    // One frame: `draw` queues the work, which is then flushed and finished by the device.
-    template <class Draw> static void Frame(Draw&& draw)
+    // One frame: `draw` queues the work, which is then flushed and finished by the device; with
+    // `present`, the frame is then shown in the window.
+    template <class Draw> static void Frame(Draw&& draw, bool present = false)
     {
         GR_D3D_Start_Frame();
         draw();
         Graphics::Flush();
         GLDevice_Finish();
-        GR_D3D_Finish_Frame(false);
+        GR_D3D_Finish_Frame(present);
     }
 
 private:

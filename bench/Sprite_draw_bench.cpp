@@ -2,9 +2,11 @@
 // size of the screen, flushed and finished by the device (Mesa's llvmpipe when run headless).
 // Pages: four frames on one texture page, as packed games have them (one batch). RunTimeFrames:
 // a sprite made at run time, whose frames have a texture each, drawn cycling its frames (a batch
-// per sprite: the worst case).
+// per sprite: the worst case). Shown at levels 0 and 4: pages, each frame presented, after a display
+// reset to one or four samples a pixel (four: drawn multisampled and resolved as it is presented).
 #include "BenchDevice.h"
 #include "Graphics/Graphics_Texture.h"
+#include "Graphics_API/Graphics_Display.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Draw.h"
 
@@ -13,11 +15,19 @@ namespace {
 constexpr int32_t kDrawSurfaceSize = 640;
 constexpr int32_t kSprites = 10000;
 
-void BM_Sprite_Draw(benchmark::State& state, bool onePage)
+void BM_Sprite_Draw(benchmark::State& state, bool onePage, int32_t samples, bool shown)
 {
     const CBenchDevice device(state, kDrawSurfaceSize);
     if (!device.Ready())
         return;
+    if (samples > 0 && (Graphics::GetSupportedAntialiasing() & samples) == 0) {
+        state.SkipWithError("the device cannot draw with that many samples");
+        return;
+    }
+    if (shown) {
+        Display_SetAntialiasing(samples);
+        GR_ResetDisplay();
+    }
     const std::vector<uint32_t> strip = Bench_PatternPixels(64 * 16);
     {
         CSprite sprite;
@@ -44,14 +54,16 @@ void BM_Sprite_Draw(benchmark::State& state, bool onePage)
                     const auto y = static_cast<float>((i * 91) % kDrawSurfaceSize);
                     sprite.Draw(i & 3, x, y);
                 }
-            });
+            }, shown);
         }
         state.counters["sprites"] = kSprites;
         Sprite_ResetCullRect();
     }
     GR_Texture_FreeAll();
 }
-BENCHMARK_CAPTURE(BM_Sprite_Draw, Pages, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sprite_Draw, RunTimeFrames, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sprite_Draw, Pages, true, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sprite_Draw, RunTimeFrames, false, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sprite_Draw, PagesShownLevel0, true, 0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sprite_Draw, PagesShownLevel4, true, 4, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
