@@ -152,6 +152,8 @@ void GLDevice_MarkTargetsDrawn()
 void GLDevice_ResolveTextureImage(const GLTexture* texture)
 {
     GLDeviceState& s = GLDevice_State();
+    if (s.unresolved.empty())
+        return;
     // Resolving takes the surface off the list: walk a copy.
     const std::vector<GLSurface*> owed = s.unresolved;
     for (GLSurface* surface : owed) {
