@@ -6,6 +6,7 @@
 
 #include "VM/VM_CompareRules.h"
 #include "VM/VM_Error.h"
+#include "VM/VM_Format.h"
 #include "VM/VM_Handlers.h"
 #include "VM/VM_Operand.h"
 #include "VM/VM_Stack.h"
@@ -111,7 +112,8 @@ uint8_t* VM_OpCompare(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx
     case PairClass::Invalid:
         VM_ReleaseOperand(&right);
         VM_ReleaseOperand(&left);
-        VM_RuntimeError(ctx, "DoSet :: Invalid comparison type");
+        VM_RuntimeError(ctx, "DoSet :: Invalid comparison type: cannot compare %s with %s", VM_TypeKindText(left.type),
+                        VM_TypeKindText(right.type));
         break;
     }
     return PushBoolean(sp, pair.end, value);

@@ -58,6 +58,27 @@ const char* VM_TypeName(uint8_t type)
     return type < 16 ? kNames[type] : "";
 }
 
+const char* VM_TypeKindText(uint8_t type)
+{
+    switch (type) {
+    case VM_TYPE_DOUBLE:
+        return "a real";
+    case VM_TYPE_FLOAT:
+        return "a single-precision real";
+    case VM_TYPE_INT:
+        return "an integer";
+    case VM_TYPE_LONG:
+        return "a 64-bit integer";
+    case VM_TYPE_BOOL:
+        return "a boolean";
+    case VM_TYPE_STRING:
+    case VM_TYPE_WATCH:
+        return "a string";
+    default:
+        return "no value";
+    }
+}
+
 bool VM_IsKnownOpcode(uint8_t opcode)
 {
     for (const OpcodeName& entry : kOpcodeNames) {

@@ -161,5 +161,8 @@ constexpr uint32_t VM_VAR_ITEM_SIZE = 16;
 const char* VM_OpcodeName(uint8_t opcode);
 // ".d", ".f", ".i", ".l", ".b", ".v", ".s" or ".e"; "" for the other nibbles.
 const char* VM_TypeName(uint8_t type);
+// The kind of a resolved operand as an error names it to the game's author: "a real", "a string",
+// "an integer", "a 64-bit integer", "a boolean", "a single-precision real", or "no value".
+const char* VM_TypeKindText(uint8_t type);
 // Whether the byte is one of the opcodes above (every word from 0xFF000000 up is a break word).
 bool VM_IsKnownOpcode(uint8_t opcode);

@@ -107,6 +107,27 @@ std::string ExecutionError(uint8_t op)
     // sub's text has no space before its colons.
     return op == VM_OP_SUB ? "DoSub:: Execution Error" : std::string(OperatorName(op)) + " :: Execution Error";
 }
+// How a comparison's error names an operand of the written type (the variables hold reals).
+std::string KindText(uint8_t type)
+{
+    switch (type) {
+    case VM_TYPE_DOUBLE:
+    case VM_TYPE_VAR:
+        return "a real";
+    case VM_TYPE_FLOAT:
+        return "a single-precision real";
+    case VM_TYPE_INT:
+        return "an integer";
+    case VM_TYPE_LONG:
+        return "a 64-bit integer";
+    case VM_TYPE_BOOL:
+        return "a boolean";
+    case VM_TYPE_STRING:
+        return "a string";
+    default:
+        return "no value";
+    }
+}
 std::string StringError(uint8_t op)
 {
     return std::string(OperatorName(op)) + " :: Execution Engine - Cannot operate on string type";
@@ -196,7 +217,8 @@ MatrixOutcome Expected(uint8_t op, uint8_t leftType, uint8_t rightType)
             return {RB(ComparisonValue(op, difference)), ""};  // 5 and -3: nothing to truncate
         if (left == VM_TYPE_STRING && right == VM_TYPE_STRING)
             return {RB(ComparisonValue(op, 1)), ""};  // "6" sorts after "4"
-        return Failure("DoSet :: Invalid comparison type");
+        return Failure("DoSet :: Invalid comparison type: cannot compare " + KindText(leftType) + " with " +
+                       KindText(rightType));
     }
 
     if (IsArithmetic(op)) {

@@ -219,10 +219,13 @@ TEST_F(VMOperatorTest, Comparisons)
         {VM_OP_SEQ, S(nullptr), S("a"), RB(false)},
         {VM_OP_SGT, S("\xC3\xA9"), S("z"), RB(true)},
         {VM_OP_SEQ, VS("a"), S("a"), RB(true)},
-        // everything else
-        {VM_OP_SEQ, S("1"), D(1), Err("DoSet :: Invalid comparison type")},
-        {VM_OP_SEQ, B(true), L(1), Err("DoSet :: Invalid comparison type")},
-        {VM_OP_SEQ, F(1), F(1), Err("DoSet :: Invalid comparison type")},
+        // everything else, the error naming both kinds, left first
+        {VM_OP_SEQ, S("1"), D(1), Err("DoSet :: Invalid comparison type: cannot compare a string with a real")},
+        {VM_OP_SLT, V(2), VS("1"), Err("DoSet :: Invalid comparison type: cannot compare a real with a string")},
+        {VM_OP_SNE, I(1), S("1"), Err("DoSet :: Invalid comparison type: cannot compare an integer with a string")},
+        {VM_OP_SEQ, B(true), L(1), Err("DoSet :: Invalid comparison type: cannot compare a boolean with a 64-bit integer")},
+        {VM_OP_SEQ, F(1), F(1),
+         Err("DoSet :: Invalid comparison type: cannot compare a single-precision real with a single-precision real")},
         {VM_OP_SEQ, VKind(VALUE_ARRAY), D(1), Err("illegal array use")},
     };
     RunBinaryTable(cases, std::size(cases));
