@@ -49,6 +49,11 @@ inline void Error_ClearFlag()
 }
 // The last error text ("" when none).
 const char* Error_GetLastText();
+// The parts of the last compile error, for a tool that words its report its own way: the byte
+// position in the source (clamped to it) and the message alone. -1 and "" when the last error text
+// is no compile error.
+int32_t Error_GetLastCompilePosition();
+const char* Error_GetLastCompileMessage();
 // Replaces the last error text (a failed script call); nullptr empties it. The flag is untouched.
 void Error_SetLastText(const char* text);
 

@@ -11,6 +11,8 @@ namespace {
 
 struct CompileErrorState {
     std::string lastText;
+    int32_t position = -1;
+    std::string message;
 };
 
 CompileErrorState g_compile;
@@ -58,6 +60,8 @@ void Error_CompileError(const char* source, int32_t unitKind, int32_t position, 
     const SourcePlace place = LocateInSource(text, clamped);
     if (message == nullptr)
         message = "";
+    g_compile.position = static_cast<int32_t>(clamped);
+    g_compile.message = message;
     const std::string lineText(place.lineText);
     if (unitKind == ERROR_UNIT_PROGRAM)
         g_compile.lastText = Error_FormatText("Error in code at line %d:\n   %s\n\nat position %d: %s", place.line,
@@ -72,8 +76,20 @@ const char* Error_GetLastText()
     return g_compile.lastText.c_str();
 }
 
+int32_t Error_GetLastCompilePosition()
+{
+    return g_compile.position;
+}
+
+const char* Error_GetLastCompileMessage()
+{
+    return g_compile.message.c_str();
+}
+
 void Error_SetLastText(const char* text)
 {
+    g_compile.position = -1;
+    g_compile.message.clear();
     if (text != nullptr)
         g_compile.lastText = text;
     else

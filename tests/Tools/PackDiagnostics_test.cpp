@@ -166,6 +166,51 @@ TEST_F(PackNamesTest, NamesNothingDefinesAreWarnedInEveryForm)
     }
 }
 
+// Errors and warnings of code name the place in game.json, the file the code was read from, and
+// the line and column alike; an unknown function gets the nearest name a call could mean, and an
+// error shows its line.
+TEST_F(PackNamesTest, CodeProblemsNameTheirFileLineAndColumn)
+{
+    std::filesystem::create_directories(m_game / "code");
+    CScratchFolder::WriteFile(m_game / "code/ctrl_kick.txt", "hp = 3;\n    instanse_create(x, y, obj_ball);");
+    CScratchFolder::WriteFile(m_game / "code/scr_move.txt", "a = 1;\r\nb += \"\u00e9\" x;");
+    CScratchFolder::WriteFile(m_game / "code/spawn.txt", "\n  y = spedd;");
+    struct SCase {
+        const char* label;
+        const char* gameJson;
+        const char* expected;  // the error, or the one warning when it packs
+    };
+    const SCase cases[] = {
+        {"unknown function in an event's file",
+         R"({"objects": [{"name": "obj_ball", "events": {"keypress:32": {"file": "code/ctrl_kick.txt"}}}],
+             "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].events.keypress:32 (code/ctrl_kick.txt): line 2, column 5: Unknown function or "
+         "script: instanse_create; did you mean instance_create?\n        instanse_create(x, y, obj_ball);"},
+        {"syntax error in a script's file, columns in characters",
+         R"({"scripts": [{"name": "scr_move", "file": "code/scr_move.txt"}], "rooms": [{"name": "r0"}]})",
+         "game.json: scripts[0] (code/scr_move.txt): line 2, column 11: Assignment operator expected.\n    "
+         "b += \"\u00e9\" x;"},
+        {"unknown call in game.json's own text, no name near it",
+         R"({"objects": [{"name": "o", "events": {"step": "x = 1; zzqq_frob();"}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].events.step: line 1, column 8: Unknown function or script: zzqq_frob\n    "
+         "x = 1; zzqq_frob();"},
+        {"a warning names the file too",
+         R"({"timelines": [{"name": "t", "moments": [{"step": 0, "file": "code/spawn.txt"}]}],
+             "rooms": [{"name": "r0"}]})",
+         "game.json: timelines[0].moments[0] (code/spawn.txt): line 2, column 7: 'spedd' is read but nothing in the "
+         "game assigns or defines it; did you mean speed?"},
+    };
+    for (const SCase& c : cases) {
+        const SPacked packed = Pack(c.gameJson);
+        if (packed.ok) {
+            ASSERT_EQ(1u, packed.warnings.size()) << c.label << ":\n" << Joined(packed.warnings);
+            EXPECT_EQ(c.expected, packed.warnings[0]) << c.label;
+        } else {
+            EXPECT_EQ(c.expected, packed.error) << c.label;
+        }
+    }
+}
+
 TEST(PackNearestName, ClosestNameWithinATypoDistance)
 {
     const std::vector<std::string> names = {"rm_over", "rm_start", "obj_player", "score", "speed"};

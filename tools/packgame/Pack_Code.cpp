@@ -25,9 +25,10 @@ bool Pack_ReadCode(CPackContext& ctx, json_object* value, const std::string& key
     if (json_object_is_type(value, json_type_object)) {
         CPackObject obj(ctx, value, key);
         std::string file;
-        if (!obj.CheckKeys({"file"}) || !obj.String("file", file, true))
+        if (!obj.CheckKeys({"file"}) || !obj.String("file", file, true) || !ctx.ReadTextFile(obj.Key("file"), file, source))
             return false;
-        return ctx.ReadTextFile(obj.Key("file"), file, source);
+        ctx.NoteCodeFile(key, file);
+        return true;
     }
     return ctx.Fail(key, "expected code text or {\"file\": name}");
 }
@@ -43,7 +44,10 @@ bool Pack_ReadSourceKeys(CPackContext& ctx, CPackObject& obj, std::string& sourc
     if (!hasFile)
         return ctx.Fail(obj.Where(), "missing 'source' or 'file'");
     std::string file;
-    return obj.String("file", file, true) && ctx.ReadTextFile(obj.Key("file"), file, source);
+    if (!obj.String("file", file, true) || !ctx.ReadTextFile(obj.Key("file"), file, source))
+        return false;
+    ctx.NoteCodeFile(obj.Where(), file);
+    return true;
 }
 
 void Pack_WriteActionList(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText& code)

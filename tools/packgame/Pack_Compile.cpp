@@ -1,6 +1,7 @@
 #include "packgame/Pack_Extensions.h"
 #include "packgame/Pack_Compile.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -128,10 +129,48 @@ private:
     CPackContext& m_ctx;
 };
 
-// A compile error of the piece, as the compiler worded it.
+// Every name a call may name: the builtins, the game's scripts and its extension functions.
+std::vector<std::string> CallableNames(const CPackContext& ctx)
+{
+    std::vector<std::string> names = ctx.Names(EPackKind::Script);
+    for (int32_t i = 0; i < Code_Function_Count(); ++i) {
+        const BuiltinEntry* entry = Code_Function_Get(i);
+        if (entry != nullptr && entry->name != nullptr)
+            names.emplace_back(entry->name);
+    }
+    if (ctx.extensions) {
+        for (const SPackExtensionPackage& package : ctx.extensions->packages) {
+            for (const SPackExtensionFile& file : package.files) {
+                for (const SPackExtensionFunction& function : file.functions)
+                    names.push_back(function.name);
+            }
+        }
+    }
+    return names;
+}
+
+// A compile error of the piece: its place as the warnings give it (the file the code came from,
+// line and column), the compiler's message, a likely name for an unknown function, and the line.
 bool FailPiece(CPackContext& ctx, const CPackContext::SCodePiece& piece)
 {
-    return ctx.Fail(piece.key, Error_GetLastText());
+    const int32_t position = Error_GetLastCompilePosition();
+    if (position < 0)
+        return ctx.Fail(piece.key, Error_GetLastText());
+    std::string message = Error_GetLastCompileMessage();
+    static const std::string kUnknownCall = "Unknown function or script: ";
+    if (message.compare(0, kUnknownCall.size(), kUnknownCall) == 0) {
+        const std::string nearest = Pack_NearestName(message.substr(kUnknownCall.size()), CallableNames(ctx));
+        if (!nearest.empty())
+            message += "; did you mean " + nearest + "?";
+    }
+    const std::string& source = piece.source;
+    size_t begin = std::min(static_cast<size_t>(position), source.size());
+    while (begin > 0 && source[begin - 1] != '\n')
+        --begin;
+    size_t end = std::min(source.find('\n', begin), source.size());
+    if (end > begin && source[end - 1] == '\r')
+        --end;
+    return ctx.Fail(CPackContext::CodePlace(piece, position), message + "\n    " + source.substr(begin, end - begin));
 }
 
 // The load-time check that the runner will run over the code, with the names known now.

@@ -1,5 +1,6 @@
 #include "packgame/Pack_Context.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,8 +70,26 @@ int CPackContext::Find(EPackKind kind, const std::string& name) const
 
 int32_t CPackContext::AddCode(const std::string& name, const std::string& source, const std::string& key)
 {
-    m_code.push_back({name, source, key});
+    const auto file = m_codeFiles.find(key);
+    m_code.push_back({name, source, key, file != m_codeFiles.end() ? file->second : std::string()});
     return static_cast<int32_t>(m_code.size()) - 1;
+}
+
+std::string CPackContext::CodePlace(const SCodePiece& piece, int32_t position)
+{
+    const size_t end = std::min(static_cast<size_t>(std::max(position, 0)), piece.source.size());
+    int line = 1;
+    int column = 1;
+    for (size_t i = 0; i < end; ++i) {
+        if (piece.source[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(piece.source[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return piece.key + (piece.file.empty() ? "" : " (" + piece.file + ")") + ": line " + std::to_string(line) +
+           ", column " + std::to_string(column);
 }
 
 int32_t CPackContext::CodeString(const std::string& text)

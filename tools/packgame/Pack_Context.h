@@ -82,9 +82,17 @@ public:
         std::string name;    // the code unit's name ("Script.scr_move", ...)
         std::string source;  // the text
         std::string key;     // where game.json gives it, for errors
+        std::string file;    // the game folder's file the text was read from ("" for a text in game.json)
     };
     // Registers a piece and answers its code id.
     int32_t AddCode(const std::string& name, const std::string& source, const std::string& key);
+    // The code given at `key` of game.json was read from `file`: the piece registered under that
+    // key names the file in its errors and warnings.
+    void NoteCodeFile(const std::string& key, const std::string& file) { m_codeFiles[key] = file; }
+    // Where a piece's code stands, for errors and warnings: "<key> (<file>): line L, column C"
+    // (without the file for a text in game.json). Lines count from 1, columns count characters
+    // from 1.
+    static std::string CodePlace(const SCodePiece& piece, int32_t position);
     const std::vector<SCodePiece>& CodePieces() const { return m_code; }
     // The texts that compiled code pushes: they take the first entries of the string chunk, in
     // this order, so that a text's index here is its index there. Answers the index.
@@ -108,6 +116,7 @@ private:
     std::string m_error;
     std::vector<std::string> m_warnings;
     std::vector<SCodePiece> m_code;
+    std::map<std::string, std::string> m_codeFiles;
     std::vector<std::string> m_codeStrings;
     std::map<std::string, int32_t> m_codeStringIndex;
 };

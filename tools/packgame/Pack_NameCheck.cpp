@@ -122,23 +122,6 @@ private:
     size_t m_piece;
 };
 
-// Line and column (both from 1) of a byte position in a text; a column counts characters.
-std::pair<int, int> LineAndColumn(const std::string& text, int32_t position)
-{
-    const size_t end = std::min(static_cast<size_t>(std::max(position, 0)), text.size());
-    int line = 1;
-    int column = 1;
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
 // Every name a read could have meant: what the game defines and what the engine knows.
 std::vector<std::string> DefinedNames(const CPackContext& ctx, const SNameUses& uses)
 {
@@ -225,9 +208,7 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
         for (const SRead& read : reads) {
             if (read.piece >= pieces.size() || !warnedPieces.insert(read.piece).second)
                 continue;
-            const auto [line, column] = LineAndColumn(pieces[read.piece].source, read.position);
-            std::string text = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": '" + name +
-                               "' is read but nothing in the game assigns or defines it";
+            std::string text = "'" + std::string(name) + "' is read but nothing in the game assigns or defines it";
             if (isFunction)
                 text += "; " + std::string(name) + " is a builtin function: call it as " + name + "(...)";
             else if (!nearest.empty())
@@ -236,7 +217,7 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
         }
     }
     for (const auto& [place, text] : warnings)
-        ctx.Warn(pieces[place.first].key, text);
+        ctx.Warn(CPackContext::CodePlace(pieces[place.first], place.second), text);
 }
 
 }  // namespace packgame
