@@ -26,7 +26,7 @@ void RunScriptWorkload(benchmark::State& state, const char* create, std::initial
     if (!game.Start() || !game.Ok(state))
         return;
     CCode code(create, false);
-    if (!code.Compile("gml_Object_obj_bench_Create_0")) {
+    if (!code.Compile("cvl_Object_obj_bench_Create_0")) {
         state.SkipWithError(Error_GetLastText());
         return;
     }

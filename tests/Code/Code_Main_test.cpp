@@ -27,7 +27,7 @@ protected:
         Error_ResetState();
         m_useBytecode = g_Options.useBytecode;
 
-        const uint32_t name = m_image.AddString("gml_first");
+        const uint32_t name = m_image.AddString("cvl_first");
         m_code = m_image.AddList(kEntries);
         // 0: a sound entry of three words.
         m_firstEntry = m_image.AddU32(name);
@@ -83,7 +83,7 @@ TEST_F(CodeUnitTest, AUnitFromACodeIdViewsTheImageAndFreesNoneOfIt)
     const int32_t listed = Code_ListCount();
     {
         CCode unit(0, false);
-        EXPECT_STREQ(unit.name, "gml_first");
+        EXPECT_STREQ(unit.name, "cvl_first");
         ASSERT_NE(unit.bytecode, nullptr);
         EXPECT_EQ(unit.bytecode->data, m_image.Data() + m_firstEntry + 8);
         EXPECT_EQ(unit.bytecode->size, 12);
@@ -198,14 +198,14 @@ TEST_F(CodeUnitTest, TheCodeTableHoldsEmptyEntriesAndAnswersNullOutsideIt)
     EXPECT_EQ(first, empty + 1);
     EXPECT_EQ(Code_GetCode(empty), nullptr);
     ASSERT_NE(Code_GetCode(first), nullptr);
-    EXPECT_STREQ(Code_GetCode(first)->name, "gml_first");
+    EXPECT_STREQ(Code_GetCode(first)->name, "cvl_first");
     EXPECT_EQ(Code_GetCode(-1), nullptr);
     EXPECT_EQ(Code_GetCode(INT32_MIN), nullptr);
     EXPECT_EQ(Code_GetCode(Code_CodeCount()), nullptr);
     for (int i = 0; i < 100; ++i)  // grows past its first capacity
         Code_CreateCode(i % kEntries, true);
     EXPECT_EQ(Code_CodeCount(), 102);
-    EXPECT_STREQ(Code_GetCode(first)->name, "gml_first");
+    EXPECT_STREQ(Code_GetCode(first)->name, "cvl_first");
 }
 
 TEST_F(CodeUnitTest, WithoutBytecodeTheTableTakesTextOffsets)

@@ -108,9 +108,9 @@ TEST_F(ExtensionStreamTest, APackageComesOutOfItsStreamWithItsFilesAndScripts)
     CStream stream;
     Write(&stream, "pack",
           {{"lib.so", 1, "\x7f" "ELF library bytes", {" lib_sum ", "lib_one"}},
-           {"crlf.gml", 2, "#define alpha\r\nreturn 1;\r\n#define beta\r\nx = 2;\r\nreturn x;", {"alpha", "beta"}},
-           {"cr.gml", 2, "#define gamma\rreturn 3;\r#define delta\rreturn 4;", {"gamma", "delta"}},
-           {"lf.gml", 2, "// before\n#define eps\nreturn 5;\n", {"eps"}},
+           {"crlf.txt", 2, "#define alpha\r\nreturn 1;\r\n#define beta\r\nx = 2;\r\nreturn x;", {"alpha", "beta"}},
+           {"cr.txt", 2, "#define gamma\rreturn 3;\r#define delta\rreturn 4;", {"gamma", "delta"}},
+           {"lf.txt", 2, "// before\n#define eps\nreturn 5;\n", {"eps"}},
            {"none.txt", 3, "", {}},
            {"notes.txt", 4, "plain notes", {}}});
     CExtensionPackage package;

@@ -21,7 +21,7 @@ struct CodeImageDesc {
     size_t extraRecordBytes = 0;
 };
 
-// GEN8, one code entry "gml_Test" over the words and a chunk of name records.
+// GEN8, one code entry "cvl_Test" over the words and a chunk of name records.
 std::vector<uint8_t> CodeImage(const CodeImageDesc& desc)
 {
     ImageBuilder b;
@@ -49,7 +49,7 @@ std::vector<uint8_t> CodeImage(const CodeImageDesc& desc)
         const uint32_t slot = b.Reserve32();
         b.Align(4);
         b.Patch32(slot, b.Here());
-        b.Str("gml_Test");
+        b.Str("cvl_Test");
         b.U32(static_cast<uint32_t>(desc.words.size() * 4));
         code = b.Here();
         for (uint32_t w : desc.words)
@@ -160,7 +160,7 @@ TEST_F(CodeLoadTest, CodeUnitsSeeTheCheckedEntry)
     EXPECT_EQ(g_RunnerImage.codeCount, 1u);
     CodeEntryView view;
     ASSERT_TRUE(Code_GetEntry(0, &view));
-    EXPECT_STREQ(view.name, "gml_Test");
+    EXPECT_STREQ(view.name, "cvl_Test");
     EXPECT_EQ(view.bytecodeSize, 48);
     EXPECT_EQ(Code_EntryCount(), 1);
 }

@@ -134,7 +134,7 @@ TEST_F(ScriptTest, HostileChunksAreRefusedWhole)
 // A game with bytecode: scripts name code ids; preparing binds each to a unit of its id.
 TEST_F(ScriptTest, WithBytecodeScriptsBindToTheirCodeIds)
 {
-    const uint32_t codeName = m_image.AddString("gml_Script_scr_move");
+    const uint32_t codeName = m_image.AddString("cvl_Script_scr_move");
     const uint32_t entry = m_image.AddWords({codeName, 8, 0x11, 0x22});
     const uint32_t empty = m_image.AddWords({codeName, 0});
     const uint32_t code = m_image.AddList(2);
@@ -151,7 +151,7 @@ TEST_F(ScriptTest, WithBytecodeScriptsBindToTheirCodeIds)
     const CCode* unit = Script_GetScript(0)->code;
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->codeId, 0);
-    EXPECT_STREQ(unit->name, "gml_Script_scr_move");
+    EXPECT_STREQ(unit->name, "cvl_Script_scr_move");
     ASSERT_NE(unit->bytecode, nullptr);
     EXPECT_EQ(unit->bytecode->size, 8);
 
@@ -187,7 +187,7 @@ ScriptValue* RecordArguments(CGameInstance*, CGameInstance*, ScriptValue* result
 
 TEST_F(ScriptTest, ACallSeesItsArgumentsAndLeavesTheCallersSlotsAsTheyWere)
 {
-    static const CompiledCodeEntry table[] = {{"gml_Script_scr_args", nullptr, RecordArguments}};
+    static const CompiledCodeEntry table[] = {{"cvl_Script_scr_args", nullptr, RecordArguments}};
     Code_SetCompiledTable(table, 1);
     const uint32_t chunk = AddScriptChunk(m_image, {{true, "scr_args", "", 0}}, true);
     ASSERT_TRUE(Script_LoadChunk(m_image.Data() + chunk, ScriptChunkSize(1), m_image.Data(), m_image.Size()));
@@ -246,7 +246,7 @@ TEST_F(ScriptTest, AFailedRunNamesTheScript)
 // Runs a compiled script with 20 arguments.
 void CallWithTwentyArguments()
 {
-    static const CompiledCodeEntry table[] = {{"gml_Script_scr_many", nullptr, RecordArguments}};
+    static const CompiledCodeEntry table[] = {{"cvl_Script_scr_many", nullptr, RecordArguments}};
     Code_SetCompiledTable(table, 1);
     CImageBuilder image;
     const uint32_t chunk = AddScriptChunk(image, {{true, "scr_many", "", 0}}, true);

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::copy_file(TestPath_ExtensionLibrary(), m_folder.Path() + "/extcalc.so");
-        Put("lib.gml", "#define scr_one\nreturn 1;\n");
+        Put("lib.txt", "#define scr_one\nreturn 1;\n");
         Put("plain.txt", "not a library");
     }
     void Put(const std::string& name, const std::string& text)
@@ -83,9 +83,9 @@ TEST_F(PackExtensionsGameTest, PackagesThatCannotBePackedNameTheirKey)
          "extensions[0].files[0].file: cannot read 'absent.so'"},
         {R"([{"name": "P", "files": [{"file": "../extcalc.dll", "kind": "native"}]}])",
          "extensions[0].files[0].file: '../extcalc.dll' is not a plain file name"},
-        {R"([{"name": "P", "files": [{"file": "lib.gml", "kind": "script", "functions": [{"name": "scr_two"}]}]}])",
+        {R"([{"name": "P", "files": [{"file": "lib.txt", "kind": "script", "functions": [{"name": "scr_two"}]}]}])",
          "extensions[0].files[0].functions[0].external: no \"#define scr_two\" block in the file"},
-        {R"([{"name": "P", "files": [{"file": "lib.gml", "kind": "binary"}]}])",
+        {R"([{"name": "P", "files": [{"file": "lib.txt", "kind": "binary"}]}])",
          "extensions[0].files[0].kind: 'binary' is not"},
     };
     for (const auto& c : cases) {
