@@ -83,7 +83,7 @@ TEST(BuiltinReference, ListsFunctionsConstantsAndVariables)
     ASSERT_EQ(0, run.exitCode) << run.output;
     for (const char* expected : {"\n### Game\n", "\n### Math\n", "| `place_meeting` | 3 |\n",
                                  "| `show_debug_message` | 1 |\n", "| `c_red` | 255 (0x0000FF) |\n",
-                                 "| `vk_left` | 37 |\n", "| `x` | read and write |\n", "| `fps` | read only |\n"})
+                                 "| `vk_left` | 37 |\n", "| `x` | read and write |  |\n", "| `fps` | read only |  |\n"})
         EXPECT_NE(std::string::npos, run.output.find(expected)) << expected;
     EXPECT_NE(std::string::npos, run.output.find("| any |\n"));
     EXPECT_EQ(2, RunBuiltinref("--bad").exitCode);
@@ -110,6 +110,30 @@ TEST(BuiltinReference, ABuiltinWithoutItsRowFailsTheCompleteRun)
     EXPECT_EQ(1, stray.exitCode);
     EXPECT_NE(std::string::npos, stray.output.find("Math-2.txt:1: draw_text is no builtin of the Math family"))
         << stray.output;
+}
+
+// A variable's row fills the third column of its line in the summary; one naming no builtin
+// variable, or a second row of one, fails the run.
+TEST(BuiltinReference, AVariableRowSaysWhatTheVariableHolds)
+{
+    CScratchFolder rows;
+    CScratchFolder out;
+    std::ofstream(rows / "Math.txt") << "~ fps\nFrames drawn in the last second,\n  a whole number.\n";
+    const std::string args = "-o " + ShellQuote(out / "builtins.md") + " --rows " + ShellQuote(rows.Path()) +
+                             " --pages " + ShellQuote(out / "pages");
+    const RunResult described = RunBuiltinref(args);
+    EXPECT_EQ(0, described.exitCode) << described.output;
+    const std::string summary = ReadText(out / "builtins.md");
+    EXPECT_NE(std::string::npos, summary.find("| `fps` | read only | Frames drawn in the last second, a whole number. |\n"));
+    EXPECT_NE(std::string::npos, summary.find("| `x` | read and write |  |\n"));
+
+    // Parts are read in name order: Math-2.txt before Math.txt.
+    std::ofstream(rows / "Math-2.txt") << "~ fps\nAgain.\n\n~ no_such_variable\nNothing.\n";
+    const RunResult wrong = RunBuiltinref(args);
+    EXPECT_EQ(1, wrong.exitCode);
+    EXPECT_NE(std::string::npos, wrong.output.find("Math.txt:1: fps has a row already")) << wrong.output;
+    EXPECT_NE(std::string::npos, wrong.output.find("Math-2.txt:4: no_such_variable is no builtin variable"))
+        << wrong.output;
 }
 
 TEST(BuiltinDocRows, AWellFormedRowReadsWhole)
@@ -151,12 +175,17 @@ TEST(BuiltinDocRows, AMalformedRowIsNamedByItsPlace)
         {"= f() -> real\nText.\n", "T.txt:1: f has no example"},
         {"= f() -> real\nText.\n| f();\nMore text.\n", "T.txt:4: f: description after the example"},
         {"Stray text.\n", "T.txt:1: text outside a row"},
+        {"~ speed\n", "T.txt:1: speed has no description"},
+        {"~ speed\nHow fast.\n| x = speed;\n", "T.txt:3: speed: a variable row takes no example"},
+        {"~ 9speed\nHow fast.\n", "T.txt:1: '9speed' is not a variable name"},
     };
     for (const auto& c : cases) {
         std::vector<BuiltinDocRow> rows;
+        std::vector<BuiltinVarRow> variables;
         std::vector<std::string> errors;
-        BuiltinRef_ParseRows(c.text, "T.txt", &rows, &errors);
+        BuiltinRef_ParseRows(c.text, "T.txt", &rows, &errors, &variables);
         EXPECT_TRUE(rows.empty()) << c.text;
+        EXPECT_TRUE(variables.empty()) << c.text;
         ASSERT_EQ(1u, errors.size()) << c.text;
         EXPECT_EQ(0u, errors[0].find(c.error)) << errors[0];
     }

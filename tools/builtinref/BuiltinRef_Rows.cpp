@@ -87,16 +87,26 @@ std::string ParseHead(const std::string& head, BuiltinDocRow* row)
 }  // namespace
 
 void BuiltinRef_ParseRows(const std::string& text, const std::string& file, std::vector<BuiltinDocRow>* rows,
-                          std::vector<std::string>* errors)
+                          std::vector<std::string>* errors, std::vector<BuiltinVarRow>* variables)
 {
     std::istringstream in(text);
     std::string line;
     int32_t number = 0;
     BuiltinDocRow row;
+    BuiltinVarRow variable;
     bool open = false;  // a row is being read
     bool good = false;  // and its head was well formed
+    bool isVariable = false;  // the row is a variable's
+    auto fault = [&](int32_t at, const std::string& message) {
+        errors->push_back(file + ":" + std::to_string(at) + ": " + message);
+    };
     auto finish = [&]() {
-        if (open && good) {
+        if (open && good && isVariable) {
+            if (variable.text.empty())
+                fault(variable.line, variable.name + " has no description");
+            else
+                variables->push_back(variable);
+        } else if (open && good) {
             if (row.text.empty())
                 errors->push_back(file + ":" + std::to_string(row.line) + ": " + row.name + " has no description");
             else if (row.examples.empty())
@@ -104,7 +114,7 @@ void BuiltinRef_ParseRows(const std::string& text, const std::string& file, std:
             else
                 rows->push_back(row);
         }
-        open = good = false;
+        open = good = isVariable = false;
     };
     while (std::getline(in, line)) {
         ++number;
@@ -123,8 +133,22 @@ void BuiltinRef_ParseRows(const std::string& text, const std::string& file, std:
             good = fault.empty();
             if (!good)
                 errors->push_back(file + ":" + std::to_string(number) + ": " + fault);
+        } else if (line.compare(0, 2, "~ ") == 0) {
+            finish();
+            variable = BuiltinVarRow{Trim(line.substr(2)), "", file, number};
+            open = isVariable = true;
+            good = variables != nullptr && IsName(variable.name);
+            if (variables == nullptr)
+                fault(number, "a variable row is not read here");
+            else if (!good)
+                fault(number, "'" + variable.name + "' is not a variable name");
         } else if (!open) {
-            errors->push_back(file + ":" + std::to_string(number) + ": text outside a row (a row starts with '= ')");
+            fault(number, "text outside a row (a row starts with '= ', a variable's with '~ ')");
+        } else if (isVariable && (line.compare(0, 2, "| ") == 0 || trimmed == "|")) {
+            fault(number, variable.name + ": a variable row takes no example");
+            good = false;
+        } else if (isVariable) {
+            variable.text += (variable.text.empty() ? "" : " ") + trimmed;
         } else if (line.compare(0, 2, "| ") == 0 || trimmed == "|") {
             row.examples.push_back(line.size() > 2 ? line.substr(2) : "");
         } else if (!row.examples.empty()) {

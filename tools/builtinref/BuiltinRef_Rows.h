@@ -23,10 +23,19 @@ struct BuiltinDocRow {
     int32_t line = 0;  // of the "= " line
 };
 
-// Appends the rows of one file's text to rows; a malformed row is not added, and a message naming
-// file:line is appended to errors instead.
+// The row of a builtin variable: "~ name", then what it holds and in which unit, in a few lines
+// (no example).
+struct BuiltinVarRow {
+    std::string name;
+    std::string text;
+    std::string file;
+    int32_t line = 0;
+};
+
+// Appends the rows of one file's text to rows, and its variable rows to variables; a malformed row
+// is not added, and a message naming file:line is appended to errors instead.
 void BuiltinRef_ParseRows(const std::string& text, const std::string& file, std::vector<BuiltinDocRow>* rows,
-                          std::vector<std::string>* errors);
+                          std::vector<std::string>* errors, std::vector<BuiltinVarRow>* variables = nullptr);
 
 // The fewest and the most arguments a row allows (-1: no upper bound).
 int32_t BuiltinRef_MinArgs(const BuiltinDocRow& row);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,37 +140,76 @@ void WriteConstants(std::FILE* out, std::vector<std::string>* names)
     }
 }
 
-void WriteVariableRows(std::FILE* out, int32_t begin, int32_t end, std::vector<std::string>* names)
+// What each described variable holds, by name.
+using VariableTexts = std::map<std::string, const BuiltinVarRow*>;
+
+void WriteVariableRows(std::FILE* out, int32_t begin, int32_t end, const VariableTexts& texts)
 {
-    std::fprintf(out, "| variable | access |\n| --- | --- |\n");
+    std::fprintf(out, "| variable | access | what it holds |\n| --- | --- | --- |\n");
     for (int32_t id = begin; id < end; ++id) {
-        names->push_back(Variable_GetBuiltInName(id));
+        const char* name = Variable_GetBuiltInName(id);
         const BuiltinVariable* row = Variable_GetBuiltIn(id);
-        std::fprintf(out, "| `%s` | %s |\n", Variable_GetBuiltInName(id),
-                     row != nullptr && row->canSet != 0 ? "read and write" : "read only");
+        const auto text = texts.find(name);
+        std::fprintf(out, "| `%s` | %s | %s |\n", name,
+                     row != nullptr && row->canSet != 0 ? "read and write" : "read only",
+                     text != texts.end() ? text->second->text.c_str() : "");
     }
 }
 
-void WriteVariables(std::FILE* out, std::vector<std::string>* names)
+// The builtin variables' ids: those of every instance, then those of the game.
+struct VariableIds {
+    int32_t begin = 0;
+    int32_t instanceEnd = 0;
+    int32_t end = 0;
+};
+
+VariableIds RegisterVariables(std::vector<std::string>* names)
 {
-    const int32_t begin = Variable_BuiltInCount();
+    VariableIds ids;
+    ids.begin = Variable_BuiltInCount();
     Variable_InitInstanceBuiltins();
-    const int32_t instanceEnd = Variable_BuiltInCount();
+    ids.instanceEnd = Variable_BuiltInCount();
     Variable_InitGlobalBuiltins();
-    const int32_t end = Variable_BuiltInCount();
-    std::fprintf(out, "\n## Variables\n\n### Variables of every instance\n\n%d variables; `other.x`, `obj.x` and\n"
-                      "`with` reach another instance's.\n\n",
-                 instanceEnd - begin);
-    WriteVariableRows(out, begin, instanceEnd, names);
-    std::fprintf(out, "\n### Variables of the game\n\n%d variables, one for the whole game.\n\n", end - instanceEnd);
-    WriteVariableRows(out, instanceEnd, end, names);
+    ids.end = Variable_BuiltInCount();
+    for (int32_t id = ids.begin; id < ids.end; ++id)
+        names->push_back(Variable_GetBuiltInName(id));
+    return ids;
 }
 
-// Reads the rows of every family from dir (<Family>.txt and <Family>-<part>.txt, parts in name
-// order), pairs them with the builtins and writes the pages into pages. False after printing the
-// faults.
-bool WritePages(std::vector<BuiltinRefFamily>& families, const std::string& dir, const std::string& pages,
-                bool complete, const std::vector<std::string>& constants, const std::vector<std::string>& variables)
+// The variable rows by name; a row naming no builtin variable, or one described already, is a
+// fault. False after printing the faults.
+bool MatchVariableRows(const std::vector<BuiltinVarRow>& rows, const std::vector<std::string>& variables,
+                       VariableTexts* texts)
+{
+    bool good = true;
+    for (const BuiltinVarRow& row : rows) {
+        const std::string where = row.file + ":" + std::to_string(row.line) + ": ";
+        if (std::find(variables.begin(), variables.end(), row.name) == variables.end()) {
+            std::fprintf(stderr, "%s%s is no builtin variable\n", where.c_str(), row.name.c_str());
+            good = false;
+        } else if (!texts->emplace(row.name, &row).second) {
+            std::fprintf(stderr, "%s%s has a row already\n", where.c_str(), row.name.c_str());
+            good = false;
+        }
+    }
+    return good;
+}
+
+void WriteVariables(std::FILE* out, const VariableIds& ids, const VariableTexts& texts)
+{
+    std::fprintf(out, "\n## Variables\n\n### Variables of every instance\n\n%d variables; `other.x`, `obj.x` and\n"
+                      "`with` reach another instance's.\n\n",
+                 ids.instanceEnd - ids.begin);
+    WriteVariableRows(out, ids.begin, ids.instanceEnd, texts);
+    std::fprintf(out, "\n### Variables of the game\n\n%d variables, one for the whole game.\n\n",
+                 ids.end - ids.instanceEnd);
+    WriteVariableRows(out, ids.instanceEnd, ids.end, texts);
+}
+
+// Reads the rows of every family and the variable rows from dir (<Family>.txt and
+// <Family>-<part>.txt, parts in name order). False after printing the faults.
+bool ReadRows(const std::vector<BuiltinRefFamily>& families, const std::string& dir,
+              std::vector<std::vector<BuiltinDocRow>>* rows, std::vector<BuiltinVarRow>* variableRows)
 {
     namespace fs = std::filesystem;
     std::vector<std::string> faults;
@@ -184,8 +224,7 @@ bool WritePages(std::vector<BuiltinRefFamily>& families, const std::string& dir,
         return false;
     }
     std::sort(files.begin(), files.end());
-    // Rows by family; the vectors stay in place while the families point into them.
-    std::vector<std::vector<BuiltinDocRow>> rows(families.size());
+    rows->assign(families.size(), {});
     for (const fs::path& file : files) {
         const std::string stem = file.stem().string();
         const std::string family = stem.substr(0, stem.find('-'));
@@ -199,8 +238,22 @@ bool WritePages(std::vector<BuiltinRefFamily>& families, const std::string& dir,
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        BuiltinRef_ParseRows(text.str(), file.string(), &rows[at], &faults);
+        BuiltinRef_ParseRows(text.str(), file.string(), &(*rows)[at], &faults, variableRows);
     }
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    return faults.empty();
+}
+
+// Pairs the rows with the families' builtins and writes the pages into pages. False after
+// printing the faults.
+bool WritePages(std::vector<BuiltinRefFamily>& families, const std::vector<std::vector<BuiltinDocRow>>& rows,
+                const std::string& pages, bool complete, const std::vector<std::string>& constants,
+                const std::vector<std::string>& variables)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> faults;
+    std::error_code error;
     size_t missingCount = 0;
     for (size_t i = 0; i < families.size(); ++i) {
         std::vector<std::string> missing;
@@ -262,16 +315,24 @@ int main(int argc, char** argv)
     // The OS constants and variables come through the tables the program installs at start.
     Corvantix_InstallHosts();
     std::vector<BuiltinRefFamily> families = RegisterFamilies();
+    // The families point into the rows while the pages are written.
+    std::vector<std::vector<BuiltinDocRow>> familyRows;
+    std::vector<BuiltinVarRow> variableRows;
+    bool rowsRead = rows == nullptr || ReadRows(families, rows, &familyRows, &variableRows);
     std::vector<std::string> constants;
     std::vector<std::string> variables;
     std::fputs(kHeader, out);
     WriteFunctions(out, families, pages != nullptr);
     WriteConstants(out, &constants);
-    WriteVariables(out, &variables);
+    const VariableIds variableIds = RegisterVariables(&variables);
+    VariableTexts texts;
+    rowsRead = MatchVariableRows(variableRows, variables, &texts) && rowsRead;
+    WriteVariables(out, variableIds, texts);
     bool written = std::ferror(out) == 0;
     if (path != nullptr && std::fclose(out) != 0)
         written = false;
-    const bool paged = pages == nullptr || WritePages(families, rows, pages, complete, constants, variables);
+    const bool paged =
+        pages == nullptr || (rowsRead && WritePages(families, familyRows, pages, complete, constants, variables));
     Variable_ClearBuiltIns();
     Code_Constant_Free();
     Code_Function_Free();
