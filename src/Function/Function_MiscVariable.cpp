@@ -87,17 +87,28 @@ int32_t PlainIndexIn(const CVariableList* list, int32_t id)
     return node != nullptr && node->value.Kind() != VALUE_ARRAY ? -1 : 0;
 }
 
+// A plain write stores the value whole: only a variable of the list that holds an array takes it
+// into element [0, 0]. Storing into [0, 0] of a plain variable would make it an array that the
+// script's own arithmetic on it (`hits += 1`) then refuses as fatal.
+int32_t PlainWriteIndexIn(const CVariableList* list, int32_t id)
+{
+    const VariableNode* node = list != nullptr ? list->Find(id) : nullptr;
+    return node != nullptr && node->value.Kind() == VALUE_ARRAY ? 0 : -1;
+}
+
 // Where the builtins of one scope read and write.
 struct Scope {
     bool (*read)(CGameInstance* self, int32_t id, int32_t index, ScriptValue* out);
     void (*write)(CGameInstance* self, int32_t id, int32_t index, const ScriptValue* value);
     CVariableList* (*list)(CGameInstance* self);
+    bool builtinsOfSelf;  // builtin variable names reach self's builtin variables
 };
 
 constexpr Scope kGlobal = {
     [](CGameInstance*, int32_t id, int32_t index, ScriptValue* out) { return Variable_GetGlobal(id, index, out); },
     [](CGameInstance*, int32_t id, int32_t index, const ScriptValue* value) { Variable_SetGlobal(id, index, value); },
     [](CGameInstance*) { return Variable_Globals(); },
+    false,
 };
 
 // Without a calling instance a read gives real 0 and a write does nothing.
@@ -110,6 +121,7 @@ constexpr Scope kLocal = {
             Variable_SetValue(self, id, index, value);  // a read-only builtin variable stays as it is
     },
     [](CGameInstance* self) { return Instance_GetVariables(self); },
+    true,
 };
 
 void GetVariable(const Scope& scope, ScriptValue* result, CGameInstance* self, int32_t argc, ScriptValue* args,
@@ -134,6 +146,9 @@ void SetVariable(const Scope& scope, CGameInstance* self, int32_t argc, ScriptVa
     const int32_t id = VariableIdOf(&args[0]);
     if (id < 0 || (dimensions > 0 && !PackedIndexOf(args, 1, dimensions, &packed)))
         return;
+    // Builtin variables of self (ids below the user ones) are set through their setter at element 0.
+    if (dimensions == 0 && !(scope.builtinsOfSelf && id < USER_VARIABLE_FIRST_ID))
+        packed = PlainWriteIndexIn(scope.list(self), id);
     scope.write(self, id, packed, &args[1 + dimensions]);
 }
 

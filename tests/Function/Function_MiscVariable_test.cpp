@@ -106,10 +106,13 @@ TEST_F(MiscVariableTest, GlobalsByName)
     CGameInstance* self = Create(object);
     RunCalls(self, {
                        {"variable_global_exists", {S("n")}, "0", nullptr},
+                       {"variable_global_array_set", {S("n"), R(1), R(2)}, "0", nullptr},
+                       // A plain set of a variable that holds an array goes into element 0.
                        {"variable_global_set", {S("n"), R(5)}, "0", nullptr},
                        {"variable_global_get", {S("n")}, "5", nullptr},
                        {"variable_global_exists", {S("n")}, "1", nullptr},
                        {"variable_global_array_get", {S("n"), R(0)}, "5", nullptr},
+                       {"variable_global_array_get", {S("n"), R(1)}, "2", nullptr},
                        {"variable_global_array2_set", {S("m"), R(2), R(3), R(7)}, "0", nullptr},
                        {"variable_global_array2_get", {S("m"), R(2), R(3)}, "7", nullptr},
                        {"variable_global_array_set", {S("m"), R(2.4), S("t")}, "0", nullptr},
@@ -198,7 +201,7 @@ TEST_F(MiscVariableTest, TheCallingInstancesVariablesByName)
                        {"variable_local_array_get", {S("bag")}, "0", "Illegal argument count"},
                    });
     EXPECT_EQ(self->i_x, 30.0f);
-    EXPECT_EQ(ElementOf(self->GetVariables(), "hp", 0), "10");
+    EXPECT_EQ(ElementOf(self->GetVariables(), "hp", -1), "10");
     EXPECT_EQ(ElementOf(self->GetVariables(), "grid", 32001), "6");
     EXPECT_EQ(ElementOf(Variable_Globals(), "hp", -1), "missing");
 
@@ -222,7 +225,7 @@ TEST_P(MiscVariableScriptTest, CompiledCodeReadsAndWritesByName)
     CGameInstance* self = Create(a);
     CGameInstance* other = Create(b);
     std::string error;
-    ASSERT_TRUE(Run("global.g = 4; r = variable_global_get('g'); variable_global_set('n', 5); q = global.n[0];"
+    ASSERT_TRUE(Run("global.g = 4; r = variable_global_get('g'); variable_global_set('n', 5); q = global.n + 1;"
                     "hp = 3; h = variable_local_get('hp'); variable_local_array_set('list', 1, 8); l = list[1];"
                     "e = variable_local_exists('hp') * 10 + variable_local_exists('nothing_here');"
                     "with (obj_b) variable_local_array_set('tag', 0, 7);",
@@ -230,7 +233,7 @@ TEST_P(MiscVariableScriptTest, CompiledCodeReadsAndWritesByName)
         << error;
     EXPECT_EQ(TakeError(), "");
     EXPECT_EQ(WorldReal(self, "r"), 4);
-    EXPECT_EQ(WorldReal(self, "q"), 5);
+    EXPECT_EQ(WorldReal(self, "q"), 6);
     EXPECT_EQ(WorldReal(self, "h"), 3);
     EXPECT_EQ(WorldReal(self, "l"), 8);
     EXPECT_EQ(WorldReal(self, "e"), 10);
@@ -241,6 +244,28 @@ TEST_P(MiscVariableScriptTest, CompiledCodeReadsAndWritesByName)
     EXPECT_FALSE(Run("variable_global_get('a', 1);", self, &error));
     EXPECT_NE(error.find("Wrong number of arguments to function or script."), std::string::npos) << error;
     TakeError();
+}
+
+// A plain set leaves a plain variable plain (and makes a new one plain), so the script's own
+// arithmetic on it goes on; only a variable that holds an array takes the value into element 0.
+TEST_P(MiscVariableScriptTest, APlainSetKeepsAPlainVariablePlain)
+{
+    const int32_t a = MakeObject("obj_a", -1);
+    Prepare();
+    CGameInstance* self = Create(a);
+    std::string error;
+    ASSERT_TRUE(Run("global.hits = 1; variable_global_set('hits', 50); global.hits += 1;"
+                    "variable_global_set('fresh', 7); f = global.fresh * 2;"
+                    "hp = 3; variable_local_set('hp', 7); hp += 1;"
+                    "bag[2] = 9; variable_local_set('bag', 4); b = bag[0] + bag[2];",
+                    self, &error))
+        << error;
+    EXPECT_EQ(TakeError(), "");
+    EXPECT_EQ(ElementOf(Variable_Globals(), "hits", -1), "51");
+    EXPECT_EQ(WorldReal(self, "f"), 14);
+    EXPECT_EQ(WorldReal(self, "hp"), 8);
+    EXPECT_EQ(WorldReal(self, "b"), 13);
+    EXPECT_EQ(ElementOf(Variable_Globals(), "fresh", -1), "7");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MiscVariableScriptTest, testing::Bool(), MiscEngineName);
