@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Base/Base_Console.h"
 #include "Code/Code_Error.h"
 
 namespace {
@@ -45,16 +46,21 @@ void Physics_SetAssertContext(const char* text)
     std::snprintf(g_context, sizeof g_context, "%s", text != nullptr ? text : "");
 }
 
-bool Physics_Check(bool condition, const wchar_t* expression)
+void Physics_Refuse(const char* refusal)
+{
+    OutputConsole.Output("physics: %s\n", refusal != nullptr ? refusal : "");
+}
+
+bool Physics_Check(bool condition, const char* refusal)
 {
     if (condition)
         return true;
     if (g_debugReport) {
-        Physics_AssertHandler(false, expression);
-    } else {
         char text[1024];
-        std::snprintf(text, sizeof text, "physics: refused, as %ls does not hold", expression != nullptr ? expression : L"");
+        std::snprintf(text, sizeof text, "%s %s", refusal != nullptr ? refusal : "", g_context);
         Error_ShowAction(text, false);
+    } else {
+        Physics_Refuse(refusal);
     }
     return false;
 }

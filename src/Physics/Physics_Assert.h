@@ -1,17 +1,23 @@
 // The physics library's preconditions, checked before each call a script could break: the library
-// ends the program on a failed assertion, so a failed check refuses the operation instead and
-// reports a non-fatal error. In debug mode ("-debug" or the options file) the report is the
-// checked condition's text followed by the context text ("%ls %s").
+// ends the program on a failed assertion, so a failed check refuses the operation instead. A
+// refusal is a line on the output console, "physics: <what is wrong>", and the operation answers
+// its default; the game goes on. In debug mode ("-debug" or the options file) a refusal is reported
+// as a non-fatal error instead, its text followed by the context text ("%s %s"). No text of the
+// library's own reaches the game.
 #pragma once
 
-// Routes failed checks to the debug-mode report and clears the context text.
+// Makes refusals non-fatal error reports and clears the context text (debug mode).
 void PhysicsAssert_Install();
-// Back to the plain report (tests).
+// Back to refusals as console lines (tests).
 void PhysicsAssert_Uninstall();
 bool PhysicsAssert_Installed();
-// The debug-mode report: nothing when `condition` holds.
+// The hook for a library that reports its own failed assertions: in debug mode the expression and
+// the context text as a non-fatal error; nothing when `condition` holds.
 void Physics_AssertHandler(bool condition, const wchar_t* expression);
 // Copies at most 511 characters of `text` as the context, only while the debug report is on.
 void Physics_SetAssertContext(const char* text);
-// Answers `condition`; when false, reports `expression` as a failed physics check.
-bool Physics_Check(bool condition, const wchar_t* expression);
+// Answers `condition`; when false, refuses the operation with `refusal` as above.
+bool Physics_Check(bool condition, const char* refusal);
+// A refusal that is only ever a console line, in debug mode too: what the engine itself refuses
+// before the library is asked (a gear joint over joints of another kind).
+void Physics_Refuse(const char* refusal);

@@ -79,6 +79,11 @@ TEST_F(RunnerPhysicsScenesTest, AJointedPendulumSwingsAsTheLibraryPutsIt)
     ASSERT_FALSE(game.empty());
     const std::string first = Run(game);
     EXPECT_NE(first.find("joint made: 1\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("physics: a gear joint needs two revolute or prismatic joints of the room's world\n"
+                         "gear over a distance joint: -1\n"),
+              std::string::npos)
+        << first;
+    EXPECT_EQ(first.find("ERROR"), std::string::npos) << first;
     for (const int32_t steps : {30, 120}) {
         const b2Vec2 expected = LibraryPendulum(steps);
         const std::string after = " after " + std::to_string(steps) + " steps (thousandths)";

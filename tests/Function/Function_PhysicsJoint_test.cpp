@@ -265,7 +265,7 @@ TEST_F(PhysicsJointBuiltinsTest, EachCreatorRefusesMissingInstancesAndBodies)
         {1e12, A(), "Unable to find instance: 2147483647"},
         {plain, B(), ""},
         {A(), plain, ""},
-        {A(), A(), "def->bodyA != def->bodyB"},
+        {A(), A(), "physics: a joint needs two different bodies\n"},
     };
     for (const CreatorCase& creator : Creators()) {
         for (const auto& c : cases) {
@@ -437,9 +437,11 @@ TEST_F(PhysicsJointBuiltinsTest, GearJointsNeedTwoRevoluteOrPrismaticJointsAndGo
     const double prismatic =
         Quiet("physics_joint_prismatic_create", {A(), B(), 100, 100, 1, 0, -10, 10, 1, 0, 0, 0, 0});
     const double distance = Quiet("physics_joint_distance_create", {A(), B(), 100, 100, 150, 100, 0});
-    // Over a distance joint: -1 and nothing made.
+    // Over a distance joint: -1, nothing made and only a console line: the game goes on.
     const int32_t count = PhysicsJoint_Count();
-    EXPECT_EQ(Call("physics_joint_gear_create", {A(), B(), revolute, distance, 1}).result, -1);
+    const JointCall overDistance = Call("physics_joint_gear_create", {A(), B(), revolute, distance, 1});
+    EXPECT_EQ(overDistance.result, -1);
+    EXPECT_EQ(overDistance.error, "physics: a gear joint needs two revolute or prismatic joints of the room's world\n");
     EXPECT_EQ(PhysicsJoint_Count(), count);
     const struct {
         std::vector<double> args;

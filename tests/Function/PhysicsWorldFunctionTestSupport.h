@@ -94,17 +94,20 @@ protected:
         ScriptValue::Free(&result);
         return real;
     }
-    // The same call, answering the last message it reported ("" when none); its result in `out`.
+    // The same call, answering the last message it reported, else the console lines it wrote ("" when
+    // neither); its result in `out`.
     static std::string Reported(CGameInstance* self, const char* name, std::vector<double> numbers,
                                 double* out = nullptr)
     {
         WorldTakeError();
         testing::internal::CaptureStdout();
         const double result = Call(self, name, std::move(numbers));
-        testing::internal::GetCapturedStdout();
+        const std::string console = testing::internal::GetCapturedStdout();
         if (out != nullptr)
             *out = result;
-        return MessageOf(WorldTakeError());
+        const std::string error = WorldTakeError();
+        // A refusal only writes its "physics: ..." line.
+        return error.empty() ? console : MessageOf(error);
     }
     // The message inside an error report's frame.
     static std::string MessageOf(const std::string& report)

@@ -115,14 +115,16 @@ protected:
         Begin(true);
     }
 
-    // Runs `action` with the standard output captured, answering the error report it left.
+    // Runs `action` with the standard output captured, answering the error report it left, else
+    // what it wrote to the output console (a refusal's "physics: ..." line).
     template <class Action>
     std::string Reported(Action action)
     {
         testing::internal::CaptureStdout();
         action();
-        testing::internal::GetCapturedStdout();
-        return WorldTakeError();
+        const std::string console = testing::internal::GetCapturedStdout();
+        const std::string error = WorldTakeError();
+        return error.empty() ? console : error;
     }
 
     std::unique_ptr<CPhysicsWorld> m_world;

@@ -363,14 +363,15 @@ TEST_F(PhysicsContactTest, NumbersThatAreNotFiniteChangeNothing)
     EXPECT_NEAR(ball->i_y, 50 + 50.83, 0.01);  // the fall is untouched
 }
 
-TEST_F(PhysicsContactTest, InDebugModeAFailedCheckReportsItsCondition)
+// A refusal is a console line in our own words; in debug mode the same words are an error report.
+TEST_F(PhysicsContactTest, ARefusalIsAConsoleLineAndInDebugModeAnError)
 {
     PhysicsAssert_Install();
-    EXPECT_THAT(Reported([&] { m_world->SetGravity(kPhysicsNaN, 0); }),
-                HasSubstr("gravity.IsValid() "));
+    const std::string debug = Reported([&] { m_world->SetGravity(kPhysicsNaN, 0); });
+    EXPECT_THAT(debug, HasSubstr("ERROR in"));
+    EXPECT_THAT(debug, HasSubstr("the gravity must be finite numbers "));
     PhysicsAssert_Uninstall();
-    EXPECT_THAT(Reported([&] { m_world->SetGravity(kPhysicsNaN, 0); }),
-                HasSubstr("physics: refused"));
+    EXPECT_EQ(Reported([&] { m_world->SetGravity(kPhysicsNaN, 0); }), "physics: the gravity must be finite numbers\n");
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ int32_t CPhysicsWorld::BindFixture(const CPhysicsFixture& fixture, CGameInstance
 {
     if (instance == nullptr || !fixture.CheckBindable(instance))
         return -1;
-    if (!Physics_Check(!m_world->IsLocked(), L"IsLocked() == false"))
+    if (!Physics_Check(!m_world->IsLocked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
         return -1;
     CPhysicsObject* object = Physics_ObjectOf(instance);
     if (object != nullptr && object->World() != this) {
@@ -116,14 +116,14 @@ int32_t CPhysicsWorld::BindFixture(const CPhysicsFixture& fixture, CGameInstance
         float ry = 0;
         const bool finite = std::isfinite(instance->i_x) && std::isfinite(instance->i_y) && std::isfinite(angle) &&
                             std::isfinite(offsetX) && std::isfinite(offsetY);
-        if (!Physics_Check(finite, L"bd->position.IsValid() && b2IsValid(bd->angle)"))
+        if (!Physics_Check(finite, "the instance's position and angle and the fixture's offset must be finite numbers"))
             return -1;
         Physics_RotateOffset(offsetX, offsetY, angle, &rx, &ry);
         b2BodyDef def;
         def.type = fixture.Density() > 0 ? b2_dynamicBody : fixture.Kinematic() ? b2_kinematicBody : b2_staticBody;
         def.angle = angle;
         def.position = b2Vec2((instance->i_x - rx) * m_scale, (instance->i_y - ry) * m_scale);
-        if (!Physics_Check(def.position.IsValid(), L"bd->position.IsValid()"))
+        if (!Physics_Check(def.position.IsValid(), "the body's position in metres must be finite numbers"))
             return -1;
         def.linearDamping = fixture.LinearDamping();
         def.angularDamping = fixture.AngularDamping();

@@ -125,7 +125,7 @@ CLibraryJoint::~CLibraryJoint()
 {
     // Inside a step the library joint stays; its world frees it.
     m_joint->GetUserData().pointer = 0;
-    if (Physics_Check(!World()->Locked(), L"IsLocked() == false"))
+    if (Physics_Check(!World()->Locked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
         World()->Library()->DestroyJoint(m_joint);
 }
 
@@ -228,7 +228,7 @@ bool CLibraryJoint::HasSpring() const
 
 void CLibraryJoint::SetLength(float length)
 {
-    if (!Physics_Check(length >= 0, L"length >= 0.0f"))
+    if (!Physics_Check(length >= 0, "a distance joint's length must not be below 0"))
         return;
     auto* joint = static_cast<b2DistanceJoint*>(m_joint);
     joint->SetLength(length);
@@ -241,14 +241,14 @@ void CLibraryJoint::SetLimitAngle(int32_t code, float degrees)
     float lower = joint->GetLowerLimit();
     float upper = joint->GetUpperLimit();
     (code == PHYSICS_JOINT_LOWER_ANGLE ? lower : upper) = JointRadians(degrees);
-    if (Physics_Check(lower <= upper, L"lower <= upper"))
+    if (Physics_Check(lower <= upper, "a joint's lower limit must not be above its upper limit"))
         joint->SetLimits(lower, upper);
 }
 
 void CLibraryJoint::SetValue(int32_t code, float value)
 {
-    if (!Physics_Check(std::isfinite(value), L"b2IsValid(value)") ||
-        !Physics_Check(!World()->Locked(), L"IsLocked() == false"))
+    if (!Physics_Check(std::isfinite(value), "a joint's positions and values must be finite numbers") ||
+        !Physics_Check(!World()->Locked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
         return;
     const EPhysicsJointKind kind = Kind();
     const bool revolute = kind == EPhysicsJointKind::Revolute;
@@ -268,7 +268,7 @@ void CLibraryJoint::SetValue(int32_t code, float value)
         }
         break;
     case PHYSICS_JOINT_MAX_MOTOR_TORQUE:
-        if ((revolute || wheel) && Physics_Check(atLeastZero, L"torque >= 0.0f")) {
+        if ((revolute || wheel) && Physics_Check(atLeastZero, "a joint's maximum motor torque must not be below 0")) {
             if (revolute)
                 static_cast<b2RevoluteJoint*>(m_joint)->SetMaxMotorTorque(value);
             else
@@ -276,7 +276,7 @@ void CLibraryJoint::SetValue(int32_t code, float value)
         }
         break;
     case PHYSICS_JOINT_MAX_MOTOR_FORCE:
-        if (kind == EPhysicsJointKind::Prismatic && Physics_Check(atLeastZero, L"force >= 0.0f"))
+        if (kind == EPhysicsJointKind::Prismatic && Physics_Check(atLeastZero, "a joint's maximum motor force must not be below 0"))
             static_cast<b2PrismaticJoint*>(m_joint)->SetMaxMotorForce(value);
         break;
     case PHYSICS_JOINT_LENGTH_1:
@@ -285,7 +285,7 @@ void CLibraryJoint::SetValue(int32_t code, float value)
         break;
     case PHYSICS_JOINT_DAMPING_RATIO:
     case PHYSICS_JOINT_FREQUENCY:
-        if (HasSpring() && Physics_Check(atLeastZero, L"b2IsValid(hertz) && hertz >= 0.0f")) {
+        if (HasSpring() && Physics_Check(atLeastZero, "a joint's frequency and damping ratio must not be below 0")) {
             (code == PHYSICS_JOINT_FREQUENCY ? m_frequency : m_dampingRatio) = value;
             ApplySpring();
         }
@@ -300,15 +300,15 @@ void CLibraryJoint::SetValue(int32_t code, float value)
             static_cast<b2RevoluteJoint*>(m_joint)->EnableLimit(value > 0.5f);
         break;
     case PHYSICS_JOINT_MAX_LENGTH:
-        if (kind == EPhysicsJointKind::Rope && Physics_Check(atLeastZero, L"maxLength >= 0.0f"))
+        if (kind == EPhysicsJointKind::Rope && Physics_Check(atLeastZero, "a rope joint's maximum length must not be below 0"))
             static_cast<b2DistanceJoint*>(m_joint)->SetMaxLength(value);
         break;
     case PHYSICS_JOINT_MAX_TORQUE:
-        if (kind == EPhysicsJointKind::Friction && Physics_Check(atLeastZero, L"b2IsValid(torque) && torque >= 0.0f"))
+        if (kind == EPhysicsJointKind::Friction && Physics_Check(atLeastZero, "a friction joint's maximum torque must not be below 0"))
             static_cast<b2FrictionJoint*>(m_joint)->SetMaxTorque(value);
         break;
     case PHYSICS_JOINT_MAX_FORCE:
-        if (kind == EPhysicsJointKind::Friction && Physics_Check(atLeastZero, L"b2IsValid(force) && force >= 0.0f"))
+        if (kind == EPhysicsJointKind::Friction && Physics_Check(atLeastZero, "a friction joint's maximum force must not be below 0"))
             static_cast<b2FrictionJoint*>(m_joint)->SetMaxForce(value);
         break;
     default:
@@ -321,7 +321,7 @@ void CLibraryJoint::EnableMotor(bool on)
     const EPhysicsJointKind kind = Kind();
     if (kind != EPhysicsJointKind::Revolute && kind != EPhysicsJointKind::Prismatic && kind != EPhysicsJointKind::Wheel)
         return;
-    if (!Physics_Check(!World()->Locked(), L"IsLocked() == false"))
+    if (!Physics_Check(!World()->Locked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
         return;
     WakeBodies(m_joint);
     if (kind == EPhysicsJointKind::Revolute)

@@ -15,7 +15,7 @@ bool JointValuesFinite(std::initializer_list<float> values)
 {
     for (const float value : values) {
         if (!std::isfinite(value))
-            return Physics_Check(false, L"b2IsValid(value)");
+            return Physics_Check(false, "a joint's positions and values must be finite numbers");
     }
     return true;
 }
@@ -24,19 +24,19 @@ bool JointNotNegative(std::initializer_list<float> values)
 {
     for (const float value : values) {
         if (value < 0)
-            return Physics_Check(false, L"value >= 0.0f");
+            return Physics_Check(false, "a joint's motor strength, frequency, damping ratio or length must not be below 0");
     }
     return true;
 }
 
 bool JointRangeValid(float lower, float upper)
 {
-    return Physics_Check(lower <= upper, L"lower <= upper");
+    return Physics_Check(lower <= upper, "a joint's lower limit must not be above its upper limit");
 }
 
 bool JointAxisValid(float x, float y)
 {
-    return Physics_Check(x * x + y * y > b2_epsilon * b2_epsilon, L"axis.Length() > b2_epsilon");
+    return Physics_Check(x * x + y * y > b2_epsilon * b2_epsilon, "a joint's axis must not be (0, 0)");
 }
 
 // Two live bodies of `world`, not the same one, outside its step; both wake.
@@ -44,9 +44,9 @@ bool JointBodiesUsable(const CPhysicsWorld* world, const CPhysicsObject* a, cons
 {
     if (world == nullptr || a == nullptr || b == nullptr || a->Body() == nullptr || b->Body() == nullptr)
         return false;
-    if (!Physics_Check(a->World() == world && b->World() == world, L"bodyA->GetWorld() == bodyB->GetWorld()") ||
-        !Physics_Check(a->Body() != b->Body(), L"def->bodyA != def->bodyB") ||
-        !Physics_Check(!world->Locked(), L"IsLocked() == false"))
+    if (!Physics_Check(a->World() == world && b->World() == world, "a joint's two bodies must be in the same physics world") ||
+        !Physics_Check(a->Body() != b->Body(), "a joint needs two different bodies") ||
+        !Physics_Check(!world->Locked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
         return false;
     a->Body()->SetAwake(true);
     b->Body()->SetAwake(true);
@@ -162,7 +162,7 @@ int32_t PhysicsJoint_CreatePulley(CPhysicsWorld* world, CPhysicsObject* a, CPhys
     const b2Vec2 groundA = JointPoint(world, groundX1, groundY1);
     const b2Vec2 groundB = JointPoint(world, groundX2, groundY2);
     if (!JointValuesFinite({groundA.x, groundA.y, groundB.x, groundB.y, localX1, localY1, localX2, localY2, ratio}) ||
-        !Physics_Check(ratio > b2_epsilon, L"ratio > b2_epsilon"))
+        !Physics_Check(ratio > b2_epsilon, "a pulley joint's ratio must be above 0"))
         return -1;
     const b2Vec2 anchorA = a->Body()->GetWorldPoint(b2Vec2(localX1, localY1));
     const b2Vec2 anchorB = b->Body()->GetWorldPoint(b2Vec2(localX2, localY2));
@@ -228,10 +228,13 @@ int32_t PhysicsJoint_CreateGear(CPhysicsWorld* world, CPhysicsObject* a, CPhysic
         return joint != nullptr && joint->World() == world &&
                (joint->Kind() == EPhysicsJointKind::Revolute || joint->Kind() == EPhysicsJointKind::Prismatic);
     };
-    if (!Physics_Check(turnsOrSlides(joint1) && turnsOrSlides(joint2),
-                       L"m_typeA == e_revoluteJoint || m_typeA == e_prismaticJoint") ||
-        !Physics_Check(joint1 != joint2, L"joint1 != joint2") || !JointBodiesUsable(world, a, b) ||
-        !JointValuesFinite({ratio}))
+    // Joints of another kind are refused before anything else, with -1 and a line: never an error.
+    if (!turnsOrSlides(joint1) || !turnsOrSlides(joint2)) {
+        Physics_Refuse("a gear joint needs two revolute or prismatic joints of the room's world");
+        return -1;
+    }
+    if (!Physics_Check(joint1 != joint2, "a gear joint needs two different joints") ||
+        !JointBodiesUsable(world, a, b) || !JointValuesFinite({ratio}))
         return -1;
     b2GearJointDef def;
     def.bodyA = a->Body();

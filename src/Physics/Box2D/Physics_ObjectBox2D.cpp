@@ -59,7 +59,7 @@ void CPhysicsObject::Detach()
 
 bool CPhysicsObject::Changeable() const
 {
-    return m_body != nullptr && Physics_Check(!m_world->Locked(), L"IsLocked() == false");
+    return m_body != nullptr && Physics_Check(!m_world->Locked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)");
 }
 
 int32_t CPhysicsObject::AddFixture(b2Fixture* fixture, uint32_t category, uint32_t mask, int16_t group)
@@ -105,7 +105,7 @@ void CPhysicsObject::StorePreviousPosition()
 
 bool CPhysicsObject::SetPosition(float x, float y)
 {
-    if (!Physics_Check(Finite2(x, y), L"position.IsValid()") || !Changeable())
+    if (!Physics_Check(Finite2(x, y), "a body's position must be finite numbers") || !Changeable())
         return false;
     m_body->SetTransform(b2Vec2(x, y), m_body->GetAngle());
     m_body->SetAwake(true);
@@ -114,7 +114,7 @@ bool CPhysicsObject::SetPosition(float x, float y)
 
 bool CPhysicsObject::SetRotation(float degrees)
 {
-    if (!Physics_Check(std::isfinite(degrees), L"b2IsValid(angle)") || !Changeable())
+    if (!Physics_Check(std::isfinite(degrees), "a body's angle must be a finite number") || !Changeable())
         return false;
     m_body->SetTransform(m_body->GetPosition(), Radians(degrees));
     m_body->SetAwake(true);
@@ -123,7 +123,7 @@ bool CPhysicsObject::SetRotation(float degrees)
 
 bool CPhysicsObject::SetLinearVelocity(float vx, float vy)
 {
-    if (!Physics_Check(Finite2(vx, vy), L"v.IsValid()") || !Changeable())
+    if (!Physics_Check(Finite2(vx, vy), "a body's velocity must be finite numbers") || !Changeable())
         return false;
     if (vx * vx + vy * vy > 0 && m_body->GetType() == b2_staticBody)
         m_body->SetType(b2_kinematicBody);
@@ -135,7 +135,7 @@ bool CPhysicsObject::SetLinearVelocity(float vx, float vy)
 
 bool CPhysicsObject::SetAngularVelocity(float degreesPerSecond)
 {
-    if (!Physics_Check(std::isfinite(degreesPerSecond), L"b2IsValid(w)") || !Changeable())
+    if (!Physics_Check(std::isfinite(degreesPerSecond), "a body's angular velocity must be a finite number") || !Changeable())
         return false;
     if (m_body->GetType() != b2_staticBody)
         m_body->SetAngularVelocity(Radians(degreesPerSecond));
@@ -146,7 +146,7 @@ bool CPhysicsObject::SetAngularVelocity(float degreesPerSecond)
 bool CPhysicsObject::SetMassProperties(float mass, float centreX, float centreY, float inertia)
 {
     const bool finite = Finite2(mass, inertia) && Finite2(centreX, centreY);
-    if (!Physics_Check(finite, L"massData->IsValid()") || !Changeable())
+    if (!Physics_Check(finite, "a body's mass, centre of mass and inertia must be finite numbers") || !Changeable())
         return false;
     b2MassData data;
     data.mass = mass;
@@ -156,7 +156,7 @@ bool CPhysicsObject::SetMassProperties(float mass, float centreX, float centreY,
     // must stay above 0 when the body may turn.
     const float effectiveMass = mass > 0 ? mass : 1.0f;
     const bool turns = inertia > 0 && !m_body->IsFixedRotation();
-    if (turns && !Physics_Check(inertia - effectiveMass * b2Dot(data.center, data.center) > 0, L"m_I > 0.0f"))
+    if (turns && !Physics_Check(inertia - effectiveMass * b2Dot(data.center, data.center) > 0, "a turning body's inertia must be above its mass times the square of the centre of mass's distance from the body's origin"))
         return false;
     if (m_body->GetType() != b2_dynamicBody)
         return true;
@@ -179,7 +179,7 @@ b2Body* Pushable(b2Body* body)
 
 bool CPhysicsObject::ApplyForce(float px, float py, float fx, float fy)
 {
-    if (!Physics_Check(Finite2(px, py) && Finite2(fx, fy), L"force.IsValid()") || !Changeable())
+    if (!Physics_Check(Finite2(px, py) && Finite2(fx, fy), "a force and the point it acts at must be finite numbers") || !Changeable())
         return false;
     if (b2Body* body = Pushable(m_body))
         body->ApplyForce(b2Vec2(fx, fy), b2Vec2(px, py), true);
@@ -188,7 +188,7 @@ bool CPhysicsObject::ApplyForce(float px, float py, float fx, float fy)
 
 bool CPhysicsObject::ApplyImpulse(float px, float py, float ix, float iy)
 {
-    if (!Physics_Check(Finite2(px, py) && Finite2(ix, iy), L"impulse.IsValid()") || !Changeable())
+    if (!Physics_Check(Finite2(px, py) && Finite2(ix, iy), "an impulse and the point it acts at must be finite numbers") || !Changeable())
         return false;
     if (b2Body* body = Pushable(m_body))
         body->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);
@@ -197,7 +197,7 @@ bool CPhysicsObject::ApplyImpulse(float px, float py, float ix, float iy)
 
 bool CPhysicsObject::ApplyLocalForce(float px, float py, float fx, float fy)
 {
-    if (m_body == nullptr || !Physics_Check(Finite2(px, py) && Finite2(fx, fy), L"force.IsValid()"))
+    if (m_body == nullptr || !Physics_Check(Finite2(px, py) && Finite2(fx, fy), "a force and the point it acts at must be finite numbers"))
         return false;
     const b2Vec2 point = m_body->GetWorldPoint(b2Vec2(px, py));
     const b2Vec2 force = m_body->GetWorldVector(b2Vec2(fx, fy));
@@ -206,7 +206,7 @@ bool CPhysicsObject::ApplyLocalForce(float px, float py, float fx, float fy)
 
 bool CPhysicsObject::ApplyLocalImpulse(float px, float py, float ix, float iy)
 {
-    if (m_body == nullptr || !Physics_Check(Finite2(px, py) && Finite2(ix, iy), L"impulse.IsValid()"))
+    if (m_body == nullptr || !Physics_Check(Finite2(px, py) && Finite2(ix, iy), "an impulse and the point it acts at must be finite numbers"))
         return false;
     const b2Vec2 point = m_body->GetWorldPoint(b2Vec2(px, py));
     const b2Vec2 impulse = m_body->GetWorldVector(b2Vec2(ix, iy));
@@ -215,7 +215,7 @@ bool CPhysicsObject::ApplyLocalImpulse(float px, float py, float ix, float iy)
 
 bool CPhysicsObject::ApplyTorque(float torque)
 {
-    if (!Physics_Check(std::isfinite(torque), L"b2IsValid(torque)") || !Changeable())
+    if (!Physics_Check(std::isfinite(torque), "a torque must be a finite number") || !Changeable())
         return false;
     if (b2Body* body = Pushable(m_body))
         body->ApplyTorque(torque, true);
@@ -224,7 +224,7 @@ bool CPhysicsObject::ApplyTorque(float torque)
 
 bool CPhysicsObject::ApplyAngularImpulse(float impulse)
 {
-    if (!Physics_Check(std::isfinite(impulse), L"b2IsValid(impulse)") || !Changeable())
+    if (!Physics_Check(std::isfinite(impulse), "an angular impulse must be a finite number") || !Changeable())
         return false;
     if (b2Body* body = Pushable(m_body))
         body->ApplyAngularImpulse(impulse, true);
@@ -252,7 +252,7 @@ float CPhysicsObject::GetRestitution(int32_t number) const
 bool CPhysicsObject::SetFriction(int32_t number, float value)
 {
     PhysicsFixtureRecord* record = Fixture(number);
-    if (record == nullptr || !Physics_Check(std::isfinite(value) && value >= 0, L"friction >= 0.0f"))
+    if (record == nullptr || !Physics_Check(std::isfinite(value) && value >= 0, "a friction must be a finite number not below 0"))
         return false;
     record->fixture->SetFriction(value);
     return true;
@@ -261,7 +261,7 @@ bool CPhysicsObject::SetFriction(int32_t number, float value)
 bool CPhysicsObject::SetDensity(int32_t number, float value)
 {
     PhysicsFixtureRecord* record = Fixture(number);
-    if (record == nullptr || !Physics_Check(std::isfinite(value) && value >= 0, L"b2IsValid(density) && density >= 0.0f") ||
+    if (record == nullptr || !Physics_Check(std::isfinite(value) && value >= 0, "a density must be a finite number not below 0") ||
         !Changeable())
         return false;
     record->fixture->SetDensity(value);
@@ -272,7 +272,7 @@ bool CPhysicsObject::SetDensity(int32_t number, float value)
 bool CPhysicsObject::SetRestitution(int32_t number, float value)
 {
     PhysicsFixtureRecord* record = Fixture(number);
-    if (record == nullptr || !Physics_Check(std::isfinite(value), L"b2IsValid(restitution)"))
+    if (record == nullptr || !Physics_Check(std::isfinite(value), "a restitution must be a finite number"))
         return false;
     record->fixture->SetRestitution(value);
     return true;
@@ -304,7 +304,7 @@ bool CPhysicsObject::SetActive(bool flag)
 
 bool CPhysicsObject::SetAngularDamping(float value)
 {
-    if (m_body == nullptr || !Physics_Check(std::isfinite(value) && value >= 0, L"angularDamping >= 0.0f"))
+    if (m_body == nullptr || !Physics_Check(std::isfinite(value) && value >= 0, "an angular damping must be a finite number not below 0"))
         return false;
     m_body->SetAngularDamping(value);
     return true;
@@ -312,7 +312,7 @@ bool CPhysicsObject::SetAngularDamping(float value)
 
 bool CPhysicsObject::SetLinearDamping(float value)
 {
-    if (m_body == nullptr || !Physics_Check(std::isfinite(value) && value >= 0, L"linearDamping >= 0.0f"))
+    if (m_body == nullptr || !Physics_Check(std::isfinite(value) && value >= 0, "a linear damping must be a finite number not below 0"))
         return false;
     m_body->SetLinearDamping(value);
     return true;

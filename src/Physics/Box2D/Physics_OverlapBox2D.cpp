@@ -12,7 +12,7 @@ bool Physics_TestOverlap(const CGameInstance* self, const CGameInstance* other, 
     if (mine == nullptr || theirs == nullptr || mine->Body() == nullptr || theirs->Body() == nullptr)
         return false;
     const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(angle);
-    if (!Physics_Check(finite, L"xf.p.IsValid() && b2IsValid(angle)"))
+    if (!Physics_Check(finite, "the overlap test's position and angle must be finite numbers"))
         return false;
     const b2Transform placed(b2Vec2(x, y), b2Rot(angle));
     const b2Transform& where = theirs->Body()->GetTransform();

@@ -84,7 +84,7 @@ bool CPhysicsWorld::SetScale(float scale)
 
 bool CPhysicsWorld::SetGravity(float x, float y)
 {
-    if (!Physics_Check(std::isfinite(x) && std::isfinite(y), L"gravity.IsValid()"))
+    if (!Physics_Check(std::isfinite(x) && std::isfinite(y), "the gravity must be finite numbers"))
         return false;
     m_world->SetGravity(b2Vec2(x, y));
     if (x == 0 && y == 0)
