@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Object/Event_Place.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
@@ -116,8 +117,10 @@ void CGameInstance::ChangeObject(int32_t objectIndex, PhysicsWorldHandle* world)
 
 void CGameInstance::CreatePhysicsBody(PhysicsWorldHandle* world)
 {
-    if (world != nullptr && m_object != nullptr && m_object->usesPhysics)
-        g_PhysicsDriver->instanceCreateBody(world, this);
+    if (world == nullptr || m_object == nullptr || !m_object->usesPhysics)
+        return;
+    const CEventPlace place("the making of the physics body", this);
+    g_PhysicsDriver->instanceCreateBody(world, this);
 }
 
 void CGameInstance::RecreatePhysicsBody(PhysicsWorldHandle* world)

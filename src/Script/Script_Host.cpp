@@ -2,6 +2,7 @@
 #include "Script/Script_Host.h"
 
 CurrentEventState g_CurrentEvent;
+const char* g_CurrentPlace = "";
 
 namespace {
 

@@ -19,6 +19,10 @@ class CVariableList;
 constexpr int32_t EVENT_TYPE_SHADER = -1;
 // Event type while a time-line moment runs.
 constexpr int32_t EVENT_TYPE_TIMELINE = 100000;
+// Event type while the world works for one instance outside any event (making its physics body at
+// room start): object is the instance's object, number its id, and g_CurrentPlace says what is done.
+constexpr int32_t EVENT_TYPE_PLACE = -2;
+extern const char* g_CurrentPlace;
 
 // The event that runs now: set and restored by event dispatch, read by the builtin variables
 // event_type, event_number, event_object and event_action and by error reports.

@@ -1,6 +1,7 @@
 // A packed game whose room has physics (10 pixels a metre, gravity (0, 10), room speed 60) run
 // headless: instances follow their bodies, a ball without a Collision event falls through a
-// static ground while one with it comes to rest there, and a second run prints the same.
+// static ground while one with it comes to rest there, and a second run prints the same; an error
+// in making a body at room start names where it was raised.
 #include <gtest/gtest.h>
 
 #include <box2d/box2d.h>
@@ -72,6 +73,27 @@ TEST_F(RunnerRunGameTest, APhysicsRoomMovesItsInstancesWithTheirBodies)
     // The same game gives the same positions on every run.
     std::filesystem::remove(m_dir + "/messages.txt");
     EXPECT_EQ(RunForMessages(game, {"-noerrors"}), first);
+}
+
+// An error raised while the room makes an instance's body, before any event of that instance ran,
+// names that work and the instance, not the event run (or compiled) last.
+TEST_F(RunnerRunGameTest, AnErrorMakingABodyAtRoomStartNamesTheBodyAndItsInstance)
+{
+    const std::string game = PackFixture("physics_outside", "physics_outside.win");
+    ASSERT_FALSE(game.empty());
+    const pid_t pid = Start(game, {"-output", "messages.txt", "-noerrors"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitForExit(pid), 0);
+    const std::string messages = ReadWhole(m_dir + "/messages.txt");
+    EXPECT_NE(messages.find("ERROR in\n"
+                            "the making of the physics body\n"
+                            "of instance 100002\n"
+                            "for object obj_ball:\n\n\n"
+                            "Image scale for physics object using circle collision should not vary across axes"),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find("Step Event"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("made 1\n"), std::string::npos) << messages;
 }
 
 }  // namespace
