@@ -560,6 +560,17 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
          "game.json: steam_app_id: expected an integer"},
         {"steam app id text", R"({"steam_app_id": "480", "rooms": [{"name": "r0"}]})",
          "game.json: steam_app_id: expected an integer"},
+        // Physics shapes the runner could not make a body of.
+        {"box without points", R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "box"}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: a box needs 3 to 8 points"},
+        {"default shape without points", R"({"objects": [{"name": "o", "physics": {"enabled": true}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: a box needs 3 to 8 points"},
+        {"shape of two points",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "shape", "points": [[0, 0], [4, 0]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: a shape needs 3 to 8 points"},
+        {"circle without radius",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "circle", "points": [[0, 0]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: a circle needs two points"},
     };
     for (const SGameErrorCase& c : cases) {
         CScratchFolder game;

@@ -110,6 +110,16 @@ bool ReadPhysics(CPackContext& ctx, CPackObject& object, SPhysics& out)
         out.shape = 2;
     else
         return ctx.Fail(physics.Key("shape"), "unknown shape '" + shape + "' (circle, box or shape)");
+    // The runner makes an enabled object's body from its points: a circle takes the x of the second
+    // as its radius, a box or shape needs a polygon.
+    if (!out.enabled)
+        return true;
+    if (out.shape == 0 && (out.points.size() < 2 || !(out.points[1].first > 0)))
+        return ctx.Fail(physics.Key("points"), "a circle needs two points, the second's x (the radius) above 0, "
+                                               "as [[0, 0], [radius, 0]]");
+    if (out.shape != 0 && (out.points.size() < 3 || out.points.size() > 8))
+        return ctx.Fail(physics.Key("points"), "a " + shape + " needs 3 to 8 points, [x, y] in pixels from the "
+                                               "instance's position, clockwise on the screen");
     return true;
 }
 
