@@ -1,5 +1,6 @@
 // The test binary's entry: each process works in a scratch folder of its own (shards run side by
 // side), and every test starts from the modules' start state whatever ran before it.
+#include "Base/Base_MessageBox.h"
 #include "Corvantix/Corvantix_Hosts.h"
 #include "Corvantix/Corvantix_Pump.h"
 #include "Support/Support_MessagePump.h"
@@ -27,6 +28,9 @@ void KeepGraphicsLibrariesLoaded()
 
 int main(int argc, char** argv)
 {
+    // Started again to show a message box, as the programs are.
+    if (MessageBox_IsHelperCall(argc, argv))
+        return MessageBox_HelperMain(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     KeepGraphicsLibrariesLoaded();
     TestIsolation_Install();

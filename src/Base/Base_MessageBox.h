@@ -6,5 +6,16 @@ constexpr int kMessageBoxOk = 1;
 
 // Shows text (UTF-8) in a modal box with an OK button, captioned with the window's caption, and
 // answers the result. Without a display the box is written to the standard error as
-// "<caption>: <text>" and the answer is OK.
+// "<caption>: <text>" and the answer is OK. While the box is up the window's messages are pumped,
+// and a request to end the runner closes it.
 int VCL_ShowMessage(const char* text);
+
+// Shows text (UTF-8) under `caption` in a modal box with an OK button until it is closed or
+// `keepWaiting` (called between polls; null: never) answers false. False when no box can be shown.
+bool MessageBox_ShowOk(const char* caption, const char* text, bool (*keepWaiting)());
+
+// Every box is shown by the program started again as its helper: the program's entry asks first
+// whether it was, and if so hands its arguments to the helper, whose exit code it ends with. The
+// helper calls nothing of the engine.
+bool MessageBox_IsHelperCall(int argc, char** argv);
+int MessageBox_HelperMain(int argc, char** argv);

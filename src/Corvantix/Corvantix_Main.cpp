@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Base/Base_DebugLog.h"
+#include "Base/Base_MessageBox.h"
 #include "Code/Code_Compiled.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Stop.h"
@@ -39,13 +40,23 @@ void TakeDefaultGameFile()
 
 // The stop handlers go in before the program's static constructors run, which in a sanitized
 // build take a good part of its start: a signal then is met by the ordinary shutdown, not by the
-// default action. The loader runs this entry before main, in a program that links this file.
-[[gnu::section(".preinit_array"), gnu::used]] void (*s_earlyStopHandlers)() = Win32_InstallStopHandlers;
+// default action. The loader runs this entry before main, in a program that links this file. The
+// message box helper keeps the default action: asked to end, it ends.
+void InstallEarlyStopHandlers(int argc, char** argv, char**)
+{
+    if (!MessageBox_IsHelperCall(argc, argv))
+        Win32_InstallStopHandlers();
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*s_earlyStopHandlers)(int, char**, char**) =
+    InstallEarlyStopHandlers;
 
 }  // namespace
 
 int Corvantix_Main(int argc, char** argv)
 {
+    // The program started again to show a message box shows it and ends.
+    if (MessageBox_IsHelperCall(argc, argv))
+        return MessageBox_HelperMain(argc, argv);
     Win32_InstallCrashHandler();
     Win32_InstallStopHandlers();
     Corvantix_InstallHosts();

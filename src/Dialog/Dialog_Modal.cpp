@@ -4,7 +4,6 @@
 
 #include "Base/Base_Console.h"
 #include "Base/Base_GraphicsHost.h"
-#include "Base/Base_MessageBox.h"
 #include "Dialog/Dialog_Answer.h"
 #include "Dialog/Dialog_Text.h"
 #include "Dialog/SDL/Dialog_QuestionBoxSDL.h"
@@ -46,7 +45,8 @@ void InputQuery_ShowMessage(const char* text)
         AnswerFromScript(&turn);
         break;
     case DialogRoute::Person:
-        VCL_ShowMessage(Dialog_WithLineFeeds(text).c_str());
+        if (!Dialog_ShowMessageBox(Dialog_WithLineFeeds(text).c_str()))
+            Dialog_AnswerCancelled(&turn, "the box cannot be shown");
         break;
     case DialogRoute::Answered:
         break;

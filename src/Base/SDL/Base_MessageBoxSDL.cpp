@@ -4,13 +4,23 @@
 
 #include <cstdio>
 
-#include "Base/SDL/Base_MessageBoxDisplaySDL.h"
 #include "Base/Base_GraphicsHost.h"
-#include "Support/Support_DialogUp.h"
+#include "Base/SDL/Base_MessageBoxChildSDL.h"
+#include "Base/SDL/Base_MessageBoxDisplaySDL.h"
+#include "Support/Support_MessagePump.h"
+#include "Support/Support_Stop.h"
 
 namespace {
 
-bool MessageBoxShowOnDisplay(const char* caption, const char* text)
+bool KeepWaitingUnlessStopped()
+{
+    Support_PumpMessages();
+    return !Support_StopRequested();
+}
+
+}  // namespace
+
+bool MessageBox_ShowOk(const char* caption, const char* text, bool (*keepWaiting)())
 {
     const CMessageBoxDisplay display;
     if (!display.CanShow())
@@ -24,25 +34,24 @@ bool MessageBoxShowOnDisplay(const char* caption, const char* text)
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
     box.window = nullptr;
-    box.title = caption;
-    box.message = text;
+    box.title = caption != nullptr ? caption : "";
+    box.message = text != nullptr ? text : "";
     box.numbuttons = 1;
     box.buttons = &button;
 
+    int pressed = kMessageBoxClosed;
+    const bool shown = MessageBox_ShowInChild(box, &pressed, keepWaiting) != MODAL_CHILD_FAILED;
     // The window's focus loss to the box arrives after the box closed: it is dropped here.
-    const CDialogUpScope dialogUp;
-    int pressed = 0;
-    const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
-    SDL_PumpEvents();
-    SDL_FilterEvents(
-        [](void*, SDL_Event* event) {
-            return event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ? 0 : 1;
-        },
-        nullptr);
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        SDL_PumpEvents();
+        SDL_FilterEvents(
+            [](void*, SDL_Event* event) {
+                return event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ? 0 : 1;
+            },
+            nullptr);
+    }
     return shown;
 }
-
-}  // namespace
 
 int VCL_ShowMessage(const char* text)
 {
@@ -54,7 +63,7 @@ int VCL_ShowMessage(const char* text)
         caption = "";
 
     // An OK-only box has one answer, also when it is closed another way.
-    if (!MessageBoxShowOnDisplay(caption, text)) {
+    if (!MessageBox_ShowOk(caption, text, KeepWaitingUnlessStopped)) {
         if (caption[0] != '\0')
             std::fprintf(stderr, "%s: %s\n", caption, text);
         else

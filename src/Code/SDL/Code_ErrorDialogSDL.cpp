@@ -4,19 +4,18 @@
 
 #include <cstdio>
 
+#include "Base/SDL/Base_MessageBoxChildSDL.h"
 #include "Base/SDL/Base_MessageBoxDisplaySDL.h"
 #include "Code/Code_Stop.h"
 #include "Support/Support_MessagePump.h"
 #include "Script/Script_Host.h"
-#include "Support/Posix/Support_ModalChildPosix.h"
 
 namespace {
 
 constexpr int kButtonIgnore = 0;
 constexpr int kButtonAbort = 1;
 constexpr int kButtonCopy = 2;
-constexpr int kButtonClosed = -1;  // the box was closed without a button
-constexpr int kNotShown = -2;      // the box could not be shown
+constexpr int kButtonClosed = kMessageBoxClosed;
 
 // Whether the frame loop ran when the box opened: closing the window then ends the wait.
 bool s_loopRan = false;
@@ -54,13 +53,6 @@ bool KeepWaiting()
     return !Code_StopSignalled() && !(s_loopRan && !g_ScriptGameEnd->isRunning());
 }
 
-// In the child process: shows the box and answers the button, kNotShown when it cannot be shown.
-int ShowBoxInChild(const void* context)
-{
-    int pressed = kButtonClosed;
-    return SDL_ShowMessageBox(static_cast<const SDL_MessageBoxData*>(context), &pressed) == 0 ? pressed : kNotShown;
-}
-
 // Shows the box once, in a child process so that the runner stays responsive.
 ModalChildOutcome ShowErrorBox(const std::string& text, bool ignorable, int* pressed)
 {
@@ -82,8 +74,7 @@ ModalChildOutcome ShowErrorBox(const std::string& text, bool ignorable, int* pre
     box.buttons = buttons;
     *pressed = kButtonClosed;
     s_loopRan = g_ScriptGameEnd->isRunning();
-    const ModalChildOutcome outcome = Support_RunModalInChild(ShowBoxInChild, &box, pressed, KeepWaiting);
-    return outcome == MODAL_CHILD_ANSWERED && *pressed == kNotShown ? MODAL_CHILD_FAILED : outcome;
+    return MessageBox_ShowInChild(box, pressed, KeepWaiting);
 }
 
 }  // namespace

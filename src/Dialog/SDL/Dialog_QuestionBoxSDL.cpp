@@ -2,18 +2,19 @@
 
 #include <SDL.h>
 
+#include "Base/Base_GraphicsHost.h"
+#include "Base/Base_MessageBox.h"
+#include "Base/SDL/Base_MessageBoxChildSDL.h"
 #include "Base/SDL/Base_MessageBoxDisplaySDL.h"
 #include "Code/Code_Stop.h"
 #include "Script/Script_Host.h"
-#include "Support/Posix/Support_ModalChildPosix.h"
 #include "Support/Support_MessagePump.h"
 
 namespace {
 
 constexpr int kQuestionNo = 0;
 constexpr int kQuestionYes = 1;
-constexpr int kQuestionClosed = -1;    // closed without a button
-constexpr int kQuestionNotShown = -2;  // no box could be shown
+constexpr int kQuestionClosed = kMessageBoxClosed;
 
 // Whether the frame loop ran when the box opened: closing the window then ends the wait.
 bool s_questionLoopRan = false;
@@ -22,13 +23,6 @@ bool KeepAsking()
 {
     Support_PumpMessages();
     return !Code_StopSignalled() && !(s_questionLoopRan && !g_ScriptGameEnd->isRunning());
-}
-
-int ShowQuestionInChild(const void* context)
-{
-    int pressed = kQuestionClosed;
-    return SDL_ShowMessageBox(static_cast<const SDL_MessageBoxData*>(context), &pressed) == 0 ? pressed
-                                                                                              : kQuestionNotShown;
 }
 
 }  // namespace
@@ -55,8 +49,8 @@ DialogBoxAnswer Dialog_ShowQuestionBox(const char* caption, const char* text)
     s_questionLoopRan = g_ScriptGameEnd->isRunning();
     for (;;) {
         int pressed = kQuestionClosed;
-        const ModalChildOutcome outcome = Support_RunModalInChild(ShowQuestionInChild, &box, &pressed, KeepAsking);
-        if (outcome == MODAL_CHILD_FAILED || (outcome == MODAL_CHILD_ANSWERED && pressed == kQuestionNotShown))
+        const ModalChildOutcome outcome = MessageBox_ShowInChild(box, &pressed, KeepAsking);
+        if (outcome == MODAL_CHILD_FAILED)
             return DialogBoxAnswer::NotShown;
         if (outcome == MODAL_CHILD_ENDED)
             return DialogBoxAnswer::No;
@@ -65,4 +59,10 @@ DialogBoxAnswer Dialog_ShowQuestionBox(const char* caption, const char* text)
         if (pressed == kQuestionNo)
             return DialogBoxAnswer::No;
     }
+}
+
+bool Dialog_ShowMessageBox(const char* text)
+{
+    s_questionLoopRan = g_ScriptGameEnd->isRunning();
+    return MessageBox_ShowOk(g_BaseGraphicsHost->windowCaption(), text, KeepAsking);
 }
