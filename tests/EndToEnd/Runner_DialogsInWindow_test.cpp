@@ -52,4 +52,27 @@ TEST_F(RunnerDialogsInWindowTest, BoxesThatCannotBeShownAnswerAndTheWindowGoesOn
     EXPECT_FALSE(HasSanitizerReport(out)) << out;
 }
 
+// SIGTERM and SIGINT while an input form waits in the window: the form closes, the game's code
+// stops and the game ends through the ordinary shutdown (Game End runs), with exit code 0.
+TEST_F(RunnerDialogsInWindowTest, TheRequestToEndClosesAFormOnScreen)
+{
+    const std::string game = PackFixture("formwait", "formwait.win");
+    ASSERT_FALSE(game.empty());
+    for (const char* signal : {"TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        // The form is on screen a moment after the game says it asks; a runner alive 10 s after
+        // the signal is killed.
+        RunInWindow(std::string("rm -f messages.txt exit.txt; \"$RUNNER\" -game '") + game +
+                    "' -output messages.txt > out.txt 2>&1 & runner=$!; tries=0; "
+                    "while [ $tries -lt 600 ] && ! grep -q asking messages.txt 2>/dev/null; do "
+                    "tries=$((tries + 1)); sleep 0.1; done; sleep 1; kill -" + signal + " $runner; tries=0; "
+                    "while [ $tries -lt 100 ] && kill -0 $runner 2>/dev/null; do tries=$((tries + 1)); sleep 0.1; done; "
+                    "kill -KILL $runner 2>/dev/null; wait $runner; echo $? > exit.txt");
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        EXPECT_EQ(ReadWhole(m_dir + "/exit.txt"), "0\n") << out;
+        EXPECT_EQ(ReadWhole(m_dir + "/messages.txt"), "asking\ngame end\n") << out;
+        EXPECT_FALSE(HasSanitizerReport(out)) << out;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Dialog/ImGui/Dialog_DriverImGui.h"
 
 #include "Base/Base_Console.h"
+#include "Code/Code_Stop.h"
 #include "Dialog/ImGui/Dialog_FormsImGui.h"
 #include "Dialog/ImGui/Dialog_RenderImGui.h"
 #include "Dialog/SDL/Dialog_PumpSDL.h"
@@ -67,8 +68,9 @@ bool RunModal(DialogForm* form)
     DialogFormState& state = StateOf(form);
     while (form->answer == DialogButton::None) {
         const uint64_t frameStart = DialogPump_Now();
-        if (DialogPump_Events(TakeModalEvent)) {
-            // The window was closed: Cancel, and the game ends after the form as usual.
+        // The window was closed, or the runner is asked to end (SIGTERM, SIGINT): Cancel, and the
+        // game ends after the form through the ordinary shutdown.
+        if (DialogPump_Events(TakeModalEvent) || Code_StopRequested()) {
             DialogForms_Close(form, &state, DialogButton::Cancel);
             break;
         }
