@@ -13,7 +13,9 @@
 #include "Base/Base_Utils.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/Code_Arguments.h"
+#include "Code/Code_Compiled.h"
 #include "Code/Code_Constant.h"
+#include "Code/Code_DataFile.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Stop.h"
 #include "Code/Code_Variable.h"
@@ -134,6 +136,26 @@ bool StartSignalled()
     return true;
 }
 
+// The tree interpreter ("-oldexec") runs statement trees compiled from source text: a game whose
+// code comes as bytecode, or compiled into the program, has none, and would run no code at all.
+// Such a start is refused, on the standard error and in the debug log.
+bool TreeInterpreterHasSource()
+{
+    if (g_Options.useBytecode)
+        return true;
+    const CompiledProgram* program = Code_GetCompiledProgram();
+    const char* what = program != nullptr ? "this program's game code is compiled into it"
+                       : Code_HasBytecode()  ? "the game's code is bytecode only (packed without --source)"
+                                             : nullptr;
+    if (what == nullptr)
+        return true;
+    std::fprintf(stderr, "-oldexec: the tree interpreter runs code from source text, and %s; run it without -oldexec\n",
+                 what);
+    std::fflush(stderr);
+    DebugConsole.Output("-oldexec: the tree interpreter runs code from source text, and %s\n", what);
+    return false;
+}
+
 struct PrepareStep {
     const char* text;
     bool (*run)();
@@ -225,6 +247,8 @@ bool LoadAndStartGame()
         DebugConsole.Output("Failed to load the game\n");
         return false;
     }
+    if (!TreeInterpreterHasSource())
+        return false;
     // A program of compiled code runs only a file that binds its code ids as its table does.
     std::string difference;
     if (!Runner_CheckCodeBindings(&difference)) {

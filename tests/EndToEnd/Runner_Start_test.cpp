@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,43 @@ TEST_F(RunnerStartTest, TempFolderIsRemovedWhenTheRunnerEnds)
     const RunResult r = RunRunner("-game missing.win", m_dir, "TMPDIR='" + tmp + "'");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(std::filesystem::is_empty(tmp)) << r.output;
+}
+
+// The tree interpreter runs code from source text. A game packed without it, and veldora's code
+// compiled into the program, have none: the start is refused on the standard error with exit code
+// 1 before any event runs. A game packed with its source runs.
+TEST_F(RunnerStartTest, TheTreeInterpreterNeedsTheSource)
+{
+    struct Case {
+        const char* name;
+        const char* program;
+        const char* packing;  // nullptr: no game file
+        int exitCode;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"bytecode", TestPath_Runner(), "", 1, "the game's code is bytecode only (packed without --source)"},
+        {"source", TestPath_Runner(), " --source", 0, "hello\nbye 2\n"},
+        {"compiled", TestPath_Veldora(), nullptr, 1, "this program's game code is compiled into it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string game;
+        if (c.packing != nullptr) {
+            game = m_dir + "/quiet.win";
+            const std::string pack = "'" + std::string(TestPath_Packgame()) + "' '" + TestPath_Fixtures() +
+                                     "/quiet' -o '" + game + "'" + c.packing;
+            ASSERT_EQ(std::system(pack.c_str()), 0);
+        }
+        // A run of no code would never end: it is cut short.
+        const RunResult r = RunCommand("cd '" + m_dir + "' && ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + c.program + "'" +
+                                       (game.empty() ? "" : " -game '" + game + "'") + " -oldexec");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        if (c.exitCode != 0)
+            EXPECT_EQ(r.output.find("hello"), std::string::npos) << r.output;
+        EXPECT_FALSE(HasSanitizerReport(r.output)) << r.output;
+    }
 }
 
 }  // namespace
