@@ -2,6 +2,7 @@
 // Poke at an offset, and the text records built on them.
 #include "Buffer/Buffer_Interface.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Buffer/Buffer_Element.h"
@@ -13,14 +14,19 @@ namespace {
 constexpr char kMissingText[] = "\x04";
 
 // Length of the text at `at` up to its terminator, at most `limit` bytes (wrapping in a wrap
-// buffer); *terminated tells whether a terminator was found.
+// buffer); *terminated tells whether a terminator was found. Searched a contiguous piece at a time.
 int64_t TextLength(const IBuffer* buffer, int64_t at, int64_t limit, bool* terminated)
 {
-    for (int64_t n = 0; n < limit; ++n) {
-        if (buffer->data[(at + n) % buffer->size] == 0) {
+    int64_t n = 0;
+    while (n < limit) {
+        const int64_t from = (at + n) % buffer->size;
+        const int64_t piece = std::min(limit - n, buffer->size - from);
+        const void* zero = std::memchr(buffer->data + from, 0, static_cast<size_t>(piece));
+        if (zero != nullptr) {
             *terminated = true;
-            return n;
+            return n + (static_cast<const uint8_t*>(zero) - (buffer->data + from));
         }
+        n += piece;
     }
     *terminated = false;
     return limit;
