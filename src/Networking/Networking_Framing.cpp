@@ -68,13 +68,15 @@ std::vector<uint8_t> Net_Frame(const uint8_t* payload, size_t count)
     return frame;
 }
 
-bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out, const NetDebugReader* debug)
+bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out, const NetDebugReader* debug,
+                     size_t most)
 {
     const uint8_t* bytes = stream->data();
     const size_t total = stream->size();
     size_t at = 0;
+    size_t cut = 0;
     bool ok = true;
-    while (at < total) {
+    while (at < total && cut < most) {
         const uint8_t* here = bytes + at;
         const size_t left = total - at;
         if (debug != nullptr && Begins(kDebugStart, here, left)) {
@@ -106,6 +108,7 @@ bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out,
             if (size > 0) {
                 out->emplace_back();
                 out->back().bytes.assign(here + kNetPacketHeaderSize, here + kNetPacketHeaderSize + size);
+                ++cut;
             }
             at += kNetPacketHeaderSize + size;
             continue;

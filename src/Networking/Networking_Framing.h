@@ -61,9 +61,11 @@ std::vector<uint8_t> Net_Frame(const uint8_t* payload, size_t count);
 // packet gives its payload (an empty one gives none), bytes that start no header are one message.
 // A framed packet that has not fully arrived (or the first bytes of a header) stays at the front.
 // A debugger header goes to `debug` when given (raw data otherwise); the first bytes of one wait
-// for the rest. False when a header announces more than kNetMaxPayload or the debugger reader
-// refuses a message: the connection must be closed.
-bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out, const NetDebugReader* debug);
+// for the rest. At most `most` messages are cut; the bytes of the others stay at the front for a later
+// call. False when a header announces more than kNetMaxPayload or the debugger reader refuses a
+// message: the connection must be closed.
+bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out, const NetDebugReader* debug,
+                     size_t most = SIZE_MAX);
 // The message of one datagram: the payload of a framed datagram whose size word matches its
 // length, any other datagram whole.
 void Net_SplitDatagram(const uint8_t* bytes, size_t count, std::vector<uint8_t>* message);

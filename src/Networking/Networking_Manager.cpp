@@ -12,6 +12,7 @@
 #include "Run/Run_State.h"
 #include "Support/Support_DSMap.h"
 #include "Support/Support_DSMapTable.h"
+#include "Support/Support_Stop.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ uint64_t g_nextSerial = 1;
 std::vector<std::unique_ptr<ZKServer>> g_retired;
 std::vector<std::unique_ptr<ZKSocket>> g_retiredSockets;
 int32_t g_eventMap = -1;
+bool g_passOpen = false;
+size_t g_messagesLeft = kNetworkMessagesPerPass;
 const CDS_Map* g_eventMapRecord = nullptr;
 
 bool ValidId(int32_t id)
@@ -56,6 +59,25 @@ CDS_Map* EventMap()
 }
 
 }  // namespace
+
+CNetworkMessagePass::CNetworkMessagePass() : m_outer(!g_passOpen)
+{
+    if (m_outer) {
+        g_passOpen = true;
+        g_messagesLeft = kNetworkMessagesPerPass;
+    }
+}
+
+CNetworkMessagePass::~CNetworkMessagePass()
+{
+    if (m_outer)
+        g_passOpen = false;
+}
+
+size_t Network_MessagesLeft()
+{
+    return Support_StopRequested() ? 0 : g_messagesLeft;
+}
 
 int32_t Network_AllocSocket()
 {
@@ -137,6 +159,7 @@ void Network_DestroySocket(int32_t id)
 
 void Network_PollServers()
 {
+    const CNetworkMessagePass pass;
     for (int32_t id = 0; id < kNetworkSocketCount; ++id) {
         if (ZKServer* server = Network_ServerOf(id))
             server->Poll();
@@ -146,6 +169,7 @@ void Network_PollServers()
 
 void Networking_Process()
 {
+    const CNetworkMessagePass pass;
     for (int32_t id = 0; id < kNetworkSocketCount; ++id) {
         if (ZKServer* server = Network_ServerOf(id)) {
             server->Poll();
@@ -159,11 +183,13 @@ void Networking_Process()
             continue;
         if (socket->Type() == 1) {
             std::vector<NetMessage> messages;
-            socket->ReadDatagrams(ZKServer::kReadPerPoll, &messages);
+            socket->ReadDatagrams(ZKServer::kReadPerPoll, Network_MessagesLeft(), &messages);
             Network_DeliverMessages(id, &messages);
-        } else if (socket->ReadStream(ZKServer::kReadPerPoll) == ZKSocket::ReadResult::kData) {
-            socket->DispatchReceived();
+            continue;
         }
+        // Messages left over from an earlier pass go first; the connection is read once they are out.
+        if (socket->HasMessagesLeft() || socket->ReadStream(ZKServer::kReadPerPoll) == ZKSocket::ReadResult::kData)
+            socket->DispatchReceived(Network_MessagesLeft());
     }
     FreeRetired();
 }
@@ -233,8 +259,10 @@ void Network_DeliverMessages(int32_t id, std::vector<NetMessage>* messages)
         return;
     const uint64_t serial = g_entries[id].serial;
     for (NetMessage& message : *messages) {
-        if (!g_entries[id].inUse || g_entries[id].serial != serial)
+        if (!g_entries[id].inUse || g_entries[id].serial != serial || Support_StopRequested())
             return;
+        if (g_messagesLeft > 0)
+            --g_messagesLeft;
         ZKSocket* endpoint = Network_EndpointOf(id);
         if (endpoint != nullptr && message.address[0] != '\0') {
             endpoint->SetAddress(message.address);

@@ -12,6 +12,10 @@ class ZKServer;
 class ZKSocket;
 
 constexpr int32_t kNetworkSocketCount = 64;
+// Data events one pass over the table may raise, and the share of one client in the first round of
+// its server's poll; what is left over waits (unread, so its sender is held back) for the next pass.
+constexpr size_t kNetworkMessagesPerPass = 4096;
+constexpr size_t kNetworkMessagesPerClient = 256;
 // The event's subtype among the other events.
 constexpr int32_t kNetworkingEvent = 68;
 
@@ -33,6 +37,21 @@ int32_t Network_RemoveClientSocket(ZKSocket* socket);
 void Network_DestroySocket(int32_t id);
 // Every server polls, in id order (the waits of a connect).
 void Network_PollServers();
+// The budget of data events a pass over the table shares: the outermost pass (the step's, a
+// server's poll, a connect's wait) opens one, nested passes spend the same.
+class CNetworkMessagePass {
+public:
+    CNetworkMessagePass();
+    ~CNetworkMessagePass();
+    CNetworkMessagePass(const CNetworkMessagePass&) = delete;
+    CNetworkMessagePass& operator=(const CNetworkMessagePass&) = delete;
+
+private:
+    bool m_outer;
+};
+// Data events the pass may still raise: none once a stop was requested.
+size_t Network_MessagesLeft();
+
 // The step's pass: servers poll, other sockets send what waits and read, events go out at once.
 void Networking_Process();
 // Destroys every entry and the event map.
@@ -46,6 +65,7 @@ int32_t Network_AsyncMapId();
 void Network_PostConnectEvent(int32_t serverId, int32_t socketId, bool connected);
 // Data arrived: the event with "type" 3, "id", "buffer", "size", "ip", "port".
 void Network_PostDataEvent(int32_t socketId, int32_t bufferId, int32_t size);
-// A data event for each message, in order, each with a buffer of its own deleted after it; stops
-// when an event destroyed the id's entry. Ids below 0 raise nothing.
+// A data event for each message, in order, each with a buffer of its own deleted after it, spending
+// the pass's budget; stops when an event destroyed the id's entry or a stop was requested (the rest
+// are dropped). Ids below 0 raise nothing.
 void Network_DeliverMessages(int32_t id, std::vector<NetMessage>* messages);

@@ -98,6 +98,7 @@ void ZKServer::Poll()
 {
     if (m_listener == nullptr || m_busy > 0)
         return;
+    const CNetworkMessagePass pass;
     ++m_busy;
     if (m_type == 1)
         PollDatagrams();
@@ -109,7 +110,7 @@ void ZKServer::Poll()
 void ZKServer::PollDatagrams()
 {
     std::vector<NetMessage> messages;
-    m_listener->ReadDatagrams(kReadPerPoll, &messages);
+    m_listener->ReadDatagrams(kReadPerPoll, Network_MessagesLeft(), &messages);
     Network_DeliverMessages(m_tableId, &messages);
 }
 
@@ -122,16 +123,50 @@ void ZKServer::PollStream()
     DropSilentClients();
     std::vector<ZKSocket*> ready;
     m_master.Readable(&ready);
-    for (ZKSocket* socket : ready) {
-        if (Stopped(socket))
+    std::sort(ready.begin(), ready.end());
+    if (std::binary_search(ready.begin(), ready.end(), m_listener.get()))
+        AcceptPending();
+    // The clients with something to do, from the one the last poll's budget stopped at on: each
+    // takes a share of the budget first, then those with more take what is left, so a flood from
+    // some leaves the others their turn.
+    std::vector<std::pair<ZKSocket*, bool>> due;  // client, readable
+    for (size_t k = 0; k < CSocketSet::kCapacity && !m_closed; ++k) {
+        ZKSocket* client = m_master.At((m_firstSlot + k) % CSocketSet::kCapacity);
+        if (client == nullptr || client == m_listener.get())
             continue;
-        if (socket == m_listener.get())
-            AcceptPending();
-        else
-            ServeClient(socket);
-        if (m_closed)
-            return;
+        const bool readable = std::binary_search(ready.begin(), ready.end(), client);
+        if (readable || client->HasMessagesLeft())
+            due.emplace_back(client, readable);
     }
+    const ZKSocket* heldBack = nullptr;
+    for (size_t share : {kNetworkMessagesPerClient, SIZE_MAX}) {
+        for (auto& [client, readable] : due) {
+            if (m_closed)
+                return;
+            if (Stopped(client) || (share == SIZE_MAX && !client->HasMessagesLeft()))
+                continue;
+            // A debugger's messages are no data events; a handshake raises one event at most.
+            const size_t most = client->IsDebugger() ? SIZE_MAX : std::min(share, Network_MessagesLeft());
+            if (most == 0 && client->State() == ZKSocket::kConnected) {
+                if (heldBack == nullptr)
+                    heldBack = client;
+                continue;
+            }
+            ServeClient(client, readable, most);
+            readable = false;
+        }
+    }
+    for (size_t slot = 0; heldBack != nullptr && slot < CSocketSet::kCapacity; ++slot) {
+        if (m_master.At(slot) == heldBack)
+            m_firstSlot = slot;
+    }
+}
+
+void ZKServer::Refuse(ZKSocket* client)
+{
+    DebugConsole.Output("Client Refused: %s\n", client->Address());
+    if (client->Send(reinterpret_cast<const uint8_t*>(kNetRefusal), kNetRefusalSize) < 0 || !client->Flush())
+        DebugConsole.Output("send error");
 }
 
 void ZKServer::AcceptPending()
@@ -144,18 +179,20 @@ void ZKServer::AcceptPending()
         auto client = std::make_unique<ZKSocket>(handle, m_type);
         client->SetAddress(address);
         if (ClientCount() >= m_clientLimit) {
-            DebugConsole.Output("Client Refused: %s\n", address);
-            if (client->Send(reinterpret_cast<const uint8_t*>(kNetRefusal), kNetRefusalSize) < 0 || !client->Flush())
-                DebugConsole.Output("send error");
+            Refuse(client.get());
             continue;
         }
+        // A client that finds no free socket id (or no room in the set) is refused the same way.
         const bool debugger = m_listener->IsDebugger();
         const int32_t id = debugger ? -1 : Network_AllocSocket();
-        if (!debugger && id < 0)
+        if (!debugger && id < 0) {
+            Refuse(client.get());
             continue;
+        }
         ZKSocket* accepted = client.get();
         if (!m_master.Add(accepted)) {
             Network_DestroySocket(id);
+            Refuse(accepted);
             continue;
         }
         accepted->SetTableId(id);
@@ -175,19 +212,24 @@ void ZKServer::AcceptPending()
     }
 }
 
-void ZKServer::ServeClient(ZKSocket* client)
+void ZKServer::ServeClient(ZKSocket* client, bool readable, size_t most)
 {
-    switch (client->ReadStream(kReadPerPoll)) {
-    case ZKSocket::ReadResult::kNothing:
-        return;
-    case ZKSocket::ReadResult::kGone:
-        // One that never finished its handshake was never announced: it leaves without an event.
-        Drop(client, client->State() != ZKSocket::kAwaitingHello);
-        return;
-    case ZKSocket::ReadResult::kData:
-        HandleReceived(client);
-        return;
+    // Messages left from an earlier poll go out before the connection is read again.
+    if (!client->HasMessagesLeft()) {
+        if (!readable)
+            return;
+        switch (client->ReadStream(kReadPerPoll)) {
+        case ZKSocket::ReadResult::kNothing:
+            return;
+        case ZKSocket::ReadResult::kGone:
+            // One that never finished its handshake was never announced: it leaves without an event.
+            Drop(client, client->State() != ZKSocket::kAwaitingHello);
+            return;
+        case ZKSocket::ReadResult::kData:
+            break;
+        }
     }
+    HandleReceived(client, most);
 }
 
 bool ZKServer::CheckHello(ZKSocket* client, bool* dropped)
@@ -215,7 +257,7 @@ bool ZKServer::CheckHello(ZKSocket* client, bool* dropped)
     return true;
 }
 
-void ZKServer::HandleReceived(ZKSocket* client)
+void ZKServer::HandleReceived(ZKSocket* client, size_t most)
 {
     if (client->State() == ZKSocket::kAwaitingHello) {
         bool dropped = false;
@@ -229,11 +271,14 @@ void ZKServer::HandleReceived(ZKSocket* client)
         }
         if (Stopped(client) || client->Received().empty())
             return;
+        if (!client->IsDebugger())
+            most = std::min(most, Network_MessagesLeft());
     }
     DebugReadContext context{m_link, client};
     const NetDebugReader reader{ReadDebugMessage, &context};
     std::vector<NetMessage> messages;
-    const bool whole = client->TakeMessages(&messages, client->IsDebugger() && m_link != nullptr ? &reader : nullptr);
+    const bool whole =
+        client->TakeMessages(&messages, client->IsDebugger() && m_link != nullptr ? &reader : nullptr, most);
     Network_DeliverMessages(client->TableId(), &messages);
     if (!whole && !Stopped(client))
         Drop(client, true);

@@ -67,8 +67,12 @@ private:
     void PollStream();
     void PollDatagrams();
     void AcceptPending();
-    void ServeClient(ZKSocket* client);
-    void HandleReceived(ZKSocket* client);
+    // Sends the refusal to a connection not taken; the caller closes it.
+    void Refuse(ZKSocket* client);
+    // Reads the client when it is `readable` and has no messages left over, then cuts at most
+    // `most` messages off what it sent and raises their events.
+    void ServeClient(ZKSocket* client, bool readable, size_t most);
+    void HandleReceived(ZKSocket* client, size_t most);
     // True when the hello was good and the client is now connected; false when it was dropped or
     // the hello is still incomplete (`dropped` tells).
     bool CheckHello(ZKSocket* client, bool* dropped);
@@ -86,6 +90,7 @@ private:
     int32_t m_type = 0;
     int32_t m_clientLimit = kMaxClients;
     int32_t m_busy = 0;
+    size_t m_firstSlot = 0;  // the slot whose client a poll serves first
     bool m_closed = false;
     bool m_loopbackOnly = false;
 };

@@ -207,6 +207,7 @@ int32_t ZKSocket::Close()
     const int result = NetOs_Close(m_handle);
     m_handle = kNetNoHandle;
     m_received.clear();
+    m_messagesLeft = false;
     m_queued.clear();
     m_queuedAt = 0;
     return result;

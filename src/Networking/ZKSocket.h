@@ -78,15 +78,17 @@ public:
     // Appends waiting bytes to the received bytes, at most `limit`; kGone when the peer closed or
     // the connection failed before any byte came.
     ReadResult ReadStream(size_t limit);
-    // Reads waiting datagrams (at most `limit` bytes in all) as messages with their senders; those
-    // larger than 64 KiB are dropped.
-    void ReadDatagrams(size_t limit, std::vector<NetMessage>* out);
-    // Cuts the received bytes into messages (see Net_SplitStream); false when a header announced
-    // too much (the bytes are dropped).
-    bool TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* debug);
-    // Cuts the received bytes into messages and raises a data event for each under the socket's
-    // table id. The socket may be gone when this returns (a script destroyed it).
-    void DispatchReceived();
+    // Reads waiting datagrams (at most `limit` bytes and `most` messages in all) as messages with
+    // their senders; those larger than 64 KiB are dropped.
+    void ReadDatagrams(size_t limit, size_t most, std::vector<NetMessage>* out);
+    // Cuts at most `most` messages off the received bytes (see Net_SplitStream); false when a
+    // header announced too much (the bytes are dropped).
+    bool TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* debug, size_t most = SIZE_MAX);
+    // True when the last cut stopped at its most with bytes left: they go before anything is read.
+    bool HasMessagesLeft() const { return m_messagesLeft; }
+    // Cuts at most `most` messages off the received bytes and raises a data event for each under
+    // the socket's table id. The socket may be gone when this returns (a script destroyed it).
+    void DispatchReceived(size_t most = SIZE_MAX);
     std::vector<uint8_t>& Received() { return m_received; }
 
     // Stored for the scripts' sake (see kDefaultTimeout): 0.
@@ -142,5 +144,6 @@ private:
     size_t m_queuedAt = 0;
     ZKServer* m_owner = nullptr;
     bool m_busy = false;
+    bool m_messagesLeft = false;
     Clock::time_point m_acceptedAt{};
 };

@@ -57,7 +57,7 @@ ZKSocket::ReadResult ZKSocket::ReadStream(size_t limit)
     return total > 0 ? ReadResult::kData : ReadResult::kNothing;
 }
 
-void ZKSocket::ReadDatagrams(size_t limit, std::vector<NetMessage>* out)
+void ZKSocket::ReadDatagrams(size_t limit, size_t most, std::vector<NetMessage>* out)
 {
     if (m_handle < 0)
         return;
@@ -66,7 +66,8 @@ void ZKSocket::ReadDatagrams(size_t limit, std::vector<NetMessage>* out)
         m_receive.resize(kChunk);
     std::vector<uint8_t>& datagram = m_receive;
     size_t total = 0;
-    while (total < limit) {
+    const size_t first = out->size();
+    while (total < limit && out->size() - first < most) {
         char address[kNetAddressText] = {};
         int32_t port = 0;
         const int got = NetOs_RecvFrom(m_handle, datagram.data(), datagram.size(), address, &port);
@@ -85,18 +86,20 @@ void ZKSocket::ReadDatagrams(size_t limit, std::vector<NetMessage>* out)
     }
 }
 
-bool ZKSocket::TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* debug)
+bool ZKSocket::TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* debug, size_t most)
 {
-    if (Net_SplitStream(&m_received, out, debug))
-        return true;
-    m_received.clear();
-    return false;
+    const size_t first = out->size();
+    const bool whole = Net_SplitStream(&m_received, out, debug, most);
+    if (!whole)
+        m_received.clear();
+    m_messagesLeft = out->size() - first == most && !m_received.empty();
+    return whole;
 }
 
-void ZKSocket::DispatchReceived()
+void ZKSocket::DispatchReceived(size_t most)
 {
     std::vector<NetMessage> messages;
-    if (!TakeMessages(&messages, nullptr))
+    if (!TakeMessages(&messages, nullptr, most))
         Close();
     // The last use of this socket: an event may destroy it.
     Network_DeliverMessages(m_tableId, &messages);

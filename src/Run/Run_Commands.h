@@ -46,11 +46,17 @@ void Run_SaveScreenshot(const char* fileName);
 // first slotCount entries) receives "folder/name" cut to slotSize - 1 characters; slots are left
 // alone when slotSize is below 1 or `slots` is null. Entry names that are absolute or hold a ".."
 // part are not written (their slot is emptied); entries are read in chunks, never by the size the
-// archive declares, and one larger than the entry limit is not written.
+// archive declares, and one larger than the entry limit is not written. A stop request ends the
+// extraction between entries and between pieces of an entry (the entry cut short is not written).
 int32_t Run_Unzip(const char* archive, const char* folder, int32_t slotCount, int32_t slotSize, char* slots);
 // The largest entry Run_Unzip writes, in bytes (256 MiB unless changed; for tests).
 size_t Run_UnzipEntryLimit();
 void Run_SetUnzipEntryLimit(size_t bytes);
+// The most bytes one Run_Unzip writes in all (1 GiB unless changed; for tests). An archive that
+// declares more, or holds more than 65,536 entries, is refused with a console line and 0 before
+// anything is written; one whose entries pass it as they are read stops there, answering 0.
+size_t Run_UnzipTotalLimit();
+void Run_SetUnzipTotalLimit(size_t bytes);
 
 // Queries.
 CGameInstance* Run_CollisionPoint(CGameInstance* self, float x, float y, int32_t target, bool precise,

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +59,20 @@ struct CodePathRun {
     std::vector<std::string> switches;
 };
 inline const CodePathRun kCodePathRuns[] = {{"machine", "", {}}, {"tree interpreter", " --source", {"-oldexec"}}};
+
+// A port no one listens on now, for TCP and UDP alike, as the system hands one out.
+inline int FreePort()
+{
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof where;
+    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&where), &length) == 0;
+    close(probe);
+    return bound ? ntohs(where.sin_port) : -1;
+}
 
 class RunnerRunGameTest : public ::testing::Test {
 protected:

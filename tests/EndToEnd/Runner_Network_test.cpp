@@ -3,11 +3,6 @@
 // both end by themselves with exit code 0.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,20 +10,6 @@
 #include "EndToEnd/RunnerProcessSupport.h"
 
 namespace {
-
-// A port no one listens on now, for TCP and UDP alike, as the system hands one out.
-int FreePort()
-{
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof where;
-    const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
-                       getsockname(probe, reinterpret_cast<sockaddr*>(&where), &length) == 0;
-    close(probe);
-    return bound ? ntohs(where.sin_port) : -1;
-}
 
 class RunnerNetworkTest : public RunnerRunGameTest {
 protected:

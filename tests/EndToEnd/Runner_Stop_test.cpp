@@ -1,19 +1,26 @@
 // SIGTERM ends the runner through the ordinary shutdown (Room End, Game End, everything freed,
 // exit code 0) wherever it comes: inside a builtin that works through a caller's huge size or
-// distance, and during the start sequence.
+// distance, inside an archive's extraction, inside a flood of packets, and during the start
+// sequence.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <zip.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "EndToEnd/EndToEnd_Run.h"
 #include "EndToEnd/RunnerProcessSupport.h"
+#include "Networking/NetworkTestSupport.h"
 
 namespace {
 
@@ -63,6 +70,18 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
+    // Waits (two minutes at most) until the messages file holds `text`.
+    bool WaitForMessage(const std::string& text)
+    {
+        const auto deadline = Clock::now() + std::chrono::minutes(2);
+        while (ReadWhole(m_dir + "/messages.txt").find(text) == std::string::npos) {
+            if (Clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
     void ExpectNoCrash(const std::string& out)
     {
         for (const char* failure : {"Unhandled Exception", "Sanitizer", "runtime error"})
@@ -103,6 +122,105 @@ TEST_F(RunnerStopTest, ASignalEndsALongBuiltinThroughTheOrdinaryShutdown)
         EXPECT_EQ(Count(messages, "game end\n"), 1u) << messages;
         ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
     }
+}
+
+// An archive of eight entries of 120 MB of zeros each (under the bounds of zip_unzip): the signal
+// ends the extraction between two of its pieces, so the later entries are never written.
+TEST_F(RunnerStopTest, ASignalEndsAnArchivesExtraction)
+{
+    const std::string game = PackStepGame("if (!variable_global_exists('unzipped')) { global.unzipped = zip_unzip('bomb.zip', 'out'); }");
+    ASSERT_FALSE(game.empty());
+    const std::string save = m_dir + "/data/stopcase";
+    std::filesystem::create_directories(save);
+    // One entry compressed once, then copied raw into the archive eight times.
+    const std::string single = m_dir + "/single.zip";
+    constexpr int kEntries = 8;
+    {
+        const std::vector<char> zeros(120u << 20, 0);
+        int error = 0;
+        zip_t* archive = zip_open(single.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(archive, nullptr);
+        ASSERT_GE(zip_file_add(archive, "zeros", zip_source_buffer(archive, zeros.data(), zeros.size(), 0), 0), 0);
+        ASSERT_EQ(zip_close(archive), 0);
+    }
+    int error = 0;
+    zip_t* source = zip_open(single.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(source, nullptr);
+    zip_t* bomb = zip_open((save + "/bomb.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(bomb, nullptr);
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string name = "zeros" + std::to_string(i);
+        ASSERT_GE(zip_file_add(bomb, name.c_str(), zip_source_zip(bomb, source, 0, 0, 0, -1), 0), 0);
+    }
+    ASSERT_EQ(zip_close(bomb), 0);
+    zip_close(source);
+
+    const pid_t pid = Start(game, {"-output", "messages.txt"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForMessage("working"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(TerminateWithin(pid), 0);
+    EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 1u);
+    ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    int written = 0;
+    for (int i = 0; i < kEntries; ++i)
+        written += std::filesystem::exists(save + "/out/zeros" + std::to_string(i)) ? 1 : 0;
+    EXPECT_LT(written, kEntries);
+}
+
+// 62 clients send small packets as fast as the runner takes them. A client that comes later is
+// still greeted and gets its echo within a few frames, and the signal ends the runner at once.
+TEST_F(RunnerStopTest, AFloodOfPacketsNeitherStarvesAClientNorHoldsTheSignalBack)
+{
+    const std::string game = PackFixture("net_flood", "net_flood.win");
+    ASSERT_FALSE(game.empty());
+    const int port = FreePort();
+    ASSERT_GT(port, 0);
+    std::filesystem::create_directories(m_dir + "/data/net_flood");
+    std::ofstream(m_dir + "/data/net_flood/port.txt") << port;
+    const pid_t pid = Start(game, {"-output", "messages.txt"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForMessage("server 0\n")) << ReadWhole(m_dir + "/out.txt");
+
+    constexpr int kFlooders = 62;
+    std::vector<std::unique_ptr<TestPeer>> flooders;
+    for (int i = 0; i < kFlooders; ++i) {
+        flooders.push_back(std::make_unique<TestPeer>());
+        flooders.back()->SetPump([] {});
+        ASSERT_TRUE(flooders.back()->Handshake(port)) << i;
+        fcntl(flooders.back()->Handle(), F_SETFL, fcntl(flooders.back()->Handle(), F_GETFL) | O_NONBLOCK);
+    }
+    // Each sends the same block of framed 12-byte packets over and over, from where it stopped.
+    Bytes block;
+    for (int i = 0; i < 2730; ++i) {
+        const Bytes packet = Framed(Text("flood-packet"));
+        block.insert(block.end(), packet.begin(), packet.end());
+    }
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        std::vector<size_t> at(kFlooders, 0);
+        while (flooding) {
+            for (int i = 0; i < kFlooders; ++i) {
+                const ssize_t sent = send(flooders[i]->Handle(), block.data() + at[i], block.size() - at[i], MSG_NOSIGNAL);
+                if (sent > 0)
+                    at[i] = (at[i] + static_cast<size_t>(sent)) % block.size();
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    EXPECT_TRUE(WaitForMessage("flooded\n"));
+    TestPeer good;
+    good.SetPump([] {});
+    const auto start = Clock::now();
+    EXPECT_TRUE(good.Handshake(port));
+    good.Send(Framed(Text("Echo me")));
+    EXPECT_EQ(good.Receive(19, 5000), Framed(Text("Echo me")));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "a second on an idle machine";
+    EXPECT_EQ(TerminateWithin(pid), 0);
+    flooding = false;
+    flood.join();
+    EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 1u);
+    ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
 }
 
 // A signal while the start sequence runs (here once the window is being made) ends the start

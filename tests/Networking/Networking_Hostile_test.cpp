@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "Networking/NetworkTestSupport.h"
 
@@ -172,12 +173,61 @@ TEST_F(NetworkingHostileTest, FullSocketTable)
     EXPECT_EQ(Real("network_create_socket", {R(0)}), -1);
     int port = 0;
     EXPECT_EQ(MakeServer(0, 1, &port), -1);
-    // A client that finds the table full is closed at once.
+    // A client that finds the table full is refused as one past the server's limit is.
     TestPeer late;
     ASSERT_TRUE(late.Connect(m_port));
+    EXPECT_EQ(late.Receive(6), Text("CX:BYE"));
     EXPECT_TRUE(late.ClosedByEngine());
     EXPECT_EQ(Real("network_destroy", {R(5)}), -1);
     EXPECT_EQ(Real("network_create_socket", {R(0)}), 5);
+}
+
+// Sixteen clients flood the server with small packets: one pass raises no more than its budget of
+// events, each flooder gets its share in turn, and a client that comes later is served within a few
+// passes.
+TEST_F(NetworkingHostileTest, FloodOfPacketsIsSpreadOverPassesAndLeavesOthersTheirTurn)
+{
+    Real("network_destroy", {R(m_server)});
+    m_server = MakeServer(0, 32, &m_port);
+    ASSERT_GE(m_server, 0);
+    constexpr int kFlooders = 16;
+    std::vector<std::unique_ptr<TestPeer>> flooders;
+    Bytes burst;
+    for (int i = 0; i < 8000; ++i) {
+        const Bytes packet = Framed(Text("flood-packet"));
+        burst.insert(burst.end(), packet.begin(), packet.end());
+    }
+    for (int i = 0; i < kFlooders; ++i) {
+        flooders.push_back(std::make_unique<TestPeer>());
+        ASSERT_TRUE(flooders.back()->Handshake(m_port)) << i;
+    }
+    for (auto& flooder : flooders)
+        flooder->Send(burst);
+    OnNetworkEvent() = nullptr;
+    SeenEvents().clear();
+    // Let the loopback hand the bursts over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Networking_Process();
+    EXPECT_EQ(SeenEvents().size(), kNetworkMessagesPerPass);
+    std::set<double> served;
+    for (const SeenEvent& event : SeenEvents())
+        served.insert(event.id);
+    EXPECT_EQ(served.size(), kNetworkMessagesPerPass / kNetworkMessagesPerClient);
+
+    TestPeer good;
+    int passes = 0;
+    good.SetPump([&passes] {
+        ++passes;
+        Networking_Process();
+    });
+    OnNetworkEvent() = [](const SeenEvent& event) {
+        if (event.type == 3 && event.data[0] == 'E')
+            Real("network_send_packet", {R(event.id), R(event.buffer), R(event.size)});
+    };
+    ASSERT_TRUE(good.Handshake(m_port));
+    good.Send(Framed(Text("Echo me")));
+    EXPECT_EQ(good.Receive(19, 10000), Framed(Text("Echo me")));
+    EXPECT_LE(passes, 2 * kFlooders);
 }
 
 }  // namespace

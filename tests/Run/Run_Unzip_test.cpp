@@ -39,7 +39,11 @@ void MakeArchive(const std::string& path, const Entries& entries)
 
 class RunUnzipTest : public ::testing::Test {
 protected:
-    void TearDown() override { Run_SetUnzipEntryLimit(m_savedLimit); }
+    void TearDown() override
+    {
+        Run_SetUnzipEntryLimit(m_savedLimit);
+        Run_SetUnzipTotalLimit(m_savedTotal);
+    }
 
     // Extracts with the output captured into m_output.
     int32_t Unzip(const std::string& archive, int32_t slotCount = 0, int32_t slotSize = 0, char* slots = nullptr)
@@ -70,6 +74,7 @@ protected:
     CScratchFolder m_archives;  // outside the save folder
     std::string m_output;
     size_t m_savedLimit = Run_UnzipEntryLimit();
+    size_t m_savedTotal = Run_UnzipTotalLimit();
 };
 
 TEST_F(RunUnzipTest, WritesEveryNonEmptyEntryAndFillsTheSlotsItHas)
@@ -143,6 +148,37 @@ TEST_F(RunUnzipTest, EntriesLargerThanTheLimitAreNotWritten)
     EXPECT_NE(m_output.find("UNZIP: Entry big.bin is larger than 1000 bytes, not written"), std::string::npos)
         << m_output;
     EXPECT_NE(m_output.find("over.bin"), std::string::npos) << m_output;
+}
+
+// An archive past the bounds (more entries than 65,536, or more bytes in all than the total limit)
+// is refused whole: nothing is written and the answer is that of an archive that cannot be opened.
+TEST_F(RunUnzipTest, ArchivesPastTheBoundsAreRefusedWhole)
+{
+    EXPECT_EQ(Run_UnzipTotalLimit(), size_t{1} << 30);
+    Entries many{{"first.txt", "x"}};
+    for (int i = 0; i < 65536; ++i)
+        many.emplace_back("e" + std::to_string(i), "");
+    Run_SetUnzipTotalLimit(3000);
+    const struct {
+        const char* name;
+        Entries entries;
+        const char* line;
+    } cases[] = {
+        {"65,537 entries", many, "more than 65536 entries"},
+        {"3,003 bytes", {{"a.bin", std::string(1001, 'a')}, {"b.bin", std::string(1001, 'b')}, {"c.bin", std::string(1001, 'c')}},
+         "more than 3000 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeArchive(Archive(), c.entries);
+        EXPECT_EQ(Unzip(Archive()), 0);
+        EXPECT_TRUE(SavedFiles().empty());
+        EXPECT_NE(m_output.find("UNZIP: Refusing " + Archive() + ": " + c.line), std::string::npos) << m_output;
+    }
+    // Up to the limit all goes.
+    MakeArchive(Archive(), {{"a.bin", std::string(1500, 'a')}, {"b.bin", std::string(1500, 'b')}});
+    EXPECT_EQ(Unzip(Archive()), 2);
+    EXPECT_EQ(SavedFiles(), (std::set<std::string>{"out/a.bin", "out/b.bin"}));
 }
 
 TEST_F(RunUnzipTest, AnArchiveThatCannotBeOpenedGivesNoEntries)

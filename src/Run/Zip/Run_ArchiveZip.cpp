@@ -3,6 +3,8 @@
 
 #include <zip.h>
 
+#include "Support/Support_Stop.h"
+
 struct ZipArchive {
     zip_t* archive;
 };
@@ -58,7 +60,11 @@ ZipReadOutcome ZipArchive_ReadEntry(ZipArchive* archive, uint64_t index, size_t 
         const auto count = static_cast<size_t>(got);
         if (bytes->size() > limit || count > limit - bytes->size())
             return ZipReadOutcome::TooLarge;
+        const size_t before = bytes->size();
         bytes->insert(bytes->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
+        constexpr auto kPiece = static_cast<size_t>(SUPPORT_STOP_PIECE);
+        if (before / kPiece != bytes->size() / kPiece && Support_StopRequested())
+            return ZipReadOutcome::Stopped;
     }
     return ZipReadOutcome::Read;
 }
