@@ -73,9 +73,13 @@ std::string ReportHeader(const char* prefix, int32_t actionNumber, const char* m
                                : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ";
         return lead + Error_FormatText("%s\n\n\n%s\n", shader != nullptr ? shader : "", message);
     }
-    if (event.type == EVENT_TYPE_PLACE)
-        return Error_FormatText("%sERROR in\n%s\nof instance %d\nfor object %s:\n\n\n%s", prefix, g_CurrentPlace,
-                                event.number, g_ScriptWorld->objectName(event.object), message);
+    if (event.place != nullptr) {
+        const CurrentPlace& place = *event.place;
+        if (place.room != nullptr)
+            return Error_FormatText("%sERROR in\n%s\nof room %s:\n\n\n%s", prefix, place.what, place.room, message);
+        return Error_FormatText("%sERROR in\n%s\nof instance %d\nfor object %s:\n\n\n%s", prefix, place.what,
+                                place.instance, g_ScriptWorld->objectName(place.object), message);
+    }
     if (event.type == EVENT_TYPE_TIMELINE)
         return Error_FormatText("%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
                                 actionNumber, event.number, g_ScriptWorld->timelineName(event.object), message);

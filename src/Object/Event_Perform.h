@@ -42,11 +42,13 @@ inline void Event_RunFound(CGameInstance* self, int32_t foundIn, int32_t type, i
     g_CurrentEvent.object = foundIn;
     g_CurrentEvent.number = subtype;
     g_CurrentEvent.type = type;
+    g_CurrentEvent.place = nullptr;
     run();
     --g_EventDepth;
     g_CurrentEvent.object = saved.object;
     g_CurrentEvent.number = saved.number;
     g_CurrentEvent.type = saved.type;
+    g_CurrentEvent.place = saved.place;
 }
 
 // Runs `run(result)` with the relative flag of actions cleared meanwhile and a result to receive

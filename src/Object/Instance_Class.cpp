@@ -119,7 +119,7 @@ void CGameInstance::CreatePhysicsBody(PhysicsWorldHandle* world)
 {
     if (world == nullptr || m_object == nullptr || !m_object->usesPhysics)
         return;
-    const CEventPlace place("the making of the physics body", this);
+    const CEventPlace place("the making of the physics body", this, CEventPlace::EScope::OutsideEvents);
     g_PhysicsDriver->instanceCreateBody(world, this);
 }
 

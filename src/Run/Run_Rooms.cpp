@@ -5,6 +5,7 @@
 
 #include "Code/Code_Main.h"
 #include "Object/Event_Main.h"
+#include "Object/Event_Place.h"
 #include "Object/Instance_Main.h"
 #include "Object/Object_Main.h"
 #include "Room/Room_Draw.h"
@@ -93,6 +94,7 @@ void CreatePlaced(CGameRoom& room)
             continue;
         Event_Perform(instance, instance, EVENT_CREATE, 0);
         if (instance->creationCode != nullptr && !instance->i_marked) {
+            const CEventPlace place("the creation code", instance, CEventPlace::EScope::Always);
             ScriptValue result = ScriptValue::Real(0);
             Code_ExecuteReportError(instance, instance, instance->creationCode, &result);
             ScriptValue::Free(&result);
@@ -101,12 +103,14 @@ void CreatePlaced(CGameRoom& room)
     }
 }
 
-void RunRoomCreationCode(CGameRoom& room)
+// The room state has no name of its own: its template (room `index`) has.
+void RunRoomCreationCode(CGameRoom& room, int32_t index)
 {
     CCode* code = Code_GetCode(room.creationCode);
     if (!room.hasCreationText || code == nullptr)
         return;
     CGameInstance temporary(0, 0, 0, 0, false);
+    const CEventPlace place("the creation code", Room_GetName(index));
     ScriptValue result = ScriptValue::Real(0);
     Code_ExecuteReportError(&temporary, &temporary, code, &result);
     ScriptValue::Free(&result);
@@ -172,7 +176,7 @@ void Run_RoomStart(int32_t index, bool starting)
     if (starting)
         PerformAllAndPurge(2);  // Game Start
     if (fresh && g_RunCurrentRoom == &room)
-        RunRoomCreationCode(room);
+        RunRoomCreationCode(room, index);
     PerformAllAndPurge(4);  // Room Start
 }
 

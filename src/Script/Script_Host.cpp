@@ -2,7 +2,6 @@
 #include "Script/Script_Host.h"
 
 CurrentEventState g_CurrentEvent;
-const char* g_CurrentPlace = "";
 
 namespace {
 

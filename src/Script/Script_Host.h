@@ -19,18 +19,25 @@ class CVariableList;
 constexpr int32_t EVENT_TYPE_SHADER = -1;
 // Event type while a time-line moment runs.
 constexpr int32_t EVENT_TYPE_TIMELINE = 100000;
-// Event type while the world works for one instance outside any event (making its physics body at
-// room start): object is the instance's object, number its id, and g_CurrentPlace says what is done.
-constexpr int32_t EVENT_TYPE_PLACE = -2;
-extern const char* g_CurrentPlace;
+// Work the world does outside any event (running a room's or an instance's creation code, making an
+// instance's physics body): what is done and what it concerns, for error reports.
+struct CurrentPlace {
+    const char* what = "";       // "the creation code", "the making of the physics body"
+    const char* room = nullptr;  // a room's own code: the room's name (no instance then)
+    int32_t instance = 0;        // otherwise the instance's id
+    int32_t object = 0;          // and its object
+};
 
 // The event that runs now: set and restored by event dispatch, read by the builtin variables
-// event_type, event_number, event_object and event_action and by error reports.
+// event_type, event_number, event_object and event_action and by error reports. Between events the
+// values are those of the last event run; `place` then says what runs, if anything, and every event
+// or time-line moment clears it while it runs.
 struct CurrentEventState {
     int32_t type = 0;
     int32_t number = 0;  // the subtype; a time-line moment's step
     int32_t object = 0;  // the object whose event runs; the time line's index
     int32_t action = 0;
+    const CurrentPlace* place = nullptr;
 };
 
 extern CurrentEventState g_CurrentEvent;

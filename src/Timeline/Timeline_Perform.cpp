@@ -21,6 +21,7 @@ void Event_PerformTimelineMoment(CGameInstance* self, CGameInstance* other, int3
     g_CurrentEvent.object = index;
     g_CurrentEvent.type = EVENT_TYPE_TIMELINE;
     g_CurrentEvent.number = timeline->GetMomentTime(moment);
+    g_CurrentEvent.place = nullptr;
     TimeLine_BeginMomentRun();
     if (action.event != nullptr) {
         action.event->Execute(self, other);
@@ -33,4 +34,5 @@ void Event_PerformTimelineMoment(CGameInstance* self, CGameInstance* other, int3
     g_CurrentEvent.object = saved.object;
     g_CurrentEvent.type = saved.type;
     g_CurrentEvent.number = saved.number;
+    g_CurrentEvent.place = saved.place;
 }
