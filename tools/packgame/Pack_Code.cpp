@@ -4,6 +4,7 @@
 
 #include "packgame/Pack_CodeIds.h"
 #include "packgame/Pack_Context.h"
+#include "packgame/Pack_Increments.h"
 #include "packgame/Pack_Json.h"
 
 namespace packgame {
@@ -13,6 +14,12 @@ namespace {
 constexpr uint32_t kActionRecordWords = 16;
 constexpr uint32_t kActionCodeIdWord = 8;   // byte 32
 constexpr uint32_t kActionSourceWord = 15;  // byte 60
+
+// Every piece of code passes here, compiled or packed as text; a refusal is the packing's error.
+void CheckText(CPackContext& ctx, const SPackCodeText& code)
+{
+    Pack_RefuseIncrements(ctx, code.key, ctx.CodeFile(code.key), code.source);
+}
 
 }  // namespace
 
@@ -52,6 +59,7 @@ bool Pack_ReadSourceKeys(CPackContext& ctx, CPackObject& obj, std::string& sourc
 
 void Pack_WriteActionList(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText& code)
 {
+    CheckText(ctx, code);
     chunk.U32(1);
     const uint32_t slot = chunk.Reserve32();
     chunk.SetOffset(slot, chunk.Here());
@@ -69,6 +77,7 @@ void Pack_WriteActionList(CPackContext& ctx, CPackChunk& chunk, const SPackCodeT
 
 void Pack_WriteCodeRef(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText& code)
 {
+    CheckText(ctx, code);
     if (ctx.codeIds)
         chunk.I32(code.codeId);
     else if (ctx.bytecode)
@@ -81,6 +90,7 @@ void Pack_WriteCodeRef(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText
 
 void Pack_WriteScriptCode(CPackContext& ctx, CPackChunk& chunk, const SPackCodeText& code)
 {
+    CheckText(ctx, code);
     if (ctx.codeIds)
         chunk.I32(code.codeId);
     else if (ctx.bytecode)

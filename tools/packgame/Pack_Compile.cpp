@@ -163,14 +163,8 @@ bool FailPiece(CPackContext& ctx, const CPackContext::SCodePiece& piece)
         if (!nearest.empty())
             message += "; did you mean " + nearest + "?";
     }
-    const std::string& source = piece.source;
-    size_t begin = std::min(static_cast<size_t>(position), source.size());
-    while (begin > 0 && source[begin - 1] != '\n')
-        --begin;
-    size_t end = std::min(source.find('\n', begin), source.size());
-    if (end > begin && source[end - 1] == '\r')
-        --end;
-    return ctx.Fail(CPackContext::CodePlace(piece, position), message + "\n    " + source.substr(begin, end - begin));
+    return ctx.Fail(CPackContext::CodePlace(piece, position),
+                    message + "\n    " + CPackContext::CodeLine(piece.source, position));
 }
 
 // The load-time check that the runner will run over the code, with the names known now.

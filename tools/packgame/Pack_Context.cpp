@@ -70,9 +70,14 @@ int CPackContext::Find(EPackKind kind, const std::string& name) const
 
 int32_t CPackContext::AddCode(const std::string& name, const std::string& source, const std::string& key)
 {
-    const auto file = m_codeFiles.find(key);
-    m_code.push_back({name, source, key, file != m_codeFiles.end() ? file->second : std::string()});
+    m_code.push_back({name, source, key, CodeFile(key)});
     return static_cast<int32_t>(m_code.size()) - 1;
+}
+
+std::string CPackContext::CodeFile(const std::string& key) const
+{
+    const auto file = m_codeFiles.find(key);
+    return file != m_codeFiles.end() ? file->second : std::string();
 }
 
 std::string CPackContext::CodePlace(const SCodePiece& piece, int32_t position)
@@ -90,6 +95,17 @@ std::string CPackContext::CodePlace(const SCodePiece& piece, int32_t position)
     }
     return piece.key + (piece.file.empty() ? "" : " (" + piece.file + ")") + ": line " + std::to_string(line) +
            ", column " + std::to_string(column);
+}
+
+std::string CPackContext::CodeLine(const std::string& source, int32_t position)
+{
+    size_t begin = std::min(static_cast<size_t>(std::max(position, 0)), source.size());
+    while (begin > 0 && source[begin - 1] != '\n')
+        --begin;
+    size_t end = std::min(source.find('\n', begin), source.size());
+    if (end > begin && source[end - 1] == '\r')
+        --end;
+    return source.substr(begin, end - begin);
 }
 
 int32_t CPackContext::CodeString(const std::string& text)

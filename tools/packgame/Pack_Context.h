@@ -89,10 +89,14 @@ public:
     // The code given at `key` of game.json was read from `file`: the piece registered under that
     // key names the file in its errors and warnings.
     void NoteCodeFile(const std::string& key, const std::string& file) { m_codeFiles[key] = file; }
+    // The file the code at `key` was read from ("" for a text in game.json).
+    std::string CodeFile(const std::string& key) const;
     // Where a piece's code stands, for errors and warnings: "<key> (<file>): line L, column C"
     // (without the file for a text in game.json). Lines count from 1, columns count characters
     // from 1.
     static std::string CodePlace(const SCodePiece& piece, int32_t position);
+    // The line of `source` that holds `position`, without its line end.
+    static std::string CodeLine(const std::string& source, int32_t position);
     const std::vector<SCodePiece>& CodePieces() const { return m_code; }
     // The texts that compiled code pushes: they take the first entries of the string chunk, in
     // this order, so that a text's index here is its index there. Answers the index.

@@ -160,7 +160,7 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
     SPackGameOptions options;
     SPackGeneral general;
     if (!Pack_ReadGameOptions(ctx, top, options) || !Pack_ReadGeneral(ctx, top, options, general) ||
-        !WriteMedia(ctx, top) || !WriteGameChunks(ctx, top, general))
+        !WriteMedia(ctx, top) || !WriteGameChunks(ctx, top, general) || ctx.Failed())
         return false;
     // Every chunk that names code is written: the code ids are handed out.
     if (ctx.bytecode && !Pack_WriteCode(ctx, options))

@@ -1,0 +1,45 @@
+#include "packgame/Pack_Increments.h"
+
+#include "Code/Code_Error.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Phase1.h"
+#include "packgame/Pack_Context.h"
+
+namespace packgame {
+
+namespace {
+
+std::string Advice(int32_t code)
+{
+    if (code == TOKEN_PLUS)
+        return "++ is no operator of the language (++n reads as +(+n) and leaves n as it was): write n += 1 as a "
+               "statement of its own, or a + +b for a sum with a signed number";
+    return "-- is no operator of the language (--n reads as -(-n) and leaves n as it was): write n -= 1 as a "
+           "statement of its own, or a - -b for a difference with a negative number";
+}
+
+}  // namespace
+
+bool Pack_RefuseIncrements(CPackContext& ctx, const std::string& key, const std::string& file,
+                           const std::string& source)
+{
+    const CCode unit(source.c_str(), false);
+    CodeTokenList tokens;
+    const bool cut = Code_Lex(&unit, &tokens);
+    Error_ClearFlag();
+    if (!cut)
+        return true;
+    for (size_t i = 1; i < tokens.size(); ++i) {
+        const CodeToken& first = tokens[i - 1];
+        const CodeToken& second = tokens[i];
+        const bool paired = first.code == second.code && (first.code == TOKEN_PLUS || first.code == TOKEN_MINUS);
+        if (!paired || second.position != first.position + 1)
+            continue;
+        const CPackContext::SCodePiece piece{"", source, key, file};
+        return ctx.Fail(CPackContext::CodePlace(piece, first.position),
+                        Advice(first.code) + "\n    " + CPackContext::CodeLine(source, first.position));
+    }
+    return true;
+}
+
+}  // namespace packgame
