@@ -179,9 +179,28 @@ struct HeaderCase {
     const char* header;
 };
 
+// Code run outside any event: a room's own code, and code or work for one instance.
+const CurrentPlace kRoomCode{"the creation code", "rm_a", 0, 0};
+const CurrentPlace kInstanceCode{"the creation code", nullptr, 100002, 4};
+
 TEST_F(ErrorReport, HeaderFollowsTheCurrentEvent)
 {
     const HeaderCase cases[] = {
+        {"a room's code outside events, whatever event ran last",
+         {3, 0, 4, 0, &kRoomCode},
+         true,
+         "bad",
+         "FATAL ERROR in\nthe creation code\nof room rm_a:\n\n\nbad"},
+        {"an instance's code outside events",
+         {3, 0, 0, 0, &kInstanceCode},
+         false,
+         "bad",
+         "ERROR in\nthe creation code\nof instance 100002\nfor object <undefined>:\n\n\nbad"},
+        {"a shader compiled meanwhile",
+         {EVENT_TYPE_SHADER, 0, 0, 0, &kRoomCode},
+         false,
+         "bad",
+         "FATAL ERROR in Vertex Shader compilation\n\nShaderName: \n\n\nbad\n"},
         {"object event",
          {0, 0, 4, 0},
          false,
