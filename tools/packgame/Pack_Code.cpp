@@ -15,10 +15,10 @@ constexpr uint32_t kActionRecordWords = 16;
 constexpr uint32_t kActionCodeIdWord = 8;   // byte 32
 constexpr uint32_t kActionSourceWord = 15;  // byte 60
 
-// Every piece of code passes here, compiled or packed as text; a refusal is the packing's error.
+// Every piece of code passes here, compiled or packed as text.
 void CheckText(CPackContext& ctx, const SPackCodeText& code)
 {
-    Pack_RefuseIncrements(ctx, code.key, ctx.CodeFile(code.key), code.source);
+    Pack_WarnIncrements(ctx, code.key, ctx.CodeFile(code.key), code.source);
 }
 
 }  // namespace

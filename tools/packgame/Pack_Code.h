@@ -31,8 +31,7 @@ struct SPackCodeText {
     int32_t codeId = -1;
 };
 
-// Each writer below refuses code that writes ++ or -- (Pack_Increments.h): the refusal is recorded
-// as the packing's error, and the packing fails once its chunks are written.
+// Each writer below warns of code that writes ++ or -- (Pack_Increments.h).
 
 // An action list with its one action record, as events and timeline moments carry them:
 // {u32 1, u32 offset of the record}, then the 64-byte record whose word at 32 is the code id

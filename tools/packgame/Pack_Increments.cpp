@@ -20,15 +20,15 @@ std::string Advice(int32_t code)
 
 }  // namespace
 
-bool Pack_RefuseIncrements(CPackContext& ctx, const std::string& key, const std::string& file,
-                           const std::string& source)
+void Pack_WarnIncrements(CPackContext& ctx, const std::string& key, const std::string& file,
+                         const std::string& source)
 {
     const CCode unit(source.c_str(), false);
     CodeTokenList tokens;
     const bool cut = Code_Lex(&unit, &tokens);
     Error_ClearFlag();
     if (!cut)
-        return true;
+        return;
     for (size_t i = 1; i < tokens.size(); ++i) {
         const CodeToken& first = tokens[i - 1];
         const CodeToken& second = tokens[i];
@@ -36,10 +36,9 @@ bool Pack_RefuseIncrements(CPackContext& ctx, const std::string& key, const std:
         if (!paired || second.position != first.position + 1)
             continue;
         const CPackContext::SCodePiece piece{"", source, key, file};
-        return ctx.Fail(CPackContext::CodePlace(piece, first.position),
-                        Advice(first.code) + "\n    " + CPackContext::CodeLine(source, first.position));
+        ctx.Warn(CPackContext::CodePlace(piece, first.position),
+                 Advice(first.code) + "\n    " + CPackContext::CodeLine(source, first.position));
     }
-    return true;
 }
 
 }  // namespace packgame
