@@ -135,7 +135,7 @@ std::vector<std::string> CallableNames(const CPackContext& ctx)
     std::vector<std::string> names = ctx.Names(EPackKind::Script);
     for (int32_t i = 0; i < Code_Function_Count(); ++i) {
         const BuiltinEntry* entry = Code_Function_Get(i);
-        if (entry != nullptr && entry->name != nullptr)
+        if (entry != nullptr && entry->name[0] != '\0')
             names.emplace_back(entry->name);
     }
     if (ctx.extensions) {
