@@ -77,15 +77,11 @@ void CEvent::Load(bool byCodeId, int32_t codeId, const char* text)
     }
 }
 
-bool CEvent::Compile()
+bool CEvent::Compile(const std::string& unitName)
 {
     if (m_fromFile || code == nullptr || code->compiled)
         return true;
-    // The action number in the name is always 0: an event holds one piece of code.
-    const std::string name =
-        Event_CodeUnitName(Object_GetName(g_CurrentEvent.object), g_CurrentEvent.type, g_CurrentEvent.number,
-                           g_CurrentEvent.type == EVENT_COLLISION ? Object_GetName(g_CurrentEvent.number) : nullptr);
-    if (code->Compile(name.c_str()))
+    if (code->Compile(unitName.c_str()))
         return true;
     const std::string message = std::string("COMPILATION ERROR in code action\n") + Error_GetLastText();
     Error_ShowAction(message.c_str(), true);

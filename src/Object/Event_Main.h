@@ -39,9 +39,10 @@ public:
     // unit over `text` (not copied; nullptr leaves the event absent), compiled by Compile. A
     // second load replaces the first.
     void Load(bool byCodeId, int32_t codeId, const char* text);
-    // Compiles a unit from text under "Object.<object>.<short event name>.<action>" of the current
-    // event; a failure is reported fatally ("COMPILATION ERROR in code action") and answers false.
-    bool Compile();
+    // Compiles a unit from text under `unitName` (Event_CodeUnitName for an object's event,
+    // Code_TimelineUnitName for a timeline's moment); a failure is reported fatally ("COMPILATION
+    // ERROR in code action", the current event naming where) and answers false.
+    bool Compile(const std::string& unitName);
     // Runs the code for (self, other) with the action-relative flag cleared; a failure is
     // reported by the run itself.
     void Execute(CGameInstance* self, CGameInstance* other);
@@ -105,7 +106,7 @@ const char* Event_GetAsyncEventName(int32_t subtype);
 // The name of the code unit of an object's event, as the run-time names the units it compiles
 // and packgame the units it packs: "Object.<object>.<short name>.0" with every blank as "_"
 // ("Object.obj_box.obj_ground.0", "Object.obj_ctrl.Room_Start.0"). `collisionObject` is the other
-// object's name of a collision event.
+// object's name of a collision event. The other kinds of code are named in Code/Code_UnitNames.h.
 std::string Event_CodeUnitName(const char* object, int32_t type, int32_t subtype, const char* collisionObject);
 
 // Library initialisation code: each non-empty text is compiled under "Library.<i>" and run once

@@ -1,8 +1,8 @@
 // Display names of events, keys, mouse, other and asynchronous subtypes.
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
+#include "Code/Code_UnitNames.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_World.h"
 
@@ -205,11 +205,6 @@ const char* Event_GetShortName(int32_t type, int32_t subtype)
 std::string Event_CodeUnitName(const char* object, int32_t type, int32_t subtype, const char* collisionObject)
 {
     const char* shortName = EventShortName(type, subtype, collisionObject);
-    std::string name = std::string("Object.") + (object != nullptr ? object : "") + "." +
-                       (shortName != nullptr ? shortName : "") + ".0";
-    for (char& c : name) {
-        if (std::isspace(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
+    // The action number is always 0: an event holds one piece of code.
+    return Code_JoinUnitName({"Object", object != nullptr ? object : "", shortName != nullptr ? shortName : "", "0"});
 }

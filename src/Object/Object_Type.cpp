@@ -128,7 +128,8 @@ bool CObjectType::CompileEvents()
                 continue;
             g_CurrentEvent.type = type;
             g_CurrentEvent.number = subtype;
-            if (!event->Compile())
+            const char* other = type == EVENT_COLLISION ? Object_GetName(subtype) : nullptr;
+            if (!event->Compile(Event_CodeUnitName(m_name, type, subtype, other)))
                 return false;
         }
     }

@@ -8,6 +8,7 @@
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
+#include "Code/Code_UnitNames.h"
 #include "Room/Room_Table.h"
 #include "Room/Room_Views.h"
 #include "Runner/Runner_GameInfo.h"
@@ -74,14 +75,14 @@ bool Room_Prepare()
     for (const std::unique_ptr<CGameRoom>& room : s_rooms) {
         if (!room)
             continue;
-        const std::string roomName = "Room." + room->name;
+        const std::string roomName = Code_RoomUnitName(room->name);
         if (room->hasCreationText && !room->creationText.empty() && !CompileCode(room->creationCode, roomName.c_str()))
             return false;
         if (!room->Entry())
             continue;
         const std::vector<RoomEntryInstance>& placed = room->Entry()->instances;
         for (size_t i = 0; i < placed.size(); ++i) {
-            const std::string name = "Instance." + room->name + "." + std::to_string(i);
+            const std::string name = Code_InstanceUnitName(room->name, i);
             // The rest of this room's instances are left; the next room is tried.
             if (!CompileCode(placed[i].creationCode, name.c_str()))
                 break;

@@ -6,6 +6,7 @@
 
 #include "Code/Code_DataFile.h"
 #include "Code/Code_Error.h"
+#include "Code/Code_UnitNames.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Table.h"
 #include "VM/VM_CodeKinds.h"
@@ -46,8 +47,7 @@ bool CScript::Compile()
         return true;
     delete code;
     code = new CCode(text, false);
-    const std::string unitName = std::string("Script.") + (name != nullptr ? name : "");
-    return code->Compile(unitName.c_str());
+    return code->Compile(Code_ScriptUnitName(name != nullptr ? name : "").c_str());
 }
 
 void Script_ReplaceTable(CScript* const* scripts, char* const* names, int32_t count)

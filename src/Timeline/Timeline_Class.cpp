@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Code/Code_UnitNames.h"
 #include "Object/Event_Main.h"
 #include "Object/Instance_World.h"
 
@@ -136,12 +137,13 @@ void CTimeLine::ClearMoment(int32_t step)
     m_moments.erase(m_moments.begin() + i);
 }
 
-bool CTimeLine::CompileMoments()
+bool CTimeLine::CompileMoments(const char* name)
 {
     g_CurrentEvent.type = EVENT_TYPE_TIMELINE;
     for (const Moment& moment : m_moments) {
         g_CurrentEvent.number = moment.step;
-        if (moment.event != nullptr && !moment.event->Compile())
+        if (moment.event != nullptr &&
+            !moment.event->Compile(Code_TimelineUnitName(name != nullptr ? name : "", moment.step)))
             return false;
     }
     return true;

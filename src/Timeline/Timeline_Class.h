@@ -62,9 +62,10 @@ public:
     // moments move down by one. Nothing when no moment has that step.
     void ClearMoment(int32_t step);
 
-    // Compiles every moment's event in order, with the current event type the timeline type and
-    // the number the moment's step; false at the first failure (already reported).
-    bool CompileMoments();
+    // Compiles every moment's event in order as "Timeline.<name>.<step>", with the current event
+    // type the timeline type and the number the moment's step; false at the first failure
+    // (already reported).
+    bool CompileMoments(const char* name);
 
 private:
     struct Moment {

@@ -64,7 +64,7 @@ bool TimeLine_Prepare()
         if (s_table[i].record == nullptr)
             continue;
         g_CurrentEvent.object = static_cast<int32_t>(i);
-        compiled = s_table[i].record->CompileMoments();
+        compiled = s_table[i].record->CompileMoments(s_table[i].name.get());
     }
     g_CurrentEvent = saved;
     return compiled;

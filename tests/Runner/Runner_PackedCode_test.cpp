@@ -152,7 +152,7 @@ TEST_F(PackedCodeTest, EveryPieceHasANamedEntry)
     ASSERT_TRUE(Load(Pack(false))) << m_output;
     EXPECT_EQ(Code_EntryCount(), 5);
     for (const char* name : {"Script.scr_total", "Script.scr_part", "Object.obj_main.Create.0", "Room.room0",
-                             "Instance.rooms[0].instances[0]"})
+                             "Instance.room0.0"})
         EXPECT_GE(CodeIdOf(name), 0) << name;
 }
 

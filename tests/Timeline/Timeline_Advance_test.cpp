@@ -37,7 +37,7 @@ protected:
         }
         auto timeline = std::make_unique<CTimeLine>();
         ASSERT_TRUE(timeline->Load(std::move(moments)));
-        ASSERT_TRUE(timeline->CompileMoments());
+        ASSERT_TRUE(timeline->CompileMoments("tl"));
         TimeLine_Append(std::move(timeline), "tl");
     }
 

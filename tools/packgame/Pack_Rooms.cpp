@@ -1,8 +1,10 @@
 // "ROOM": rooms with their views, backgrounds, tiles and placed instances.
 #include <cmath>
+#include <functional>
 
 #include <json-c/json.h>
 
+#include "Code/Code_UnitNames.h"
 #include "packgame/Pack_Code.h"
 #include "packgame/Pack_Writers.h"
 
@@ -17,7 +19,8 @@ constexpr uint32_t kFlagViewsEnabled = 0x1;
 constexpr uint32_t kFlagClearViewAreas = 0x2;
 constexpr uint32_t kFlagKeepDisplay = 0x4;
 
-using ItemWriter = bool (*)(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPackGeneral& general);
+// Writes the item at an index of a room's list.
+using ItemWriter = std::function<bool(CPackObject& item, size_t index)>;
 
 // A named reference that must be present.
 bool ReadRequiredReference(CPackContext& ctx, CPackObject& obj, const char* key, EPackKind kind, const char* kindName,
@@ -124,7 +127,9 @@ bool WriteTile(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPackGen
     return true;
 }
 
-bool WriteInstance(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPackGeneral& general)
+// `unitName` names the instance's creation code.
+bool WriteInstance(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPackGeneral& general,
+                   const std::string& unitName)
 {
     int32_t object = -1, x = 0, y = 0;
     double scaleX = 1.0, scaleY = 1.0, rotation = 0.0;
@@ -145,7 +150,7 @@ bool WriteInstance(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPac
     chunk.I32(y);
     chunk.I32(object);
     chunk.I32(++general.lastInstanceId);
-    Pack_WriteCodeRef(ctx, chunk, {code, "Instance." + item.Where(), item.Key("creation_code"), codeId});
+    Pack_WriteCodeRef(ctx, chunk, {code, unitName, item.Key("creation_code"), codeId});
     chunk.F32(static_cast<float>(scaleX));
     chunk.F32(static_cast<float>(scaleY));
     chunk.U32(colour);
@@ -155,7 +160,7 @@ bool WriteInstance(CPackContext& ctx, CPackChunk& chunk, CPackObject& item, SPac
 
 // A list {count, offsets of items}, its offset stored in `slot` of the room entry.
 bool WriteList(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, const char* key, size_t maxItems, uint32_t slot,
-               ItemWriter writeItem, SPackGeneral& general)
+               const ItemWriter& writeItem)
 {
     json_object* items = nullptr;
     if (!room.Array(key, items))
@@ -168,7 +173,7 @@ bool WriteList(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, const ch
     for (size_t i = 0; i < count; ++i) {
         CPackObject item(ctx, json_object_array_get_idx(items, i), Pack_ElementKey(room.Key(key), i));
         chunk.SetListEntry(first, static_cast<uint32_t>(i));
-        if (!item.Valid() || !writeItem(ctx, chunk, item, general))
+        if (!item.Valid() || !writeItem(item, i))
             return false;
     }
     return true;
@@ -224,7 +229,7 @@ bool WriteRoom(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, SPackGen
     chunk.U32(persistent);
     chunk.U32(static_cast<uint32_t>(colour));
     chunk.U32(showColour);
-    Pack_WriteCodeRef(ctx, chunk, {code, "Room." + name, room.Key("creation_code"), codeId});
+    Pack_WriteCodeRef(ctx, chunk, {code, Code_RoomUnitName(name), room.Key("creation_code"), codeId});
     chunk.U32((viewsEnabled ? kFlagViewsEnabled : 0) | (clearViewAreas ? kFlagClearViewAreas : 0) |
               (clearDisplay ? 0 : kFlagKeepDisplay));
     const uint32_t backgroundSlot = chunk.Reserve32();
@@ -238,10 +243,17 @@ bool WriteRoom(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, SPackGen
     chunk.F32(static_cast<float>(gravityY));
     chunk.F32(static_cast<float>(pixelsToMetres));
 
-    return WriteList(ctx, chunk, room, "backgrounds", kRoomSlots, backgroundSlot, WriteRoomBackground, general) &&
-           WriteList(ctx, chunk, room, "views", kRoomSlots, viewSlot, WriteView, general) &&
-           WriteList(ctx, chunk, room, "instances", SIZE_MAX, instanceSlot, WriteInstance, general) &&
-           WriteList(ctx, chunk, room, "tiles", SIZE_MAX, tileSlot, WriteTile, general);
+    using Writer = bool (*)(CPackContext&, CPackChunk&, CPackObject&, SPackGeneral&);
+    const auto each = [&](Writer write) -> ItemWriter {
+        return [&ctx, &chunk, &general, write](CPackObject& item, size_t) { return write(ctx, chunk, item, general); };
+    };
+    const ItemWriter instance = [&](CPackObject& item, size_t index) {
+        return WriteInstance(ctx, chunk, item, general, Code_InstanceUnitName(name, index));
+    };
+    return WriteList(ctx, chunk, room, "backgrounds", kRoomSlots, backgroundSlot, each(WriteRoomBackground)) &&
+           WriteList(ctx, chunk, room, "views", kRoomSlots, viewSlot, each(WriteView)) &&
+           WriteList(ctx, chunk, room, "instances", SIZE_MAX, instanceSlot, instance) &&
+           WriteList(ctx, chunk, room, "tiles", SIZE_MAX, tileSlot, each(WriteTile));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the scripts of game.json.
 #include <json-c/json.h>
 
+#include "Code/Code_UnitNames.h"
 #include "packgame/Pack_Code.h"
 #include "packgame/Pack_Extensions.h"
 #include "packgame/Pack_Writers.h"
@@ -29,13 +30,14 @@ bool Pack_WriteScripts(CPackContext& ctx, json_object* scripts)
         }
         chunk.SetListEntry(first, static_cast<uint32_t>(i));
         chunk.String(name);
-        Pack_WriteScriptCode(ctx, chunk, {source, "Script." + name, script.Where(), static_cast<int32_t>(codeId)});
+        Pack_WriteScriptCode(ctx, chunk,
+                             {source, Code_ScriptUnitName(name), script.Where(), static_cast<int32_t>(codeId)});
     }
     for (size_t i = 0; i < extensionCount; ++i) {
         const SPackExtensionScript& script = ctx.extensions->scripts[i];
         chunk.SetListEntry(first, static_cast<uint32_t>(count + i));
         chunk.String(script.name);
-        Pack_WriteScriptCode(ctx, chunk, {script.source, "Script." + script.name, script.key, -1});
+        Pack_WriteScriptCode(ctx, chunk, {script.source, Code_ScriptUnitName(script.name), script.key, -1});
     }
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include <json-c/json.h>
 
+#include "Code/Code_UnitNames.h"
 #include "packgame/Pack_Code.h"
 #include "packgame/Pack_Writers.h"
 
@@ -68,9 +69,8 @@ bool Pack_WriteTimelines(CPackContext& ctx, json_object* timelines)
         }
         for (size_t m = 0; m < moments.size(); ++m) {
             chunk.SetOffset(listSlots[m], chunk.Here());
-            Pack_WriteActionList(
-                ctx, chunk,
-                {moments[m].source, "Timeline." + name + "." + std::to_string(moments[m].step), moments[m].key});
+            Pack_WriteActionList(ctx, chunk,
+                                 {moments[m].source, Code_TimelineUnitName(name, moments[m].step), moments[m].key});
         }
     }
     return true;
