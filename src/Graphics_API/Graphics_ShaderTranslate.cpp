@@ -1,5 +1,6 @@
 // Translation of a shader's two HLSL stages and the locations that join them.
 #include "Graphics_API/Graphics_ShaderTranslate.h"
+#include "Graphics_API/Graphics_ShaderNesting.h"
 
 #include <algorithm>
 #include <cctype>
@@ -129,6 +130,10 @@ ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragm
     const char* sources[2] = {vertex, fragment};
     for (int32_t stage = kShaderVertex; stage <= kShaderFragment; ++stage) {
         result.errorStage = stage;
+        // The translator recurses once per level: a text nested too deep never reaches it.
+        result.errors = Graphics_ShaderNestingFault(sources[stage]);
+        if (!result.errors.empty())
+            return result;
         if (!Graphics_HlslToSpirv(static_cast<ShaderStage>(stage), sources[stage], words[stage], result.errors,
                                   result.warnings) ||
             !Graphics_SpirvInterface(words[stage], inputs[stage], outputs[stage], result.errors))

@@ -2,6 +2,7 @@
 // are skipped with a failure line, the next shader taking the index, and nothing is read out of
 // bounds; an entry without HLSL texts is listed as "Invalid shader".
 #include "Graphics/Graphics_Shader.h"
+#include "Graphics_API/Graphics_ShaderTranslate.h"
 #include "Runner/Runner_ImageReader.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +142,29 @@ TEST_F(GraphicsShaderTable, ACountBeyondThePayloadReadsNothing)
         EXPECT_EQ(Shader_Count(), 0) << output;
         EXPECT_FALSE(output.empty());
     }
+}
+
+// The 10 KB fragment text nested 5,000 parentheses deep overflowed the translator's stack while the
+// chunk loaded: the shader is listed and not compiled, with the reason on the console.
+TEST_F(GraphicsShaderTable, AShaderNestedTooDeepLoadsUncompiledWithItsReason)
+{
+    if (!Graphics_ShaderTranslationAvailable())
+        GTEST_SKIP() << "this build translates no shader";
+    const std::string deep =
+        "float4 main() : COLOR0 { return " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; }";
+    std::string output;
+    Load(m_image, 1, [&deep](CShaderImage& image) {
+        const uint32_t name = image.Text("shd_deep");
+        const uint32_t vertex = image.Text("float4 main(float4 p : POSITION) : POSITION { return p; }");
+        const uint32_t fragment = image.Text(deep);
+        const uint32_t texts[8] = {0, 0, 0, 0, vertex, fragment, 0, 0};
+        return std::vector<uint32_t>{image.Entry(name, 0, texts, 0)};
+    }, &output);
+    ASSERT_EQ(Shader_Count(), 1) << output;
+    const CShader* shader = Shader_Get(0);
+    EXPECT_FALSE(shader->Compiled());
+    EXPECT_EQ(shader->errorText, "nested deeper than 256 levels (line 1)");
+    EXPECT_NE(output.find("Error in fragment shader \"shd_deep\"\n\n nested deeper than 256 levels (line 1)"),
+              std::string::npos)
+        << output;
 }

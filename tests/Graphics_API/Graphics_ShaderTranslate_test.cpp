@@ -6,6 +6,9 @@
 
 #include <regex>
 
+#include "Graphics_API/Graphics_ShaderNesting.h"
+#include "Graphics_API/ShaderNestingCases.h"
+
 namespace {
 
 constexpr const char* kVertex = R"(
@@ -146,4 +149,32 @@ TEST(GraphicsShaderTranslate, FailuresNameTheirStageAndNeverEndTheProcess)
     const ShaderTranslation good = Graphics_TranslateShader(passThrough, colour);
     EXPECT_TRUE(good.ok) << good.errors;
     EXPECT_TRUE(good.errors.empty());
+}
+
+// The translator recurses once per level of these constructs: at the bound each still translates
+// (or fails with an ordinary error) on the loader's stack, and past it the text never reaches it.
+TEST(GraphicsShaderTranslate, TextsNestedToTheBoundTranslateAndDeeperOnesAreRefused)
+{
+    const char* passThrough = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    for (const ShaderNestingCase& c : kShaderNestingCases) {
+        SCOPED_TRACE(c.what);
+        int32_t levels = 1;
+        while (Graphics_ShaderNesting(ShaderNestingText(c, levels + 1).c_str()) <= kShaderMaxNesting)
+            ++levels;
+        const ShaderTranslation at = Graphics_TranslateShader(passThrough, ShaderNestingText(c, levels).c_str());
+        EXPECT_EQ(at.errors.find("nested deeper"), std::string::npos) << at.errors;
+        const ShaderTranslation past = Graphics_TranslateShader(passThrough, ShaderNestingText(c, 5000).c_str());
+        EXPECT_FALSE(past.ok);
+        EXPECT_EQ(past.errorStage, kShaderFragment);
+        EXPECT_EQ(past.errors, "nested deeper than 256 levels (line 2)");
+    }
+    // The 10 KB fragment that overflowed the stack, and the same nesting in the vertex stage.
+    const std::string deep = "float4 main() : COLOR0 { return " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; }";
+    const ShaderTranslation fragment = Graphics_TranslateShader(passThrough, deep.c_str());
+    EXPECT_FALSE(fragment.ok);
+    EXPECT_EQ(fragment.errorStage, kShaderFragment);
+    EXPECT_EQ(fragment.errors, "nested deeper than 256 levels (line 1)");
+    const ShaderTranslation vertex = Graphics_TranslateShader(deep.c_str(), "float4 main() : COLOR0 { return 1; }");
+    EXPECT_FALSE(vertex.ok);
+    EXPECT_EQ(vertex.errorStage, kShaderVertex);
 }

@@ -584,6 +584,44 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
     }
 }
 
+// A text the runner's translator would refuse for its nesting is refused when packing, naming the
+// shader and its text; one nested as deep as the bound allows packs.
+TEST(PackgameErrors, AShaderNestedTooDeepIsRefusedWithItsName)
+{
+    const std::string vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const auto fragment = [](int levels) {
+        return "float4 main() : COLOR0\n{\n    return " + std::string(static_cast<size_t>(levels), '(') + "1" +
+               std::string(static_cast<size_t>(levels), ')') + ";\n}\n";
+    };
+    const struct {
+        const char* what;
+        std::string vertex, fragment;
+        const char* expected;  // nullptr: it packs
+    } cases[] = {
+        {"deep fragment", vertex, fragment(5000),
+         "game.json: shaders[0].fragment: shader 'shd_deep': nested deeper than 256 levels (line 3)"},
+        {"deep vertex", fragment(300), vertex,
+         "game.json: shaders[0].vertex: shader 'shd_deep': nested deeper than 256 levels (line 3)"},
+        {"at the bound", vertex, fragment(250), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScratchFolder game;
+        CScratchFolder::WriteFile(game / "game.json", R"({"shaders": [{"name": "shd_deep", "vertex": "v.txt",
+            "fragment": "f.txt"}], "rooms": [{"name": "r0"}]})");
+        CScratchFolder::WriteFile(game / "v.txt", c.vertex);
+        CScratchFolder::WriteFile(game / "f.txt", c.fragment);
+        const SRun run = RunPackgame({game.Path(), "-o", game / "out.win"});
+        if (c.expected == nullptr) {
+            EXPECT_EQ(0, run.exitCode) << run.message;
+            continue;
+        }
+        EXPECT_EQ(1, run.exitCode);
+        EXPECT_NE(std::string::npos, run.message.find(c.expected)) << run.message;
+        EXPECT_FALSE(std::filesystem::exists(game / "out.win"));
+    }
+}
+
 TEST(PackgameErrors, MissingGameJsonAndUnwritableOutput)
 {
     CScratchFolder game;

@@ -2,6 +2,7 @@
 // its attribute names and, optionally, up to four precompiled programs.
 #include <json-c/json.h>
 
+#include "Graphics_API/Graphics_ShaderNesting.h"
 #include "packgame/Pack_Writers.h"
 
 namespace packgame {
@@ -52,6 +53,12 @@ bool WriteShader(CPackContext& ctx, CPackChunk& chunk, CPackObject& shader)
     if (!vertexFile.empty() && (!ctx.ReadTextFile(shader.Key("vertex"), vertexFile, texts[0]) ||
                                 !ctx.ReadTextFile(shader.Key("fragment"), fragmentFile, texts[1])))
         return false;
+    // The runner refuses a text nested past the translator's bound: so does the packer, at once.
+    for (int stage = 0; stage < 2 && !vertexFile.empty(); ++stage) {
+        const std::string fault = Graphics_ShaderNestingFault(texts[stage].c_str());
+        if (!fault.empty())
+            return ctx.Fail(shader.Key(stage == 0 ? "vertex" : "fragment"), "shader '" + name + "': " + fault);
+    }
     std::vector<uint8_t> programs[kProgramCount];
     bool anyProgram = false;
     if (!ReadPrograms(ctx, shader, programs, anyProgram))
