@@ -1,6 +1,7 @@
 // The reader of the extension chunk. Every offset is checked against the image, every count
-// against the bytes left, and every id against its range before anything is kept: a damaged chunk
-// loads no package at all.
+// against the bytes left, every id against its range and every argument and result kind before
+// anything is kept: a damaged chunk loads no package at all.
+#include <cstdio>
 #include <cstring>
 
 #include "Base/Base_Console.h"
@@ -55,7 +56,7 @@ public:
     }
     bool Fail(const char* what)
     {
-        DebugConsole.Output("Extension chunk damaged (%s): no extension package is loaded\n", what);
+        DebugConsole.Output("Extension chunk damaged (%s): the file is refused\n", what);
         return false;
     }
 
@@ -68,6 +69,18 @@ private:
 bool ValidId(uint32_t id)
 {
     return id <= static_cast<uint32_t>(EXTENSION_MAX_ID);
+}
+
+// An argument or result is a string or a real: any other kind would pass the routine a value of
+// the wrong sort (a number where it reads a text pointer).
+bool KnownKind(CChunkWalk& walk, const CExtensionFunction& function, const char* what, uint32_t kind)
+{
+    if (kind == static_cast<uint32_t>(EXTENSION_TYPE_STRING) || kind == static_cast<uint32_t>(EXTENSION_TYPE_REAL))
+        return true;
+    char reason[400];
+    std::snprintf(reason, sizeof reason, "function '%.200s': %s kind %u is not string (1) or real (2)",
+                  function.name.c_str(), what, kind);
+    return walk.Fail(reason);
 }
 
 // The `count` records whose offsets follow `list` (checked by Count), each read by `read` into a
@@ -103,6 +116,8 @@ bool ReadFunction(CChunkWalk& walk, uint64_t entry, CExtensionFunction* function
         return false;
     if (!ValidId(id))
         return walk.Fail("function id out of range");
+    if (!KnownKind(walk, *function, "result", returnType))
+        return false;
     function->id = static_cast<int32_t>(id);
     function->callKind = static_cast<int32_t>(callKind);
     function->returnType = static_cast<int32_t>(returnType);
@@ -119,6 +134,10 @@ bool ReadFunction(CChunkWalk& walk, uint64_t entry, CExtensionFunction* function
     for (uint32_t i = 0; i < argCount && i < EXTENSION_MAX_ARGUMENTS; ++i) {
         uint32_t type = 0;
         if (!walk.U32(entry + 24 + 4 * static_cast<uint64_t>(i), &type, "argument type"))
+            return false;
+        char what[32];
+        std::snprintf(what, sizeof what, "argument %u", i + 1);
+        if (!KnownKind(walk, *function, what, type))
             return false;
         function->argTypes[i] = static_cast<int32_t>(type);
     }
@@ -159,33 +178,32 @@ bool ReadPackage(CChunkWalk& walk, uint64_t entry, CExtensionPackage* package)
 
 }  // namespace
 
-void ReadExtensionChunk(const uint8_t* payload, size_t size, const uint8_t* image, size_t imageSize)
+bool ReadExtensionChunk(const uint8_t* payload, size_t size, const uint8_t* image, size_t imageSize)
 {
     Extension_SetPackages({});
     CChunkWalk walk(image, imageSize);
     if (payload == nullptr || image == nullptr || payload < image || static_cast<size_t>(payload - image) > imageSize ||
-        size > imageSize - static_cast<size_t>(payload - image)) {
-        walk.Fail("the chunk lies outside the file");
-        return;
-    }
+        size > imageSize - static_cast<size_t>(payload - image))
+        return walk.Fail("the chunk lies outside the file");
     const uint64_t first = static_cast<uint64_t>(payload - image);
     uint32_t count = 0;
     if (!walk.Count(first, &count, "package list"))
-        return;
+        return false;
     std::vector<std::unique_ptr<CExtensionPackage>> packages;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t offset = 0;
         walk.U32(first + 4 + 4 * static_cast<uint64_t>(i), &offset, "package list");
         if (!walk.Take())
-            return;
+            return false;
         if (offset == 0) {
             packages.push_back(nullptr);
             continue;
         }
         auto package = std::make_unique<CExtensionPackage>();
         if (!ReadPackage(walk, offset, package.get()))
-            return;
+            return false;
         packages.push_back(std::move(package));
     }
     Extension_SetPackages(std::move(packages));
+    return true;
 }

@@ -20,8 +20,9 @@ constexpr int32_t EXTENSION_KIND_OTHER = 2;
 
 // Reads the extension chunk (payload of `size` bytes inside the image of `imageSize` bytes) into
 // the package table. A damaged chunk (an offset or a count past the image, an id below 0 or above
-// EXTENSION_MAX_ID) is refused with one debug-console line and leaves no package.
-void ReadExtensionChunk(const uint8_t* payload, size_t size, const uint8_t* image, size_t imageSize);
+// EXTENSION_MAX_ID, an argument or result kind other than string and real) is refused with one
+// debug-console line naming what is wrong, leaves no package and answers false.
+bool ReadExtensionChunk(const uint8_t* payload, size_t size, const uint8_t* image, size_t imageSize);
 // Replaces the package table (a slot may be nullptr); for the reader and tests.
 void Extension_SetPackages(std::vector<std::unique_ptr<CExtensionPackage>> packages);
 // The package table, in chunk order (dropped and empty slots are nullptr).

@@ -37,12 +37,11 @@ bool ReadWaves(uint8_t* payload, size_t size, uint8_t* image)
     return g_GameOptions.newAudio ? Audio_WAVs(payload, size, image) : Wave_Init(payload, size, image);
 }
 
-// A damaged extension chunk loads no package; the game goes on without them.
+// A damaged extension chunk refuses the file, as damage in any other chunk does.
 bool ReadExtensions(uint8_t* payload, size_t size, uint8_t*)
 {
     const CImageReader image = Runner_ImageReader();
-    ReadExtensionChunk(payload, size, image.Base(), image.Size());
-    return true;
+    return ReadExtensionChunk(payload, size, image.Base(), image.Size());
 }
 
 // Kinds without a reader here are accepted and nothing of them is kept.

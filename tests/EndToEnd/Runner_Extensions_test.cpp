@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "EndToEnd/PackedChunks.h"
 #include "EndToEnd/RunnerProcessSupport.h"
 
 namespace {
@@ -106,6 +107,48 @@ TEST_F(RunnerExtensionsTest, WithCallsOffOrWithoutTheLibraryNativeCallsAnswerZer
     EXPECT_EQ(missing.substr(0, nothingCalled.size()), nothingCalled);
     EXPECT_NE(missing.find("bound add 0\nbound count 0\n"), std::string::npos) << missing;
     EXPECT_NE(missing.find("final 42\n"), std::string::npos) << missing;
+}
+
+// The packed game with ext_greet's one string argument, or its result, of a damaged kind: the call
+// passed a number where the routine reads a text and crashed in it. The runner refuses the file,
+// naming the function, before any event runs.
+TEST_F(RunnerExtensionsTest, ADamagedArgumentOrResultKindRefusesTheGame)
+{
+    const std::string game = Pack("");
+    ASSERT_FALSE(game.empty());
+    const std::string whole = ReadWhole(game);
+    uint32_t size = 0;
+    const size_t extn = PackedChunk(whole, "EXTN", &size);
+    ASSERT_NE(extn, 0u);
+    const size_t file = PackedWord(whole, PackedWord(whole, extn + 4) + 16);
+    const size_t greet = PackedWord(whole, file + 24);
+    ASSERT_EQ(PackedWord(whole, greet + 20), 1u);  // one argument, a string
+    ASSERT_EQ(PackedWord(whole, greet + 24), 1u);
+    const struct {
+        size_t at;
+        uint32_t kind;
+        const char* line;
+    } cases[] = {
+        {greet + 24, 0x11, "function 'ext_greet': argument 1 kind 17 is not string (1) or real (2)"},
+        {greet + 24, 0x7FFFFFF0u, "function 'ext_greet': argument 1 kind 2147483632 is not"},
+        {greet + 24, 0xFFFFFFFFu, "function 'ext_greet': argument 1 kind 4294967295 is not"},
+        {greet + 12, 0x11, "function 'ext_greet': result kind 17 is not"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string damaged = whole;
+        SetPackedWord(damaged, c.at, c.kind);
+        std::ofstream(game, std::ios::binary | std::ios::trunc) << damaged;
+        const pid_t pid = Start(game, {"-noerrors"});
+        ASSERT_GT(pid, 0);
+        const int exitCode = WaitForExit(pid);
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        EXPECT_EQ(exitCode, 1) << out;
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_NE(out.find("Failed to load the game\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Run_Start\n"), std::string::npos) << out;
+        EXPECT_FALSE(HasSanitizerReport(out)) << out;
+    }
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ std::string CallId(int32_t id, std::vector<ScriptValue> args = {})
     return text;
 }
 
-void Load(CExtensionChunkImage& image)
+bool Load(CExtensionChunkImage& image)
 {
-    ReadExtensionChunk(image.Payload(), image.PayloadSize(), image.Image(), image.Size());
+    return ReadExtensionChunk(image.Payload(), image.PayloadSize(), image.Image(), image.Size());
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void Load(CExtensionChunkImage& image)
 TEST_F(ExtensionTest, APackageOfTheChunkCallsItsNativeFunctionsById)
 {
     CExtensionChunkImage image({Calculator(), {}});
-    Load(image);
+    ASSERT_TRUE(Load(image));
     ASSERT_EQ(Extension_Packages().size(), 2u);
     EXPECT_EQ(Extension_Packages()[1]->files.size(), 0u);
     ASSERT_TRUE(Extension_Prepare());
@@ -111,15 +111,58 @@ TEST_F(ExtensionTest, ADamagedChunkLoadsNoPackage)
     for (const auto& c : cases) {
         CExtensionChunkImage image({Calculator()});
         image.Patch(c.offset, c.value);
-        const std::string console = ConsoleOf([&image] { Load(image); });
+        bool read = true;
+        const std::string console = ConsoleOf([&image, &read] { read = Load(image); });
+        EXPECT_FALSE(read) << c.what;
         EXPECT_TRUE(Extension_Packages().empty()) << c.what;
         EXPECT_NE(console.find("Extension chunk damaged"), std::string::npos) << c.what;
         ASSERT_TRUE(Extension_Prepare());
         EXPECT_EQ(Extension_PackageFindFunction("ext_add"), -1) << c.what;
     }
     // A chunk that does not lie in the image.
-    ReadExtensionChunk(sound.Image() + sound.Size() - 2, 8, sound.Image(), sound.Size());
+    EXPECT_FALSE(ReadExtensionChunk(sound.Image() + sound.Size() - 2, 8, sound.Image(), sound.Size()));
     EXPECT_TRUE(Extension_Packages().empty());
+}
+
+// A string argument's kind changed from 1 made the call pass a number where the routine reads a
+// text: only string (1) and real (2) are kinds, for arguments and results alike, and the line
+// names the function and the argument.
+TEST_F(ExtensionTest, AnArgumentOrResultKindOtherThanStringOrRealIsRefusedNamingTheFunction)
+{
+    CExtensionChunkImage sound({Calculator()});
+    const size_t package = sound.WordAt(sound.Payload() - sound.Image() + 4);
+    const size_t file = sound.WordAt(package + 16);
+    const size_t hello = sound.WordAt(file + 24);
+    const size_t add = sound.WordAt(file + 20);
+    const struct {
+        size_t offset;
+        uint32_t kind;
+        const char* line;
+    } cases[] = {
+        {hello + 24, 0x11, "function 'ext_hello': argument 1 kind 17 is not string (1) or real (2)"},
+        {hello + 24, 0x7FFFFFF0u, "function 'ext_hello': argument 1 kind 2147483632 is not"},
+        {hello + 24, 0xFFFFFFFFu, "function 'ext_hello': argument 1 kind 4294967295 is not"},
+        {hello + 24, 0, "function 'ext_hello': argument 1 kind 0 is not"},
+        {add + 28, 3, "function 'ext_add': argument 2 kind 3 is not"},
+        {hello + 12, 0x11, "function 'ext_hello': result kind 17 is not string (1) or real (2)"},
+        {add + 12, 0, "function 'ext_add': result kind 0 is not"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CExtensionChunkImage image({Calculator()});
+        image.Patch(c.offset, c.kind);
+        bool read = true;
+        const std::string console = ConsoleOf([&image, &read] { read = Load(image); });
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(Extension_Packages().empty());
+        EXPECT_NE(console.find(c.line), std::string::npos) << console;
+    }
+    // Both kinds the image holds as built load.
+    CExtensionChunkImage whole({Calculator()});
+    EXPECT_EQ(whole.WordAt(hello + 24), 1u);
+    EXPECT_EQ(whole.WordAt(hello + 12), 1u);
+    EXPECT_TRUE(Load(whole));
+    EXPECT_EQ(Extension_Packages().size(), 1u);
 }
 
 TEST_F(ExtensionTest, ThePassesRunPackageFunctionsAndStopAtAMissingName)
