@@ -151,4 +151,29 @@ TEST_F(RunnerExtensionsTest, ADamagedArgumentOrResultKindRefusesTheGame)
     }
 }
 
+// The packed game with ext_greet's routine name changed to "system": the library's handle found the
+// C library's routine, the call ran the shell and the runner died reading its result. The routine
+// is refused with a line naming it, and the function answers 0 like any routine not found.
+TEST_F(RunnerExtensionsTest, ARoutineNameOutsideTheGamesLibraryIsRefused)
+{
+    const std::string game = Pack("");
+    ASSERT_FALSE(game.empty());
+    std::string bytes = ReadWhole(game);
+    uint32_t size = 0;
+    const size_t extn = PackedChunk(bytes, "EXTN", &size);
+    ASSERT_NE(extn, 0u);
+    const size_t file = PackedWord(bytes, PackedWord(bytes, extn + 4) + 16);
+    const size_t external = PackedWord(bytes, PackedWord(bytes, file + 24) + 16);
+    ASSERT_EQ(bytes.compare(external, 10, std::string("ext_hello\0", 10)), 0);
+    bytes.replace(external, 7, std::string("system\0", 7));
+    std::ofstream(game, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string lines = Run(game, {});
+    EXPECT_NE(lines.find("greet 0\n"), std::string::npos) << lines;
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    EXPECT_NE(out.find("Extension function system not found: system is not defined in the library itself"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("sh: "), std::string::npos) << out;
+}
+
 }  // namespace

@@ -104,6 +104,25 @@ TEST_F(ExtensionTest, DefinitionsThatCannotBindAnswerMinusOne)
     EXPECT_GE(Define("extcalc.DLL", "ext_add", "rr"), 0);
 }
 
+// The library's handle finds the routines of the libraries it depends on too: "system" from the
+// data file ran the shell. A routine is taken only when the game's own library defines it; the
+// others are refused with a line naming them.
+TEST_F(ExtensionTest, ARoutineOnlyALibraryItDependsOnDefinesIsRefused)
+{
+    for (const char* routine : {"system", "printf", "malloc", "dlopen"}) {
+        SCOPED_TRACE(routine);
+        int32_t index = 0;
+        const std::string console = ConsoleOf([&index, routine] { index = Define("extcalc.dll", routine, "s"); });
+        EXPECT_EQ(index, -1);
+        EXPECT_NE(console.find(std::string("Extension function ") + routine + " not found: " + routine +
+                               " is not defined in the library itself"),
+                  std::string::npos)
+            << console;
+    }
+    EXPECT_EQ(Extension_DllCount(), 0);
+    EXPECT_GE(Define("extcalc.dll", "ext_echo", "s", true), 0);
+}
+
 // The names packgame and the run-time agree on: a library's name on this system, and the names
 // that stay inside the folder they are written to.
 TEST(ExtensionNamesTest, LibraryFileNamesAndPlainNames)
