@@ -120,23 +120,26 @@ bool Shader_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size)
 {
     Shader_FreeAll();
     reader.SetChunk(ChunkId("SHDR"));
-    if (payload == nullptr || payload < reader.Base()) {
-        reader.Fail("the chunk lies outside the file");
-        return true;
-    }
+    if (payload == nullptr || payload < reader.Base())
+        return reader.Fail("the chunk lies outside the file");
     const uint64_t first = reader.OffsetOf(payload);
     uint32_t count = 0;
     if (!reader.Check(first, size, "shaders") || !reader.List(first, first + size, 4, &count, "shader list"))
-        return true;
+        return false;
+    // The whole chunk is read before anything is compiled: a damaged entry refuses the file.
+    std::vector<std::unique_ptr<CShader>> read;
     for (uint32_t i = 0; i < count; ++i) {
         reader.SetEntry(i);
         const uint32_t entry = reader.U32At(static_cast<size_t>(first + 4 + 4 * static_cast<uint64_t>(i)));
         if (entry == 0)
             continue;
         std::unique_ptr<CShader> shader = ReadEntry(reader, entry);
-        if (shader != nullptr)
-            Compile(Shader_Add(std::move(shader)));
+        if (shader == nullptr)
+            return false;
+        read.push_back(std::move(shader));
     }
     reader.ClearChunk();
+    for (std::unique_ptr<CShader>& shader : read)
+        Compile(Shader_Add(std::move(shader)));
     return true;
 }

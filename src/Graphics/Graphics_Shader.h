@@ -61,8 +61,9 @@ bool Shader_Exists(int32_t id);
 int32_t Shader_Count();
 // Empties the table (the end of a run); no shader stays pending or active.
 void Shader_FreeAll();
-// Reads the shader chunk: each entry checked against the data image (a failing one is skipped with
-// the reader's failure line), added and compiled. Always true. The first form reads from the
-// image of `reader`, the second from the game data's.
+// Reads the shader chunk: every entry checked against the data image, then each added and compiled.
+// False, with the reader's failure line and no shader, when the list or any entry does not fit the
+// image (the file is refused then). The first form reads from the image of `reader`, the second
+// from the game data's.
 bool Shader_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size);
 bool Shader_ReadChunk(uint8_t* payload, size_t size, uint8_t* image);

@@ -42,12 +42,15 @@ bool SoundChunk_ReadEntries(CImageReader& reader, uint8_t* payload, size_t size,
     for (uint32_t i = 0; i < count; ++i) {
         reader.SetEntry(i);
         const uint32_t offset = reader.U32At(static_cast<size_t>(listAt + 4ull * i));
-        if (offset == 0 || !reader.Check(offset, kEntrySize, "sound entry"))
+        if (offset == 0)
             continue;
         SoundEntry e;
-        if (!Text(reader, offset, &e.name, "sound name") || !Text(reader, offset + 8, &e.extension, "sound extension") ||
-            !Text(reader, offset + 12, &e.fileName, "sound file name"))
-            continue;
+        if (!reader.Check(offset, kEntrySize, "sound entry") || !Text(reader, offset, &e.name, "sound name") ||
+            !Text(reader, offset + 8, &e.extension, "sound extension") ||
+            !Text(reader, offset + 12, &e.fileName, "sound file name")) {
+            entries.clear();
+            return false;
+        }
         e.kind = static_cast<int32_t>(reader.U32At(offset + 4));
         e.effects = reader.U32At(offset + 16);
         e.volume = reader.F32At(offset + 20);
@@ -72,9 +75,12 @@ bool SoundChunk_ReadBlobs(CImageReader& reader, uint8_t* payload, size_t size, s
         reader.SetEntry(i);
         const uint32_t offset = reader.U32At(static_cast<size_t>(listAt + 4ull * i));
         uint32_t bytes = 0;
-        if (offset == 0 || !reader.U32(offset, &bytes, "sound file size") ||
-            !reader.Check(offset + 4ull, bytes, "sound file"))
+        if (offset == 0)
             continue;
+        if (!reader.U32(offset, &bytes, "sound file size") || !reader.Check(offset + 4ull, bytes, "sound file")) {
+            blobs.clear();
+            return false;
+        }
         blobs[i] = reader.Base() + offset;
     }
     reader.ClearChunk();
@@ -98,6 +104,5 @@ uint32_t SoundBlob_Size(const uint8_t* blob)
 bool SoundChunk_ReadFromImage(SoundChunkReader read, uint8_t* payload, size_t size)
 {
     CImageReader reader = Runner_ImageReader();
-    read(reader, payload, size);
-    return true;
+    return read(reader, payload, size);
 }

@@ -1,6 +1,6 @@
 // The two sound chunks of the game data, read with every offset, size and text checked against
 // the image: "SOND" (one 36-byte entry per sound) and "AUDO" (one file image per entry). Both
-// audio engines read them through here. A damaged entry prints its line and stays empty.
+// audio engines read them through here. A damaged entry prints its line and refuses the chunk.
 #pragma once
 
 #include <cstddef>
@@ -23,20 +23,20 @@ struct SoundEntry {
     int32_t audoIndex = -1;
 };
 
-// One slot per entry of the "SOND" list: the entry, or nothing for offset 0 or a damaged entry.
-// False when the list itself does not fit the chunk (no slots then).
+// One slot per entry of the "SOND" list: the entry, or nothing for offset 0. False, with no slots,
+// when the list does not fit the chunk or an entry or one of its texts lies outside the image.
 bool SoundChunk_ReadEntries(CImageReader& reader, uint8_t* payload, size_t size,
                             std::vector<std::optional<SoundEntry>>& entries);
 
 // One slot per entry of the "AUDO" list: the address of its size word (the file image follows
-// it), or nullptr for offset 0 or an image that does not fit. False when the list is damaged.
+// it), or nullptr for offset 0. False, with no slots, when the list or any file image does not fit.
 bool SoundChunk_ReadBlobs(CImageReader& reader, uint8_t* payload, size_t size, std::vector<uint8_t*>& blobs);
 
 // The blob at `index` of a slot list, or nullptr for an index outside it (such as -1).
 uint8_t* SoundChunk_BlobAt(const std::vector<uint8_t*>& blobs, int32_t index);
 
-// Runs a chunk reader over the current data image; the chunk readers of the loader answer true
-// whatever the reader found (a damaged entry has printed its line).
+// Runs a chunk reader over the current data image and answers what it answers: false refuses the
+// file (the damage has printed its line).
 using SoundChunkReader = bool (*)(CImageReader& reader, uint8_t* payload, size_t size);
 bool SoundChunk_ReadFromImage(SoundChunkReader read, uint8_t* payload, size_t size);
 

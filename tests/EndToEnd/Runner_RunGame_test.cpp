@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "EndToEnd/EndToEnd_Run.h"
+#include "EndToEnd/PackedChunks.h"
 #include "EndToEnd/RunnerProcessSupport.h"
 #include "IO/IO_Record.h"
 #include "TestPaths.h"
@@ -695,6 +696,60 @@ TEST_F(RunnerRunGameTest, DamagedContainerDoesNotStart)
     EXPECT_NE(out.find("Failed to load the game\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Run_Start\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+}
+
+// A damaged word of the shader or the sound chunks refuses the file, as damage in the other chunks
+// does: the game used to start without the shaders or sounds behind it.
+TEST_F(RunnerRunGameTest, DamagedShaderAndSoundChunksDoNotStart)
+{
+    const std::string shaders = ReadWhole(PackFixture("shaders", "shaders.win"));
+    const std::string sounds = ReadWhole(PackFixture("audio", "audio.win"));
+    ASSERT_FALSE(shaders.empty());
+    ASSERT_FALSE(sounds.empty());
+    // Where a damaged word lies, from the chunk's payload: the count, the first entry's offset, or a
+    // word of the first entry.
+    enum class At { Count, Entry, InEntry };
+    const struct {
+        const std::string* packed;
+        const char* chunk;
+        At at;
+        uint32_t word;  // the entry's word, for InEntry
+        uint32_t value;
+        const char* line;
+    } cases[] = {
+        {&shaders, "SHDR", At::Count, 0, 0x7FFFFFF0u, "shader list: count 2147483632 does not fit the"},
+        {&shaders, "SHDR", At::Entry, 0, 0xFFFFFFFFu, "shader entry at 4294967295"},
+        {&shaders, "SHDR", At::InEntry, 0, 0xFFFFFFFFu, "shader name: text offset 4294967295 lies outside the file"},
+        {&shaders, "SHDR", At::InEntry, 7, 0xFFFFFFFFu, "shader text: text offset 4294967295 lies outside the file"},
+        {&shaders, "SHDR", At::InEntry, 10, 0x7FFFFFF0u, "shader attributes at"},
+        {&sounds, "SOND", At::Count, 0, 0x7FFFFFF0u, "sound list: count 2147483632 does not fit the"},
+        {&sounds, "SOND", At::Entry, 0, 0xFFFFFFFFu, "sound entry at 4294967295"},
+        {&sounds, "SOND", At::InEntry, 3, 0xFFFFFFFFu, "sound file name: text offset 4294967295 lies outside"},
+        {&sounds, "AUDO", At::Entry, 0, 0xFFFFFFFFu, "sound file size at 4294967295"},
+        {&sounds, "AUDO", At::InEntry, 0, 0x7FFFFFF0u, "sound file at"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string damaged = *c.packed;
+        uint32_t size = 0;
+        const size_t payload = PackedChunk(damaged, c.chunk, &size);
+        ASSERT_NE(payload, 0u);
+        const size_t entry = PackedWord(damaged, payload + 4);
+        const size_t at = c.at == At::Count ? payload : c.at == At::Entry ? payload + 4 : entry + 4 * c.word;
+        SetPackedWord(damaged, at, c.value);
+        const std::string game = m_dir + "/damaged.win";
+        std::ofstream(game, std::ios::binary | std::ios::trunc) << damaged;
+        const pid_t pid = Start(game);
+        ASSERT_GT(pid, 0);
+        const int exitCode = WaitForExit(pid);
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        EXPECT_EQ(exitCode, 1) << out;
+        EXPECT_NE(out.find(std::string("Bad game data in chunk ") + c.chunk), std::string::npos) << out;
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_NE(out.find("Failed to load the game\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Run_Start\n"), std::string::npos) << out;
+        EXPECT_FALSE(HasSanitizerReport(out)) << out;
+    }
 }
 
 }  // namespace

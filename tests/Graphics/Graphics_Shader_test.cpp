@@ -1,6 +1,6 @@
-// The shader chunk's reader against damaged images: entries and their parts lying past the image
-// are skipped with a failure line, the next shader taking the index, and nothing is read out of
-// bounds; an entry without HLSL texts is listed as "Invalid shader".
+// The shader chunk's reader against damaged images: a list, an entry or a part of one lying past
+// the image refuses the chunk (and so the file) with a failure line and keeps no shader, and
+// nothing is read out of bounds; an entry without HLSL texts is listed as "Invalid shader".
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 #include "Runner/Runner_ImageReader.h"
@@ -55,9 +55,10 @@ private:
 
 constexpr uint32_t kPayload = 8;
 
-// Loads the payload of `count` entry offsets written by `entries`; the console output in *output.
-// The records point into the image, which must outlive them.
-void Load(CShaderImage& image, uint32_t count, const std::function<std::vector<uint32_t>(CShaderImage&)>& entries,
+// Loads the payload of `count` entry offsets written by `entries`; the console output in *output,
+// what the reader answered as the result. The records point into the image, which must outlive
+// them.
+bool Load(CShaderImage& image, uint32_t count, const std::function<std::vector<uint32_t>(CShaderImage&)>& entries,
           std::string* output, uint32_t sizeOverride = 0)
 {
     image.Word(count);
@@ -70,8 +71,9 @@ void Load(CShaderImage& image, uint32_t count, const std::function<std::vector<u
     std::vector<uint8_t>& bytes = image.Bytes();
     CImageReader reader(bytes.data(), bytes.size());
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(Shader_LoadChunk(reader, bytes.data() + kPayload, sizeOverride != 0 ? sizeOverride : payloadSize));
+    const bool read = Shader_LoadChunk(reader, bytes.data() + kPayload, sizeOverride != 0 ? sizeOverride : payloadSize);
     *output = testing::internal::GetCapturedStdout();
+    return read;
 }
 
 class GraphicsShaderTable : public ::testing::Test {
@@ -82,24 +84,18 @@ protected:
 
 }  // namespace
 
-TEST_F(GraphicsShaderTable, DamagedEntriesAreSkippedAndTheNextTakesTheIndex)
+TEST_F(GraphicsShaderTable, EntriesLoadInOrderAndAnEmptySlotIsPassedOver)
 {
     std::string output;
-    Load(m_image, 7, [](CShaderImage& image) {
+    EXPECT_TRUE(Load(m_image, 3, [](CShaderImage& image) {
         const uint32_t none[8] = {};
         const uint32_t a = image.Text("shd_a"), f = image.Text("shd_f"), attribute = image.Text("in_Position");
-        const uint32_t past = 1u << 30;
-        const uint32_t pastTexts[8] = {0, 0, 0, 0, past, 0, 0, 0};
         return std::vector<uint32_t>{
             image.Entry(a, 5, none, 1, {attribute}),
-            0,                                                          // no entry: no shader
-            past,                                                       // the entry lies past the image
-            image.Entry(a, 0, pastTexts, 0),                            // a text past the image
-            image.Entry(a, 0, none, 0x40000000),                        // more attributes than bytes
-            image.Entry(a, 0x80000000u, none, 0, {1, 16, past, 0, 0, 0, 0, 0, 0}),  // a program past the image
+            0,  // no entry: no shader
             image.Entry(f, 0x80000002u, none, 0, {1, 0, 0, kPayload, 8, 0, 0, 0, 0}),
         };
-    }, &output);
+    }, &output));
     ASSERT_EQ(Shader_Count(), 2) << output;
     const CShader* first = Shader_Get(0);
     EXPECT_STREQ(first->name, "shd_a");
@@ -122,6 +118,70 @@ TEST_F(GraphicsShaderTable, DamagedEntriesAreSkippedAndTheNextTakesTheIndex)
     EXPECT_FALSE(Shader_Exists(2));
 }
 
+// Each damaged entry, placed after a good one, refuses the whole chunk: the game used to start
+// without the damaged shader (and the others took its index).
+TEST_F(GraphicsShaderTable, ADamagedEntryRefusesTheChunk)
+{
+    constexpr uint32_t kPast = 1u << 30;
+    const struct {
+        const char* what;
+        std::function<uint32_t(CShaderImage&, uint32_t name)> entry;
+        const char* line;
+    } cases[] = {
+        {"the entry lies past the image", [](CShaderImage&, uint32_t) { return kPast; }, "shader entry at 1073741824"},
+        {"the name lies past the image",
+         [](CShaderImage& image, uint32_t) {
+             const uint32_t none[8] = {};
+             return image.Entry(0xFFFFFFFFu, 0, none, 0);
+         },
+         "shader name: text offset 4294967295 lies outside the file"},
+        {"a text past the image",
+         [](CShaderImage& image, uint32_t name) {
+             const uint32_t texts[8] = {0, 0, 0, 0, kPast, 0, 0, 0};
+             return image.Entry(name, 0, texts, 0);
+         },
+         "shader text: text offset 1073741824 lies outside the file"},
+        {"more attributes than bytes",
+         [](CShaderImage& image, uint32_t name) {
+             const uint32_t none[8] = {};
+             return image.Entry(name, 0, none, 0x7FFFFFF0u);
+         },
+         "shader attributes at"},
+        {"an attribute name past the image",
+         [](CShaderImage& image, uint32_t name) {
+             const uint32_t none[8] = {};
+             return image.Entry(name, 0, none, 1, {kPast});
+         },
+         "shader attribute: text offset"},
+        {"a program past the image",
+         [](CShaderImage& image, uint32_t name) {
+             const uint32_t none[8] = {};
+             return image.Entry(name, 0x80000000u, none, 0, {1, 16, kPast, 0, 0, 0, 0, 0, 0});
+         },
+         "shader program at 16"},
+        {"the program version past the image",
+         [](CShaderImage& image, uint32_t name) {
+             const uint32_t none[8] = {};
+             return image.Entry(name, 0x80000000u, none, 0);  // it ends the image: no version word
+         },
+         "shader program version"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CShaderImage image;
+        std::string output;
+        EXPECT_FALSE(Load(image, 2, [&c](CShaderImage& image) {
+            const uint32_t none[8] = {};
+            const uint32_t good = image.Entry(image.Text("shd_good"), 0, none, 0);
+            return std::vector<uint32_t>{good, c.entry(image, image.Text("shd_bad"))};
+        }, &output));
+        EXPECT_EQ(Shader_Count(), 0);
+        EXPECT_NE(output.find("Bad game data in chunk SHDR, entry 1: "), std::string::npos) << output;
+        EXPECT_NE(output.find(c.line), std::string::npos) << output;
+        EXPECT_EQ(output.find("Invalid shader"), std::string::npos) << output;
+    }
+}
+
 TEST_F(GraphicsShaderTable, ACountBeyondThePayloadReadsNothing)
 {
     const struct {
@@ -134,11 +194,11 @@ TEST_F(GraphicsShaderTable, ACountBeyondThePayloadReadsNothing)
         SCOPED_TRACE(c.what);
         std::string output;
         CShaderImage image;
-        Load(image, c.count == 1000000 ? 1 : c.count, [&c](CShaderImage& image) {
+        EXPECT_FALSE(Load(image, c.count == 1000000 ? 1 : c.count, [&c](CShaderImage& image) {
             if (c.count == 1000000)
                 image.Set(kPayload, c.count);
             return std::vector<uint32_t>{};
-        }, &output, c.size);
+        }, &output, c.size));
         EXPECT_EQ(Shader_Count(), 0) << output;
         EXPECT_FALSE(output.empty());
     }
@@ -153,13 +213,13 @@ TEST_F(GraphicsShaderTable, AShaderNestedTooDeepLoadsUncompiledWithItsReason)
     const std::string deep =
         "float4 main() : COLOR0 { return " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; }";
     std::string output;
-    Load(m_image, 1, [&deep](CShaderImage& image) {
+    EXPECT_TRUE(Load(m_image, 1, [&deep](CShaderImage& image) {
         const uint32_t name = image.Text("shd_deep");
         const uint32_t vertex = image.Text("float4 main(float4 p : POSITION) : POSITION { return p; }");
         const uint32_t fragment = image.Text(deep);
         const uint32_t texts[8] = {0, 0, 0, 0, vertex, fragment, 0, 0};
         return std::vector<uint32_t>{image.Entry(name, 0, texts, 0)};
-    }, &output);
+    }, &output));
     ASSERT_EQ(Shader_Count(), 1) << output;
     const CShader* shader = Shader_Get(0);
     EXPECT_FALSE(shader->Compiled());

@@ -67,35 +67,45 @@ TEST_F(AudioAssetTest, TheLengthOfAWavIsMeasuredOnceAndKept)
     EXPECT_FLOAT_EQ(Audio_SoundLength(0), 1.0f);
 }
 
-// Damaged chunks: each entry that does not fit the image stays empty with its console line, the
-// others load.
-TEST_F(AudioAssetTest, DamagedEntriesStayEmptyWithALine)
+// Damaged chunks: an entry or file image that does not fit the image refuses its chunk (and so the
+// file) with its console line, where the game used to start without the sound; no sound of the
+// chunk is kept. Both engines read the chunks alike.
+TEST_F(AudioAssetTest, ADamagedEntryRefusesItsChunkWithALine)
 {
     struct Damage {
         const char* what;
         void (*apply)(SoundImage&);
         const char* line;
+        bool sond;  // the damage is in "SOND" (else in "AUDO")
     };
     const Damage damages[] = {
         {"entry offset past the image", [](SoundImage& i) { std::memcpy(&i.bytes[i.sond + 4], "\xF0\xFF\xFF\x0F", 4); },
-         "sound entry"},
+         "sound entry", true},
+        {"name text past the image",
+         [](SoundImage& i) { std::memcpy(&i.bytes[i.sondEntries[1]], "\xFF\xFF\xFF\xFF", 4); }, "sound name", true},
         {"file-name text past the image",
-         [](SoundImage& i) { std::memcpy(&i.bytes[i.sondEntries[0] + 12], "\xF0\xFF\xFF\x0F", 4); }, "sound file name"},
+         [](SoundImage& i) { std::memcpy(&i.bytes[i.sondEntries[0] + 12], "\xF0\xFF\xFF\x0F", 4); }, "sound file name",
+         true},
         {"file size past the image",
-         [](SoundImage& i) { std::memcpy(&i.bytes[i.audoEntries[0]], "\xF0\xFF\xFF\x0F", 4); }, "sound file"},
+         [](SoundImage& i) { std::memcpy(&i.bytes[i.audoEntries[0]], "\xF0\xFF\xFF\x0F", 4); }, "sound file", false},
         {"AUDO entry offset past the image",
-         [](SoundImage& i) { std::memcpy(&i.bytes[i.audo + 4], "\xF0\xFF\xFF\x0F", 4); }, "sound file size"},
+         [](SoundImage& i) { std::memcpy(&i.bytes[i.audo + 4], "\xF0\xFF\xFF\x0F", 4); }, "sound file size", false},
     };
     for (const Damage& d : damages) {
-        SCOPED_TRACE(d.what);
-        LoadSounds({{"hit.wav", 0, 1.0f, MakeWav(1, 22050, 100)}, {"ok.wav", 0, 1.0f, MakeWav(1, 22050, 100)}},
-                   d.apply);
-        EXPECT_TRUE(Printed(d.line)) << m_output;
-        const AudioAsset* damaged = Audio_GetAsset(0);
-        EXPECT_TRUE(damaged == nullptr || damaged->buffer == 0);
-        ASSERT_NE(Audio_GetAsset(1), nullptr);
-        EXPECT_NE(Audio_GetAsset(1)->buffer, 0u);
-        EXPECT_EQ(Audio_PlaySimpleSound(0, 1, 0), damaged == nullptr ? 0 : -1);
+        for (bool newAudio : {true, false}) {
+            SCOPED_TRACE(std::string(d.what) + (newAudio ? ", new engine" : ", legacy engine"));
+            Stop();
+            StartDriver(newAudio);
+            LoadSounds({{"hit.wav", 0, 1.0f, MakeWav(1, 22050, 100)}, {"ok.wav", 0, 1.0f, MakeWav(1, 22050, 100)}},
+                       d.apply);
+            EXPECT_TRUE(Printed(d.line)) << m_output;
+            EXPECT_EQ(m_sondRead, !d.sond);
+            EXPECT_EQ(m_audoRead, d.sond);
+            if (newAudio) {
+                const AudioAsset* kept = Audio_GetAsset(1);
+                EXPECT_TRUE(kept == nullptr || kept->buffer == 0);
+            }
+        }
     }
 }
 

@@ -177,12 +177,12 @@ public:
         CImageReader reader(m_image->Data(), m_image->Size());
         testing::internal::CaptureStdout();
         if (g_GameOptions.newAudio != 0) {
-            Audio_LoadChunk(reader, m_image->Data() + built.sond, built.sondSize);
-            Audio_WAVsChunk(reader, m_image->Data() + built.audo, built.audoSize);
+            m_sondRead = Audio_LoadChunk(reader, m_image->Data() + built.sond, built.sondSize);
+            m_audoRead = Audio_WAVsChunk(reader, m_image->Data() + built.audo, built.audoSize);
             Audio_Prepare();
         } else {
-            Sound_InitChunk(reader, m_image->Data() + built.sond, built.sondSize);
-            Wave_InitChunk(reader, m_image->Data() + built.audo, built.audoSize);
+            m_sondRead = Sound_InitChunk(reader, m_image->Data() + built.sond, built.sondSize);
+            m_audoRead = Wave_InitChunk(reader, m_image->Data() + built.audo, built.audoSize);
             Sound_Prepare();
         }
         m_output = testing::internal::GetCapturedStdout();
@@ -193,6 +193,9 @@ public:
     SoundImage m_built;
     std::unique_ptr<HeapImage> m_image;
     std::string m_output;
+    // What the "SOND" and "AUDO" readers answered (false refuses the file).
+    bool m_sondRead = false;
+    bool m_audoRead = false;
 
 private:
     bool m_started = false;
