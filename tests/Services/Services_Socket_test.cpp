@@ -124,8 +124,12 @@ TEST(ServicesSocket, StandInsAnswerAsAnAbsentSubsystem)
     Steam_Update();
     IAP_DispatchEvents();
 
-    EXPECT_TRUE(Shader_Load(nullptr, 0, nullptr));
-    EXPECT_EQ(g_ShaderDriver->errorShaderName(), nullptr);
+    {
+        // The program may have installed the shader subsystem already: the stand-in is put back.
+        CInstalled<ShaderDriver> shaderStandIn(g_ShaderDriver, nullptr);
+        EXPECT_TRUE(Shader_Load(nullptr, 0, nullptr));
+        EXPECT_EQ(g_ShaderDriver->errorShaderName(), nullptr);
+    }
 
     // The stand-in's worlds keep nothing but their settings and copy as themselves (the program
     // installs the physics subsystem at start: the stand-in is put back for the check).
