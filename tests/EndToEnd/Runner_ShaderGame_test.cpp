@@ -3,6 +3,8 @@
 // compiled, and choosing the latter ends the run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "EndToEnd/RunnerServiceSupport.h"
@@ -32,6 +34,35 @@ TEST_F(RunnerShaderGameTest, TintsThroughTheShaderAndEndsOnTheShaderWithoutTexts
     const std::string log = DebugLog();
     EXPECT_NE(log.find("Error in fragment shader \"shd_broken\""), std::string::npos) << log;
     EXPECT_NE(log.find("Invalid shader (is it marked as incompatible type for this target?) \"shd_precompiled\""),
+              std::string::npos)
+        << log;
+}
+
+// A fragment text nested 5,000 parentheses deep overflowed the translator's stack while the game
+// loaded. packgame refuses such a text, so the packed game gets it in place of a flat one of the same
+// length: the shader is listed as not compiled with its reason, and the game runs on as before.
+TEST_F(RunnerShaderGameTest, AShaderNestedTooDeepIsNotCompiledAndTheGameRunsOn)
+{
+    const std::string source = m_dir + "/source";
+    std::filesystem::copy(std::string(TestPath_Fixtures()) + "/shaders", source);
+    const std::string flat(10001, 'x');
+    std::ofstream(source + "/broken.fsh", std::ios::trunc)
+        << "float4 main(float4 colour : COLOR0) : COLOR0\n{\n    return " << flat << ";\n}\n";
+    const std::string game = m_dir + "/deep.win";
+    const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(source) + " -o " + ShellQuote(game);
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    std::string bytes = ReadWhole(game);
+    const size_t at = bytes.find(flat);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, flat.size(), std::string(5000, '(') + "1" + std::string(5000, ')'));
+    std::ofstream(game, std::ios::binary | std::ios::trunc) << bytes;
+
+    EXPECT_EQ(RunToEnd(game, {}), 1);
+    const std::string messages = Messages();
+    EXPECT_NE(messages.find("compiled 1 0 0\n"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("pixels 16776960 16711680 255\n"), std::string::npos) << messages;
+    const std::string log = DebugLog();
+    EXPECT_NE(log.find("Error in fragment shader \"shd_broken\"\n\n nested deeper than 256 levels (line 3)"),
               std::string::npos)
         << log;
 }
