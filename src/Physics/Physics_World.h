@@ -25,6 +25,7 @@ class CGameInstance;
 class IBuffer;
 class CPhysicsFixture;
 class CPhysicsObject;
+struct PhysicsFixtureRecord;
 
 constexpr int32_t PHYSICS_CATEGORIES = 32;
 // A frame makes at most this many library steps, whatever the update speed.
@@ -106,8 +107,9 @@ public:
     int32_t GetCategoryObject(int32_t objectIndex, const std::vector<int32_t>& others) const;
     int32_t GetCategoryFor(int32_t objectIndex);
     const PhysicsCollisionCategory& Category(int32_t slot) const { return m_categories[slot]; }
-    // Every fixture of the world takes the filter of its object's category.
-    void RefreshFilters();
+    // The fixtures of the objects whose category slot changed since `before` (bit or mask) take
+    // their slot's filter again; the others are left alone.
+    void RefreshFilters(const PhysicsCollisionCategory (&before)[PHYSICS_CATEGORIES]);
 
     // Bodies. An object joins its world when made and leaves it when freed.
     void AddObject(CPhysicsObject* object);
@@ -194,6 +196,8 @@ public:
     bool SetParticleMaxCount(int32_t count);
 
 private:
+    // The fixture takes the filter of its owner's category slot.
+    void RefreshFixture(PhysicsFixtureRecord& record);
     void StorePreviousPositions();
     void UpdateInstances();
     void SyncPathInstances();

@@ -176,6 +176,38 @@ TEST_F(PhysicsContactTest, CategoriesAndMasksDoNotDependOnTheBindOrder)
     }
 }
 
+// A bind refilters only the fixtures of the slots it changed: the fixtures of a slot that gained a
+// bit take it, the others are left as they were (here a filter marked by hand shows a refresh), and
+// the new fixture has its slot's filter.
+TEST_F(PhysicsContactTest, ABindRefiltersOnlyTheSlotsItChanged)
+{
+    MakeGroundAndBall("world_log(1);");
+    CGameInstance* first = Ball(100, 50);
+    PhysicsFixtureRecord* ballRecord = Physics_ObjectOf(first)->Fixture(0);
+    const int32_t ballSlot = m_world->FindCategory(m_ball);
+    ASSERT_GE(ballSlot, 0);
+    EXPECT_EQ(ballRecord->mask, 0u);  // the ground has no slot yet
+    CGameInstance* ground = Ground();
+    const int32_t groundSlot = m_world->FindCategory(m_ground);
+    ASSERT_GE(groundSlot, 0);
+    EXPECT_EQ(ballRecord->mask, m_world->Category(ballSlot).mask);
+    EXPECT_NE(ballRecord->mask & m_world->Category(groundSlot).bit, 0u);
+
+    constexpr uint32_t kMarked = 0x80000000u;
+    PhysicsFixtureRecord* groundRecord = Physics_ObjectOf(ground)->Fixture(0);
+    groundRecord->category = kMarked;
+    ballRecord->mask = kMarked;
+    CGameInstance* second = Ball(200, 50);
+    EXPECT_EQ(groundRecord->category, kMarked);
+    EXPECT_EQ(ballRecord->mask, kMarked);
+    const PhysicsFixtureRecord* made = Physics_ObjectOf(second)->Fixture(0);
+    EXPECT_EQ(made->category, m_world->Category(ballSlot).bit);
+    EXPECT_EQ(made->mask, m_world->Category(ballSlot).mask);
+    // A second fixture on a body that has one takes its slot's filter too.
+    EXPECT_EQ(m_world->BindFixture(Circle(4, 1), second, 0, 0), 1);
+    EXPECT_EQ(Physics_ObjectOf(second)->Fixture(1)->mask, m_world->Category(ballSlot).mask);
+}
+
 TEST_F(PhysicsContactTest, TheThirtyThirdObjectGetsNoCategoryAndMeetsNothing)
 {
     std::vector<int32_t> objects;

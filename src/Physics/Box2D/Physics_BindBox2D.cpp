@@ -1,6 +1,8 @@
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 
@@ -101,6 +103,9 @@ int32_t CPhysicsWorld::BindFixture(const CPhysicsFixture& fixture, CGameInstance
         Error_ShowAction("Cannot bind a fixture: the instance's body already holds 1024 fixtures", false);
         return -1;
     }
+    // Binding may give the object a slot and other slots its bit: only their fixtures change.
+    PhysicsCollisionCategory before[PHYSICS_CATEGORIES];
+    std::copy(std::begin(m_categories), std::end(m_categories), std::begin(before));
     const int32_t slot = GetCategoryFor(instance->i_objindex);
     const uint32_t category = slot >= 0 ? m_categories[slot].bit : 0;
     const uint32_t mask = slot >= 0 ? m_categories[slot].mask : 0;
@@ -110,6 +115,7 @@ int32_t CPhysicsWorld::BindFixture(const CPhysicsFixture& fixture, CGameInstance
         if (made == nullptr)
             return -1;
         number = object->AddFixture(made, category, mask, fixture.Group());
+        RefreshFixture(*object->Fixture(number));
     } else {
         const float angle = Physics_RoomToBodyAngle(instance->i_imageangle);
         float rx = 0;
@@ -140,6 +146,6 @@ int32_t CPhysicsWorld::BindFixture(const CPhysicsFixture& fixture, CGameInstance
         number = created->AddFixture(made, category, mask, fixture.Group());
         instance->physicsObject = std::move(created);
     }
-    RefreshFilters();
+    RefreshFilters(before);
     return number;
 }

@@ -139,19 +139,37 @@ bool CPhysicsWorld::CurrentPoint(const CGameInstance* instance, int32_t n, Physi
     return record != nullptr && record->Point(n, point, normal);
 }
 
-void CPhysicsWorld::RefreshFilters()
+void CPhysicsWorld::RefreshFixture(PhysicsFixtureRecord& record)
 {
+    const int32_t slot = record.owner->CategorySlot();
+    const uint32_t category = slot >= 0 ? m_categories[slot].bit : 0;
+    const uint32_t mask = slot >= 0 ? m_categories[slot].mask : 0;
+    if (record.category == category && record.mask == mask)
+        return;
+    record.category = category;
+    record.mask = mask;
+    record.fixture->Refilter();
+}
+
+void CPhysicsWorld::RefreshFilters(const PhysicsCollisionCategory (&before)[PHYSICS_CATEGORIES])
+{
+    uint64_t changed = 0;
+    for (int32_t slot = 0; slot < PHYSICS_CATEGORIES; ++slot) {
+        if (m_categories[slot].bit != before[slot].bit || m_categories[slot].mask != before[slot].mask)
+            changed |= uint64_t{1} << slot;
+    }
+    // A slot changes the first time its object binds and when an object it meets takes a slot:
+    // a few dozen times in a world's life, so going over every body then costs little.
+    if (changed == 0)
+        return;
     for (CPhysicsObject* object : m_objects) {
         const int32_t slot = object->CategorySlot();
-        const uint32_t category = slot >= 0 ? m_categories[slot].bit : 0;
-        const uint32_t mask = slot >= 0 ? m_categories[slot].mask : 0;
+        if (slot < 0 || (changed & (uint64_t{1} << slot)) == 0)
+            continue;
         for (int32_t number = 0; number < object->FixtureCount(); ++number) {
             PhysicsFixtureRecord* record = object->Fixture(number);
-            if (record == nullptr || (record->category == category && record->mask == mask))
-                continue;
-            record->category = category;
-            record->mask = mask;
-            record->fixture->Refilter();
+            if (record != nullptr)
+                RefreshFixture(*record);
         }
     }
 }

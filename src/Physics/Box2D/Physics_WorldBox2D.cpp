@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "Base/Base_Console.h"
 #include "Object/Instance_Main.h"
@@ -118,9 +119,10 @@ void CPhysicsWorld::AddObject(CPhysicsObject* object)
 
 void CPhysicsWorld::RemoveObject(CPhysicsObject* object)
 {
-    const auto found = std::find(m_objects.begin(), m_objects.end(), object);
-    if (found != m_objects.end())
-        m_objects.erase(found);
+    // From the newest: a world frees its bodies newest first, so that is found at once.
+    const auto found = std::find(m_objects.rbegin(), m_objects.rend(), object);
+    if (found != m_objects.rend())
+        m_objects.erase(std::next(found).base());
 }
 
 void CPhysicsWorld::DestroyBody(b2Body* body)
