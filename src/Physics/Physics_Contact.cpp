@@ -1,6 +1,7 @@
 #include "Physics/Physics_Contact.h"
 
 #include <cstddef>
+#include <functional>
 
 #include "Base/Base_Console.h"
 
@@ -37,14 +38,23 @@ void PhysicsContactStack_Merge(PhysicsContactRecord& record, const PhysicsManifo
     record.manifolds[record.manifoldCount++] = manifold;
 }
 
+size_t CPhysicsContactStack::PairHash::operator()(const PairKey& key) const
+{
+    const std::hash<const void*> hash;
+    return hash(key.low) ^ (hash(key.high) * 0x9E3779B97F4A7C15ull);
+}
+
+CPhysicsContactStack::PairKey CPhysicsContactStack::KeyOf(const b2Fixture* a, const b2Fixture* b)
+{
+    return std::less<const b2Fixture*>()(a, b) ? PairKey{a, b} : PairKey{b, a};
+}
+
 void CPhysicsContactStack::Record(b2Fixture* fixtureA, b2Fixture* fixtureB, const PhysicsManifold& manifold)
 {
-    for (PhysicsContactRecord& record : m_records) {
-        if ((record.fixtureA == fixtureA && record.fixtureB == fixtureB) ||
-            (record.fixtureA == fixtureB && record.fixtureB == fixtureA)) {
-            PhysicsContactStack_Merge(record, manifold);
-            return;
-        }
+    const auto [found, added] = m_index.try_emplace(KeyOf(fixtureA, fixtureB), m_records.size());
+    if (!added) {
+        PhysicsContactStack_Merge(m_records[found->second], manifold);
+        return;
     }
     PhysicsContactRecord& record = m_records.emplace_back();
     record.fixtureA = fixtureA;
@@ -58,7 +68,15 @@ bool CPhysicsContactStack::Pop(PhysicsContactRecord* record)
         return false;
     *record = m_records.back();
     m_records.pop_back();
+    if (record->fixtureA != nullptr && record->fixtureB != nullptr)
+        m_index.erase(KeyOf(record->fixtureA, record->fixtureB));
     return true;
+}
+
+void CPhysicsContactStack::Clear()
+{
+    m_records.clear();
+    m_index.clear();
 }
 
 const PhysicsContactRecord* CPhysicsContactStack::At(int32_t index) const
@@ -69,6 +87,10 @@ const PhysicsContactRecord* CPhysicsContactStack::At(int32_t index) const
 void CPhysicsContactStack::Forget(const b2Fixture* fixture)
 {
     for (PhysicsContactRecord& record : m_records) {
+        if (record.fixtureA != fixture && record.fixtureB != fixture)
+            continue;
+        if (record.fixtureA != nullptr && record.fixtureB != nullptr)
+            m_index.erase(KeyOf(record.fixtureA, record.fixtureB));
         if (record.fixtureA == fixture)
             record.fixtureA = nullptr;
         if (record.fixtureB == fixture)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "Physics/Physics_Fixture.h"
@@ -40,16 +41,31 @@ void PhysicsContactStack_Merge(PhysicsContactRecord& record, const PhysicsManifo
 
 class CPhysicsContactStack {
 public:
-    // The record of the pair in either order, merged into; else a new record.
+    // The record of the pair in either order, merged into; else a new record. Found through an
+    // index, so a step of many touching pairs records each at a constant cost.
     void Record(b2Fixture* fixtureA, b2Fixture* fixtureB, const PhysicsManifold& manifold);
     // Takes the last record into `record`; false when empty.
     bool Pop(PhysicsContactRecord* record);
     const PhysicsContactRecord* At(int32_t index) const;
     int32_t Count() const { return static_cast<int32_t>(m_records.size()); }
-    void Clear() { m_records.clear(); }
-    // Every record naming the fixture forgets it.
+    void Clear();
+    // Every record naming the fixture forgets it; a later pair of a fixture made at its address
+    // starts a record of its own.
     void Forget(const b2Fixture* fixture);
 
 private:
+    // A pair in either order: the lower address first.
+    struct PairKey {
+        const b2Fixture* low;
+        const b2Fixture* high;
+        bool operator==(const PairKey& other) const { return low == other.low && high == other.high; }
+    };
+    struct PairHash {
+        size_t operator()(const PairKey& key) const;
+    };
+    static PairKey KeyOf(const b2Fixture* a, const b2Fixture* b);
+
     std::vector<PhysicsContactRecord> m_records;
+    // Pair -> index of its record, for the records whose fixtures are both still there.
+    std::unordered_map<PairKey, size_t, PairHash> m_index;
 };

@@ -30,6 +30,11 @@ struct PhysicsFixtureRecord;
 constexpr int32_t PHYSICS_CATEGORIES = 32;
 // A frame makes at most this many library steps, whatever the update speed.
 constexpr int32_t PHYSICS_STEPS_PER_FRAME = 64;
+// The fixtures the Collision events of one frame may bind, bodies made by them included: each new
+// fixture meets the others in the next step, and the library pairs fixtures at a cost that grows
+// with the square of a body's contacts, so events binding fixtures from every contact they get
+// would make the next step run for minutes.
+constexpr int32_t PHYSICS_EVENT_FIXTURES_PER_FRAME = 128;
 constexpr double PHYSICS_PI = 3.1415927410125732;
 
 struct PhysicsCollisionCategory {
@@ -77,14 +82,17 @@ public:
     // One frame at room speed `roomSpeed`: nothing at or below 0; instances following a path move
     // along it first when `syncPaths` is set (their static and kinematic bodies follow them); then,
     // unless paused, update speed / room speed library steps (at most PHYSICS_STEPS_PER_FRAME),
-    // the write-back to the instances and the Collision events.
+    // the write-back to the instances and the Collision events. A stop request (Support_Stop.h)
+    // ends the library steps before the next one, and no new contact is made once it stands.
     void Step(int32_t roomSpeed, bool syncPaths);
     // The library steps the last Step made.
     int32_t LastStepCount() const { return m_lastSteps; }
 
     // Binds a library fixture made from `fixture` to the instance's body, making the body on the
     // instance's first bind. The offset (pixels) places the instance relative to the body origin.
-    // The fixture's number on that body, or -1 with a message.
+    // The fixture's number on that body, or -1 with a message. While the Collision events run, at
+    // most PHYSICS_EVENT_FIXTURES_PER_FRAME binds a frame are taken; the rest answer -1, the
+    // first of them with a console line.
     int32_t BindFixture(const CPhysicsFixture& fixture, CGameInstance* instance, float offsetX, float offsetY);
 
     // Contacts: recorded by the library callbacks during a step, dispatched after it.
@@ -210,6 +218,8 @@ private:
     CPhysicsContactStack m_contacts;
     PhysicsContactRecord m_current;
     bool m_dispatching = false;
+    // The fixtures the Collision events of this frame bound.
+    int32_t m_eventFixtures = 0;
     bool m_haveCurrent = false;
     std::unique_ptr<b2World> m_world;
     std::unique_ptr<CLibraryCallbacks> m_callbacks;

@@ -1,7 +1,7 @@
 // SIGTERM ends the runner through the ordinary shutdown (Room End, Game End, everything freed,
 // exit code 0) wherever it comes: inside a builtin that works through a caller's huge size or
-// distance, inside an archive's extraction, inside a flood of packets, and during the start
-// sequence.
+// distance, inside an archive's extraction, inside a flood of packets, in a physics game whose
+// Collision events bind many fixtures, and during the start sequence.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -220,6 +220,30 @@ TEST_F(RunnerStopTest, AFloodOfPacketsNeitherStarvesAClientNorHoldsTheSignalBack
     flooding = false;
     flood.join();
     EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 1u);
+    ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+}
+
+// Three balls whose first Collision events bind 200 large circles each, all overlapping: the step
+// after them would pair the fixtures for minutes. The frame's events get 128 of them (the rest are
+// refused with a console line), the game steps on, and a signal then ends it as usual.
+TEST_F(RunnerStopTest, ASignalEndsAGameWhoseCollisionEventsBindManyFixtures)
+{
+    const std::string game = PackFixture("physics_binds", "binds.win");
+    ASSERT_FALSE(game.empty());
+    const pid_t pid = Start(game, {"-output", "messages.txt"});
+    ASSERT_GT(pid, 0);
+    const auto deadline = Clock::now() + std::chrono::minutes(2);
+    const auto bound = [&] { return Count(ReadWhole(m_dir + "/messages.txt"), "bound "); };
+    while (bound() < 3 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Inside the step that follows the binds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(TerminateWithin(pid), 0);
+    const std::string messages = ReadWhole(m_dir + "/messages.txt");
+    EXPECT_EQ(Count(messages, "physics: the Collision events of one frame may bind at most 128 fixtures\n"), 1u)
+        << messages;
+    EXPECT_EQ(Count(messages, "bound 128\n") + Count(messages, "bound 0\n"), 3u) << messages;
+    EXPECT_EQ(Count(messages, "game end\n"), 1u) << messages;
     ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
 }
 

@@ -11,9 +11,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "Code/Code_Stop.h"
 #include "Physics/PhysicsTestSupport.h"
 
 namespace {
@@ -208,6 +210,44 @@ TEST_F(PhysicsContactTest, ABindRefiltersOnlyTheSlotsItChanged)
     EXPECT_EQ(Physics_ObjectOf(second)->Fixture(1)->mask, m_world->Category(ballSlot).mask);
 }
 
+// The Collision events of one frame bind at most PHYSICS_EVENT_FIXTURES_PER_FRAME fixtures: three
+// balls each asking for 100 in their first event get 128 in all, the refused binds answer -1 with
+// one console line for the frame, and the next frame's events may bind again.
+TEST_F(PhysicsContactTest, TheCollisionEventsOfAFrameBindABoundedNumberOfFixtures)
+{
+    static const TestBuiltin kGrow[] = {
+        {"ptest_grow",
+         [](ScriptValue* result, CGameInstance* self, CGameInstance*, int32_t, ScriptValue* args) {
+             CPhysicsFixture small(9);
+             small.SetCircleShape(0.2f);
+             small.SetDensity(1);
+             int32_t bound = 0;
+             for (int32_t i = 0; i < Arg_GetInt32(&args[0], 0); ++i)
+                 bound += PhysicsTestWorld()->BindFixture(small, self, 0, 0) >= 0 ? 1 : 0;
+             *result = ScriptValue::Real(bound);
+         },
+         1},
+    };
+    AddMissingTestBuiltins(kGrow);
+    MakeGroundAndBall("world_log(ptest_grow(100));");
+    Ground();
+    for (const float x : {100.0f, 160.0f, 220.0f})
+        Ball(x, 125);
+    std::string console;
+    for (int32_t frame = 0; frame < 60 && WorldLog().empty(); ++frame)
+        console = Reported([&] { Frames(1); });
+    std::vector<int64_t> logged = Logged();
+    std::sort(logged.begin(), logged.end());
+    EXPECT_EQ(logged, (std::vector<int64_t>{0, 28, 100}));
+    EXPECT_EQ(console, "physics: the Collision events of one frame may bind at most 128 fixtures\n");
+    WorldLog().clear();
+    Reported([&] { Frames(1); });
+    logged = Logged();
+    EXPECT_EQ(std::accumulate(logged.begin(), logged.end(), int64_t{0}), 128);
+    // Outside the events a bind is not counted.
+    EXPECT_GE(m_world->BindFixture(Circle(4, 1), Ball(300, 50), 0, 0), 0);
+}
+
 TEST_F(PhysicsContactTest, TheThirtyThirdObjectGetsNoCategoryAndMeetsNothing)
 {
     std::vector<int32_t> objects;
@@ -393,6 +433,24 @@ TEST_F(PhysicsContactTest, NumbersThatAreNotFiniteChangeNothing)
     Frames(60);
     EXPECT_FLOAT_EQ(ball->i_x, 160);
     EXPECT_NEAR(ball->i_y, 50 + 50.83, 0.01);  // the fall is untouched
+}
+
+// Once a stop request stands, the library's pairing makes no new contact: a long pairing of many
+// fixtures then ends without adding to the bodies' contact lists.
+TEST_F(PhysicsContactTest, AStopRequestLetsNoNewContactBeMade)
+{
+    MakeGroundAndBall("world_log(1);");
+    Ground();
+    Ball(160, 135);  // overlapping the ground's top
+    Code_RequestStop(CODE_STOP_SIGNAL);
+    m_world->Library()->Step(1.0f / 60, 10, 10);
+    Code_ClearStop();
+    EXPECT_EQ(m_world->Library()->GetContactCount(), 0);
+    // Without the request pairs are made again (the refused one once its fixture moves; the runner
+    // ends after a request anyway).
+    Ball(100, 135);
+    m_world->Library()->Step(1.0f / 60, 10, 10);
+    EXPECT_EQ(m_world->Library()->GetContactCount(), 1);
 }
 
 // A refusal is a console line in our own words; in debug mode the same words are an error report.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Physics/PhysicsTestSupport.h"
+#include "Code/Code_Stop.h"
 #include "Path/Path_Main.h"
 #include "Physics/Physics_Driver.h"
 
@@ -70,6 +71,22 @@ TEST_F(PhysicsWorldStepTest, TheLibraryStepsAsTheSpeedsSayUpToTheCap)
     m_world->SetPaused(true);
     m_world->Step(60, false);
     EXPECT_EQ(m_world->LastStepCount(), 0);
+}
+
+// A stop request ends a frame's library steps before the next one; the world steps again once it
+// is gone.
+TEST_F(PhysicsWorldStepTest, AStopRequestEndsTheFramesSteps)
+{
+    CGameInstance* instance = Body(MakeObject("ball", -1), 50, 50, Circle(8, 1));
+    m_world->SetUpdateSpeed(600);
+    Code_RequestStop(CODE_STOP_SIGNAL);
+    m_world->Step(60, false);
+    Code_ClearStop();
+    EXPECT_EQ(m_world->LastStepCount(), 0);
+    EXPECT_FLOAT_EQ(instance->i_y, 50);
+    m_world->Step(60, false);
+    EXPECT_EQ(m_world->LastStepCount(), 10);
+    EXPECT_GT(instance->i_y, 50);
 }
 
 TEST_F(PhysicsWorldStepTest, InstancesFollowTheirBodiesWithTheOffsetTurned)

@@ -94,6 +94,18 @@ int32_t CPhysicsWorld::BindFixture(const CPhysicsFixture& fixture, CGameInstance
         return -1;
     if (!Physics_Check(!m_world->IsLocked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
         return -1;
+    if (m_dispatching) {
+        if (m_eventFixtures == PHYSICS_EVENT_FIXTURES_PER_FRAME) {
+            char text[96];
+            std::snprintf(text, sizeof text, "the Collision events of one frame may bind at most %d fixtures",
+                          PHYSICS_EVENT_FIXTURES_PER_FRAME);
+            Physics_Refuse(text);
+        }
+        if (m_eventFixtures >= PHYSICS_EVENT_FIXTURES_PER_FRAME) {
+            m_eventFixtures = PHYSICS_EVENT_FIXTURES_PER_FRAME + 1;
+            return -1;
+        }
+    }
     CPhysicsObject* object = Physics_ObjectOf(instance);
     if (object != nullptr && object->World() != this) {
         Error_ShowAction("Cannot bind a fixture to an instance whose body is in another room's physics world", false);
@@ -147,5 +159,7 @@ int32_t CPhysicsWorld::BindFixture(const CPhysicsFixture& fixture, CGameInstance
         instance->physicsObject = std::move(created);
     }
     RefreshFilters(before);
+    if (m_dispatching && number >= 0)
+        ++m_eventFixtures;
     return number;
 }

@@ -7,6 +7,7 @@
 #include "Physics/Box2D/Physics_CallbacksBox2D.h"
 #include "Physics/Physics_Object.h"
 #include "Physics/Physics_World.h"
+#include "Support/Support_Stop.h"
 
 PhysicsFixtureRecord* Physics_RecordOf(const b2Fixture* fixture)
 {
@@ -35,6 +36,9 @@ void CLibraryCallbacks::PostSolve(b2Contact* contact, const b2ContactImpulse*)
 
 bool CLibraryCallbacks::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
 {
+    // Once the runner is asked to end, a long pairing of many fixtures makes no more contacts.
+    if (Support_StopRequested())
+        return false;
     const PhysicsFixtureRecord* a = Physics_RecordOf(fixtureA);
     const PhysicsFixtureRecord* b = Physics_RecordOf(fixtureB);
     return a != nullptr && b != nullptr && Physics_ShouldCollide(*a, *b);
@@ -75,6 +79,7 @@ CGameInstance* LiveInstance(const b2Fixture* fixture)
 void CPhysicsWorld::DispatchCollisions()
 {
     m_dispatching = true;
+    m_eventFixtures = 0;
     while (m_contacts.Pop(&m_current)) {
         m_haveCurrent = true;
         // Each side is read again before its event: the other's event may have destroyed it.
