@@ -143,7 +143,17 @@ TEST_F(PhysicsContactTest, TheStackMergesAPairAndKeepsEightManifolds)
     stack.Forget(a);
     EXPECT_EQ(stack.At(0)->fixtureA, nullptr);
     EXPECT_EQ(stack.At(1)->fixtureA, nullptr);
+    // A fixture made later at a forgotten one's address starts records of its own.
+    stack.Record(b, a, one);
+    ASSERT_EQ(stack.Count(), 3);
+    EXPECT_EQ(stack.At(2)->manifoldCount, 1);
     PhysicsContactRecord popped;
+    ASSERT_TRUE(stack.Pop(&popped));
+    EXPECT_EQ(popped.fixtureB, a);
+    // A pair popped is recorded afresh.
+    stack.Record(a, b, one);
+    ASSERT_TRUE(stack.Pop(&popped));
+    EXPECT_EQ(popped.manifoldCount, 1);
     ASSERT_TRUE(stack.Pop(&popped));
     EXPECT_EQ(popped.fixtureB, c);  // last recorded first
     ASSERT_TRUE(stack.Pop(&popped));
