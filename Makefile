@@ -72,7 +72,7 @@ tsan: deps
 fuzzbuild: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCX_FUZZ=ON \
 	  -DCX_BUILD_TESTS=OFF -DCX_BUILD_BENCH=OFF
-	cmake --build build/fuzz --target fuzz_targets packgame tonegen
+	cmake --build build/fuzz --target fuzz_targets packgame tonegen crashreport_check
 	mkdir -p build/fuzz/corpus/Loader_fuzz build/fuzz/artifacts
 	for game in tests/fixtures/* examples/*; do \
 	  if [ -f $$game/game.json ]; then \
@@ -123,8 +123,11 @@ fuzz-smoke:
 
 # What make test runs: every target for FUZZ_QUICK_SECONDS from its seeds with a fixed random seed,
 # new inputs going to a scratch folder, so each run tries the same and leaves the corpus alone.
+# First, a planted stack overflow and wild write in this build must be reported by the sanitizer,
+# not hidden by the crash handler.
 FUZZ_QUICK_SECONDS ?= 5
 fuzzquick:
+	@scripts/check-crash-report build/fuzz/crashreport_check
 	@for target in build/fuzz/*_fuzz; do \
 	  name=$$(basename $$target); \
 	  rm -rf build/fuzz/quick/$$name; mkdir -p build/fuzz/quick/$$name build/fuzz/corpus/$$name; \

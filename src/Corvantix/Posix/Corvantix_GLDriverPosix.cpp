@@ -1,10 +1,12 @@
 #include "Corvantix/Posix/Corvantix_GLDriverPosix.h"
 
+#include "Platform/Platform_Sanitizers.h"
+
 #include <dlfcn.h>
 
 void Window_KeepGLDriverLoaded()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if PLATFORM_ADDRESS_SANITIZER
     // Leak reports name a library only while it is mapped. The system's OpenGL driver leaks a
     // little on its own and is unloaded when the window goes, so keep it mapped until the end.
     static const bool s_kept = [] {

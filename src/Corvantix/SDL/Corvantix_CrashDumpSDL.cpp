@@ -1,6 +1,7 @@
 #include "Corvantix/Corvantix_CrashDump.h"
 
 #include "Platform/Platform_SafeWrite.h"
+#include "Platform/Platform_Sanitizers.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
@@ -67,7 +68,7 @@ void Win32_WriteMiniDump(int signal)
 
 void Win32_InstallCrashHandler()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if PLATFORM_ADDRESS_SANITIZER
     return;
 #else
     void* warmUp[1];

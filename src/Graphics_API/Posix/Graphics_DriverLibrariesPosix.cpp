@@ -1,11 +1,13 @@
 #include "Graphics_API/Posix/Graphics_DriverLibrariesPosix.h"
 
+#include "Platform/Platform_Sanitizers.h"
+
 #include <dlfcn.h>
 #include <link.h>
 
 void GLDriver_KeepLibrariesLoaded()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if PLATFORM_ADDRESS_SANITIZER
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
