@@ -69,4 +69,15 @@ int32_t Code_Variable_Count()
     return s_variableCount;
 }
 
+void Code_Variable_Truncate(int32_t count)
+{
+    if (count < 0 || count >= s_variableCount)
+        return;
+    for (int32_t i = count; i < s_variableCount; ++i) {
+        MEM_FREE(s_variableNames[i]);
+        s_variableNames[i] = nullptr;
+    }
+    s_variableCount = count;
+}
+
 void Code_Variable_Free() {}

@@ -22,5 +22,9 @@ const char* Code_Variable_GetName(int32_t id);
 const char* Code_Variable_GetUserName(int32_t id);
 // Number of entries.
 int32_t Code_Variable_Count();
+// Drops the entries from `count` on (their names are freed), undoing the names added since the
+// table had `count` entries: for a caller that has freed all that holds their ids, such as a fuzz
+// target between inputs. A count outside the entries in use changes nothing.
+void Code_Variable_Truncate(int32_t count);
 // Shutdown hook; the names stay valid until the process ends.
 void Code_Variable_Free();

@@ -66,4 +66,24 @@ TEST(CodeVariable, ManyNamesKeepTheirIds)
     EXPECT_EQ(Code_Variable_GetName(first + 299), prefix + "299");
 }
 
+TEST(CodeVariable, TruncatingUndoesTheNamesAddedSinceACount)
+{
+    const int32_t count = Code_Variable_Count();
+    const std::string name = FreshVariableName("undone");
+    const int32_t id = Code_Variable_FindOrAdd(name.c_str());
+    Code_Variable_FindOrAdd(nullptr);
+    for (const int32_t outside : {-1, count + 2, count + 50})
+        Code_Variable_Truncate(outside);
+    EXPECT_EQ(Code_Variable_Count(), count + 2);
+
+    Code_Variable_Truncate(count);
+    EXPECT_EQ(Code_Variable_Count(), count);
+    EXPECT_EQ(Code_Variable_Find(name.c_str()), -1);
+    EXPECT_STREQ(Code_Variable_GetUserName(id), "<unknown variable>");
+    // A name added again takes the freed id.
+    EXPECT_EQ(Code_Variable_FindOrAdd(FreshVariableName("again").c_str()), id);
+    EXPECT_EQ(Code_Variable_FindOrAdd(name.c_str()), id + 1);
+    Code_Variable_Truncate(count);
+}
+
 }  // namespace
