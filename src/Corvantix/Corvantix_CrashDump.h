@@ -2,7 +2,7 @@
 // the current folder, announced on the standard output.
 #pragma once
 
-// Installs the handler for fatal signals (not in sanitizer builds, whose own reports are better).
+// Installs the handler for fatal signals (not under AddressSanitizer, whose own report is better).
 void Win32_InstallCrashHandler();
 // Writes the report now; `signal` is the fatal signal, 0 when there is none.
 void Win32_WriteMiniDump(int signal);
