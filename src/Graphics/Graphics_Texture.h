@@ -67,6 +67,10 @@ void GR_Texture_FreeAll();
 constexpr int64_t kTextureEntryHandleTag = 0x40000000;
 // Replaces the data file's page entries (the run-time ones are kept).
 void GR_Texture_SetDataPageEntries(TexturePageEntry* const* entries, size_t count);
+// Forgets every entry, the data file's and the run-time ones, and hands indices out from the first
+// again: for when every texture has gone (GR_Texture_FreeAll), so that reloading a data file does
+// not grow the table.
+void GR_Texture_ForgetEntries();
 // Registers an entry a run-time image owns; answers its handle.
 int64_t GR_Texture_RegisterEntry(TexturePageEntry* entry);
 // Forgets an entry about to be freed: its handle names nothing from then on.

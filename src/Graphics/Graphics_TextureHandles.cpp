@@ -47,6 +47,11 @@ void GR_Texture_SetDataPageEntries(TexturePageEntry* const* entries, size_t coun
         Add(entries[i], true);
 }
 
+void GR_Texture_ForgetEntries()
+{
+    s_table = EntryTable{};
+}
+
 int64_t GR_Texture_RegisterEntry(TexturePageEntry* entry)
 {
     return Add(entry, false);

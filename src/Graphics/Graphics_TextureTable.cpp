@@ -211,7 +211,7 @@ void GR_Texture_FreeAll()
             Graphics::FreeTexture(slot->device);
     }
     GR_Texture_FreeTable();
-    GR_Texture_SetDataPageEntries(nullptr, 0);
+    GR_Texture_ForgetEntries();
 }
 
 void GR_Texture_Shutdown()

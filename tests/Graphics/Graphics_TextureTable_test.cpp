@@ -114,6 +114,26 @@ TEST_F(GraphicsTextureTable, ScriptTextureValuesAreSlotIdsOrLiveEntryHandles)
     }
 }
 
+TEST_F(GraphicsTextureTable, FreeingEveryTextureForgetsEveryEntryAndNumbersTheNextFromTheFirst)
+{
+    const int32_t slot = SolidSlot(4, 4, 0xFFFFFFFF);
+    TexturePageEntry data[2] = {WholeEntry(slot, 4, 4), WholeEntry(slot, 2, 2)};
+    TexturePageEntry* const pointers[] = {&data[0], &data[1]};
+    GR_Texture_SetDataPageEntries(pointers, 2);
+    TexturePageEntry runTime = WholeEntry(slot, 4, 4);
+    const int64_t runTimeHandle = GR_Texture_RegisterEntry(&runTime);
+    const int64_t dataHandle = GR_Texture_EntryHandle(&data[1]);
+
+    GR_Texture_FreeAll();
+    for (const int64_t handle : {dataHandle, runTimeHandle})
+        EXPECT_FALSE(GR_Texture_Resolve(handle, nullptr)) << handle;
+    EXPECT_EQ(GR_Texture_EntryHandle(&runTime), -1);
+    // The same data file loaded again takes the same handles: loads in turn do not grow the table.
+    GR_Texture_SetDataPageEntries(pointers, 2);
+    EXPECT_EQ(GR_Texture_EntryHandle(&data[0]), kTextureEntryHandleTag | 0);
+    EXPECT_EQ(GR_Texture_EntryHandle(&data[1]), kTextureEntryHandleTag | 1);
+}
+
 TEST_F(GraphicsTextureTable, PrimitivesTakeHandlesAndRefuseNumbersThatNameNothing)
 {
     const int32_t slot = SolidSlot(4, 4, 0xFF00FF00);
