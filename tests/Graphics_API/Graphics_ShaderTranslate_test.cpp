@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "Graphics_API/Graphics_ShaderNesting.h"
+#include "Graphics_API/ShaderGlobalsCases.h"
 #include "Graphics_API/ShaderNestingCases.h"
 
 namespace {
@@ -177,4 +178,24 @@ TEST(GraphicsShaderTranslate, TextsNestedToTheBoundTranslateAndDeeperOnesAreRefu
     const ShaderTranslation vertex = Graphics_TranslateShader(deep.c_str(), "float4 main() : COLOR0 { return 1; }");
     EXPECT_FALSE(vertex.ok);
     EXPECT_EQ(vertex.errorStage, kShaderVertex);
+}
+
+// Each of these texts crashed the process inside the translator, in either stage: now refused first.
+TEST(GraphicsShaderTranslate, AGlobalNameDeclaredAgainIsRefusedBeforeTheTranslator)
+{
+    const std::string passThrough = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const std::string colour = "float4 main() : COLOR0 { return 1; }";
+    for (const ShaderGlobalsCase& c : kShaderGlobalsCrashCases) {
+        SCOPED_TRACE(c.text);
+        const ShaderTranslation fragment =
+            Graphics_TranslateShader(passThrough.c_str(), (std::string(c.text) + "\n" + colour).c_str());
+        EXPECT_FALSE(fragment.ok);
+        EXPECT_EQ(fragment.errorStage, kShaderFragment);
+        EXPECT_EQ(fragment.errors, c.fault);
+        const ShaderTranslation vertex =
+            Graphics_TranslateShader((std::string(c.text) + "\n" + passThrough).c_str(), colour.c_str());
+        EXPECT_FALSE(vertex.ok);
+        EXPECT_EQ(vertex.errorStage, kShaderVertex);
+        EXPECT_EQ(vertex.errors, c.fault);
+    }
 }

@@ -584,8 +584,8 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
     }
 }
 
-// A text the runner's translator would refuse for its nesting is refused when packing, naming the
-// shader and its text; one nested as deep as the bound allows packs.
+// A text the runner's translator would refuse for its nesting (or for a global declared again) is
+// refused when packing, naming the shader and its text; one nested as deep as the bound allows packs.
 TEST(PackgameErrors, AShaderNestedTooDeepIsRefusedWithItsName)
 {
     const std::string vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
@@ -603,6 +603,9 @@ TEST(PackgameErrors, AShaderNestedTooDeepIsRefusedWithItsName)
         {"deep vertex", fragment(300), vertex,
          "game.json: shaders[0].vertex: shader 'shd_deep': nested deeper than 256 levels (line 3)"},
         {"at the bound", vertex, fragment(250), nullptr},
+        // The translator crashed on a global's name declared again: refused like the nesting.
+        {"global declared again", "float S;\nint S;\n" + vertex, fragment(3),
+         "game.json: shaders[0].vertex: shader 'shd_deep': global 'S' declared again (line 2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 // its attribute names and, optionally, up to four precompiled programs.
 #include <json-c/json.h>
 
+#include "Graphics_API/Graphics_ShaderGlobals.h"
 #include "Graphics_API/Graphics_ShaderNesting.h"
 #include "packgame/Pack_Writers.h"
 
@@ -55,7 +56,9 @@ bool WriteShader(CPackContext& ctx, CPackChunk& chunk, CPackObject& shader)
         return false;
     // The runner refuses a text nested past the translator's bound: so does the packer, at once.
     for (int stage = 0; stage < 2 && !vertexFile.empty(); ++stage) {
-        const std::string fault = Graphics_ShaderNestingFault(texts[stage].c_str());
+        std::string fault = Graphics_ShaderNestingFault(texts[stage].c_str());
+        if (fault.empty())
+            fault = Graphics_ShaderGlobalsFault(texts[stage].c_str());
         if (!fault.empty())
             return ctx.Fail(shader.Key(stage == 0 ? "vertex" : "fragment"), "shader '" + name + "': " + fault);
     }
