@@ -181,78 +181,120 @@ private:
             ++m_at;
     }
 
-    // One declaration, up to its ';' (or a function's body, or the '}' closing a block). Each
-    // declarator's name is the last name before its array size, initialiser, semantic, ',' or ';'.
+    bool IsWord() const { return m_at < m_tokens.size() && !m_tokens[m_at].name.empty(); }
+
+    bool IsQualifier() const
+    {
+        static constexpr std::string_view kQualifiers[] = {
+            "static",   "extern",    "uniform",  "const",     "volatile",     "shared",          "groupshared",
+            "precise",  "row_major", "column_major", "linear", "centroid",    "nointerpolation", "noperspective",
+            "sample",   "in",        "out",      "inout",     "inline",       "globallycoherent", "snorm",
+            "unorm",    "point",     "line",     "triangle",  "lineadj",      "triangleadj"};
+        if (!IsWord())
+            return false;
+        for (std::string_view qualifier : kQualifiers)
+            if (m_tokens[m_at].name == qualifier)
+                return true;
+        return false;
+    }
+
+    // Past `<...>`, from its '<' (template arguments, or a declarator's annotations).
+    void SkipAngles()
+    {
+        int32_t depth = 0;
+        do {
+            if (Is('<'))
+                ++depth;
+            else if (Is('>'))
+                --depth;
+            ++m_at;
+        } while (m_at < m_tokens.size() && depth > 0);
+    }
+
+    // One declaration, up to its ';' (or a body, or the '}' closing a block), read as the
+    // translator reads it: attributes, qualifiers, the type, then declarators, each named by the
+    // word that starts it. A name followed by '(' in the first declarator is a function's.
     void Declaration()
     {
         if (!m_inBuffer && (IsName("cbuffer") || IsName("tbuffer"))) {
             Buffer();
             return;
         }
+        while (Is('['))
+            SkipGroup();
         const bool typedefs = IsName("typedef");
         if (typedefs)
             ++m_at;
-        bool firstDeclarator = true;
-        bool naming = true;
-        int32_t angles = 0;  // template arguments or annotations: `Texture2D<float4> t`
-        const SToken* last = nullptr;
-        while (m_at < m_tokens.size() && m_fault.empty()) {
-            const SToken& token = m_tokens[m_at];
-            if (!naming) {
-                // The rest of a declarator: its size, initialiser or semantic.
-                if (Is('(') || Is('[') || Is('{')) {
-                    SkipGroup();
-                } else if (Is(',')) {
-                    naming = true;
-                    firstDeclarator = false;
-                    ++m_at;
-                } else if (Is(';')) {
-                    ++m_at;
+        while (IsQualifier())
+            ++m_at;
+        if (IsName("struct")) {
+            Struct();
+        } else if (IsWord()) {
+            ++m_at;
+            if (Is('<'))
+                SkipAngles();
+        }
+        for (bool first = true; m_fault.empty(); first = false) {
+            if (IsWord()) {
+                const SToken& name = m_tokens[m_at++];
+                if (first && !typedefs && Is('(')) {
+                    Function();
                     return;
-                } else if (Is('}')) {
-                    return;
-                } else {
-                    ++m_at;
                 }
-                continue;
+                Declare(name, typedefs ? Kind::Type : Kind::Variable);
             }
-            if (!token.name.empty()) {
-                if (token.name == "struct" && angles == 0) {
-                    Struct();
-                    last = nullptr;
-                    continue;
-                }
-                if (angles == 0)
-                    last = &token;
-                ++m_at;
-            } else if (Is('<')) {
-                ++angles;
-                ++m_at;
-            } else if (Is('>') && angles > 0) {
-                --angles;
-                ++m_at;
-            } else if (angles > 0) {
-                if (Is('(') || Is('[') || Is('{'))
-                    SkipGroup();
-                else
-                    ++m_at;
-            } else if (Is('(') && firstDeclarator && !typedefs) {
-                Function();
+            if (!Declarator())
                 return;
-            } else if (Is('[') || Is('=') || Is(':') || Is(',') || Is(';') || Is('(')) {
-                if (last != nullptr)
-                    Declare(*last, typedefs ? Kind::Type : Kind::Variable);
-                last = nullptr;
-                naming = false;
-            } else if (Is('{')) {
-                SkipGroup();  // a block this walk has no use for
-                last = nullptr;
-            } else if (Is('}')) {
-                return;
+        }
+    }
+
+    // The rest of a declarator: array sizes, a sampler's state, semantics, annotations, an
+    // initialiser. True when another declarator follows: after a ',' or, as the translator reads
+    // it, at a name where no ',' stands (a name after a semantic, or after an operand of the
+    // initialiser); false at the declaration's end.
+    bool Declarator()
+    {
+        bool initialiser = false;
+        bool semantic = false;  // after ':' before the initialiser: a semantic or register follows
+        bool afterOperand = false;
+        while (m_at < m_tokens.size()) {
+            if (Is(',')) {
+                ++m_at;
+                return true;
+            }
+            if (Is(';')) {
+                ++m_at;
+                return false;
+            }
+            if (Is('}'))
+                return false;
+            if (IsWord()) {
+                if (!semantic && (!initialiser || afterOperand))
+                    return true;
+                semantic = false;
+                afterOperand = true;
+                ++m_at;
+            } else if (Is('(')) {
+                // `(type)` before an operand is a cast; otherwise a call or a parenthesised operand.
+                const bool cast = !afterOperand && m_at + 2 < m_tokens.size() && !m_tokens[m_at + 1].name.empty() &&
+                                  m_tokens[m_at + 2].name.empty() && m_tokens[m_at + 2].other == ')';
+                SkipGroup();
+                afterOperand = !cast;
+            } else if (Is('[') || Is('{')) {
+                SkipGroup();
+                afterOperand = true;
+            } else if (Is('<') && !initialiser) {
+                SkipAngles();
+            } else if (Is(':') && !initialiser) {
+                semantic = true;
+                ++m_at;
             } else {
+                afterOperand = m_tokens[m_at].other == '0' || m_tokens[m_at].other == '"';
+                initialiser = initialiser || Is('=');
                 ++m_at;
             }
         }
+        return false;
     }
 
     // `struct`, its tag if any and its members if any: a tag with members declares a type.

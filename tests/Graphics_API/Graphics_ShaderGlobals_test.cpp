@@ -58,6 +58,7 @@ TEST(GraphicsShaderGlobals, NamesOutsideTheGlobalScopeAndOrdinaryShadersPass)
         "float A <string UIName = \"A\"; float UIMin = 0;> = 1; float UIName;",
         "sampler A = sampler_state { Texture = <T>; }; sampler B = sampler_state { Texture = <T>; };",
         "static const float k[3] = {1, 2, 3}; float A = k[0] < k[1], B = max(k[1], k[2]);",
+        "static const float A = 1; static const float B = (float)A; static const float C = -A * B;",
         // Passed over: comments, strings and preprocessor lines.
         "float S; // int S;\n/* int S; */ #define T float S;\n",
         "float S;\n#define T \\\n  int S;\n#if 0\n#endif\n",

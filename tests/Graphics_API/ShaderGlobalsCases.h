@@ -29,5 +29,13 @@ inline constexpr ShaderGlobalsCase kShaderGlobalsCrashCases[] = {
     {"struct S { float a; } A; float A;", "global 'A' declared again (line 1)"},
     {"float4 f(float S) { float T; return 0; }\nfloat T; int T;", "global 'T' declared again (line 2)"},
     {"Texture2D<float4> S; float S;", "global 'S' declared again (line 1)"},
+    // The translator reads a name after a declarator as another declarator, with or without a ','.
+    {"float S; int S x;", "global 'S' declared again (line 1)"},
+    {"struct S { float a; };\nfloat T S;", "global 'S' declared again (line 2)"},
+    {"float S; float4 T : COLOR0 S;", "global 'S' declared again (line 1)"},
+    {"float S; float T = (float)S; int S;", "global 'S' declared again (line 1)"},
+    // The loader fuzzer's input: a vertex text missing a '('.
+    {"struct VSIn { float3 pos : POSITION; };\nstruct VSOut { float4 pos : POSITION; };\nVSOut main,VSIn i)\n{\n"
+     "    VSOut o;\n    return o;\n}", "global 'VSIn' declared again (line 3)"},
     {"float S;\n// int T;\n#define X \\\n  float T;\n/* float T;\n */ in\\\nt S;", "global 'S' declared again (line 7)"},
 };
