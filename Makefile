@@ -81,6 +81,8 @@ fuzzbuild: deps
 	      build/fuzz/packgame $$game -o $$seed --source >/dev/null || exit 1; \
 	  fi; \
 	done
+	# Hand-made loader inputs, each one that once crashed it.
+	cp fuzz/seeds/Loader_fuzz/* build/fuzz/corpus/Loader_fuzz/
 	# The sound target starts from short tones of each kind: the first byte picks the preparation
 	# (see fuzz/Sound_fuzz.cpp), the file follows.
 	mkdir -p build/fuzz/corpus/Sound_fuzz build/fuzz/tones
