@@ -198,4 +198,21 @@ TEST(GraphicsShaderTranslate, AGlobalNameDeclaredAgainIsRefusedBeforeTheTranslat
         EXPECT_EQ(vertex.errorStage, kShaderVertex);
         EXPECT_EQ(vertex.errors, c.fault);
     }
+    // Declarations a macro writes are read as it expands them.
+    const struct {
+        const char* text;
+        const char* fault;
+    } macros[] = {
+        {"#define D(n, t) t n;\nD(S, float) D(S, int)\n", "global 'S' declared again (line 2)"},
+        {"#define S T\nfloat T;\nint S;\n", "global 'T' declared again (line 3)"},
+    };
+    for (const auto& c : macros) {
+        SCOPED_TRACE(c.text);
+        const ShaderTranslation fragment = Graphics_TranslateShader(passThrough.c_str(), (c.text + colour).c_str());
+        EXPECT_FALSE(fragment.ok);
+        EXPECT_EQ(fragment.errorStage, kShaderFragment);
+        EXPECT_EQ(fragment.errors, c.fault);
+    }
+    const ShaderTranslation defined = Graphics_TranslateShader(passThrough.c_str(), ("#define T float\nT S;\n" + colour).c_str());
+    EXPECT_TRUE(defined.ok) << defined.errors;
 }
