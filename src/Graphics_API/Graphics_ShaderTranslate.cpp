@@ -1,7 +1,6 @@
 // Translation of a shader's two HLSL stages and the locations that join them.
 #include "Graphics_API/Graphics_ShaderTranslate.h"
-#include "Graphics_API/Graphics_ShaderGlobals.h"
-#include "Graphics_API/Graphics_ShaderNesting.h"
+#include "Graphics_API/Graphics_ShaderMacros.h"
 
 #include <algorithm>
 #include <cctype>
@@ -131,11 +130,9 @@ ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragm
     const char* sources[2] = {vertex, fragment};
     for (int32_t stage = kShaderVertex; stage <= kShaderFragment; ++stage) {
         result.errorStage = stage;
-        // The translator recurses once per level: a text nested too deep never reaches it.
-        result.errors = Graphics_ShaderNestingFault(sources[stage]);
-        // Nor does a text redeclaring a global's name, which crashes it.
-        if (result.errors.empty())
-            result.errors = Graphics_ShaderGlobalsFault(sources[stage]);
+        // The translator recurses once per level, its preprocessor expands macros unbounded and it
+        // crashes on a global's name declared again: such a text never reaches it.
+        result.errors = Graphics_ShaderTextFault(sources[stage]);
         if (!result.errors.empty())
             return result;
         if (!Graphics_HlslToSpirv(static_cast<ShaderStage>(stage), sources[stage], words[stage], result.errors,

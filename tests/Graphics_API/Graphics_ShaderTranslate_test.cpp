@@ -8,6 +8,7 @@
 
 #include "Graphics_API/Graphics_ShaderNesting.h"
 #include "Graphics_API/ShaderGlobalsCases.h"
+#include "Graphics_API/ShaderMacroCases.h"
 #include "Graphics_API/ShaderNestingCases.h"
 
 namespace {
@@ -215,4 +216,56 @@ TEST(GraphicsShaderTranslate, AGlobalNameDeclaredAgainIsRefusedBeforeTheTranslat
     }
     const ShaderTranslation defined = Graphics_TranslateShader(passThrough.c_str(), ("#define T float\nT S;\n" + colour).c_str());
     EXPECT_TRUE(defined.ok) << defined.errors;
+}
+
+// Macros that expand past the token bound (glslang's preprocessor took seconds and gigabytes, or
+// ran out of memory) or nest past the nesting bound once expanded (the translator overflowed the
+// stack) never reach the translator; texts with ordinary macros still translate.
+TEST(GraphicsShaderTranslate, MacroBombsAreRefusedAndOrdinaryMacrosTranslate)
+{
+    using shader_macro_cases::Fragment;
+    using shader_macro_cases::Wrapping;
+    const char* passThrough = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const char* colour = "float4 main(float4 c : COLOR0) : COLOR0 { return c; }";
+    const std::string tooMany = shader_macro_cases::Listing(5);
+    const std::string tooDeep = Fragment(Wrapping(6, false, 1), "M6(c)");  // 4,096 parentheses, 12 KB
+    const struct {
+        const char* what;
+        std::string vertex, fragment;
+        int32_t stage;
+        const char* errors;
+    } bombs[] = {
+        {"six levels", passThrough, Fragment(Wrapping(6), "M6(c)"), kShaderFragment,
+         "nested deeper than 256 levels once macros are expanded (line 9)"},
+        {"seven levels", passThrough, Fragment(Wrapping(7), "M7(c)"), kShaderFragment,
+         "nested deeper than 256 levels once macros are expanded (line 10)"},
+        {"a million numbers", passThrough, tooMany, kShaderFragment, "macros expand to more than 250000 tokens (line 8)"},
+        {"a million numbers in the vertex stage", tooMany, colour, kShaderVertex,
+         "macros expand to more than 250000 tokens (line 8)"},
+        {"nested deep in few tokens", passThrough, tooDeep, kShaderFragment,
+         "nested deeper than 256 levels once macros are expanded (line 9)"},
+    };
+    for (const auto& c : bombs) {
+        SCOPED_TRACE(c.what);
+        const ShaderTranslation t = Graphics_TranslateShader(c.vertex.c_str(), c.fragment.c_str());
+        EXPECT_FALSE(t.ok);
+        EXPECT_EQ(t.errorStage, c.stage);
+        EXPECT_EQ(t.errors, c.errors);
+    }
+    const char* ordinary[] = {
+        "#define PI 3.14159\n#define SQUARE(x) ((x) * (x))\n#define LERP(a, b, t) ((a) + ((b) - (a)) * (t))\n"
+        "float4 main(float4 c : COLOR0) : COLOR0 { return LERP(c, SQUARE(c), sin(2.0 * PI * c.r)); }\n",
+        "#define SAT(x) saturate(x)\n#define GAMMA(x) pow(SAT(x), 2.2)\n#define BOTH(x) GAMMA(GAMMA(x))\n"
+        "#if defined(SAT) && 1\n#define TINT float4(0.9, 0.8, 0.7, 1.0)\n#else\n#define TINT 1\n#endif\n"
+        "float4 main(float4 c : COLOR0) : COLOR0 { return BOTH(BOTH(c)) * TINT; }\n",
+    };
+    for (const char* fragment : ordinary) {
+        const ShaderTranslation t = Graphics_TranslateShader(passThrough, fragment);
+        EXPECT_TRUE(t.ok) << fragment << t.errors;
+    }
+    // The wrapping macros at three levels: 512 parentheses deep, refused; at two, 128 deep, translated.
+    EXPECT_EQ(Graphics_TranslateShader(passThrough, Fragment(Wrapping(3), "M3(c)").c_str()).errors,
+              "nested deeper than 256 levels once macros are expanded (line 6)");
+    const ShaderTranslation two = Graphics_TranslateShader(passThrough, Fragment(Wrapping(2), "M2(c)").c_str());
+    EXPECT_TRUE(two.ok) << two.errors;
 }

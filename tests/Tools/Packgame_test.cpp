@@ -16,6 +16,7 @@
 
 #include <sys/wait.h>
 
+#include "Graphics_API/ShaderMacroCases.h"
 #include "Support/SupportTestFolder.h"
 #include "Tools/PackMediaWalker.h"
 
@@ -584,8 +585,8 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
     }
 }
 
-// A text the runner's translator would refuse for its nesting (or for a global declared again) is
-// refused when packing, naming the shader and its text; one nested as deep as the bound allows packs.
+// A text the runner's translator would refuse for its nesting, its macros or a global declared again
+// is refused when packing, naming the shader and its text; one nested as deep as the bound allows packs.
 TEST(PackgameErrors, AShaderNestedTooDeepIsRefusedWithItsName)
 {
     const std::string vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
@@ -606,6 +607,11 @@ TEST(PackgameErrors, AShaderNestedTooDeepIsRefusedWithItsName)
         // The translator crashed on a global's name declared again: refused like the nesting.
         {"global declared again", "float S;\nint S;\n" + vertex, fragment(3),
          "game.json: shaders[0].vertex: shader 'shd_deep': global 'S' declared again (line 2)"},
+        {"macros that expand too far", vertex, shader_macro_cases::Listing(5),
+         "game.json: shaders[0].fragment: shader 'shd_deep': macros expand to more than 250000 tokens (line 8)"},
+        {"macros that nest too deep", shader_macro_cases::Fragment(shader_macro_cases::Wrapping(6, false, 1), "M6(c)"),
+         vertex, "game.json: shaders[0].vertex: shader 'shd_deep': nested deeper than 256 levels once macros are expanded (line 9)"},
+        {"ordinary macros", vertex, shader_macro_cases::Fragment("#define SQUARE(x) ((x) * (x))\n", "SQUARE(c)"), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,8 +2,7 @@
 // its attribute names and, optionally, up to four precompiled programs.
 #include <json-c/json.h>
 
-#include "Graphics_API/Graphics_ShaderGlobals.h"
-#include "Graphics_API/Graphics_ShaderNesting.h"
+#include "Graphics_API/Graphics_ShaderMacros.h"
 #include "packgame/Pack_Writers.h"
 
 namespace packgame {
@@ -54,11 +53,10 @@ bool WriteShader(CPackContext& ctx, CPackChunk& chunk, CPackObject& shader)
     if (!vertexFile.empty() && (!ctx.ReadTextFile(shader.Key("vertex"), vertexFile, texts[0]) ||
                                 !ctx.ReadTextFile(shader.Key("fragment"), fragmentFile, texts[1])))
         return false;
-    // The runner refuses a text nested past the translator's bound: so does the packer, at once.
+    // The runner refuses a text nested past the translator's bound, whose macros expand past theirs or
+    // that declares a global's name again: so does the packer, at once.
     for (int stage = 0; stage < 2 && !vertexFile.empty(); ++stage) {
-        std::string fault = Graphics_ShaderNestingFault(texts[stage].c_str());
-        if (fault.empty())
-            fault = Graphics_ShaderGlobalsFault(texts[stage].c_str());
+        const std::string fault = Graphics_ShaderTextFault(texts[stage].c_str());
         if (!fault.empty())
             return ctx.Fail(shader.Key(stage == 0 ? "vertex" : "fragment"), "shader '" + name + "': " + fault);
     }
