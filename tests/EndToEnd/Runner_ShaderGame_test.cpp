@@ -8,6 +8,7 @@
 #include <string>
 
 #include "EndToEnd/RunnerServiceSupport.h"
+#include "Graphics_API/ShaderMacroCases.h"
 
 using RunnerShaderGameTest = RunnerServiceTest;
 
@@ -63,6 +64,38 @@ TEST_F(RunnerShaderGameTest, AShaderNestedTooDeepIsNotCompiledAndTheGameRunsOn)
     EXPECT_NE(messages.find("pixels 16776960 16711680 255\n"), std::string::npos) << messages;
     const std::string log = DebugLog();
     EXPECT_NE(log.find("Error in fragment shader \"shd_broken\"\n\n nested deeper than 256 levels (line 3)"),
+              std::string::npos)
+        << log;
+}
+
+// Six levels of macros, each wrapping the one before four times (400 bytes), took glslang's
+// preprocessor seconds and gigabytes while the game loaded and expand to 32,768 nested parentheses.
+// packgame refuses the text, so the packed game gets it in place of a comment of the same length:
+// the shader is listed as not compiled with its reason, and the game runs on as before.
+TEST_F(RunnerShaderGameTest, AShaderWhoseMacrosExpandTooFarIsNotCompiledAndTheGameRunsOn)
+{
+    const std::string bomb = shader_macro_cases::Wrapping(6) +
+                             "float4 main(float4 colour : COLOR0) : COLOR0\n{\n    return M6(colour);\n}\n";
+    const std::string stand = "//" + std::string(bomb.size() - 3, 'x') + "\n";
+    const std::string source = m_dir + "/source";
+    std::filesystem::copy(std::string(TestPath_Fixtures()) + "/shaders", source);
+    std::ofstream(source + "/broken.fsh", std::ios::trunc) << stand;
+    const std::string game = m_dir + "/macros.win";
+    const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(source) + " -o " + ShellQuote(game);
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    std::string bytes = ReadWhole(game);
+    const size_t at = bytes.find(stand);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, stand.size(), bomb);
+    std::ofstream(game, std::ios::binary | std::ios::trunc) << bytes;
+
+    EXPECT_EQ(RunToEnd(game, {}), 1);
+    const std::string messages = Messages();
+    EXPECT_NE(messages.find("compiled 1 0 0\n"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("pixels 16776960 16711680 255\n"), std::string::npos) << messages;
+    const std::string log = DebugLog();
+    EXPECT_NE(log.find("Error in fragment shader \"shd_broken\"\n\n nested deeper than 256 levels once macros are "
+                       "expanded (line 10)"),
               std::string::npos)
         << log;
 }
