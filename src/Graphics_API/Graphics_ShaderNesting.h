@@ -14,7 +14,8 @@ constexpr int32_t kShaderMaxNesting = 256;
 // grammar reads by recursing into what follows it (a prefix operator, an assignment, a '?', a cast or
 // the ')' of an if, for or while before its statement, an else, a do), up to the ',' or ';' that
 // ends it or the bracket that closes around it. Comments, preprocessor lines and string literals
-// are passed over.
+// are passed over; the text is read as written (its macros' expansion is measured by
+// Graphics_ShaderMacros.h).
 int32_t Graphics_ShaderNesting(const char* text);
 
 // "" when `text` nests at most kShaderMaxNesting levels; otherwise the reason, naming the line where
