@@ -20,6 +20,12 @@ int64_t CappedSize(int64_t value)
     return value < kWeightCap ? value : kWeightCap;
 }
 
+// a * b for counts of at most kWeightCap, stopping there.
+int64_t CappedProduct(int64_t a, int64_t b)
+{
+    return a != 0 && b > kWeightCap / a ? kWeightCap : a * b;
+}
+
 // A count of tokens that grows with the argument's size: fixed + perArgument * (that size).
 struct Weight {
     int64_t fixed = 0;
@@ -38,10 +44,10 @@ struct Weight {
     // This count with `argument` put in for the argument's size.
     Weight Of(const Weight& argument) const
     {
-        return Weight{CappedSize(fixed + CappedSize(perArgument * argument.fixed)),
-                      CappedSize(perArgument * argument.perArgument)};
+        return Weight{CappedSize(fixed + CappedProduct(perArgument, argument.fixed)),
+                      CappedProduct(perArgument, argument.perArgument)};
     }
-    Weight Times(int64_t count) const { return Weight{CappedSize(fixed * count), CappedSize(perArgument * count)}; }
+    Weight Times(int64_t count) const { return Weight{CappedProduct(fixed, count), CappedProduct(perArgument, count)}; }
 };
 
 // What one expansion of a macro comes to, for arguments nesting a given depth: its nesting, its
@@ -68,7 +74,7 @@ struct Summary {
 // (A macro nesting kDeepArgument levels of its own is refused wherever used, whatever this says.)
 int64_t Along(int64_t shallow, int64_t deep, int64_t argumentDepth)
 {
-    return CappedSize(shallow + CappedSize(deep / kDeepArgument * argumentDepth));
+    return CappedSize(shallow + CappedProduct(deep / kDeepArgument, argumentDepth));
 }
 
 class CMacroMeasure;
