@@ -52,7 +52,8 @@ TEST(GraphicsShaderMacros, MacroBombsAreRefusedWithTheReasonAndTheLineOfTheUse)
          "#define D(x) x, x, x, x, x, x, x, x\nstatic const float k[] = {\n    D(D(D(D(D(D(D(1.0))))))) };\n",
          kTooMany + " (line 3)"},
         {"sizes past any count (their products overflowed)",
-         "#define D(x) x, x, x, x, x, x, x, x\n#define E(x) D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(x))))))))))))))))))))\n"
+         "#define D(x) x, x, x, x, x, x, x, x\n#define E(x) "
+         "D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(D(x))))))))))))))))))))\n"
          "#define F(x) E(E(E(E(x))))\nstatic const float k[] = {\n    F(F(F(1.0))) };\n",
          kTooMany + " (line 5)"},
         {"prefix operators in a macro",
