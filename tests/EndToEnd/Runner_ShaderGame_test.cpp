@@ -10,7 +10,38 @@
 #include "EndToEnd/RunnerServiceSupport.h"
 #include "Graphics_API/ShaderMacroCases.h"
 
-using RunnerShaderGameTest = RunnerServiceTest;
+class RunnerShaderGameTest : public RunnerServiceTest {
+protected:
+    // The shader fixture packed with `stand` as its broken fragment text (packgame takes it), then
+    // `text` (of the same length, which packgame refuses) put in its place in the packed game.
+    // The game's path, "" if it could not be made.
+    std::string PackInPlace(const std::string& stand, const std::string& text, const std::string& name)
+    {
+        const std::string source = m_dir + "/source";
+        std::filesystem::copy(std::string(TestPath_Fixtures()) + "/shaders", source);
+        std::ofstream(source + "/broken.fsh", std::ios::trunc) << stand;
+        const std::string game = m_dir + "/" + name;
+        const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(source) + " -o " + ShellQuote(game);
+        std::string bytes = std::system(pack.c_str()) == 0 ? ReadWhole(game) : "";
+        const size_t at = bytes.find(stand);
+        if (at == std::string::npos || stand.size() != text.size())
+            return "";
+        bytes.replace(at, stand.size(), text);
+        std::ofstream(game, std::ios::binary | std::ios::trunc) << bytes;
+        return game;
+    }
+
+    // The game ran on as before, with the broken shader not compiled and `reason` in the debug log.
+    void ExpectRunOnWithout(const std::string& game, const std::string& reason)
+    {
+        EXPECT_EQ(RunToEnd(game, {}), 1);
+        const std::string messages = Messages();
+        EXPECT_NE(messages.find("compiled 1 0 0\n"), std::string::npos) << messages;
+        EXPECT_NE(messages.find("pixels 16776960 16711680 255\n"), std::string::npos) << messages;
+        const std::string log = DebugLog();
+        EXPECT_NE(log.find("Error in fragment shader \"shd_broken\"\n\n " + reason), std::string::npos) << log;
+    }
+};
 
 TEST_F(RunnerShaderGameTest, TintsThroughTheShaderAndEndsOnTheShaderWithoutTexts)
 {
@@ -44,28 +75,13 @@ TEST_F(RunnerShaderGameTest, TintsThroughTheShaderAndEndsOnTheShaderWithoutTexts
 // length: the shader is listed as not compiled with its reason, and the game runs on as before.
 TEST_F(RunnerShaderGameTest, AShaderNestedTooDeepIsNotCompiledAndTheGameRunsOn)
 {
-    const std::string source = m_dir + "/source";
-    std::filesystem::copy(std::string(TestPath_Fixtures()) + "/shaders", source);
-    const std::string flat(10001, 'x');
-    std::ofstream(source + "/broken.fsh", std::ios::trunc)
-        << "float4 main(float4 colour : COLOR0) : COLOR0\n{\n    return " << flat << ";\n}\n";
-    const std::string game = m_dir + "/deep.win";
-    const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(source) + " -o " + ShellQuote(game);
-    ASSERT_EQ(std::system(pack.c_str()), 0);
-    std::string bytes = ReadWhole(game);
-    const size_t at = bytes.find(flat);
-    ASSERT_NE(at, std::string::npos);
-    bytes.replace(at, flat.size(), std::string(5000, '(') + "1" + std::string(5000, ')'));
-    std::ofstream(game, std::ios::binary | std::ios::trunc) << bytes;
-
-    EXPECT_EQ(RunToEnd(game, {}), 1);
-    const std::string messages = Messages();
-    EXPECT_NE(messages.find("compiled 1 0 0\n"), std::string::npos) << messages;
-    EXPECT_NE(messages.find("pixels 16776960 16711680 255\n"), std::string::npos) << messages;
-    const std::string log = DebugLog();
-    EXPECT_NE(log.find("Error in fragment shader \"shd_broken\"\n\n nested deeper than 256 levels (line 3)"),
-              std::string::npos)
-        << log;
+    const auto fragment = [](const std::string& value) {
+        return "float4 main(float4 colour : COLOR0) : COLOR0\n{\n    return " + value + ";\n}\n";
+    };
+    const std::string game = PackInPlace(fragment(std::string(10001, 'x')),
+                                         fragment(std::string(5000, '(') + "1" + std::string(5000, ')')), "deep.win");
+    ASSERT_FALSE(game.empty());
+    ExpectRunOnWithout(game, "nested deeper than 256 levels (line 3)");
 }
 
 // Six levels of macros, each wrapping the one before four times (400 bytes), took glslang's
@@ -76,26 +92,7 @@ TEST_F(RunnerShaderGameTest, AShaderWhoseMacrosExpandTooFarIsNotCompiledAndTheGa
 {
     const std::string bomb = shader_macro_cases::Wrapping(6) +
                              "float4 main(float4 colour : COLOR0) : COLOR0\n{\n    return M6(colour);\n}\n";
-    const std::string stand = "//" + std::string(bomb.size() - 3, 'x') + "\n";
-    const std::string source = m_dir + "/source";
-    std::filesystem::copy(std::string(TestPath_Fixtures()) + "/shaders", source);
-    std::ofstream(source + "/broken.fsh", std::ios::trunc) << stand;
-    const std::string game = m_dir + "/macros.win";
-    const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(source) + " -o " + ShellQuote(game);
-    ASSERT_EQ(std::system(pack.c_str()), 0);
-    std::string bytes = ReadWhole(game);
-    const size_t at = bytes.find(stand);
-    ASSERT_NE(at, std::string::npos);
-    bytes.replace(at, stand.size(), bomb);
-    std::ofstream(game, std::ios::binary | std::ios::trunc) << bytes;
-
-    EXPECT_EQ(RunToEnd(game, {}), 1);
-    const std::string messages = Messages();
-    EXPECT_NE(messages.find("compiled 1 0 0\n"), std::string::npos) << messages;
-    EXPECT_NE(messages.find("pixels 16776960 16711680 255\n"), std::string::npos) << messages;
-    const std::string log = DebugLog();
-    EXPECT_NE(log.find("Error in fragment shader \"shd_broken\"\n\n nested deeper than 256 levels once macros are "
-                       "expanded (line 10)"),
-              std::string::npos)
-        << log;
+    const std::string game = PackInPlace("//" + std::string(bomb.size() - 3, 'x') + "\n", bomb, "macros.win");
+    ASSERT_FALSE(game.empty());
+    ExpectRunOnWithout(game, "nested deeper than 256 levels once macros are expanded (line 10)");
 }
