@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "BenchBuiltins.h"
 #include "Buffer/Buffer_Interface.h"
 #include "Buffer/Buffer_Table.h"
 #include "Code/Code_Function.h"
@@ -18,13 +19,7 @@ namespace {
 
 BuiltinHandler BufferHandlerOf(const char* name)
 {
-    int32_t id = -1;
-    if (!Code_Function_Find(name, &id))
-        Buffer_RegisterFunctions();
-    if (!Code_Function_Find(name, &id))
-        return nullptr;
-    const BuiltinEntry* entry = Code_Function_Get(id);
-    return entry != nullptr ? entry->handler : nullptr;
+    return Bench_BuiltinHandler(name, Buffer_RegisterFunctions);
 }
 
 // One call of a handler; its result is released.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchBuiltins.h"
 #include "Code/Code_Function.h"
 #include "Function/Function_DataInterface.h"
 #include "Value/Code_Value.h"
@@ -17,13 +18,7 @@ constexpr int kKeys = 200000;
 
 BuiltinHandler HandlerOf(const char* name)
 {
-    int32_t id = -1;
-    if (!Code_Function_Find(name, &id))
-        InitDataStructureFunctions();
-    if (!Code_Function_Find(name, &id))
-        return nullptr;
-    const BuiltinEntry* entry = Code_Function_Get(id);
-    return entry != nullptr ? entry->handler : nullptr;
+    return Bench_BuiltinHandler(name, InitDataStructureFunctions);
 }
 
 // One call of a handler with the arguments; the result is released.
