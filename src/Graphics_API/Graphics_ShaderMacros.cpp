@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "Graphics_API/Graphics_ShaderBrackets.h"
 #include "Graphics_API/Graphics_ShaderGlobals.h"
 #include "Graphics_API/Graphics_ShaderMacroTable.h"
 #include "Graphics_API/Graphics_ShaderNesting.h"
@@ -372,5 +373,7 @@ std::string Graphics_ShaderTextFault(const char* text)
     std::string fault = Graphics_ShaderNestingFault(text);
     if (fault.empty())
         fault = Graphics_ShaderMacroFault(text);
+    if (fault.empty())
+        fault = Graphics_ShaderBracketsFault(text);
     return fault.empty() ? Graphics_ShaderGlobalsFault(text) : fault;
 }

@@ -24,5 +24,5 @@ constexpr int64_t kShaderMaxExpansion = 250000;
 std::string Graphics_ShaderMacroFault(const char* text);
 
 // Every check a shader text passes before the translator reads it: its nesting as written, its
-// macros, then its global names (the run-time's compile and packgame call this one).
+// macros, its brackets, then its global names (the run-time's compile and packgame call this one).
 std::string Graphics_ShaderTextFault(const char* text);

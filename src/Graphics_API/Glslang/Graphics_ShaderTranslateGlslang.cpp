@@ -1,5 +1,6 @@
 // HLSL to SPIR-V with glslang: the Direct3D 9 dialect, entry "main", SPIR-V for OpenGL, legalized
 // so the GLSL writer sees plain code; semantics are kept on the inputs and outputs.
+#include "Graphics_API/Graphics_ShaderBrackets.h"
 #include "Graphics_API/Graphics_ShaderGlobals.h"
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 
@@ -29,9 +30,10 @@ void Append(std::string& to, const char* text)
         to += text;
 }
 
-// The globals check again, on the text as macros expand it: a macro can hide a redeclared global
-// from the check of the written text, and the translator crashes on those too.
-std::string ExpandedGlobalsFault(EShLanguage language, const char* source, int length, EShMessages messages)
+// The brackets and globals checks again, on the text as macros expand it: a macro can hide a
+// redeclared global or a bracket closing another from the checks of the written text, and the
+// translator crashes on those too.
+std::string ExpandedTextFault(EShLanguage language, const char* source, int length, EShMessages messages)
 {
     if (std::strchr(source, '#') == nullptr)
         return "";
@@ -42,7 +44,8 @@ std::string ExpandedGlobalsFault(EShLanguage language, const char* source, int l
     std::string expanded;
     if (!shader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, messages, &expanded, includer))
         return "";  // the translator reports what is wrong
-    return Graphics_ShaderGlobalsFault(expanded.c_str());
+    const std::string brackets = Graphics_ShaderBracketsFault(expanded.c_str());
+    return brackets.empty() ? Graphics_ShaderGlobalsFault(expanded.c_str()) : brackets;
 }
 
 }  // namespace
@@ -67,7 +70,7 @@ bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uin
     shader.setEnvTargetHlslFunctionality1();
     shader.setAutoMapLocations(true);
     const auto messages = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgHlslDX9Compatible | EShMsgSpvRules);
-    errors = ExpandedGlobalsFault(language, source, length, messages);
+    errors = ExpandedTextFault(language, source, length, messages);
     if (!errors.empty())
         return false;
     if (!shader.parse(GetDefaultResources(), 100, false, messages)) {
