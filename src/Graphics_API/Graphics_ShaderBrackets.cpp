@@ -1,5 +1,6 @@
 #include "Graphics_API/Graphics_ShaderBrackets.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,7 +29,7 @@ std::string Graphics_ShaderBracketsFault(const char* text)
 {
     if (text == nullptr)
         return "";
-    std::vector<char> open;
+    std::vector<std::pair<char, int32_t>> open;  // bracket, line
     int32_t line = 1;
     bool lineStart = true;
     for (const char* at = text; *at != '\0';) {
@@ -60,11 +61,12 @@ std::string Graphics_ShaderBracketsFault(const char* text)
                 at += at[0] == '\\' && at[1] != '\0' ? 2 : 1;
             at += *at == '"' ? 1 : 0;
         } else if (c == '(' || c == '[' || c == '{') {
-            open.push_back(c);
+            open.emplace_back(c, line);
             ++at;
         } else if (c == ')' || c == ']' || c == '}') {
-            if (!open.empty() && open.back() != Opener(c))
-                return std::string("'") + c + "' closes a '" + open.back() + "' (line " + std::to_string(line) + ")";
+            if (!open.empty() && open.back().first != Opener(c))
+                return std::string("'") + c + "' closes a '" + open.back().first + "' (line " + std::to_string(line) +
+                       ")";
             if (!open.empty())
                 open.pop_back();
             ++at;
@@ -72,5 +74,7 @@ std::string Graphics_ShaderBracketsFault(const char* text)
             ++at;
         }
     }
+    if (!open.empty())
+        return std::string("'") + open.front().first + "' left open (line " + std::to_string(open.front().second) + ")";
     return "";
 }

@@ -1,6 +1,6 @@
-// The brackets check of shader texts: a bracket closing another kind is refused naming the line
-// (the translator crashed on array parameters left open); balanced texts, brackets in comments,
-// strings and preprocessor lines, and texts the translator reports itself pass.
+// The brackets check of shader texts: a bracket closing another kind, or left open, is refused
+// naming the line (the translator crashed on array parameters left open); balanced texts and
+// brackets in comments, strings and preprocessor lines pass.
 #include "Graphics_API/Graphics_ShaderBrackets.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,9 @@ const struct {
     {"void f(out float x[) {}", "')' closes a '[' (line 1)"},
     // The fuzzer's text: an array parameter of the entry left open before its semantic.
     {"float3 u_tint;\nfloat4 main(float4 colour : COLOR0, float3 uv[ce : COLOR0)\n{ return 0; }", "')' closes a '[' (line 2)"},
+    // The same, its text cut off: the brackets are left open.
+    {"float3 u_tint;\nfloat4 main(float4 colour : COLOR0, float3 uv[ce : COLOR0\n{\n    return float4((1 - colour.rgb) * u_tint, lt",
+     "'(' left open (line 2)"},
 };
 
 }  // namespace
@@ -38,6 +41,8 @@ TEST(GraphicsShaderBrackets, ABracketClosingAnotherKindIsRefusedWithItsLine)
         {"float4 main() : COLOR0 { return float4(1, 2, 3, 4]; }", "']' closes a '(' (line 1)"},
         {"float a[2];\nvoid f() { a[0 } ", "'}' closes a '[' (line 2)"},
         {"/* ( */ void f(\n// [\nfloat x[2) {}", "')' closes a '[' (line 3)"},
+        {"float4 main() : COLOR0 { return (1;", "'{' left open (line 1)"},
+        {"float a[2;\nfloat4 main() : COLOR0 { return 1; }", "'[' left open (line 1)"},
     };
     for (const auto& c : others) {
         SCOPED_TRACE(c.text);
@@ -52,9 +57,8 @@ TEST(GraphicsShaderBrackets, BalancedTextsAndBracketsOutsideTheCodePass)
         "// ( [ {\n/* ) ] } */ float4 main() : COLOR0 { return 1; }",
         "#define OPEN (\n#if 0 ]\n#endif\nfloat4 main() : COLOR0 { return 1; }",
         "float4 main() : COLOR0 { string s = \"(]\"; return 1; }",
-        // Left to the translator, which reports them: nothing open, or left open at the end.
+        // Left to the translator, which reports it: a bracket closing none.
         "float x]; float4 main() : COLOR0 { return 1; }",
-        "float4 main() : COLOR0 { return (1;",
         "",
     };
     for (const char* text : texts) {
