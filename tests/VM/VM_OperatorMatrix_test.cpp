@@ -107,26 +107,10 @@ std::string ExecutionError(uint8_t op)
     // sub's text has no space before its colons.
     return op == VM_OP_SUB ? "DoSub:: Execution Error" : std::string(OperatorName(op)) + " :: Execution Error";
 }
-// How a comparison's error names an operand of the written type (the variables hold reals).
+// How a comparison's error names an operand of the written type: the variables hold reals.
 std::string KindText(uint8_t type)
 {
-    switch (type) {
-    case VM_TYPE_DOUBLE:
-    case VM_TYPE_VAR:
-        return "a real";
-    case VM_TYPE_FLOAT:
-        return "a single-precision real";
-    case VM_TYPE_INT:
-        return "an integer";
-    case VM_TYPE_LONG:
-        return "a 64-bit integer";
-    case VM_TYPE_BOOL:
-        return "a boolean";
-    case VM_TYPE_STRING:
-        return "a string";
-    default:
-        return "no value";
-    }
+    return VM_TypeKindText(type == VM_TYPE_VAR ? VM_TYPE_DOUBLE : type);
 }
 std::string StringError(uint8_t op)
 {
