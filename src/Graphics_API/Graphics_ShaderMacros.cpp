@@ -5,7 +5,6 @@
 #include <map>
 #include <utility>
 
-#include "Graphics_API/Graphics_ShaderBrackets.h"
 #include "Graphics_API/Graphics_ShaderGlobals.h"
 #include "Graphics_API/Graphics_ShaderMacroTable.h"
 #include "Graphics_API/Graphics_ShaderNesting.h"

@@ -101,6 +101,7 @@ void CShaderNestingWalk::Token()
             Chain();
         EndPending();
         m_levels.push_back(0);
+        m_open.emplace_back(c, m_line);
         Grow(1);
         m_last = Last::Other;
         ++m_at;
@@ -109,6 +110,13 @@ void CShaderNestingWalk::Token()
         if (m_levels.size() > 1) {
             m_depth -= 1 + m_levels.back();
             m_levels.pop_back();
+        }
+        if (!m_open.empty()) {
+            const char opener = c == ')' ? '(' : c == ']' ? '[' : '{';
+            if (m_open.back().first != opener && m_bracketFault.empty())
+                m_bracketFault = std::string("'") + c + "' closes a '" + m_open.back().first + "' (line " +
+                                 std::to_string(m_line) + ")";
+            m_open.pop_back();
         }
         // A block ends a statement, unless an else follows.
         if (c == '}')
@@ -228,6 +236,13 @@ void CShaderNestingWalk::EndStatement()
     ResetLevel();
 }
 
+std::string CShaderNestingWalk::BracketFault() const
+{
+    if (!m_bracketFault.empty() || m_open.empty())
+        return m_bracketFault;
+    return std::string("'") + m_open.front().first + "' left open (line " + std::to_string(m_open.front().second) + ")";
+}
+
 int32_t Graphics_ShaderNesting(const char* text)
 {
     if (text == nullptr)
@@ -247,4 +262,13 @@ std::string Graphics_ShaderNestingFault(const char* text)
         return "";
     return "nested deeper than " + std::to_string(kShaderMaxNesting) + " levels (line " +
            std::to_string(walk.FaultLine()) + ")";
+}
+
+std::string Graphics_ShaderBracketsFault(const char* text)
+{
+    if (text == nullptr)
+        return "";
+    CShaderNestingWalk walk(text, text + std::strlen(text), true);
+    walk.Run();
+    return walk.BracketFault();
 }

@@ -21,3 +21,10 @@ int32_t Graphics_ShaderNesting(const char* text);
 // "" when `text` nests at most kShaderMaxNesting levels; otherwise the reason, naming the line where
 // the bound is passed ("nested deeper than 256 levels (line 3)").
 std::string Graphics_ShaderNestingFault(const char* text);
+
+// Brackets that close another kind of bracket, or are left open: the translator crashes the process
+// on some of them (an array parameter whose '[' the parameter list's ')' closes: `void f(float x[)
+// {}`, or that the text ends in), and no such text is valid, so it is refused too. "" when every
+// ')', ']' and '}' closes its own kind (or none is open) and none is left open; otherwise the
+// reason ("')' closes a '[' (line 3)", "'(' left open (line 2)", the first one left open).
+std::string Graphics_ShaderBracketsFault(const char* text);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CShaderNestingWalk;
@@ -35,6 +37,9 @@ public:
     int64_t Tokens() const { return m_tokens; }
     // Brackets opened and not closed.
     int32_t OpenBrackets() const { return static_cast<int32_t>(m_levels.size()) - 1; }
+    // After the walk: "" when every bracket closed its own kind and none is left open, else the
+    // first fault ("')' closes a '[' (line 3)", "'(' left open (line 2)").
+    std::string BracketFault() const;
     // The count that goes on at the outer level after the walk (the last statement's, if it ended).
     int64_t Trailing() const;
 
@@ -64,6 +69,8 @@ private:
     const char* m_end;
     IShaderWordHook* m_hook;
     std::vector<int64_t> m_levels = std::vector<int64_t>(1, 0);
+    std::vector<std::pair<char, int32_t>> m_open;  // each open bracket and its line
+    std::string m_bracketFault;
     int64_t m_depth = 0;
     int64_t m_deepest = 0;
     int64_t m_pending = -1;

@@ -1,7 +1,7 @@
 // The brackets check of shader texts: a bracket closing another kind, or left open, is refused
 // naming the line (the translator crashed on array parameters left open); balanced texts and
 // brackets in comments, strings and preprocessor lines pass.
-#include "Graphics_API/Graphics_ShaderBrackets.h"
+#include "Graphics_API/Graphics_ShaderNesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // HLSL to SPIR-V with glslang: the Direct3D 9 dialect, entry "main", SPIR-V for OpenGL, legalized
 // so the GLSL writer sees plain code; semantics are kept on the inputs and outputs.
-#include "Graphics_API/Graphics_ShaderBrackets.h"
 #include "Graphics_API/Graphics_ShaderGlobals.h"
+#include "Graphics_API/Graphics_ShaderNesting.h"
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 
 // The installed library is built with its HLSL front end; its header hides that part without this.
