@@ -15,6 +15,7 @@
 #include "Code/Code_Variable.h"
 #include "Corvantix/Corvantix_Hosts.h"
 #include "Graphics/Graphics_Shader.h"
+#include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Option/Option_Main.h"
 #include "Room/Room_Main.h"
@@ -59,8 +60,11 @@ void FreeLoad(int32_t builtins, int32_t variableNames)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // Started again as the shader translator of a load: it translates, and ends with its parent.
+    if (ShaderHelper_IsCall(*argc, *argv))
+        std::_Exit(ShaderHelper_Main(*argc, *argv));
     // The loader finds the builtins through the program's tables, as the runner does.
     Corvantix_InstallHosts();
     g_RunHost->registerBuiltins();

@@ -3,6 +3,7 @@
 #include "Base/Base_MessageBox.h"
 #include "Corvantix/Corvantix_Hosts.h"
 #include "Corvantix/Corvantix_Pump.h"
+#include "Graphics_API/Graphics_ShaderChild.h"
 #include "Support/Support_MessagePump.h"
 #include "TestIsolation.h"
 
@@ -28,9 +29,11 @@ void KeepGraphicsLibrariesLoaded()
 
 int main(int argc, char** argv)
 {
-    // Started again to show a message box, as the programs are.
+    // Started again to show a message box or to translate shaders, as the programs are.
     if (MessageBox_IsHelperCall(argc, argv))
         return MessageBox_HelperMain(argc, argv);
+    if (ShaderHelper_IsCall(argc, argv))
+        return ShaderHelper_Main(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     KeepGraphicsLibrariesLoaded();
     TestIsolation_Install();

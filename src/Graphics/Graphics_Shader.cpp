@@ -2,6 +2,7 @@
 #include "Graphics/Graphics_Shader.h"
 
 #include "Base/Base_Console.h"
+#include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/Graphics_ShaderDevice.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
@@ -65,9 +66,9 @@ std::unique_ptr<CShader> ReadEntry(CImageReader& reader, uint64_t entry)
     return shader;
 }
 
-void Compile(CShader* shader)
+void Compile(CShader* shader, CShaderTranslator& translator)
 {
-    if (Graphics_ShaderTranslationAvailable() && Graphics::CompileShader(shader))
+    if (Graphics_ShaderTranslationAvailable() && Graphics::CompileShader(shader, &translator))
         return;
     if (!shader->errorText.empty())
         return;
@@ -139,7 +140,9 @@ bool Shader_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size)
         read.push_back(std::move(shader));
     }
     reader.ClearChunk();
+    // One translator process takes every shader of the load (a new one after one that failed).
+    CShaderTranslator translator;
     for (std::unique_ptr<CShader>& shader : read)
-        Compile(Shader_Add(std::move(shader)));
+        Compile(Shader_Add(std::move(shader)), translator);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Code/Code_Error.h"
 #include "Graphics_API/GL/Graphics_DeviceGL.h"
 #include "Graphics_API/Graphics_Device.h"
+#include "Graphics_API/Graphics_ShaderChild.h"
 #include "Script/Script_Host.h"
 
 #include <algorithm>
@@ -178,7 +179,7 @@ ShaderProgram::~ShaderProgram()
 
 namespace Graphics {
 
-bool CompileShader(CShader* shader)
+bool CompileShader(CShader* shader, CShaderTranslator* translator)
 {
     if (shader == nullptr)
         return false;
@@ -186,8 +187,11 @@ bool CompileShader(CShader* shader)
     const char* fragment = shader->FragmentSource();
     if (vertex == nullptr || *vertex == '\0' || fragment == nullptr || *fragment == '\0')
         return false;
-    ShaderTranslation translation = Graphics_TranslateShader(vertex, fragment);
-    if (!translation.warnings.empty())
+    CShaderTranslator ownTranslator;
+    ShaderTranslation translation = (translator != nullptr ? translator : &ownTranslator)->Translate(vertex, fragment);
+    if (translation.contained)
+        DebugConsole.Output("shader \"%s\": %s\n", shader->name, translation.errors.c_str());
+    else if (!translation.warnings.empty())
         DebugConsole.Output("Shader \"%s\": %s\n", shader->name, translation.warnings.c_str());
     std::string errors = translation.errors;
     int32_t stage = translation.errorStage;
@@ -201,7 +205,8 @@ bool CompileShader(CShader* shader)
     if (device == nullptr) {
         if (errors.empty())
             errors = "the shader could not be compiled";
-        DebugConsole.Output(stage == kShaderVertex ? "Error in vertex shader \"%s\":\n\n %s\n"
+        if (!translation.contained)
+            DebugConsole.Output(stage == kShaderVertex ? "Error in vertex shader \"%s\":\n\n %s\n"
                                                    : "Error in fragment shader \"%s\"\n\n %s\n",
                             shader->name, errors.c_str());
         shader->errorText = errors;

@@ -8,6 +8,7 @@
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 
 struct GLShaderProgram;
+class CShaderTranslator;
 
 // One global of either stage, addressed by its index in the table.
 struct ShaderUniformEntry {
@@ -31,9 +32,10 @@ struct ShaderProgram {
 };
 
 namespace Graphics {
-// Translates and links the shader's HLSL pair; false (an error text and stage kept unless the
-// pair is missing) when it cannot be used.
-bool CompileShader(CShader* shader);
+// Translates (in the translator process `translator`, or in one of the call's own when null) and
+// links the shader's HLSL pair; false (an error text and stage kept unless the pair is missing)
+// when it cannot be used.
+bool CompileShader(CShader* shader, CShaderTranslator* translator = nullptr);
 // Entry index, or -1; the name is looked for with "_" before it first.
 int32_t GetUniformIndex(const CShader* shader, const char* name);
 // Texture unit of a sampler, or -1.

@@ -1,6 +1,5 @@
 // Translation of a shader's two HLSL stages and the locations that join them.
 #include "Graphics_API/Graphics_ShaderTranslate.h"
-#include "Graphics_API/Graphics_ShaderMacros.h"
 
 #include <algorithm>
 #include <cctype>
@@ -117,7 +116,7 @@ int32_t Graphics_VertexInputLocation(const std::string& semantic)
     return -1;
 }
 
-ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragment)
+ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragment, void (*onStage)(int32_t stage))
 {
     ShaderTranslation result;
     if (Empty(vertex) || Empty(fragment)) {
@@ -130,11 +129,8 @@ ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragm
     const char* sources[2] = {vertex, fragment};
     for (int32_t stage = kShaderVertex; stage <= kShaderFragment; ++stage) {
         result.errorStage = stage;
-        // The translator recurses once per level, its preprocessor expands macros unbounded and it
-        // crashes on a global's name declared again: such a text never reaches it.
-        result.errors = Graphics_ShaderTextFault(sources[stage]);
-        if (!result.errors.empty())
-            return result;
+        if (onStage != nullptr)
+            onStage(stage);
         if (!Graphics_HlslToSpirv(static_cast<ShaderStage>(stage), sources[stage], words[stage], result.errors,
                                   result.warnings) ||
             !Graphics_SpirvInterface(words[stage], inputs[stage], outputs[stage], result.errors))

@@ -39,6 +39,7 @@ struct ShaderTranslation {
     std::string errors;                  // the failing step's messages
     std::string warnings;                // messages of steps that succeeded
     ShaderStageGlsl stages[2];
+    bool contained = false;  // the translator itself failed (crashed, too slow, out of memory)
 };
 
 // The uniform-block binding point of each stage's globals (0 is the fixed-function block's).
@@ -47,8 +48,11 @@ constexpr int32_t kShaderBlockBinding[2] = {1, 2};
 // Whether this build translates shaders (it has glslang and SPIRV-Cross).
 bool Graphics_ShaderTranslationAvailable();
 
-// Translates the vertex and fragment texts of one shader.
-ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragment);
+// Translates the vertex and fragment texts of one shader, in this process: only the translator
+// process calls it (Graphics_ShaderChild.h), since the libraries crash on some texts. `onStage`
+// (may be null) hears of each stage as its translation starts.
+ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragment,
+                                           void (*onStage)(int32_t stage) = nullptr);
 
 // The attribute location a vertex input of this semantic reads: POSITION0, NORMAL0, COLOR0 and
 // TEXCOORD0 are the engine's layouts' locations 0 to 3; -1 for a semantic with no fixed location.

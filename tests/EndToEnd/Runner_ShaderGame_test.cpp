@@ -3,43 +3,44 @@
 // compiled, and choosing the latter ends the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "EndToEnd/RunnerServiceSupport.h"
-#include "Graphics_API/ShaderMacroCases.h"
+#include "Graphics_API/Graphics_ShaderChild.h"
+#include "Graphics_API/ShaderHostileTexts.h"
 
 class RunnerShaderGameTest : public RunnerServiceTest {
 protected:
-    // The shader fixture packed with `stand` as its broken fragment text (packgame takes it), then
-    // `text` (of the same length, which packgame refuses) put in its place in the packed game.
-    // The game's path, "" if it could not be made.
-    std::string PackInPlace(const std::string& stand, const std::string& text, const std::string& name)
+    // A game folder in the test's folder with one shader a text of `texts` and an object whose
+    // creation prints "compiled " and each shader's shader_is_compiled, then ends the game; its Game
+    // End prints "game end". packgame's output goes to pack.txt; the data file's path, "" if it
+    // did not pack.
+    std::string PackShaders(const std::vector<ShaderHostileText>& texts)
     {
-        const std::string source = m_dir + "/source";
-        std::filesystem::copy(std::string(TestPath_Fixtures()) + "/shaders", source);
-        std::ofstream(source + "/broken.fsh", std::ios::trunc) << stand;
-        const std::string game = m_dir + "/" + name;
-        const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(source) + " -o " + ShellQuote(game);
-        std::string bytes = std::system(pack.c_str()) == 0 ? ReadWhole(game) : "";
-        const size_t at = bytes.find(stand);
-        if (at == std::string::npos || stand.size() != text.size())
-            return "";
-        bytes.replace(at, stand.size(), text);
-        std::ofstream(game, std::ios::binary | std::ios::trunc) << bytes;
-        return game;
-    }
-
-    // The game ran on as before, with the broken shader not compiled and `reason` in the debug log.
-    void ExpectRunOnWithout(const std::string& game, const std::string& reason)
-    {
-        EXPECT_EQ(RunToEnd(game, {}), 1);
-        const std::string messages = Messages();
-        EXPECT_NE(messages.find("compiled 1 0 0\n"), std::string::npos) << messages;
-        EXPECT_NE(messages.find("pixels 16776960 16711680 255\n"), std::string::npos) << messages;
-        const std::string log = DebugLog();
-        EXPECT_NE(log.find("Error in fragment shader \"shd_broken\"\n\n " + reason), std::string::npos) << log;
+        const std::string folder = m_dir + "/hostile";
+        std::filesystem::create_directories(folder);
+        std::string shaders;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::string n = std::to_string(i);
+            std::ofstream(folder + "/" + n + ".vsh") << (texts[i].fragment ? shader_hostile_texts::kPassThrough : texts[i].text);
+            std::ofstream(folder + "/" + n + ".fsh") << (texts[i].fragment ? texts[i].text : shader_hostile_texts::kColour);
+            shaders += std::string(i > 0 ? ",\n" : "") + R"({"name": "shd_)" + n + R"(", "vertex": ")" + n +
+                       R"(.vsh", "fragment": ")" + n + R"(.fsh"})";
+        }
+        std::ofstream(folder + "/game.json") << R"({"name": "hostile", "shaders": [)" << shaders << R"(],
+            "objects": [{"name": "obj_check", "events": {
+                "create": "var i, s; s = \"\"; for (i = 0; i < )" << texts.size() << R"(; i += 1) s += string(shader_is_compiled(i)); show_debug_message(\"compiled \" + s); game_end();",
+                "other:3": "show_debug_message(\"game end\");"}}],
+            "rooms": [{"name": "room0", "instances": [{"object": "obj_check", "x": 0, "y": 0}]}]})";
+        const std::string game = m_dir + "/hostile.win";
+        const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(folder) + " -o " + ShellQuote(game) +
+                                 " > " + ShellQuote(m_dir + "/pack.txt") + " 2>&1";
+        return std::system(pack.c_str()) == 0 ? game : "";
     }
 };
 
@@ -70,29 +71,75 @@ TEST_F(RunnerShaderGameTest, TintsThroughTheShaderAndEndsOnTheShaderWithoutTexts
         << log;
 }
 
-// A fragment text nested 5,000 parentheses deep overflowed the translator's stack while the game
-// loaded. packgame refuses such a text, so the packed game gets it in place of a flat one of the same
-// length: the shader is listed as not compiled with its reason, and the game runs on as before.
-TEST_F(RunnerShaderGameTest, AShaderNestedTooDeepIsNotCompiledAndTheGameRunsOn)
+// Texts that crashed the translator, exhausted it or took it long, as a packed game's shader texts
+// (the nameless global and the nameless entry parameter crashed the runner while it loaded): packgame
+// packs each with a warning, the runner gives each its reason in the debug log and answers
+// shader_is_compiled 0 (or 1 where the translator, given its stack, takes the text), and the game runs
+// to its Game End, the runner exiting 0 with no sanitizer report.
+TEST_F(RunnerShaderGameTest, HostileShaderTextsFailOneShaderEachAndTheGameRunsToItsEnd)
 {
-    const auto fragment = [](const std::string& value) {
-        return "float4 main(float4 colour : COLOR0) : COLOR0\n{\n    return " + value + ";\n}\n";
-    };
-    const std::string game = PackInPlace(fragment(std::string(10001, 'x')),
-                                         fragment(std::string(5000, '(') + "1" + std::string(5000, ')')), "deep.win");
-    ASSERT_FALSE(game.empty());
-    ExpectRunOnWithout(game, "nested deeper than 256 levels (line 3)");
+    // One text of each kind; long texts that translate are left to the in-process tests, since the
+    // GL driver then compiles their GLSL for minutes in a sanitizer build.
+    std::vector<ShaderHostileText> texts;
+    for (const ShaderHostileText& c : shader_hostile_texts::Crashing()) {
+        const bool family = c.what.rfind("macros:", 0) == 0 || c.what.rfind("5,000 nested", 0) == 0 ||
+                            c.what == "2,000 if statements" || c.what == "a 16K-element array initialiser";
+        const bool kept = c.what == "macros: the wrapping macros at seven levels" ||
+                          c.what == "macros: a chain of object-like macros" || c.what == "5,000 nested parentheses";
+        if (family ? kept : std::none_of(texts.begin(), texts.end(), [&c](const auto& t) { return t.what == c.what; }))
+            texts.push_back(c);
+    }
+    const std::string game = PackShaders(texts);
+    ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
+    const std::string packed = ReadWhole(m_dir + "/pack.txt");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunToEnd(game, {}), 0);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(seconds.count(), static_cast<long>(texts.size()) * (kShaderTranslateSeconds + 1));
+    const std::string messages = Messages();
+    EXPECT_NE(messages.find("game end\n"), std::string::npos) << messages;
+    const size_t at = messages.find("compiled ");
+    ASSERT_NE(at, std::string::npos) << messages;
+    const std::string compiled = messages.substr(at + 9, texts.size());
+    const std::string log = DebugLog();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].what);
+        const std::string name = "\"shd_" + std::to_string(i) + "\"";
+        if (compiled[i] == '1')
+            continue;
+        EXPECT_EQ(compiled[i], '0');
+        // Its reason is in the debug log, and packgame warned of it.
+        EXPECT_TRUE(log.find("shader " + name + ": the translator") != std::string::npos ||
+                    log.find("shader " + name + "\n\n ") != std::string::npos || log.find("shader " + name + ":\n\n ") != std::string::npos)
+            << log;
+        EXPECT_NE(packed.find("shader 'shd_" + std::to_string(i) + "' does not compile here"), std::string::npos) << packed;
+    }
+    // The two texts that ended the runner while it loaded.
+    for (const char* what : {"a nameless global", "a nameless entry parameter"}) {
+        const size_t i = static_cast<size_t>(
+            std::find_if(texts.begin(), texts.end(), [what](const auto& t) { return t.what == what; }) - texts.begin());
+        ASSERT_LT(i, texts.size());
+        EXPECT_EQ(compiled[i], '0') << what;
+    }
 }
 
-// Six levels of macros, each wrapping the one before four times (400 bytes), took glslang's
-// preprocessor seconds and gigabytes while the game loaded and expand to 32,768 nested parentheses.
-// packgame refuses the text, so the packed game gets it in place of a comment of the same length:
-// the shader is listed as not compiled with its reason, and the game runs on as before.
-TEST_F(RunnerShaderGameTest, AShaderWhoseMacrosExpandTooFarIsNotCompiledAndTheGameRunsOn)
+// A runner held by shaders that take the translator past its deadline ends at once on SIGTERM,
+// through the ordinary shutdown (the start ends between two of its steps), the child with it.
+TEST_F(RunnerShaderGameTest, ASignalWhileAShaderTranslatesEndsTheRunner)
 {
-    const std::string bomb = shader_macro_cases::Wrapping(6) +
-                             "float4 main(float4 colour : COLOR0) : COLOR0\n{\n    return M6(colour);\n}\n";
-    const std::string game = PackInPlace("//" + std::string(bomb.size() - 3, 'x') + "\n", bomb, "macros.win");
-    ASSERT_FALSE(game.empty());
-    ExpectRunOnWithout(game, "nested deeper than 256 levels once macros are expanded (line 10)");
+    const std::string game = PackShaders(shader_hostile_texts::Slow());
+    ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
+    const pid_t pid = StartRun(game, {});
+    int status = 0;
+    ASSERT_TRUE(WaitForLine(pid, "Process Chunk: SHDR", &status)) << DebugLog();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto start = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForEnd(pid), 0);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // Ended by the request, not by the translator's deadline.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), kShaderTranslateSeconds * 1000);
+    const std::string log = DebugLog();
+    EXPECT_NE(log.find("shader \"shd_0\": the runner is ending"), std::string::npos) << log;
+    EXPECT_NE(log.find("The start ends: a signal asked the runner to end"), std::string::npos) << log;
 }

@@ -204,27 +204,31 @@ TEST_F(GraphicsShaderTable, ACountBeyondThePayloadReadsNothing)
     }
 }
 
-// The 10 KB fragment text nested 5,000 parentheses deep overflowed the translator's stack while the
-// chunk loaded: the shader is listed and not compiled, with the reason on the console.
-TEST_F(GraphicsShaderTable, AShaderNestedTooDeepLoadsUncompiledWithItsReason)
+// A fragment text with a nameless global crashed the process inside the translator while the
+// chunk loaded. The translator runs in a process of its own: its crash fails that shader with the
+// reason on the console, and a new translator takes the next shader, whose error is its own.
+TEST_F(GraphicsShaderTable, AShaderThatCrashesTheTranslatorLoadsUncompiledWithItsReason)
 {
     if (!Graphics_ShaderTranslationAvailable())
         GTEST_SKIP() << "this build translates no shader";
-    const std::string deep =
-        "float4 main() : COLOR0 { return " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; }";
     std::string output;
-    EXPECT_TRUE(Load(m_image, 1, [&deep](CShaderImage& image) {
-        const uint32_t name = image.Text("shd_deep");
+    EXPECT_TRUE(Load(m_image, 2, [](CShaderImage& image) {
         const uint32_t vertex = image.Text("float4 main(float4 p : POSITION) : POSITION { return p; }");
-        const uint32_t fragment = image.Text(deep);
-        const uint32_t texts[8] = {0, 0, 0, 0, vertex, fragment, 0, 0};
-        return std::vector<uint32_t>{image.Entry(name, 0, texts, 0)};
+        std::vector<uint32_t> entries;
+        for (const char* fragment : {"in float;\nfloat4 main() : COLOR0 { return 1; }",
+                                     "float4 main() : COLOR0 { flaot4 x = 1; return x; }"}) {
+            const uint32_t name = image.Text(entries.empty() ? "shd_crash" : "shd_typo");
+            const uint32_t texts[8] = {0, 0, 0, 0, vertex, image.Text(fragment), 0, 0};
+            entries.push_back(image.Entry(name, 0, texts, 0));
+        }
+        return entries;
     }, &output));
-    ASSERT_EQ(Shader_Count(), 1) << output;
-    const CShader* shader = Shader_Get(0);
-    EXPECT_FALSE(shader->Compiled());
-    EXPECT_EQ(shader->errorText, "nested deeper than 256 levels (line 1)");
-    EXPECT_NE(output.find("Error in fragment shader \"shd_deep\"\n\n nested deeper than 256 levels (line 1)"),
-              std::string::npos)
-        << output;
+    ASSERT_EQ(Shader_Count(), 2) << output;
+    EXPECT_FALSE(Shader_Get(0)->Compiled());
+    EXPECT_EQ(Shader_Get(0)->errorText, "the translator crashed (signal 11)");
+    EXPECT_EQ(Shader_Get(0)->errorStage, 1);
+    EXPECT_NE(output.find("shader \"shd_crash\": the translator crashed (signal 11)\n"), std::string::npos) << output;
+    EXPECT_FALSE(Shader_Get(1)->Compiled());
+    EXPECT_NE(Shader_Get(1)->errorText.find("flaot4"), std::string::npos) << Shader_Get(1)->errorText;
+    EXPECT_NE(output.find("Error in fragment shader \"shd_typo\""), std::string::npos) << output;
 }

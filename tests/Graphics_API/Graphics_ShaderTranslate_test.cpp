@@ -1,15 +1,13 @@
-// HLSL stages through the real glslang and SPIRV-Cross: registers of the globals, sampler units,
-// the locations that join the stages by semantic, and failures reported with their stage.
+// HLSL stages through the real glslang and SPIRV-Cross, in this process (valid and ordinary faulty
+// texts only; the hostile ones go through the translator process): registers of the globals,
+// sampler units, the locations that join the stages by semantic, and failures reported with their
+// stage.
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "Graphics_API/Graphics_ShaderNesting.h"
-#include "Graphics_API/ShaderGlobalsCases.h"
-#include "Graphics_API/ShaderMacroCases.h"
-#include "Graphics_API/ShaderNestingCases.h"
 
 namespace {
 
@@ -152,121 +150,4 @@ TEST(GraphicsShaderTranslate, FailuresNameTheirStageAndNeverEndTheProcess)
     const ShaderTranslation good = Graphics_TranslateShader(passThrough, colour);
     EXPECT_TRUE(good.ok) << good.errors;
     EXPECT_TRUE(good.errors.empty());
-}
-
-// The translator recurses once per level of these constructs: at the bound each still translates
-// (or fails with an ordinary error) on the loader's stack, and past it the text never reaches it.
-TEST(GraphicsShaderTranslate, TextsNestedToTheBoundTranslateAndDeeperOnesAreRefused)
-{
-    const char* passThrough = "float4 main(float4 p : POSITION) : POSITION { return p; }";
-    for (const ShaderNestingCase& c : kShaderNestingCases) {
-        SCOPED_TRACE(c.what);
-        int32_t levels = 1;
-        while (Graphics_ShaderNesting(ShaderNestingText(c, levels + 1).c_str()) <= kShaderMaxNesting)
-            ++levels;
-        const ShaderTranslation at = Graphics_TranslateShader(passThrough, ShaderNestingText(c, levels).c_str());
-        EXPECT_EQ(at.errors.find("nested deeper"), std::string::npos) << at.errors;
-        const ShaderTranslation past = Graphics_TranslateShader(passThrough, ShaderNestingText(c, 5000).c_str());
-        EXPECT_FALSE(past.ok);
-        EXPECT_EQ(past.errorStage, kShaderFragment);
-        EXPECT_EQ(past.errors, "nested deeper than 256 levels (line 2)");
-    }
-    // The 10 KB fragment that overflowed the stack, and the same nesting in the vertex stage.
-    const std::string deep = "float4 main() : COLOR0 { return " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; }";
-    const ShaderTranslation fragment = Graphics_TranslateShader(passThrough, deep.c_str());
-    EXPECT_FALSE(fragment.ok);
-    EXPECT_EQ(fragment.errorStage, kShaderFragment);
-    EXPECT_EQ(fragment.errors, "nested deeper than 256 levels (line 1)");
-    const ShaderTranslation vertex = Graphics_TranslateShader(deep.c_str(), "float4 main() : COLOR0 { return 1; }");
-    EXPECT_FALSE(vertex.ok);
-    EXPECT_EQ(vertex.errorStage, kShaderVertex);
-}
-
-// Each of these texts crashed the process inside the translator, in either stage: now refused first.
-TEST(GraphicsShaderTranslate, AGlobalNameDeclaredAgainIsRefusedBeforeTheTranslator)
-{
-    const std::string passThrough = "float4 main(float4 p : POSITION) : POSITION { return p; }";
-    const std::string colour = "float4 main() : COLOR0 { return 1; }";
-    for (const ShaderGlobalsCase& c : kShaderGlobalsCrashCases) {
-        SCOPED_TRACE(c.text);
-        const ShaderTranslation fragment =
-            Graphics_TranslateShader(passThrough.c_str(), (std::string(c.text) + "\n" + colour).c_str());
-        EXPECT_FALSE(fragment.ok);
-        EXPECT_EQ(fragment.errorStage, kShaderFragment);
-        EXPECT_EQ(fragment.errors, c.fault);
-        const ShaderTranslation vertex =
-            Graphics_TranslateShader((std::string(c.text) + "\n" + passThrough).c_str(), colour.c_str());
-        EXPECT_FALSE(vertex.ok);
-        EXPECT_EQ(vertex.errorStage, kShaderVertex);
-        EXPECT_EQ(vertex.errors, c.fault);
-    }
-    // Declarations a macro writes are read as it expands them.
-    const struct {
-        const char* text;
-        const char* fault;
-    } macros[] = {
-        {"#define D(n, t) t n;\nD(S, float) D(S, int)\n", "global 'S' declared again (line 2)"},
-        {"#define S T\nfloat T;\nint S;\n", "global 'T' declared again (line 3)"},
-    };
-    for (const auto& c : macros) {
-        SCOPED_TRACE(c.text);
-        const ShaderTranslation fragment = Graphics_TranslateShader(passThrough.c_str(), (c.text + colour).c_str());
-        EXPECT_FALSE(fragment.ok);
-        EXPECT_EQ(fragment.errorStage, kShaderFragment);
-        EXPECT_EQ(fragment.errors, c.fault);
-    }
-    const ShaderTranslation defined = Graphics_TranslateShader(passThrough.c_str(), ("#define T float\nT S;\n" + colour).c_str());
-    EXPECT_TRUE(defined.ok) << defined.errors;
-}
-
-// Macros that expand past the token bound (glslang's preprocessor took seconds and gigabytes, or
-// ran out of memory) or nest past the nesting bound once expanded (the translator overflowed the
-// stack) never reach the translator; texts with ordinary macros still translate.
-TEST(GraphicsShaderTranslate, MacroBombsAreRefusedAndOrdinaryMacrosTranslate)
-{
-    using shader_macro_cases::Fragment;
-    using shader_macro_cases::Wrapping;
-    const char* passThrough = "float4 main(float4 p : POSITION) : POSITION { return p; }";
-    const char* colour = "float4 main(float4 c : COLOR0) : COLOR0 { return c; }";
-    const std::string tooMany = shader_macro_cases::Listing(5);
-    const std::string tooDeep = Fragment(Wrapping(6, false, 1), "M6(c)");  // 4,096 parentheses, 12 KB
-    const struct {
-        const char* what;
-        std::string vertex, fragment;
-        int32_t stage;
-        const char* errors;
-    } bombs[] = {
-        {"six levels", passThrough, Fragment(Wrapping(6), "M6(c)"), kShaderFragment,
-         "nested deeper than 256 levels once macros are expanded (line 9)"},
-        {"seven levels", passThrough, Fragment(Wrapping(7), "M7(c)"), kShaderFragment,
-         "nested deeper than 256 levels once macros are expanded (line 10)"},
-        {"a million numbers", passThrough, tooMany, kShaderFragment, "macros expand to more than 250000 tokens (line 8)"},
-        {"a million numbers in the vertex stage", tooMany, colour, kShaderVertex,
-         "macros expand to more than 250000 tokens (line 8)"},
-        {"nested deep in few tokens", passThrough, tooDeep, kShaderFragment,
-         "nested deeper than 256 levels once macros are expanded (line 9)"},
-    };
-    for (const auto& c : bombs) {
-        SCOPED_TRACE(c.what);
-        const ShaderTranslation t = Graphics_TranslateShader(c.vertex.c_str(), c.fragment.c_str());
-        EXPECT_FALSE(t.ok);
-        EXPECT_EQ(t.errorStage, c.stage);
-        EXPECT_EQ(t.errors, c.errors);
-    }
-    const char* ordinary[] = {
-        "#define PI 3.14159\n#define SQUARE(x) ((x) * (x))\n#define LERP(a, b, t) ((a) + ((b) - (a)) * (t))\n"
-        "float4 main(float4 c : COLOR0) : COLOR0 { return LERP(c, SQUARE(c), sin(2.0 * PI * c.r)); }\n",
-        "#define SAT(x) saturate(x)\n#define GAMMA(x) pow(SAT(x), 2.2)\n#define BOTH(x) GAMMA(GAMMA(x))\n"
-        "#if defined(SAT) && 1\n#define TINT float4(0.9, 0.8, 0.7, 1.0)\n#else\n#define TINT 1\n#endif\n"
-        "float4 main(float4 c : COLOR0) : COLOR0 { return BOTH(BOTH(c)) * TINT; }\n",
-    };
-    for (const char* fragment : ordinary) {
-        const ShaderTranslation t = Graphics_TranslateShader(passThrough, fragment);
-        EXPECT_TRUE(t.ok) << fragment << t.errors;
-    }
-    // The wrapping macros at three levels: 512 parentheses deep, refused; at two, 128 deep, translated.
-    EXPECT_EQ(Graphics_TranslateShader(passThrough, Fragment(Wrapping(3), "M3(c)").c_str()).errors,
-              "nested deeper than 256 levels once macros are expanded (line 6)");
-    const ShaderTranslation two = Graphics_TranslateShader(passThrough, Fragment(Wrapping(2), "M2(c)").c_str());
-    EXPECT_TRUE(two.ok) << two.errors;
 }

@@ -121,14 +121,15 @@ private:
 
 class PackgameTest : public ::testing::Test {
 protected:
-    std::string Pack(const std::string& gameDir, std::vector<std::string> extra = {})
+    // Packs the game; packgame says nothing, or `message` (its warnings).
+    std::string Pack(const std::string& gameDir, std::vector<std::string> extra = {}, const std::string& message = "")
     {
         const std::string out = m_out / "data.win";
         std::vector<std::string> args = {gameDir, "-o", out};
         args.insert(args.end(), extra.begin(), extra.end());
         const SRun run = RunPackgame(args);
         EXPECT_EQ(0, run.exitCode) << run.message;
-        EXPECT_EQ("", run.message);
+        EXPECT_EQ(message, run.message);
         // The data file, its debug-information file for compiled code and the streamed sounds beside
         // it; no temporary file is left.
         const bool source = std::find(extra.begin(), extra.end(), "--source") != extra.end();
@@ -282,7 +283,10 @@ TEST_F(PackgameTest, FullGameEveryChunkAndName)
 // attribute names, and with programs version 1 and four (offset, size) pairs.
 TEST_F(PackgameTest, ShadersKeepTheirTextsAttributesAndPrograms)
 {
-    const CGameFile file(Pack(Fixture("shaders")));
+    // The fixture's broken shader packs, with the translator's word on it.
+    const CGameFile file(Pack(Fixture("shaders"), {},
+                              "packgame: warning: game.json: shaders[2].fragment (broken.fsh): line 3: shader 'shd_broken' "
+                              "does not compile here: 'u_missing' : unknown variable\npackgame: 1 warning\n"));
     const std::vector<uint32_t> shaders = file.List("SHDR");
     ASSERT_EQ(3u, shaders.size());
     const uint32_t tint = shaders[0];
@@ -585,49 +589,49 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
     }
 }
 
-// A text the runner's translator would refuse for its nesting, its macros or a global declared again
-// is refused when packing, naming the shader and its text; one nested as deep as the bound allows packs.
-TEST(PackgameErrors, AShaderNestedTooDeepIsRefusedWithItsName)
+// packgame translates every shader as the runner does, in a translator process of its own: a text
+// that does not translate packs (a game may fall back on shader_is_compiled) with a warning naming its
+// key, file, line and the translator's message, or its reason where the translator crashed, ran out of
+// memory or took too long; --warnings-as-errors refuses it. Valid texts pack without a word.
+TEST(PackgameErrors, AShaderThatDoesNotTranslateIsPackedWithAWarning)
 {
     const std::string vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
-    const auto fragment = [](int levels) {
-        return "float4 main() : COLOR0\n{\n    return " + std::string(static_cast<size_t>(levels), '(') + "1" +
-               std::string(static_cast<size_t>(levels), ')') + ";\n}\n";
-    };
+    const std::string colour = "float4 main() : COLOR0 { return 1; }";
     const struct {
         const char* what;
         std::string vertex, fragment;
-        const char* expected;  // nullptr: it packs
+        const char* warning;  // nullptr: it packs without one
     } cases[] = {
-        {"deep fragment", vertex, fragment(5000),
-         "game.json: shaders[0].fragment: shader 'shd_deep': nested deeper than 256 levels (line 3)"},
-        {"deep vertex", fragment(300), vertex,
-         "game.json: shaders[0].vertex: shader 'shd_deep': nested deeper than 256 levels (line 3)"},
-        {"at the bound", vertex, fragment(250), nullptr},
-        // The translator crashed on a global's name declared again: refused like the nesting.
-        {"global declared again", "float S;\nint S;\n" + vertex, fragment(3),
-         "game.json: shaders[0].vertex: shader 'shd_deep': global 'S' declared again (line 2)"},
-        {"macros that expand too far", vertex, shader_macro_cases::Listing(5),
-         "game.json: shaders[0].fragment: shader 'shd_deep': macros expand to more than 250000 tokens (line 8)"},
-        {"macros that nest too deep", shader_macro_cases::Fragment(shader_macro_cases::Wrapping(6, false, 1), "M6(c)"),
-         vertex, "game.json: shaders[0].vertex: shader 'shd_deep': nested deeper than 256 levels once macros are expanded (line 9)"},
+        {"an undeclared cx_Matrices", "float4 main(float4 p : POSITION) : POSITION\n{\n    return mul(cx_Matrices[4], p);\n}\n",
+         colour, "warning: game.json: shaders[0].vertex (v.txt): line 3: shader 'shd_x' does not compile here: 'cx_Matrices' : unknown variable"},
+        {"a misspelt type", vertex, "float4 main() : COLOR0\n{\n    flaot4 c = 1;\n    return c;\n}\n",
+         "warning: game.json: shaders[0].fragment (f.txt): line 3: shader 'shd_x' does not compile here: 'flaot4'"},
+        {"a missing ';'", vertex, "float4 main() : COLOR0\n{\n    float4 c = 1\n    return c;\n}\n",
+         "warning: game.json: shaders[0].fragment (f.txt): line 4: shader 'shd_x' does not compile here:"},
+        {"a nameless global (the translator crashed)", vertex, "in float;\n" + colour,
+         "warning: game.json: shaders[0].fragment (f.txt): shader 'shd_x' does not compile here: the translator crashed (signal"},
+        {"5,000 nested parentheses", vertex,
+         "float4 main() : COLOR0 { return " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; }", nullptr},
         {"ordinary macros", vertex, shader_macro_cases::Fragment("#define SQUARE(x) ((x) * (x))\n", "SQUARE(c)"), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CScratchFolder game;
-        CScratchFolder::WriteFile(game / "game.json", R"({"shaders": [{"name": "shd_deep", "vertex": "v.txt",
+        CScratchFolder::WriteFile(game / "game.json", R"({"shaders": [{"name": "shd_x", "vertex": "v.txt",
             "fragment": "f.txt"}], "rooms": [{"name": "r0"}]})");
         CScratchFolder::WriteFile(game / "v.txt", c.vertex);
         CScratchFolder::WriteFile(game / "f.txt", c.fragment);
         const SRun run = RunPackgame({game.Path(), "-o", game / "out.win"});
-        if (c.expected == nullptr) {
-            EXPECT_EQ(0, run.exitCode) << run.message;
+        EXPECT_EQ(0, run.exitCode) << run.message;
+        EXPECT_TRUE(std::filesystem::exists(game / "out.win"));
+        if (c.warning == nullptr) {
+            EXPECT_EQ(run.message.find("warning"), std::string::npos) << run.message;
             continue;
         }
-        EXPECT_EQ(1, run.exitCode);
-        EXPECT_NE(std::string::npos, run.message.find(c.expected)) << run.message;
-        EXPECT_FALSE(std::filesystem::exists(game / "out.win"));
+        EXPECT_NE(run.message.find(c.warning), std::string::npos) << run.message;
+        const SRun strict = RunPackgame({game.Path(), "-o", game / "strict.win", "--warnings-as-errors"});
+        EXPECT_EQ(1, strict.exitCode) << strict.message;
+        EXPECT_FALSE(std::filesystem::exists(game / "strict.win"));
     }
 }
 

@@ -2,8 +2,12 @@
 // its attribute names and, optionally, up to four precompiled programs.
 #include <json-c/json.h>
 
-#include "Graphics_API/Graphics_ShaderMacros.h"
+#include "Graphics_API/Graphics_ShaderChild.h"
 #include "packgame/Pack_Writers.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <regex>
 
 namespace packgame {
 
@@ -36,7 +40,45 @@ bool ReadPrograms(CPackContext& ctx, CPackObject& shader, std::vector<uint8_t> (
     return true;
 }
 
-bool WriteShader(CPackContext& ctx, CPackChunk& chunk, CPackObject& shader)
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    return text;
+}
+
+// The first message of a translator's log with the line it names: glslang writes
+// "ERROR: 0:3: 'flaot4' : undeclared identifier"; 0 when the message names no line.
+std::string FirstMessage(const std::string& log, int* line)
+{
+    static const std::regex placed(R"(ERROR: [^:\n]*:(\d+): ([^\n]*))");
+    static const std::regex unplaced(R"(ERROR: ([^\n]*))");
+    std::smatch found;
+    *line = 0;
+    if (std::regex_search(log, found, placed)) {
+        *line = std::atoi(found[1].str().c_str());
+        return Trimmed(found[2]);
+    }
+    if (std::regex_search(log, found, unplaced))
+        return Trimmed(found[1]);
+    const std::string first = Trimmed(log.substr(0, log.find('\n')));
+    return first.empty() ? "it does not translate" : first;
+}
+
+// A shader that does not translate packs all the same (a game may fall back on
+// shader_is_compiled), with a warning naming its text's file, the line and the translator's message.
+void WarnOfTranslation(CPackContext& ctx, CPackObject& shader, const std::string& name, const std::string (&files)[2],
+                       const ShaderTranslation& translation)
+{
+    const int32_t stage = translation.errorStage == kShaderFragment ? 1 : 0;
+    int line = 0;
+    const std::string message = translation.contained ? translation.errors : FirstMessage(translation.errors, &line);
+    const std::string place = " (" + files[stage] + ")" + (line > 0 ? ": line " + std::to_string(line) : "");
+    ctx.Warn(shader.Key(stage == 0 ? "vertex" : "fragment") + place,
+             "shader '" + name + "' does not compile here: " + message);
+}
+
+bool WriteShader(CPackContext& ctx, CPackChunk& chunk, CPackObject& shader, CShaderTranslator& translator)
 {
     std::string name, vertexFile, fragmentFile;
     int64_t type = 0;
@@ -53,12 +95,11 @@ bool WriteShader(CPackContext& ctx, CPackChunk& chunk, CPackObject& shader)
     if (!vertexFile.empty() && (!ctx.ReadTextFile(shader.Key("vertex"), vertexFile, texts[0]) ||
                                 !ctx.ReadTextFile(shader.Key("fragment"), fragmentFile, texts[1])))
         return false;
-    // The runner refuses a text nested past the translator's bound, whose macros expand past theirs or
-    // that declares a global's name again: so does the packer, at once.
-    for (int stage = 0; stage < 2 && !vertexFile.empty(); ++stage) {
-        const std::string fault = Graphics_ShaderTextFault(texts[stage].c_str());
-        if (!fault.empty())
-            return ctx.Fail(shader.Key(stage == 0 ? "vertex" : "fragment"), "shader '" + name + "': " + fault);
+    // Translated as the runner translates it, in a translator process of the packer's own.
+    if (!vertexFile.empty() && Graphics_ShaderTranslationAvailable()) {
+        const ShaderTranslation translation = translator.Translate(texts[0].c_str(), texts[1].c_str());
+        if (!translation.ok)
+            WarnOfTranslation(ctx, shader, name, {vertexFile, fragmentFile}, translation);
     }
     std::vector<uint8_t> programs[kProgramCount];
     bool anyProgram = false;
@@ -110,10 +151,11 @@ bool Pack_WriteShaders(CPackContext& ctx, json_object* shaders)
     CPackChunk& chunk = ctx.Chunk("SHDR");
     const size_t count = shaders != nullptr ? json_object_array_length(shaders) : 0;
     const uint32_t first = chunk.BeginList(static_cast<uint32_t>(count));
+    CShaderTranslator translator;
     for (size_t i = 0; i < count; ++i) {
         CPackObject shader(ctx, json_object_array_get_idx(shaders, i), Pack_ElementKey("shaders", i));
         chunk.SetListEntry(first, static_cast<uint32_t>(i));
-        if (!shader.Valid() || !WriteShader(ctx, chunk, shader))
+        if (!shader.Valid() || !WriteShader(ctx, chunk, shader, translator))
             return false;
     }
     return true;

@@ -1,7 +1,5 @@
 // HLSL to SPIR-V with glslang: the Direct3D 9 dialect, entry "main", SPIR-V for OpenGL, legalized
 // so the GLSL writer sees plain code; semantics are kept on the inputs and outputs.
-#include "Graphics_API/Graphics_ShaderGlobals.h"
-#include "Graphics_API/Graphics_ShaderNesting.h"
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 
 // The installed library is built with its HLSL front end; its header hides that part without this.
@@ -30,24 +28,6 @@ void Append(std::string& to, const char* text)
         to += text;
 }
 
-// The brackets and globals checks again, on the text as macros expand it: a macro can hide a
-// redeclared global or a bracket closing another from the checks of the written text, and the
-// translator crashes on those too.
-std::string ExpandedTextFault(EShLanguage language, const char* source, int length, EShMessages messages)
-{
-    if (std::strchr(source, '#') == nullptr)
-        return "";
-    glslang::TShader shader(language);
-    shader.setStringsWithLengths(&source, &length, 1);
-    shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
-    glslang::TShader::ForbidIncluder includer;
-    std::string expanded;
-    if (!shader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, messages, &expanded, includer))
-        return "";  // the translator reports what is wrong
-    const std::string brackets = Graphics_ShaderBracketsFault(expanded.c_str());
-    return brackets.empty() ? Graphics_ShaderGlobalsFault(expanded.c_str()) : brackets;
-}
-
 }  // namespace
 
 bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uint32_t>& words, std::string& errors,
@@ -70,9 +50,6 @@ bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uin
     shader.setEnvTargetHlslFunctionality1();
     shader.setAutoMapLocations(true);
     const auto messages = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgHlslDX9Compatible | EShMsgSpvRules);
-    errors = ExpandedTextFault(language, source, length, messages);
-    if (!errors.empty())
-        return false;
     if (!shader.parse(GetDefaultResources(), 100, false, messages)) {
         Append(errors, shader.getInfoLog());
         return false;

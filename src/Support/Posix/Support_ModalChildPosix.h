@@ -8,6 +8,8 @@
 // anything it did there (or at its exit) would break the runner's own connection.
 #pragma once
 
+#include "Support/Support_HelperProcess.h"
+
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ enum ModalChildOutcome {
 
 // The file descriptor a modal program writes its answer on: a whole number in decimal, ended by a
 // line feed.
-constexpr int MODAL_CHILD_ANSWER_FD = 3;
+constexpr int MODAL_CHILD_ANSWER_FD = SUPPORT_HELPER_FD;
 
 // Runs `program` with `arguments` (the first is the program's name) in a child process and waits
 // for its answer. The child has the standard input, output and error of the caller and the answer
@@ -27,6 +29,3 @@ constexpr int MODAL_CHILD_ANSWER_FD = 3;
 // comes).
 ModalChildOutcome Support_RunModalProgram(const char* program, const std::vector<std::string>& arguments,
                                           int* answer, bool (*keepWaiting)());
-
-// The running program's own file, to start it again in a helper's part.
-const char* Support_OwnProgram();

@@ -1,0 +1,231 @@
+// The shader translator's messages: written by one side, read as untrusted by the other.
+#include "Graphics_API/Graphics_ShaderWire.h"
+
+#include <cstring>
+
+namespace {
+
+// Texture units a sampler may name.
+constexpr int64_t kMostSamplerUnit = 64;
+
+void PutWord(std::string& out, uint32_t word)
+{
+    const char bytes[4] = {static_cast<char>(word & 0xFF), static_cast<char>((word >> 8) & 0xFF),
+                           static_cast<char>((word >> 16) & 0xFF), static_cast<char>(word >> 24)};
+    out.append(bytes, 4);
+}
+
+void PutText(std::string& out, const std::string& text)
+{
+    PutWord(out, static_cast<uint32_t>(text.size()));
+    out += text;
+}
+
+uint32_t WordAt(const uint8_t* at)
+{
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+           static_cast<uint32_t>(at[3]) << 24;
+}
+
+std::string Frame(ShaderFrameKind kind, const std::string& payload)
+{
+    std::string out;
+    PutWord(out, kShaderFrameMagic);
+    PutWord(out, kind);
+    PutWord(out, static_cast<uint32_t>(payload.size()));
+    return out + payload;
+}
+
+// Reads a payload front to back; the first read past its end fails every later one.
+class CPayloadReader {
+public:
+    CPayloadReader(const uint8_t* bytes, size_t size) : m_at(bytes), m_left(bytes != nullptr ? size : 0) {}
+
+    bool Word(uint32_t* word)
+    {
+        if (m_left < 4)
+            return Fail();
+        *word = WordAt(m_at);
+        Skip(4);
+        return true;
+    }
+    bool Int(int32_t* value)
+    {
+        uint32_t word = 0;
+        if (!Word(&word))
+            return false;
+        *value = static_cast<int32_t>(word);
+        return true;
+    }
+    bool Text(std::string* text)
+    {
+        uint32_t size = 0;
+        if (!Word(&size) || size > m_left)
+            return Fail();
+        text->assign(reinterpret_cast<const char*>(m_at), size);
+        Skip(size);
+        return true;
+    }
+    // A count of records of at least `leastBytes` each, which the bytes left must be able to hold.
+    bool Count(uint32_t* count, size_t leastBytes)
+    {
+        return Word(count) && (*count <= m_left / leastBytes || Fail());
+    }
+    bool Done() const { return !m_failed && m_left == 0; }
+
+private:
+    bool Fail()
+    {
+        m_failed = true;
+        m_left = 0;
+        return false;
+    }
+    void Skip(size_t n)
+    {
+        m_at += n;
+        m_left -= n;
+    }
+
+    const uint8_t* m_at;
+    size_t m_left;
+    bool m_failed = false;
+};
+
+void PutStage(std::string& out, const ShaderStageGlsl& stage)
+{
+    PutText(out, stage.glsl);
+    PutWord(out, static_cast<uint32_t>(stage.registerCount));
+    PutWord(out, static_cast<uint32_t>(stage.uniforms.size()));
+    for (const ShaderUniformInfo& u : stage.uniforms) {
+        PutText(out, u.name);
+        for (int32_t value : {u.firstRegister, u.registerCount, u.byteOffset, u.byteSize})
+            PutWord(out, static_cast<uint32_t>(value));
+    }
+    PutWord(out, static_cast<uint32_t>(stage.samplers.size()));
+    for (const ShaderSamplerInfo& s : stage.samplers) {
+        PutText(out, s.name);
+        PutWord(out, static_cast<uint32_t>(s.unit));
+    }
+}
+
+// A global's bytes and registers lie in its stage's block, so a write to it stays in the block.
+bool UniformFits(const ShaderUniformInfo& u, int32_t blockRegisters)
+{
+    const int64_t first = u.firstRegister, count = u.registerCount, offset = u.byteOffset, size = u.byteSize;
+    return first >= 0 && count >= 0 && offset >= first * 16 && size >= 0 && first + count <= blockRegisters &&
+           offset + size <= (first + count) * 16;
+}
+
+bool ReadStage(CPayloadReader& reader, ShaderStageGlsl& stage, std::string& why)
+{
+    uint32_t uniforms = 0, samplers = 0;
+    if (!reader.Text(&stage.glsl) || !reader.Int(&stage.registerCount) || !reader.Count(&uniforms, 20))
+        return false;
+    if (stage.registerCount < 0) {
+        why = "a negative register count";
+        return false;
+    }
+    stage.uniforms.resize(uniforms);
+    for (ShaderUniformInfo& u : stage.uniforms) {
+        if (!reader.Text(&u.name) || !reader.Int(&u.firstRegister) || !reader.Int(&u.registerCount) ||
+            !reader.Int(&u.byteOffset) || !reader.Int(&u.byteSize))
+            return false;
+        if (!UniformFits(u, stage.registerCount)) {
+            why = "global '" + u.name + "' lies outside its block";
+            return false;
+        }
+    }
+    if (!reader.Count(&samplers, 8))
+        return false;
+    stage.samplers.resize(samplers);
+    for (ShaderSamplerInfo& s : stage.samplers) {
+        if (!reader.Text(&s.name) || !reader.Int(&s.unit))
+            return false;
+        if (s.unit < 0 || s.unit >= kMostSamplerUnit) {
+            why = "sampler '" + s.name + "' names no texture unit";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ShaderWire_Request(const char* vertex, const char* fragment)
+{
+    const size_t vertexBytes = vertex != nullptr ? std::strlen(vertex) : 0;
+    const size_t fragmentBytes = fragment != nullptr ? std::strlen(fragment) : 0;
+    std::string out;
+    PutWord(out, kShaderRequestMagic);
+    PutWord(out, static_cast<uint32_t>(vertexBytes));
+    PutWord(out, static_cast<uint32_t>(fragmentBytes));
+    out.append(vertex != nullptr ? vertex : "", vertexBytes);
+    out.append(fragment != nullptr ? fragment : "", fragmentBytes);
+    return out;
+}
+
+bool ShaderWire_ReadRequestHeader(const uint8_t (&header)[kShaderHeaderBytes], uint32_t* vertexBytes,
+                                  uint32_t* fragmentBytes)
+{
+    *vertexBytes = WordAt(header + 4);
+    *fragmentBytes = WordAt(header + 8);
+    return WordAt(header) == kShaderRequestMagic && *vertexBytes <= kShaderMostTextBytes &&
+           *fragmentBytes <= kShaderMostTextBytes;
+}
+
+std::string ShaderWire_StageFrame(int32_t stage)
+{
+    std::string payload;
+    PutWord(payload, static_cast<uint32_t>(stage));
+    return Frame(kShaderFrameStage, payload);
+}
+
+std::string ShaderWire_TranslationFrame(const ShaderTranslation& translation)
+{
+    std::string payload;
+    PutWord(payload, translation.ok ? 1 : 0);
+    PutWord(payload, static_cast<uint32_t>(translation.errorStage));
+    PutText(payload, translation.errors);
+    PutText(payload, translation.warnings);
+    for (const ShaderStageGlsl& stage : translation.stages)
+        PutStage(payload, stage);
+    return Frame(kShaderFrameTranslation, payload);
+}
+
+bool ShaderWire_ReadFrameHeader(const uint8_t (&header)[kShaderHeaderBytes], ShaderFrameHeader* frame)
+{
+    frame->kind = WordAt(header + 4);
+    frame->bytes = WordAt(header + 8);
+    return WordAt(header) == kShaderFrameMagic && frame->bytes <= kShaderMostFrameBytes;
+}
+
+bool ShaderWire_ReadStage(const uint8_t* payload, size_t size, int32_t* stage)
+{
+    CPayloadReader reader(payload, size);
+    return reader.Int(stage) && reader.Done() && (*stage == kShaderVertex || *stage == kShaderFragment);
+}
+
+bool ShaderWire_ReadTranslation(const uint8_t* payload, size_t size, ShaderTranslation* translation, std::string* why)
+{
+    ShaderTranslation read;
+    CPayloadReader reader(payload, size);
+    uint32_t ok = 0;
+    std::string fault;
+    bool whole = reader.Word(&ok) && reader.Int(&read.errorStage) && reader.Text(&read.errors) &&
+                 reader.Text(&read.warnings);
+    for (ShaderStageGlsl& stage : read.stages)
+        whole = whole && ReadStage(reader, stage, fault);
+    if (whole && !reader.Done())
+        fault = "bytes left over";
+    else if (whole && ok > 1)
+        fault = "no outcome";
+    else if (whole && read.errorStage != kShaderVertex && read.errorStage != kShaderFragment)
+        fault = "no such stage";
+    if (!whole || !fault.empty()) {
+        *why = fault.empty() ? "cut short" : fault;
+        return false;
+    }
+    read.ok = ok == 1;
+    *translation = std::move(read);
+    return true;
+}

@@ -1,0 +1,292 @@
+// Shader translation in its own process: every text that crashed, held or exhausted the translator
+// fails that shader with a reason while this process goes on, valid texts that the old checks in
+// front of the translator refused translate, and whatever a child answers (cut short, oversized,
+// garbage, a table outside its block) is a failed translation, never more.
+#include "Graphics_API/Graphics_ShaderChild.h"
+#include "Graphics_API/Graphics_ShaderWire.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "Code/Code_Stop.h"
+#include "Graphics_API/ShaderHostileTexts.h"
+
+namespace {
+
+using shader_hostile_texts::kColour;
+using shader_hostile_texts::kPassThrough;
+using shader_hostile_texts::Repeated;
+
+ShaderTranslation TranslateFragment(CShaderTranslator& translator, const std::string& fragment)
+{
+    return translator.Translate(kPassThrough, fragment.c_str());
+}
+
+// A translation that succeeds, for the frames the fake children send.
+ShaderTranslation Sound()
+{
+    ShaderTranslation t;
+    t.ok = true;
+    t.errorStage = kShaderFragment;
+    t.stages[kShaderFragment].glsl = "void main() {}";
+    t.stages[kShaderFragment].registerCount = 2;
+    t.stages[kShaderFragment].uniforms.push_back({"u_tint", 1, 1, 16, 12});
+    t.stages[kShaderFragment].samplers.push_back({"s", 2});
+    return t;
+}
+
+// A child that sends `bytes` (written to a scratch file first) once asked, and ends.
+class CFakeChild {
+public:
+    // The test process works in a scratch folder of its own (TestIsolation.h).
+    explicit CFakeChild(const std::string& bytes) : m_path("fake_answer_" + std::to_string(++s_made) + ".bin")
+    {
+        std::ofstream(m_path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    ~CFakeChild() { std::remove(m_path.c_str()); }
+    std::vector<std::string> Command() const
+    {
+        return {"/bin/sh", "sh", "-c", "head -c 12 <&3 >/dev/null; cat '" + m_path + "' >&3"};
+    }
+
+private:
+    static inline int s_made = 0;
+    std::string m_path;
+};
+
+}  // namespace
+
+TEST(GraphicsShaderWire, ATranslationReadsBackWholeAndEveryCutOrDamageFails)
+{
+    const std::string frame = ShaderWire_TranslationFrame(Sound());
+    const auto* payload = reinterpret_cast<const uint8_t*>(frame.data()) + kShaderHeaderBytes;
+    const size_t size = frame.size() - kShaderHeaderBytes;
+    ShaderTranslation read;
+    std::string why;
+    ASSERT_TRUE(ShaderWire_ReadTranslation(payload, size, &read, &why)) << why;
+    EXPECT_TRUE(read.ok);
+    EXPECT_EQ(read.stages[kShaderFragment].glsl, "void main() {}");
+    ASSERT_EQ(read.stages[kShaderFragment].uniforms.size(), 1u);
+    EXPECT_EQ(read.stages[kShaderFragment].uniforms[0].byteSize, 12);
+    EXPECT_EQ(read.stages[kShaderFragment].samplers[0].unit, 2);
+    for (size_t cut = 0; cut < size; ++cut)
+        EXPECT_FALSE(ShaderWire_ReadTranslation(payload, cut, &read, &why)) << cut;
+    EXPECT_FALSE(ShaderWire_ReadTranslation(nullptr, size, &read, &why));
+    // Damage in the tables: a global past its block, a count past the bytes, a sampler with no unit.
+    const struct {
+        const char* what;
+        void (*damage)(ShaderTranslation&);
+        const char* why;
+    } cases[] = {
+        {"a global past the block", [](ShaderTranslation& t) { t.stages[1].uniforms[0].byteSize = 40; },
+         "global 'u_tint' lies outside its block"},
+        {"a global before its register", [](ShaderTranslation& t) { t.stages[1].uniforms[0].byteOffset = 4; },
+         "global 'u_tint' lies outside its block"},
+        {"a negative size", [](ShaderTranslation& t) { t.stages[1].uniforms[0].byteSize = -1; },
+         "global 'u_tint' lies outside its block"},
+        {"a negative block", [](ShaderTranslation& t) { t.stages[1].registerCount = -5; }, "a negative register count"},
+        {"a sampler with no unit", [](ShaderTranslation& t) { t.stages[1].samplers[0].unit = 1 << 20; },
+         "sampler 's' names no texture unit"},
+        {"no such stage", [](ShaderTranslation& t) { t.errorStage = 7; }, "no such stage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShaderTranslation damaged = Sound();
+        c.damage(damaged);
+        const std::string bad = ShaderWire_TranslationFrame(damaged);
+        EXPECT_FALSE(ShaderWire_ReadTranslation(reinterpret_cast<const uint8_t*>(bad.data()) + kShaderHeaderBytes,
+                                                bad.size() - kShaderHeaderBytes, &read, &why));
+        EXPECT_EQ(why, c.why);
+    }
+    // A count of uniforms that the bytes left cannot hold is refused before anything is made of it.
+    std::string huge = frame.substr(kShaderHeaderBytes);
+    const size_t count = huge.find("u_tint") - 8;  // the word before the name's length
+    huge.replace(count, 4, std::string("\xff\xff\xff\x7f", 4));
+    EXPECT_FALSE(ShaderWire_ReadTranslation(reinterpret_cast<const uint8_t*>(huge.data()), huge.size(), &read, &why));
+}
+
+TEST(GraphicsShaderChild, WhatAChildAnswersIsReadAsUntrusted)
+{
+    const std::string good = ShaderWire_TranslationFrame(Sound());
+    const auto header = [](uint32_t magic, uint32_t kind, uint32_t bytes) {
+        std::string out(12, '\0');
+        for (int i = 0; i < 4; ++i) {
+            out[i] = static_cast<char>(magic >> (8 * i));
+            out[4 + i] = static_cast<char>(kind >> (8 * i));
+            out[8 + i] = static_cast<char>(bytes >> (8 * i));
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* errors;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), "the translator ended without an answer (exit code 0)"},
+        {"oversized", header(kShaderFrameMagic, kShaderFrameTranslation, 0xFFFFFFF0u) + "abc",
+         "the translator's answer was damaged (no frame)"},
+        {"garbage", std::string("\x13\x37garbage bytes that are no frame at all", 40),
+         "the translator's answer was damaged (no frame)"},
+        {"an unknown frame", header(kShaderFrameMagic, 9, 4) + "abcd",
+         "the translator's answer was damaged (no such frame)"},
+        {"a frame cut short inside", header(kShaderFrameMagic, kShaderFrameTranslation, 6) + "abcdef",
+         "the translator's answer was damaged (cut short)"},
+        {"a stage frame, then a stage that is none", ShaderWire_StageFrame(kShaderFragment) +
+                                                         header(kShaderFrameMagic, kShaderFrameStage, 4) + std::string("\x05\0\0\0", 4),
+         "the translator's answer was damaged (no such frame)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CFakeChild child(c.bytes);
+        CShaderTranslator translator(20000, child.Command());
+        const ShaderTranslation t = translator.Translate(kPassThrough, kColour);
+        EXPECT_FALSE(t.ok);
+        EXPECT_TRUE(t.contained);
+        EXPECT_EQ(t.errors, c.errors);
+    }
+    // A sound frame after a stage frame is taken.
+    const CFakeChild child(ShaderWire_StageFrame(kShaderFragment) + good);
+    CShaderTranslator translator(20000, child.Command());
+    const ShaderTranslation t = translator.Translate(kPassThrough, kColour);
+    EXPECT_TRUE(t.ok) << t.errors;
+    EXPECT_EQ(t.stages[kShaderFragment].uniforms.size(), 1u);
+}
+
+TEST(GraphicsShaderChild, AChildThatDiesHangsOrRunsOutOfMemoryFailsWithTheReason)
+{
+    const struct {
+        const char* what;
+        const char* script;
+        int64_t deadline;
+        const char* errors;
+    } cases[] = {
+        {"a crash", "kill -SEGV $$", 20000, "the translator crashed (signal 11)"},
+        {"an abort", "kill -ABRT $$", 20000, "the translator crashed (signal 6)"},
+        {"out of memory", "exit 86", 20000, "the translator ran out of memory"},
+        {"no answer in time", "sleep 30", 300, "the translator took longer than 0.3 s"},
+        {"no program", "exec /nonexistent/translator", 20000, "the translator ended without an answer (exit code 127)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CShaderTranslator translator(c.deadline, {"/bin/sh", "sh", "-c", c.script});
+        const int64_t start = CHelperProcess::NowMilliseconds();
+        const ShaderTranslation t = translator.Translate(kPassThrough, kColour);
+        EXPECT_FALSE(t.ok);
+        EXPECT_TRUE(t.contained);
+        EXPECT_EQ(t.errors, c.errors);
+        EXPECT_LT(CHelperProcess::NowMilliseconds() - start, 15000);
+    }
+}
+
+// A request to end the runner ends the wait at once, and no new child starts after it.
+TEST(GraphicsShaderChild, AStopRequestEndsTheWaitAndTheChild)
+{
+    CShaderTranslator translator(60000, {"/bin/sh", "sh", "-c", "sleep 60"});
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Code_RequestStop(CODE_STOP_SIGNAL);
+    });
+    const ShaderTranslation t = translator.Translate(kPassThrough, kColour);
+    stopper.join();
+    EXPECT_EQ(t.errors, "the runner is ending");
+    const ShaderTranslation next = translator.Translate(kPassThrough, kColour);
+    EXPECT_EQ(next.errors, "the runner is ending");
+    Code_ClearStop();
+}
+
+// Every text that crashed the translator, held it or took gigabytes, in the real translator: each
+// shader fails with a reason or translates, this process goes on, and after all of them the same
+// translator still translates a sound shader.
+TEST(GraphicsShaderChild, HostileTextsFailOneShaderEachAndTheNextTranslates)
+{
+    CShaderTranslator translator;
+    for (const ShaderHostileText& c : shader_hostile_texts::Crashing()) {
+        SCOPED_TRACE(c.what);
+        const ShaderTranslation t = c.fragment ? translator.Translate(kPassThrough, c.text.c_str())
+                                               : translator.Translate(c.text.c_str(), kColour);
+        if (!t.ok)
+            EXPECT_FALSE(t.errors.empty());
+    }
+    // The nameless global crashed the runner while it loaded (signal 11 in the translator).
+    const ShaderTranslation nameless = TranslateFragment(translator, std::string("in float;\n") + kColour);
+    EXPECT_FALSE(nameless.ok);
+    EXPECT_TRUE(nameless.contained);
+    EXPECT_EQ(nameless.errorStage, kShaderFragment);
+    const ShaderTranslation sound = TranslateFragment(translator, kColour);
+    EXPECT_TRUE(sound.ok) << sound.errors;
+}
+
+// The texts that held the translator for minutes end at the deadline (a short one here).
+TEST(GraphicsShaderChild, TextsThatHoldTheTranslatorEndAtTheDeadline)
+{
+    CShaderTranslator translator(1000);
+    for (const ShaderHostileText& c : shader_hostile_texts::Slow()) {
+        SCOPED_TRACE(c.what);
+        const int64_t start = CHelperProcess::NowMilliseconds();
+        const ShaderTranslation t = TranslateFragment(translator, c.text);
+        EXPECT_FALSE(t.ok);
+        EXPECT_TRUE(t.contained) << t.errors;
+        EXPECT_LT(CHelperProcess::NowMilliseconds() - start, 10000);
+    }
+    const ShaderTranslation sound = TranslateFragment(translator, kColour);
+    EXPECT_TRUE(sound.ok) << sound.errors;
+}
+
+// Texts that the checks once placed in front of the translator refused, though it translates them.
+TEST(GraphicsShaderChild, ValidTextsTheOldChecksRefusedTranslate)
+{
+    std::string elseIfs = "float4 main(float4 c : COLOR0) : COLOR0 {\n    float4 o = c;\n";
+    for (int i = 0; i < 64; ++i)
+        elseIfs += std::string(i == 0 ? "    if" : "    else if") + " (c.r < " + std::to_string(i) + ".0 / 64.0) o.g = " +
+                   std::to_string(i) + ".0 / 64.0;\n";
+    elseIfs += "    return o;\n}\n";
+    std::string palette = "float4 main(float4 c : COLOR0) : COLOR0 {\n    float4 o = c;\n";
+    for (int i = 0; i < 51; ++i)
+        palette += "    if (distance(c.rgb, float3(" + std::to_string(i) + ".0 / 51.0, 0.5, 0.25)) < 0.01) o.rgb = float3(0.25, " +
+                   std::to_string(i) + ".0 / 51.0, 0.5);\n";
+    palette += "    return o;\n}\n";
+    std::string blur = "sampler2D s;\nfloat4 main(float2 uv : TEXCOORD0) : COLOR0 {\n    return (";
+    for (int i = 0; i < 64; ++i)
+        blur += std::string(i == 0 ? "" : " + ") + "tex2D(s, uv + float2(" + std::to_string(i - 32) + ".0 / 512.0, 0.0)).rgba";
+    blur += ") / 64.0;\n}\n";
+    const struct {
+        const char* what;
+        std::string fragment;
+    } cases[] = {
+        {"an else-if chain of 64 branches", elseIfs},
+        {"a palette swap comparing 51 colours", palette},
+        {"a 64-tap blur in one expression", blur},
+        {"a global declared in both branches of #if",
+         "#ifdef HIGH\nfloat4 u_tint;\n#else\nfloat3 u_tint;\n#endif\n"
+         "float4 main(float4 c : COLOR0) : COLOR0 { return c * u_tint.r; }\n"},
+        {"a function header in both branches of #if",
+         "#if 1\nfloat shade(float x)\n#else\nfloat shade(float y)\n#endif\n{ return x * 0.5; }\n"
+         "float4 main(float4 c : COLOR0) : COLOR0 { return shade(c.r); }\n"},
+        {"token pasting", "#define CHANNEL(c, n) c.n##n##n##n\nfloat4 main(float4 c : COLOR0) : COLOR0 { return CHANNEL(c, r); }\n"},
+        {"a macro that names itself",
+         "#define lerp(a, b, t) lerp(a, b, saturate(t))\nfloat4 main(float4 c : COLOR0) : COLOR0 { return lerp(c, 1, "
+         "c.r * 2); }\n"},
+        {"a macro passed by name",
+         "#define SQUARE(x) ((x) * (x))\n#define APPLY(f, x) f(x)\nfloat4 main(float4 c : COLOR0) : COLOR0 { return "
+         "APPLY(SQUARE, c); }\n"},
+        {"ordinary macros",
+         "#define PI 3.14159\n#define SQUARE(x) ((x) * (x))\n#define LERP(a, b, t) ((a) + ((b) - (a)) * (t))\n"
+         "float4 main(float4 c : COLOR0) : COLOR0 { return LERP(c, SQUARE(c), sin(2.0 * PI * c.r)); }\n"},
+        {"the wrapping macros at three levels",
+         shader_macro_cases::Fragment(shader_macro_cases::Wrapping(3), "M3(c)")},
+        {"300 nested parentheses",
+         "float4 main(float4 c : COLOR0) : COLOR0 { return " + std::string(300, '(') + "c" + std::string(300, ')') + "; }"},
+        {"a long sum", "float4 main(float4 c : COLOR0) : COLOR0 { return c" + Repeated(" + c * 0.001", 400) + "; }"},
+    };
+    CShaderTranslator translator;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShaderTranslation t = TranslateFragment(translator, c.fragment);
+        EXPECT_TRUE(t.ok) << t.errors;
+    }
+}
