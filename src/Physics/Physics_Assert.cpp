@@ -48,7 +48,7 @@ void Physics_SetAssertContext(const char* text)
 
 void Physics_Refuse(const char* refusal)
 {
-    OutputConsole.Output("physics: %s\n", refusal != nullptr ? refusal : "");
+    DebugConsole.Output("physics: %s\n", refusal != nullptr ? refusal : "");
 }
 
 bool Physics_Check(bool condition, const char* refusal)
@@ -63,4 +63,10 @@ bool Physics_Check(bool condition, const char* refusal)
         Physics_Refuse(refusal);
     }
     return false;
+}
+
+bool Physics_CheckUnlocked(bool locked)
+{
+    return Physics_Check(!locked, "bodies, fixtures and joints cannot be changed while the world steps (in a "
+                                  "contact callback of the step)");
 }

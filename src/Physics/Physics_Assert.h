@@ -1,7 +1,8 @@
 // The physics library's preconditions, checked before each call a script could break: the library
 // ends the program on a failed assertion, so a failed check refuses the operation instead. A
-// refusal is a line on the output console, "physics: <what is wrong>", and the operation answers
-// its default; the game goes on. In debug mode ("-debug" or the options file) a refusal is reported
+// refusal is a line on the debug console, "physics: <what is wrong>" (a diagnostic of the
+// run-time: the output console keeps the game's own lines), and the operation answers its
+// default; the game goes on. In debug mode ("-debug" or the options file) a refusal is reported
 // as a non-fatal error instead, its text followed by the context text ("%s %s"). No text of the
 // library's own reaches the game.
 #pragma once
@@ -18,6 +19,10 @@ void Physics_AssertHandler(bool condition, const wchar_t* expression);
 void Physics_SetAssertContext(const char* text);
 // Answers `condition`; when false, refuses the operation with `refusal` as above.
 bool Physics_Check(bool condition, const char* refusal);
+// Physics_Check of a change to bodies, fixtures or joints against the world's lock: the library
+// locks the world while it steps, when only its contact callbacks run (a Collision event runs
+// after the step, on an unlocked world).
+bool Physics_CheckUnlocked(bool locked);
 // A refusal that is only ever a console line, in debug mode too: what the engine itself refuses
 // before the library is asked (a gear joint over joints of another kind).
 void Physics_Refuse(const char* refusal);

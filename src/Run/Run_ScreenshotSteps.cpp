@@ -61,7 +61,7 @@ void Run_ScreenshotStepsStart()
     s_stepCount = 0;
     std::string error;
     if (!Run_ParseScreenshotSteps(std::getenv("CX_SCREENSHOT_STEPS"), &s_steps, &error))
-        OutputConsole.Output("CX_SCREENSHOT_STEPS: %s; no screenshots are taken\n", error.c_str());
+        DebugConsole.Output("CX_SCREENSHOT_STEPS: %s; no screenshots are taken\n", error.c_str());
 }
 
 void Run_ScreenshotStepsAfterFrame(bool shown)

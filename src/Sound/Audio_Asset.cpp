@@ -125,11 +125,16 @@ bool Audio_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size)
 bool Audio_WAVsChunk(CImageReader& reader, uint8_t* payload, size_t size)
 {
     DebugConsole.Output("Audio_WAVs()\n");
+    std::vector<int32_t> indices(s_assets.size(), -1);
+    for (size_t i = 0; i < s_assets.size(); ++i) {
+        if (s_assets[i])
+            indices[i] = s_assets[i]->audoIndex;
+    }
     std::vector<uint8_t*> blobs;
-    const bool read = SoundChunk_ReadBlobs(reader, payload, size, blobs);
-    for (auto& asset : s_assets) {
-        if (asset)
-            asset->blob = SoundChunk_BlobAt(blobs, asset->audoIndex);
+    const bool read = SoundChunk_ReadBlobs(reader, payload, size, indices, blobs);
+    for (size_t i = 0; i < s_assets.size(); ++i) {
+        if (s_assets[i])
+            s_assets[i]->blob = blobs[i];
     }
     return read;
 }

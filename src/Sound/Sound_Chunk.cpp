@@ -63,35 +63,60 @@ bool SoundChunk_ReadEntries(CImageReader& reader, uint8_t* payload, size_t size,
     return true;
 }
 
-bool SoundChunk_ReadBlobs(CImageReader& reader, uint8_t* payload, size_t size, std::vector<uint8_t*>& blobs)
+namespace {
+
+// The "AUDO" list's slots: the address of each image's size word, or nullptr for offset 0.
+bool ReadImages(CImageReader& reader, uint8_t* payload, size_t size, std::vector<uint8_t*>& images)
 {
-    blobs.clear();
     uint32_t count = 0;
     uint64_t listAt = 0;
     if (!ReadList(reader, ChunkId("AUDO"), payload, size, &count, &listAt))
         return false;
-    blobs.resize(count, nullptr);
+    images.assign(count, nullptr);
     for (uint32_t i = 0; i < count; ++i) {
         reader.SetEntry(i);
         const uint32_t offset = reader.U32At(static_cast<size_t>(listAt + 4ull * i));
         uint32_t bytes = 0;
         if (offset == 0)
             continue;
-        if (!reader.U32(offset, &bytes, "sound file size") || !reader.Check(offset + 4ull, bytes, "sound file")) {
-            blobs.clear();
+        if (!reader.U32(offset, &bytes, "sound file size") || !reader.Check(offset + 4ull, bytes, "sound file"))
             return false;
-        }
-        blobs[i] = reader.Base() + offset;
+        images[i] = reader.Base() + offset;
     }
-    reader.ClearChunk();
     return true;
 }
 
-uint8_t* SoundChunk_BlobAt(const std::vector<uint8_t*>& blobs, int32_t index)
+// Each SOND entry's image; an index other than -1 must name a slot of the list.
+bool BindImages(CImageReader& reader, const std::vector<uint8_t*>& images, const std::vector<int32_t>& indices,
+                std::vector<uint8_t*>& blobs)
 {
-    if (index < 0 || static_cast<size_t>(index) >= blobs.size())
-        return nullptr;
-    return blobs[static_cast<size_t>(index)];
+    reader.SetChunk(ChunkId("SOND"));
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const int32_t index = indices[i];
+        if (index == -1)
+            continue;
+        reader.SetEntry(static_cast<int64_t>(i));
+        if (index < 0 || static_cast<size_t>(index) >= images.size())
+            return reader.Fail("AUDO index %d lies outside the AUDO list of %zu sound files (-1 for none)", index,
+                               images.size());
+        blobs[i] = images[static_cast<size_t>(index)];
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SoundChunk_ReadBlobs(CImageReader& reader, uint8_t* payload, size_t size, const std::vector<int32_t>& indices,
+                          std::vector<uint8_t*>& blobs)
+{
+    blobs.assign(indices.size(), nullptr);
+    std::vector<uint8_t*> images;
+    if (!ReadImages(reader, payload, size, images) || !BindImages(reader, images, indices, blobs)) {
+        blobs.assign(indices.size(), nullptr);
+        return false;
+    }
+    reader.ClearChunk();
+    return true;
 }
 
 uint32_t SoundBlob_Size(const uint8_t* blob)

@@ -28,12 +28,14 @@ struct SoundEntry {
 bool SoundChunk_ReadEntries(CImageReader& reader, uint8_t* payload, size_t size,
                             std::vector<std::optional<SoundEntry>>& entries);
 
-// One slot per entry of the "AUDO" list: the address of its size word (the file image follows
-// it), or nullptr for offset 0. False, with no slots, when the list or any file image does not fit.
-bool SoundChunk_ReadBlobs(CImageReader& reader, uint8_t* payload, size_t size, std::vector<uint8_t*>& blobs);
-
-// The blob at `index` of a slot list, or nullptr for an index outside it (such as -1).
-uint8_t* SoundChunk_BlobAt(const std::vector<uint8_t*>& blobs, int32_t index);
+// Reads the "AUDO" list and gives each sound of the "SOND" list its file image: `indices` holds
+// the AUDO index of each SOND entry (-1: no image, as for a streamed sound, whose file lies beside
+// the data file, and for an empty SOND slot); `blobs` gets one slot per entry, the address of its
+// image's size word (the file image follows it) or nullptr for -1 or an AUDO slot of offset 0.
+// False, with every slot nullptr, when the list or any file image does not fit, or when an index
+// lies outside the list (its line names the SOND entry).
+bool SoundChunk_ReadBlobs(CImageReader& reader, uint8_t* payload, size_t size, const std::vector<int32_t>& indices,
+                          std::vector<uint8_t*>& blobs);
 
 // Runs a chunk reader over the current data image and answers what it answers: false refuses the
 // file (the damage has printed its line).

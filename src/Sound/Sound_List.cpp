@@ -158,11 +158,16 @@ bool Sound_InitChunk(CImageReader& reader, uint8_t* payload, size_t size)
 bool Wave_InitChunk(CImageReader& reader, uint8_t* payload, size_t size)
 {
     DebugConsole.Output("Wave_Init()\n");
+    std::vector<int32_t> indices(s_sounds.size(), -1);
+    for (size_t i = 0; i < s_sounds.size(); ++i) {
+        if (s_sounds[i].sound)
+            indices[i] = s_sounds[i].sound->audoIndex;
+    }
     std::vector<uint8_t*> blobs;
-    const bool read = SoundChunk_ReadBlobs(reader, payload, size, blobs);
-    for (SoundSlot& slot : s_sounds) {
-        if (slot.sound)
-            slot.sound->blob = SoundChunk_BlobAt(blobs, slot.sound->audoIndex);
+    const bool read = SoundChunk_ReadBlobs(reader, payload, size, indices, blobs);
+    for (size_t i = 0; i < s_sounds.size(); ++i) {
+        if (s_sounds[i].sound)
+            s_sounds[i].sound->blob = blobs[i];
     }
     return read;
 }

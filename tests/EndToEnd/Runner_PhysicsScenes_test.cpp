@@ -1,7 +1,8 @@
 // Packed games that drive their physics rooms through the physics builtins, run headless (10
 // pixels a metre, gravity (0, 10), room speed 60): a revolute pendulum swings where the physics
-// library alone puts it, particle groups fill their shapes, flow, hold together or stay put as their flags say, and a second run of
-// each game prints the same.
+// library alone puts it (a refused gear joint is a line of the debug console, not of the game's
+// output), particle groups fill their shapes, flow, hold together or stay put as their flags say,
+// and a second run of each game prints the same.
 #include <gtest/gtest.h>
 
 #include <box2d/box2d.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "EndToEnd/RunnerProcessSupport.h"
 
@@ -54,11 +56,13 @@ double SaidNumber(const std::string& messages, const std::string& label)
 
 class RunnerPhysicsScenesTest : public RunnerRunGameTest {
 protected:
-    // Runs the game to its end; its messages. A refused call is a non-fatal error, which the
-    // console shows: only sanitizer reports fail the run.
+    // Runs the game to its end; its messages (the "-output" file), the debug console's file in
+    // m_debug. A refused call is a non-fatal error, which the console shows: only sanitizer reports
+    // fail the run.
     std::string Run(const std::string& game)
     {
         std::filesystem::remove(m_dir + "/messages.txt");
+        std::filesystem::remove(m_dir + "/debug.log");
         const pid_t pid = Start(game, {"-output", "messages.txt", "-noerrors"});
         EXPECT_GT(pid, 0);
         if (pid <= 0)
@@ -67,22 +71,44 @@ protected:
         m_console = ReadWhole(m_dir + "/out.txt");
         for (const char* failure : {"Sanitizer", "runtime error"})
             EXPECT_EQ(m_console.find(failure), std::string::npos) << failure << "\n" << m_console;
+        m_debug = ReadWhole(m_dir + "/debug.log");
         return ReadWhole(m_dir + "/messages.txt");
     }
 
     std::string m_console;
+    std::string m_debug;
 };
+
+// What each line of the messages says before its ": ".
+std::vector<std::string> Labels(const std::string& messages)
+{
+    std::vector<std::string> labels;
+    for (size_t at = 0; at < messages.size();) {
+        const size_t end = messages.find('\n', at);
+        const std::string line = messages.substr(at, end - at);
+        labels.push_back(line.substr(0, line.find(": ")));
+        at = end == std::string::npos ? messages.size() : end + 1;
+    }
+    return labels;
+}
 
 TEST_F(RunnerPhysicsScenesTest, AJointedPendulumSwingsAsTheLibraryPutsIt)
 {
     const std::string game = PackFixture("physics_joints", "physics_joints.win");
     ASSERT_FALSE(game.empty());
     const std::string first = Run(game);
-    EXPECT_NE(first.find("joint made: 1\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("physics: a gear joint needs two revolute or prismatic joints of the room's world\n"
-                         "gear over a distance joint: -1\n"),
-              std::string::npos)
+    // The output file holds the game's own lines; the refused gear joint is the run-time's
+    // diagnostic, in the debug console's file.
+    EXPECT_EQ(Labels(first), (std::vector<std::string>{"joint made", "gear over a distance joint",
+                                                       "bob x after 30 steps (thousandths)",
+                                                       "bob y after 30 steps (thousandths)",
+                                                       "bob x after 120 steps (thousandths)",
+                                                       "bob y after 120 steps (thousandths)"}))
         << first;
+    EXPECT_NE(first.find("joint made: 1\ngear over a distance joint: -1\n"), std::string::npos) << first;
+    EXPECT_NE(m_debug.find("physics: a gear joint needs two revolute or prismatic joints of the room's world\n"),
+              std::string::npos)
+        << m_debug;
     EXPECT_EQ(first.find("ERROR"), std::string::npos) << first;
     for (const int32_t steps : {30, 120}) {
         const b2Vec2 expected = LibraryPendulum(steps);

@@ -699,7 +699,8 @@ TEST_F(RunnerRunGameTest, DamagedContainerDoesNotStart)
 }
 
 // A damaged word of the shader or the sound chunks refuses the file, as damage in the other chunks
-// does: the game used to start without the shaders or sounds behind it.
+// does: the game used to start without the shaders or sounds behind it (a sound's AUDO index
+// outside the AUDO list too).
 TEST_F(RunnerRunGameTest, DamagedShaderAndSoundChunksDoNotStart)
 {
     const std::string shaders = ReadWhole(PackFixture("shaders", "shaders.win"));
@@ -727,6 +728,9 @@ TEST_F(RunnerRunGameTest, DamagedShaderAndSoundChunksDoNotStart)
         {&sounds, "SOND", At::InEntry, 3, 0xFFFFFFFFu, "sound file name: text offset 4294967295 lies outside"},
         {&sounds, "AUDO", At::Entry, 0, 0xFFFFFFFFu, "sound file size at 4294967295"},
         {&sounds, "AUDO", At::InEntry, 0, 0x7FFFFFF0u, "sound file at"},
+        // The first sound's index into AUDO, whose list holds one slot per sound (two).
+        {&sounds, "SOND", At::InEntry, 8, 2, "SOND, entry 0: AUDO index 2 lies outside the AUDO list"},
+        {&sounds, "SOND", At::InEntry, 8, 0xFFFFFFFEu, "SOND, entry 0: AUDO index -2 lies outside the AUDO list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

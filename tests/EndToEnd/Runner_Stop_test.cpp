@@ -225,7 +225,7 @@ TEST_F(RunnerStopTest, AFloodOfPacketsNeitherStarvesAClientNorHoldsTheSignalBack
 
 // Three balls whose first Collision events bind 200 large circles each, all overlapping: the step
 // after them would pair the fixtures for minutes. The frame's events get 128 of them (the rest are
-// refused with a console line), the game steps on, and a signal then ends it as usual.
+// refused with a debug console line), the game steps on, and a signal then ends it as usual.
 TEST_F(RunnerStopTest, ASignalEndsAGameWhoseCollisionEventsBindManyFixtures)
 {
     const std::string game = PackFixture("physics_binds", "binds.win");
@@ -240,8 +240,9 @@ TEST_F(RunnerStopTest, ASignalEndsAGameWhoseCollisionEventsBindManyFixtures)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(TerminateWithin(pid), 0);
     const std::string messages = ReadWhole(m_dir + "/messages.txt");
-    EXPECT_EQ(Count(messages, "physics: the Collision events of one frame may bind at most 128 fixtures\n"), 1u)
-        << messages;
+    const std::string debug = ReadWhole(m_dir + "/debug.log");
+    EXPECT_EQ(Count(debug, "physics: the Collision events of one frame may bind at most 128 fixtures\n"), 1u)
+        << debug;
     EXPECT_EQ(Count(messages, "bound 128\n") + Count(messages, "bound 0\n"), 3u) << messages;
     EXPECT_EQ(Count(messages, "game end\n"), 1u) << messages;
     ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));

@@ -116,7 +116,7 @@ protected:
     }
 
     // Runs `action` with the standard output captured, answering the error report it left, else
-    // what it wrote to the output console (a refusal's "physics: ..." line).
+    // what it wrote to the consoles (a refusal's "physics: ..." line, on the debug console).
     template <class Action>
     std::string Reported(Action action)
     {

@@ -463,6 +463,35 @@ TEST_F(PhysicsContactTest, AStopRequestLetsNoNewContactBeMade)
     EXPECT_EQ(m_world->Library()->GetContactCount(), 1);
 }
 
+// The library locks the world while it steps, when only its contact callbacks run: a change asked
+// for then is refused with the line that names that moment (a Collision event runs after the step,
+// on an unlocked world).
+TEST_F(PhysicsContactTest, AChangeWhileTheWorldStepsIsRefusedNamingTheStep)
+{
+    struct Mover : b2ContactListener {
+        CPhysicsObject* object = nullptr;
+        int32_t asked = 0;
+        bool moved = false;
+        void BeginContact(b2Contact*) override
+        {
+            ++asked;
+            moved = moved || object->SetPosition(0, 0);
+        }
+    };
+    // The world keeps calling its listener until it goes, after the test.
+    static Mover mover;
+    MakeGroundAndBall("world_log(1);");
+    Ground();
+    mover = Mover{};
+    mover.object = Physics_ObjectOf(Ball(160, 135));  // overlapping the ground
+    m_world->Library()->SetContactListener(&mover);
+    const std::string console = Reported([&] { m_world->Library()->Step(1.0f / 60, 10, 10); });
+    EXPECT_EQ(mover.asked, 1);
+    EXPECT_FALSE(mover.moved);
+    EXPECT_EQ(console, "physics: bodies, fixtures and joints cannot be changed while the world steps (in a contact "
+                       "callback of the step)\n");
+}
+
 // A refusal is a console line in our own words; in debug mode the same words are an error report.
 TEST_F(PhysicsContactTest, ARefusalIsAConsoleLineAndInDebugModeAnError)
 {

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include "Base/Base_CommandLineOptions.h"
 #include "Run/RunTestSupport.h"
 #include "Run/Run_Commands.h"
 
@@ -104,12 +108,56 @@ protected:
     std::optional<std::string> m_old;
 };
 
+// The "-output" and "-debugoutput" files in a folder of their own while it lives; the options are
+// put back afterwards.
+class ConsoleFiles {
+public:
+    ConsoleFiles() : m_saved(g_Options)
+    {
+        char pattern[] = "/tmp/cx_screenshot_consoles_XXXXXX";
+        if (mkdtemp(pattern) != nullptr)
+            m_dir = pattern;
+        m_output = m_dir + "/output.txt";
+        m_debug = m_dir + "/debug.txt";
+        g_Options.outputLog = 1;
+        g_Options.outputLogPath = m_output.data();
+        g_Options.debugOutputLog = 1;
+        g_Options.debugOutputLogPath = m_debug.data();
+    }
+    ~ConsoleFiles()
+    {
+        g_Options = m_saved;
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir);
+    }
+    std::string Output() const { return Read(m_output); }
+    std::string Debug() const { return Read(m_debug); }
+
+private:
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    CommandLineOptions m_saved;
+    std::string m_dir;
+    std::string m_output;
+    std::string m_debug;
+};
+
+// The report of a bad list is the run-time's own line: on the debug console, not among the game's
+// lines of the output console.
 TEST_F(RunScreenshotStepsLoop, ABadListIsReportedAndTakesNoScreenshots)
 {
+    const ConsoleFiles consoles;
     const std::string out = Run("1:a.png,two:b.png");
-    EXPECT_NE(out.find("CX_SCREENSHOT_STEPS: \"two:b.png\" is not step:file; no screenshots are taken"),
-              std::string::npos)
-        << out;
+    const char* const report = "CX_SCREENSHOT_STEPS: \"two:b.png\" is not step:file; no screenshots are taken";
+    EXPECT_NE(out.find(report), std::string::npos) << out;
+    EXPECT_NE(consoles.Debug().find(report), std::string::npos) << consoles.Debug();
+    EXPECT_EQ(consoles.Output().find("CX_SCREENSHOT_STEPS"), std::string::npos) << consoles.Output();
     EXPECT_EQ(out.find("showed nothing"), std::string::npos) << out;
 }
 

@@ -90,6 +90,13 @@ TEST_F(AudioAssetTest, ADamagedEntryRefusesItsChunkWithALine)
          [](SoundImage& i) { std::memcpy(&i.bytes[i.audoEntries[0]], "\xF0\xFF\xFF\x0F", 4); }, "sound file", false},
         {"AUDO entry offset past the image",
          [](SoundImage& i) { std::memcpy(&i.bytes[i.audo + 4], "\xF0\xFF\xFF\x0F", 4); }, "sound file size", false},
+        // A SOND entry's index into the AUDO list: found out by the AUDO reader, named by the entry.
+        {"AUDO index past the AUDO list",
+         [](SoundImage& i) { std::memcpy(&i.bytes[i.sondEntries[0] + 32], "\x02\x00\x00\x00", 4); },
+         "in chunk SOND, entry 0: AUDO index 2 lies outside the AUDO list of 2 sound files", false},
+        {"negative AUDO index other than -1",
+         [](SoundImage& i) { std::memcpy(&i.bytes[i.sondEntries[1] + 32], "\xFE\xFF\xFF\xFF", 4); },
+         "in chunk SOND, entry 1: AUDO index -2 lies outside", false},
     };
     for (const Damage& d : damages) {
         for (bool newAudio : {true, false}) {
@@ -105,6 +112,24 @@ TEST_F(AudioAssetTest, ADamagedEntryRefusesItsChunkWithALine)
                 const AudioAsset* kept = Audio_GetAsset(1);
                 EXPECT_TRUE(kept == nullptr || kept->buffer == 0);
             }
+        }
+    }
+}
+
+// -1 is a sound without a file image in the data file (a streamed one): no damage, and the other
+// sounds keep theirs.
+TEST_F(AudioAssetTest, AnAudoIndexOfMinusOneIsASoundWithoutAnImage)
+{
+    for (bool newAudio : {true, false}) {
+        SCOPED_TRACE(newAudio ? "new engine" : "legacy engine");
+        Stop();
+        StartDriver(newAudio);
+        LoadSounds({{"music.ogg", 1, 1.0f, {}, -1}, {"ok.wav", 0, 1.0f, MakeWav(1, 22050, 100)}});
+        EXPECT_TRUE(m_sondRead && m_audoRead) << m_output;
+        EXPECT_FALSE(Printed("Bad game data")) << m_output;
+        if (newAudio) {
+            ASSERT_NE(Audio_GetAsset(1), nullptr);
+            EXPECT_NE(Audio_GetAsset(1)->buffer, 0u);
         }
     }
 }

@@ -92,7 +92,7 @@ int32_t CPhysicsWorld::BindFixture(const CPhysicsFixture& fixture, CGameInstance
 {
     if (instance == nullptr || !fixture.CheckBindable(instance))
         return -1;
-    if (!Physics_Check(!m_world->IsLocked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
+    if (!Physics_CheckUnlocked(m_world->IsLocked()))
         return -1;
     if (m_dispatching) {
         if (m_eventFixtures == PHYSICS_EVENT_FIXTURES_PER_FRAME) {

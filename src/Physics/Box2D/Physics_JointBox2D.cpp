@@ -125,7 +125,7 @@ CLibraryJoint::~CLibraryJoint()
 {
     // Inside a step the library joint stays; its world frees it.
     m_joint->GetUserData().pointer = 0;
-    if (Physics_Check(!World()->Locked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
+    if (Physics_CheckUnlocked(World()->Locked()))
         World()->Library()->DestroyJoint(m_joint);
 }
 
@@ -248,7 +248,7 @@ void CLibraryJoint::SetLimitAngle(int32_t code, float degrees)
 void CLibraryJoint::SetValue(int32_t code, float value)
 {
     if (!Physics_Check(std::isfinite(value), "a joint's positions and values must be finite numbers") ||
-        !Physics_Check(!World()->Locked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
+        !Physics_CheckUnlocked(World()->Locked()))
         return;
     const EPhysicsJointKind kind = Kind();
     const bool revolute = kind == EPhysicsJointKind::Revolute;
@@ -321,7 +321,7 @@ void CLibraryJoint::EnableMotor(bool on)
     const EPhysicsJointKind kind = Kind();
     if (kind != EPhysicsJointKind::Revolute && kind != EPhysicsJointKind::Prismatic && kind != EPhysicsJointKind::Wheel)
         return;
-    if (!Physics_Check(!World()->Locked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
+    if (!Physics_CheckUnlocked(World()->Locked()))
         return;
     WakeBodies(m_joint);
     if (kind == EPhysicsJointKind::Revolute)

@@ -46,7 +46,7 @@ bool JointBodiesUsable(const CPhysicsWorld* world, const CPhysicsObject* a, cons
         return false;
     if (!Physics_Check(a->World() == world && b->World() == world, "a joint's two bodies must be in the same physics world") ||
         !Physics_Check(a->Body() != b->Body(), "a joint needs two different bodies") ||
-        !Physics_Check(!world->Locked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)"))
+        !Physics_CheckUnlocked(world->Locked()))
         return false;
     a->Body()->SetAwake(true);
     b->Body()->SetAwake(true);

@@ -59,7 +59,7 @@ void CPhysicsObject::Detach()
 
 bool CPhysicsObject::Changeable() const
 {
-    return m_body != nullptr && Physics_Check(!m_world->Locked(), "bodies, fixtures and joints cannot be changed while the world steps (in a Collision event)");
+    return m_body != nullptr && Physics_CheckUnlocked(m_world->Locked());
 }
 
 int32_t CPhysicsObject::AddFixture(b2Fixture* fixture, uint32_t category, uint32_t mask, int16_t group)
