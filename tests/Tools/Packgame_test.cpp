@@ -572,6 +572,25 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
         {"circle without radius",
          R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "circle", "points": [[0, 0]]}}], "rooms": [{"name": "r0"}]})",
          "game.json: objects[0].physics.points: a circle needs two points"},
+        // Polygons the runner would refuse, with the fault it would find.
+        {"anti-clockwise shape",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "shape", "points": [[0, -16], [-16, 16], [16, 16]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: the shape is ordered anti-clockwise on the screen; list the points "
+         "clockwise as seen on the screen (y grows downwards)"},
+        {"box with a dent",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "points": [[0, 0], [10, 0], [5, 3], [10, 10], [0, 10]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: the box is not convex; the points must go round a convex outline in "
+         "order, clockwise on the screen"},
+        {"shape on one line",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "shape", "points": [[0, 0], [8, 4], [16, 8]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: the shape has points 0, 1 and 2 on one line; every point must be a "
+         "corner where the outline turns"},
+        {"box closed by its first point",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "points": [[0, 0], [8, 0], [8, 8], [0, 8], [0, 0]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: the box has points 0 and 4 at one place; give each corner once"},
+        {"point beyond the data file's numbers",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "points": [[0, 0], [1e39, 0], [8, 8]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points[1]: a number too large for the data file"},
     };
     for (const SGameErrorCase& c : cases) {
         CScratchFolder game;
