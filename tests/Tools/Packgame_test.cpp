@@ -423,7 +423,7 @@ TEST_F(PackgameTest, OlderVersionMovesRoomOrderAndDropsObjectFields)
     EXPECT_EQ(12u, v8.U32(obj + 68)) << "no friction block below version 9: events at 68";
 }
 
-// The demo that make play runs packs with its code compiled, so every builtin it calls exists.
+// The demo that make demo runs packs with its code compiled, so every builtin it calls exists.
 TEST_F(PackgameTest, ExampleDemoPacks)
 {
     const CGameFile file(Pack(std::string(TestPath_Fixtures()) + "/../../examples/demo", {}));
