@@ -83,7 +83,8 @@ TEST_F(PackgameDiagnosticsTest, TypoOfARoomNameIsWarnedAndCanFailThePacking)
     EXPECT_NE(std::string::npos, failed.output.find("packgame: error: game.json: objects[0].events.create: line 1, "
                                                     "column 11: 'rm_ovr'"))
         << failed.output;
-    EXPECT_NE(std::string::npos, failed.output.find("packgame: 1 warning(s) treated as errors")) << failed.output;
+    EXPECT_NE(std::string::npos, failed.output.find("packgame: error: 1 warning(s) treated as errors"))
+        << failed.output;
     EXPECT_FALSE(std::filesystem::exists(m_dir / "game.win"));
 }
 
@@ -103,6 +104,32 @@ TEST_F(PackgameDiagnosticsTest, SeveralWarningsEndWithTheirCount)
     const std::string count = "packgame: 2 warnings\n";
     ASSERT_GE(warned.output.size(), count.size()) << warned.output;
     EXPECT_EQ(count, warned.output.substr(warned.output.size() - count.size())) << warned.output;
+}
+
+// A mistake in game.json is one error line, marked as such as warnings are, with the name meant
+// when one is close; a key event given a letter says what to write.
+TEST_F(PackgameDiagnosticsTest, MistakesInGameJsonAreErrorLinesWithTheNameMeant)
+{
+    const struct {
+        const char* gameJson;
+        const char* output;
+    } cases[] = {
+        {R"({"rooms": [{"name": "rm", "color": 0}]})",
+         "packgame: error: game.json: rooms[0]: unknown key 'color'; did you mean colour?\n"},
+        {R"({"objects": [{"name": "obj", "events": {"stepp": ""}}], "rooms": [{"name": "rm"}]})",
+         "packgame: error: game.json: objects[0].events: unknown event type 'stepp'; did you mean step?\n"},
+        {R"({"objects": [{"name": "obj", "events": {"keypress:A": ""}}], "rooms": [{"name": "rm"}]})",
+         "packgame: error: game.json: objects[0].events: event 'keypress:A': keys are numbers, not names: A is 65, "
+         "as 'keypress:65' (the key numbers are listed in docs/events.md)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gameJson);
+        Game(c.gameJson);
+        const RunResult packed = Pack("");
+        EXPECT_EQ(1, packed.exitCode);
+        EXPECT_EQ(c.output, packed.output);
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "game.win"));
+    }
 }
 
 // An object's polygon that the runner could not make a body of is refused when packed, naming the

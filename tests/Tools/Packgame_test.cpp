@@ -465,6 +465,7 @@ TEST(PackgameUsage, BadCommandLinesExitTwo)
         const SRun run = RunPackgame(args);
         EXPECT_EQ(2, run.exitCode) << testing::PrintToString(args);
         EXPECT_NE(std::string::npos, run.message.find("usage: packgame")) << run.message;
+        EXPECT_EQ(0u, run.message.rfind("packgame: error: ", 0)) << run.message;
     }
 }
 
@@ -499,7 +500,27 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
          R"({"objects": [{"name": "o", "events": {"step": {"file": "gone.txt"}}}], "rooms": [{"name": "r0"}]})",
          "game.json: objects[0].events.step.file: cannot read 'gone.txt'"},
         {"bad event name", R"({"objects": [{"name": "o", "events": {"stepp": ""}}], "rooms": [{"name": "r0"}]})",
-         "game.json: objects[0].events: unknown event type 'stepp'"},
+         "game.json: objects[0].events: unknown event type 'stepp'; did you mean step?\n"},
+        {"event name near none", R"({"objects": [{"name": "o", "events": {"tick": ""}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].events: unknown event type 'tick'\n"},
+        {"misspelt room key", R"({"rooms": [{"name": "r0", "color": 0}]})",
+         "game.json: rooms[0]: unknown key 'color'; did you mean colour?\n"},
+        {"misspelt physics key",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "dencity": 1}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics: unknown key 'dencity'; did you mean density?\n"},
+        {"key near none", R"({"rooms": [{"name": "r0", "zzzzzz": 0}]})", "game.json: rooms[0]: unknown key 'zzzzzz'\n"},
+        {"key press by letter", R"({"objects": [{"name": "o", "events": {"keypress:A": ""}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].events: event 'keypress:A': keys are numbers, not names: A is 65, as 'keypress:65' "
+         "(the key numbers are listed in docs/events.md)\n"},
+        {"key held by small letter",
+         R"({"objects": [{"name": "o", "events": {"keyboard:w": ""}}], "rooms": [{"name": "r0"}]})",
+         "event 'keyboard:w': keys are numbers, not names: W is 87, as 'keyboard:87'"},
+        {"key release by constant",
+         R"({"objects": [{"name": "o", "events": {"keyrelease:vk_left": ""}}], "rooms": [{"name": "r0"}]})",
+         "event 'keyrelease:vk_left': keys are numbers, not names (the key numbers are listed in docs/events.md)\n"},
+        {"key number too long",
+         R"({"objects": [{"name": "o", "events": {"keypress:1000": ""}}], "rooms": [{"name": "r0"}]})",
+         "event 'keypress:1000': bad subtype '1000' (expected 0 to 255)"},
         {"bad alarm", R"({"objects": [{"name": "o", "events": {"alarm:12": ""}}], "rooms": [{"name": "r0"}]})",
          "bad subtype '12'"},
         {"draw subtype", R"({"objects": [{"name": "o", "events": {"draw:5": ""}}], "rooms": [{"name": "r0"}]})",
