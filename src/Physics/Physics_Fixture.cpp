@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "Code/Code_Error.h"
 #include "Object/Instance_Main.h"
@@ -197,25 +198,13 @@ bool CPhysicsFixture::AddPoint(float x, float y)
 
 bool CPhysicsFixture::CheckConvex() const
 {
-    const size_t n = m_points.size();
-    if (n <= 2)
+    const PhysicsPolygonCheck check = Physics_CheckPolygon(m_points.data(), m_points.size());
+    if (check.fault == PhysicsPolygonFault::None)
         return true;
-    for (size_t i = 0; i < n; ++i) {
-        const size_t i2 = (i + 1) % n;
-        const float ex = m_points[i2].x - m_points[i].x;
-        const float ey = m_points[i2].y - m_points[i].y;
-        for (size_t j = 0; j < n; ++j) {
-            if (j == i || j == i2)
-                continue;
-            const float wx = m_points[j].x - m_points[i].x;
-            const float wy = m_points[j].y - m_points[i].y;
-            if (!(ex * wy - ey * wx > 0)) {
-                ReportFixture("ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise", m_id);
-                return false;
-            }
-        }
-    }
-    return true;
+    const std::string text =
+        "ERROR: The polygon shape for fixture " + std::to_string(m_id) + " " + Physics_PolygonFaultText(check);
+    Error_ShowAction(text.c_str(), false);
+    return false;
 }
 
 bool CPhysicsFixture::CheckBindable(const CGameInstance* instance) const

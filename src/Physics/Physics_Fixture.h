@@ -8,14 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "Physics/Physics_Polygon.h"
+
 class CGameInstance;
 
 enum class PhysicsShapeKind : uint8_t { None, Circle, Box, Polygon, Edge, Chain };
-
-struct PhysicsPoint {
-    float x;
-    float y;
-};
 
 // The most points a polygon shape holds (the library's limit).
 constexpr int32_t PHYSICS_POLYGON_POINTS = 8;
@@ -47,8 +44,10 @@ public:
     // when it is no longer convex and clockwise on screen; a chain takes any number. False for
     // other shapes, a ninth polygon point, a failed convexity check or a point that is not finite.
     bool AddPoint(float x, float y);
-    // Whether the polygon points run strictly convex and clockwise as seen on the screen; reports
-    // "ERROR: The polygon shape for fixture %d is concave or ordered anti-clockwise" when not.
+    // Whether the polygon points run strictly convex and clockwise as seen on the screen
+    // (Physics_CheckPolygon); when not, reports "ERROR: The polygon shape for fixture <id> " and
+    // which fault it is: "is ordered anti-clockwise on the screen", "is not convex", "has points
+    // 0, 1 and 2 on one line" (or "has points 0 and 3 at one place").
     bool CheckConvex() const;
     // Whether the shape can be given to the library, reporting why not with the object's name:
     // no shape, a polygon whose hull is not a proper polygon, a chain with points closer than the

@@ -1,7 +1,9 @@
 #include "Physics/Physics_InstanceFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Code/Code_Error.h"
 #include "Object/Instance_Main.h"
@@ -41,9 +43,25 @@ bool PolygonFrom(const CGameInstance& instance, const CObjectType& object, float
     // A mirrored shape would run the other way round: its points are taken from the end.
     const bool mirrored = instance.i_imagescalex * instance.i_imagescaley < 0;
     const size_t count = object.shapePoints.size();
+    std::vector<PhysicsPoint> points;
     for (size_t i = 0; i < count; ++i) {
         const ObjectShapePoint& point = object.shapePoints[mirrored ? count - 1 - i : i];
-        if (!fixture->AddPoint(point.x * sx, point.y * sy))
+        points.push_back({point.x * sx, point.y * sy});
+    }
+    // The object's shape is judged whole and named by its object: the fixture's own check would
+    // name a fixture the game never made.
+    PhysicsPolygonCheck check = Physics_CheckPolygon(points.data(), points.size());
+    if (check.fault != PhysicsPolygonFault::None) {
+        if (mirrored) {
+            for (int32_t& index : check.line)
+                index = static_cast<int32_t>(count) - 1 - index;
+            std::sort(check.line, check.line + (check.samePlace ? 2 : 3));
+        }
+        ReportShape(("ERROR: The polygon shape of object %s " + Physics_PolygonFaultText(check)).c_str(), object);
+        return false;
+    }
+    for (const PhysicsPoint& point : points) {
+        if (!fixture->AddPoint(point.x, point.y))
             return false;
     }
     return true;

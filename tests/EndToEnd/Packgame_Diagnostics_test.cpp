@@ -83,7 +83,8 @@ TEST_F(PackgameDiagnosticsTest, TypoOfARoomNameIsWarnedAndCanFailThePacking)
     EXPECT_NE(std::string::npos, failed.output.find("packgame: error: game.json: objects[0].events.create: line 1, "
                                                     "column 11: 'rm_ovr'"))
         << failed.output;
-    EXPECT_NE(std::string::npos, failed.output.find("packgame: 1 warning(s) treated as errors")) << failed.output;
+    EXPECT_NE(std::string::npos, failed.output.find("packgame: error: 1 warning(s) treated as errors"))
+        << failed.output;
     EXPECT_FALSE(std::filesystem::exists(m_dir / "game.win"));
 }
 
@@ -103,6 +104,98 @@ TEST_F(PackgameDiagnosticsTest, SeveralWarningsEndWithTheirCount)
     const std::string count = "packgame: 2 warnings\n";
     ASSERT_GE(warned.output.size(), count.size()) << warned.output;
     EXPECT_EQ(count, warned.output.substr(warned.output.size() - count.size())) << warned.output;
+}
+
+// A mistake in game.json is one error line, marked as such as warnings are, with the name meant
+// when one is close; a key event given a letter says what to write.
+TEST_F(PackgameDiagnosticsTest, MistakesInGameJsonAreErrorLinesWithTheNameMeant)
+{
+    const struct {
+        const char* gameJson;
+        const char* output;
+    } cases[] = {
+        {R"({"rooms": [{"name": "rm", "color": 0}]})",
+         "packgame: error: game.json: rooms[0]: unknown key 'color'; did you mean colour?\n"},
+        {R"({"objects": [{"name": "obj", "events": {"stepp": ""}}], "rooms": [{"name": "rm"}]})",
+         "packgame: error: game.json: objects[0].events: unknown event type 'stepp'; did you mean step?\n"},
+        {R"({"objects": [{"name": "obj", "events": {"keypress:A": ""}}], "rooms": [{"name": "rm"}]})",
+         "packgame: error: game.json: objects[0].events: event 'keypress:A': keys are numbers, not names: A is 65, "
+         "as 'keypress:65' (the key numbers are listed in docs/events.md)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gameJson);
+        Game(c.gameJson);
+        const RunResult packed = Pack("");
+        EXPECT_EQ(1, packed.exitCode);
+        EXPECT_EQ(c.output, packed.output);
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "game.win"));
+    }
+}
+
+// An object's polygon that the runner could not make a body of is refused when packed, naming the
+// key and the fault; the same points listed clockwise pack, and the runner makes the body and
+// runs the first step.
+TEST_F(PackgameDiagnosticsTest, APolygonTheRunnerRefusesIsRefusedWhenPacked)
+{
+    const auto game = [&](const std::string& points) {
+        std::filesystem::copy_file(std::string(TestPath_Fixtures()) + "/physics_fall/ball.png", m_dir / "ball.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return Game("{\"name\": \"wedge\",\n"
+                    " \"sprites\": [{\"name\": \"spr_ball\", \"frames\": [\"ball.png\"]}],\n"
+                    " \"objects\": [{\"name\": \"obj_wedge\", \"sprite\": \"spr_ball\",\n"
+                    "   \"physics\": {\"enabled\": true, \"shape\": \"shape\", \"density\": 1, \"points\": " +
+                    points +
+                    "},\n"
+                    "   \"events\": {\"step\": \"show_debug_message('stepped'); game_end();\"}}],\n"
+                    " \"rooms\": [{\"name\": \"rm\", \"physics\": {\"enabled\": true},\n"
+                    "   \"instances\": [{\"object\": \"obj_wedge\", \"x\": 50, \"y\": 50}]}]}\n");
+    };
+    const struct {
+        const char* points;
+        const char* fault;
+    } refused[] = {
+        {"[[0, -16], [-16, 16], [16, 16]]", "the shape is ordered anti-clockwise on the screen"},
+        {"[[0, -16], [16, 16], [0, 0], [-16, 16]]", "the shape is not convex"},
+        {"[[0, -16], [0, 0], [0, 16]]", "the shape has points 0, 1 and 2 on one line"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.points);
+        game(c.points);
+        const RunResult packed = Pack("");
+        EXPECT_EQ(1, packed.exitCode) << packed.output;
+        EXPECT_NE(std::string::npos,
+                  packed.output.find(std::string("game.json: objects[0].physics.points: ") + c.fault + "; "))
+            << packed.output;
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "game.win"));
+    }
+
+    game("[[0, -16], [16, 16], [-16, 16]]");
+    const RunResult packed = Pack("");
+    ASSERT_EQ(0, packed.exitCode) << packed.output;
+    const RunResult run = Run();
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("stepped")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("ERROR")) << run.output;
+}
+
+// A polygon made in code names its fixture and which fault its points have.
+TEST_F(PackgameDiagnosticsTest, APolygonMadeInCodeNamesItsFault)
+{
+    std::filesystem::copy_file(std::string(TestPath_Fixtures()) + "/physics_fall/ball.png", m_dir / "ball.png");
+    Game("{\"name\": \"made\",\n"
+         " \"sprites\": [{\"name\": \"spr_ball\", \"frames\": [\"ball.png\"]}],\n"
+         " \"objects\": [{\"name\": \"obj_maker\", \"sprite\": \"spr_ball\", \"events\": {\"create\":\n"
+         "   \"fix = physics_fixture_create(); physics_fixture_set_polygon_shape(fix);\\n"
+         "physics_fixture_add_point(fix, 0, 0); physics_fixture_add_point(fix, 8, 0);\\n"
+         "physics_fixture_add_point(fix, 16, 0);\"}}],\n"
+         " \"rooms\": [{\"name\": \"rm\", \"physics\": {\"enabled\": true},\n"
+         "   \"instances\": [{\"object\": \"obj_maker\", \"x\": 50, \"y\": 50}]}]}\n");
+    ASSERT_EQ(0, Pack("").exitCode);
+    const RunResult run = Run();
+    EXPECT_NE(std::string::npos,
+              run.output.find("ERROR: The polygon shape for fixture 1 has points 0, 1 and 2 on one line"))
+        << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("concave")) << run.output;
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(RunnerAudioTest, RestartAndEndWhileAStreamPlays)
     EXPECT_EQ(RunForMessages(game, {}), "restart\nmusic 1\n");
 }
 
-// The demo that `make play` runs: its streamed theme, a slow glide from 220 to 330 Hz, is heard
+// The demo that `make demo` runs: its streamed theme, a slow glide from 220 to 330 Hz, is heard
 // from the file packgame copied beside the data file.
 TEST_F(RunnerAudioTest, TheDemoPlaysItsStreamedTheme)
 {

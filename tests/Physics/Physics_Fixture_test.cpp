@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Physics/PhysicsTestSupport.h"
 
@@ -26,7 +27,7 @@ TEST_F(PhysicsFixtureTest, PolygonPointsRunClockwiseOnScreenAndStopAtEight)
     EXPECT_TRUE(reversed.AddPoint(0, 0));
     EXPECT_TRUE(reversed.AddPoint(1, 1));
     EXPECT_THAT(Reported([&] { EXPECT_FALSE(reversed.AddPoint(1, 0)); }),
-                HasSubstr("ERROR: The polygon shape for fixture 8 is concave or ordered anti-clockwise"));
+                HasSubstr("ERROR: The polygon shape for fixture 8 is ordered anti-clockwise on the screen"));
     EXPECT_EQ(reversed.Points().size(), 3u);  // the point stays
 
     // An octagon takes 8 points; the ninth is refused.
@@ -39,6 +40,31 @@ TEST_F(PhysicsFixtureTest, PolygonPointsRunClockwiseOnScreenAndStopAtEight)
     EXPECT_FALSE(octagon.AddPoint(0.5f, 0.5f));
     EXPECT_EQ(octagon.Points().size(), 8u);
     EXPECT_EQ(Physics_PolygonHull(octagon.Points()).size(), 8u);
+}
+
+// The message names which fault the point made: the order, a dent, or points on one line.
+TEST_F(PhysicsFixtureTest, ARefusedPolygonPointNamesItsFault)
+{
+    const struct {
+        const char* what;
+        std::vector<PhysicsPoint> points;  // the last one is refused
+        const char* message;
+    } cases[] = {
+        {"anti-clockwise", {{0, 0}, {1, 1}, {1, 0}}, "ERROR: The polygon shape for fixture 4 is ordered anti-clockwise on the screen"},
+        {"a dent", {{0, 0}, {1, 0}, {1, 1}, {0.9f, 0.1f}}, "ERROR: The polygon shape for fixture 4 is not convex"},
+        {"on one line", {{0, 0}, {1, 0}, {2, 0}}, "ERROR: The polygon shape for fixture 4 has points 0, 1 and 2 on one line"},
+        {"the first point again", {{0, 0}, {1, 0}, {1, 1}, {0, 0}},
+         "ERROR: The polygon shape for fixture 4 has points 0 and 3 at one place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPhysicsFixture fixture(4);
+        fixture.SetPolygonShape();
+        for (size_t i = 0; i + 1 < c.points.size(); ++i)
+            EXPECT_EQ(Reported([&] { EXPECT_TRUE(fixture.AddPoint(c.points[i].x, c.points[i].y)); }), "") << i;
+        const PhysicsPoint last = c.points.back();
+        EXPECT_THAT(Reported([&] { EXPECT_FALSE(fixture.AddPoint(last.x, last.y)); }), HasSubstr(c.message));
+    }
 }
 
 TEST_F(PhysicsFixtureTest, PolygonsWithoutAnAreaHaveNoHull)

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <string>
+#include <vector>
 
 #include "Object/Object_Main.h"
 #include "Physics/PhysicsTestSupport.h"
@@ -116,6 +117,38 @@ TEST_F(PhysicsInstanceBodyTest, APolygonIsScaledOnEachAxisAndMirroredShapesStayB
         // The library puts its skin around a polygon.
         EXPECT_NEAR(box.upperBound.x - box.lowerBound.x, 20 * std::abs(xscale) * kScale + 2 * b2_polygonRadius, 1e-4);
         EXPECT_NEAR(box.upperBound.y - box.lowerBound.y, 10 * kScale + 2 * b2_polygonRadius, 1e-4);
+    }
+}
+
+// A shape the runner cannot make (from a data file packgame did not check) is reported naming the
+// object and the fault, its points counted as the object lists them also when the scale mirrors it.
+TEST_F(PhysicsInstanceBodyTest, APolygonItCannotMakeNamesTheObjectAndTheFault)
+{
+    const struct {
+        const char* what;
+        std::vector<ObjectShapePoint> points;
+        float xscale;
+        const char* message;
+    } cases[] = {
+        {"anti-clockwise", {{0, 0}, {10, 10}, {10, 0}}, 1,
+         "ERROR: The polygon shape of object wedge is ordered anti-clockwise on the screen"},
+        {"anti-clockwise, mirrored", {{0, 0}, {10, 10}, {10, 0}}, -1,
+         "ERROR: The polygon shape of object wedge is ordered anti-clockwise on the screen"},
+        {"on one line", {{0, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}}, 1,
+         "ERROR: The polygon shape of object wedge has points 2, 3 and 4 on one line"},
+        {"on one line, mirrored", {{0, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}}, -2,
+         "ERROR: The polygon shape of object wedge has points 2, 3 and 4 on one line"},
+    };
+    CObjectType& wedge = PhysicsObject("wedge");
+    wedge.shapeKind = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wedge.shapePoints = c.points;
+        CGameInstance* instance = nullptr;
+        const std::string message = Reported([&] { instance = Placed(wedge, c.xscale, 1); });
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(message.find("fixture"), std::string::npos) << message;
+        EXPECT_EQ(instance->physicsObject, nullptr);
     }
 }
 

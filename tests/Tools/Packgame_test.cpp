@@ -427,7 +427,7 @@ TEST_F(PackgameTest, OlderVersionMovesRoomOrderAndDropsObjectFields)
     EXPECT_EQ(12u, v8.U32(obj + 68)) << "no friction block below version 9: events at 68";
 }
 
-// The demo that make play runs packs with its code compiled, so every builtin it calls exists.
+// The demo that make demo runs packs with its code compiled, so every builtin it calls exists.
 TEST_F(PackgameTest, ExampleDemoPacks)
 {
     const CGameFile file(Pack(std::string(TestPath_Fixtures()) + "/../../examples/demo", {}));
@@ -469,6 +469,7 @@ TEST(PackgameUsage, BadCommandLinesExitTwo)
         const SRun run = RunPackgame(args);
         EXPECT_EQ(2, run.exitCode) << testing::PrintToString(args);
         EXPECT_NE(std::string::npos, run.message.find("usage: packgame")) << run.message;
+        EXPECT_EQ(0u, run.message.rfind("packgame: error: ", 0)) << run.message;
     }
 }
 
@@ -503,7 +504,27 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
          R"({"objects": [{"name": "o", "events": {"step": {"file": "gone.txt"}}}], "rooms": [{"name": "r0"}]})",
          "game.json: objects[0].events.step.file: cannot read 'gone.txt'"},
         {"bad event name", R"({"objects": [{"name": "o", "events": {"stepp": ""}}], "rooms": [{"name": "r0"}]})",
-         "game.json: objects[0].events: unknown event type 'stepp'"},
+         "game.json: objects[0].events: unknown event type 'stepp'; did you mean step?\n"},
+        {"event name near none", R"({"objects": [{"name": "o", "events": {"tick": ""}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].events: unknown event type 'tick'\n"},
+        {"misspelt room key", R"({"rooms": [{"name": "r0", "color": 0}]})",
+         "game.json: rooms[0]: unknown key 'color'; did you mean colour?\n"},
+        {"misspelt physics key",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "dencity": 1}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics: unknown key 'dencity'; did you mean density?\n"},
+        {"key near none", R"({"rooms": [{"name": "r0", "zzzzzz": 0}]})", "game.json: rooms[0]: unknown key 'zzzzzz'\n"},
+        {"key press by letter", R"({"objects": [{"name": "o", "events": {"keypress:A": ""}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].events: event 'keypress:A': keys are numbers, not names: A is 65, as 'keypress:65' "
+         "(the key numbers are listed in docs/events.md)\n"},
+        {"key held by small letter",
+         R"({"objects": [{"name": "o", "events": {"keyboard:w": ""}}], "rooms": [{"name": "r0"}]})",
+         "event 'keyboard:w': keys are numbers, not names: W is 87, as 'keyboard:87'"},
+        {"key release by constant",
+         R"({"objects": [{"name": "o", "events": {"keyrelease:vk_left": ""}}], "rooms": [{"name": "r0"}]})",
+         "event 'keyrelease:vk_left': keys are numbers, not names (the key numbers are listed in docs/events.md)\n"},
+        {"key number too long",
+         R"({"objects": [{"name": "o", "events": {"keypress:1000": ""}}], "rooms": [{"name": "r0"}]})",
+         "event 'keypress:1000': bad subtype '1000' (expected 0 to 255)"},
         {"bad alarm", R"({"objects": [{"name": "o", "events": {"alarm:12": ""}}], "rooms": [{"name": "r0"}]})",
          "bad subtype '12'"},
         {"draw subtype", R"({"objects": [{"name": "o", "events": {"draw:5": ""}}], "rooms": [{"name": "r0"}]})",
@@ -576,6 +597,25 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
         {"circle without radius",
          R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "circle", "points": [[0, 0]]}}], "rooms": [{"name": "r0"}]})",
          "game.json: objects[0].physics.points: a circle needs two points"},
+        // Polygons the runner would refuse, with the fault it would find.
+        {"anti-clockwise shape",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "shape", "points": [[0, -16], [-16, 16], [16, 16]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: the shape is ordered anti-clockwise on the screen; list the points "
+         "clockwise as seen on the screen (y grows downwards)"},
+        {"box with a dent",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "points": [[0, 0], [10, 0], [5, 3], [10, 10], [0, 10]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: the box is not convex; the points must go round a convex outline in "
+         "order, clockwise on the screen"},
+        {"shape on one line",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "shape", "points": [[0, 0], [8, 4], [16, 8]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: the shape has points 0, 1 and 2 on one line; every point must be a "
+         "corner where the outline turns"},
+        {"box closed by its first point",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "points": [[0, 0], [8, 0], [8, 8], [0, 8], [0, 0]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: the box has points 0 and 4 at one place; give each corner once"},
+        {"point beyond the data file's numbers",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "points": [[0, 0], [1e39, 0], [8, 8]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points[1]: a number too large for the data file"},
     };
     for (const SGameErrorCase& c : cases) {
         CScratchFolder game;

@@ -37,7 +37,7 @@ bool ParseVersion(const char* text, int& out)
 int Usage(std::FILE* err, const std::string& problem)
 {
     if (!problem.empty())
-        std::fprintf(err, "packgame: %s\n", problem.c_str());
+        std::fprintf(err, "packgame: error: %s\n", problem.c_str());
     std::fputs(s_usage, err);
     return 2;
 }
@@ -90,7 +90,7 @@ int Pack_Main(int argc, const char* const* argv, std::FILE* err)
     for (const std::string& warning : warnings)
         std::fprintf(err, "packgame: %s: %s\n", request.warningsAsErrors ? "error" : "warning", warning.c_str());
     if (!packed)
-        std::fprintf(err, "packgame: %s\n", error.c_str());
+        std::fprintf(err, "packgame: error: %s\n", error.c_str());
     // The count closes the output, so that a long list still ends with how long it was; with
     // --warnings-as-errors the error already says it.
     if (!warnings.empty() && !request.warningsAsErrors)

@@ -158,11 +158,8 @@ bool FailPiece(CPackContext& ctx, const CPackContext::SCodePiece& piece)
         return ctx.Fail(piece.key, Error_GetLastText());
     std::string message = Error_GetLastCompileMessage();
     static const std::string kUnknownCall = "Unknown function or script: ";
-    if (message.compare(0, kUnknownCall.size(), kUnknownCall) == 0) {
-        const std::string nearest = Pack_NearestName(message.substr(kUnknownCall.size()), CallableNames(ctx));
-        if (!nearest.empty())
-            message += "; did you mean " + nearest + "?";
-    }
+    if (message.compare(0, kUnknownCall.size(), kUnknownCall) == 0)
+        message += Pack_DidYouMean(message.substr(kUnknownCall.size()), CallableNames(ctx));
     return ctx.Fail(CPackContext::CodePlace(piece, position),
                     message + "\n    " + CPackContext::CodeLine(piece.source, position));
 }

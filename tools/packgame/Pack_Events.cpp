@@ -1,9 +1,13 @@
 #include "packgame/Pack_Events.h"
 
+#include <cctype>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "packgame/Pack_Context.h"
+#include "packgame/Pack_NameCheck.h"
 
 namespace packgame {
 
@@ -55,6 +59,30 @@ int ParseSmallNumber(const std::string& text)
     return value;
 }
 
+// A text that starts as a name does (a letter or "_"), such as "A" or "vk_left".
+bool IsName(const std::string& text)
+{
+    return !text.empty() && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_');
+}
+
+// The keyboard, key press and key release events, whose subtype is a key number.
+bool IsKeyEvent(const SEventType& type)
+{
+    return type.type == 5 || type.type == 9 || type.type == 10;
+}
+
+// What to write for a key given by name: keys are numbers, and a letter's is its upper case code.
+std::string KeyNameHint(const std::string& typeName, const std::string& name)
+{
+    std::string text = "keys are numbers, not names";
+    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        const std::string number = std::to_string(static_cast<int>(letter));
+        text += ": " + std::string(1, letter) + " is " + number + ", as '" + typeName + ":" + number + "'";
+    }
+    return text + " (the key numbers are listed in docs/events.md)";
+}
+
 }  // namespace
 
 bool Pack_ParseEventKey(CPackContext& ctx, const std::string& where, const std::string& key, SPackEventId& out)
@@ -69,8 +97,12 @@ bool Pack_ParseEventKey(CPackContext& ctx, const std::string& where, const std::
         if (typeName == candidate.name)
             type = &candidate;
     }
-    if (type == nullptr)
-        return ctx.Fail(where, "unknown event type '" + typeName + "'");
+    if (type == nullptr) {
+        std::vector<std::string> names;
+        for (const SEventType& candidate : s_eventTypes)
+            names.emplace_back(candidate.name);
+        return ctx.Fail(where, "unknown event type '" + typeName + "'" + Pack_DidYouMean(typeName, names));
+    }
 
     out.type = type->type;
     out.subtype = type->fixedSubtype;
@@ -96,6 +128,8 @@ bool Pack_ParseEventKey(CPackContext& ctx, const std::string& where, const std::
         return true;
     }
     const int subtype = ParseSmallNumber(subtypeText);
+    if (IsKeyEvent(*type) && IsName(subtypeText))
+        return ctx.Fail(where, "event '" + key + "': " + KeyNameHint(typeName, subtypeText));
     const bool drawOk = type->type != 8 || IsDrawSubtype(subtype);
     if (subtype < type->minSubtype || subtype > type->maxSubtype || !drawOk) {
         const std::string expected = type->type == 8

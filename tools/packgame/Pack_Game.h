@@ -31,8 +31,9 @@ struct SPackRequest {
 // `warnings` when given; with request.warningsAsErrors any warning is an error.
 bool Pack_Game(const SPackRequest& request, std::string& error, std::vector<std::string>* warnings = nullptr);
 
-// The command line "packgame GAMEDIR -o FILE [options]"; messages and warnings go to `err`.
-// Returns the exit code: 0 done, 1 error, 2 bad usage.
+// The command line "packgame GAMEDIR -o FILE [options]"; messages go to `err`, each line
+// "packgame: error: ..." or "packgame: warning: ...", then the count of warnings. Returns the exit
+// code: 0 done, 1 error, 2 bad usage.
 int Pack_Main(int argc, const char* const* argv, std::FILE* err);
 
 }  // namespace packgame

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <json-c/json.h>
 
 #include "packgame/Pack_Context.h"
+#include "packgame/Pack_NameCheck.h"
 
 namespace packgame {
 
@@ -49,7 +51,8 @@ bool CPackObject::CheckKeys(std::initializer_list<const char*> allowed)
         for (const char* name : allowed)
             known = known || std::strcmp(name, key) == 0;
         if (!known)
-            return m_ctx.Fail(m_where, std::string("unknown key '") + key + "'");
+            return m_ctx.Fail(m_where, std::string("unknown key '") + key + "'" +
+                                           Pack_DidYouMean(key, std::vector<std::string>(allowed.begin(), allowed.end())));
     }
     return true;
 }

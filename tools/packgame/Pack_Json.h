@@ -24,7 +24,8 @@ public:
     // "where.key" (or "key" at the top level).
     std::string Key(const char* key) const;
 
-    // Fails on the first key not in `allowed`: "<where>: unknown key '<key>'".
+    // Fails on the first key not in `allowed`: "<where>: unknown key '<key>'", with "; did you
+    // mean <allowed key>?" when one is close.
     bool CheckKeys(std::initializer_list<const char*> allowed);
     bool Has(const char* key) const;
     json_object* Get(const char* key) const;

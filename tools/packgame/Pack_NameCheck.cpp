@@ -182,6 +182,12 @@ std::string Pack_NearestName(const std::string& name, const std::vector<std::str
     return best;
 }
 
+std::string Pack_DidYouMean(const std::string& name, const std::vector<std::string>& candidates)
+{
+    const std::string nearest = Pack_NearestName(name, candidates);
+    return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
+}
+
 void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& trees)
 {
     SNameUses uses;
@@ -203,7 +209,7 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
         // A builtin function's name without a call reads a variable too.
         int32_t function = -1;
         const bool isFunction = Code_Function_Find(name, &function) && function < FUNCTION_SCRIPT_BASE;
-        const std::string nearest = isFunction ? std::string() : Pack_NearestName(name, candidates);
+        const std::string didYouMean = isFunction ? std::string() : Pack_DidYouMean(name, candidates);
         std::set<size_t> warnedPieces;
         for (const SRead& read : reads) {
             if (read.piece >= pieces.size() || !warnedPieces.insert(read.piece).second)
@@ -211,8 +217,8 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
             std::string text = "'" + std::string(name) + "' is read but nothing in the game assigns or defines it";
             if (isFunction)
                 text += "; " + std::string(name) + " is a builtin function: call it as " + name + "(...)";
-            else if (!nearest.empty())
-                text += "; did you mean " + nearest + "?";
+            else
+                text += didYouMean;
             warnings.emplace(std::make_pair(read.piece, read.position), text);
         }
     }

@@ -25,5 +25,8 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
 // likely typo (at most a third of the name's length, at least 1); "" otherwise. Ties go to the
 // first in `candidates`.
 std::string Pack_NearestName(const std::string& name, const std::vector<std::string>& candidates);
+// "; did you mean <nearest>?" to end a message about an unknown `name`, or "" when no candidate is
+// close (Pack_NearestName).
+std::string Pack_DidYouMean(const std::string& name, const std::vector<std::string>& candidates);
 
 }  // namespace packgame

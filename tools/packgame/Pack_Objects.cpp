@@ -1,5 +1,7 @@
 // "OBJT": objects with their flags, parent, physics settings and event code.
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include <json-c/json.h>
 
@@ -7,6 +9,7 @@
 #include "packgame/Pack_Events.h"
 #include "packgame/Pack_Writers.h"
 #include "Object/Event_Main.h"
+#include "Physics/Physics_Polygon.h"
 
 namespace packgame {
 
@@ -80,10 +83,39 @@ bool ReadShapePoints(CPackContext& ctx, CPackObject& physics, SPhysics& out)
             if (!json_object_is_type(value, json_type_int) && !json_object_is_type(value, json_type_double))
                 return ctx.Fail(key, "expected [x, y] of numbers");
             xy[c] = json_object_get_double(value);
+            // The data file holds single-precision numbers.
+            if (!std::isfinite(static_cast<float>(xy[c])))
+                return ctx.Fail(key, "a number too large for the data file");
         }
         out.points.emplace_back(xy[0], xy[1]);
     }
     return true;
+}
+
+// The runner's check of a polygon, on the values the data file holds: the points in pixels run in
+// the runner scaled into metres, which the check judges alike.
+bool CheckPolygon(CPackContext& ctx, const std::string& key, const std::string& shape,
+                  const std::vector<std::pair<double, double>>& given)
+{
+    std::vector<PhysicsPoint> points;
+    for (const auto& [x, y] : given)
+        points.push_back({static_cast<float>(x), static_cast<float>(y)});
+    const PhysicsPolygonCheck check = Physics_CheckPolygon(points.data(), points.size());
+    const char* hint = "";
+    switch (check.fault) {
+    case PhysicsPolygonFault::None:
+        return true;
+    case PhysicsPolygonFault::AntiClockwise:
+        hint = "list the points clockwise as seen on the screen (y grows downwards)";
+        break;
+    case PhysicsPolygonFault::NotConvex:
+        hint = "the points must go round a convex outline in order, clockwise on the screen";
+        break;
+    case PhysicsPolygonFault::OneLine:
+        hint = check.samePlace ? "give each corner once" : "every point must be a corner where the outline turns";
+        break;
+    }
+    return ctx.Fail(key, "the " + shape + " " + Physics_PolygonFaultText(check) + "; " + hint);
 }
 
 bool ReadPhysics(CPackContext& ctx, CPackObject& object, SPhysics& out)
@@ -120,7 +152,7 @@ bool ReadPhysics(CPackContext& ctx, CPackObject& object, SPhysics& out)
     if (out.shape != 0 && (out.points.size() < 3 || out.points.size() > 8))
         return ctx.Fail(physics.Key("points"), "a " + shape + " needs 3 to 8 points, [x, y] in pixels from the "
                                                "instance's position, clockwise on the screen");
-    return true;
+    return out.shape == 0 || CheckPolygon(ctx, physics.Key("points"), shape, out.points);
 }
 
 bool ReadEvents(CPackContext& ctx, CPackObject& object, SObject& out)
