@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -34,12 +35,20 @@ protected:
         const size_t at = out.find(marker);
         return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + marker.size());
     }
-    RunResult Session(int port, const std::string& commands, const char* fixture = "debuggee")
+    RunResult Session(int port, const std::string& commands, const char* fixture = "debuggee", bool debugInfo = true)
     {
         std::ofstream(m_dir + "/commands.txt") << commands;
-        return RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " + std::to_string(port) +
-                          " --debuginfo '" + m_dir + "/" + fixture + ".zkdebug' --timeout 30 < '" + m_dir +
-                          "/commands.txt'");
+        const std::string info = debugInfo ? " --debuginfo '" + m_dir + "/" + fixture + ".zkdebug'" : "";
+        return RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " + std::to_string(port) + info +
+                          " --timeout 30 < '" + m_dir + "/commands.txt'");
+    }
+    // Ends a game that runs on after the session (the counter game ends by itself only after
+    // minutes) and checks that it ended cleanly.
+    void EndGame(pid_t pid)
+    {
+        kill(pid, SIGTERM);
+        EXPECT_EQ(WaitForExit(pid), 0);
+        EXPECT_FALSE(HasSanitizerReport(ReadWhole(m_dir + "/out.txt")));
     }
 };
 
@@ -238,6 +247,53 @@ TEST_F(RunnerDebugClientTest, ARunTimeErrorStopsTheGameForTheDebugger)
     const std::string out = ReadWhole(m_dir + "/out.txt");
     EXPECT_NE(out.find("out of range"), std::string::npos) << out;
     EXPECT_FALSE(HasSanitizerReport(out)) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// The counter game: obj_counter's Step event (lines 1 and 2 hold no code) adds one to counter a
+// frame; obj_unplaced, the first object, has no instance.
+const std::string kCounterStep = "Object.obj_counter.Step.0";
+
+// A step that reaches a breakpoint's line stops there once: the next step goes on to the next
+// line, stepping into or over alike.
+TEST_F(RunnerDebugClientTest, AStepThatReachesABreakpointStopsOnceThere)
+{
+    pid_t pid = -1;
+    const int port = StartWaiting(&pid, "debugcounter");
+    ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+    const std::string& unit = kCounterStep;
+    const RunResult session = Session(port,
+                                      "attach\n"
+                                      "break " + unit + ":4\n"
+                                      "run\n"
+                                      "wait\n"
+                                      "step into\nstep into\nstep into\nstep into\nstep into\n"
+                                      "watch counter\n"
+                                      "step over\nstep over\nstep over\nstep over\n"
+                                      "watch counter\n"
+                                      "detach\n",
+                                      "debugcounter");
+    const std::string out = session.output;
+    EXPECT_EQ(session.exitCode, 0) << out;
+    const std::string stops = "running\n"
+                              "stopped " + unit + ":4\n"
+                              "stopped " + unit + ":5\n"
+                              "stopped " + unit + ":6\n"
+                              "stopped " + unit + ":3\n"
+                              "stopped " + unit + ":4\n"  // the breakpoint's line, reached by a step
+                              "stopped " + unit + ":5\n"
+                              "counter = 2\n"
+                              "stopped " + unit + ":6\n"
+                              "stopped " + unit + ":3\n"
+                              "stopped " + unit + ":4\n"
+                              "stopped " + unit + ":5\n"
+                              "counter = 3\n"
+                              "detached\n";
+    EXPECT_NE(out.find(stops), std::string::npos) << out;
+    EndGame(pid);
 }
 
 }  // namespace
