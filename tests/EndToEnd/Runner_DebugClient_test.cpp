@@ -257,6 +257,30 @@ namespace {
 // frame; obj_unplaced, the first object, has no instance.
 const std::string kCounterStep = "Object.obj_counter.Step.0";
 
+// Without the debug-information file no line is known: a break or clear by line says what it
+// needs, rather than that the line holds no code, and the session goes on.
+TEST_F(RunnerDebugClientTest, WithoutTheDebugInformationALineSaysWhatItNeeds)
+{
+    pid_t pid = -1;
+    const int port = StartWaiting(&pid, "debugcounter");
+    ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+    const RunResult session = Session(port,
+                                      "attach\n"
+                                      "break " + kCounterStep + ":4\n"
+                                      "clear " + kCounterStep + ":4\n"
+                                      "break Object.obj_nowhere.Step.0:4\n"
+                                      "run\n"
+                                      "detach\n",
+                                      "debugcounter", false);
+    const std::string out = session.output;
+    EXPECT_EQ(session.exitCode, 0) << out;
+    const std::string needed =
+        "lines need the debug-information file: --debuginfo FILE.zkdebug, written by packgame beside the data file\n";
+    EXPECT_EQ(out, "attached: 3 code units, 2 objects, 0 scripts\n" + needed + needed +
+                       "no such code unit Object.obj_nowhere.Step.0 (units lists them)\nrunning\ndetached\n");
+    EndGame(pid);
+}
+
 // A step that reaches a breakpoint's line stops there once: the next step goes on to the next
 // line, stepping into or over alike.
 TEST_F(RunnerDebugClientTest, AStepThatReachesABreakpointStopsOnceThere)

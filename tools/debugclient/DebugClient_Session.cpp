@@ -237,6 +237,9 @@ bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* 
     const std::vector<const ClientCodeUnit*> units = m_game.UnitsByName(name);
     if (units.empty())
         return Answer("no such code unit " + name + " (units lists them)");
+    if (!m_game.HasDebugInfo())
+        return Answer("lines need the debug-information file: --debuginfo FILE.zkdebug, written by packgame beside "
+                      "the data file");
     // Units that share a name (the draw events of one object) each take the breakpoint.
     CWireWriter places;
     std::vector<int64_t> offsets;
