@@ -43,24 +43,18 @@ Breakpoint* Find(const uint8_t* address)
     return nullptr;
 }
 
-bool IsStopWord(uint32_t word)
-{
-    return word >= VM_BREAK_FIRST_WORD && VM_WordImmediate(word) == 0;
-}
-
 // A breakpoint: the instruction it covers runs after the stop, with the break words removed.
 uint8_t* StopAtBreakpoint(uint8_t* sp, VMContext* ctx)
 {
     Profiler::SetPaused(true);
     ctx->pc -= 4;
     VM_RemoveBreakpoints();
-    VM_RequestBreak();
-    VM_DebugCheck(ctx);
+    VM_DebugStop(ctx);
     Profiler::SetPaused(false);
 
     const uint32_t at = ctx->pc;
     const uint32_t word = ReadWord(ctx->code + at);
-    if (IsStopWord(word)) {
+    if (VM_IsStopWord(word)) {
         // A break word of the code itself, not one of the table: the stop was all it does.
         ctx->pc = at + 4;
         VM_ApplyBreakpoints();

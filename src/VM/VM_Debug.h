@@ -32,8 +32,11 @@ using VMStopHandler = void (*)(VMContext* ctx);
 void VM_SetStopHandler(VMStopHandler handler);
 
 // The fetch loop's check while g_VMDebugActive: decides whether stepping stops here and runs the
-// stop handler when a stop is due.
+// stop handler when a stop is due. Before an instruction that stops the machine itself (a
+// breakpoint) the stop is left to it, so that a step landing there stops once.
 void VM_DebugCheck(VMContext* ctx);
+// Stops here at once: ends stepping and a requested stop, then runs the stop handler.
+void VM_DebugStop(VMContext* ctx);
 
 // The source line (1 for the first) of the instruction at a code offset, by the line table and
 // the line feeds of the source text; -1 without a table, a record or a text.

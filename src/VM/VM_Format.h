@@ -118,6 +118,12 @@ inline int32_t VM_WordImmediate(uint32_t word)
 {
     return static_cast<int16_t>(word & 0xFFFF);
 }
+// Whether the word stops the machine when it runs: a break word with immediate 0 (the debugger's
+// breakpoint word, the machine's own stop word).
+inline bool VM_IsStopWord(uint32_t word)
+{
+    return word >= VM_BREAK_FIRST_WORD && VM_WordImmediate(word) == 0;
+}
 // The signed 24-bit branch offset in words.
 inline int32_t VM_WordBranchOffset(uint32_t word)
 {

@@ -1,5 +1,9 @@
 #include "VM/VM_Debug.h"
+
+#include <cstring>
+
 #include "VM/VM_Exec.h"
+#include "VM/VM_Format.h"
 #include "VM/VM_Lines.h"
 #include "Services/Debug.h"
 
@@ -98,6 +102,23 @@ void VM_DebugCheck(VMContext* ctx)
     }
     if (!s_step.breakNow)
         return;
+    uint32_t word = 0;
+    if (ctx->pc + 4 <= ctx->codeLength)
+        memcpy(&word, ctx->code + ctx->pc, 4);
+    if (VM_IsStopWord(word)) {
+        // The instruction about to run is a breakpoint (or the code's own stop): its stop is the
+        // one stop here. Stopping now as well would stop twice before one instruction, the second
+        // time with nothing changed.
+        s_step.breakNow = false;
+        s_step.mode = VM_STEP_OFF;
+        UpdateActive();
+        return;
+    }
+    VM_DebugStop(ctx);
+}
+
+void VM_DebugStop(VMContext* ctx)
+{
     s_step.breakNow = false;
     s_step.mode = VM_STEP_OFF;
     UpdateActive();

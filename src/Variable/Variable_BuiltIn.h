@@ -49,6 +49,9 @@ void Variable_InitGlobalBuiltins();
 // (nullptr outside 0..count-1).
 int32_t Variable_BuiltInNameCount();
 const char* Variable_BuiltInNameAt(int32_t index);
+// The first that many of those names are the variables each instance has of its own (x, y,
+// speed ...); the others are the game's (room, fps ...).
+int32_t Variable_InstanceBuiltInNameCount();
 
 // Registers the next row and answers its id; when all rows are in use nothing is added, a
 // console line says so and the answer is -1. Duplicate names are not checked.

@@ -257,6 +257,11 @@ int32_t Variable_BuiltInNameCount()
     return static_cast<int32_t>(std::size(kInstanceOrder) + std::size(kGlobalOrder));
 }
 
+int32_t Variable_InstanceBuiltInNameCount()
+{
+    return static_cast<int32_t>(std::size(kInstanceOrder));
+}
+
 const char* Variable_BuiltInNameAt(int32_t index)
 {
     constexpr auto kInstanceCount = static_cast<int32_t>(std::size(kInstanceOrder));

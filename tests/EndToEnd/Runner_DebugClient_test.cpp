@@ -3,9 +3,12 @@
 // variable, locals and an expression, steps over and into, lists its instance, profiles, and runs
 // to its end once the debugger leaves. The code units go by the names the runner gives the units
 // it compiles from source, listed by "units"; what the game cannot answer leaves the session on.
+// A step onto a breakpoint stops once; a watch outside code says where it read; without the
+// debug-information file a line says what it needs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -34,12 +37,28 @@ protected:
         const size_t at = out.find(marker);
         return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + marker.size());
     }
-    RunResult Session(int port, const std::string& commands, const char* fixture = "debuggee")
+    RunResult Session(int port, const std::string& commands, const char* fixture = "debuggee", bool debugInfo = true)
     {
         std::ofstream(m_dir + "/commands.txt") << commands;
-        return RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " + std::to_string(port) +
-                          " --debuginfo '" + m_dir + "/" + fixture + ".zkdebug' --timeout 30 < '" + m_dir +
-                          "/commands.txt'");
+        const std::string info = debugInfo ? " --debuginfo '" + m_dir + "/" + fixture + ".zkdebug'" : "";
+        return RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " + std::to_string(port) + info +
+                          " --timeout 30 < '" + m_dir + "/commands.txt'");
+    }
+    // A session that ends well with the counter game, which runs on after it (it would end by
+    // itself only after minutes) until it is asked to close; what the session printed.
+    std::string CounterSession(const std::string& commands, bool debugInfo = true)
+    {
+        pid_t pid = -1;
+        const int port = StartWaiting(&pid, "debugcounter");
+        EXPECT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+        const RunResult session = port > 0 ? Session(port, commands, "debugcounter", debugInfo) : RunResult();
+        EXPECT_EQ(session.exitCode, 0) << session.output;
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            EXPECT_EQ(WaitForExit(pid), 0);
+        }
+        EXPECT_FALSE(HasSanitizerReport(ReadWhole(m_dir + "/out.txt")));
+        return session.output;
     }
 };
 
@@ -238,6 +257,109 @@ TEST_F(RunnerDebugClientTest, ARunTimeErrorStopsTheGameForTheDebugger)
     const std::string out = ReadWhole(m_dir + "/out.txt");
     EXPECT_NE(out.find("out of range"), std::string::npos) << out;
     EXPECT_FALSE(HasSanitizerReport(out)) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// The counter game: obj_counter's Step event (lines 1 and 2 hold no code) adds one to counter a
+// frame; obj_unplaced, the first object, has no instance.
+const std::string kCounterStep = "Object.obj_counter.Step.0";
+
+// Without the debug-information file no line is known: a break or clear by line says what it
+// needs, rather than that the line holds no code, and the session goes on.
+TEST_F(RunnerDebugClientTest, WithoutTheDebugInformationALineSaysWhatItNeeds)
+{
+    const std::string out = CounterSession("attach\n"
+                                           "break " + kCounterStep + ":4\n"
+                                           "clear " + kCounterStep + ":4\n"
+                                           "break Object.obj_nowhere.Step.0:4\n"
+                                           "run\n"
+                                           "detach\n",
+                                           false);
+    const std::string needed =
+        "lines need the debug-information file: --debuginfo FILE.zkdebug, written by packgame beside the data file\n";
+    EXPECT_EQ(out, "attached: 3 code units, 2 objects, 0 scripts\n" + needed + needed +
+                       "no such code unit Object.obj_nowhere.Step.0 (units lists them)\nrunning\ndetached\n");
+}
+
+// A step that reaches a breakpoint's line stops there once: the next step goes on to the next
+// line, stepping into or over alike.
+TEST_F(RunnerDebugClientTest, AStepThatReachesABreakpointStopsOnceThere)
+{
+    const std::string& unit = kCounterStep;
+    const std::string out = CounterSession("attach\n"
+                                           "break " + unit + ":4\n"
+                                           "run\n"
+                                           "wait\n"
+                                           "step into\nstep into\nstep into\nstep into\nstep into\n"
+                                           "watch counter\n"
+                                           "step over\nstep over\nstep over\nstep over\n"
+                                           "watch counter\n"
+                                           "detach\n");
+    const std::string stops = "running\n"
+                              "stopped " + unit + ":4\n"
+                              "stopped " + unit + ":5\n"
+                              "stopped " + unit + ":6\n"
+                              "stopped " + unit + ":3\n"
+                              "stopped " + unit + ":4\n"  // the breakpoint's line, reached by a step
+                              "stopped " + unit + ":5\n"
+                              "counter = 2\n"
+                              "stopped " + unit + ":6\n"
+                              "stopped " + unit + ":3\n"
+                              "stopped " + unit + ":4\n"
+                              "stopped " + unit + ":5\n"
+                              "counter = 3\n"
+                              "detached\n";
+    EXPECT_NE(out.find(stops), std::string::npos) << out;
+}
+
+// A watch while the game is paused between frames reads the instance's variables in a scratch
+// instance: its line says so and names what reads a real instance's (the object that has the
+// variable; OBJECT when no instance has it), and that does read it. A variable of the game, or a
+// watch in the code stopped in, reads what it reads and says nothing more.
+TEST_F(RunnerDebugClientTest, AWatchOutsideCodeSaysWhereItRead)
+{
+    const std::string& unit = kCounterStep;
+    const std::string out = CounterSession("attach\n"
+                                           // At least one frame has run when the game is paused,
+                                           // and the game has left the code it stopped in: a pause
+                                           // that comes with the run keeps it there.
+                                           "break " + unit + ":5\n"
+                                           "run\n"
+                                           "wait\n"
+                                           "clear " + unit + ":5\n"
+                                           "run\n"
+                                           "sleep 1000\n"
+                                           "pause\n"
+                                           "watch counter\n"
+                                           "watch x\n"
+                                           "watch lonely\n"
+                                           "watch room_speed\n"
+                                           "watch obj_counter.counter\n"
+                                           "vars obj_counter\n"
+                                           "break " + unit + ":5\n"
+                                           "run\n"
+                                           "wait\n"
+                                           "watch counter\n"
+                                           "detach\n");
+    const std::string scratch = " (no instance is running code: read in a scratch instance; write ";
+    EXPECT_NE(out.find("paused\n"
+                       "counter = 0" + scratch + "obj_counter.counter)\n"
+                       "x = 0" + scratch + "obj_counter.x)\n"
+                       "lonely = 0" + scratch + "OBJECT.lonely)\n"
+                       "room_speed = 60\n"
+                       "obj_counter.counter = "),
+              std::string::npos)
+        << out;
+    // The hint reads the instance the debugger shows, by its object's name.
+    const long counted = NumberAfter(out, "obj_counter.counter = ");
+    EXPECT_GT(counted, 0) << out;
+    EXPECT_NE(out.find("x = 16\ny = 8\ncounter = " + std::to_string(counted) + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("stopped " + unit + ":5\ncounter = " + std::to_string(counted + 1) + "\ndetached\n"),
+              std::string::npos)
+        << out;
 }
 
 }  // namespace

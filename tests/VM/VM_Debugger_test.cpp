@@ -1,6 +1,7 @@
 // What the machine offers the debugger: breakpoints taken only at instruction starts of live code
-// units and dropped when a unit is freed, a call under a breakpoint that runs once, source lines
-// under "#line" directives and long line texts, and the disassembly of single instructions.
+// units and dropped when a unit is freed, a call under a breakpoint that runs once, one stop where
+// a stop is due before a breakpoint, source lines under "#line" directives and long line texts,
+// and the disassembly of single instructions.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -151,6 +152,25 @@ TEST_F(VMDebuggerTest, ACallUnderABreakpointStopsBeforeItAndRunsOnce)
     // Still set for the next run.
     EXPECT_EQ(WordAt(buffer.get(), 0), VM_BREAKPOINT_WORD);
     SeenInstances().clear();
+}
+
+// A stop due before an instruction under a breakpoint (a step landing there) is the breakpoint's
+// one stop, not a second one before the same instruction.
+TEST_F(VMDebuggerTest, AStopDueBeforeABreakpointStopsOnce)
+{
+    CVMAssembler code;
+    code.Add("push.e 3\nconv.i.v\npop.v.v global %d", Var(0));
+    std::unique_ptr<VMBuffer> unit(code.MakeBuffer());
+    VM_RegisterCodeUnit(unit.get());
+    s_debuggerStops = 0;
+    VM_SetStopHandler(CountDebuggerStop);
+    ASSERT_TRUE(VM_SetBreakpointAt(AddressAt(unit.get(), 0)));
+    VM_ApplyBreakpoints();
+    VM_RequestBreak();
+    EXPECT_TRUE(VM_Execute("test", nullptr, nullptr, unit.get(), nullptr, nullptr, nullptr)) << ErrorText();
+    EXPECT_EQ(s_debuggerStops, 1);
+    EXPECT_EQ(GlobalReal(Var(0)), 3);
+    EXPECT_FALSE(g_VMDebugActive);
 }
 
 TEST(VMSourceLines, LineDirectivesAndLongLineTexts)

@@ -25,6 +25,8 @@ public:
     // Reads a ".zkdebug" file; false (with a message) when it cannot be used.
     bool ReadDebugInfo(const std::string& path, std::string* error);
 
+    // Whether a debug-information file was read: without one no source line is known.
+    bool HasDebugInfo() const { return !m_debugInfo.empty(); }
     // Every code unit of that name that the game names (the draw events of one object share one).
     std::vector<const ClientCodeUnit*> UnitsByName(const std::string& name) const;
     const ClientCodeUnit* UnitByAddress(uint64_t address) const;

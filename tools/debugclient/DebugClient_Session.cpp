@@ -44,6 +44,21 @@ ClientVariables ReadVariables(CWireReader* reply)
     return variables;
 }
 
+// One record of an instances reply: the id (all ones for an instance the game does not have), the
+// object and one more word, the fields from x and y on, then the variables.
+bool ReadInstance(CWireReader* reply, InstanceRecord* record)
+{
+    record->found = reply->U32() != 0xFFFFFFFFu;
+    if (record->found) {
+        reply->Skip(8);
+        record->x = reply->F32();
+        record->y = reply->F32();
+        reply->Skip(4 * (kInstanceFields - 2));
+        record->variables = ReadVariables(reply);
+    }
+    return !reply->Failed();
+}
+
 // A command the game cannot answer: the answer is printed and the session goes on.
 bool Answer(const std::string& text)
 {
@@ -112,7 +127,7 @@ bool CDebugSession::Attach(std::string* error)
     }
     if (!m_options.debugInfo.empty() && !m_game.ReadDebugInfo(m_options.debugInfo, error))
         return false;
-    DebugClient_DeclareBuiltins(m_game);
+    DebugClient_DeclareGame(m_game);
     std::printf("attached: %zu code units, %zu objects, %zu scripts\n", m_game.UnitCount(), m_game.ObjectCount(),
                 m_game.ScriptCount());
     return true;
@@ -237,6 +252,9 @@ bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* 
     const std::vector<const ClientCodeUnit*> units = m_game.UnitsByName(name);
     if (units.empty())
         return Answer("no such code unit " + name + " (units lists them)");
+    if (!m_game.HasDebugInfo())
+        return Answer("lines need the debug-information file: --debuginfo FILE.zkdebug, written by packgame beside "
+                      "the data file");
     // Units that share a name (the draw events of one object) each take the breakpoint.
     CWireWriter places;
     std::vector<int64_t> offsets;
@@ -267,14 +285,16 @@ bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* 
 bool CDebugSession::Watch(const std::string& expression, std::string* error)
 {
     Stop stop;
-    if (!Update(false, &stop, nullptr, nullptr, error))
+    std::vector<std::pair<int32_t, int32_t>> instances;
+    if (!Update(true, &stop, &instances, nullptr, error))
         return false;
     const std::vector<std::string> locals =
         stop.inCode && stop.unit != nullptr ? m_game.Locals(*stop.unit) : std::vector<std::string>();
     CWireWriter record;
     std::string constant;
+    std::vector<std::string> instanceNames;
     std::string compileError;
-    if (!DebugClient_CompileWatch(expression, locals, 1, &record, &constant, &compileError))
+    if (!DebugClient_CompileWatch(expression, locals, 1, &record, &constant, &instanceNames, &compileError))
         return Answer(expression + " = Unable to evaluate");
     if (!constant.empty()) {
         std::printf("%s = %s\n", expression.c_str(), constant.c_str());
@@ -297,7 +317,58 @@ bool CDebugSession::Watch(const std::string& expression, std::string* error)
         value = "Unable to evaluate";
     if (array != 0 && !ShowArrays({&value}, {array}, error))
         return false;
-    std::printf("%s = %s\n", expression.c_str(), value.c_str());
+    std::string where;
+    if (!stop.inCode && !instanceNames.empty()) {
+        // Outside code the runner reads the instance's variables in a scratch instance, whose
+        // values are nobody's: the line says so and how to read a real instance's.
+        std::string object;
+        if (!HolderOf(instanceNames.front(), instances, &object, error))
+            return false;
+        where = " (no instance is running code: read in a scratch instance; write " + object + "." +
+                instanceNames.front() + ")";
+    }
+    std::printf("%s = %s%s\n", expression.c_str(), value.c_str(), where.c_str());
+    return true;
+}
+
+bool CDebugSession::HolderOf(const std::string& variable, std::vector<std::pair<int32_t, int32_t>> instances,
+                             std::string* object, std::string* error)
+{
+    *object = "OBJECT";
+    // The first instance of each object, by id: an object's instances have the same variables.
+    std::sort(instances.begin(), instances.end());
+    std::vector<std::pair<int32_t, int32_t>> firsts;
+    for (const auto& instance : instances) {
+        const auto sameObject = [&](const auto& first) { return first.second == instance.second; };
+        if (std::none_of(firsts.begin(), firsts.end(), sameObject))
+            firsts.push_back(instance);
+    }
+    if (firsts.empty())
+        return true;
+    if (DebugClient_IsInstanceBuiltin(variable)) {
+        *object = m_game.ObjectName(firsts.front().second);
+        return true;
+    }
+    CWireWriter payload;
+    payload.U32(static_cast<uint32_t>(firsts.size()));
+    for (const auto& [id, of] : firsts)
+        payload.U32(static_cast<uint32_t>(id));
+    CWireReader reply({});
+    if (!m_link.SendPayload(DEBUG_INSTANCES, payload.Bytes()) || !Reply(DEBUG_INSTANCES, &reply, error))
+        return false;
+    const uint32_t count = reply.U32();
+    for (uint32_t i = 0; i < count && i < firsts.size(); ++i) {
+        InstanceRecord record;
+        if (!ReadInstance(&reply, &record)) {
+            *error = "the instance reply is damaged";
+            return false;
+        }
+        const auto named = [&](const ClientVariable& held) { return m_game.VariableName(held.id) == variable; };
+        if (std::any_of(record.variables.begin(), record.variables.end(), named)) {
+            *object = m_game.ObjectName(firsts[i].second);
+            return true;
+        }
+    }
     return true;
 }
 
@@ -362,19 +433,15 @@ bool CDebugSession::Vars(const std::string& which, std::string* error)
     if (!m_link.SendPayload(DEBUG_INSTANCES, payload.Bytes()) || !Reply(DEBUG_INSTANCES, &reply, error))
         return false;
     reply.U32();
-    if (reply.U32() == 0xFFFFFFFFu)
-        return Answer("no instance " + which);
-    reply.Skip(8);
-    const float x = reply.F32();
-    const float y = reply.F32();
-    reply.Skip(4 * (kInstanceFields - 2));
-    ClientVariables variables = ReadVariables(&reply);
-    if (reply.Failed()) {
+    InstanceRecord record;
+    if (!ReadInstance(&reply, &record)) {
         *error = "the instance reply is damaged";
         return false;
     }
-    std::printf("x = %s\ny = %s\n", DebugClient_FormatReal(x).c_str(), DebugClient_FormatReal(y).c_str());
-    return PrintVariables(std::move(variables), error);
+    if (!record.found)
+        return Answer("no instance " + which);
+    std::printf("x = %s\ny = %s\n", DebugClient_FormatReal(record.x).c_str(), DebugClient_FormatReal(record.y).c_str());
+    return PrintVariables(std::move(record.variables), error);
 }
 
 bool CDebugSession::Globals(std::string* error)

@@ -21,6 +21,13 @@ struct ClientVariable {
 };
 using ClientVariables = std::vector<ClientVariable>;
 
+// An instance as the instances reply gives it; `found` false when the game has no such instance.
+struct InstanceRecord {
+    bool found = false;
+    float x = 0, y = 0;
+    ClientVariables variables;
+};
+
 struct DebugClientOptions {
     std::string host = "127.0.0.1";
     int32_t port = kDebugDefaultPort;
@@ -58,6 +65,10 @@ private:
     bool Wait(std::string* error);
     bool Breakpoint(const std::string& where, bool set, std::string* error);
     bool Watch(const std::string& expression, std::string* error);
+    // The name of the object of the first instance (of those given, by id and object) that has the
+    // variable; "OBJECT" when none has it.
+    bool HolderOf(const std::string& variable, std::vector<std::pair<int32_t, int32_t>> instances, std::string* object,
+                  std::string* error);
     bool Instances(std::string* error);
     bool Vars(const std::string& which, std::string* error);
     bool Globals(std::string* error);

@@ -1,9 +1,11 @@
 #include "DebugClient_Watch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "Code/Code_Compiler.h"
+#include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
@@ -14,6 +16,7 @@
 #include "DebugClient_Values.h"
 #include "Networking/Networking_Framing.h"
 #include "VM/VM_Format.h"
+#include "Variable/Variable_BuiltIn.h"
 
 namespace {
 
@@ -42,6 +45,40 @@ void MarkLocals(CodeNode* node, const std::vector<std::string>& locals)
         MarkLocals(&child, locals);
 }
 
+// Whether a variable of that name is the instance's own: a name of the game's (user) variables or
+// of the instance's builtins, not of the game's builtins.
+bool IsInstanceVariable(const char* name)
+{
+    for (int32_t i = Variable_InstanceBuiltInNameCount(); i < Variable_BuiltInNameCount(); ++i) {
+        if (std::strcmp(Variable_BuiltInNameAt(i), name) == 0)
+            return false;
+    }
+    return true;
+}
+
+// The variables the tree reads of the instance it runs in, each once.
+void CollectInstanceNames(const CodeNode& node, std::vector<std::string>* names)
+{
+    auto ofSelf = [](double instance) { return instance == INSTANCE_SELF || instance == INSTANCE_NOT_SPECIFIED; };
+    const bool self = (node.kind == NODE_PLAIN_VARIABLE && ofSelf(node.instance)) ||
+                      (node.kind == NODE_VARIABLE && !node.children.empty() && node.children[0].IsRealConstant() &&
+                       ofSelf(node.children[0].value.real));
+    if (self) {
+        const std::string name = Code_Variable_GetName(node.id);
+        if (IsInstanceVariable(name.c_str()) && std::find(names->begin(), names->end(), name) == names->end())
+            names->push_back(name);
+    }
+    for (const CodeNode& child : node.children)
+        CollectInstanceNames(child, names);
+}
+
+const CClientGame* s_game = nullptr;
+
+int32_t ObjectByName(const char* name)
+{
+    return s_game != nullptr ? s_game->ObjectIndex(name) : -1;
+}
+
 // Names (in first-use order) with the offsets of the words that name them.
 using References = std::vector<std::pair<std::string, std::vector<uint32_t>>>;
 
@@ -68,14 +105,26 @@ void WriteReferences(CWireWriter* record, const References& references)
 
 }  // namespace
 
-void DebugClient_DeclareBuiltins(const CClientGame& game)
+bool DebugClient_IsInstanceBuiltin(const std::string& name)
+{
+    for (int32_t i = 0; i < Variable_InstanceBuiltInNameCount(); ++i) {
+        if (name == Variable_BuiltInNameAt(i))
+            return true;
+    }
+    return false;
+}
+
+void DebugClient_DeclareGame(const CClientGame& game)
 {
     for (int32_t index = 0; game.BuiltinName(index) != "?"; ++index)
         Code_Function_Add(game.BuiltinName(index).c_str(), NoBuiltin, -1);
+    s_game = &game;
+    Code_Constant_SetResourceLookup(ObjectByName);
 }
 
 bool DebugClient_CompileWatch(const std::string& expression, const std::vector<std::string>& locals, uint32_t tag,
-                              CWireWriter* record, std::string* constant, std::string* error)
+                              CWireWriter* record, std::string* constant, std::vector<std::string>* instanceNames,
+                              std::string* error)
 {
     Error_ClearFlag();
     CCode unit(expression.c_str(), true);
@@ -89,6 +138,7 @@ bool DebugClient_CompileWatch(const std::string& expression, const std::vector<s
         return true;
     }
     MarkLocals(unit.tree, locals);
+    CollectInstanceNames(*unit.tree, instanceNames);
     CWatchStrings strings;
     VMGen gen(&unit, &strings);
     if (!VMGen_Expression(&gen, *unit.tree)) {
