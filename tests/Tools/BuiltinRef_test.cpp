@@ -136,6 +136,25 @@ TEST(BuiltinReference, AVariableRowSaysWhatTheVariableHolds)
         << wrong.output;
 }
 
+// With --complete, a builtin variable without a row fails the run and is named, as a builtin
+// without one does: its line in the summary would say nothing of what it holds.
+TEST(BuiltinReference, AVariableWithoutItsRowFailsTheCompleteRun)
+{
+    CScratchFolder rows;
+    CScratchFolder out;
+    std::ofstream(rows / "Math.txt") << "~ fps\nFrames drawn in the last second.\n";
+    const std::string args = "-o " + ShellQuote(out / "builtins.md") + " --rows " + ShellQuote(rows.Path()) +
+                             " --pages " + ShellQuote(out / "pages");
+    EXPECT_EQ(0, RunBuiltinref(args).exitCode);
+    const RunResult complete = RunBuiltinref(args + " --complete");
+    EXPECT_EQ(1, complete.exitCode);
+    for (const char* name : {"delta_time", "async_load", "x", "os_type"})
+        EXPECT_NE(std::string::npos, complete.output.find(std::string("builtin variable ") + name + " has no row"))
+            << name << "\n"
+            << complete.output;
+    EXPECT_EQ(std::string::npos, complete.output.find("variable fps has no row")) << complete.output;
+}
+
 TEST(BuiltinDocRows, AWellFormedRowReadsWhole)
 {
     std::vector<BuiltinDocRow> rows;
