@@ -113,7 +113,8 @@ TEST(BuiltinReference, ABuiltinWithoutItsRowFailsTheCompleteRun)
 }
 
 // A variable's row fills the third column of its line in the summary; one naming no builtin
-// variable, or a second row of one, fails the run.
+// variable, or a second row of one, fails the run, and with --complete so does a variable without
+// a row, named as a builtin without one is.
 TEST(BuiltinReference, AVariableRowSaysWhatTheVariableHolds)
 {
     CScratchFolder rows;
@@ -126,6 +127,13 @@ TEST(BuiltinReference, AVariableRowSaysWhatTheVariableHolds)
     const std::string summary = ReadText(out / "builtins.md");
     EXPECT_NE(std::string::npos, summary.find("| `fps` | read only | Frames drawn in the last second, a whole number. |\n"));
     EXPECT_NE(std::string::npos, summary.find("| `x` | read and write |  |\n"));
+    const RunResult complete = RunBuiltinref(args + " --complete");
+    EXPECT_EQ(1, complete.exitCode);
+    for (const char* name : {"delta_time", "async_load", "x", "os_type"})
+        EXPECT_NE(std::string::npos, complete.output.find(std::string("builtin variable ") + name + " has no row"))
+            << name << "\n"
+            << complete.output;
+    EXPECT_EQ(std::string::npos, complete.output.find("variable fps has no row")) << complete.output;
 
     // Parts are read in name order: Math-2.txt before Math.txt.
     std::ofstream(rows / "Math-2.txt") << "~ fps\nAgain.\n\n~ no_such_variable\nNothing.\n";
@@ -134,25 +142,6 @@ TEST(BuiltinReference, AVariableRowSaysWhatTheVariableHolds)
     EXPECT_NE(std::string::npos, wrong.output.find("Math.txt:1: fps has a row already")) << wrong.output;
     EXPECT_NE(std::string::npos, wrong.output.find("Math-2.txt:4: no_such_variable is no builtin variable"))
         << wrong.output;
-}
-
-// With --complete, a builtin variable without a row fails the run and is named, as a builtin
-// without one does: its line in the summary would say nothing of what it holds.
-TEST(BuiltinReference, AVariableWithoutItsRowFailsTheCompleteRun)
-{
-    CScratchFolder rows;
-    CScratchFolder out;
-    std::ofstream(rows / "Math.txt") << "~ fps\nFrames drawn in the last second.\n";
-    const std::string args = "-o " + ShellQuote(out / "builtins.md") + " --rows " + ShellQuote(rows.Path()) +
-                             " --pages " + ShellQuote(out / "pages");
-    EXPECT_EQ(0, RunBuiltinref(args).exitCode);
-    const RunResult complete = RunBuiltinref(args + " --complete");
-    EXPECT_EQ(1, complete.exitCode);
-    for (const char* name : {"delta_time", "async_load", "x", "os_type"})
-        EXPECT_NE(std::string::npos, complete.output.find(std::string("builtin variable ") + name + " has no row"))
-            << name << "\n"
-            << complete.output;
-    EXPECT_EQ(std::string::npos, complete.output.find("variable fps has no row")) << complete.output;
 }
 
 TEST(BuiltinDocRows, AWellFormedRowReadsWhole)
