@@ -77,6 +77,8 @@ int32_t Reply(HTTP_REQ_CONTEXT* request, int32_t* mapId, const DsMapPair* pairs,
     return kDialogAsyncEvent;
 }
 
+}  // namespace
+
 int32_t InputQuery_OnTextDone(HTTP_REQ_CONTEXT* request, void*, int32_t* mapId)
 {
     const std::string text = ReplyText(request);
@@ -114,6 +116,8 @@ int32_t InputQuery_OnLoginDone(HTTP_REQ_CONTEXT* request, void*, int32_t* mapId)
     };
     return Reply(request, mapId, pairs, 4);
 }
+
+namespace {
 
 HttpCompletionFunc CompletionOf(DialogKind kind)
 {

@@ -28,6 +28,14 @@ struct DIALOG_REQ_CONTEXT : HTTP_REQ_CONTEXT {
     std::string m_password;     // login: the password default
 };
 
+// The completions of the requests, by kind: each builds the Dialog event's map from the answer
+// (text fields and questions: "id", "result", "value", "status"; messages: "id", "status"; logins:
+// "id", "username", "password", "status"), takes the request off the dialog queue and answers
+// kDialogAsyncEvent.
+int32_t InputQuery_OnTextDone(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapId);
+int32_t InputQuery_OnMessageDone(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapId);
+int32_t InputQuery_OnLoginDone(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapId);
+
 // Shows the oldest queued request's form, unless a queued form is shown already or the oldest is
 // finished and waits for its event. A dialog nobody can answer is finished at once.
 void InputQuery_ShowNext();

@@ -113,7 +113,8 @@ TEST(BuiltinReference, ABuiltinWithoutItsRowFailsTheCompleteRun)
 }
 
 // A variable's row fills the third column of its line in the summary; one naming no builtin
-// variable, or a second row of one, fails the run.
+// variable, or a second row of one, fails the run, and with --complete so does a variable without
+// a row, named as a builtin without one is.
 TEST(BuiltinReference, AVariableRowSaysWhatTheVariableHolds)
 {
     CScratchFolder rows;
@@ -126,6 +127,13 @@ TEST(BuiltinReference, AVariableRowSaysWhatTheVariableHolds)
     const std::string summary = ReadText(out / "builtins.md");
     EXPECT_NE(std::string::npos, summary.find("| `fps` | read only | Frames drawn in the last second, a whole number. |\n"));
     EXPECT_NE(std::string::npos, summary.find("| `x` | read and write |  |\n"));
+    const RunResult complete = RunBuiltinref(args + " --complete");
+    EXPECT_EQ(1, complete.exitCode);
+    for (const char* name : {"delta_time", "async_load", "x", "os_type"})
+        EXPECT_NE(std::string::npos, complete.output.find(std::string("builtin variable ") + name + " has no row"))
+            << name << "\n"
+            << complete.output;
+    EXPECT_EQ(std::string::npos, complete.output.find("variable fps has no row")) << complete.output;
 
     // Parts are read in name order: Math-2.txt before Math.txt.
     std::ofstream(rows / "Math-2.txt") << "~ fps\nAgain.\n\n~ no_such_variable\nNothing.\n";

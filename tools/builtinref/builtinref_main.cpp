@@ -195,6 +195,20 @@ bool MatchVariableRows(const std::vector<BuiltinVarRow>& rows, const std::vector
     return good;
 }
 
+// Names every builtin variable without a row; false when there is one.
+bool EveryVariableHasARow(const std::vector<std::string>& variables, const VariableTexts& texts)
+{
+    bool good = true;
+    for (const std::string& name : variables) {
+        if (texts.count(name) == 0) {
+            std::fprintf(stderr, "builtin variable %s has no row ('~ %s' in the rows of its family)\n", name.c_str(),
+                         name.c_str());
+            good = false;
+        }
+    }
+    return good;
+}
+
 void WriteVariables(std::FILE* out, const VariableIds& ids, const VariableTexts& texts)
 {
     std::fprintf(out, "\n## Variables\n\n### Variables of every instance\n\n%d variables; `other.x`, `obj.x` and\n"
@@ -327,6 +341,8 @@ int main(int argc, char** argv)
     const VariableIds variableIds = RegisterVariables(&variables);
     VariableTexts texts;
     rowsRead = MatchVariableRows(variableRows, variables, &texts) && rowsRead;
+    // A complete reference says what every variable holds, as it documents every builtin.
+    const bool described = !complete || rows == nullptr || EveryVariableHasARow(variables, texts);
     WriteVariables(out, variableIds, texts);
     bool written = std::ferror(out) == 0;
     if (path != nullptr && std::fclose(out) != 0)
@@ -336,5 +352,5 @@ int main(int argc, char** argv)
     Variable_ClearBuiltIns();
     Code_Constant_Free();
     Code_Function_Free();
-    return written && paged ? 0 : 1;
+    return written && paged && described ? 0 : 1;
 }
