@@ -143,3 +143,38 @@ TEST_F(RunnerShaderGameTest, ASignalWhileAShaderTranslatesEndsTheRunner)
     EXPECT_NE(log.find("shader \"shd_0\": the runner is ending"), std::string::npos) << log;
     EXPECT_NE(log.find("The start ends: a signal asked the runner to end"), std::string::npos) << log;
 }
+
+// The whole shader docs/game-folder.md shows packs without a word and draws as the page says: a
+// white rectangle tinted (1, 0.5, 0) comes out orange.
+TEST_F(RunnerShaderGameTest, TheShaderOfTheGameFolderPageDraws)
+{
+    const std::string page = ReadWhole(std::string(TestPath_Fixtures()) + "/../../docs/game-folder.md");
+    const auto block = [&page](const std::string& file) {
+        const size_t named = page.find("`" + file + "`:\n\n```hlsl\n");
+        if (named == std::string::npos)
+            return std::string();
+        const size_t start = page.find('\n', page.find("```hlsl", named)) + 1;
+        return page.substr(start, page.find("```\n", start) - start);
+    };
+    const std::string folder = m_dir + "/doc";
+    std::filesystem::create_directories(folder + "/shaders");
+    for (const char* file : {"shaders/tint.vsh", "shaders/tint.fsh"}) {
+        const std::string text = block(file);
+        ASSERT_FALSE(text.empty()) << file;
+        std::ofstream(folder + "/" + file) << text;
+    }
+    std::ofstream(folder + "/game.json") << R"({"name": "doc", "window": {"width": 32, "height": 32},
+        "shaders": [{"name": "shd_tint", "vertex": "shaders/tint.vsh", "fragment": "shaders/tint.fsh"}],
+        "objects": [{"name": "obj_draw", "events": {"draw": "draw_set_colour(c_white); shader_set(shd_tint); shader_set_uniform_f(shader_get_uniform(shd_tint, \"u_tint\"), 1, 0.5, 0); draw_rectangle(0, 0, 9, 9, false); shader_reset(); var p; p = draw_getpixel(5, 5); show_debug_message(\"compiled \" + string(shader_is_compiled(shd_tint)) + \" pixel \" + string(p & 255) + \" \" + string((p >> 8) & 255) + \" \" + string(p >> 16)); game_end();"}}],
+        "rooms": [{"name": "room0", "width": 32, "height": 32, "instances": [{"object": "obj_draw", "x": 0, "y": 0}]}]})";
+    const std::string game = m_dir + "/doc.win";
+    const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(folder) + " -o " + ShellQuote(game) +
+                             " > " + ShellQuote(m_dir + "/pack.txt") + " 2>&1";
+    ASSERT_EQ(std::system(pack.c_str()), 0) << ReadWhole(m_dir + "/pack.txt");
+    EXPECT_EQ(ReadWhole(m_dir + "/pack.txt"), "");
+    EXPECT_EQ(RunToEnd(game, {}), 0);
+    const std::string messages = Messages();
+    const bool orange = messages.find("compiled 1 pixel 255 127 0") != std::string::npos ||
+                        messages.find("compiled 1 pixel 255 128 0") != std::string::npos;
+    EXPECT_TRUE(orange) << messages;
+}

@@ -1,0 +1,46 @@
+// The translation part of loading a data file's shaders, 1 and 30 of them: in this process (as
+// loads translated before) and through the translator process (a new one a load, as a load does
+// now; its start is part of the cost). The GL link that follows is the same either way.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "Graphics_API/Graphics_ShaderChild.h"
+
+namespace {
+
+constexpr const char* kVertex = R"(float4x4 cx_Matrices[5];
+struct VSIn { float3 pos : POSITION; float4 colour : COLOR0; float2 uv : TEXCOORD0; };
+struct VSOut { float4 pos : POSITION; float4 colour : COLOR0; float2 uv : TEXCOORD0; };
+VSOut main(VSIn i) { VSOut o; o.pos = mul(cx_Matrices[4], float4(i.pos, 1.0)); o.colour = i.colour; o.uv = i.uv; return o; }
+)";
+
+constexpr const char* kFragment = R"(sampler2D cx_BaseTexture;
+float3 u_tint;
+float u_amount;
+float4 main(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR0
+{
+    float4 t = tex2D(cx_BaseTexture, uv) * colour;
+    return float4(lerp(t.rgb, t.rgb * u_tint, u_amount), t.a);
+}
+)";
+
+void BM_ShaderLoad_InProcess(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int64_t i = 0; i < state.range(0); ++i)
+            benchmark::DoNotOptimize(Graphics_TranslateShader(kVertex, kFragment).ok);
+}
+BENCHMARK(BM_ShaderLoad_InProcess)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_ShaderLoad_Child(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CShaderTranslator translator;
+        for (int64_t i = 0; i < state.range(0); ++i)
+            benchmark::DoNotOptimize(translator.Translate(kVertex, kFragment).ok);
+    }
+}
+BENCHMARK(BM_ShaderLoad_Child)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
