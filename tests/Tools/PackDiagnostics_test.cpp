@@ -244,9 +244,13 @@ TEST(PackNamesFixtures, FixturesAndExamplesPackWithoutWarnings)
     CScratchFolder out;
     int compiled = 0;
     for (const std::string& folder : folders) {
-        const SPacked packed = PackFolder(folder, out / "game.win");
+        SPacked packed = PackFolder(folder, out / "game.win");
         if (!packed.ok && packed.error.find("Unknown function or script") != std::string::npos)
             continue;
+        // The shader fixture's broken shader does not compile on purpose.
+        std::erase_if(packed.warnings, [](const std::string& warning) {
+            return warning.find("shader 'shd_broken' does not compile here") != std::string::npos;
+        });
         EXPECT_TRUE(packed.ok) << folder << ": " << packed.error;
         EXPECT_TRUE(packed.warnings.empty()) << folder << ":\n" << Joined(packed.warnings);
         compiled += packed.ok ? 1 : 0;
