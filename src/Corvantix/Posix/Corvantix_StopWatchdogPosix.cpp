@@ -101,6 +101,8 @@ void EndNow(int signal, StopEnd why)
 void Watch()
 {
     while (sem_wait(&s_firstRequest) != 0) {
+        if (errno != EINTR)
+            return;
     }
     timespec deadline = s_firstTime;
     deadline.tv_sec += CORVANTIX_STOP_GRACE_SECONDS;
