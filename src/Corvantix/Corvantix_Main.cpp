@@ -21,6 +21,7 @@
 #include "Run/Run_State.h"
 #include "Corvantix/Runner_Start.h"
 #include "Support/Support_MessagePump.h"
+#include "Support/Support_Phase.h"
 #include "Support/Support_ProcessArguments.h"
 
 namespace {
@@ -63,6 +64,7 @@ int Corvantix_Main(int argc, char** argv)
         return ShaderHelper_Main(argc, argv);
     Win32_InstallCrashHandler();
     Win32_InstallStopHandlers();
+    Win32_StartStopWatchdog();
     Corvantix_InstallHosts();
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
@@ -73,6 +75,8 @@ int Corvantix_Main(int argc, char** argv)
 
     int exitCode = 0;
     do {
+        Support_SetPhase("start");
+        Win32_SetInShutdown(false);
         Runner_ClearRestartFlag();
         TakeDefaultGameFile();
         ParseCommandLine(CommandLine_Buffer());
@@ -88,8 +92,12 @@ int Corvantix_Main(int argc, char** argv)
 
         while (g_Run.runFlag == 1) {
             Run_Frame();
+            Support_SetPhase("window messages");
             Win32_ProcessMessages();
         }
+        // A request to end the runner is answered from here on: its grace no longer runs out.
+        Win32_SetInShutdown(true);
+        Support_SetPhase("shutdown");
         const bool endedByGame = g_Run.pendingRoom == ROOM_END_GAME && !Error_IsQuitting();
         // The game's last events run whatever stopped the code of its frames.
         Code_ClearStop();
@@ -101,7 +109,7 @@ int Corvantix_Main(int argc, char** argv)
         Runner_RequestReturnGame(endedByGame);
         Runner_BuildRestartCommandLine();
         Run_FreeGlobals();
-    } while (Runner_RestartRequested() && !Error_IsQuitting());
+    } while (Runner_RestartRequested() && !Error_IsQuitting() && !Win32_StopRequestTaken());
     // An error that ended the game ends the runner with a failure.
     return Error_IsQuitting() ? 1 : exitCode;
 }

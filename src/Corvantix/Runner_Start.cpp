@@ -52,6 +52,7 @@
 #include "Function/Function_MediaInterface.h"
 #include "Support/Support_CRC32.h"
 #include "Support/Support_Files.h"
+#include "Support/Support_Phase.h"
 #include "Support/Support_TempFolder.h"
 #include "Support/Support_Timing.h"
 #include "Timeline/Timeline_Main.h"
@@ -243,6 +244,7 @@ bool LoadAndStartGame()
     srand(kCRandomSeed);
     if (StartSignalled())
         return false;
+    Support_SetPhase("loading");
     if (!LoadGameData()) {
         DebugConsole.Output("Failed to load the game\n");
         return false;
@@ -260,6 +262,7 @@ bool LoadAndStartGame()
     if (!PrepareGame() || StartSignalled())
         return false;
     DebugConsole.Output("Run_Start\n");
+    Support_SetPhase("game start");
     Run_Start();
     return true;
 }
@@ -289,6 +292,8 @@ bool StartRunner()
 {
     if (StartSignalled())
         return false;
+    // The main thread's phase through the start (Support_Phase.h).
+    Support_SetPhase("loading");
     RunnerLoadGame();
     DebugConsole.Output("Get Resolution\n");
     Runner_ReadHeader(g_GameData.data, g_GameData.size);
@@ -296,10 +301,12 @@ bool StartRunner()
     if (StartSignalled())
         return false;
     DebugConsole.Output("Create Window\n");
+    Support_SetPhase("window");
     // The window layer says why it could not make the window; without one nothing can be shown.
     if (!Window_Create(g_GameInfo.windowWidth, g_GameInfo.windowHeight) || StartSignalled())
         return false;
     DebugConsole.Output("Init Graphics\n");
+    Support_SetPhase("graphics start");
     if (!Runner_InitGraphics() || StartSignalled())
         return false;
     Overlay_Init();

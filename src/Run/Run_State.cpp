@@ -31,6 +31,7 @@
 #include "Graphics/Graphics_Interface.h"
 #include "Support/Support_MessagePump.h"
 #include "Support/Support_DSTables.h"
+#include "Support/Support_Phase.h"
 #include "Support/Support_Timing.h"
 
 RunState g_Run;
@@ -167,6 +168,8 @@ int32_t Run_Frame()
     const int32_t speed = RoomSpeed();
     const double budget = static_cast<double>(kSecond) / speed - static_cast<double>(now - s_lastFrame);
     const int64_t wait = std::min<int64_t>(static_cast<int64_t>(std::max(budget, 0.0)), kSecond);
+    // The main thread's phase through the frame (Support_Phase.h); the step's own are its passes'.
+    Support_SetPhase("frame wait");
     Wait(wait);
     if (g_Run.runFlag == 0)
         return speed;
@@ -181,16 +184,19 @@ int32_t Run_Frame()
         s_secondStart = s_lastFrame;
     }
     ++s_framesThisSecond;
+    Support_SetPhase("sound");
     SoundDriver_Tick();
 
     if (!g_Run.paused) {
         Profiler::BeginFrame();
+        Support_SetPhase("frame start");
         if (GR_DisplayResetRequest) {
             GR_ResetDisplay();
             GR_DisplayResetRequest = 0;
         }
         GR_D3D_Start_Frame();  // the scene's start and end bracket the on-screen profiler's frame
         Run_StepFrame();
+        Support_SetPhase("frame end");
         IO_DrawVirtualButtons();
         const bool shown = g_Run.pendingRoom < 0 && g_Run.drawEnable != 0;
         GR_D3D_Finish_Frame(shown);
@@ -198,11 +204,13 @@ int32_t Run_Frame()
         // Another game asked for ends this one at once; the program entry starts it.
         if (g_RunHost->gameChangeRequested())
             g_Run.pendingRoom = ROOM_END_RUN;
+        Support_SetPhase("room change");
         // The natively built game seeds the C generator again after a restart, as a single step does.
         if (!ActOnPendingRoom(Code_GetCompiledProgram() != nullptr))
             return RoomSpeed();
         Profiler::EndFrame();
     }
+    Support_SetPhase("debugger");
     Debug_Tick();
     return RoomSpeed();
 }
@@ -212,10 +220,12 @@ void Run_SingleStep()
     Support_PumpMessages();
     Run_StepFrame();
     if (g_Run.pendingRoom == ROOM_NONE && g_Run.drawEnable != 0) {
+        Support_SetPhase("frame end");
         // A scene stays open for the next step.
         GR_D3D_Finish_Frame(true);
         GR_D3D_Start_Frame();
     }
+    Support_SetPhase("room change");
     if (!ActOnPendingRoom(true))
         return;
     Support_PumpMessages();

@@ -1,7 +1,8 @@
 // One game step as one table: the steps of Run_StepFrame and its event passes in the order they run,
 // each with the profiler bar it is drawn in, the section of the debugger's profiler that times it
 // and what it does. A pass is followed by the deferred changes, and a room change it asked for ends
-// the step after it (the rest of the step, drawing included, is skipped).
+// the step after it (the rest of the step, drawing included, is skipped). A step's name is the main
+// thread's phase while it runs (Support_Phase.h).
 #include <iterator>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "Services/Debug.h"
 #include "Services/Network.h"
 #include "Services/Online.h"
+#include "Support/Support_Phase.h"
 #include "Graphics/Graphics_Interface.h"
 
 namespace {
@@ -242,6 +244,7 @@ constexpr StepRow kStep[] = {
 
 bool RunRow(const StepRow& row)
 {
+    Support_SetPhase(row.name);
     if (row.profilerId < 0)
         return row.run();
     ProfilerScope section(6, row.profilerId);

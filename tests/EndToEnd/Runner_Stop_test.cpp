@@ -1,7 +1,8 @@
 // SIGTERM ends the runner through the ordinary shutdown (Room End, Game End, everything freed,
 // exit code 0) wherever it comes: inside a builtin that works through a caller's huge size or
 // distance, inside an archive's extraction, inside a flood of packets, in a physics game whose
-// Collision events bind many fixtures, and during the start sequence.
+// Collision events bind many fixtures, and during the start sequence. A game held inside a library
+// call that never comes back ends after the grace, or at a second request, with 128 + the signal.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "Corvantix/Corvantix_Signals.h"
 #include "EndToEnd/EndToEnd_Run.h"
 #include "EndToEnd/RunnerProcessSupport.h"
 #include "Networking/NetworkTestSupport.h"
@@ -38,12 +40,18 @@ protected:
     // when packgame failed. (The code holds no double quotes.)
     std::string PackStepGame(const std::string& step)
     {
+        return PackEventGame("step", "show_debug_message('working'); " + step);
+    }
+
+    // The same game with `code` in its event `event` (a key of game.json's events) instead.
+    std::string PackEventGame(const std::string& event, const std::string& code)
+    {
         const std::string folder = m_dir + "/game";
         std::filesystem::create_directories(folder);
         std::ofstream json(folder + "/game.json");
         json << "{\"name\": \"stopcase\",\n"
-             << "\"objects\": [{\"name\": \"obj_work\", \"events\": {\"step\": \"show_debug_message('working'); "
-             << step << "\", \"other:3\": \"show_debug_message('game end');\"}}],\n"
+             << "\"objects\": [{\"name\": \"obj_work\", \"events\": {\"" << event << "\": \"" << code
+             << "\", \"other:3\": \"show_debug_message('game end');\"}}],\n"
              << "\"rooms\": [{\"name\": \"rm\", \"width\": 64, \"height\": 64,"
              << " \"instances\": [{\"object\": \"obj_work\", \"x\": 0, \"y\": 0}]}]}\n";
         json.close();
@@ -80,6 +88,57 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return true;
+    }
+
+    // Starts a game whose event `event` calls a native library routine that never comes back
+    // (the test library's ext_hold); true once the call is under way.
+    bool StartHeldGame(const std::string& event, pid_t* pid)
+    {
+        const std::string game = PackEventGame(
+            event, "var hold; hold = external_define('extcalc.dll', 'ext_hold', dll_cdecl, ty_real, 1, ty_string);"
+                   " external_call(hold, 'held.txt');");
+        if (game.empty())
+            return false;
+        std::filesystem::copy_file(TestPath_ExtensionLibrary(), m_dir + "/extcalc.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(m_dir + "/held.txt");
+        *pid = Start(game, {"-output", "messages.txt"});
+        if (*pid <= 0)
+            return false;
+        const auto deadline = Clock::now() + std::chrono::minutes(2);
+        int status = 0;
+        while (!std::filesystem::exists(m_dir + "/held.txt")) {
+            if (Clock::now() > deadline || waitpid(*pid, &status, WNOHANG) == *pid)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // Waits until the signal sent to the process is no longer pending: a handler has taken it.
+    static bool WaitUntilTaken(pid_t pid, int sig)
+    {
+        const uint64_t bit = uint64_t{1} << (sig - 1);
+        const auto deadline = Clock::now() + std::chrono::minutes(2);
+        while (Clock::now() < deadline) {
+            std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+            bool pending = false;
+            for (std::string line; std::getline(status, line);) {
+                if (line.rfind("ShdPnd:", 0) == 0 || line.rfind("SigPnd:", 0) == 0)
+                    pending = pending || (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+            }
+            if (!pending)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // The runner's line when it ends at once: why, and the phase it was held in.
+    static std::string EndLine(const char* signalName, int sig, const std::string& why, const std::string& phase)
+    {
+        return std::string("runner: ") + signalName + ": " + why + ", held in \"" + phase + "\"; exit code " +
+               std::to_string(128 + sig) + "\n";
     }
 
     void ExpectNoCrash(const std::string& out)
@@ -264,6 +323,55 @@ TEST_F(RunnerStopTest, ASignalDuringTheStartEndsItBeforeItsNextStep)
     EXPECT_EQ(log.find("LoadGameData()"), std::string::npos) << log;
     EXPECT_EQ(log.find("StartGame() - DONE"), std::string::npos) << log;
     ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+}
+
+// A game held inside a library call that never comes back never reaches its shutdown: once the
+// grace has passed the runner ends with 128 + the signal and one line on the standard error that
+// names the frame's phase it was held in.
+TEST_F(RunnerStopTest, AGameHeldInALibraryCallEndsAfterTheGraceNamingWhereItWasHeld)
+{
+    const std::string grace =
+        "the game did not reach its shutdown within " + std::to_string(CORVANTIX_STOP_GRACE_SECONDS) + " s";
+    const struct {
+        const char* event;
+        const char* phase;
+        int sig;
+        const char* signalName;
+    } cases[] = {
+        {"step", "step", SIGTERM, "SIGTERM"},
+        {"draw", "draw", SIGINT, "SIGINT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        pid_t pid = 0;
+        ASSERT_TRUE(StartHeldGame(c.event, &pid)) << ReadWhole(m_dir + "/out.txt");
+        const auto sent = Clock::now();
+        kill(pid, c.sig);
+        EXPECT_EQ(WaitForExit(pid), 128 + c.sig);
+        EXPECT_GE(Clock::now() - sent, std::chrono::seconds(CORVANTIX_STOP_GRACE_SECONDS));
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        EXPECT_EQ(Count(out, EndLine(c.signalName, c.sig, grace, c.phase)), 1u) << out;
+        EXPECT_EQ(Count(out, "runner: SIG"), 1u) << out;
+        EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 0u);
+        ExpectNoCrash(out);
+    }
+}
+
+// A second request ends a held game at once, without waiting for the grace: here one held in the
+// Create event the start sequence runs.
+TEST_F(RunnerStopTest, ASecondRequestEndsAHeldGameAtOnce)
+{
+    pid_t pid = 0;
+    ASSERT_TRUE(StartHeldGame("create", &pid)) << ReadWhole(m_dir + "/out.txt");
+    kill(pid, SIGTERM);
+    ASSERT_TRUE(WaitUntilTaken(pid, SIGTERM));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 128 + SIGTERM);
+    const std::string out = ReadWhole(m_dir + "/out.txt");
+    EXPECT_EQ(Count(out, EndLine("SIGTERM", SIGTERM, "a second request to end, obeyed at once", "game start")), 1u)
+        << out;
+    EXPECT_EQ(Count(out, "runner: SIG"), 1u) << out;
+    ExpectNoCrash(out);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 /* A small native library the extension tests call: reals, strings, mixed kinds, sixteen
-   arguments, a NULL text and a counter that lives as long as the library is loaded. */
+   arguments, a NULL text, a counter that lives as long as the library is loaded and a call that
+   never comes back. */
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 static char s_text[512];
 static double s_counter;
@@ -50,4 +52,17 @@ const char* ext_null(void)
 double ext_count(void)
 {
     return ++s_counter;
+}
+
+/* Holds its caller for good, as a library call that never comes back does: it makes the file
+   `marker` (so that a test knows the call is under way), then waits; a signal's handler runs and
+   the wait goes on. */
+double ext_hold(const char* marker)
+{
+    FILE* file = fopen(marker, "w");
+    if (file != NULL)
+        fclose(file);
+    for (;;)
+        pause();
+    return 0;
 }

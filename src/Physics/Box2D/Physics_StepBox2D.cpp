@@ -10,6 +10,7 @@
 #include "Physics/Physics_World.h"
 #include "Run/Run_CommandsTarget.h"
 #include "Services/Debug.h"
+#include "Support/Support_Phase.h"
 #include "Support/Support_Stop.h"
 
 namespace {
@@ -48,13 +49,17 @@ void CPhysicsWorld::Step(int32_t roomSpeed, bool syncPaths)
     StorePreviousPositions();
     const float u = static_cast<float>(m_updateSpeed);
     const float dt = static_cast<float>(1.0 / u);
-    // A huge update speed would stall the frame: the steps beyond the cap are dropped.
-    for (float e = static_cast<float>(u / roomSpeed);
-         e > 0 && m_lastSteps < PHYSICS_STEPS_PER_FRAME && !Support_StopRequested(); e -= 1) {
-        const float stepTime = e > 1 ? dt : e * dt;
-        StepParticles(*this, stepTime);
-        m_world->Step(stepTime, m_iterations, m_iterations);
-        ++m_lastSteps;
+    {
+        // The library's own steps, where a world of many contacts can hold the main thread long.
+        const CPhaseScope phase("physics step");
+        // A huge update speed would stall the frame: the steps beyond the cap are dropped.
+        for (float e = static_cast<float>(u / roomSpeed);
+             e > 0 && m_lastSteps < PHYSICS_STEPS_PER_FRAME && !Support_StopRequested(); e -= 1) {
+            const float stepTime = e > 1 ? dt : e * dt;
+            StepParticles(*this, stepTime);
+            m_world->Step(stepTime, m_iterations, m_iterations);
+            ++m_lastSteps;
+        }
     }
     m_world->ClearForces();
     UpdateInstances();

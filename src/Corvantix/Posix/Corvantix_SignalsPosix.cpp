@@ -1,21 +1,27 @@
 #include "Corvantix/Corvantix_Signals.h"
 
+#include <cerrno>
 #include <csignal>
 #include <initializer_list>
 
 #include "Code/Code_Stop.h"
+#include "Corvantix/Posix/Corvantix_StopWatchdogPosix.h"
 
 namespace {
 
-void OnStopSignal(int)
+void OnStopSignal(int signal)
 {
+    const int savedErrno = errno;
     Code_RequestStop(CODE_STOP_SIGNAL);
+    Win32_TakeStopRequest(signal);
+    errno = savedErrno;
 }
 
 }  // namespace
 
 void Win32_InstallStopHandlers()
 {
+    Win32_PrepareStopWatchdog();
     for (const int sig : {SIGTERM, SIGINT}) {
         struct sigaction action {};
         action.sa_handler = OnStopSignal;

@@ -1,0 +1,11 @@
+// The watchdog's side of a request to end the runner, for the signal handlers
+// (Corvantix_SignalsPosix.cpp); the rest of it is declared in Corvantix_Signals.h.
+#pragma once
+
+// Readies the watchdog's state before the handlers go in: no thread and no memory, so it may run
+// before the static constructors. Once; a later call does nothing.
+void Win32_PrepareStopWatchdog();
+
+// Takes a request from the signal handler (async-signal-safe): the first starts the grace, a
+// later one ends the process now.
+void Win32_TakeStopRequest(int signal);

@@ -1,0 +1,3 @@
+#include "Support/Support_Phase.h"
+
+std::atomic<const char*> g_SupportPhase{"start"};
