@@ -221,7 +221,8 @@ TEST(GraphicsShaderChild, HostileTextsFailOneShaderEachAndTheNextTranslates)
     EXPECT_TRUE(sound.ok) << sound.errors;
 }
 
-// The texts that held the translator for minutes end at the deadline (a short one here).
+// The texts that held the translator for minutes end at the deadline (a short one here; a sound
+// shader after a failed one is the hostile texts' test's).
 TEST(GraphicsShaderChild, TextsThatHoldTheTranslatorEndAtTheDeadline)
 {
     CShaderTranslator translator(1000);
@@ -233,8 +234,6 @@ TEST(GraphicsShaderChild, TextsThatHoldTheTranslatorEndAtTheDeadline)
         EXPECT_TRUE(t.contained) << t.errors;
         EXPECT_LT(CHelperProcess::NowMilliseconds() - start, 10000);
     }
-    const ShaderTranslation sound = TranslateFragment(translator, kColour);
-    EXPECT_TRUE(sound.ok) << sound.errors;
 }
 
 // Texts that the checks once placed in front of the translator refused, though it translates them.
