@@ -76,12 +76,13 @@ TEST_F(RunnerServiceTest, UrlOpenStartsTheOpenerForWebAndMailAddressesOnly)
                 texts.insert(ReadWhole(entry.path().string()));
         return texts;
     };
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Bounds generous enough for a loaded machine: the counts are what the test asserts.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (running && recorded().size() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The runner reaps its ended openers while the game goes on.
-    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (running && ZombieChildren(pid) > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const int zombies = running ? ZombieChildren(pid) : -1;

@@ -28,10 +28,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the runner may take from the signal to its end: a stopped builtin returns at once, and
-// the ordinary shutdown of a sanitized build takes 1 to 2 s on a busy machine; the builtins left
-// alone would take minutes.
-constexpr auto kStopDeadline = std::chrono::seconds(15);
+// How long the runner may take from the signal to its end, only so that a runner that never ends
+// fails the test: whether the signal was obeyed shows in the exit code, 0 only when the main
+// thread reached the ordinary shutdown within the grace (128 + the signal after it).
+constexpr auto kStopDeadline = std::chrono::minutes(2);
+// How long a network peer of the runner waits for each answer: the runner's frames come late on
+// a loaded machine, and what the test asserts is counted in frames.
+constexpr int kPeerWaitMs = 120000;
+// The frames from the flood under way to a later client's echo: its handshake and message take
+// their turn among the flood's within a few passes each; the rest is for the test's own replies on
+// a loaded machine.
+constexpr int kEchoFrames = 60;
 
 class RunnerStopTest : public RunnerRunGameTest {
 protected:
@@ -228,7 +235,8 @@ TEST_F(RunnerStopTest, ASignalEndsAnArchivesExtraction)
 }
 
 // 62 clients send small packets as fast as the runner takes them. A client that comes later is
-// still greeted and gets its echo within a few frames, and the signal ends the runner at once.
+// still greeted and gets its echo within a few frames of the flood (as the game counts them),
+// and the signal ends the runner through the ordinary shutdown.
 TEST_F(RunnerStopTest, AFloodOfPacketsNeitherStarvesAClientNorHoldsTheSignalBack)
 {
     const std::string game = PackFixture("net_flood", "net_flood.win");
@@ -246,7 +254,7 @@ TEST_F(RunnerStopTest, AFloodOfPacketsNeitherStarvesAClientNorHoldsTheSignalBack
     for (int i = 0; i < kFlooders; ++i) {
         flooders.push_back(std::make_unique<TestPeer>());
         flooders.back()->SetPump([] {});
-        ASSERT_TRUE(flooders.back()->Handshake(port)) << i;
+        ASSERT_TRUE(flooders.back()->Handshake(port, kPeerWaitMs)) << i;
         fcntl(flooders.back()->Handle(), F_SETFL, fcntl(flooders.back()->Handle(), F_GETFL) | O_NONBLOCK);
     }
     // Each sends the same block of framed 12-byte packets over and over, from where it stopped.
@@ -267,18 +275,32 @@ TEST_F(RunnerStopTest, AFloodOfPacketsNeitherStarvesAClientNorHoldsTheSignalBack
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
-    EXPECT_TRUE(WaitForMessage("flooded\n"));
+    EXPECT_TRUE(WaitForMessage("flooded at frame "));
     TestPeer good;
     good.SetPump([] {});
-    const auto start = Clock::now();
-    EXPECT_TRUE(good.Handshake(port));
+    EXPECT_TRUE(good.Handshake(port, kPeerWaitMs));
     good.Send(Framed(Text("Echo me")));
-    EXPECT_EQ(good.Receive(19, 5000), Framed(Text("Echo me")));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "a second on an idle machine";
+    EXPECT_EQ(good.Receive(19, kPeerWaitMs), Framed(Text("Echo me")));
     EXPECT_EQ(TerminateWithin(pid), 0);
     flooding = false;
     flood.join();
-    EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 1u);
+    const std::string messages = ReadWhole(m_dir + "/messages.txt");
+    EXPECT_EQ(Count(messages, "game end\n"), 1u);
+    // The later client is the last one connected, and the only one echoed.
+    EXPECT_EQ(Count(messages, "connected at frame "), static_cast<size_t>(kFlooders + 1)) << messages;
+    EXPECT_EQ(Count(messages, "echo at frame "), 1u) << messages;
+    // The frame the last line beginning with `text` names; -1 when there is none.
+    const auto frameOf = [&messages](const std::string& text) {
+        const size_t at = messages.rfind(text);
+        return at == std::string::npos ? -1 : std::stoi(messages.substr(at + text.size()));
+    };
+    const int floodedFrame = frameOf("flooded at frame ");
+    const int connectedFrame = frameOf("connected at frame ");
+    const int echoFrame = frameOf("echo at frame ");
+    EXPECT_GE(floodedFrame, 0) << messages;
+    EXPECT_GE(connectedFrame, floodedFrame) << messages;
+    EXPECT_GE(echoFrame, connectedFrame) << messages;
+    EXPECT_LE(echoFrame - floodedFrame, kEchoFrames) << messages;
     ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,9 +199,19 @@ TEST_F(FileSystemBuiltinTest, ProgramsStartWithoutAShellWaitingOrNot)
     EXPECT_TRUE(std::filesystem::exists(made));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_areas.Save()), std::filesystem::directory_iterator()), 1);
 
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Real("execute_program", {S("sleep"), S("2"), R(0)}), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    // Not waiting, the call is back while the program runs: this one goes on until the test lets
+    // it (or for a minute), then makes its file.
+    const std::string let = Save("let.txt");
+    const std::string done = Save("done.txt");
+    const std::string script = "-c \"i=0; while [ ! -e '" + let + "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done;"
+                               " touch '" + done + "'\"";
+    EXPECT_EQ(Real("execute_program", {S("/bin/sh"), S(script.c_str()), R(0)}), 0);
+    EXPECT_FALSE(std::filesystem::exists(done));
+    std::ofstream(let).close();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!std::filesystem::exists(done) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(done));
 
     const auto waited = std::chrono::steady_clock::now();
     EXPECT_EQ(Real("execute_program", {S("/bin/sleep"), S("0.3"), R(0.5)}), 0);

@@ -137,13 +137,13 @@ public:
         }
         return false;
     }
-    // Connects and makes the handshake; false when it failed.
-    bool Handshake(int port)
+    // Connects and makes the handshake, waiting up to `waitMs` for each answer; false when it failed.
+    bool Handshake(int port, int waitMs = 2000)
     {
-        if (!Connect(port) || Receive(18) != Greeting())
+        if (!Connect(port) || Receive(18, waitMs) != Greeting())
             return false;
         Send(Hello());
-        return Receive(12) == Words({0x43584132, 0x21214B4F, 12});
+        return Receive(12, waitMs) == Words({0x43584132, 0x21214B4F, 12});
     }
     void Close()
     {
