@@ -30,7 +30,8 @@ struct ShaderStageGlsl {
     std::string glsl;
     std::vector<ShaderUniformInfo> uniforms;
     std::vector<ShaderSamplerInfo> samplers;
-    int32_t registerCount = 0;  // registers of the whole block (0: the stage has no globals)
+    int64_t blockBytes = 0;  // bytes of the whole block (0: the stage has no globals), at most
+                             // kShaderBytesUnbounded
 };
 
 struct ShaderTranslation {
@@ -40,6 +41,9 @@ struct ShaderTranslation {
     std::string warnings;                // messages of steps that succeeded
     ShaderStageGlsl stages[2];
 };
+
+// What a stage's globals are said to take when they take more (a figure beyond any device's block).
+constexpr int64_t kShaderBytesUnbounded = INT64_MAX;
 
 // The uniform-block binding point of each stage's globals (0 is the fixed-function block's).
 constexpr int32_t kShaderBlockBinding[2] = {1, 2};

@@ -18,6 +18,7 @@ protected:
     std::string PackInPlace(const std::string& stand, const std::string& text, const std::string& name)
     {
         const std::string source = m_dir + "/source";
+        std::filesystem::remove_all(source);
         std::filesystem::copy(std::string(TestPath_Fixtures()) + "/shaders", source);
         std::ofstream(source + "/broken.fsh", std::ios::trunc) << stand;
         const std::string game = m_dir + "/" + name;
@@ -95,4 +96,23 @@ TEST_F(RunnerShaderGameTest, AShaderWhoseMacrosExpandTooFarIsNotCompiledAndTheGa
     const std::string game = PackInPlace("//" + std::string(bomb.size() - 3, 'x') + "\n", bomb, "macros.win");
     ASSERT_FALSE(game.empty());
     ExpectRunOnWithout(game, "nested deeper than 256 levels once macros are expanded (line 10)");
+}
+
+// A stage's globals larger than the device's uniform block: the runner cleared 8 GB (1.6 GB for
+// the second text) for their register copy while the game loaded. The shader is listed as not
+// compiled with the globals' size and the device's limit, nothing that large is made, and the
+// game runs on as before.
+TEST_F(RunnerShaderGameTest, AShaderWhoseGlobalsExceedTheDevicesBlockIsNotCompiledAndTheGameRunsOn)
+{
+    const std::pair<std::string, std::string> cases[] = {{"float u[500000000];", "8000000000"},
+                                                         {"float4 u[100000000];", "1600000000"}};
+    for (const auto& [globals, bytes] : cases) {
+        SCOPED_TRACE(globals);
+        const std::string text = globals + "\nfloat4 main(float4 colour : COLOR0) : COLOR0\n{\n    return colour * u[1];\n}\n";
+        const std::string game = PackInPlace(text, text, "globals.win");
+        ASSERT_FALSE(game.empty());
+        ExpectRunOnWithout(game, "fragment: the globals take " + bytes + " bytes, more than the ");
+        // The sanitizer build's runner takes about 300 MB for this game.
+        EXPECT_LT(m_peakKilobytes, 1L << 20);
+    }
 }

@@ -1,10 +1,14 @@
 // Games' shaders on the device: drawing through a translated HLSL pair, uniform writes kept to
 // their globals' bytes and registers, and the built-in uniforms pushed by the engine.
+#include "Graphics_API/GL/Graphics_StateGL.h"
 #include "Graphics_API/Graphics_ShaderDevice.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -46,6 +50,14 @@ std::vector<float> Floats(const CShader* shader, int32_t stage, size_t offset, s
     std::vector<float> out(count);
     EXPECT_TRUE(GLDevice_ReadShaderRegisters(shader->program->device, stage, offset, out.data(), count * 4));
     return out;
+}
+
+// The highest resident memory of this process so far, in bytes.
+int64_t PeakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return int64_t{usage.ru_maxrss} * 1024;
 }
 
 }  // namespace
@@ -223,4 +235,42 @@ TEST_F(GraphicsShaderDevice, AShaderThatFailsKeepsItsErrorAndStage)
         EXPECT_EQ(shader->errorText.empty(), c.compiled || c.vertex == nullptr);
         EXPECT_EQ(shader->errorStage, c.stage);
     }
+}
+
+// A stage's globals get a register copy as large as they are: globals the device's uniform block
+// cannot hold fail the shader with their size and the device's limit before anything is made (the
+// runner cleared 8 GB for the first text). The largest block that fits compiles.
+TEST_F(GraphicsShaderDevice, GlobalsLargerThanTheDevicesBlockFailBeforeAnyCopy)
+{
+    const int64_t limit = GLDevice_State().maxUniformBlockBytes;
+    const std::string fits = "float4 u[" + std::to_string(limit / 16) + "];";
+    const std::string over = "float4 u[" + std::to_string(limit / 16 + 1) + "];";
+    const auto fragment = [](const std::string& globals) {
+        return globals + "\nfloat4 main(float4 c : COLOR0) : COLOR0 { return c * u[1]; }";
+    };
+    const std::string vertex = over + "\nfloat4 main(float4 p : POSITION) : POSITION { return p + u[1]; }";
+    const std::string plainVertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const struct {
+        std::string vertex, fragment;
+        int64_t bytes;  // 0: compiles
+        int32_t stage;
+    } cases[] = {
+        {plainVertex, fragment("float u[500000000];"), 8000000000, kShaderFragment},
+        {plainVertex, fragment("float4 u[100000000];"), 1600000000, kShaderFragment},
+        {vertex, "float4 main(float4 c : COLOR0) : COLOR0 { return c; }", limit + 16, kShaderVertex},
+        {plainVertex, fragment(fits), 0, kShaderFragment},
+    };
+    const int64_t peak = PeakMemory();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment.substr(0, 24));
+        const CShader* shader = Make(c.vertex.c_str(), c.fragment.c_str());
+        EXPECT_EQ(shader->Compiled(), c.bytes == 0) << shader->errorText;
+        if (c.bytes == 0)
+            continue;
+        EXPECT_EQ(shader->errorText, std::string(c.stage == kShaderVertex ? "vertex" : "fragment") +
+                                         ": the globals take " + std::to_string(c.bytes) + " bytes, more than the " +
+                                         std::to_string(limit) + " bytes of the device's uniform block");
+        EXPECT_EQ(shader->errorStage, c.stage);
+    }
+    EXPECT_LT(PeakMemory() - peak, int64_t{256} << 20);
 }
