@@ -1,7 +1,9 @@
 // HLSL shader texts (the Direct3D 9 dialect: "main", semantics, sampler2D with tex2D) turned into
 // GLSL 4.5 core for the OpenGL device: each stage goes through SPIR-V, its globals become one
 // uniform block laid out in 16-byte registers, its samplers get texture units, and the values
-// passed from the vertex to the fragment stage meet by semantic, not by declaration order.
+// passed from the vertex to the fragment stage meet by semantic, not by declaration order. The
+// fragment stage always sets render target 0 (0 unless its code writes it): drivers crash on one
+// that leaves it unset.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // A packed game draws through its HLSL shader: a red rectangle tinted twice in one frame, then
-// drawn plainly; a shader that does not compile and one with programs only are listed as not
-// compiled, and choosing the latter ends the run.
+// drawn plainly; fragment stages writing no render target 0 draw into the window; a shader that
+// does not compile and one with programs only are listed as not compiled, and choosing the latter
+// ends the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +57,8 @@ TEST_F(RunnerShaderGameTest, TintsThroughTheShaderAndEndsOnTheShaderWithoutTexts
         "uniform 1 -1\n",
         // Cyan and blue (the inverse of red, tinted (0, 1, 1) and (0, 0, 1)), then red again.
         "pixels 16776960 16711680 255\n",
+        // Only COLOR1, only a depth: llvmpipe crashed drawing them into the window.
+        "target 1 and depth only 1 1\n",
         "choosing the precompiled shader\n",
         "ShaderName: shd_precompiled",
         "Invalid shader",

@@ -1,8 +1,10 @@
 // Games' shaders on the device: drawing through a translated HLSL pair, uniform writes kept to
 // their globals' bytes and registers, and the built-in uniforms pushed by the engine.
+#include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/GL/Graphics_StateGL.h"
 #include "Graphics_API/Graphics_ShaderDevice.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
+#include "Platform/MemoryManager.h"
 
 #include <sys/resource.h>
 
@@ -84,6 +86,7 @@ protected:
     void TearDown() override
     {
         Shader_FreeAll();
+        GR_Surface_FreeAll();
         GraphicsDeviceTest::TearDown();
     }
 };
@@ -273,4 +276,71 @@ TEST_F(GraphicsShaderDevice, GlobalsLargerThanTheDevicesBlockFailBeforeAnyCopy)
         EXPECT_EQ(shader->errorStage, c.stage);
     }
     EXPECT_LT(PeakMemory() - peak, int64_t{256} << 20);
+}
+
+// A fragment stage that writes no render target 0 (only another target, only a depth, a COLOR0
+// the code leaves unset) crashed llvmpipe when drawn straight into the window, as the runner draws
+// the application surface from the second frame on. Every shape draws there without a crash; one
+// that sets COLOR0 draws its colour, and a target the device lacks fails with the driver's reason.
+TEST_F(GraphicsShaderDevice, FragmentStagesOfEveryOutputShapeDrawIntoTheWindow)
+{
+    const struct {
+        const char* what;
+        const char* fragment;
+        bool compiled;
+        bool drawsColour;  // the rectangle shows the colour it was drawn with
+    } cases[] = {
+        {"COLOR0", "float4 main(float4 c : COLOR0) : COLOR0 { return c; }", true, true},
+        {"only COLOR1", "float4 main(float4 c : COLOR0) : COLOR1 { return c; }", true, false},
+        {"only a depth", "float main() : SV_Depth { return 0.5; }", true, false},
+        {"only SV_Target7", "float4 main(float4 c : COLOR0) : SV_Target7 { return c; }", true, false},
+        {"only COLOR2, as an out parameter", "void main(float4 c : COLOR0, out float4 o : COLOR2) { o = c; }", true,
+         false},
+        {"a struct of COLOR1 and a depth",
+         "struct O { float4 a : COLOR1; float d : SV_Depth; };\n"
+         "O main(float4 c : COLOR0) { O o; o.a = c; o.d = 0.5; return o; }",
+         true, false},
+        {"a struct of COLOR0 and a depth",
+         "struct O { float4 a : COLOR0; float d : SV_Depth; };\n"
+         "O main(float4 c : COLOR0) { O o; o.a = c; o.d = 0.5; return o; }",
+         true, true},
+        {"a struct whose COLOR0 is never set",
+         "struct O { float4 a : COLOR0; float4 b : COLOR1; };\nO main(float4 c : COLOR0) { O o; o.b = c; return o; }",
+         true, false},
+        {"an array at target 0 whose first element is never set",
+         "void main(float4 c : COLOR0, out float4 o[2] : SV_Target0) { o[1] = c; }", true, false},
+        {"COLOR0 set on one path only",
+         "float4 main(float4 c : COLOR0) : COLOR0 { float4 x; if (c.r > 2) x = c; return x; }", true, false},
+        {"no output", "void main(float4 c : COLOR0) { clip(c.a - 0.5); }", true, false},
+        {"COLOR0 as integers", "int4 main(float4 c : COLOR0) : COLOR0 { return int4(c); }", true, false},
+        {"a target past the device's", "float4 main(float4 c : COLOR0) : COLOR12 { return c; }", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CShader* shader = Make(kTintVertex, c.fragment);
+        ASSERT_EQ(shader->Compiled(), c.compiled) << shader->errorText;
+        if (!c.compiled) {
+            EXPECT_NE(shader->errorText, "");
+            EXPECT_EQ(shader->errorStage, kShaderFragment);
+            continue;
+        }
+        const int32_t surface = ShownSurface();
+        ASSERT_TRUE(GR_Surface_SetTarget(surface));
+        Graphics::Clear(0xFF000000u, 7);
+        if (GLDevice_State().windowCanHold) {
+            EXPECT_NE(GLDevice_State().windowImage, nullptr);  // drawn straight into the window
+        }
+        GR_SetColour(0x0000FF);  // red
+        Use(shader);
+        GR_DrawRectangle(0, 0, 7, 7, false);
+        Use(nullptr);
+        GR_Surface_ResetTarget();
+        uint32_t* pixel = GR_Surface_GrabRect(surface, 3, 3, 1, 1);
+        ASSERT_NE(pixel, nullptr);
+        if (c.drawsColour) {
+            EXPECT_EQ(*pixel, 0xFFFF0000u);
+        }
+        MEM_FREE(pixel);
+        GR_Surface_Free(surface, true);
+    }
 }

@@ -284,7 +284,7 @@ TEST_F(PackgameTest, ShadersKeepTheirTextsAttributesAndPrograms)
 {
     const CGameFile file(Pack(Fixture("shaders")));
     const std::vector<uint32_t> shaders = file.List("SHDR");
-    ASSERT_EQ(3u, shaders.size());
+    ASSERT_EQ(5u, shaders.size());
     const uint32_t tint = shaders[0];
     EXPECT_EQ("shd_tint", file.Str(tint));
     EXPECT_EQ(0u, file.U32(tint + 4));

@@ -273,6 +273,9 @@ bool Graphics_SpirvToGlsl(ShaderStage which, const std::vector<uint32_t>& words,
     spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 450);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SEPARATE_SHADER_OBJECTS, SPVC_FALSE);
+    // A value the code leaves undefined is 0: a driver may drop an output written with an
+    // undefined value, and some then crash drawing with the stage (see Graphics_TranslateShader).
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_FORCE_ZERO_INITIALIZED_VARIABLES, SPVC_TRUE);
     spvc_compiler_install_compiler_options(stage.Compiler(), options);
     const char* glsl = nullptr;
     if (spvc_compiler_compile(stage.Compiler(), &glsl) != SPVC_SUCCESS || glsl == nullptr) {
