@@ -70,11 +70,11 @@ bool WriteRegisters(int32_t index, int32_t registers, const uint32_t* words)
     if (entry == nullptr || words == nullptr || registers <= 0)
         return false;
     const int32_t stage = entry->vertexSide != 0 ? 0 : 1;
-    const int32_t end = entry->byteOffset + entry->byteSize;
+    const int64_t end = int64_t{entry->byteOffset} + entry->byteSize;
     registers = std::min(registers, entry->registerCount);
     for (int32_t r = 0; r < registers; ++r) {
-        const int32_t start = r == 0 ? entry->byteOffset : (entry->firstRegister + r) * 16;
-        const int32_t bytes = std::min(16 - start % 16, end - start);
+        const int64_t start = r == 0 ? entry->byteOffset : (int64_t{entry->firstRegister} + r) * 16;
+        const int64_t bytes = std::min(16 - start % 16, end - start);
         if (bytes <= 0)
             break;
         GLDevice_WriteShaderRegisters(State().current->program->device, stage, static_cast<size_t>(start),
@@ -197,9 +197,9 @@ bool CompileShader(CShader* shader, CShaderTranslator* translator)
     int32_t stage = translation.errorStage;
     GLShaderProgram* device = nullptr;
     if (translation.ok) {
-        const int32_t registers[2] = {translation.stages[0].registerCount, translation.stages[1].registerCount};
+        const int64_t blockBytes[2] = {translation.stages[0].blockBytes, translation.stages[1].blockBytes};
         device = GLDevice_CreateShaderProgram(translation.stages[0].glsl.c_str(), translation.stages[1].glsl.c_str(),
-                                              registers, errors);
+                                              blockBytes, errors);
         stage = errors.rfind("vertex", 0) == 0 ? kShaderVertex : kShaderFragment;
     }
     if (device == nullptr) {

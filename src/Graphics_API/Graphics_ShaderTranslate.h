@@ -1,7 +1,9 @@
 // HLSL shader texts (the Direct3D 9 dialect: "main", semantics, sampler2D with tex2D) turned into
 // GLSL 4.5 core for the OpenGL device: each stage goes through SPIR-V, its globals become one
 // uniform block laid out in 16-byte registers, its samplers get texture units, and the values
-// passed from the vertex to the fragment stage meet by semantic, not by declaration order.
+// passed from the vertex to the fragment stage meet by semantic, not by declaration order. The
+// fragment stage always sets render target 0 (0 unless its code writes it): drivers crash on one
+// that leaves it unset.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +32,8 @@ struct ShaderStageGlsl {
     std::string glsl;
     std::vector<ShaderUniformInfo> uniforms;
     std::vector<ShaderSamplerInfo> samplers;
-    int32_t registerCount = 0;  // registers of the whole block (0: the stage has no globals)
+    int64_t blockBytes = 0;  // bytes of the whole block (0: the stage has no globals), at most
+                             // kShaderBytesUnbounded
 };
 
 struct ShaderTranslation {
@@ -41,6 +44,9 @@ struct ShaderTranslation {
     ShaderStageGlsl stages[2];
     bool contained = false;  // the translator itself failed (crashed, too slow, out of memory)
 };
+
+// What a stage's globals are said to take when they take more (a figure beyond any device's block).
+constexpr int64_t kShaderBytesUnbounded = INT64_MAX;
 
 // The uniform-block binding point of each stage's globals (0 is the fixed-function block's).
 constexpr int32_t kShaderBlockBinding[2] = {1, 2};

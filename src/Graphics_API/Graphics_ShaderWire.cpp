@@ -49,6 +49,14 @@ public:
         Skip(4);
         return true;
     }
+    bool Long(int64_t* value)
+    {
+        uint32_t low = 0, high = 0;
+        if (!Word(&low) || !Word(&high))
+            return false;
+        *value = static_cast<int64_t>(static_cast<uint64_t>(high) << 32 | low);
+        return true;
+    }
     bool Int(int32_t* value)
     {
         uint32_t word = 0;
@@ -94,7 +102,8 @@ private:
 void PutStage(std::string& out, const ShaderStageGlsl& stage)
 {
     PutText(out, stage.glsl);
-    PutWord(out, static_cast<uint32_t>(stage.registerCount));
+    PutWord(out, static_cast<uint32_t>(static_cast<uint64_t>(stage.blockBytes) & 0xFFFFFFFFu));
+    PutWord(out, static_cast<uint32_t>(static_cast<uint64_t>(stage.blockBytes) >> 32));
     PutWord(out, static_cast<uint32_t>(stage.uniforms.size()));
     for (const ShaderUniformInfo& u : stage.uniforms) {
         PutText(out, u.name);
@@ -109,20 +118,20 @@ void PutStage(std::string& out, const ShaderStageGlsl& stage)
 }
 
 // A global's bytes and registers lie in its stage's block, so a write to it stays in the block.
-bool UniformFits(const ShaderUniformInfo& u, int32_t blockRegisters)
+bool UniformFits(const ShaderUniformInfo& u, int64_t blockBytes)
 {
     const int64_t first = u.firstRegister, count = u.registerCount, offset = u.byteOffset, size = u.byteSize;
-    return first >= 0 && count >= 0 && offset >= first * 16 && size >= 0 && first + count <= blockRegisters &&
-           offset + size <= (first + count) * 16;
+    return first >= 0 && count >= 0 && offset >= first * 16 && size >= 0 && first + count <= blockBytes / 16 + 1 &&
+           offset + size <= (first + count) * 16 && offset + size <= blockBytes;
 }
 
 bool ReadStage(CPayloadReader& reader, ShaderStageGlsl& stage, std::string& why)
 {
     uint32_t uniforms = 0, samplers = 0;
-    if (!reader.Text(&stage.glsl) || !reader.Int(&stage.registerCount) || !reader.Count(&uniforms, 20))
+    if (!reader.Text(&stage.glsl) || !reader.Long(&stage.blockBytes) || !reader.Count(&uniforms, 20))
         return false;
-    if (stage.registerCount < 0) {
-        why = "a negative register count";
+    if (stage.blockBytes < 0) {
+        why = "a negative block size";
         return false;
     }
     stage.uniforms.resize(uniforms);
@@ -130,7 +139,7 @@ bool ReadStage(CPayloadReader& reader, ShaderStageGlsl& stage, std::string& why)
         if (!reader.Text(&u.name) || !reader.Int(&u.firstRegister) || !reader.Int(&u.registerCount) ||
             !reader.Int(&u.byteOffset) || !reader.Int(&u.byteSize))
             return false;
-        if (!UniformFits(u, stage.registerCount)) {
+        if (!UniformFits(u, stage.blockBytes)) {
             why = "global '" + u.name + "' lies outside its block";
             return false;
         }

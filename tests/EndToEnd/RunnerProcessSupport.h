@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,19 +143,23 @@ protected:
         return false;
     }
 
-    // Waits for the end of the runner; kills it when it does not end.
+    // Waits for the end of the runner; kills it when it does not end. Its peak memory goes to
+    // m_peakKilobytes.
     int WaitForExit(pid_t pid)
     {
         int status = 0;
+        rusage usage{};
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
+        while (wait4(pid, &status, WNOHANG, &usage) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
+                wait4(pid, &status, 0, &usage);
+                m_peakKilobytes = usage.ru_maxrss;
                 return -1;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        m_peakKilobytes = usage.ru_maxrss;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
@@ -214,6 +219,7 @@ protected:
     std::string m_dir;
     std::string m_program;  // the program Start runs; "" for the runner
     bool m_checkLeaks = false;  // the leak checker runs at the runner's exit
+    long m_peakKilobytes = 0;   // the highest resident memory of the last run WaitForExit saw end
     // Variables the runner gets on top of the headless ones (name, value).
     std::vector<std::pair<std::string, std::string>> m_environment;
 };

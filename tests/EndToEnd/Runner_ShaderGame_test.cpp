@@ -1,6 +1,7 @@
 // A packed game draws through its HLSL shader: a red rectangle tinted twice in one frame, then
-// drawn plainly; a shader that does not compile and one with programs only are listed as not
-// compiled, and choosing the latter ends the run.
+// drawn plainly; fragment stages writing no render target 0 draw into the window; a shader that
+// does not compile and one with programs only are listed as not compiled, and choosing the latter
+// ends the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +57,8 @@ TEST_F(RunnerShaderGameTest, TintsThroughTheShaderAndEndsOnTheShaderWithoutTexts
         "uniform 1 -1\n",
         // Cyan and blue (the inverse of red, tinted (0, 1, 1) and (0, 0, 1)), then red again.
         "pixels 16776960 16711680 255\n",
+        // Only COLOR1, only a depth: llvmpipe crashed drawing them into the window.
+        "target 1 and depth only 1 1\n",
         "choosing the precompiled shader\n",
         "ShaderName: shd_precompiled",
         "Invalid shader",
@@ -177,4 +180,29 @@ TEST_F(RunnerShaderGameTest, TheShaderOfTheGameFolderPageDraws)
     const bool orange = messages.find("compiled 1 pixel 255 127 0") != std::string::npos ||
                         messages.find("compiled 1 pixel 255 128 0") != std::string::npos;
     EXPECT_TRUE(orange) << messages;
+}
+
+// A stage's globals larger than the device's uniform block: the runner cleared 8 GB (1.6 GB for
+// the second text) for their register copy while the game loaded. The shader is listed as not
+// compiled with the globals' size and the device's limit, nothing that large is made, and the
+// game runs on as before.
+TEST_F(RunnerShaderGameTest, AShaderWhoseGlobalsExceedTheDevicesBlockIsNotCompiledAndTheGameRunsOn)
+{
+    const std::pair<std::string, std::string> cases[] = {{"float u[500000000];", "8000000000"},
+                                                         {"float4 u[100000000];", "1600000000"}};
+    for (const auto& [globals, bytes] : cases) {
+        SCOPED_TRACE(globals);
+        const std::string text = globals + "\nfloat4 main(float4 colour : COLOR0) : COLOR0\n{\n    return colour * u[1];\n}\n";
+        const std::string game = PackShaders({{"huge globals", text, true}});
+        ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
+        EXPECT_EQ(RunToEnd(game, {}), 0);
+        EXPECT_NE(Messages().find("compiled 0\n"), std::string::npos) << Messages();
+        const std::string log = DebugLog();
+        EXPECT_NE(log.find("Error in fragment shader \"shd_0\"\n\n fragment: the globals take " + bytes +
+                           " bytes, more than the "),
+                  std::string::npos)
+            << log;
+        // The sanitizer build's runner takes about 300 MB for this game.
+        EXPECT_LT(m_peakKilobytes, 1L << 20);
+    }
 }

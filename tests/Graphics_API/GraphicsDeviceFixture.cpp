@@ -1,5 +1,7 @@
 #include "Graphics_API/GraphicsDeviceFixture.h"
 
+#include "Graphics/Graphics_Interface.h"
+#include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/SDL/Graphics_GLContextSDL.h"
 
 #include "Platform/MemoryManager.h"
@@ -98,4 +100,25 @@ void GraphicsDeviceTest::Quad(D3DTexture* texture, float x1, float y1, float x2,
     v[3] = {x2, y2, 0, argb, 1, 1};
     v[4] = {x1, y2, 0, argb, 0, 1};
     v[5] = {x1, y1, 0, argb, 0, 0};
+}
+
+bool GraphicsDeviceTest::CopyToScreen(int32_t surface)
+{
+    Graphics::SetRenderState(12, 0);
+    const bool copied = GR_Surface_CopyOntoTarget(surface);
+    GR_InitRenderStates();
+    return copied;
+}
+
+int32_t GraphicsDeviceTest::ShownSurface()
+{
+    const int32_t surface = GR_Surface_Create(kSize, kSize, -1);
+    if (surface < 0 || !GR_Surface_SetTarget(surface))
+        return -1;
+    Graphics::Clear(0xFF000000u, 7);
+    GR_Surface_ResetTarget();
+    if (!CopyToScreen(surface))
+        return -1;
+    Graphics::Present();
+    return surface;
 }

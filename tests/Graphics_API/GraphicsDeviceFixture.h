@@ -80,4 +80,10 @@ protected:
 
     // A textured quad of 24-byte vertices covering (x1, y1)-(x2, y2) with texture coordinates 0..1.
     static void Quad(D3DTexture* texture, float x1, float y1, float x2, float y2, uint32_t argb = 0xFFFFFFFF);
+
+    // The surface put over the whole screen the way the frame puts the application surface.
+    static bool CopyToScreen(int32_t surface);
+    // A surface drawn, shown and presented like the application surface, ready to be drawn again:
+    // as its target, cleared whole, it is drawn straight into the window.
+    static int32_t ShownSurface();
 };

@@ -34,7 +34,7 @@ ShaderTranslation Sound()
     t.ok = true;
     t.errorStage = kShaderFragment;
     t.stages[kShaderFragment].glsl = "void main() {}";
-    t.stages[kShaderFragment].registerCount = 2;
+    t.stages[kShaderFragment].blockBytes = 28;
     t.stages[kShaderFragment].uniforms.push_back({"u_tint", 1, 1, 16, 12});
     t.stages[kShaderFragment].samplers.push_back({"s", 2});
     return t;
@@ -73,6 +73,7 @@ TEST(GraphicsShaderWire, ATranslationReadsBackWholeAndEveryCutOrDamageFails)
     EXPECT_EQ(read.stages[kShaderFragment].glsl, "void main() {}");
     ASSERT_EQ(read.stages[kShaderFragment].uniforms.size(), 1u);
     EXPECT_EQ(read.stages[kShaderFragment].uniforms[0].byteSize, 12);
+    EXPECT_EQ(read.stages[kShaderFragment].blockBytes, 28);
     EXPECT_EQ(read.stages[kShaderFragment].samplers[0].unit, 2);
     for (size_t cut = 0; cut < size; ++cut)
         EXPECT_FALSE(ShaderWire_ReadTranslation(payload, cut, &read, &why)) << cut;
@@ -89,7 +90,9 @@ TEST(GraphicsShaderWire, ATranslationReadsBackWholeAndEveryCutOrDamageFails)
          "global 'u_tint' lies outside its block"},
         {"a negative size", [](ShaderTranslation& t) { t.stages[1].uniforms[0].byteSize = -1; },
          "global 'u_tint' lies outside its block"},
-        {"a negative block", [](ShaderTranslation& t) { t.stages[1].registerCount = -5; }, "a negative register count"},
+        {"a negative block", [](ShaderTranslation& t) { t.stages[1].blockBytes = -5; }, "a negative block size"},
+        {"a block smaller than its global", [](ShaderTranslation& t) { t.stages[1].blockBytes = 20; },
+         "global 'u_tint' lies outside its block"},
         {"a sampler with no unit", [](ShaderTranslation& t) { t.stages[1].samplers[0].unit = 1 << 20; },
          "sampler 's' names no texture unit"},
         {"no such stage", [](ShaderTranslation& t) { t.errorStage = 7; }, "no such stage"},
@@ -105,7 +108,7 @@ TEST(GraphicsShaderWire, ATranslationReadsBackWholeAndEveryCutOrDamageFails)
     }
     // A count of uniforms that the bytes left cannot hold is refused before anything is made of it.
     std::string huge = frame.substr(kShaderHeaderBytes);
-    const size_t count = huge.find("u_tint") - 8;  // the word before the name's length
+    const size_t count = huge.find("u_tint") - 8;  // the count, before the name's length
     huge.replace(count, 4, std::string("\xff\xff\xff\x7f", 4));
     EXPECT_FALSE(ShaderWire_ReadTranslation(reinterpret_cast<const uint8_t*>(huge.data()), huge.size(), &read, &why));
 }

@@ -1,10 +1,16 @@
 // Games' shaders on the device: drawing through a translated HLSL pair, uniform writes kept to
 // their globals' bytes and registers, and the built-in uniforms pushed by the engine.
+#include "Graphics/Graphics_Surface.h"
+#include "Graphics_API/GL/Graphics_StateGL.h"
 #include "Graphics_API/Graphics_ShaderDevice.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
+#include "Platform/MemoryManager.h"
+
+#include <sys/resource.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -48,6 +54,14 @@ std::vector<float> Floats(const CShader* shader, int32_t stage, size_t offset, s
     return out;
 }
 
+// The highest resident memory of this process so far, in bytes.
+int64_t PeakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return int64_t{usage.ru_maxrss} * 1024;
+}
+
 }  // namespace
 
 class GraphicsShaderDevice : public GraphicsDeviceTest {
@@ -72,6 +86,7 @@ protected:
     void TearDown() override
     {
         Shader_FreeAll();
+        GR_Surface_FreeAll();
         GraphicsDeviceTest::TearDown();
     }
 };
@@ -222,5 +237,110 @@ TEST_F(GraphicsShaderDevice, AShaderThatFailsKeepsItsErrorAndStage)
         EXPECT_EQ(shader->Compiled(), c.compiled);
         EXPECT_EQ(shader->errorText.empty(), c.compiled || c.vertex == nullptr);
         EXPECT_EQ(shader->errorStage, c.stage);
+    }
+}
+
+// A stage's globals get a register copy as large as they are: globals the device's uniform block
+// cannot hold fail the shader with their size and the device's limit before anything is made (the
+// runner cleared 8 GB for the first text). The largest block that fits compiles.
+TEST_F(GraphicsShaderDevice, GlobalsLargerThanTheDevicesBlockFailBeforeAnyCopy)
+{
+    const int64_t limit = GLDevice_State().maxUniformBlockBytes;
+    const std::string fits = "float4 u[" + std::to_string(limit / 16) + "];";
+    const std::string over = "float4 u[" + std::to_string(limit / 16 + 1) + "];";
+    const auto fragment = [](const std::string& globals) {
+        return globals + "\nfloat4 main(float4 c : COLOR0) : COLOR0 { return c * u[1]; }";
+    };
+    const std::string vertex = over + "\nfloat4 main(float4 p : POSITION) : POSITION { return p + u[1]; }";
+    const std::string plainVertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const struct {
+        std::string vertex, fragment;
+        int64_t bytes;  // 0: compiles
+        int32_t stage;
+    } cases[] = {
+        {plainVertex, fragment("float u[500000000];"), 8000000000, kShaderFragment},
+        {plainVertex, fragment("float4 u[100000000];"), 1600000000, kShaderFragment},
+        {vertex, "float4 main(float4 c : COLOR0) : COLOR0 { return c; }", limit + 16, kShaderVertex},
+        {plainVertex, fragment(fits), 0, kShaderFragment},
+    };
+    const int64_t peak = PeakMemory();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment.substr(0, 24));
+        const CShader* shader = Make(c.vertex.c_str(), c.fragment.c_str());
+        EXPECT_EQ(shader->Compiled(), c.bytes == 0) << shader->errorText;
+        if (c.bytes == 0)
+            continue;
+        EXPECT_EQ(shader->errorText, std::string(c.stage == kShaderVertex ? "vertex" : "fragment") +
+                                         ": the globals take " + std::to_string(c.bytes) + " bytes, more than the " +
+                                         std::to_string(limit) + " bytes of the device's uniform block");
+        EXPECT_EQ(shader->errorStage, c.stage);
+    }
+    EXPECT_LT(PeakMemory() - peak, int64_t{256} << 20);
+}
+
+// A fragment stage that writes no render target 0 (only another target, only a depth, a COLOR0
+// the code leaves unset) crashed llvmpipe when drawn straight into the window, as the runner draws
+// the application surface from the second frame on. Every shape draws there without a crash; one
+// that sets COLOR0 draws its colour, and a target the device lacks fails with the driver's reason.
+TEST_F(GraphicsShaderDevice, FragmentStagesOfEveryOutputShapeDrawIntoTheWindow)
+{
+    const struct {
+        const char* what;
+        const char* fragment;
+        bool compiled;
+        bool drawsColour;  // the rectangle shows the colour it was drawn with
+    } cases[] = {
+        {"COLOR0", "float4 main(float4 c : COLOR0) : COLOR0 { return c; }", true, true},
+        {"only COLOR1", "float4 main(float4 c : COLOR0) : COLOR1 { return c; }", true, false},
+        {"only a depth", "float main() : SV_Depth { return 0.5; }", true, false},
+        {"only SV_Target7", "float4 main(float4 c : COLOR0) : SV_Target7 { return c; }", true, false},
+        {"only COLOR2, as an out parameter", "void main(float4 c : COLOR0, out float4 o : COLOR2) { o = c; }", true,
+         false},
+        {"a struct of COLOR1 and a depth",
+         "struct O { float4 a : COLOR1; float d : SV_Depth; };\n"
+         "O main(float4 c : COLOR0) { O o; o.a = c; o.d = 0.5; return o; }",
+         true, false},
+        {"a struct of COLOR0 and a depth",
+         "struct O { float4 a : COLOR0; float d : SV_Depth; };\n"
+         "O main(float4 c : COLOR0) { O o; o.a = c; o.d = 0.5; return o; }",
+         true, true},
+        {"a struct whose COLOR0 is never set",
+         "struct O { float4 a : COLOR0; float4 b : COLOR1; };\nO main(float4 c : COLOR0) { O o; o.b = c; return o; }",
+         true, false},
+        {"an array at target 0 whose first element is never set",
+         "void main(float4 c : COLOR0, out float4 o[2] : SV_Target0) { o[1] = c; }", true, false},
+        {"COLOR0 set on one path only",
+         "float4 main(float4 c : COLOR0) : COLOR0 { float4 x; if (c.r > 2) x = c; return x; }", true, false},
+        {"no output", "void main(float4 c : COLOR0) { clip(c.a - 0.5); }", true, false},
+        {"COLOR0 as integers", "int4 main(float4 c : COLOR0) : COLOR0 { return int4(c); }", true, false},
+        {"a target past the device's", "float4 main(float4 c : COLOR0) : COLOR12 { return c; }", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CShader* shader = Make(kTintVertex, c.fragment);
+        ASSERT_EQ(shader->Compiled(), c.compiled) << shader->errorText;
+        if (!c.compiled) {
+            EXPECT_NE(shader->errorText, "");
+            EXPECT_EQ(shader->errorStage, kShaderFragment);
+            continue;
+        }
+        const int32_t surface = ShownSurface();
+        ASSERT_TRUE(GR_Surface_SetTarget(surface));
+        Graphics::Clear(0xFF000000u, 7);
+        if (GLDevice_State().windowCanHold) {
+            EXPECT_NE(GLDevice_State().windowImage, nullptr);  // drawn straight into the window
+        }
+        GR_SetColour(0x0000FF);  // red
+        Use(shader);
+        GR_DrawRectangle(0, 0, 7, 7, false);
+        Use(nullptr);
+        GR_Surface_ResetTarget();
+        uint32_t* pixel = GR_Surface_GrabRect(surface, 3, 3, 1, 1);
+        ASSERT_NE(pixel, nullptr);
+        if (c.drawsColour) {
+            EXPECT_EQ(*pixel, 0xFFFF0000u);
+        }
+        MEM_FREE(pixel);
+        GR_Surface_Free(surface, true);
     }
 }

@@ -73,7 +73,7 @@ TEST(GraphicsShaderTranslate, GlobalsTakeRegistersAndSamplersUnits)
         EXPECT_EQ(fragment.uniforms[i].byteOffset, expected[i].offset);
         EXPECT_EQ(fragment.uniforms[i].byteSize, expected[i].size);
     }
-    EXPECT_EQ(fragment.registerCount, 12);
+    EXPECT_EQ(fragment.blockBytes, 12 * 16);
     EXPECT_NE(fragment.glsl.find("binding = 2, std140"), std::string::npos) << fragment.glsl;
     const ShaderStageGlsl& vertex = t.stages[kShaderVertex];
     ASSERT_EQ(vertex.uniforms.size(), 1u);
@@ -85,6 +85,40 @@ TEST(GraphicsShaderTranslate, GlobalsTakeRegistersAndSamplersUnits)
     ASSERT_EQ(fragment.samplers.size(), 2u);
     for (const ShaderSamplerInfo& sampler : fragment.samplers)
         EXPECT_EQ(sampler.unit, sampler.name == "u_second" ? 2 : 0) << sampler.name;
+}
+
+// SPIR-V's offsets and strides are 32-bit and SPIRV-Cross multiplies a stride by a length in 32
+// bits: past 4 GiB a stage's globals were measured wrapped (a 4 GiB array took no register, 8 GB
+// had a negative size). They are measured in 64 bits, each global's figures kept within int32.
+TEST(GraphicsShaderTranslate, GlobalsPastFourGibibytesAreMeasuredWhole)
+{
+    const struct {
+        const char* globals;
+        const char* read;  // one value of u
+        int64_t bytes;
+    } cases[] = {
+        {"float u[500000000];", "u[1]", 8000000000},
+        {"float4 u[100000000];", "u[1]", 1600000000},
+        {"float u[268435456]; float4 v;", "u[1] + v", int64_t{1} << 32},
+        {"float4 u[65536][65536]; float4 v;", "u[1][2] + v", int64_t{1} << 36},
+        {"float4 u[2147483647]; float4 v;", "u[1] + v", int64_t{2147483647} * 16},
+        {"struct S { float4 a[65536]; float b; }; S u[70000]; float4 v;", "u[1].a[2] + v",
+         int64_t{70000} * (65536 * 16 + 16)},
+    };
+    const char* vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.globals);
+        const std::string fragment = std::string(c.globals) + "\nfloat4 main(float4 c : COLOR0) : COLOR0 { return c * (" +
+                                     c.read + "); }";
+        const ShaderTranslation t = Graphics_TranslateShader(vertex, fragment.c_str());
+        ASSERT_TRUE(t.ok) << t.errors;
+        const ShaderStageGlsl& stage = t.stages[kShaderFragment];
+        EXPECT_EQ(stage.blockBytes, c.bytes);
+        ASSERT_FALSE(stage.uniforms.empty());
+        EXPECT_EQ(stage.uniforms[0].byteSize, std::min<int64_t>(c.bytes, INT32_MAX));
+        for (const ShaderUniformInfo& u : stage.uniforms)
+            EXPECT_TRUE(u.firstRegister >= 0 && u.registerCount > 0 && u.byteOffset >= 0 && u.byteSize > 0) << u.name;
+    }
 }
 
 TEST(GraphicsShaderTranslate, StagesMeetBySemanticAndPositionIsTheClipPosition)

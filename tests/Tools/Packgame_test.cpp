@@ -288,7 +288,7 @@ TEST_F(PackgameTest, ShadersKeepTheirTextsAttributesAndPrograms)
                               "packgame: warning: game.json: shaders[2].fragment (broken.fsh): line 3: shader 'shd_broken' "
                               "does not compile here: 'u_missing' : unknown variable\npackgame: 1 warning\n"));
     const std::vector<uint32_t> shaders = file.List("SHDR");
-    ASSERT_EQ(3u, shaders.size());
+    ASSERT_EQ(5u, shaders.size());
     const uint32_t tint = shaders[0];
     EXPECT_EQ("shd_tint", file.Str(tint));
     EXPECT_EQ(0u, file.U32(tint + 4));

@@ -111,6 +111,7 @@ bool GLDevice_Open(SDL_Window* window, int32_t width, int32_t height, bool vsync
     s.windowCanHold = GLContext_SwapKeepsImage() && WindowStoresLikeTargets();
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
     glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &s.maxUniformBlockBytes);
     s.multisampleMask = GLDevice_MeasureMultisampleMask(s.maxSamples);
 
     // Direct3D's orientation: window row 0 is the top row, depth runs 0..1.

@@ -192,10 +192,11 @@ struct GLVertexAttribute {
 void GLDevice_DefineVertexLayout(uint32_t id, const GLVertexAttribute* attributes, int32_t count);
 bool GLDevice_HasVertexLayout(uint32_t id);
 // Programs of the games' shaders from GLSL 4.5 texts whose stages keep their globals in uniform
-// blocks at binding points 1 (vertex) and 2 (fragment), of the given numbers of 16-byte registers.
-// nullptr with the driver's messages when a stage does not compile or the program does not link.
+// blocks at binding points 1 (vertex) and 2 (fragment), of the given sizes in bytes (kept as whole
+// 16-byte registers). nullptr with the reason when a stage's globals exceed the device's uniform
+// block (checked before anything is made), a stage does not compile or the program does not link.
 struct GLShaderProgram;
-GLShaderProgram* GLDevice_CreateShaderProgram(const char* vertex, const char* fragment, const int32_t registers[2],
+GLShaderProgram* GLDevice_CreateShaderProgram(const char* vertex, const char* fragment, const int64_t blockBytes[2],
                                               std::string& errors);
 void GLDevice_FreeShaderProgram(GLShaderProgram* program);
 // Draws go through this program (nullptr: the fixed-function one) until another is chosen.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 struct GLShaderProgram {
@@ -100,18 +101,29 @@ void DropNames(GLShaderProgram& program)
 
 }  // namespace
 
-GLShaderProgram* GLDevice_CreateShaderProgram(const char* vertex, const char* fragment, const int32_t registers[2],
+GLShaderProgram* GLDevice_CreateShaderProgram(const char* vertex, const char* fragment, const int64_t blockBytes[2],
                                               std::string& errors)
 {
     if (!GLDevice_IsOpen()) {
         errors = "no device";
         return nullptr;
     }
+    // The register copy and the driver's block are as large as the globals: a stage whose globals
+    // the device cannot hold is refused before either is made.
+    const int64_t limit = GLDevice_State().maxUniformBlockBytes;
+    for (int stage = 0; stage < 2; ++stage) {
+        if (blockBytes[stage] > limit) {
+            errors = std::string(stage == 0 ? "vertex" : "fragment") + ": the globals take " +
+                     std::to_string(blockBytes[stage]) + " bytes, more than the " + std::to_string(limit) +
+                     " bytes of the device's uniform block";
+            return nullptr;
+        }
+    }
     auto* program = new GLShaderProgram;
     program->texts[0] = vertex != nullptr ? vertex : "";
     program->texts[1] = fragment != nullptr ? fragment : "";
     for (int stage = 0; stage < 2; ++stage)
-        program->registers[stage].assign(static_cast<size_t>(std::max(registers[stage], 0)) * 16, 0);
+        program->registers[stage].assign((static_cast<size_t>(std::max<int64_t>(blockBytes[stage], 0)) + 15) / 16 * 16, 0);
     if (!Link(*program, errors)) {
         delete program;
         return nullptr;

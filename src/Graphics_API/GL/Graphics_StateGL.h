@@ -111,6 +111,7 @@ struct GLDeviceState {
     int64_t verticesSinceFlush = 0;  // vertices drawn since the queued work was last handed on
     int32_t maxTextureSize = 4096;
     int32_t maxSamples = 0;
+    int32_t maxUniformBlockBytes = 16384;  // the least OpenGL allows, until the driver says
     int32_t multisampleMask = 0;
     // Live multisampled colour surfaces, and those of them drawn into since their last resolve
     // (Graphics_MultisampleGL.cpp); both empty while nothing is multisampled.

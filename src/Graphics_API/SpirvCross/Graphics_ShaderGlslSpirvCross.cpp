@@ -5,6 +5,10 @@
 
 #include <spirv_cross_c.h>
 
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
 namespace {
 
 void CollectError(void* userData, const char* error)
@@ -94,6 +98,90 @@ void SetLocations(const CSpirvStage& stage, spvc_resource_type kind, const std::
     }
 }
 
+// Byte counts of the globals in 64 bits, saturating at kShaderBytesUnbounded: SPIR-V's offsets
+// and strides are 32-bit and SPIRV-Cross multiplies a stride by a length in 32 bits, so past 4 GiB
+// their figures wrap. An array takes its stride (at least what its elements need) times its
+// length, a struct reaches to the end of its furthest member; below 4 GiB this is what SPIRV-Cross
+// reports. Each struct is measured once (a struct of two of the one before, nested 40 deep, would
+// be measured 2^40 times).
+class CBlockMeasure {
+public:
+    explicit CBlockMeasure(spvc_compiler compiler) : m_compiler(compiler) {}
+
+    uint64_t Struct(spvc_type_id id)
+    {
+        const auto known = m_structs.find(id);
+        if (known != m_structs.end())
+            return known->second;
+        const spvc_type type = spvc_compiler_get_type_handle(m_compiler, id);
+        uint64_t end = 0;
+        const unsigned members = spvc_type_get_num_member_types(type);
+        for (unsigned i = 0; i < members; ++i)
+            end = std::max(end, Sum(Offset(type, i), Member(type, i)));
+        m_structs.emplace(id, end);
+        return end;
+    }
+
+    uint64_t Member(spvc_type parent, unsigned index)
+    {
+        const spvc_type type = spvc_compiler_get_type_handle(m_compiler, spvc_type_get_member_type(parent, index));
+        const unsigned dimensions = spvc_type_get_num_array_dimensions(type);
+        uint64_t element = Element(spvc_type_get_base_type_id(type));
+        if (dimensions == 0) {
+            size_t declared = 0;
+            if (spvc_type_get_basetype(type) != SPVC_BASETYPE_STRUCT)
+                spvc_compiler_get_declared_struct_member_size(m_compiler, parent, index, &declared);
+            return std::max<uint64_t>(declared, element);
+        }
+        // The outermost dimension is the last; its stride spans the inner ones.
+        for (unsigned d = 0; d + 1 < dimensions; ++d)
+            element = Product(element, Length(type, d));
+        unsigned stride = 0;
+        spvc_compiler_type_struct_member_array_stride(m_compiler, parent, index, &stride);
+        return Product(std::max<uint64_t>(stride, element), Length(type, dimensions - 1));
+    }
+
+    uint64_t Offset(spvc_type parent, unsigned index) const
+    {
+        unsigned offset = 0;
+        spvc_compiler_type_struct_member_offset(m_compiler, parent, index, &offset);
+        return offset;
+    }
+
+    static uint64_t Sum(uint64_t a, uint64_t b) { return std::min(a, kLimit - std::min(b, kLimit)) + b; }
+    static uint64_t Product(uint64_t a, uint64_t b) { return b != 0 && a > kLimit / b ? kLimit : a * b; }
+
+private:
+    static constexpr uint64_t kLimit = kShaderBytesUnbounded;
+
+    // One element of a member's innermost type: a struct's extent, else its components' bytes.
+    uint64_t Element(spvc_type_id id)
+    {
+        const spvc_type type = spvc_compiler_get_type_handle(m_compiler, id);
+        if (spvc_type_get_basetype(type) == SPVC_BASETYPE_STRUCT)
+            return Struct(id);
+        return uint64_t{spvc_type_get_vector_size(type)} * spvc_type_get_columns(type) *
+               std::max(spvc_type_get_bit_width(type) / 8, 1u);
+    }
+
+    uint64_t Length(spvc_type type, unsigned dimension) const
+    {
+        const SpvId length = spvc_type_get_array_dimension(type, dimension);
+        if (spvc_type_array_dimension_is_literal(type, dimension))
+            return length;
+        const spvc_constant constant = spvc_compiler_get_constant_handle(m_compiler, length);
+        return constant != nullptr ? spvc_constant_get_scalar_u32(constant, 0, 0) : 0;
+    }
+
+    spvc_compiler m_compiler;
+    std::unordered_map<spvc_type_id, uint64_t> m_structs;
+};
+
+int32_t ClampedInt(uint64_t value)
+{
+    return static_cast<int32_t>(std::min<uint64_t>(value, INT32_MAX));
+}
+
 // The globals block: its binding point and the registers of each member.
 void ReflectBlock(const CSpirvStage& stage, ShaderStage which, ShaderStageGlsl& out)
 {
@@ -105,19 +193,17 @@ void ReflectBlock(const CSpirvStage& stage, ShaderStage which, ShaderStageGlsl& 
         spvc_compiler_set_decoration(compiler, block.id, SpvDecorationBinding,
                                      static_cast<unsigned>(kShaderBlockBinding[which]));
         const spvc_type type = spvc_compiler_get_type_handle(compiler, block.baseType);
-        size_t blockSize = 0;
-        spvc_compiler_get_declared_struct_size(compiler, type, &blockSize);
-        out.registerCount = static_cast<int32_t>((blockSize + 15) / 16);
+        CBlockMeasure measure(compiler);
+        out.blockBytes = static_cast<int64_t>(measure.Struct(block.baseType));
+        // A block past the int32 figures below is refused by the device before they are used.
         const unsigned members = spvc_type_get_num_member_types(type);
         for (unsigned i = 0; i < members; ++i) {
-            unsigned offset = 0;
-            size_t size = 0;
-            spvc_compiler_type_struct_member_offset(compiler, type, i, &offset);
-            spvc_compiler_get_declared_struct_member_size(compiler, type, i, &size);
+            const uint64_t offset = measure.Offset(type, i);
+            const uint64_t size = measure.Member(type, i);
             const char* name = spvc_compiler_get_member_name(compiler, block.baseType, i);
-            out.uniforms.push_back({name != nullptr ? name : "", static_cast<int32_t>(offset / 16),
-                                    static_cast<int32_t>((offset % 16 + size + 15) / 16), static_cast<int32_t>(offset),
-                                    static_cast<int32_t>(size)});
+            out.uniforms.push_back({name != nullptr ? name : "", ClampedInt(offset / 16),
+                                    ClampedInt(CBlockMeasure::Sum(offset % 16 + 15, size) / 16), ClampedInt(offset),
+                                    ClampedInt(size)});
         }
         break;  // the globals are the one block of a stage
     }
@@ -187,6 +273,9 @@ bool Graphics_SpirvToGlsl(ShaderStage which, const std::vector<uint32_t>& words,
     spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 450);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SEPARATE_SHADER_OBJECTS, SPVC_FALSE);
+    // A value the code leaves undefined is 0: a driver may drop an output written with an
+    // undefined value, and some then crash drawing with the stage (see Graphics_TranslateShader).
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_FORCE_ZERO_INITIALIZED_VARIABLES, SPVC_TRUE);
     spvc_compiler_install_compiler_options(stage.Compiler(), options);
     const char* glsl = nullptr;
     if (spvc_compiler_compile(stage.Compiler(), &glsl) != SPVC_SUCCESS || glsl == nullptr) {

@@ -96,6 +96,22 @@ void SetLimit(int resource, uint64_t bytes)
     _exit(127);
 }
 
+// Sends every byte on `fd`; false when the other end is gone.
+bool SendAll(int fd, const void* bytes, size_t size)
+{
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    while (size > 0 && fd >= 0) {
+        const ssize_t n = send(fd, at, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        size -= static_cast<size_t>(n);
+    }
+    return size == 0;
+}
+
 HelperExit ExitOf(int status)
 {
     HelperExit exit;
@@ -169,17 +185,7 @@ bool CHelperProcess::Start(const char* program, const std::vector<std::string>& 
 
 bool CHelperProcess::Send(const void* bytes, size_t size)
 {
-    const auto* at = static_cast<const uint8_t*>(bytes);
-    while (size > 0 && m_socket >= 0) {
-        const ssize_t n = send(m_socket, at, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += n;
-        size -= static_cast<size_t>(n);
-    }
-    return size == 0;
+    return SendAll(m_socket, bytes, size);
 }
 
 HelperReceive CHelperProcess::ReceiveSome(void* bytes, size_t capacity, size_t* got, int64_t milliseconds,
@@ -284,15 +290,5 @@ bool Support_HelperRead(void* bytes, size_t size)
 
 bool Support_HelperWrite(const void* bytes, size_t size)
 {
-    const auto* at = static_cast<const uint8_t*>(bytes);
-    while (size > 0) {
-        const ssize_t n = send(SUPPORT_HELPER_FD, at, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        at += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return SendAll(SUPPORT_HELPER_FD, bytes, size);
 }

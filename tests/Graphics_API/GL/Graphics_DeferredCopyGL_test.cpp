@@ -54,15 +54,6 @@ protected:
         FlushAll();
     }
 
-    // The surface put over the whole screen the way the frame puts the application surface.
-    static bool CopyToScreen(int32_t surface)
-    {
-        Graphics::SetRenderState(12, 0);
-        const bool copied = GR_Surface_CopyOntoTarget(surface);
-        GR_InitRenderStates();
-        return copied;
-    }
-
     static std::vector<uint32_t> Colours(const std::function<uint32_t(int32_t, int32_t)>& read)
     {
         std::vector<uint32_t> colours;
@@ -245,20 +236,6 @@ protected:
         for (int32_t y = kSize - 1; y >= 0; --y)
             words.insert(words.end(), rows.begin() + y * kSize, rows.begin() + (y + 1) * kSize);
         return words;
-    }
-
-    // A surface drawn, shown and presented like the application surface, ready to be drawn again.
-    static int32_t ShownSurface()
-    {
-        const int32_t surface = GR_Surface_Create(kSize, kSize, -1);
-        if (surface < 0 || !GR_Surface_SetTarget(surface))
-            return -1;
-        Graphics::Clear(0xFF000000u, 7);
-        GR_Surface_ResetTarget();
-        if (!CopyToScreen(surface))
-            return -1;
-        Graphics::Present();
-        return surface;
     }
 
 };
