@@ -6,6 +6,7 @@
 #include "Graphics_API/Graphics_ShaderDevice.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
+#include "Runner/Runner_LoadCode.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ bool Shader_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size)
         return false;
     // The whole chunk is read before anything is compiled: a damaged entry refuses the file.
     std::vector<std::unique_ptr<CShader>> read;
+    std::vector<uint32_t> slots;  // each shader's place in the list, which the debug information follows
     for (uint32_t i = 0; i < count; ++i) {
         reader.SetEntry(i);
         const uint32_t entry = reader.U32At(static_cast<size_t>(first + 4 + 4 * static_cast<uint64_t>(i)));
@@ -138,11 +140,18 @@ bool Shader_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size)
         if (shader == nullptr)
             return false;
         read.push_back(std::move(shader));
+        slots.push_back(i);
     }
     reader.ClearChunk();
     // One translator process takes every shader of the load (a new one after one that failed).
     CShaderTranslator translator;
-    for (std::unique_ptr<CShader>& shader : read)
-        Compile(Shader_Add(std::move(shader)), translator);
+    for (size_t i = 0; i < read.size(); ++i) {
+        CShader* added = Shader_Add(std::move(read[i]));
+        for (int32_t stage = 0; stage < 2; ++stage) {
+            const char* file = Runner_DebugShaderFile(slots[i], stage);
+            added->textFiles[stage] = file != nullptr ? file : "";
+        }
+        Compile(added, translator);
+    }
     return true;
 }

@@ -38,6 +38,9 @@ public:
     const uint8_t* programs[4] = {};
     uint32_t programSizes[4] = {};
     std::vector<const char*> attributes;
+    // The files the vertex and fragment texts came from, where the debug-information file names
+    // them ("" otherwise): a shader's errors name them.
+    std::string textFiles[2];
     // Why the shader cannot be used (empty: it compiled) and the stage that failed (0 vertex, 1 fragment).
     std::string errorText;
     int32_t errorStage = 0;

@@ -9,6 +9,8 @@
 #include "Script/Script_Host.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <cmath>
 #include <cstring>
 
@@ -159,6 +161,32 @@ void PushLights()
                               0, 0, 0);
 }
 
+// glslang names the text "0" in its messages ("ERROR: 0:3: 'flaot4' : ..."): where the
+// debug-information file names the stage's file, the file takes its place; other messages get the
+// file after them.
+std::string PlacedErrors(const std::string& errors, const CShader& shader, int32_t stage)
+{
+    const std::string& file = shader.textFiles[stage == kShaderVertex ? 0 : 1];
+    if (errors.empty() || file.empty())
+        return errors;
+    std::string placed;
+    bool named = false;
+    for (size_t at = 0; at < errors.size();) {
+        const size_t end = std::min(errors.find('\n', at), errors.size());
+        std::string line = errors.substr(at, end - at);
+        for (const char* kind : {"ERROR: 0:", "WARNING: 0:"}) {
+            if (line.rfind(kind, 0) == 0 && line.size() > std::strlen(kind) &&
+                std::isdigit(static_cast<unsigned char>(line[std::strlen(kind)]))) {
+                line.replace(std::strlen(kind) - 2, 1, file);
+                named = true;
+            }
+        }
+        placed += line + (end < errors.size() ? "\n" : "");
+        at = end + 1;
+    }
+    return named ? placed : placed + " (" + file + ")";
+}
+
 // Shows a shader's error as a fatal error of its stage.
 void RaiseShaderError(const CShader* shader)
 {
@@ -187,13 +215,15 @@ bool CompileShader(CShader* shader, CShaderTranslator* translator)
     const char* fragment = shader->FragmentSource();
     if (vertex == nullptr || *vertex == '\0' || fragment == nullptr || *fragment == '\0')
         return false;
-    CShaderTranslator ownTranslator;
-    ShaderTranslation translation = (translator != nullptr ? translator : &ownTranslator)->Translate(vertex, fragment);
+    std::optional<CShaderTranslator> own;
+    if (translator == nullptr)
+        translator = &own.emplace();
+    ShaderTranslation translation = translator->Translate(vertex, fragment);
+    std::string errors = PlacedErrors(translation.errors, *shader, translation.errorStage);
     if (translation.contained)
-        DebugConsole.Output("shader \"%s\": %s\n", shader->name, translation.errors.c_str());
+        DebugConsole.Output("shader \"%s\": %s\n", shader->name, errors.c_str());
     else if (!translation.warnings.empty())
         DebugConsole.Output("Shader \"%s\": %s\n", shader->name, translation.warnings.c_str());
-    std::string errors = translation.errors;
     int32_t stage = translation.errorStage;
     GLShaderProgram* device = nullptr;
     if (translation.ok) {
@@ -201,6 +231,7 @@ bool CompileShader(CShader* shader, CShaderTranslator* translator)
         device = GLDevice_CreateShaderProgram(translation.stages[0].glsl.c_str(), translation.stages[1].glsl.c_str(),
                                               blockBytes, errors);
         stage = errors.rfind("vertex", 0) == 0 ? kShaderVertex : kShaderFragment;
+        errors = PlacedErrors(errors, *shader, stage);
     }
     if (device == nullptr) {
         if (errors.empty())

@@ -1,5 +1,6 @@
 // The debug-information file: per code id a line table ("DBGI") and a source text ("SCPT"), and
 // the room-code report's entries ("INST"). It is checked whole before any of it is used.
+#include <cstring>
 #include <vector>
 
 #include "Base/Base_Console.h"
@@ -18,6 +19,8 @@ struct DebugInfo {
     uint32_t sourcesSize = 0;
     uint8_t* instances = nullptr;  // the entries after the "INST" count
     uint32_t instanceCount = 0;
+    uint8_t* shaderFiles = nullptr;  // the entry offsets after the "SHDF" count
+    uint32_t shaderCount = 0;
 };
 
 DebugInfo s_debug;
@@ -25,6 +28,7 @@ DebugInfo s_debug;
 constexpr uint32_t kDBGI = ChunkId("DBGI");
 constexpr uint32_t kSCPT = ChunkId("SCPT");
 constexpr uint32_t kINST = ChunkId("INST");
+constexpr uint32_t kSHDF = ChunkId("SHDF");
 
 // Calls `check` on every non-zero entry of a resource list.
 template <typename Check>
@@ -62,6 +66,19 @@ bool CheckSource(CImageReader& reader, uint32_t entry)
     return reader.U32(entry, &text, "source entry") && reader.String(text, &source, "source text");
 }
 
+// A shader's files: two offsets of texts in this file, 0 for none.
+bool CheckShaderFiles(CImageReader& reader, uint32_t entry)
+{
+    if (!reader.Check(entry, 8, "shader files"))
+        return false;
+    for (uint64_t stage = 0; stage < 2; ++stage) {
+        const char* file = nullptr;
+        if (!reader.String(reader.U32At(entry + 4 * stage), &file, "shader file"))
+            return false;
+    }
+    return true;
+}
+
 bool ReadDebugChunk(CImageReader& reader, const ContainerChunk& chunk, DebugInfo* info)
 {
     uint8_t* payload = reader.Base() + chunk.offset;
@@ -81,6 +98,11 @@ bool ReadDebugChunk(CImageReader& reader, const ContainerChunk& chunk, DebugInfo
             return false;
         info->instances = payload + 4;
         info->instanceCount = count;
+    } else if (chunk.id == kSHDF) {
+        if (!CheckList(reader, chunk, &count, [&](uint32_t entry) { return CheckShaderFiles(reader, entry); }))
+            return false;
+        info->shaderFiles = payload + 4;
+        info->shaderCount = count;
     }
     return true;
 }
@@ -143,4 +165,16 @@ uint32_t Runner_DebugInstance(uint32_t index)
     uint32_t value;
     std::memcpy(&value, s_debug.instances + 4 * static_cast<size_t>(index), sizeof value);
     return value;
+}
+
+const char* Runner_DebugShaderFile(uint32_t shader, int32_t stage)
+{
+    if (shader >= s_debug.shaderCount || stage < 0 || stage > 1)
+        return nullptr;
+    uint32_t entry = 0, text = 0;
+    std::memcpy(&entry, s_debug.shaderFiles + 4 * static_cast<size_t>(shader), sizeof entry);
+    if (entry == 0)
+        return nullptr;
+    std::memcpy(&text, s_debug.base + entry + 4 * static_cast<size_t>(stage), sizeof text);
+    return text != 0 ? reinterpret_cast<const char*>(s_debug.base + text) : nullptr;
 }

@@ -33,3 +33,6 @@ void Runner_ReapplyDebugInfo();
 // The room-code report's entries of "INST".
 uint32_t Runner_DebugInstanceCount();
 uint32_t Runner_DebugInstance(uint32_t index);
+// The file of shader `shader`'s vertex (stage 0) or fragment (1) text as packgame read it; null
+// when the debug-information file does not say.
+const char* Runner_DebugShaderFile(uint32_t shader, int32_t stage);

@@ -69,6 +69,8 @@ TEST_F(RunnerShaderGameTest, TintsThroughTheShaderAndEndsOnTheShaderWithoutTexts
     // The broken fragment was reported at load, and the game ran on.
     const std::string log = DebugLog();
     EXPECT_NE(log.find("Error in fragment shader \"shd_broken\""), std::string::npos) << log;
+    // Named by its file, which the debug-information file keeps.
+    EXPECT_NE(log.find("ERROR: broken.fsh:3: 'u_missing'"), std::string::npos) << log;
     EXPECT_NE(log.find("Invalid shader (is it marked as incompatible type for this target?) \"shd_precompiled\""),
               std::string::npos)
         << log;

@@ -50,6 +50,18 @@ inline std::string FanOut(int levels)
     return text + "float4 main(float4 c : COLOR0) : COLOR0 { return f" + std::to_string(levels) + "(c.r); }\n";
 }
 
+// Structs S0 .. S(levels), each holding two of the one before, in a global the entry reads: the
+// translator's optimizer takes time exponential in the levels.
+inline std::string StructChain(int levels)
+{
+    std::string text = "struct S0 { float4 v; };\n";
+    for (int i = 1; i <= levels; ++i)
+        text += "struct S" + std::to_string(i) + " { S" + std::to_string(i - 1) + " a; S" + std::to_string(i - 1) +
+                " b; };\n";
+    return text + "static S" + std::to_string(levels) + " s;\nfloat4 main(float4 c : COLOR0) : COLOR0 { return c + s" +
+           Repeated(".a", levels) + ".v; }\n";
+}
+
 // Every text but the slow ones (Slow() below).
 inline std::vector<ShaderHostileText> Crashing()
 {
@@ -151,11 +163,13 @@ inline std::vector<ShaderHostileText> Crashing()
     return all;
 }
 
-// Texts that held the translator past 30 s, and past SIGTERM: inlining a fan-out of calls, and
-// 5,000 if statements.
+// Texts that held the translator past 30 s, and past SIGTERM: inlining a fan-out of calls, 5,000 if
+// statements, and a chain of 24 structs each holding two of the one before.
 inline std::vector<ShaderHostileText> Slow()
 {
-    return {{"an 8-level fan-out of calls", FanOut(8)}, {"5,000 if statements", Ifs(5000)}};
+    return {{"an 8-level fan-out of calls", FanOut(8)},
+            {"5,000 if statements", Ifs(5000)},
+            {"a chain of 24 doubling structs", StructChain(24)}};
 }
 
 }  // namespace shader_hostile_texts

@@ -260,7 +260,8 @@ TEST_F(CodeLoadTest, SecondCodeChunkIsRefused)
     EXPECT_TRUE(Printed("a second code chunk")) << m_output;
 }
 
-// The debug-information file: a line table and a source for code id 0, two room-code entries.
+// The debug-information file: a line table and a source for code id 0, two room-code entries, and
+// the files of two shaders (the second has a fragment file only).
 std::vector<uint8_t> DebugImage()
 {
     ImageBuilder d;
@@ -281,6 +282,26 @@ std::vector<uint8_t> DebugImage()
     d.Bytes("x = 1;", 7);
     d.End();
     d.Chunk("INST", Words({2, 100001, 100002}));
+    d.Begin("SHDF");
+    d.U32(2);
+    const uint32_t first = d.Reserve32();
+    const uint32_t second = d.Reserve32();
+    d.Patch32(first, d.Here());
+    const uint32_t firstTexts[2] = {d.Reserve32(), d.Reserve32()};
+    d.Patch32(second, d.Here());
+    d.U32(0);
+    const uint32_t secondFragment = d.Reserve32();
+    const struct {
+        uint32_t slot;
+        const char* file;
+    } files[] = {{firstTexts[0], "shaders/a.vsh"}, {firstTexts[1], "shaders/a.fsh"}, {secondFragment, "b.fsh"}};
+    for (const auto& f : files) {
+        d.Patch32(f.slot, d.Here());
+        d.Bytes(f.file, std::strlen(f.file) + 1);
+        while (d.Here() % 4 != 0)
+            d.Bytes("", 1);
+    }
+    d.End();
     return d.Finish();
 }
 
@@ -302,6 +323,12 @@ TEST_F(CodeLoadTest, DebugInformationGivesLineTablesSourcesAndInstances)
     EXPECT_EQ(Runner_DebugInstanceCount(), 2u);
     EXPECT_EQ(Runner_DebugInstance(1), 100002u);
     EXPECT_EQ(Runner_DebugInstance(2), 0u);
+    EXPECT_STREQ(Runner_DebugShaderFile(0, 0), "shaders/a.vsh");
+    EXPECT_STREQ(Runner_DebugShaderFile(0, 1), "shaders/a.fsh");
+    EXPECT_EQ(Runner_DebugShaderFile(1, 0), nullptr);
+    EXPECT_STREQ(Runner_DebugShaderFile(1, 1), "b.fsh");
+    EXPECT_EQ(Runner_DebugShaderFile(2, 1), nullptr);
+    EXPECT_EQ(Runner_DebugShaderFile(0, 2), nullptr);
 }
 
 TEST_F(CodeLoadTest, DamagedDebugInformationIsIgnoredWhole)
@@ -313,6 +340,8 @@ TEST_F(CodeLoadTest, DamagedDebugInformationIsIgnoredWhole)
         WithWord(debug, dbgi + 8, 3),                            // odd word count
         WithWord(debug, 4, 12345),                               // size field
         WithWord(debug, PayloadOf(debug, "INST"), 0x10000000u),  // huge count
+        WithWord(debug, PayloadOf(debug, "SHDF") + 4, 0x7FFFFF00u),  // shader files outside the file
+        WithWord(debug, PayloadOf(debug, "SHDF") + 12, 0x7FFFFF00u),  // a shader file's text outside it
     };
     for (const std::vector<uint8_t>& bytes : cases) {
         HeapImage debugImage(bytes);
@@ -326,6 +355,7 @@ TEST_F(CodeLoadTest, DamagedDebugInformationIsIgnoredWhole)
         EXPECT_EQ(view.lineTable, nullptr);
         EXPECT_EQ(view.source, nullptr);
         EXPECT_EQ(Runner_DebugInstanceCount(), 0u);
+        EXPECT_EQ(Runner_DebugShaderFile(0, 1), nullptr);
         TearDown();
     }
 }

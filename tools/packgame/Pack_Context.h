@@ -3,6 +3,7 @@
 // error met.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -105,6 +106,9 @@ public:
     // The line table of each compiled piece, in the order of CodePieces(): 2-word records {code
     // offset, position in the piece's text}, for the debug-information file.
     std::vector<std::vector<uint32_t>> codeLines;
+    // The vertex and fragment text files of each shader ("" for none), in the shader chunk's
+    // order, for the debug-information file: the runner names them in a shader's errors.
+    std::vector<std::array<std::string, 2>> shaderFiles;
 
     // Free slot for the media writers to keep state between their calls (sprites, backgrounds and
     // fonts share the texture pages written last).

@@ -82,6 +82,22 @@ std::vector<uint8_t> Pack_BuildDebugInfo(const CPackContext& ctx)
         image.Text(pieces[i].source);
     }
     image.EndChunk();
+
+    const auto shaders = static_cast<uint32_t>(ctx.shaderFiles.size());
+    slot = image.BeginChunkList("SHDF", shaders);
+    for (uint32_t i = 0; i < shaders; ++i, slot += 4) {
+        image.Set32(slot, image.Here());
+        const uint32_t texts = image.Here();
+        image.U32(0);
+        image.U32(0);
+        for (uint32_t stage = 0; stage < 2; ++stage) {
+            if (ctx.shaderFiles[i][stage].empty())
+                continue;
+            image.Set32(texts + 4 * stage, image.Here());
+            image.Text(ctx.shaderFiles[i][stage]);
+        }
+    }
+    image.EndChunk();
     return image.Finish();
 }
 

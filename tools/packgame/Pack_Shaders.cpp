@@ -101,6 +101,7 @@ bool WriteShader(CPackContext& ctx, CPackChunk& chunk, CPackObject& shader, CSha
         if (!translation.ok)
             WarnOfTranslation(ctx, shader, name, {vertexFile, fragmentFile}, translation);
     }
+    ctx.shaderFiles.push_back({vertexFile, fragmentFile});
     std::vector<uint8_t> programs[kProgramCount];
     bool anyProgram = false;
     if (!ReadPrograms(ctx, shader, programs, anyProgram))
