@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the data-file loader: as a game data image through the header pass and
 // the main pass, then the preparation of the sounds it loaded (on OpenAL's null device), and as a
-// debug-information file. What does not depend on the input is set up once for the process: the
+// debug-information file and as an answer of the shader translator process (whose answers to the
+// data file's shaders it reads too). What does not depend on the input is set up once for the process: the
 // hosts, the builtin library and the sound system. Every input then leaves every module as it
 // found it: all that its load made is freed, so the next input sees nothing of it (and the fuzzer,
 // finding as many frees as allocations, has no cause to look for a leak after each input).
@@ -16,6 +17,7 @@
 #include "Corvantix/Corvantix_Hosts.h"
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics_API/Graphics_ShaderChild.h"
+#include "Graphics_API/Graphics_ShaderWire.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Option/Option_Main.h"
 #include "Room/Room_Main.h"
@@ -87,6 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::unique_ptr<uint8_t[]> debug = CopyInput(data, size);
     Runner_LoadDebugInfo(debug.get(), size);
     Runner_ClearDebugInfo();
+
+    // The same bytes as an answer of the shader translator, read as the runner reads one.
+    const std::unique_ptr<uint8_t[]> answer = CopyInput(data, size);
+    ShaderTranslation translation;
+    std::string why;
+    ShaderWire_ReadTranslation(answer.get(), size, &translation, &why);
 
     const std::unique_ptr<uint8_t[]> image = CopyInput(data, size);
     Runner_ReadHeader(image.get(), size);
