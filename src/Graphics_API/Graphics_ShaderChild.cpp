@@ -4,6 +4,7 @@
 #include "Graphics_API/Graphics_ShaderWire.h"
 #include "Support/Support_Stop.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -90,21 +91,22 @@ ShaderTranslation CShaderTranslator::Translate(const char* vertex, const char* f
         }
     }
     const int64_t deadline = CHelperProcess::NowMilliseconds() + m_deadline;
+    // What is left of the deadline; never negative, which would wait without one.
+    const auto left = [deadline] { return std::max<int64_t>(0, deadline - CHelperProcess::NowMilliseconds()); };
     int32_t stage = kShaderVertex;
     for (;;) {
         uint8_t header[kShaderHeaderBytes];
         ShaderFrameHeader frame;
         std::vector<uint8_t> payload;
         HelperReceive outcome =
-            m_child.Receive(header, sizeof header, deadline - CHelperProcess::NowMilliseconds(), KeepTranslating);
+            m_child.Receive(header, sizeof header, left(), KeepTranslating);
         if (outcome == HELPER_RECEIVED) {
             if (!ShaderWire_ReadFrameHeader(header, &frame)) {
                 m_child.End(CHelperProcess::HELPER_KILL);
                 return Failed(stage, "the translator's answer was damaged (no frame)");
             }
             payload.resize(frame.bytes);
-            outcome = m_child.Receive(payload.data(), payload.size(), deadline - CHelperProcess::NowMilliseconds(),
-                                      KeepTranslating);
+            outcome = m_child.Receive(payload.data(), payload.size(), left(), KeepTranslating);
         }
         if (outcome == HELPER_LATE) {
             m_child.End(CHelperProcess::HELPER_KILL);

@@ -172,6 +172,8 @@ TEST(GraphicsShaderChild, AChildThatDiesHangsOrRunsOutOfMemoryFailsWithTheReason
         {"an abort", "kill -ABRT $$", 20000, "the translator crashed (signal 6)"},
         {"out of memory", "exit 86", 20000, "the translator ran out of memory"},
         {"no answer in time", "sleep 30", 300, "the translator took longer than 0.3 s"},
+        // The deadline passed while the request was sent: no wait without a bound after it.
+        {"no time at all", "sleep 30", 0, "the translator took longer than 0 s"},
         {"no program", "exec /nonexistent/translator", 20000, "the translator ended without an answer (exit code 127)"},
     };
     for (const auto& c : cases) {
