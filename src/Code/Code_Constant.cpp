@@ -187,7 +187,7 @@ bool Code_Constant_Resolve(const char* name, ScriptValue* out)
     const ScriptWorldHost& world = *g_ScriptWorld;
     const Lookup kResources[] = {world.objectFind, world.spriteFind, world.soundFind,    world.audioFind,
                                  world.backgroundFind, world.pathFind, world.fontFind, world.timelineFind,
-                                 Script_Find,       world.roomFind};
+                                 Script_Find,       world.roomFind,  world.shaderFind};
     ScriptValue::Free(out);
     *out = ScriptValue::Real(0);
     if (name == nullptr)

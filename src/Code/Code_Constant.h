@@ -35,7 +35,7 @@ bool Code_Constant_Prepare();
 // The value of the last constant whose name equals `name` ignoring ASCII case, or nullptr.
 const ScriptValue* Code_Constant_Find(const char* name);
 // Resolves a bare name: the index of an object, sprite, sound, audio asset, background, path,
-// font, timeline, script or room of exactly that name (in this order), else a copy of the last
+// font, timeline, script, room or shader of exactly that name (in this order), else a copy of the last
 // constant of exactly that name. False when nothing knows it (`out` is then released to real 0).
 bool Code_Constant_Resolve(const char* name, ScriptValue* out);
 // Frees every entry (shutdown).

@@ -2,6 +2,7 @@
 
 #include "Code/Code_Error.h"
 #include "Function/Function_MediaInterface.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Object/Instance_World.h"
 #include "Object/Object_ResourceFind.h"
@@ -23,6 +24,7 @@ constexpr ScriptWorldHost kWorld = {
     .fontFind = Font_Find,
     .timelineFind = TimeLine_Find,
     .roomFind = Room_Find,
+    .shaderFind = Shader_Find,
     .constantCount = Option_ConstantCount,
     .constantName = Option_ConstantName,
     .constantValue = Option_ConstantValue,

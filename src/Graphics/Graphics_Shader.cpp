@@ -1,6 +1,8 @@
 // The shader table and the reader of the shader chunk.
 #include "Graphics/Graphics_Shader.h"
 
+#include <cstring>
+
 #include "Base/Base_Console.h"
 #include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/Graphics_ShaderDevice.h"
@@ -99,6 +101,17 @@ CShader* Shader_Get(int32_t id)
 bool Shader_Exists(int32_t id)
 {
     return Shader_Get(id) != nullptr;
+}
+
+int32_t Shader_Find(const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    for (const std::unique_ptr<CShader>& shader : ShaderTable()) {
+        if (std::strcmp(shader->name, name) == 0)
+            return shader->index;
+    }
+    return -1;
 }
 
 int32_t Shader_Count()

@@ -61,6 +61,8 @@ CShader* Shader_Add(std::unique_ptr<CShader> shader);
 // nullptr when the id names no shader.
 CShader* Shader_Get(int32_t id);
 bool Shader_Exists(int32_t id);
+// The id of the first shader whose name equals the text exactly (case-sensitive), or -1.
+int32_t Shader_Find(const char* name);
 int32_t Shader_Count();
 // Empties the table (the end of a run); no shader stays pending or active.
 void Shader_FreeAll();

@@ -54,8 +54,8 @@ CVariableList* NoVariables(CGameInstance*)
 
 constexpr ScriptWorldHost kNoWorld = {
     FindNothing,  FindNothing,  FindNothing,     FindNothing, FindNothing, FindNothing,  FindNothing,
-    FindNothing,  FindNothing,  NoConstants,     NoText,      NoText,      Nothing,      NoEventName,
-    UndefinedName, UndefinedName, NoText,
+    FindNothing,  FindNothing,  FindNothing,     NoConstants, NoText,      NoText,       Nothing,
+    NoEventName,  UndefinedName, UndefinedName, NoText,
 };
 
 constexpr ScriptInstanceHost kNoInstances = {VisitNothing, NoInstance, NoVariables, false};

@@ -56,7 +56,7 @@ using WorldInstanceVisitor = bool (*)(CGameInstance* instance, void* user);
 struct ScriptWorldHost {
     // Resource names: the index of the first present resource whose name equals the text exactly
     // (case-sensitive), or -1. Constants resolve them in this order (scripts between time lines and
-    // rooms).
+    // rooms), as packgame does when it compiles the same code.
     int32_t (*objectFind)(const char* name);
     int32_t (*spriteFind)(const char* name);
     int32_t (*soundFind)(const char* name);
@@ -66,6 +66,7 @@ struct ScriptWorldHost {
     int32_t (*fontFind)(const char* name);
     int32_t (*timelineFind)(const char* name);
     int32_t (*roomFind)(const char* name);
+    int32_t (*shaderFind)(const char* name);
 
     // The game's constants in chunk order; name / value text of constant `index`, nullptr outside
     // 0 .. count - 1 (and for an absent value).

@@ -60,6 +60,10 @@ struct CodePathRun {
     std::vector<std::string> switches;
 };
 inline const CodePathRun kCodePathRuns[] = {{"machine", "", {}}, {"tree interpreter", " --source", {"-oldexec"}}};
+// The same with the machine running source text too, which the runner compiles when it loads the
+// game (packgame compiles the bytecode): the three ways a name in the code is resolved.
+inline const CodePathRun kCodeCompileRuns[] = {
+    {"bytecode", "", {}}, {"source text", " --source", {}}, {"source text, tree interpreter", " --source", {"-oldexec"}}};
 
 // A port no one listens on now, for TCP and UDP alike, as the system hands one out.
 inline int FreePort()
