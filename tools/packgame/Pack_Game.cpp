@@ -15,6 +15,7 @@
 #include "packgame/Pack_DebugInfo.h"
 #include "packgame/Pack_Extensions.h"
 #include "packgame/Pack_Json.h"
+#include "packgame/Pack_JsonKeys.h"
 #include "packgame/Pack_Layout.h"
 #include "packgame/Pack_Media.h"
 #include "packgame/Pack_Output.h"
@@ -43,7 +44,7 @@ const SKindKey s_kindKeys[] = {
     {EPackKind::Room, "rooms"},         {EPackKind::Shader, "shaders"},
 };
 
-// Parses the whole text as one json value; errors name the line.
+// Parses the whole text as one json value, each key of an object given once; errors name the line.
 JsonPtr ParseJson(CPackContext& ctx, const std::string& text)
 {
     std::unique_ptr<json_tokener, void (*)(json_tokener*)> tokener(json_tokener_new(), json_tokener_free);
@@ -70,6 +71,9 @@ JsonPtr ParseJson(CPackContext& ctx, const std::string& text)
         ctx.FailText("game.json: line " + std::to_string(line) + ": text after the end of the game description");
         return nullptr;
     }
+    // The reader keeps the last value of a key given twice; the first must not vanish unseen.
+    if (!Pack_CheckKeysGivenOnce(ctx, text))
+        return nullptr;
     return root;
 }
 
