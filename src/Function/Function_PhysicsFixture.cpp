@@ -152,9 +152,9 @@ FUNCTION_BUILTIN(F_PhysicsFixtureAddPoint)
 {
     double a[3];
     CPhysicsWorld* world = nullptr;
-    CPhysicsFixture* fixture = ShapeArgs(argc, args, a, &world);
-    if (fixture != nullptr && !fixture->AddPoint(Game_Float(a[1]) * world->Scale(), Game_Float(a[2]) * world->Scale()))
-        PhysicsFunction_Report("The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points");
+    // The template reports a point it refuses, once.
+    if (CPhysicsFixture* fixture = ShapeArgs(argc, args, a, &world))
+        fixture->AddPoint(Game_Float(a[1]) * world->Scale(), Game_Float(a[2]) * world->Scale());
 }
 
 FUNCTION_BUILTIN(F_PhysicsFixtureDelete)

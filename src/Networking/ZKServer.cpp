@@ -204,7 +204,11 @@ void ZKServer::AcceptPending()
             m_debugClients.push_back(std::move(client));
         else
             Network_SetEntrySocket(id, std::move(client));
-        DebugConsole.Output("Client(%d) Connected: %s\n", id, address);
+        // A debugger has no socket id of the game's: its line names it as the debugger.
+        if (debugger)
+            DebugConsole.Output("Debugger connecting from %s\n", address);
+        else
+            DebugConsole.Output("Client(%d) Connected: %s\n", id, address);
         if (accepted->Send(reinterpret_cast<const uint8_t*>(kNetGreeting), kNetGreetingSize) < 0) {
             DebugConsole.Output("send error");
             Drop(accepted, false);
@@ -301,7 +305,9 @@ void ZKServer::DropSilentClients()
 void ZKServer::Drop(ZKSocket* client, bool report)
 {
     const int32_t id = client->TableId();
-    if (report)
+    if (report && client->IsDebugger())
+        DebugConsole.Output("Debugger at %s gone\n", client->Address());
+    else if (report)
         DebugConsole.Output("Client(%d) Disconnected: %s\n", id, client->Address());
     m_master.Remove(client);
     client->SetOwner(nullptr);

@@ -48,21 +48,21 @@ void Physics_SetAssertContext(const char* text)
 
 void Physics_Refuse(const char* refusal)
 {
-    DebugConsole.Output("physics: %s\n", refusal != nullptr ? refusal : "");
+    const char* what = refusal != nullptr ? refusal : "";
+    if (!g_debugReport) {
+        DebugConsole.Output("physics: %s\n", what);
+        return;
+    }
+    char text[1024];
+    std::snprintf(text, sizeof text, "%s %s", what, g_context);
+    Error_ShowAction(text, false);
 }
 
 bool Physics_Check(bool condition, const char* refusal)
 {
-    if (condition)
-        return true;
-    if (g_debugReport) {
-        char text[1024];
-        std::snprintf(text, sizeof text, "%s %s", refusal != nullptr ? refusal : "", g_context);
-        Error_ShowAction(text, false);
-    } else {
+    if (!condition)
         Physics_Refuse(refusal);
-    }
-    return false;
+    return condition;
 }
 
 bool Physics_CheckUnlocked(bool locked)

@@ -23,6 +23,6 @@ bool Physics_Check(bool condition, const char* refusal);
 // locks the world while it steps, when only its contact callbacks run (a Collision event runs
 // after the step, on an unlocked world).
 bool Physics_CheckUnlocked(bool locked);
-// A refusal that is only ever a console line, in debug mode too: what the engine itself refuses
-// before the library is asked (a gear joint over joints of another kind).
+// Refuses the operation with `refusal` as above, whatever refused it (Physics_Check, or the engine
+// before the library is asked): the one way a refusal is reported.
 void Physics_Refuse(const char* refusal);

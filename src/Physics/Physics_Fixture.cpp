@@ -15,9 +15,6 @@ namespace {
 std::map<int32_t, std::unique_ptr<CPhysicsFixture>> g_fixtures;
 int32_t g_lastFixtureId = 0;
 
-// Below this area (square metres) the library cannot take a polygon's centroid.
-constexpr float kMinimumArea = 1e-6f;
-
 void ReportFixture(const char* format, int32_t id)
 {
     char text[160];
@@ -32,18 +29,6 @@ void ReportObject(const char* format, const CGameInstance* instance)
     char text[400];
     std::snprintf(text, sizeof text, format, name);
     Error_ShowAction(text, false);
-}
-
-float Cross(PhysicsPoint o, PhysicsPoint a, PhysicsPoint b)
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-float DistanceSquared(PhysicsPoint a, PhysicsPoint b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
 }
 
 // A value the library needs finite and at or above 0.
@@ -62,59 +47,6 @@ bool CheckNonNegative(float value, int32_t id, const char* what)
 bool Physics_Finite(float value)
 {
     return std::isfinite(value);
-}
-
-std::vector<PhysicsPoint> Physics_PolygonHull(const std::vector<PhysicsPoint>& points)
-{
-    // Points closer than half the slop are one, as the library welds them.
-    const float weld = 0.5f * PHYSICS_LINEAR_SLOP;
-    std::vector<PhysicsPoint> unique;
-    for (const PhysicsPoint& point : points) {
-        if (!Physics_Finite(point.x) || !Physics_Finite(point.y))
-            return {};
-        bool seen = false;
-        for (const PhysicsPoint& kept : unique)
-            seen = seen || DistanceSquared(point, kept) < weld * weld;
-        if (!seen)
-            unique.push_back(point);
-    }
-    const size_t n = unique.size();
-    if (n < 3)
-        return {};
-    // Gift wrapping from the rightmost (then lowest) point; collinear points are passed over for
-    // the farther one.
-    size_t start = 0;
-    for (size_t i = 1; i < n; ++i) {
-        if (unique[i].x > unique[start].x || (unique[i].x == unique[start].x && unique[i].y < unique[start].y))
-            start = i;
-    }
-    std::vector<PhysicsPoint> hull;
-    size_t current = start;
-    do {
-        hull.push_back(unique[current]);
-        size_t next = current == 0 ? 1 : 0;
-        for (size_t j = 0; j < n; ++j) {
-            if (j == current || j == next)
-                continue;
-            const float c = Cross(unique[current], unique[next], unique[j]);
-            if (c < 0 || (c == 0 && DistanceSquared(unique[j], unique[current]) >
-                                        DistanceSquared(unique[next], unique[current])))
-                next = j;
-        }
-        current = next;
-    } while (current != start && hull.size() <= n);
-    if (hull.size() < 3 || hull.size() > n)
-        return {};
-    float area = 0;
-    for (size_t i = 1; i + 1 < hull.size(); ++i)
-        area += 0.5f * Cross(hull[0], hull[i], hull[i + 1]);
-    for (size_t i = 0; i < hull.size(); ++i) {
-        if (DistanceSquared(hull[i], hull[(i + 1) % hull.size()]) <= weld * weld)
-            return {};
-    }
-    if (!(area > kMinimumArea))
-        return {};
-    return hull;
 }
 
 void CPhysicsFixture::ClearShape(PhysicsShapeKind kind)
@@ -141,7 +73,7 @@ bool CPhysicsFixture::SetBoxShape(float halfWidth, float halfHeight)
 {
     halfWidth = std::fabs(halfWidth);
     halfHeight = std::fabs(halfHeight);
-    if (!Physics_Finite(halfWidth) || !Physics_Finite(halfHeight) || !(4 * halfWidth * halfHeight > kMinimumArea)) {
+    if (!Physics_Finite(halfWidth) || !Physics_Finite(halfHeight) || !(4 * halfWidth * halfHeight > PHYSICS_MINIMUM_AREA)) {
         ReportFixture("physics fixture %d: the box half extents must be finite numbers above 0", m_id);
         return false;
     }
@@ -163,7 +95,7 @@ bool CPhysicsFixture::SetEdgeShape(float x1, float y1, float x2, float y2)
     const PhysicsPoint a{x1, y1};
     const PhysicsPoint b{x2, y2};
     if (!Physics_Finite(x1) || !Physics_Finite(y1) || !Physics_Finite(x2) || !Physics_Finite(y2) ||
-        !(DistanceSquared(a, b) > PHYSICS_LINEAR_SLOP * PHYSICS_LINEAR_SLOP)) {
+        !(Physics_DistanceSquared(a, b) > PHYSICS_LINEAR_SLOP * PHYSICS_LINEAR_SLOP)) {
         ReportFixture("physics fixture %d: the edge ends must be finite and apart", m_id);
         return false;
     }
@@ -190,8 +122,11 @@ bool CPhysicsFixture::AddPoint(float x, float y)
         m_points.push_back({x, y});
         return true;
     }
-    if (m_shape != PhysicsShapeKind::Polygon || m_points.size() >= PHYSICS_POLYGON_POINTS)
+    if (m_shape != PhysicsShapeKind::Polygon || m_points.size() >= PHYSICS_POLYGON_POINTS) {
+        Error_ShowAction("The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points",
+                         false);
         return false;
+    }
     m_points.push_back({x, y});
     return CheckConvex();
 }
@@ -201,8 +136,10 @@ bool CPhysicsFixture::CheckConvex() const
     const PhysicsPolygonCheck check = Physics_CheckPolygon(m_points.data(), m_points.size());
     if (check.fault == PhysicsPolygonFault::None)
         return true;
-    const std::string text =
-        "ERROR: The polygon shape for fixture " + std::to_string(m_id) + " " + Physics_PolygonFaultText(check);
+    // The point stays: what a bind makes of the points is said with the fault, in one report.
+    const std::string text = "ERROR: The polygon shape for fixture " + std::to_string(m_id) + " " +
+                             Physics_PolygonFaultText(check) +
+                             "; the point is kept, and a bind makes the convex hull of all the points";
     Error_ShowAction(text.c_str(), false);
     return false;
 }
@@ -227,9 +164,9 @@ bool CPhysicsFixture::CheckBindable(const CGameInstance* instance) const
         const size_t n = m_points.size();
         bool apart = n >= (m_loop ? 3u : 2u);
         for (size_t i = 1; apart && i < n; ++i)
-            apart = DistanceSquared(m_points[i - 1], m_points[i]) > PHYSICS_LINEAR_SLOP * PHYSICS_LINEAR_SLOP;
+            apart = Physics_DistanceSquared(m_points[i - 1], m_points[i]) > PHYSICS_LINEAR_SLOP * PHYSICS_LINEAR_SLOP;
         if (apart && m_loop)
-            apart = DistanceSquared(m_points[n - 1], m_points[0]) > PHYSICS_LINEAR_SLOP * PHYSICS_LINEAR_SLOP;
+            apart = Physics_DistanceSquared(m_points[n - 1], m_points[0]) > PHYSICS_LINEAR_SLOP * PHYSICS_LINEAR_SLOP;
         if (!apart)
             ReportObject("The chain shape fixture for %s needs more points, each apart from the last", instance);
         return apart;

@@ -18,8 +18,6 @@ enum class PhysicsShapeKind : uint8_t { None, Circle, Box, Polygon, Edge, Chain 
 constexpr int32_t PHYSICS_POLYGON_POINTS = 8;
 // The library's skin around polygon, box, edge and chain shapes.
 constexpr float PHYSICS_POLYGON_RADIUS = 0.01f;
-// The library's linear slop: chain points and edge ends closer than this are refused.
-constexpr float PHYSICS_LINEAR_SLOP = 0.005f;
 
 class CPhysicsFixture {
 public:
@@ -42,12 +40,15 @@ public:
     void SetChainShape(bool loop);
     // Appends a polygon or chain point: a polygon takes 8 at most and reports (keeping the point)
     // when it is no longer convex and clockwise on screen; a chain takes any number. False for
-    // other shapes, a ninth polygon point, a failed convexity check or a point that is not finite.
+    // other shapes, a ninth polygon point, a failed convexity check or a point that is not finite,
+    // each reported once, here.
     bool AddPoint(float x, float y);
-    // Whether the polygon points run strictly convex and clockwise as seen on the screen
-    // (Physics_CheckPolygon); when not, reports "ERROR: The polygon shape for fixture <id> " and
-    // which fault it is: "is ordered anti-clockwise on the screen", "is not convex", "has points
-    // 0, 1 and 2 on one line" (or "has points 0 and 3 at one place").
+    // Whether the polygon points run strictly convex and clockwise as seen on the screen, large
+    // enough for the library (Physics_CheckPolygon); when not, reports "ERROR: The polygon shape for
+    // fixture <id> " and which fault it is: "is ordered anti-clockwise on the screen", "is not
+    // convex", "has points 0, 1 and 2 on one line" (or "has points 0 and 3 at one place"), "has no
+    // area", then what becomes of the points: "; the point is kept, and a bind makes the convex hull
+    // of all the points".
     bool CheckConvex() const;
     // Whether the shape can be given to the library, reporting why not with the object's name:
     // no shape, a polygon whose hull is not a proper polygon, a chain with points closer than the
@@ -109,9 +110,5 @@ bool PhysicsFixture_Delete(int32_t id);
 // Empties the table (program end); ids keep counting.
 void PhysicsFixture_DeleteAll();
 
-// The convex hull of `points` as the library would build it (points closer than half its slop
-// count once), anti-clockwise in the library's frame; empty when fewer than 3 points remain or
-// the hull is too thin to have an area.
-std::vector<PhysicsPoint> Physics_PolygonHull(const std::vector<PhysicsPoint>& points);
 // Whether every value is a finite number.
 bool Physics_Finite(float value);

@@ -13,6 +13,11 @@ bool SamePlace(PhysicsPoint a, PhysicsPoint b)
     return a.x == b.x && a.y == b.y;
 }
 
+float Cross(PhysicsPoint o, PhysicsPoint a, PhysicsPoint b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
 }  // namespace
 
 PhysicsPolygonCheck Physics_CheckPolygon(const PhysicsPoint* points, size_t count)
@@ -63,6 +68,8 @@ PhysicsPolygonCheck Physics_CheckPolygon(const PhysicsPoint* points, size_t coun
         check.fault = clockwise ? PhysicsPolygonFault::NotConvex : PhysicsPolygonFault::AntiClockwise;
     else if (straight)
         check.fault = PhysicsPolygonFault::OneLine;
+    else if (Physics_PolygonHull(std::vector<PhysicsPoint>(points, points + count)).empty())
+        check.fault = PhysicsPolygonFault::NoArea;
     return check;
 }
 
@@ -79,8 +86,70 @@ std::string Physics_PolygonFaultText(const PhysicsPolygonCheck& check)
                    " at one place";
         return "has points " + std::to_string(check.line[0]) + ", " + std::to_string(check.line[1]) + " and " +
                std::to_string(check.line[2]) + " on one line";
+    case PhysicsPolygonFault::NoArea:
+        return "has no area";
     case PhysicsPolygonFault::None:
         break;
     }
     return "";
+}
+
+float Physics_DistanceSquared(PhysicsPoint a, PhysicsPoint b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+std::vector<PhysicsPoint> Physics_PolygonHull(const std::vector<PhysicsPoint>& points)
+{
+    // Points closer than half the slop are one, as the library welds them.
+    const float weld = 0.5f * PHYSICS_LINEAR_SLOP;
+    std::vector<PhysicsPoint> unique;
+    for (const PhysicsPoint& point : points) {
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            return {};
+        bool seen = false;
+        for (const PhysicsPoint& kept : unique)
+            seen = seen || Physics_DistanceSquared(point, kept) < weld * weld;
+        if (!seen)
+            unique.push_back(point);
+    }
+    const size_t n = unique.size();
+    if (n < 3)
+        return {};
+    // Gift wrapping from the rightmost (then lowest) point; collinear points are passed over for
+    // the farther one.
+    size_t start = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (unique[i].x > unique[start].x || (unique[i].x == unique[start].x && unique[i].y < unique[start].y))
+            start = i;
+    }
+    std::vector<PhysicsPoint> hull;
+    size_t current = start;
+    do {
+        hull.push_back(unique[current]);
+        size_t next = current == 0 ? 1 : 0;
+        for (size_t j = 0; j < n; ++j) {
+            if (j == current || j == next)
+                continue;
+            const float c = Cross(unique[current], unique[next], unique[j]);
+            if (c < 0 || (c == 0 && Physics_DistanceSquared(unique[j], unique[current]) >
+                                        Physics_DistanceSquared(unique[next], unique[current])))
+                next = j;
+        }
+        current = next;
+    } while (current != start && hull.size() <= n);
+    if (hull.size() < 3 || hull.size() > n)
+        return {};
+    float area = 0;
+    for (size_t i = 1; i + 1 < hull.size(); ++i)
+        area += 0.5f * Cross(hull[0], hull[i], hull[i + 1]);
+    for (size_t i = 0; i < hull.size(); ++i) {
+        if (Physics_DistanceSquared(hull[i], hull[(i + 1) % hull.size()]) <= weld * weld)
+            return {};
+    }
+    if (!(area > PHYSICS_MINIMUM_AREA))
+        return {};
+    return hull;
 }

@@ -157,6 +157,7 @@ TEST_F(PackgameDiagnosticsTest, APolygonTheRunnerRefusesIsRefusedWhenPacked)
         {"[[0, -16], [-16, 16], [16, 16]]", "the shape is ordered anti-clockwise on the screen"},
         {"[[0, -16], [16, 16], [0, 0], [-16, 16]]", "the shape is not convex"},
         {"[[0, -16], [0, 0], [0, 16]]", "the shape has points 0, 1 and 2 on one line"},
+        {"[[0, 0], [0.001, 0], [0, 0.001]]", "the shape has no area"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.points);
@@ -178,7 +179,7 @@ TEST_F(PackgameDiagnosticsTest, APolygonTheRunnerRefusesIsRefusedWhenPacked)
     EXPECT_EQ(std::string::npos, run.output.find("ERROR")) << run.output;
 }
 
-// A polygon made in code names its fixture and which fault its points have.
+// A polygon made in code names its fixture and which fault its points have, once.
 TEST_F(PackgameDiagnosticsTest, APolygonMadeInCodeNamesItsFault)
 {
     std::filesystem::copy_file(std::string(TestPath_Fixtures()) + "/physics_fall/ball.png", m_dir / "ball.png");
@@ -196,6 +197,10 @@ TEST_F(PackgameDiagnosticsTest, APolygonMadeInCodeNamesItsFault)
               run.output.find("ERROR: The polygon shape for fixture 1 has points 0, 1 and 2 on one line"))
         << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("concave")) << run.output;
+    // One report: the fault, and what becomes of the points.
+    EXPECT_NE(std::string::npos, run.output.find("on one line; the point is kept, and a bind makes the convex hull"))
+        << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("must be a polygon shape")) << run.output;
 }
 
 }  // namespace

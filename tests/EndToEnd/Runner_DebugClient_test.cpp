@@ -6,6 +6,7 @@
 // A step onto a breakpoint stops once; a watch outside code says where it read; without the
 // debug-information file a line says what it needs.
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <csignal>
@@ -317,7 +318,7 @@ TEST_F(RunnerDebugClientTest, AStepThatReachesABreakpointStopsOnceThere)
 
 // A watch while the game is paused between frames reads the instance's variables in a scratch
 // instance: its line says so and names what reads a real instance's (the object that has the
-// variable; OBJECT when no instance has it), and that does read it. A variable of the game, or a
+// variable; that no instance has it when none has), and that does read it. A variable of the game, or a
 // watch in the code stopped in, reads what it reads and says nothing more.
 TEST_F(RunnerDebugClientTest, AWatchOutsideCodeSaysWhereItRead)
 {
@@ -348,7 +349,8 @@ TEST_F(RunnerDebugClientTest, AWatchOutsideCodeSaysWhereItRead)
     EXPECT_NE(out.find("paused\n"
                        "counter = 0" + scratch + "obj_counter.counter)\n"
                        "x = 0" + scratch + "obj_counter.x)\n"
-                       "lonely = 0" + scratch + "OBJECT.lonely)\n"
+                       "lonely = 0 (no instance is running code: read in a scratch instance; no instance has a "
+                       "variable lonely)\n"
                        "room_speed = 60\n"
                        "obj_counter.counter = "),
               std::string::npos)
@@ -360,6 +362,55 @@ TEST_F(RunnerDebugClientTest, AWatchOutsideCodeSaysWhereItRead)
     EXPECT_NE(out.find("stopped " + unit + ":5\ncounter = " + std::to_string(counted + 1) + "\ndetached\n"),
               std::string::npos)
         << out;
+}
+
+}  // namespace
+
+namespace {
+
+// What a session without the debug-information file prints for what it cannot know or what is not
+// there: a stop names no line, a watch while the game runs names the object that has the variable,
+// a variable that neither the instance stopped in nor any instance has is said to be missing, and
+// the console text names the debugger's connection as what it is.
+TEST_F(RunnerDebugClientTest, WhatASessionCannotKnowOrDoesNotFindIsSaid)
+{
+    const std::string out = CounterSession("attach\n"
+                                           "run\n"
+                                           "sleep 300\n"
+                                           "watch counter\n"
+                                           "watch cnuter\n"
+                                           "output\n"
+                                           "pause\n"
+                                           "watch cnuter\n"
+                                           "step into\n"
+                                           "watch cnuter\n"
+                                           "watch counter + cnuter\n"
+                                           "watch shown\n"
+                                           "detach\n",
+                                           false);
+    const std::string scratch = " (no instance is running code: read in a scratch instance; ";
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"a watch while running", "\ncounter = 0" + scratch + "write obj_counter.counter)\n"},
+        {"a missing variable while running", "\ncnuter = 0" + scratch + "no instance has a variable cnuter)\n"},
+        {"the debugger's connection", "\nDebugger connecting from 127.0.0.1\n"},
+        {"a missing variable while paused", "paused\ncnuter = 0" + scratch + "no instance has a variable cnuter)\n"},
+        {"a stop without lines", "\nstopped " + kCounterStep + "\n"},
+        {"a missing variable in code", "\ncnuter = 0 (instance 100001 of obj_counter has no variable cnuter)\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+    for (const char* wrong : {"OBJECT", ":-1", "Client(-1)"})
+        EXPECT_EQ(out.find(wrong), std::string::npos) << wrong << "\n" << out;
+    // An expression over a missing variable says so too; a variable the instance has, nothing more.
+    const size_t expression = out.find("\ncounter + cnuter = ");
+    ASSERT_NE(expression, std::string::npos) << out;
+    const std::string line = out.substr(expression + 1, out.find('\n', expression + 1) - expression - 1);
+    EXPECT_THAT(line, testing::EndsWith(" (instance 100001 of obj_counter has no variable cnuter)"));
+    EXPECT_NE(out.find("\nshown = "), std::string::npos) << out;
+    EXPECT_EQ(out.find("variable shown"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A packed game whose room has physics (10 pixels a metre, gravity (0, 10), room speed 60) run
 // headless: instances follow their bodies, a ball without a Collision event falls through a
-// static ground while one with it comes to rest there, and a second run prints the same; an error
+// static ground, as does a box whose only Collision event is with the balls, while a ball with one
+// (even an empty one) comes to rest there, and a second run prints the same; an error
 // in making a body at room start names where it was raised.
 #include <gtest/gtest.h>
 
@@ -69,7 +70,9 @@ TEST_F(RunnerRunGameTest, APhysicsRoomMovesItsInstancesWithTheirBodies)
                       "contact points at least 1: 1\n"
                       "contact point on the ground's top: 1\n"
                       "through the ground: 1\n"
-                      "dynamic: 1\n");
+                      "a box meeting only fallers through the ground: 1\n"
+                      "dynamic: 1\n"
+                      "an empty event resting: 1\n");
     // The same game gives the same positions on every run.
     std::filesystem::remove(m_dir + "/messages.txt");
     EXPECT_EQ(RunForMessages(game, {"-noerrors"}), first);

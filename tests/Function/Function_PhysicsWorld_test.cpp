@@ -291,7 +291,7 @@ TEST_F(PhysicsWorldBuiltinTest, PolygonPointsBeyondWhatTheLibraryTakesAreRefused
         "The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points";
     // A point added to a circle.
     const double circle = CircleTemplate(5, 1);
-    EXPECT_EQ(Reported(nullptr, "physics_fixture_add_point", {circle, 1, 1}), kRefused);
+    EXPECT_EQ(AllReported(nullptr, "physics_fixture_add_point", {circle, 1, 1}), std::vector<std::string>{kRefused});
 
     // Nine points of a convex octagon and one more: the ninth is refused.
     const double nine = Template();
@@ -302,23 +302,54 @@ TEST_F(PhysicsWorldBuiltinTest, PolygonPointsBeyondWhatTheLibraryTakesAreRefused
                   "")
             << i;
     }
-    EXPECT_EQ(Reported(nullptr, "physics_fixture_add_point", {nine, 0, 0}), kRefused);
+    EXPECT_EQ(AllReported(nullptr, "physics_fixture_add_point", {nine, 0, 0}), std::vector<std::string>{kRefused});
     EXPECT_EQ(PhysicsFixture_Find(static_cast<int32_t>(nine))->Points().size(), 8u);
     CGameInstance* octagon = Place(m_plain, 100, 100);
     EXPECT_EQ(Call(octagon, "physics_fixture_bind", {nine, -1}), 0);
 
-    // Collinear points: each is reported, and binding is refused without a body.
-    const double line = Template();
-    Call(nullptr, "physics_fixture_set_polygon_shape", {line});
-    Call(nullptr, "physics_fixture_add_point", {line, 0, 0});
-    Call(nullptr, "physics_fixture_add_point", {line, 10, 0});
-    const std::string report = Reported(nullptr, "physics_fixture_add_point", {line, 20, 0});
-    EXPECT_EQ(report, kRefused);
-    CGameInstance* flat = Place(m_plain, 100, 100);
-    double bound = 0;
-    EXPECT_NE(Reported(flat, "physics_fixture_bind", {line, -1}, &bound), "");
-    EXPECT_EQ(bound, -1);
-    EXPECT_EQ(Physics_ObjectOf(flat), nullptr);
+}
+
+// A point that leaves a polygon's points faulty is reported once, naming the fault and what becomes
+// of the points: the point is kept, and a bind makes their convex hull, which binds when it has an
+// area and is refused without a body when it has none.
+TEST_F(PhysicsWorldBuiltinTest, ABadPolygonPointIsReportedOnceAndABindMakesTheHull)
+{
+    EnterRoom(true);
+    const struct {
+        const char* what;
+        std::vector<std::pair<double, double>> points;  // pixels; the last one makes the fault
+        const char* fault;
+        bool binds;
+    } cases[] = {
+        {"anti-clockwise", {{0, 0}, {10, 10}, {10, 0}}, "is ordered anti-clockwise on the screen", true},
+        {"a dent", {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {12, 6}}, "is not convex", true},
+        {"on one line", {{0, 0}, {10, 0}, {20, 0}}, "has points 0, 1 and 2 on one line", false},
+        {"too small", {{0, 0}, {0.001, 0}, {0, 0.001}}, "has no area", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double f = Template();
+        Call(nullptr, "physics_fixture_set_polygon_shape", {f});
+        for (size_t i = 0; i + 1 < c.points.size(); ++i)
+            EXPECT_EQ(Reported(nullptr, "physics_fixture_add_point", {f, c.points[i].first, c.points[i].second}), "");
+        const std::string expected = "ERROR: The polygon shape for fixture " + std::to_string(static_cast<int32_t>(f)) +
+                                     " " + c.fault + "; the point is kept, and a bind makes the convex hull of all the points";
+        EXPECT_EQ(AllReported(nullptr, "physics_fixture_add_point", {f, c.points.back().first, c.points.back().second}),
+                  std::vector<std::string>{expected});
+        EXPECT_EQ(PhysicsFixture_Find(static_cast<int32_t>(f))->Points().size(), c.points.size());
+        CGameInstance* instance = Place(m_plain, 100, 100);
+        double bound = 0;
+        const std::string report = Reported(instance, "physics_fixture_bind", {f, -1}, &bound);
+        if (c.binds) {
+            EXPECT_EQ(report, "");
+            EXPECT_EQ(bound, 0);
+            EXPECT_NE(Physics_ObjectOf(instance), nullptr);
+        } else {
+            EXPECT_EQ(report, "The polygon shape fixture for plain has no area");
+            EXPECT_EQ(bound, -1);
+            EXPECT_EQ(Physics_ObjectOf(instance), nullptr);
+        }
+    }
 }
 
 }  // namespace

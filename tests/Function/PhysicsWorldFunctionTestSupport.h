@@ -109,6 +109,25 @@ protected:
         // A refusal only writes its "physics: ..." line.
         return error.empty() ? console : MessageOf(error);
     }
+    // The same call, answering the message of every report it made, in order (the console keeps
+    // each one; the last shown is only the last).
+    static std::vector<std::string> AllReported(CGameInstance* self, const char* name, std::vector<double> numbers)
+    {
+        WorldTakeError();
+        g_WatchEvaluating = false;
+        testing::internal::CaptureStdout();
+        Call(self, name, std::move(numbers));
+        const std::string console = testing::internal::GetCapturedStdout();
+        WorldTakeError();
+        std::vector<std::string> messages;
+        const std::string marker = "ERROR!!! :: ";
+        for (size_t at = console.find(marker); at != std::string::npos;) {
+            const size_t next = console.find(marker, at + marker.size());
+            messages.push_back(MessageOf(console.substr(at + marker.size(), next == std::string::npos ? next : next - at - marker.size())));
+            at = next;
+        }
+        return messages;
+    }
     // The message inside an error report's frame.
     static std::string MessageOf(const std::string& report)
     {

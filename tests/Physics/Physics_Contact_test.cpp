@@ -17,6 +17,7 @@
 
 #include "Code/Code_Stop.h"
 #include "Physics/PhysicsTestSupport.h"
+#include "Physics/Physics_Joint.h"
 
 namespace {
 
@@ -492,15 +493,78 @@ TEST_F(PhysicsContactTest, AChangeWhileTheWorldStepsIsRefusedNamingTheStep)
                        "callback of the step)\n");
 }
 
-// A refusal is a console line in our own words; in debug mode the same words are an error report.
+// Every refusal of a value the simulation cannot take goes one way: a console line "physics: ..."
+// in our own words, and in debug mode the same words as a non-fatal error report instead.
 TEST_F(PhysicsContactTest, ARefusalIsAConsoleLineAndInDebugModeAnError)
 {
-    PhysicsAssert_Install();
-    const std::string debug = Reported([&] { m_world->SetGravity(kPhysicsNaN, 0); });
-    EXPECT_THAT(debug, HasSubstr("ERROR in"));
-    EXPECT_THAT(debug, HasSubstr("the gravity must be finite numbers "));
-    PhysicsAssert_Uninstall();
-    EXPECT_EQ(Reported([&] { m_world->SetGravity(kPhysicsNaN, 0); }), "physics: the gravity must be finite numbers\n");
+    // Asks for a change from inside the step, when the library has the world locked.
+    struct Mover : b2ContactListener {
+        CPhysicsObject* object = nullptr;
+        void BeginContact(b2Contact*) override { object->SetPosition(0, 0); }
+    };
+    static Mover mover;  // the world keeps calling its listener until it goes
+    using Refusal = std::function<void(CGameInstance* ground, CGameInstance* ball)>;
+    const struct {
+        const char* text;
+        Refusal refuse;
+    } cases[] = {
+        {"the gravity must be finite numbers", [&](CGameInstance*, CGameInstance*) { m_world->SetGravity(kPhysicsNaN, 0); }},
+        {"bodies, fixtures and joints cannot be changed while the world steps (in a contact callback of the step)",
+         [&](CGameInstance*, CGameInstance* ball) {
+             mover.object = Physics_ObjectOf(ball);
+             m_world->Library()->SetContactListener(&mover);
+             m_world->Library()->Step(1.0f / 60, 10, 10);
+         }},
+        {"a joint needs two different bodies",
+         [&](CGameInstance*, CGameInstance* ball) {
+             CPhysicsObject* body = Physics_ObjectOf(ball);
+             EXPECT_EQ(PhysicsJoint_CreateDistance(m_world.get(), body, body, 0, 0, 10, 10, false), -1);
+         }},
+        {"a gear joint needs two revolute or prismatic joints of the room's world",
+         [&](CGameInstance* ground, CGameInstance* ball) {
+             CPhysicsObject* a = Physics_ObjectOf(ground);
+             CPhysicsObject* b = Physics_ObjectOf(ball);
+             const int32_t one = PhysicsJoint_CreateDistance(m_world.get(), a, b, 160, 150, 160, 135, false);
+             const int32_t two = PhysicsJoint_CreateDistance(m_world.get(), a, b, 150, 150, 160, 135, false);
+             ASSERT_GE(one, 0);
+             ASSERT_GE(two, 0);
+             EXPECT_EQ(PhysicsJoint_CreateGear(m_world.get(), a, b, PhysicsJoint_Find(one), PhysicsJoint_Find(two), 1),
+                       -1);
+         }},
+        {"a joint's motor strength, frequency, damping ratio or length must not be below 0",
+         [&](CGameInstance* ground, CGameInstance* ball) {
+             EXPECT_EQ(PhysicsJoint_CreateRevolute(m_world.get(), Physics_ObjectOf(ground), Physics_ObjectOf(ball), 160,
+                                                   140, 0, 0, false, -1, 0, true, false),
+                       -1);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const bool debug : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (debug ? " (debug mode)" : ""));
+            Restart();
+            MakeGroundAndBall("world_log(1);");
+            CGameInstance* ground = Ground();
+            CGameInstance* ball = Ball(160, 135);  // overlapping the ground
+            if (debug)
+                PhysicsAssert_Install();
+            WorldTakeError();
+            testing::internal::CaptureStdout();
+            c.refuse(ground, ball);
+            const std::string console = testing::internal::GetCapturedStdout();
+            const std::string error = WorldTakeError();
+            PhysicsAssert_Uninstall();
+            if (debug) {
+                // A non-fatal report ("FATAL: " would lead a fatal one), and no console line.
+                EXPECT_THAT(error, HasSubstr("ERROR in"));
+                EXPECT_THAT(error, testing::Not(testing::StartsWith("FATAL")));
+                EXPECT_THAT(error, HasSubstr(c.text));
+                EXPECT_THAT(console, testing::Not(HasSubstr("physics: ")));
+            } else {
+                EXPECT_EQ(error, "");
+                EXPECT_EQ(console, "physics: " + std::string(c.text) + "\n");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ TEST_F(PhysicsInstanceBodyTest, APolygonItCannotMakeNamesTheObjectAndTheFault)
          "ERROR: The polygon shape of object wedge has points 2, 3 and 4 on one line"},
         {"on one line, mirrored", {{0, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}}, -2,
          "ERROR: The polygon shape of object wedge has points 2, 3 and 4 on one line"},
+        {"too small", {{0, 0}, {0.001f, 0}, {0, 0.001f}}, 1, "ERROR: The polygon shape of object wedge has no area"},
     };
     CObjectType& wedge = PhysicsObject("wedge");
     wedge.shapeKind = 2;

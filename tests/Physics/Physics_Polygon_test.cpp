@@ -1,5 +1,6 @@
 // The check of a polygon's points that packgame and the run-time share: which fault a shape has,
-// and the same answer for points in pixels and for those points scaled into metres.
+// the same answer for an outline at any scale its size allows, and no area for a shape too small
+// for the library.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +40,24 @@ TEST(PhysicsPolygonTest, EachShapeGetsItsFault)
         const PhysicsPolygonCheck check = Physics_CheckPolygon(c.points.data(), c.points.size());
         EXPECT_EQ(Physics_PolygonFaultText(check), c.text);
         EXPECT_EQ(check.fault == PhysicsPolygonFault::None, c.text[0] == '\0');
+    }
+}
+
+// Points are metres: a shape too small for the library (its points within the library's weld of
+// each other, or too little area) has no area, whatever its outline; packgame and the runner both
+// judge it so once the points are scaled into metres.
+TEST(PhysicsPolygonTest, AShapeTooSmallForTheLibraryHasNoArea)
+{
+    const SPolygonCase cases[] = {
+        {"a tiny triangle", {{0, 0}, {0.0001f, 0}, {0, 0.0001f}}, "has no area"},
+        {"two corners within the weld", {{0, 0}, {1, 0}, {1, 0.001f}}, "has no area"},
+        {"a small box the library takes", {{0, 0}, {0.01f, 0}, {0.01f, 0.01f}, {0, 0.01f}}, ""},
+    };
+    for (const SPolygonCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PhysicsPolygonCheck check = Physics_CheckPolygon(c.points.data(), c.points.size());
+        EXPECT_EQ(Physics_PolygonFaultText(check), c.text);
+        EXPECT_EQ(check.fault == PhysicsPolygonFault::None, !Physics_PolygonHull(c.points).empty());
     }
 }
 

@@ -613,6 +613,20 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
         {"box closed by its first point",
          R"({"objects": [{"name": "o", "physics": {"enabled": true, "points": [[0, 0], [8, 0], [8, 8], [0, 8], [0, 0]]}}], "rooms": [{"name": "r0"}]})",
          "game.json: objects[0].physics.points: the box has points 0 and 4 at one place; give each corner once"},
+        // Too small for the physics library once scaled into metres as the runner scales it, at the
+        // smallest pixels_to_metres of the rooms with physics (the default without one).
+        {"shape too small at the default scale",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "shape", "points": [[0, 0], [0.001, 0], [0, 0.001]]}}], "rooms": [{"name": "r0"}]})",
+         "game.json: objects[0].physics.points: the shape has no area; at pixels_to_metres 0.1 (the default; no room "
+         "has physics) the physics library takes no shape this small (corners 0.025 pixels apart at the least): make "
+         "it larger"},
+        {"shape too small in the room of the smallest scale",
+         R"({"objects": [{"name": "o", "physics": {"enabled": true, "shape": "shape", "points": [[0, 0], [1, 0], [0, 1]]}}],
+             "rooms": [{"name": "r0", "physics": {"enabled": true, "pixels_to_metres": 0.5}},
+                       {"name": "r1", "physics": {"enabled": true, "pixels_to_metres": 0.001}},
+                       {"name": "r2", "physics": {"enabled": false, "pixels_to_metres": 0.0001}}]})",
+         "game.json: objects[0].physics.points: the shape has no area; at pixels_to_metres 0.001 (room r1) the physics "
+         "library takes no shape this small (corners 2.5 pixels apart at the least): make it larger"},
         {"point beyond the data file's numbers",
          R"({"objects": [{"name": "o", "physics": {"enabled": true, "points": [[0, 0], [1e39, 0], [8, 8]]}}], "rooms": [{"name": "r0"}]})",
          "game.json: objects[0].physics.points[1]: a number too large for the data file"},

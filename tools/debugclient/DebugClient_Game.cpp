@@ -311,6 +311,14 @@ std::string CClientGame::ObjectName(int32_t index) const
     return found != m_objects.end() ? found->second : "?";
 }
 
+std::vector<int32_t> CClientGame::ObjectIndices() const
+{
+    std::vector<int32_t> indices;
+    for (const auto& [index, name] : m_objects)
+        indices.push_back(index);
+    return indices;
+}
+
 int32_t CClientGame::ObjectIndex(const std::string& name) const
 {
     for (const auto& [index, objectName] : m_objects) {

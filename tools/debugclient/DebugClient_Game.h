@@ -42,6 +42,8 @@ public:
     std::vector<std::string> Locals(const ClientCodeUnit& unit) const;
     std::string VariableName(int32_t id) const;
     std::string ObjectName(int32_t index) const;
+    // The index of every object, in order.
+    std::vector<int32_t> ObjectIndices() const;
     // The first instance's object index by name, -1 when none.
     int32_t ObjectIndex(const std::string& name) const;
     std::string BuiltinName(int32_t index) const;

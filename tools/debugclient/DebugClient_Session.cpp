@@ -45,12 +45,13 @@ ClientVariables ReadVariables(CWireReader* reply)
 }
 
 // One record of an instances reply: the id (all ones for an instance the game does not have), the
-// object and one more word, the fields from x and y on, then the variables.
+// id again and the object, the fields from x and y on, then the variables.
 bool ReadInstance(CWireReader* reply, InstanceRecord* record)
 {
     record->found = reply->U32() != 0xFFFFFFFFu;
     if (record->found) {
-        reply->Skip(8);
+        reply->Skip(4);  // the id again
+        record->object = reply->S32();
         record->x = reply->F32();
         record->y = reply->F32();
         reply->Skip(4 * (kInstanceFields - 2));
@@ -230,7 +231,12 @@ bool CDebugSession::Wait(std::string* error)
                 *error = "stopped in code the game structure does not name";
                 return false;
             }
-            std::printf("stopped %s:%d\n", stop.unit->name.c_str(), m_game.LineAt(*stop.unit, stop.pc));
+            // Without the debug information no line is known, and none is shown.
+            const int32_t line = m_game.LineAt(*stop.unit, stop.pc);
+            if (line > 0)
+                std::printf("stopped %s:%d\n", stop.unit->name.c_str(), line);
+            else
+                std::printf("stopped %s\n", stop.unit->name.c_str());
             if (!stop.error.empty())
                 std::printf("error: %s\n", FirstTextLine(stop.error).c_str());
             return true;
@@ -282,92 +288,30 @@ bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* 
     return true;
 }
 
-bool CDebugSession::Watch(const std::string& expression, std::string* error)
+bool CDebugSession::HasVariable(const InstanceRecord& record, const std::string& name) const
 {
-    Stop stop;
-    std::vector<std::pair<int32_t, int32_t>> instances;
-    if (!Update(true, &stop, &instances, nullptr, error))
-        return false;
-    const std::vector<std::string> locals =
-        stop.inCode && stop.unit != nullptr ? m_game.Locals(*stop.unit) : std::vector<std::string>();
-    CWireWriter record;
-    std::string constant;
-    std::vector<std::string> instanceNames;
-    std::string compileError;
-    if (!DebugClient_CompileWatch(expression, locals, 1, &record, &constant, &instanceNames, &compileError))
-        return Answer(expression + " = Unable to evaluate");
-    if (!constant.empty()) {
-        std::printf("%s = %s\n", expression.c_str(), constant.c_str());
-        return true;
-    }
-    CWireWriter payload;
-    payload.U32(1).Raw(record.Bytes());
-    CWireReader reply({});
-    if (!m_link.SendPayload(DEBUG_WATCHES, payload.Bytes()) || !Reply(DEBUG_WATCHES, &reply, error))
-        return false;
-    reply.U32();
-    reply.U32();
-    uint64_t array = 0;
-    std::string value = DebugClient_ReadValue(&reply, &array);
-    if (reply.Failed()) {
-        *error = "the watch reply is damaged";
-        return false;
-    }
-    if (value == "\"Unable to evaluate\"")
-        value = "Unable to evaluate";
-    if (array != 0 && !ShowArrays({&value}, {array}, error))
-        return false;
-    std::string where;
-    if (!stop.inCode && !instanceNames.empty()) {
-        // Outside code the runner reads the instance's variables in a scratch instance, whose
-        // values are nobody's: the line says so and how to read a real instance's.
-        std::string object;
-        if (!HolderOf(instanceNames.front(), instances, &object, error))
-            return false;
-        where = " (no instance is running code: read in a scratch instance; write " + object + "." +
-                instanceNames.front() + ")";
-    }
-    std::printf("%s = %s%s\n", expression.c_str(), value.c_str(), where.c_str());
-    return true;
+    const auto named = [&](const ClientVariable& held) { return m_game.VariableName(held.id) == name; };
+    return DebugClient_IsInstanceBuiltin(name) || std::any_of(record.variables.begin(), record.variables.end(), named);
 }
 
-bool CDebugSession::HolderOf(const std::string& variable, std::vector<std::pair<int32_t, int32_t>> instances,
-                             std::string* object, std::string* error)
+bool CDebugSession::InstanceRecords(const std::vector<int32_t>& ids, std::vector<InstanceRecord>* records,
+                                    std::string* error)
 {
-    *object = "OBJECT";
-    // The first instance of each object, by id: an object's instances have the same variables.
-    std::sort(instances.begin(), instances.end());
-    std::vector<std::pair<int32_t, int32_t>> firsts;
-    for (const auto& instance : instances) {
-        const auto sameObject = [&](const auto& first) { return first.second == instance.second; };
-        if (std::none_of(firsts.begin(), firsts.end(), sameObject))
-            firsts.push_back(instance);
-    }
-    if (firsts.empty())
-        return true;
-    if (DebugClient_IsInstanceBuiltin(variable)) {
-        *object = m_game.ObjectName(firsts.front().second);
-        return true;
-    }
     CWireWriter payload;
-    payload.U32(static_cast<uint32_t>(firsts.size()));
-    for (const auto& [id, of] : firsts)
+    payload.U32(static_cast<uint32_t>(ids.size()));
+    for (const int32_t id : ids)
         payload.U32(static_cast<uint32_t>(id));
     CWireReader reply({});
     if (!m_link.SendPayload(DEBUG_INSTANCES, payload.Bytes()) || !Reply(DEBUG_INSTANCES, &reply, error))
         return false;
     const uint32_t count = reply.U32();
-    for (uint32_t i = 0; i < count && i < firsts.size(); ++i) {
+    for (uint32_t i = 0; i < count && i < ids.size(); ++i) {
         InstanceRecord record;
         if (!ReadInstance(&reply, &record)) {
             *error = "the instance reply is damaged";
             return false;
         }
-        const auto named = [&](const ClientVariable& held) { return m_game.VariableName(held.id) == variable; };
-        if (std::any_of(record.variables.begin(), record.variables.end(), named)) {
-            *object = m_game.ObjectName(firsts[i].second);
-            return true;
-        }
+        records->push_back(std::move(record));
     }
     return true;
 }
@@ -427,17 +371,14 @@ bool CDebugSession::Vars(const std::string& which, std::string* error)
         if (id < 0)
             return Answer("no instance of " + which);
     }
-    CWireWriter payload;
-    payload.U32(1).U32(static_cast<uint32_t>(id));
-    CWireReader reply({});
-    if (!m_link.SendPayload(DEBUG_INSTANCES, payload.Bytes()) || !Reply(DEBUG_INSTANCES, &reply, error))
+    std::vector<InstanceRecord> records;
+    if (!InstanceRecords({static_cast<int32_t>(id)}, &records, error))
         return false;
-    reply.U32();
-    InstanceRecord record;
-    if (!ReadInstance(&reply, &record)) {
+    if (records.empty()) {
         *error = "the instance reply is damaged";
         return false;
     }
+    InstanceRecord& record = records.front();
     if (!record.found)
         return Answer("no instance " + which);
     std::printf("x = %s\ny = %s\n", DebugClient_FormatReal(record.x).c_str(), DebugClient_FormatReal(record.y).c_str());
@@ -596,6 +537,7 @@ const char* CDebugSession::CommandHelp()
            "  run, pause, restart    let the game run, pause it, restart it\n"
            "  break NAME:LINE        a breakpoint on a line of a code unit; clear NAME:LINE removes it\n"
            "  wait                   wait until the game stops in code: \"stopped NAME:LINE\"\n"
+           "                         (\"stopped NAME\" without --debuginfo)\n"
            "  step into|over|out     step, then wait\n"
            "  watch EXPR             evaluate EXPR in the game: \"EXPR = VALUE\"\n"
            "  instances              the active instances (paused)\n"

@@ -24,6 +24,7 @@ using ClientVariables = std::vector<ClientVariable>;
 // An instance as the instances reply gives it; `found` false when the game has no such instance.
 struct InstanceRecord {
     bool found = false;
+    int32_t object = -1;
     float x = 0, y = 0;
     ClientVariables variables;
 };
@@ -65,10 +66,22 @@ private:
     bool Wait(std::string* error);
     bool Breakpoint(const std::string& where, bool set, std::string* error);
     bool Watch(const std::string& expression, std::string* error);
+    // What a watch's line adds after its value about the instance variables it read (`names`): in
+    // the code stopped in, the first the instance lacks; outside code, that it read a scratch
+    // instance and what reads a real one, or that no instance has the variable. "" when nothing.
+    bool WatchNote(const Stop& stop, const std::vector<std::string>& names,
+                   std::vector<std::pair<int32_t, int32_t>> instances, std::string* note, std::string* error);
+    // The first instance of every object that has one, by id and object, asked of the game with a
+    // watch for each object: while the game runs the update carries no instance list.
+    bool FirstInstancesRunning(std::vector<std::pair<int32_t, int32_t>>* instances, std::string* error);
     // The name of the object of the first instance (of those given, by id and object) that has the
-    // variable; "OBJECT" when none has it.
+    // variable; "" when none has it.
     bool HolderOf(const std::string& variable, std::vector<std::pair<int32_t, int32_t>> instances, std::string* object,
                   std::string* error);
+    // Whether every instance has the variable (x, y ...) or the record holds it.
+    bool HasVariable(const InstanceRecord& record, const std::string& name) const;
+    // The instances with those ids as the instances reply gives them, in order.
+    bool InstanceRecords(const std::vector<int32_t>& ids, std::vector<InstanceRecord>* records, std::string* error);
     bool Instances(std::string* error);
     bool Vars(const std::string& which, std::string* error);
     bool Globals(std::string* error);

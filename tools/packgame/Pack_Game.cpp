@@ -128,7 +128,7 @@ bool WriteGameChunks(CPackContext& ctx, CPackObject& top, SPackGeneral& general)
         return false;
     if (top.Has("timelines") && !Pack_WriteTimelines(ctx, top.Get("timelines")))
         return false;
-    if (top.Has("objects") && !Pack_WriteObjects(ctx, top.Get("objects")))
+    if (top.Has("objects") && !Pack_WriteObjects(ctx, top.Get("objects"), Pack_PhysicsScale(top.Get("rooms"))))
         return false;
     return Pack_WriteRooms(ctx, top.Get("rooms"), general);
 }

@@ -1,5 +1,6 @@
 // "OBJT": objects with their flags, parent, physics settings and event code.
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -92,16 +93,17 @@ bool ReadShapePoints(CPackContext& ctx, CPackObject& physics, SPhysics& out)
     return true;
 }
 
-// The runner's check of a polygon, on the values the data file holds: the points in pixels run in
-// the runner scaled into metres, which the check judges alike.
+// The runner's check of a polygon, on the values the data file holds scaled into metres as the
+// runner scales them (single precision, image scale 1), at the scale where they are smallest.
 bool CheckPolygon(CPackContext& ctx, const std::string& key, const std::string& shape,
-                  const std::vector<std::pair<double, double>>& given)
+                  const std::vector<std::pair<double, double>>& given, const SPackPhysicsScale& scale)
 {
+    const float metres = static_cast<float>(scale.metresPerPixel);
     std::vector<PhysicsPoint> points;
     for (const auto& [x, y] : given)
-        points.push_back({static_cast<float>(x), static_cast<float>(y)});
+        points.push_back({static_cast<float>(x) * metres, static_cast<float>(y) * metres});
     const PhysicsPolygonCheck check = Physics_CheckPolygon(points.data(), points.size());
-    const char* hint = "";
+    std::string hint;
     switch (check.fault) {
     case PhysicsPolygonFault::None:
         return true;
@@ -114,11 +116,22 @@ bool CheckPolygon(CPackContext& ctx, const std::string& key, const std::string& 
     case PhysicsPolygonFault::OneLine:
         hint = check.samePlace ? "give each corner once" : "every point must be a corner where the outline turns";
         break;
+    case PhysicsPolygonFault::NoArea: {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "at pixels_to_metres %g (%s) the physics library takes no shape this small (corners %g "
+                      "pixels apart at the least): make it larger",
+                      scale.metresPerPixel,
+                      scale.room.empty() ? "the default; no room has physics" : ("room " + scale.room).c_str(),
+                      0.5 * PHYSICS_LINEAR_SLOP / scale.metresPerPixel);
+        hint = text;
+        break;
+    }
     }
     return ctx.Fail(key, "the " + shape + " " + Physics_PolygonFaultText(check) + "; " + hint);
 }
 
-bool ReadPhysics(CPackContext& ctx, CPackObject& object, SPhysics& out)
+bool ReadPhysics(CPackContext& ctx, CPackObject& object, const SPackPhysicsScale& scale, SPhysics& out)
 {
     if (!object.Has("physics"))
         return true;
@@ -152,7 +165,7 @@ bool ReadPhysics(CPackContext& ctx, CPackObject& object, SPhysics& out)
     if (out.shape != 0 && (out.points.size() < 3 || out.points.size() > 8))
         return ctx.Fail(physics.Key("points"), "a " + shape + " needs 3 to 8 points, [x, y] in pixels from the "
                                                "instance's position, clockwise on the screen");
-    return out.shape == 0 || CheckPolygon(ctx, physics.Key("points"), shape, out.points);
+    return out.shape == 0 || CheckPolygon(ctx, physics.Key("points"), shape, out.points, scale);
 }
 
 bool ReadEvents(CPackContext& ctx, CPackObject& object, SObject& out)
@@ -178,7 +191,7 @@ bool ReadEvents(CPackContext& ctx, CPackObject& object, SObject& out)
     return true;
 }
 
-bool ReadObject(CPackContext& ctx, CPackObject& object, SObject& out)
+bool ReadObject(CPackContext& ctx, CPackObject& object, const SPackPhysicsScale& scale, SObject& out)
 {
     return object.CheckKeys(
                {"name", "sprite", "mask", "parent", "visible", "solid", "persistent", "depth", "physics", "events"}) &&
@@ -188,7 +201,7 @@ bool ReadObject(CPackContext& ctx, CPackObject& object, SObject& out)
            ReadReference(ctx, object, "parent", EPackKind::Object, "object", out.parent) &&
            object.Bool("visible", out.visible) && object.Bool("solid", out.solid) &&
            object.Bool("persistent", out.persistent) && object.Int32("depth", out.depth) &&
-           ReadPhysics(ctx, object, out.physics) && ReadEvents(ctx, object, out);
+           ReadPhysics(ctx, object, scale, out.physics) && ReadEvents(ctx, object, out);
 }
 
 // The runner follows parents until it runs out of them; a loop would never end.
@@ -272,13 +285,13 @@ void WriteObject(CPackContext& ctx, CPackChunk& chunk, const SObject& object, co
 
 }  // namespace
 
-bool Pack_WriteObjects(CPackContext& ctx, json_object* objects)
+bool Pack_WriteObjects(CPackContext& ctx, json_object* objects, const SPackPhysicsScale& scale)
 {
     const size_t count = objects != nullptr ? json_object_array_length(objects) : 0;
     std::vector<SObject> read(count);
     for (size_t i = 0; i < count; ++i) {
         CPackObject object(ctx, json_object_array_get_idx(objects, i), Pack_ElementKey("objects", i));
-        if (!object.Valid() || !ReadObject(ctx, object, read[i]))
+        if (!object.Valid() || !ReadObject(ctx, object, scale, read[i]))
             return false;
     }
     if (!CheckParents(ctx, read))

@@ -258,6 +258,36 @@ bool WriteRoom(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, SPackGen
 
 }  // namespace
 
+SPackPhysicsScale Pack_PhysicsScale(json_object* rooms)
+{
+    // Read before the rooms are checked: a value the rooms' check refuses is passed over here.
+    SPackPhysicsScale smallest;
+    bool any = false;
+    const size_t count = json_object_is_type(rooms, json_type_array) ? json_object_array_length(rooms) : 0;
+    for (size_t i = 0; i < count; ++i) {
+        json_object* room = json_object_array_get_idx(rooms, i);
+        json_object* physics = nullptr;
+        json_object* enabled = nullptr;
+        if (!json_object_is_type(room, json_type_object) || !json_object_object_get_ex(room, "physics", &physics) ||
+            !json_object_is_type(physics, json_type_object) ||
+            !json_object_object_get_ex(physics, "enabled", &enabled) || !json_object_get_boolean(enabled))
+            continue;
+        double scale = 0.1;
+        json_object* given = nullptr;
+        if (json_object_object_get_ex(physics, "pixels_to_metres", &given))
+            scale = json_object_get_double(given);
+        json_object* name = nullptr;
+        if (!(scale > 0) || !std::isfinite(scale) || (any && scale >= smallest.metresPerPixel))
+            continue;
+        any = true;
+        smallest.metresPerPixel = scale;
+        smallest.room = json_object_object_get_ex(room, "name", &name) && json_object_is_type(name, json_type_string)
+                            ? json_object_get_string(name)
+                            : Pack_ElementKey("rooms", i);
+    }
+    return smallest;
+}
+
 bool Pack_WriteRooms(CPackContext& ctx, json_object* rooms, SPackGeneral& general)
 {
     CPackChunk& chunk = ctx.Chunk("ROOM");

@@ -52,7 +52,15 @@ bool Pack_WritePaths(CPackContext& ctx, json_object* paths);          // "PATH"
 bool Pack_WriteScripts(CPackContext& ctx, json_object* scripts);      // "SCPT"
 bool Pack_WriteShaders(CPackContext& ctx, json_object* shaders);      // "SHDR"
 bool Pack_WriteTimelines(CPackContext& ctx, json_object* timelines);  // "TMLN"
-bool Pack_WriteObjects(CPackContext& ctx, json_object* objects);      // "OBJT"
+// The scale a physics body's points are judged at: the smallest pixels_to_metres of the rooms
+// with physics (where an object's points are smallest in metres), with that room's name; the
+// default 0.1 and no name when no room has physics.
+struct SPackPhysicsScale {
+    double metresPerPixel = 0.1;
+    std::string room;
+};
+SPackPhysicsScale Pack_PhysicsScale(json_object* rooms);
+bool Pack_WriteObjects(CPackContext& ctx, json_object* objects, const SPackPhysicsScale& scale);  // "OBJT"
 // "ROOM"; hands out the instance and tile ids and reports the last of each in `general`.
 bool Pack_WriteRooms(CPackContext& ctx, json_object* rooms, SPackGeneral& general);
 

@@ -228,7 +228,7 @@ int32_t PhysicsJoint_CreateGear(CPhysicsWorld* world, CPhysicsObject* a, CPhysic
         return joint != nullptr && joint->World() == world &&
                (joint->Kind() == EPhysicsJointKind::Revolute || joint->Kind() == EPhysicsJointKind::Prismatic);
     };
-    // Joints of another kind are refused before anything else, with -1 and a line: never an error.
+    // Joints of another kind are refused before anything else.
     if (!turnsOrSlides(joint1) || !turnsOrSlides(joint2)) {
         Physics_Refuse("a gear joint needs two revolute or prismatic joints of the room's world");
         return -1;
