@@ -3,6 +3,7 @@
 #include <json-c/json.h>
 
 #include "Graphics_API/Graphics_ShaderChild.h"
+#include "packgame/Pack_Stop.h"
 #include "packgame/Pack_Writers.h"
 
 #include <cctype>
@@ -158,6 +159,9 @@ bool Pack_WriteShaders(CPackContext& ctx, json_object* shaders)
         chunk.SetListEntry(first, static_cast<uint32_t>(i));
         if (!shader.Valid() || !WriteShader(ctx, chunk, shader, translator))
             return false;
+        // A request to end ends the translation under way: the packing ends with it.
+        if (Pack_Stopping())
+            return ctx.FailText(kPackStoppedText);
     }
     return true;
 }
