@@ -39,6 +39,13 @@ std::string EndedWhy(const HelperExit& exit)
     return "the translator ended without an answer (exit code " + std::to_string(exit.code) + ")";
 }
 
+// What a text too large for the child is told.
+std::string TooLarge(int32_t stage, size_t bytes)
+{
+    return std::string("the ") + ShaderMessage_StageName(stage) + " text is " + std::to_string(bytes) +
+           " bytes, more than the " + std::to_string(kShaderMostTextBytes) + " bytes a text may have";
+}
+
 // In the child: a frame to the parent; a parent gone ends the child.
 void Send(const std::string& frame)
 {
@@ -69,14 +76,21 @@ ShaderTranslation CShaderTranslator::Failed(int32_t stage, const std::string& wh
     result.errorStage = stage;
     result.errors = why;
     result.contained = true;
+    result.message = {stage, m_files.stage[stage == kShaderFragment ? 1 : 0], 0, 0, why};
     return result;
 }
 
-ShaderTranslation CShaderTranslator::Translate(const char* vertex, const char* fragment)
+ShaderTranslation CShaderTranslator::Translate(const char* vertex, const char* fragment, const ShaderFiles& files)
 {
+    m_files = files;
     if (Support_StopRequested())
         return Failed(kShaderVertex, "the runner is ending");
-    const std::string request = ShaderWire_Request(vertex, fragment);
+    const size_t bytes[2] = {vertex != nullptr ? std::strlen(vertex) : 0, fragment != nullptr ? std::strlen(fragment) : 0};
+    for (const int32_t stage : {kShaderVertex, kShaderFragment}) {
+        if (bytes[stage] > kShaderMostTextBytes)
+            return Failed(stage, TooLarge(stage, bytes[stage]));
+    }
+    const std::string request = ShaderWire_Request(vertex, fragment, files);
     // A child left from an earlier shader may have ended since: one new child is tried then.
     bool sent = m_child.Running() && m_child.Send(request.data(), request.size());
     if (!sent) {
@@ -144,15 +158,27 @@ int ShaderHelper_Main(int argc, char** argv)
     std::signal(SIGINT, SIG_DFL);
     std::set_new_handler([] { std::_Exit(SUPPORT_HELPER_OUT_OF_MEMORY); });
     for (;;) {
-        uint8_t header[kShaderHeaderBytes];
-        uint32_t vertexBytes = 0, fragmentBytes = 0;
+        uint8_t header[kShaderRequestHeaderBytes];
+        ShaderRequestSizes sizes;
         if (!Support_HelperRead(header, sizeof header))
             std::_Exit(0);  // the parent is done
-        if (!ShaderWire_ReadRequestHeader(header, &vertexBytes, &fragmentBytes))
+        if (!ShaderWire_ReadRequestHeader(header, &sizes))
             std::_Exit(2);
-        std::string vertex(vertexBytes, '\0'), fragment(fragmentBytes, '\0');
-        if (!Support_HelperRead(vertex.data(), vertex.size()) || !Support_HelperRead(fragment.data(), fragment.size()))
-            std::_Exit(2);
-        Send(ShaderWire_TranslationFrame(Graphics_TranslateShader(vertex.c_str(), fragment.c_str(), SendStage)));
+        std::string texts[2];
+        ShaderFiles files;
+        for (const int32_t stage : {kShaderVertex, kShaderFragment}) {
+            texts[stage].resize(sizes.text[stage]);
+            files.stage[stage].resize(sizes.name[stage]);
+        }
+        for (std::string* part : {&texts[0], &texts[1], &files.stage[0], &files.stage[1]}) {
+            if (!Support_HelperRead(part->data(), part->size()))
+                std::_Exit(2);
+        }
+        ShaderTranslation translation = Graphics_TranslateShader(texts[0].c_str(), texts[1].c_str(), SendStage);
+        if (!translation.ok) {
+            const int32_t stage = translation.errorStage == kShaderFragment ? kShaderFragment : kShaderVertex;
+            translation.message = ShaderMessage_FromLog(stage, translation.errors, texts[stage], files.stage[stage]);
+        }
+        Send(ShaderWire_TranslationFrame(translation));
     }
 }

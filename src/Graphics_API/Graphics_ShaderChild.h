@@ -30,13 +30,17 @@ public:
     // instead of this program: for tests of what a child may answer.
     CShaderTranslator(int64_t deadlineMilliseconds, std::vector<std::string> arguments);
     // Translates one shader's pair of texts in the child (started on first use, and again after one
-    // failed). When the child failed, the result is not ok, `contained` is set and `errors` says how
-    // ("the translator crashed (signal 11)", "the translator took longer than 10 s", ...). A stop
-    // request ends the wait (and the child) and fails the shader.
-    ShaderTranslation Translate(const char* vertex, const char* fragment);
+    // failed); `files` name the texts in its messages. When the child failed, the result is not ok,
+    // `contained` is set and `errors` says how ("the translator crashed (signal 11)", "the
+    // translator took longer than 10 s", ...), as does `message`. A text larger than the child takes
+    // fails its stage without a child. A stop request ends the wait (and the child) and fails the
+    // shader.
+    ShaderTranslation Translate(const char* vertex, const char* fragment, const ShaderFiles& files = {});
 
 private:
     ShaderTranslation Failed(int32_t stage, const std::string& why);
+
+    ShaderFiles m_files;  // of the request under way
 
     CHelperProcess m_child;
     int64_t m_deadline;

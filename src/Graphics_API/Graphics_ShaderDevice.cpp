@@ -9,7 +9,6 @@
 #include "Script/Script_Host.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <cmath>
 #include <cstring>
@@ -161,30 +160,12 @@ void PushLights()
                               0, 0, 0);
 }
 
-// glslang names the text "0" in its messages ("ERROR: 0:3: 'flaot4' : ..."): where the
-// debug-information file names the stage's file, the file takes its place; other messages get the
-// file after them.
+// The driver's messages, which name places in the translated text, get the file of the stage's text
+// after them where the debug-information file names it.
 std::string PlacedErrors(const std::string& errors, const CShader& shader, int32_t stage)
 {
     const std::string& file = shader.textFiles[stage == kShaderVertex ? 0 : 1];
-    if (errors.empty() || file.empty())
-        return errors;
-    std::string placed;
-    bool named = false;
-    for (size_t at = 0; at < errors.size();) {
-        const size_t end = std::min(errors.find('\n', at), errors.size());
-        std::string line = errors.substr(at, end - at);
-        for (const char* kind : {"ERROR: 0:", "WARNING: 0:"}) {
-            if (line.rfind(kind, 0) == 0 && line.size() > std::strlen(kind) &&
-                std::isdigit(static_cast<unsigned char>(line[std::strlen(kind)]))) {
-                line.replace(std::strlen(kind) - 2, 1, file);
-                named = true;
-            }
-        }
-        placed += line + (end < errors.size() ? "\n" : "");
-        at = end + 1;
-    }
-    return named ? placed : placed + " (" + file + ")";
+    return errors.empty() || file.empty() ? errors : errors + " (" + file + ")";
 }
 
 // Shows a shader's error as a fatal error of its stage.
@@ -218,8 +199,10 @@ bool CompileShader(CShader* shader, CShaderTranslator* translator)
     std::optional<CShaderTranslator> own;
     if (translator == nullptr)
         translator = &own.emplace();
-    ShaderTranslation translation = translator->Translate(vertex, fragment);
-    std::string errors = PlacedErrors(translation.errors, *shader, translation.errorStage);
+    ShaderTranslation translation =
+        translator->Translate(vertex, fragment, {{shader->textFiles[0], shader->textFiles[1]}});
+    // The translator's message, written as packgame writes it.
+    std::string errors = translation.ok ? std::string() : ShaderMessage_Text(translation.message);
     if (translation.contained)
         DebugConsole.Output("shader \"%s\": %s\n", shader->name, errors.c_str());
     else if (!translation.warnings.empty())

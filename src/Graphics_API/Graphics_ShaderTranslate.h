@@ -6,6 +6,8 @@
 // that leaves it unset.
 #pragma once
 
+#include "Graphics_API/Graphics_ShaderMessage.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@ struct ShaderTranslation {
     std::string warnings;                // messages of steps that succeeded
     ShaderStageGlsl stages[2];
     bool contained = false;  // the translator itself failed (crashed, too slow, out of memory)
+    ShaderMessage message;   // the failure as one message, made by the translator process
 };
 
 // What a stage's globals are said to take when they take more (a figure beyond any device's block).

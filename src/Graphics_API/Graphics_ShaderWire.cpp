@@ -2,6 +2,7 @@
 #include "Graphics_API/Graphics_ShaderWire.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -160,26 +161,32 @@ bool ReadStage(CPayloadReader& reader, ShaderStageGlsl& stage, std::string& why)
 
 }  // namespace
 
-std::string ShaderWire_Request(const char* vertex, const char* fragment)
+std::string ShaderWire_Request(const char* vertex, const char* fragment, const ShaderFiles& files)
 {
-    const size_t vertexBytes = vertex != nullptr ? std::strlen(vertex) : 0;
-    const size_t fragmentBytes = fragment != nullptr ? std::strlen(fragment) : 0;
+    const std::string_view texts[2] = {vertex != nullptr ? vertex : "", fragment != nullptr ? fragment : ""};
+    std::string_view names[2];
     std::string out;
     PutWord(out, kShaderRequestMagic);
-    PutWord(out, static_cast<uint32_t>(vertexBytes));
-    PutWord(out, static_cast<uint32_t>(fragmentBytes));
-    out.append(vertex != nullptr ? vertex : "", vertexBytes);
-    out.append(fragment != nullptr ? fragment : "", fragmentBytes);
+    for (const std::string_view& text : texts)
+        PutWord(out, static_cast<uint32_t>(text.size()));
+    for (int32_t stage = 0; stage < 2; ++stage) {
+        names[stage] = std::string_view(files.stage[stage]).substr(0, kShaderMostNameBytes);
+        PutWord(out, static_cast<uint32_t>(names[stage].size()));
+    }
+    for (const std::string_view& part : {texts[0], texts[1], names[0], names[1]})
+        out.append(part);
     return out;
 }
 
-bool ShaderWire_ReadRequestHeader(const uint8_t (&header)[kShaderHeaderBytes], uint32_t* vertexBytes,
-                                  uint32_t* fragmentBytes)
+bool ShaderWire_ReadRequestHeader(const uint8_t (&header)[kShaderRequestHeaderBytes], ShaderRequestSizes* sizes)
 {
-    *vertexBytes = WordAt(header + 4);
-    *fragmentBytes = WordAt(header + 8);
-    return WordAt(header) == kShaderRequestMagic && *vertexBytes <= kShaderMostTextBytes &&
-           *fragmentBytes <= kShaderMostTextBytes;
+    bool sound = WordAt(header) == kShaderRequestMagic;
+    for (int32_t stage = 0; stage < 2; ++stage) {
+        sizes->text[stage] = WordAt(header + 4 + 4 * stage);
+        sizes->name[stage] = WordAt(header + 12 + 4 * stage);
+        sound = sound && sizes->text[stage] <= kShaderMostTextBytes && sizes->name[stage] <= kShaderMostNameBytes;
+    }
+    return sound;
 }
 
 std::string ShaderWire_StageFrame(int32_t stage)
@@ -196,6 +203,10 @@ std::string ShaderWire_TranslationFrame(const ShaderTranslation& translation)
     PutWord(payload, static_cast<uint32_t>(translation.errorStage));
     PutText(payload, translation.errors);
     PutText(payload, translation.warnings);
+    PutText(payload, translation.message.file);
+    PutWord(payload, static_cast<uint32_t>(translation.message.line));
+    PutWord(payload, static_cast<uint32_t>(translation.message.column));
+    PutText(payload, translation.message.text);
     for (const ShaderStageGlsl& stage : translation.stages)
         PutStage(payload, stage);
     return Frame(kShaderFrameTranslation, payload);
@@ -220,8 +231,10 @@ bool ShaderWire_ReadTranslation(const uint8_t* payload, size_t size, ShaderTrans
     CPayloadReader reader(payload, size);
     uint32_t ok = 0;
     std::string fault;
+    ShaderMessage& message = read.message;
     bool whole = reader.Word(&ok) && reader.Int(&read.errorStage) && reader.Text(&read.errors) &&
-                 reader.Text(&read.warnings);
+                 reader.Text(&read.warnings) && reader.Text(&message.file) && reader.Int(&message.line) &&
+                 reader.Int(&message.column) && reader.Text(&message.text);
     for (ShaderStageGlsl& stage : read.stages)
         whole = whole && ReadStage(reader, stage, fault);
     if (whole && !reader.Done())
@@ -230,11 +243,14 @@ bool ShaderWire_ReadTranslation(const uint8_t* payload, size_t size, ShaderTrans
         fault = "no outcome";
     else if (whole && read.errorStage != kShaderVertex && read.errorStage != kShaderFragment)
         fault = "no such stage";
+    else if (whole && (message.line < 0 || message.column < 0))
+        fault = "a message at a negative line or column";
     if (!whole || !fault.empty()) {
         *why = fault.empty() ? "cut short" : fault;
         return false;
     }
     read.ok = ok == 1;
+    message.stage = read.errorStage;
     *translation = std::move(read);
     return true;
 }

@@ -70,7 +70,7 @@ TEST_F(RunnerShaderGameTest, TintsThroughTheShaderAndEndsOnTheShaderWithoutTexts
     const std::string log = DebugLog();
     EXPECT_NE(log.find("Error in fragment shader \"shd_broken\""), std::string::npos) << log;
     // Named by its file, which the debug-information file keeps.
-    EXPECT_NE(log.find("ERROR: broken.fsh:3: 'u_missing'"), std::string::npos) << log;
+    EXPECT_NE(log.find("broken.fsh: line 3, column 21: 'u_missing'"), std::string::npos) << log;
     EXPECT_NE(log.find("Invalid shader (is it marked as incompatible type for this target?) \"shd_precompiled\""),
               std::string::npos)
         << log;
@@ -147,6 +147,61 @@ TEST_F(RunnerShaderGameTest, ASignalWhileAShaderTranslatesEndsTheRunner)
     const std::string log = DebugLog();
     EXPECT_NE(log.find("shader \"shd_0\": the runner is ending"), std::string::npos) << log;
     EXPECT_NE(log.find("The start ends: a signal asked the runner to end"), std::string::npos) << log;
+}
+
+// The text after `header` up to the end of its line; "" when `header` is not in `text`.
+std::string LineAfter(const std::string& text, const std::string& header)
+{
+    const size_t at = text.find(header);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + header.size();
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// A shader's error is one message, which packgame's warning and the runner's debug log write alike:
+// the file of the stage's text, the line and the column of the name it is about (none where the
+// name stands twice on the line or the message is about what is missing); a missing entry point
+// says that the stage needs a function `main` and names the file.
+TEST_F(RunnerShaderGameTest, PackgameAndTheRunnerWriteTheSameMessageForAShadersError)
+{
+    const struct {
+        ShaderHostileText text;
+        const char* message;  // how the message starts
+    } cases[] = {
+        {{"an unknown name", "float4 main() : COLOR0\n{\n    return u_missing;\n}\n"},
+         "0.fsh: line 3, column 12: 'u_missing' : "},
+        {{"a misspelt type in the vertex stage",
+          "float4 main(float4 p : POSITION) : POSITION\n{\n    flaot4 q = p;\n    return q;\n}\n", false},
+         "1.vsh: line 3, column 5: 'flaot4' : "},
+        {{"a missing ';'", "float4 main() : COLOR0\n{\n    float4 c = 1\n    return c;\n}\n"}, "2.fsh: line 4: "},
+        {{"an unknown name twice on its line", "float4 main() : COLOR0\n{\n    return u_missing * u_missing;\n}\n"},
+         "3.fsh: line 3: 'u_missing' : "},
+        {{"no main", "float4 colour() : COLOR0\n{\n    return 1;\n}\n"},
+         "the fragment stage needs a function `main` (4.fsh)"},
+        {{"no main in the vertex stage", "float4 position(float4 p : POSITION) : POSITION { return p; }", false},
+         "the vertex stage needs a function `main` (5.vsh)"},
+    };
+    std::vector<ShaderHostileText> texts;
+    for (const auto& c : cases)
+        texts.push_back(c.text);
+    const std::string game = PackShaders(texts);
+    ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
+    EXPECT_EQ(RunToEnd(game, {}), 0);
+    const std::string packed = ReadWhole(m_dir + "/pack.txt");
+    const std::string log = DebugLog();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text.what);
+        const std::string n = std::to_string(i);
+        const bool fragment = cases[i].text.fragment;
+        const std::string warned = LineAfter(packed, std::string("shaders[") + n + "]." +
+                                                         (fragment ? "fragment" : "vertex") + ": shader 'shd_" + n +
+                                                         "' does not compile here: ");
+        const std::string logged = LineAfter(log, (fragment ? "Error in fragment shader \"shd_" : "Error in vertex shader \"shd_") +
+                                                      n + (fragment ? "\"\n\n " : "\":\n\n "));
+        EXPECT_EQ(warned.rfind(cases[i].message, 0), 0u) << warned << "\n" << packed;
+        EXPECT_EQ(logged, warned) << log;
+    }
 }
 
 // The whole shader docs/game-folder.md shows packs without a word and draws as the page says: a

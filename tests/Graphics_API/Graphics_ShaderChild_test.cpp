@@ -78,6 +78,16 @@ TEST(GraphicsShaderWire, ATranslationReadsBackWholeAndEveryCutOrDamageFails)
     for (size_t cut = 0; cut < size; ++cut)
         EXPECT_FALSE(ShaderWire_ReadTranslation(payload, cut, &read, &why)) << cut;
     EXPECT_FALSE(ShaderWire_ReadTranslation(nullptr, size, &read, &why));
+    // A failure's message comes whole, at the stage that failed.
+    ShaderTranslation failed;
+    failed.errorStage = kShaderFragment;
+    failed.message = {kShaderFragment, "shaders/x.fsh", 3, 5, "'flaot4' : unknown variable"};
+    const std::string failedFrame = ShaderWire_TranslationFrame(failed);
+    ASSERT_TRUE(ShaderWire_ReadTranslation(reinterpret_cast<const uint8_t*>(failedFrame.data()) + kShaderHeaderBytes,
+                                           failedFrame.size() - kShaderHeaderBytes, &read, &why))
+        << why;
+    EXPECT_EQ(ShaderMessage_Text(read.message), "shaders/x.fsh: line 3, column 5: 'flaot4' : unknown variable");
+    EXPECT_EQ(read.message.stage, kShaderFragment);
     // Damage in the tables: a global past its block, a count past the bytes, a sampler with no unit.
     const struct {
         const char* what;
@@ -96,6 +106,8 @@ TEST(GraphicsShaderWire, ATranslationReadsBackWholeAndEveryCutOrDamageFails)
         {"a sampler with no unit", [](ShaderTranslation& t) { t.stages[1].samplers[0].unit = 1 << 20; },
          "sampler 's' names no texture unit"},
         {"no such stage", [](ShaderTranslation& t) { t.errorStage = 7; }, "no such stage"},
+        {"a message at a negative line", [](ShaderTranslation& t) { t.message.line = -3; },
+         "a message at a negative line or column"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,6 +170,26 @@ TEST(GraphicsShaderChild, WhatAChildAnswersIsReadAsUntrusted)
     const ShaderTranslation t = translator.Translate(kPassThrough, kColour);
     EXPECT_TRUE(t.ok) << t.errors;
     EXPECT_EQ(t.stages[kShaderFragment].uniforms.size(), 1u);
+}
+
+// A text larger than the child takes fails its own stage, with its file and size, and no child is
+// asked; it was "the translator could not be started", against the vertex stage whichever was large.
+TEST(GraphicsShaderChild, ATextTooLargeForTheChildFailsItsStageWithTheFileAndTheSizes)
+{
+    const std::string large = std::string(kColour) + std::string(kShaderMostTextBytes, ' ');
+    const ShaderFiles files{{"shaders/x.vsh", "shaders/x.fsh"}};
+    for (const int32_t stage : {kShaderVertex, kShaderFragment}) {
+        SCOPED_TRACE(stage);
+        CShaderTranslator translator;
+        const ShaderTranslation t = stage == kShaderVertex ? translator.Translate(large.c_str(), kColour, files)
+                                                           : translator.Translate(kPassThrough, large.c_str(), files);
+        EXPECT_FALSE(t.ok);
+        EXPECT_EQ(t.errorStage, stage);
+        EXPECT_EQ(ShaderMessage_Text(t.message),
+                  std::string("the ") + (stage == kShaderVertex ? "vertex" : "fragment") + " text is " +
+                      std::to_string(large.size()) + " bytes, more than the 67108864 bytes a text may have (" +
+                      files.stage[stage] + ")");
+    }
 }
 
 TEST(GraphicsShaderChild, AChildThatDiesHangsOrRunsOutOfMemoryFailsWithTheReason)

@@ -285,8 +285,8 @@ TEST_F(PackgameTest, ShadersKeepTheirTextsAttributesAndPrograms)
 {
     // The fixture's broken shader packs, with the translator's word on it.
     const CGameFile file(Pack(Fixture("shaders"), {},
-                              "packgame: warning: game.json: shaders[2].fragment (broken.fsh): line 3: shader 'shd_broken' "
-                              "does not compile here: 'u_missing' : unknown variable\npackgame: 1 warning\n"));
+                              "packgame: warning: game.json: shaders[2].fragment: shader 'shd_broken' does not compile "
+                              "here: broken.fsh: line 3, column 21: 'u_missing' : unknown variable\npackgame: 1 warning\n"));
     const std::vector<uint32_t> shaders = file.List("SHDR");
     ASSERT_EQ(5u, shaders.size());
     const uint32_t tint = shaders[0];
@@ -645,8 +645,9 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
 
 // packgame translates every shader as the runner does, in a translator process of its own: a text
 // that does not translate packs (a game may fall back on shader_is_compiled) with a warning naming its
-// key, file, line and the translator's message, or its reason where the translator crashed, ran out of
-// memory or took too long; --warnings-as-errors refuses it. Valid texts pack without a word.
+// key, file, line, column (where it is known) and the translator's message, or its reason where the
+// translator crashed, ran out of memory or took too long; --warnings-as-errors refuses it. Valid texts
+// pack without a word.
 TEST(PackgameErrors, AShaderThatDoesNotTranslateIsPackedWithAWarning)
 {
     const std::string vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
@@ -657,13 +658,13 @@ TEST(PackgameErrors, AShaderThatDoesNotTranslateIsPackedWithAWarning)
         const char* warning;  // nullptr: it packs without one
     } cases[] = {
         {"an undeclared cx_Matrices", "float4 main(float4 p : POSITION) : POSITION\n{\n    return mul(cx_Matrices[4], p);\n}\n",
-         colour, "warning: game.json: shaders[0].vertex (v.txt): line 3: shader 'shd_x' does not compile here: 'cx_Matrices' : unknown variable"},
+         colour, "warning: game.json: shaders[0].vertex: shader 'shd_x' does not compile here: v.txt: line 3, column 16: 'cx_Matrices' : unknown variable"},
         {"a misspelt type", vertex, "float4 main() : COLOR0\n{\n    flaot4 c = 1;\n    return c;\n}\n",
-         "warning: game.json: shaders[0].fragment (f.txt): line 3: shader 'shd_x' does not compile here: 'flaot4'"},
+         "warning: game.json: shaders[0].fragment: shader 'shd_x' does not compile here: f.txt: line 3, column 5: 'flaot4'"},
         {"a missing ';'", vertex, "float4 main() : COLOR0\n{\n    float4 c = 1\n    return c;\n}\n",
-         "warning: game.json: shaders[0].fragment (f.txt): line 4: shader 'shd_x' does not compile here:"},
+         "warning: game.json: shaders[0].fragment: shader 'shd_x' does not compile here: f.txt: line 4: "},
         {"a nameless global (the translator crashed)", vertex, "in float;\n" + colour,
-         "warning: game.json: shaders[0].fragment (f.txt): shader 'shd_x' does not compile here: the translator crashed (signal"},
+         "warning: game.json: shaders[0].fragment: shader 'shd_x' does not compile here: the translator crashed (signal"},
         {"5,000 nested parentheses", vertex,
          "float4 main() : COLOR0 { return " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; }", nullptr},
         {"ordinary macros", vertex, shader_macro_cases::Fragment("#define SQUARE(x) ((x) * (x))\n", "SQUARE(c)"), nullptr},

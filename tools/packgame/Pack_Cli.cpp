@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "packgame/Pack_Game.h"
+#include "packgame/Pack_Stop.h"
 
 namespace packgame {
 
@@ -87,6 +88,9 @@ int Pack_Main(int argc, const char* const* argv, std::FILE* err)
     std::string error;
     std::vector<std::string> warnings;
     const bool packed = Pack_Game(request, error, &warnings);
+    // Asked to end, packgame says only that.
+    if (!packed && Pack_StopSignal() != 0)
+        return Pack_EndForStop(err);
     for (const std::string& warning : warnings)
         std::fprintf(err, "packgame: %s: %s\n", request.warningsAsErrors ? "error" : "warning", warning.c_str());
     if (!packed)

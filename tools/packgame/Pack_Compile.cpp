@@ -23,6 +23,7 @@
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_NameCheck.h"
 #include "packgame/Pack_QuietStdout.h"
+#include "packgame/Pack_Stop.h"
 #include "packgame/Pack_Writers.h"
 
 namespace packgame {
@@ -194,6 +195,8 @@ bool Pack_CompileCode(CPackContext& ctx, const SPackGameOptions& options, std::v
     const std::vector<CPackContext::SCodePiece>& pieces = ctx.CodePieces();
     std::vector<std::unique_ptr<CCode>> units;
     for (const CPackContext::SCodePiece& piece : pieces) {
+        if (Pack_Stopping())
+            return ctx.FailText(kPackStoppedText);
         units.push_back(std::make_unique<CCode>(piece.source.c_str(), false));
         units.back()->SetName(piece.name.c_str());
         if (!Code_CompileTree(units.back().get()))
@@ -207,6 +210,8 @@ bool Pack_CompileCode(CPackContext& ctx, const SPackGameOptions& options, std::v
     ctx.codeLines.clear();
     CPackStrings strings(ctx);
     for (size_t i = 0; i < pieces.size(); ++i) {
+        if (Pack_Stopping())
+            return ctx.FailText(kPackStoppedText);
         VMGen gen(units[i].get(), &strings);
         gen.declaredGlobalsAsGlobal = true;
         if (!VMGen_Program(&gen, *units[i]->tree))

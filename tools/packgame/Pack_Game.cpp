@@ -19,6 +19,7 @@
 #include "packgame/Pack_Layout.h"
 #include "packgame/Pack_Media.h"
 #include "packgame/Pack_Output.h"
+#include "packgame/Pack_Stop.h"
 #include "packgame/Pack_Writers.h"
 
 namespace packgame {
@@ -221,6 +222,12 @@ bool Pack_Game(const SPackRequest& request, std::string& error, std::vector<std:
     }
     if (request.warningsAsErrors && !ctx.Warnings().empty()) {
         error = std::to_string(ctx.Warnings().size()) + " warning(s) treated as errors (--warnings-as-errors)";
+        return false;
+    }
+    // Stopped before this, nothing is written; from here, every file is.
+    const CPackWriting writing;
+    if (!writing.Begun()) {
+        error = kPackStoppedText;
         return false;
     }
     if (!Pack_WriteFileAtomic(request.outFile, image, error))

@@ -33,7 +33,8 @@ bool Pack_Game(const SPackRequest& request, std::string& error, std::vector<std:
 
 // The command line "packgame GAMEDIR -o FILE [options]"; messages go to `err`, each line
 // "packgame: error: ..." or "packgame: warning: ...", then the count of warnings. Returns the exit
-// code: 0 done, 1 error, 2 bad usage.
+// code: 0 done, 1 error, 2 bad usage, 128 + the signal when one asked packgame to end (Pack_Stop.h:
+// its one line is then all that is written).
 int Pack_Main(int argc, const char* const* argv, std::FILE* err);
 
 }  // namespace packgame

@@ -3,11 +3,9 @@
 #include <json-c/json.h>
 
 #include "Graphics_API/Graphics_ShaderChild.h"
+#include "packgame/Pack_Stop.h"
 #include "packgame/Pack_Writers.h"
 
-#include <cctype>
-#include <cstdlib>
-#include <regex>
 
 namespace packgame {
 
@@ -40,42 +38,15 @@ bool ReadPrograms(CPackContext& ctx, CPackObject& shader, std::vector<uint8_t> (
     return true;
 }
 
-std::string Trimmed(std::string text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.pop_back();
-    return text;
-}
-
-// The first message of a translator's log with the line it names: glslang writes
-// "ERROR: 0:3: 'flaot4' : undeclared identifier"; 0 when the message names no line.
-std::string FirstMessage(const std::string& log, int* line)
-{
-    static const std::regex placed(R"(ERROR: [^:\n]*:(\d+): ([^\n]*))");
-    static const std::regex unplaced(R"(ERROR: ([^\n]*))");
-    std::smatch found;
-    *line = 0;
-    if (std::regex_search(log, found, placed)) {
-        *line = std::atoi(found[1].str().c_str());
-        return Trimmed(found[2]);
-    }
-    if (std::regex_search(log, found, unplaced))
-        return Trimmed(found[1]);
-    const std::string first = Trimmed(log.substr(0, log.find('\n')));
-    return first.empty() ? "it does not translate" : first;
-}
-
 // A shader that does not translate packs all the same (a game may fall back on
-// shader_is_compiled), with a warning naming its text's file, the line and the translator's message.
-void WarnOfTranslation(CPackContext& ctx, CPackObject& shader, const std::string& name, const std::string (&files)[2],
+// shader_is_compiled), with a warning of its stage's key and the translator's message as the runner
+// writes it (its text's file, line and column).
+void WarnOfTranslation(CPackContext& ctx, CPackObject& shader, const std::string& name,
                        const ShaderTranslation& translation)
 {
-    const int32_t stage = translation.errorStage == kShaderFragment ? 1 : 0;
-    int line = 0;
-    const std::string message = translation.contained ? translation.errors : FirstMessage(translation.errors, &line);
-    const std::string place = " (" + files[stage] + ")" + (line > 0 ? ": line " + std::to_string(line) : "");
-    ctx.Warn(shader.Key(stage == 0 ? "vertex" : "fragment") + place,
-             "shader '" + name + "' does not compile here: " + message);
+    const char* stage = translation.errorStage == kShaderFragment ? "fragment" : "vertex";
+    ctx.Warn(shader.Key(stage),
+             "shader '" + name + "' does not compile here: " + ShaderMessage_Text(translation.message));
 }
 
 bool WriteShader(CPackContext& ctx, CPackChunk& chunk, CPackObject& shader, CShaderTranslator& translator)
@@ -97,9 +68,10 @@ bool WriteShader(CPackContext& ctx, CPackChunk& chunk, CPackObject& shader, CSha
         return false;
     // Translated as the runner translates it, in a translator process of the packer's own.
     if (!vertexFile.empty() && Graphics_ShaderTranslationAvailable()) {
-        const ShaderTranslation translation = translator.Translate(texts[0].c_str(), texts[1].c_str());
+        const ShaderTranslation translation =
+            translator.Translate(texts[0].c_str(), texts[1].c_str(), {{vertexFile, fragmentFile}});
         if (!translation.ok)
-            WarnOfTranslation(ctx, shader, name, {vertexFile, fragmentFile}, translation);
+            WarnOfTranslation(ctx, shader, name, translation);
     }
     ctx.shaderFiles.push_back({vertexFile, fragmentFile});
     std::vector<uint8_t> programs[kProgramCount];
@@ -158,6 +130,9 @@ bool Pack_WriteShaders(CPackContext& ctx, json_object* shaders)
         chunk.SetListEntry(first, static_cast<uint32_t>(i));
         if (!shader.Valid() || !WriteShader(ctx, chunk, shader, translator))
             return false;
+        // A request to end ends the translation under way: the packing ends with it.
+        if (Pack_Stopping())
+            return ctx.FailText(kPackStoppedText);
     }
     return true;
 }
