@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <cmath>
 #include <cstring>
 
@@ -207,7 +206,7 @@ ShaderProgram::~ShaderProgram()
 
 namespace Graphics {
 
-bool CompileShader(CShader* shader, CShaderTranslator* translator)
+bool CompileShader(CShader* shader, CShaderTranslator& translator)
 {
     if (shader == nullptr)
         return false;
@@ -215,10 +214,7 @@ bool CompileShader(CShader* shader, CShaderTranslator* translator)
     const char* fragment = shader->FragmentSource();
     if (vertex == nullptr || *vertex == '\0' || fragment == nullptr || *fragment == '\0')
         return false;
-    std::optional<CShaderTranslator> own;
-    if (translator == nullptr)
-        translator = &own.emplace();
-    ShaderTranslation translation = translator->Translate(vertex, fragment);
+    ShaderTranslation translation = translator.Translate(vertex, fragment);
     std::string errors = PlacedErrors(translation.errors, *shader, translation.errorStage);
     if (translation.contained)
         DebugConsole.Output("shader \"%s\": %s\n", shader->name, errors.c_str());
