@@ -46,7 +46,7 @@ void TakeDefaultGameFile()
 void InstallEarlyStopHandlers(int argc, char** argv, char**)
 {
     if (Corvantix_FindHelper(argc, argv) == nullptr)
-        Win32_InstallStopHandlers();
+        Corvantix_InstallStopHandlers();
 }
 [[gnu::section(".preinit_array"), gnu::used]] void (*s_earlyStopHandlers)(int, char**, char**) =
     InstallEarlyStopHandlers;
@@ -58,8 +58,8 @@ int Corvantix_Main(int argc, char** argv)
     // The program started again as a helper (a message box, the shader translator) is only that.
     Corvantix_RunHelperIfCalled(argc, argv);
     Win32_InstallCrashHandler();
-    Win32_InstallStopHandlers();
-    Win32_StartStopWatchdog();
+    Corvantix_InstallStopHandlers();
+    Corvantix_StartStopWatchdog();
     Corvantix_InstallHosts();
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
@@ -71,7 +71,7 @@ int Corvantix_Main(int argc, char** argv)
     int exitCode = 0;
     do {
         Support_SetPhase("start");
-        Win32_SetInShutdown(false);
+        Corvantix_SetInShutdown(false);
         Runner_ClearRestartFlag();
         TakeDefaultGameFile();
         ParseCommandLine(CommandLine_Buffer());
@@ -91,7 +91,7 @@ int Corvantix_Main(int argc, char** argv)
             Win32_ProcessMessages();
         }
         // A request to end the runner is answered from here on: its grace no longer runs out.
-        Win32_SetInShutdown(true);
+        Corvantix_SetInShutdown(true);
         Support_SetPhase("shutdown");
         const bool endedByGame = g_Run.pendingRoom == ROOM_END_GAME && !Error_IsQuitting();
         // The game's last events run whatever stopped the code of its frames.
@@ -104,7 +104,7 @@ int Corvantix_Main(int argc, char** argv)
         Runner_RequestReturnGame(endedByGame);
         Runner_BuildRestartCommandLine();
         Run_FreeGlobals();
-    } while (Runner_RestartRequested() && !Error_IsQuitting() && !Win32_StopRequestTaken());
+    } while (Runner_RestartRequested() && !Error_IsQuitting() && !Corvantix_StopRequestTaken());
     // An error that ended the game ends the runner with a failure.
     return Error_IsQuitting() ? 1 : exitCode;
 }

@@ -114,13 +114,13 @@ void Watch()
 
 }  // namespace
 
-void Win32_PrepareStopWatchdog()
+void Corvantix_PrepareStopWatchdog()
 {
     if (!s_prepared.exchange(true))
         sem_init(&s_firstRequest, 0, 0);
 }
 
-void Win32_TakeStopRequest(int signal)
+void Corvantix_TakeStopRequest(int signal)
 {
     if (s_requests.fetch_add(1) == 0) {
         s_firstSignal = signal;
@@ -131,19 +131,19 @@ void Win32_TakeStopRequest(int signal)
     EndNow(signal, StopEnd::SecondRequest);
 }
 
-void Win32_StartStopWatchdog()
+void Corvantix_StartStopWatchdog()
 {
     static std::atomic<bool> s_started{false};
     if (!s_started.exchange(true))
         std::thread(Watch).detach();
 }
 
-void Win32_SetInShutdown(bool inShutdown)
+void Corvantix_SetInShutdown(bool inShutdown)
 {
     s_inShutdown.store(inShutdown);
 }
 
-bool Win32_StopRequestTaken()
+bool Corvantix_StopRequestTaken()
 {
     return s_requests.load() > 0;
 }

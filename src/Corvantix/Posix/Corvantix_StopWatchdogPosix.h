@@ -4,8 +4,8 @@
 
 // Readies the watchdog's state before the handlers go in: no thread and no memory, so it may run
 // before the static constructors. Once; a later call does nothing.
-void Win32_PrepareStopWatchdog();
+void Corvantix_PrepareStopWatchdog();
 
 // Takes a request from the signal handler (async-signal-safe): the first starts the grace, a
 // later one ends the process now.
-void Win32_TakeStopRequest(int signal);
+void Corvantix_TakeStopRequest(int signal);
