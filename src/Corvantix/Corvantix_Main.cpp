@@ -104,7 +104,7 @@ int Corvantix_Main(int argc, char** argv)
         Runner_RequestReturnGame(endedByGame);
         Runner_BuildRestartCommandLine();
         Run_FreeGlobals();
-    } while (Runner_RestartRequested() && !Error_IsQuitting() && !Corvantix_StopRequestTaken());
+    } while (Runner_RestartRequested() && !Error_IsQuitting() && !Code_StopSignalTaken());
     // An error that ended the game ends the runner with a failure.
     return Error_IsQuitting() ? 1 : exitCode;
 }

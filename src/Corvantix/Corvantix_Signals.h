@@ -25,6 +25,3 @@ void Corvantix_StartStopWatchdog();
 // not run out while it is. The program entry sets it at the end of a game's frame loop and clears
 // it when it starts another game.
 void Corvantix_SetInShutdown(bool inShutdown);
-
-// Whether a request to end the runner has come: the runner then starts no other game.
-bool Corvantix_StopRequestTaken();

@@ -12,8 +12,7 @@ namespace {
 void OnStopSignal(int signal)
 {
     const int savedErrno = errno;
-    Code_RequestStop(CODE_STOP_SIGNAL);
-    Corvantix_TakeStopRequest(signal);
+    Corvantix_TakeStopRequest(signal, Code_TakeStopSignal());
     errno = savedErrno;
 }
 

@@ -21,7 +21,6 @@
 namespace {
 
 std::atomic<bool> s_prepared{false};
-std::atomic<int> s_requests{0};
 std::atomic<bool> s_inShutdown{false};
 // Set by the one caller that writes the line and ends the process.
 std::atomic<bool> s_ending{false};
@@ -120,9 +119,9 @@ void Corvantix_PrepareStopWatchdog()
         sem_init(&s_firstRequest, 0, 0);
 }
 
-void Corvantix_TakeStopRequest(int signal)
+void Corvantix_TakeStopRequest(int signal, int32_t taken)
 {
-    if (s_requests.fetch_add(1) == 0) {
+    if (taken == 1) {
         s_firstSignal = signal;
         clock_gettime(CLOCK_MONOTONIC, &s_firstTime);
         sem_post(&s_firstRequest);
@@ -141,9 +140,4 @@ void Corvantix_StartStopWatchdog()
 void Corvantix_SetInShutdown(bool inShutdown)
 {
     s_inShutdown.store(inShutdown);
-}
-
-bool Corvantix_StopRequestTaken()
-{
-    return s_requests.load() > 0;
 }
