@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -34,7 +35,8 @@ void ProbeTranslator(const char* program, const char* word)
     EXPECT_FALSE(t.stages[kShaderFragment].glsl.empty());
 }
 
-std::chrono::steady_clock::time_point s_boxDeadline;
+// When a probe that waits for a helper gives up.
+std::chrono::steady_clock::time_point s_probeDeadline;
 
 // The environment without the variables that name a display, put back at the end of the scope.
 class CNoDisplay {
@@ -73,11 +75,11 @@ private:
 void ProbeMessageBox(const char* program, const char* word)
 {
     const CNoDisplay noDisplay;
-    s_boxDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    s_probeDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int answer = 0;
     const ModalChildOutcome outcome =
         Support_RunModalProgram(program, {"helper", word, "0", "Title", "Text"}, &answer,
-                                [] { return std::chrono::steady_clock::now() < s_boxDeadline; });
+                                [] { return std::chrono::steady_clock::now() < s_probeDeadline; });
     EXPECT_EQ(outcome, MODAL_CHILD_ANSWERED);
     EXPECT_EQ(answer, -2);
 }
@@ -109,6 +111,28 @@ TEST(CorvantixHelpers, EveryProgramAnswersEveryHelperWord)
             SCOPED_TRACE(program);
             probe->probe(program, helper.word);
         }
+    }
+}
+
+// A helper takes the default action of SIGTERM whatever its parent left it: started with the
+// signal ignored (a shell's trap, kept across exec), the translator of every program still ends
+// when asked to, where it would otherwise wait for its socket's end for ever.
+TEST(CorvantixHelpers, AHelperStartedWithSigtermIgnoredEndsWhenAsked)
+{
+    // The shell starts the helper with SIGTERM ignored, sends it SIGTERM until it ends and answers
+    // how it ended (128 + the signal).
+    const char* script = "trap '' TERM; \"$0\" \"$1\" & child=$!; "
+                         "(while kill -TERM $child 2>/dev/null; do sleep 0.1; done) & "
+                         "wait $child; echo $? >&3";
+    for (const char* program : {TestPath_Runner(), TestPath_Veldora(), TestPath_Packgame()}) {
+        SCOPED_TRACE(program);
+        s_probeDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int answer = 0;
+        const ModalChildOutcome outcome =
+            Support_RunModalProgram("/bin/sh", {"sh", "-c", script, program, kShaderHelperWord}, &answer,
+                                    [] { return std::chrono::steady_clock::now() < s_probeDeadline; });
+        EXPECT_EQ(outcome, MODAL_CHILD_ANSWERED);
+        EXPECT_EQ(answer, 128 + SIGTERM);
     }
 }
 
