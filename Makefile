@@ -54,12 +54,13 @@ docs: deps
 	rm -rf docs/builtins
 	build/test/builtinref -o docs/builtins.md --rows src/Function/Docs --pages docs/builtins --complete
 
-# The sound and store tests under ThreadSanitizer, in a build of their own; not part of `make test`:
-# the streaming threads and the store's reader thread in process, and games that stream music (a
+# The sound, store and stop-request tests under ThreadSanitizer, in a build of their own; not part of
+# `make test`: the streaming threads, the store's reader thread and requests to stop made on other
+# threads in process, and games that stream music (a
 # restart and an end among them) or talk to a store run by a runner of the same build. The other wave-writer runs are left out: their measurements need a
 # runner that keeps time, which it does not under ThreadSanitizer. A data race fails the run; races
 # that uninstrumented libraries seem to have among their own threads are suppressed (tests/tsan.supp).
-TSAN_TESTS = Audio*:Sound*:FunctionSound*:RunnerAudioTest.*:*/RunnerNoAudio*:IapStore.*:RunnerStoreTest.*
+TSAN_TESTS = Audio*:Sound*:FunctionSound*:RunnerAudioTest.*:*/RunnerNoAudio*:IapStore.*:RunnerStoreTest.*:CodeStop.*
 tsan: deps
 	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCX_TSAN=ON -DCX_BUILD_BENCH=OFF
 	cmake --build build/tsan --target corvantix_tests

@@ -1,13 +1,12 @@
-// The benchmarks' entry: the program started again as the shader translator translates, as the
-// runner does; otherwise it runs the benchmarks.
+// The benchmarks' entry: the program started again as a helper (the shader translator) is that
+// helper, as every program is; otherwise it runs the benchmarks.
 #include <benchmark/benchmark.h>
 
-#include "Graphics_API/Graphics_ShaderChild.h"
+#include "Corvantix/Corvantix_Helpers.h"
 
 int main(int argc, char** argv)
 {
-    if (ShaderHelper_IsCall(argc, argv))
-        return ShaderHelper_Main(argc, argv);
+    Corvantix_RunHelperIfCalled(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

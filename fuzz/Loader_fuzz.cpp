@@ -14,9 +14,9 @@
 #include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
+#include "Corvantix/Corvantix_Helpers.h"
 #include "Corvantix/Corvantix_Hosts.h"
 #include "Graphics/Graphics_Shader.h"
-#include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/Graphics_ShaderWire.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Option/Option_Main.h"
@@ -64,9 +64,8 @@ void FreeLoad(int32_t builtins, int32_t variableNames)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // Started again as the shader translator of a load: it translates, and ends with its parent.
-    if (ShaderHelper_IsCall(*argc, *argv))
-        std::_Exit(ShaderHelper_Main(*argc, *argv));
+    // Started again as a helper (the shader translator of a load), as every program is.
+    Corvantix_RunHelperIfCalled(*argc, *argv);
     // The loader finds the builtins through the program's tables, as the runner does.
     Corvantix_InstallHosts();
     g_RunHost->registerBuiltins();

@@ -1,9 +1,8 @@
 // The test binary's entry: each process works in a scratch folder of its own (shards run side by
 // side), and every test starts from the modules' start state whatever ran before it.
-#include "Base/Base_MessageBox.h"
+#include "Corvantix/Corvantix_Helpers.h"
 #include "Corvantix/Corvantix_Hosts.h"
 #include "Corvantix/Corvantix_Pump.h"
-#include "Graphics_API/Graphics_ShaderChild.h"
 #include "Support/Support_MessagePump.h"
 #include "TestIsolation.h"
 
@@ -29,11 +28,8 @@ void KeepGraphicsLibrariesLoaded()
 
 int main(int argc, char** argv)
 {
-    // Started again to show a message box or to translate shaders, as the programs are.
-    if (MessageBox_IsHelperCall(argc, argv))
-        return MessageBox_HelperMain(argc, argv);
-    if (ShaderHelper_IsCall(argc, argv))
-        return ShaderHelper_Main(argc, argv);
+    // Started again as a helper (a message box, the shader translator), as the programs are.
+    Corvantix_RunHelperIfCalled(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     KeepGraphicsLibrariesLoaded();
     TestIsolation_Install();

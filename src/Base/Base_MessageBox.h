@@ -14,8 +14,8 @@ int VCL_ShowMessage(const char* text);
 // `keepWaiting` (called between polls; null: never) answers false. False when no box can be shown.
 bool MessageBox_ShowOk(const char* caption, const char* text, bool (*keepWaiting)());
 
-// Every box is shown by the program started again as its helper: the program's entry asks first
-// whether it was, and if so hands its arguments to the helper, whose exit code it ends with. The
-// helper calls nothing of the engine.
-bool MessageBox_IsHelperCall(int argc, char** argv);
+// Every box is shown by the program started again as its helper, with this word after its name
+// (the table of helpers, Corvantix_Helpers.h, hands the command line to the entry). The helper calls
+// nothing of the engine.
+constexpr const char* kMessageBoxHelperWord = "--message-box-helper";
 int MessageBox_HelperMain(int argc, char** argv);

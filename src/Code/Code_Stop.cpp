@@ -1,17 +1,55 @@
 #include "Code/Code_Stop.h"
 
+namespace {
+
+// Changes the record as `change` makes it from what it holds, against every other writer.
+template <typename Change>
+SupportStopRecord Update(Change change)
+{
+    SupportStopRecord now = g_SupportStopRequest.load();
+    SupportStopRecord next;
+    do {
+        next = change(now);
+    } while (!g_SupportStopRequest.compare_exchange_weak(now, next));
+    return next;
+}
+
+}  // namespace
+
 void Code_RequestStop(CodeStopReason reason)
 {
-    if (g_SupportStopRequest != CODE_STOP_SIGNAL)
-        g_SupportStopRequest = reason;
+    Update([reason](SupportStopRecord now) {
+        if (now.reason != CODE_STOP_SIGNAL)
+            now.reason = reason;
+        return now;
+    });
+}
+
+int32_t Code_TakeStopSignal()
+{
+    return Update([](SupportStopRecord now) {
+               now.reason = CODE_STOP_SIGNAL;
+               if (now.signals < INT32_MAX)
+                   ++now.signals;
+               return now;
+           })
+        .signals;
 }
 
 bool Code_StopSignalled()
 {
-    return g_SupportStopRequest == CODE_STOP_SIGNAL;
+    return g_SupportStopRequest.load().reason == CODE_STOP_SIGNAL;
+}
+
+bool Code_StopSignalTaken()
+{
+    return g_SupportStopRequest.load().signals > 0;
 }
 
 void Code_ClearStop()
 {
-    g_SupportStopRequest = CODE_STOP_NONE;
+    Update([](SupportStopRecord now) {
+        now.reason = CODE_STOP_NONE;
+        return now;
+    });
 }

@@ -23,7 +23,12 @@ inline bool Code_StopRequested()
 
 // Sets the request; a signal's request is never replaced by an error's. Async-signal-safe.
 void Code_RequestStop(CodeStopReason reason);
-// True when a signal asked the runner to end.
+// The system asks the program to end (a signal's handler): sets the request and counts it. Answers
+// the count with this one, 1 for the first request, whatever thread each came on. Async-signal-safe.
+int32_t Code_TakeStopSignal();
+// True when a signal's request stands.
 bool Code_StopSignalled();
-// Forgets the request.
+// True when the system has asked the program to end, whether or not its request was cleared since.
+bool Code_StopSignalTaken();
+// Forgets the request that stands (not the count of the system's requests).
 void Code_ClearStop();

@@ -5,15 +5,14 @@
 #include <string>
 
 #include "Base/Base_DebugLog.h"
-#include "Base/Base_MessageBox.h"
 #include "Code/Code_Compiled.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_AtFiles.h"
 #include "Corvantix/Corvantix_CommandLine.h"
 #include "Corvantix/Corvantix_CrashDump.h"
+#include "Corvantix/Corvantix_Helpers.h"
 #include "Corvantix/Corvantix_Hosts.h"
-#include "Graphics_API/Graphics_ShaderChild.h"
 #include "Runner/Runner_Folders.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Corvantix/Corvantix_Pump.h"
@@ -43,11 +42,11 @@ void TakeDefaultGameFile()
 // The stop handlers go in before the program's static constructors run, which in a sanitized
 // build take a good part of its start: a signal then is met by the ordinary shutdown, not by the
 // default action. The loader runs this entry before main, in a program that links this file. The
-// helpers (message box, shader translator) keep the default action: asked to end, they end.
+// helpers (Corvantix_Helpers.h) keep the default action: asked to end, they end.
 void InstallEarlyStopHandlers(int argc, char** argv, char**)
 {
-    if (!MessageBox_IsHelperCall(argc, argv) && !ShaderHelper_IsCall(argc, argv))
-        Win32_InstallStopHandlers();
+    if (Corvantix_FindHelper(argc, argv) == nullptr)
+        Corvantix_InstallStopHandlers();
 }
 [[gnu::section(".preinit_array"), gnu::used]] void (*s_earlyStopHandlers)(int, char**, char**) =
     InstallEarlyStopHandlers;
@@ -56,15 +55,11 @@ void InstallEarlyStopHandlers(int argc, char** argv, char**)
 
 int Corvantix_Main(int argc, char** argv)
 {
-    // The program started again to show a message box shows it and ends.
-    if (MessageBox_IsHelperCall(argc, argv))
-        return MessageBox_HelperMain(argc, argv);
-    // Started again to translate shaders, it translates until its parent is done.
-    if (ShaderHelper_IsCall(argc, argv))
-        return ShaderHelper_Main(argc, argv);
+    // The program started again as a helper (a message box, the shader translator) is only that.
+    Corvantix_RunHelperIfCalled(argc, argv);
     Win32_InstallCrashHandler();
-    Win32_InstallStopHandlers();
-    Win32_StartStopWatchdog();
+    Corvantix_InstallStopHandlers();
+    Corvantix_StartStopWatchdog();
     Corvantix_InstallHosts();
     Support_SetMessagePump(Win32_ProcessMessages);
     Support_SetQuitPoster(Win32_PostQuit);
@@ -76,7 +71,7 @@ int Corvantix_Main(int argc, char** argv)
     int exitCode = 0;
     do {
         Support_SetPhase("start");
-        Win32_SetInShutdown(false);
+        Corvantix_SetInShutdown(false);
         Runner_ClearRestartFlag();
         TakeDefaultGameFile();
         ParseCommandLine(CommandLine_Buffer());
@@ -96,7 +91,7 @@ int Corvantix_Main(int argc, char** argv)
             Win32_ProcessMessages();
         }
         // A request to end the runner is answered from here on: its grace no longer runs out.
-        Win32_SetInShutdown(true);
+        Corvantix_SetInShutdown(true);
         Support_SetPhase("shutdown");
         const bool endedByGame = g_Run.pendingRoom == ROOM_END_GAME && !Error_IsQuitting();
         // The game's last events run whatever stopped the code of its frames.
@@ -109,7 +104,7 @@ int Corvantix_Main(int argc, char** argv)
         Runner_RequestReturnGame(endedByGame);
         Runner_BuildRestartCommandLine();
         Run_FreeGlobals();
-    } while (Runner_RestartRequested() && !Error_IsQuitting() && !Win32_StopRequestTaken());
+    } while (Runner_RestartRequested() && !Error_IsQuitting() && !Code_StopSignalTaken());
     // An error that ended the game ends the runner with a failure.
     return Error_IsQuitting() ? 1 : exitCode;
 }

@@ -15,16 +15,13 @@ constexpr int CORVANTIX_STOP_GRACE_SECONDS = 5;
 
 // Installs the handlers; before the window system starts, which then leaves them in place. The
 // program entry has the loader call it before the static constructors too (Corvantix_Main.cpp).
-void Win32_InstallStopHandlers();
+void Corvantix_InstallStopHandlers();
 
 // Starts the watchdog's thread (once; a later call does nothing). A request taken before it runs
 // keeps its time: the grace counts from the request.
-void Win32_StartStopWatchdog();
+void Corvantix_StartStopWatchdog();
 
 // Whether the main thread is in the ordinary shutdown, where a request is answered: the grace does
 // not run out while it is. The program entry sets it at the end of a game's frame loop and clears
 // it when it starts another game.
-void Win32_SetInShutdown(bool inShutdown);
-
-// Whether a request to end the runner has come: the runner then starts no other game.
-bool Win32_StopRequestTaken();
+void Corvantix_SetInShutdown(bool inShutdown);

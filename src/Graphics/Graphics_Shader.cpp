@@ -71,7 +71,7 @@ std::unique_ptr<CShader> ReadEntry(CImageReader& reader, uint64_t entry)
 
 void Compile(CShader* shader, CShaderTranslator& translator)
 {
-    if (Graphics_ShaderTranslationAvailable() && Graphics::CompileShader(shader, &translator))
+    if (Graphics_ShaderTranslationAvailable() && Graphics::CompileShader(shader, translator))
         return;
     if (!shader->errorText.empty())
         return;

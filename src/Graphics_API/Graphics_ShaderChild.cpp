@@ -5,10 +5,8 @@
 #include "Support/Support_Stop.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -144,18 +142,9 @@ ShaderTranslation CShaderTranslator::Translate(const char* vertex, const char* f
     }
 }
 
-bool ShaderHelper_IsCall(int argc, char** argv)
+int ShaderHelper_Main(int, char**)
 {
-    return argc >= 2 && argv != nullptr && argv[1] != nullptr && std::strcmp(argv[1], kShaderHelperWord) == 0;
-}
-
-int ShaderHelper_Main(int argc, char** argv)
-{
-    if (!ShaderHelper_IsCall(argc, argv))
-        return 2;
-    // Asked to end, the child ends at once; memory it cannot have ends it with the code that says so.
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    // Memory the child cannot have ends it with the code that says so.
     std::set_new_handler([] { std::_Exit(SUPPORT_HELPER_OUT_OF_MEMORY); });
     for (;;) {
         uint8_t header[kShaderRequestHeaderBytes];

@@ -47,7 +47,6 @@ private:
     std::vector<std::string> m_command;
 };
 
-// Whether the command line starts the translator, and its entry (it returns only when it cannot
-// run; it ends when its parent closes the socket).
-bool ShaderHelper_IsCall(int argc, char** argv);
+// The translator's entry (kShaderHelperWord in the table of helpers, Corvantix_Helpers.h): it ends
+// when its parent closes the socket.
 int ShaderHelper_Main(int argc, char** argv);

@@ -9,7 +9,6 @@
 #include "Script/Script_Host.h"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
 #include <cstring>
 
@@ -188,7 +187,7 @@ ShaderProgram::~ShaderProgram()
 
 namespace Graphics {
 
-bool CompileShader(CShader* shader, CShaderTranslator* translator)
+bool CompileShader(CShader* shader, CShaderTranslator& translator)
 {
     if (shader == nullptr)
         return false;
@@ -196,11 +195,8 @@ bool CompileShader(CShader* shader, CShaderTranslator* translator)
     const char* fragment = shader->FragmentSource();
     if (vertex == nullptr || *vertex == '\0' || fragment == nullptr || *fragment == '\0')
         return false;
-    std::optional<CShaderTranslator> own;
-    if (translator == nullptr)
-        translator = &own.emplace();
     ShaderTranslation translation =
-        translator->Translate(vertex, fragment, {{shader->textFiles[0], shader->textFiles[1]}});
+        translator.Translate(vertex, fragment, {{shader->textFiles[0], shader->textFiles[1]}});
     // The translator's message, written as packgame writes it.
     std::string errors = translation.ok ? std::string() : ShaderMessage_Text(translation.message);
     if (translation.contained)

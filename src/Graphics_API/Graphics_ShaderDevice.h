@@ -32,10 +32,10 @@ struct ShaderProgram {
 };
 
 namespace Graphics {
-// Translates (in the translator process `translator`, or in one of the call's own when null) and
-// links the shader's HLSL pair; false (an error text and stage kept unless the pair is missing)
-// when it cannot be used.
-bool CompileShader(CShader* shader, CShaderTranslator* translator = nullptr);
+// Translates (in the translator process `translator`, which the shaders of a load share) and links
+// the shader's HLSL pair; false (an error text and stage kept unless the pair is missing) when it
+// cannot be used.
+bool CompileShader(CShader* shader, CShaderTranslator& translator);
 // Entry index, or -1; the name is looked for with "_" before it first.
 int32_t GetUniformIndex(const CShader* shader, const char* name);
 // Texture unit of a sampler, or -1.

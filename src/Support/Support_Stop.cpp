@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-volatile std::sig_atomic_t g_SupportStopRequest = 0;
+std::atomic<SupportStopRecord> g_SupportStopRequest{SupportStopRecord{}};
 
 bool Support_MoveInPieces(void* destination, const void* source, int64_t n)
 {

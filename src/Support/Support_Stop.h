@@ -5,15 +5,28 @@
 // early when it is set, leaving what it changed whole.
 #pragma once
 
-#include <csignal>
+#include <atomic>
 #include <cstdint>
 
-// 0 when there is none, else the reason its setter gave. Read through Support_StopRequested.
-extern volatile std::sig_atomic_t g_SupportStopRequest;
+// The one record of a stop request. The system's requests to end the program (SIGTERM, SIGINT)
+// are counted, and the count outlives the clearing of the request: a program asked to end starts
+// nothing new, and a second request ends it at once.
+// Aligned to its size, so that every compiler reads and writes it in one instruction (a record of
+// 4-byte alignment makes clang call the atomic library).
+struct alignas(8) SupportStopRecord {
+    int32_t reason = 0;   // of the request that stands: 0 when there is none, else its setter's
+    int32_t signals = 0;  // the system's requests to end the program so far
+};
+
+// Signal handlers write it on whatever thread the signal lands, while the main thread's loops read
+// it: a lock-free atomic, which a handler may change.
+extern std::atomic<SupportStopRecord> g_SupportStopRequest;
+static_assert(std::atomic<SupportStopRecord>::is_always_lock_free, "signal handlers write the stop request");
 
 inline bool Support_StopRequested()
 {
-    return g_SupportStopRequest != 0;
+    // Nothing is published through the request: it is read for itself.
+    return g_SupportStopRequest.load(std::memory_order_relaxed).reason != 0;
 }
 
 // Rounds of a long loop between two reads of the request.

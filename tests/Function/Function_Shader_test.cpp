@@ -5,6 +5,7 @@
 #include "Function/Function_Shader.h"
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_Texture.h"
+#include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/Graphics_ShaderDevice.h"
 
 #include <memory>
@@ -44,7 +45,7 @@ protected:
         record->sources[4] = kPlainVertex;
         record->sources[5] = kGlobalsFragment;
         m_shader = Shader_Add(std::move(record));
-        Graphics::CompileShader(m_shader);
+        Graphics::CompileShader(m_shader, m_translator);
     }
     void TearDown() override
     {
@@ -68,6 +69,7 @@ protected:
         return out;
     }
 
+    CShaderTranslator m_translator;
     CShader* m_shader = nullptr;
     int32_t m_slot = -1;
 };

@@ -11,6 +11,7 @@
 #include "Graphics/Graphics_VertexSubmit.h"
 #include "Graphics/PixelColours.h"
 #include "Graphics_API/Graphics_Device.h"
+#include "Graphics_API/Graphics_ShaderChild.h"
 
 #include <optional>
 #include <string>
@@ -272,6 +273,7 @@ TEST_F(VertexDrawScript, CustomFormatsFeedAShadersInputsByTheirSemantics)
         {"COLOR0", "vertex_format_add_custom(5, 2);", "vertex_argb(vb, $FF00FF00);", kGreen},
         {"COLOR0", "", "", kBlack},
     };
+    CShaderTranslator translator;  // one child translates every case's shader
     for (const SemanticCase& c : cases) {
         m_guard.reset();
         m_guard.emplace();
@@ -287,7 +289,7 @@ TEST_F(VertexDrawScript, CustomFormatsFeedAShadersInputsByTheirSemantics)
         record->sources[4] = vertexText.c_str();
         record->sources[5] = "float4 main(float4 colour : COLOR0) : COLOR0 { return colour; }\n";
         CShader* shader = Shader_Add(std::move(record));
-        Graphics::CompileShader(shader);
+        Graphics::CompileShader(shader, translator);
         ASSERT_TRUE(shader->Compiled()) << shader->errorText;
         Graphics::Clear(kWhite, 7);
         const std::string vertex = std::string("vertex_position(vb, x, y);") + c.vertex;

@@ -2,6 +2,7 @@
 // their globals' bytes and registers, and the built-in uniforms pushed by the engine.
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/GL/Graphics_StateGL.h"
+#include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/Graphics_ShaderDevice.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "Platform/MemoryManager.h"
@@ -73,7 +74,7 @@ protected:
         record->sources[4] = vertex;
         record->sources[5] = fragment;
         CShader* shader = Shader_Add(std::move(record));
-        Graphics::CompileShader(shader);
+        Graphics::CompileShader(shader, m_translator);
         return shader;
     }
     static void Use(CShader* shader)
@@ -89,6 +90,9 @@ protected:
         GR_Surface_FreeAll();
         GraphicsDeviceTest::TearDown();
     }
+
+    // One child translates every shader of a test, as one does those of a load.
+    CShaderTranslator m_translator;
 };
 
 TEST_F(GraphicsShaderDevice, TintsBetweenDrawsOfAFrameAndResetDrawsPlainly)

@@ -4,18 +4,15 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The word after the program's name that starts the helper. Then come the box's flags, title and
-// text, then three words a button: its flags, id and text.
-constexpr const char* kHelperWord = "--message-box-helper";
+// After the helper's word come the box's flags, title and text, then three words a button: its
+// flags, id and text.
 constexpr int kFixedWords = 5;
 constexpr int kButtonWords = 3;
 constexpr int kMostButtons = 8;
@@ -36,7 +33,7 @@ ModalChildOutcome MessageBox_ShowInChild(const SDL_MessageBoxData& box, int* pre
 {
     if (box.numbuttons < 0 || box.numbuttons > kMostButtons || (box.numbuttons > 0 && box.buttons == nullptr))
         return MODAL_CHILD_FAILED;
-    std::vector<std::string> arguments = {Support_OwnProgram(), kHelperWord, std::to_string(box.flags),
+    std::vector<std::string> arguments = {Support_OwnProgram(), kMessageBoxHelperWord, std::to_string(box.flags),
                                           box.title != nullptr ? box.title : "",
                                           box.message != nullptr ? box.message : ""};
     for (int i = 0; i < box.numbuttons; ++i) {
@@ -55,19 +52,11 @@ ModalChildOutcome MessageBox_ShowInChild(const SDL_MessageBoxData& box, int* pre
     return outcome;
 }
 
-bool MessageBox_IsHelperCall(int argc, char** argv)
-{
-    return argc >= 2 && argv != nullptr && argv[1] != nullptr && std::strcmp(argv[1], kHelperWord) == 0;
-}
-
 int MessageBox_HelperMain(int argc, char** argv)
 {
-    // Asked to end, the helper ends at once (its box with it).
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
     long flags = 0;
     const int buttonCount = (argc - kFixedWords) / kButtonWords;
-    if (!MessageBox_IsHelperCall(argc, argv) || argc < kFixedWords || (argc - kFixedWords) % kButtonWords != 0 ||
+    if (argv == nullptr || argc < kFixedWords || (argc - kFixedWords) % kButtonWords != 0 ||
         buttonCount > kMostButtons || !ReadNumber(argv[2], &flags))
         return 2;
     SDL_MessageBoxButtonData buttons[kMostButtons]{};

@@ -12,16 +12,15 @@ namespace {
 void OnStopSignal(int signal)
 {
     const int savedErrno = errno;
-    Code_RequestStop(CODE_STOP_SIGNAL);
-    Win32_TakeStopRequest(signal);
+    Corvantix_TakeStopRequest(signal, Code_TakeStopSignal());
     errno = savedErrno;
 }
 
 }  // namespace
 
-void Win32_InstallStopHandlers()
+void Corvantix_InstallStopHandlers()
 {
-    Win32_PrepareStopWatchdog();
+    Corvantix_PrepareStopWatchdog();
     for (const int sig : {SIGTERM, SIGINT}) {
         struct sigaction action {};
         action.sa_handler = OnStopSignal;

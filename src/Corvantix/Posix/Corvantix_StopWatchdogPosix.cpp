@@ -21,7 +21,6 @@
 namespace {
 
 std::atomic<bool> s_prepared{false};
-std::atomic<int> s_requests{0};
 std::atomic<bool> s_inShutdown{false};
 // Set by the one caller that writes the line and ends the process.
 std::atomic<bool> s_ending{false};
@@ -114,15 +113,15 @@ void Watch()
 
 }  // namespace
 
-void Win32_PrepareStopWatchdog()
+void Corvantix_PrepareStopWatchdog()
 {
     if (!s_prepared.exchange(true))
         sem_init(&s_firstRequest, 0, 0);
 }
 
-void Win32_TakeStopRequest(int signal)
+void Corvantix_TakeStopRequest(int signal, int32_t taken)
 {
-    if (s_requests.fetch_add(1) == 0) {
+    if (taken == 1) {
         s_firstSignal = signal;
         clock_gettime(CLOCK_MONOTONIC, &s_firstTime);
         sem_post(&s_firstRequest);
@@ -131,19 +130,14 @@ void Win32_TakeStopRequest(int signal)
     EndNow(signal, StopEnd::SecondRequest);
 }
 
-void Win32_StartStopWatchdog()
+void Corvantix_StartStopWatchdog()
 {
     static std::atomic<bool> s_started{false};
     if (!s_started.exchange(true))
         std::thread(Watch).detach();
 }
 
-void Win32_SetInShutdown(bool inShutdown)
+void Corvantix_SetInShutdown(bool inShutdown)
 {
     s_inShutdown.store(inShutdown);
-}
-
-bool Win32_StopRequestTaken()
-{
-    return s_requests.load() > 0;
 }

@@ -1,0 +1,92 @@
+// The one record of a stop request: a signal runs its handler on whatever thread it lands, so the
+// request comes from any thread and the main thread's loops see it; the system's requests are
+// counted each once, and the count outlives the clearing of the request.
+#include "Code/Code_Stop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class CodeStop : public testing::Test {
+protected:
+    // The count of the system's requests is never cleared otherwise: each test puts the record back.
+    void SetUp() override { m_saved = g_SupportStopRequest.load(); }
+    void TearDown() override { g_SupportStopRequest.store(m_saved); }
+
+private:
+    SupportStopRecord m_saved;
+};
+
+// As a script loop or the translator's wait does: the main thread reads the request over and over
+// while another thread makes it.
+TEST_F(CodeStop, ARequestFromAnotherThreadIsSeenByTheMainThread)
+{
+    struct Case {
+        const char* what;
+        void (*request)();
+        bool signalled;
+    };
+    const Case cases[] = {
+        {"a signal", [] { Code_TakeStopSignal(); }, true},
+        {"an error", [] { Code_RequestStop(CODE_STOP_ERROR); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(Support_StopRequested());
+        std::thread requester([&c] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            c.request();
+        });
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Support_StopRequested() && std::chrono::steady_clock::now() < giveUp) {
+        }
+        const bool seen = Support_StopRequested();
+        requester.join();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(Code_StopSignalled(), c.signalled);
+        Code_ClearStop();
+    }
+}
+
+// Requests that come on several threads at once are each counted once: exactly one of them is
+// the first, whose grace the watchdog starts; an error's request never replaces a signal's, and
+// clearing the request leaves the count.
+TEST_F(CodeStop, EverySignalIsCountedOnceAndOutlivesTheClearing)
+{
+    const int32_t before = g_SupportStopRequest.load().signals;
+    constexpr int kThreads = 8;
+    constexpr int kEach = 500;
+    std::vector<std::vector<int32_t>> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&answers, t] {
+            for (int i = 0; i < kEach; ++i) {
+                answers[static_cast<size_t>(t)].push_back(Code_TakeStopSignal());
+                Code_RequestStop(CODE_STOP_ERROR);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<int32_t> all;
+    for (const std::vector<int32_t>& some : answers)
+        all.insert(all.end(), some.begin(), some.end());
+    std::sort(all.begin(), all.end());
+    std::vector<int32_t> expected(kThreads * kEach);
+    std::iota(expected.begin(), expected.end(), before + 1);
+    EXPECT_EQ(all, expected);
+    EXPECT_TRUE(Code_StopSignalled());
+    Code_ClearStop();
+    EXPECT_FALSE(Support_StopRequested());
+    EXPECT_FALSE(Code_StopSignalled());
+    EXPECT_TRUE(Code_StopSignalTaken());
+    EXPECT_EQ(g_SupportStopRequest.load().signals, before + kThreads * kEach);
+}
+
+}  // namespace
