@@ -149,9 +149,12 @@ TEST_F(RunnerShaderGameTest, ASignalWhileAShaderTranslatesEndsTheRunner)
     EXPECT_NE(log.find("The start ends: a signal asked the runner to end"), std::string::npos) << log;
 }
 
-// The whole shader docs/game-folder.md shows packs without a word and draws as the page says: a
-// white rectangle tinted (1, 0.5, 0) comes out orange.
-TEST_F(RunnerShaderGameTest, TheShaderOfTheGameFolderPageDraws)
+// The whole shaders docs/game-folder.md shows pack without a word and draw as the page says: a
+// white rectangle tinted (1, 0.5, 0) comes out orange, and a white surface drawn through the mask
+// shader, whose second sampler names its register, with a surface of red 128 bound at that stage
+// comes out grey (both samplers once read stage 0, and the page's sampler without a register takes
+// the first free one).
+TEST_F(RunnerShaderGameTest, TheShadersOfTheGameFolderPageDraw)
 {
     const std::string page = ReadWhole(std::string(TestPath_Fixtures()) + "/../../docs/game-folder.md");
     const auto block = [&page](const std::string& file) {
@@ -163,14 +166,34 @@ TEST_F(RunnerShaderGameTest, TheShaderOfTheGameFolderPageDraws)
     };
     const std::string folder = m_dir + "/doc";
     std::filesystem::create_directories(folder + "/shaders");
-    for (const char* file : {"shaders/tint.vsh", "shaders/tint.fsh"}) {
+    for (const char* file : {"shaders/tint.vsh", "shaders/tint.fsh", "shaders/mask.fsh"}) {
         const std::string text = block(file);
         ASSERT_FALSE(text.empty()) << file;
         std::ofstream(folder + "/" + file) << text;
     }
+    EXPECT_NE(block("shaders/mask.fsh").find(": register(s1)"), std::string::npos);
+    std::ofstream(folder + "/draw.txt")
+        << "draw_set_colour(c_white); shader_set(shd_tint);\n"
+           "shader_set_uniform_f(shader_get_uniform(shd_tint, \"u_tint\"), 1, 0.5, 0);\n"
+           "draw_rectangle(0, 0, 9, 9, false); shader_reset();\n"
+           "var p, q, base, mask; p = draw_getpixel(5, 5);\n"
+           "base = surface_create(8, 8); mask = surface_create(8, 8);\n"
+           "surface_set_target(base); draw_clear(c_white); surface_reset_target();\n"
+           "surface_set_target(mask); draw_clear(make_colour_rgb(128, 0, 0)); surface_reset_target();\n"
+           "shader_set(shd_mask);\n"
+           "texture_set_stage(shader_get_sampler_index(shd_mask, \"u_mask\"), surface_get_texture(mask));\n"
+           "draw_surface(base, 16, 0); shader_reset(); q = draw_getpixel(20, 4);\n"
+           "show_debug_message(\"compiled \" + string(shader_is_compiled(shd_tint)) + \" pixel \" + string(p & 255) + \" \" "
+           "+ string((p >> 8) & 255) + \" \" + string(p >> 16));\n"
+           "show_debug_message(\"mask \" + string(shader_is_compiled(shd_mask)) + \" stages \" "
+           "+ string(shader_get_sampler_index(shd_mask, \"cx_BaseTexture\")) + \" \" "
+           "+ string(shader_get_sampler_index(shd_mask, \"u_mask\")) + \" pixel \" + string(q & 255) + \" \" "
+           "+ string((q >> 8) & 255) + \" \" + string(q >> 16));\n"
+           "game_end();\n";
     std::ofstream(folder + "/game.json") << R"({"name": "doc", "window": {"width": 32, "height": 32},
-        "shaders": [{"name": "shd_tint", "vertex": "shaders/tint.vsh", "fragment": "shaders/tint.fsh"}],
-        "objects": [{"name": "obj_draw", "events": {"draw": "draw_set_colour(c_white); shader_set(shd_tint); shader_set_uniform_f(shader_get_uniform(shd_tint, \"u_tint\"), 1, 0.5, 0); draw_rectangle(0, 0, 9, 9, false); shader_reset(); var p; p = draw_getpixel(5, 5); show_debug_message(\"compiled \" + string(shader_is_compiled(shd_tint)) + \" pixel \" + string(p & 255) + \" \" + string((p >> 8) & 255) + \" \" + string(p >> 16)); game_end();"}}],
+        "shaders": [{"name": "shd_tint", "vertex": "shaders/tint.vsh", "fragment": "shaders/tint.fsh"},
+                    {"name": "shd_mask", "vertex": "shaders/tint.vsh", "fragment": "shaders/mask.fsh"}],
+        "objects": [{"name": "obj_draw", "events": {"draw": {"file": "draw.txt"}}}],
         "rooms": [{"name": "room0", "width": 32, "height": 32, "instances": [{"object": "obj_draw", "x": 0, "y": 0}]}]})";
     const std::string game = m_dir + "/doc.win";
     const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(folder) + " -o " + ShellQuote(game) +
@@ -182,6 +205,9 @@ TEST_F(RunnerShaderGameTest, TheShaderOfTheGameFolderPageDraws)
     const bool orange = messages.find("compiled 1 pixel 255 127 0") != std::string::npos ||
                         messages.find("compiled 1 pixel 255 128 0") != std::string::npos;
     EXPECT_TRUE(orange) << messages;
+    const bool grey = messages.find("mask 1 stages 0 1 pixel 128 128 128") != std::string::npos ||
+                      messages.find("mask 1 stages 0 1 pixel 127 127 127") != std::string::npos;
+    EXPECT_TRUE(grey) << messages;
 }
 
 // A stage's globals larger than the device's uniform block: the runner cleared 8 GB (1.6 GB for

@@ -1,5 +1,6 @@
 // Games' shaders on the device: drawing through a translated HLSL pair, uniform writes kept to
 // their globals' bytes and registers, and the built-in uniforms pushed by the engine.
+#include "Graphics/Graphics_Interface.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/GL/Graphics_StateGL.h"
 #include "Graphics_API/Graphics_ShaderDevice.h"
@@ -343,4 +344,46 @@ TEST_F(GraphicsShaderDevice, FragmentStagesOfEveryOutputShapeDrawIntoTheWindow)
         MEM_FREE(pixel);
         GR_Surface_Free(surface, true);
     }
+}
+
+// Two samplers without `register` take registers 0 and 1 in declaration order, and each reads the
+// texture of its own stage: a magenta surface drawn at the base stage, green bound at stage 1, draws
+// yellow (the red of the one, the green of the other). Both once read stage 0.
+TEST_F(GraphicsShaderDevice, SamplersWithoutARegisterReadTheirOwnStages)
+{
+    const char* vertex = R"(
+float4x4 cx_Matrices[5];
+struct VSIn { float3 pos : POSITION; float2 uv : TEXCOORD0; };
+struct VSOut { float4 pos : POSITION; float2 uv : TEXCOORD0; };
+VSOut main(VSIn i) { VSOut o; o.pos = mul(cx_Matrices[4], float4(i.pos, 1.0)); o.uv = i.uv; return o; }
+)";
+    const char* fragment = R"(
+sampler2D cx_BaseTexture;
+sampler2D u_second;
+float4 main(float2 uv : TEXCOORD0) : COLOR0
+{
+    return float4(tex2D(cx_BaseTexture, uv).r, tex2D(u_second, uv).g, 0, 1);
+}
+)";
+    CShader* shader = Make(vertex, fragment);
+    ASSERT_TRUE(shader->Compiled()) << shader->errorText;
+    EXPECT_EQ(Graphics::GetSamplerIndex(shader, "cx_BaseTexture"), 0);
+    EXPECT_EQ(Graphics::GetSamplerIndex(shader, "u_second"), 1);
+    int32_t surfaces[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        surfaces[i] = GR_Surface_Create(8, 8, -1);
+        ASSERT_GE(surfaces[i], 0);
+        ASSERT_TRUE(GR_Surface_SetTarget(surfaces[i]));
+        Graphics::Clear(i == 0 ? 0xFFFF00FFu : 0xFF00FF00u, 7);  // magenta (red and blue), then green
+        GR_Surface_ResetTarget();
+    }
+    Use(shader);
+    Graphics::SetTexture(1, GR_Surface_GetDeviceTexture(surfaces[1]));
+    GR_Surface_Draw(surfaces[0], 0, 0);
+    Use(nullptr);
+    Graphics::SetTexture(1, nullptr);
+    FlushAll();
+    EXPECT_EQ(Pixel(3, 3), 0xFFFFFF00u);
+    for (int32_t surface : surfaces)
+        GR_Surface_Free(surface, true);
 }

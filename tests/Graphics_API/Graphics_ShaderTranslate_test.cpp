@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 
@@ -184,4 +185,41 @@ TEST(GraphicsShaderTranslate, FailuresNameTheirStageAndNeverEndTheProcess)
     const ShaderTranslation good = Graphics_TranslateShader(passThrough, colour);
     EXPECT_TRUE(good.ok) << good.errors;
     EXPECT_TRUE(good.errors.empty());
+}
+
+// A sampler's index is its first register: samplers without `register(sN)` take the free registers
+// in the order they are declared (not the order the code reads them), past the ones a register
+// names; an array takes one a sampler. Both of two such samplers once took register 0.
+TEST(GraphicsShaderTranslate, SamplersWithoutARegisterTakeFreeRegistersInDeclarationOrder)
+{
+    const char* vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const struct {
+        const char* samplers;
+        const char* read;  // float4 terms read from the samplers, at uv
+        std::vector<std::pair<const char*, int32_t>> units;
+    } cases[] = {
+        {"sampler2D cx_BaseTexture; sampler2D u_second;", "tex2D(cx_BaseTexture, uv) + tex2D(u_second, uv)",
+         {{"cx_BaseTexture", 0}, {"u_second", 1}}},
+        {"sampler2D u_first; sampler2D u_second;", "tex2D(u_second, uv) + tex2D(u_first, uv)",
+         {{"u_first", 0}, {"u_second", 1}}},
+        {"sampler2D a; sampler2D b : register(s0); sampler2D c;", "tex2D(c, uv) + tex2D(b, uv) + tex2D(a, uv)",
+         {{"a", 1}, {"b", 0}, {"c", 2}}},
+        {"sampler2D a; sampler2D b[3]; sampler2D c : register(s2); sampler2D d;",
+         "tex2D(d, uv) + tex2D(b[2], uv) + tex2D(c, uv) + tex2D(a, uv)", {{"a", 0}, {"b", 3}, {"c", 2}, {"d", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.samplers);
+        const std::string fragment = std::string(c.samplers) + "\nfloat4 main(float2 uv : TEXCOORD0) : COLOR0 { return " +
+                                     c.read + "; }";
+        const ShaderTranslation t = Graphics_TranslateShader(vertex, fragment.c_str());
+        ASSERT_TRUE(t.ok) << t.errors;
+        const std::vector<ShaderSamplerInfo>& samplers = t.stages[kShaderFragment].samplers;
+        ASSERT_EQ(samplers.size(), c.units.size());
+        for (const auto& [name, unit] : c.units) {
+            const auto found = std::find_if(samplers.begin(), samplers.end(),
+                                            [name = name](const ShaderSamplerInfo& s) { return s.name == name; });
+            ASSERT_NE(found, samplers.end()) << name;
+            EXPECT_EQ(found->unit, unit) << name;
+        }
+    }
 }
