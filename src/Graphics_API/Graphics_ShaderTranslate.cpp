@@ -1,6 +1,8 @@
 // Translation of a shader's two HLSL stages and the locations that join them.
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 
+#include "Graphics_API/Graphics_ShaderLimits.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -157,6 +159,7 @@ ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragm
             onStage(stage);
         if (!Graphics_HlslToSpirv(static_cast<ShaderStage>(stage), sources[stage], words[stage], result.errors,
                                   result.warnings) ||
+            !Graphics_ShaderWithinLimits(static_cast<ShaderStage>(stage), words[stage], result.errors) ||
             !Graphics_SpirvInterface(words[stage], inputs[stage], outputs[stage], result.errors))
             return result;
     }

@@ -9,7 +9,12 @@ constexpr size_t kBoundWord = 3;
 
 }  // namespace
 
-CSpirvModule::CSpirvModule(std::vector<uint32_t>& words) : m_words(words)
+CSpirvModule::CSpirvModule(std::vector<uint32_t>& words) : m_words(words), m_edited(&words)
+{
+    Read();
+}
+
+CSpirvModule::CSpirvModule(const std::vector<uint32_t>& words) : m_words(words), m_edited(nullptr)
 {
     Read();
 }
@@ -62,30 +67,32 @@ std::string CSpirvModule::Name(uint32_t id) const
 
 uint32_t CSpirvModule::NewId()
 {
-    return m_words[kBoundWord]++;
+    return m_edited != nullptr && m_valid ? (*m_edited)[kBoundWord]++ : 0;
 }
 
 void CSpirvModule::Insert(size_t index, uint32_t opcode, const std::vector<uint32_t>& operands)
 {
+    if (m_edited == nullptr || !m_valid)
+        return;
     const size_t at = index < m_instructions.size() ? m_instructions[index].at : m_words.size();
     std::vector<uint32_t> instruction{static_cast<uint32_t>((operands.size() + 1) << 16) | opcode};
     instruction.insert(instruction.end(), operands.begin(), operands.end());
-    m_words.insert(m_words.begin() + static_cast<std::ptrdiff_t>(at), instruction.begin(), instruction.end());
+    m_edited->insert(m_edited->begin() + static_cast<std::ptrdiff_t>(at), instruction.begin(), instruction.end());
     Read();
 }
 
 void CSpirvModule::SetOperand(const SpirvInstruction& instruction, uint32_t i, uint32_t value)
 {
-    if (i + 1 < instruction.count)
-        m_words[instruction.at + 1 + i] = value;
+    if (m_edited != nullptr && i + 1 < instruction.count)
+        (*m_edited)[instruction.at + 1 + i] = value;
 }
 
 void CSpirvModule::Append(size_t index, uint32_t value)
 {
-    if (index >= m_instructions.size())
+    if (m_edited == nullptr || index >= m_instructions.size() || m_instructions[index].count >= 0xFFFF)
         return;
-    const SpirvInstruction& instruction = m_instructions[index];
-    m_words.insert(m_words.begin() + static_cast<std::ptrdiff_t>(instruction.at + instruction.count), value);
-    m_words[instruction.at] += 1u << 16;
+    const SpirvInstruction instruction = m_instructions[index];
+    m_edited->insert(m_edited->begin() + static_cast<std::ptrdiff_t>(instruction.at + instruction.count), value);
+    (*m_edited)[instruction.at] += 1u << 16;
     Read();
 }

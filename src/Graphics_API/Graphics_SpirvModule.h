@@ -28,6 +28,7 @@ enum SpirvOp : uint32_t {
     kSpvOpConstantNull = 46,
     kSpvOpSpecConstant = 50,
     kSpvOpFunction = 54,
+    kSpvOpFunctionEnd = 56,
     kSpvOpFunctionCall = 57,
     kSpvOpVariable = 59,
     kSpvOpLoad = 61,
@@ -66,7 +67,9 @@ struct SpirvInstruction {
 
 class CSpirvModule {
 public:
+    // A module to edit, and one only read (whose edits do nothing).
     explicit CSpirvModule(std::vector<uint32_t>& words);
+    explicit CSpirvModule(const std::vector<uint32_t>& words);
 
     // Whether the header and every instruction read whole.
     bool Valid() const { return m_valid; }
@@ -91,7 +94,8 @@ public:
 private:
     void Read();
 
-    std::vector<uint32_t>& m_words;
+    const std::vector<uint32_t>& m_words;
+    std::vector<uint32_t>* m_edited;
     std::vector<SpirvInstruction> m_instructions;
     bool m_valid = false;
 };

@@ -210,15 +210,15 @@ TEST_F(RunnerShaderGameTest, TheShadersOfTheGameFolderPageDraw)
     EXPECT_TRUE(grey) << messages;
 }
 
-// A stage's globals larger than the device's uniform block: the runner cleared 8 GB (1.6 GB for
-// the second text) for their register copy while the game loaded. The shader is listed as not
-// compiled with the globals' size and the device's limit, nothing that large is made, and the
-// game runs on as before.
-TEST_F(RunnerShaderGameTest, AShaderWhoseGlobalsExceedTheDevicesBlockIsNotCompiledAndTheGameRunsOn)
+// A stage's globals past shader model 3's constant registers (the device's profile): the runner
+// cleared 8 GB (1.6 GB for the second text) for their register copy while the game loaded. The
+// shader is listed as not compiled with the registers they need and the model's limit, nothing that
+// large is made, and the game runs on as before.
+TEST_F(RunnerShaderGameTest, AShaderWhoseGlobalsExceedTheModelsRegistersIsNotCompiledAndTheGameRunsOn)
 {
-    const std::pair<std::string, std::string> cases[] = {{"float u[500000000];", "8000000000"},
-                                                         {"float4 u[100000000];", "1600000000"}};
-    for (const auto& [globals, bytes] : cases) {
+    const std::pair<std::string, std::string> cases[] = {{"float u[500000000];", "500,000,000"},
+                                                         {"float4 u[100000000];", "100,000,000"}};
+    for (const auto& [globals, registers] : cases) {
         SCOPED_TRACE(globals);
         const std::string text = globals + "\nfloat4 main(float4 colour : COLOR0) : COLOR0\n{\n    return colour * u[1];\n}\n";
         const std::string game = PackShaders({{"huge globals", text, true}});
@@ -226,11 +226,35 @@ TEST_F(RunnerShaderGameTest, AShaderWhoseGlobalsExceedTheDevicesBlockIsNotCompil
         EXPECT_EQ(RunToEnd(game, {}), 0);
         EXPECT_NE(Messages().find("compiled 0\n"), std::string::npos) << Messages();
         const std::string log = DebugLog();
-        EXPECT_NE(log.find("Error in fragment shader \"shd_0\"\n\n fragment: the globals take " + bytes +
-                           " bytes, more than the "),
+        EXPECT_NE(log.find("Error in fragment shader \"shd_0\"\n\n fragment: the globals and constant arrays need " +
+                           registers + " registers, more than the 224 constant registers of shader model 3"),
                   std::string::npos)
             << log;
         // The sanitizer build's runner takes about 300 MB for this game.
         EXPECT_LT(m_peakKilobytes, 1L << 20);
     }
+}
+
+// A static array of a million float4 written at a varying index (26 bytes of text) translated, and
+// the GL driver's link then held the runner's load for minutes at 7 GB. Shader model 3 holds 32
+// temporary registers: packgame warns of the shader with the reason, the runner lists it as not
+// compiled with it, its resident memory stays under 1 GiB and the game runs to its end.
+TEST_F(RunnerShaderGameTest, AStaticArrayPastTheModelsTemporariesFailsItsShaderAndTheGameRunsOn)
+{
+    const std::string text = "static float4 u[1000000];\nfloat4 main(float4 c : COLOR0) : COLOR0\n{\n"
+                             "    u[(int)(c.r * 1000)] = c;\n    return u[(int)(c.g * 1000)];\n}\n";
+    const std::string reason =
+        "fragment: a static array of 1,000,000 float4 needs more than the 32 temporary registers of shader model 3";
+    const std::string game = PackShaders({{"a million temporaries", text, true}});
+    ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
+    EXPECT_NE(ReadWhole(m_dir + "/pack.txt").find("shader 'shd_0' does not compile here: " + reason), std::string::npos)
+        << ReadWhole(m_dir + "/pack.txt");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunToEnd(game, {}), 0);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(seconds.count(), kShaderTranslateSeconds);  // a bound a held load breaks, not a measure
+    EXPECT_NE(Messages().find("compiled 0\n"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("game end\n"), std::string::npos) << Messages();
+    EXPECT_NE(DebugLog().find("Error in fragment shader \"shd_0\"\n\n " + reason), std::string::npos) << DebugLog();
+    EXPECT_LT(m_peakKilobytes, 1L << 20);
 }

@@ -91,6 +91,8 @@ TEST(GraphicsShaderTranslate, GlobalsTakeRegistersAndSamplersUnits)
 // SPIR-V's offsets and strides are 32-bit and SPIRV-Cross multiplies a stride by a length in 32
 // bits: past 4 GiB a stage's globals were measured wrapped (a 4 GiB array took no register, 8 GB
 // had a negative size). They are measured in 64 bits, each global's figures kept within int32.
+// Shader model 3's constant registers refuse such globals before (the test of the limits below), so
+// the steps that measure them are called here one by one.
 TEST(GraphicsShaderTranslate, GlobalsPastFourGibibytesAreMeasuredWhole)
 {
     const struct {
@@ -106,14 +108,19 @@ TEST(GraphicsShaderTranslate, GlobalsPastFourGibibytesAreMeasuredWhole)
         {"struct S { float4 a[65536]; float b; }; S u[70000]; float4 v;", "u[1].a[2] + v",
          int64_t{70000} * (65536 * 16 + 16)},
     };
-    const char* vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.globals);
         const std::string fragment = std::string(c.globals) + "\nfloat4 main(float4 c : COLOR0) : COLOR0 { return c * (" +
                                      c.read + "); }";
-        const ShaderTranslation t = Graphics_TranslateShader(vertex, fragment.c_str());
-        ASSERT_TRUE(t.ok) << t.errors;
-        const ShaderStageGlsl& stage = t.stages[kShaderFragment];
+        std::vector<uint32_t> words;
+        std::vector<std::string> inputs, outputs;
+        std::string errors, warnings;
+        ASSERT_TRUE(Graphics_HlslToSpirv(kShaderFragment, fragment.c_str(), words, errors, warnings)) << errors;
+        ASSERT_TRUE(Graphics_SpirvInterface(words, inputs, outputs, errors)) << errors;
+        ShaderStageGlsl stage;
+        ASSERT_TRUE(Graphics_SpirvToGlsl(kShaderFragment, words, std::vector<int32_t>(inputs.size(), 0),
+                                         std::vector<int32_t>(outputs.size(), 0), stage, errors))
+            << errors;
         EXPECT_EQ(stage.blockBytes, c.bytes);
         ASSERT_FALSE(stage.uniforms.empty());
         EXPECT_EQ(stage.uniforms[0].byteSize, std::min<int64_t>(c.bytes, INT32_MAX));
@@ -221,5 +228,98 @@ TEST(GraphicsShaderTranslate, SamplersWithoutARegisterTakeFreeRegistersInDeclara
             ASSERT_NE(found, samplers.end()) << name;
             EXPECT_EQ(found->unit, unit) << name;
         }
+    }
+}
+
+// The device's profile is shader model 3, whose compiler refuses a program past its registers and
+// instruction slots; such a program translated and held the GL driver's link for minutes (a static
+// array of a million float4 written at a varying index took 7 GB). Each fails its stage with the
+// reason; what fits, a table of constants among it, translates.
+TEST(GraphicsShaderTranslate, StagesPastShaderModelThreeFailWithTheReason)
+{
+    const char* passThrough = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const char* colour = "float4 main(float4 c : COLOR0) : COLOR0 { return c; }";
+    const auto fragment = [](const std::string& globals, const std::string& body) {
+        return globals + "\nfloat4 main(float4 c : COLOR0, float2 uv : TEXCOORD0) : COLOR0 {\n    " + body + "\n}\n";
+    };
+    std::string table = "static const float4 k[40] = {";
+    for (int i = 0; i < 40; ++i)
+        table += std::string(i > 0 ? ", " : "") + "float4(" + std::to_string(i) + ", 0, 0, 1)";
+    table += "};";
+    std::string big = "static const float k[16384] = {0.5";
+    for (int i = 1; i < 16384; ++i)
+        big += ", 0.5";
+    big += "};";
+    const auto products = [](int count) {
+        std::string text = "float4x4 r = m;";
+        for (int i = 0; i < count; ++i)
+            text += " r = mul(r, m);";
+        return text + " return mul(r, c);";
+    };
+    const struct {
+        const char* what;
+        std::string vertex, fragment;
+        int32_t stage;
+        const char* errors;  // "": translates
+    } cases[] = {
+        {"a million float4 written at a varying index", passThrough,
+         fragment("static float4 u[1000000];", "u[(int)(c.r * 1000)] = c; return u[(int)(c.g * 1000)];"),
+         kShaderFragment,
+         "fragment: a static array of 1,000,000 float4 needs more than the 32 temporary registers of shader model 3"},
+        {"a local array of 40 written in a loop", passThrough,
+         fragment("", "float4 a[40]; for (int i = 0; i < 40; i++) a[i] = c * i; return a[(int)(c.r * 39)];"),
+         kShaderFragment, "fragment: an array of 40 float4 needs more than the 32 temporary registers of shader model 3"},
+        {"two arrays of 20", passThrough,
+         fragment("static float4 a[20]; static float4 b[20];",
+                  "a[(int)c.r] = c; b[(int)c.g] = c; return a[(int)c.b] + b[(int)c.a];"),
+         kShaderFragment, "fragment: arrays of 40 registers in all need more than the 32 temporary registers of shader model 3"},
+        {"a local array of 32", passThrough,
+         fragment("", "float4 a[32]; for (int i = 0; i < 32; i++) a[i] = c * i; return a[(int)(c.r * 31)];"),
+         kShaderFragment, ""},
+        {"225 fragment globals", passThrough, fragment("float4 u[225];", "return c * u[(int)c.r];"), kShaderFragment,
+         "fragment: the globals and constant arrays need 225 registers, more than the 224 constant registers of shader "
+         "model 3"},
+        {"224 fragment globals", passThrough, fragment("float4 u[224];", "return c * u[(int)c.r];"), kShaderFragment, ""},
+        {"globals the code never reads", passThrough, fragment("float4 u[1000]; float4 v;", "return c * v;"),
+         kShaderFragment, ""},
+        {"eight million float globals", passThrough, fragment("float u[8000000];", "return c * u[1];"), kShaderFragment,
+         "fragment: the globals and constant arrays need 8,000,000 registers, more than the 224 constant registers of "
+         "shader model 3"},
+        {"257 vertex globals",
+         "float4 u[257];\nfloat4 main(float4 p : POSITION) : POSITION { return p + u[(int)p.x]; }", colour,
+         kShaderVertex,
+         "vertex: the globals and constant arrays need 257 registers, more than the 256 constant registers of shader "
+         "model 3"},
+        {"a table of 40 constants and its globals", passThrough, fragment(table + " float4 u[184];", "return k[(int)(c.r * 39)] + u[(int)c.g];"),
+         kShaderFragment, ""},
+        {"a table of 16,384 constants read at a varying index", passThrough, fragment(big, "return c * k[(int)(c.r * 100)];"),
+         kShaderFragment,
+         "fragment: the globals and constant arrays need 16,384 registers, more than the 224 constant registers of "
+         "shader model 3"},
+        {"a sampler at register s16", passThrough,
+         fragment("sampler2D s : register(s16);", "return tex2D(s, uv);"), kShaderFragment,
+         "fragment: sampler 's' at register s16 needs more than the 16 sampler registers of shader model 3"},
+        {"an array of samplers past s15", passThrough,
+         fragment("sampler2D a; sampler2D s[16];", "return tex2D(s[(int)c.r], uv) + tex2D(a, uv);"), kShaderFragment,
+         "fragment: sampler 's' at register s16 needs more than the 16 sampler registers of shader model 3"},
+        {"a vertex sampler at register s4",
+         "sampler2D s : register(s4);\nfloat4 main(float4 p : POSITION) : POSITION { return p + tex2Dlod(s, p); }",
+         colour, kShaderVertex,
+         "vertex: sampler 's' at register s4 needs more than the 4 sampler registers of shader model 3"},
+        {"2,100 matrix products of 16 slots each", passThrough, fragment("float4x4 m;", products(2100)),
+         kShaderFragment, "fragment: 33,604 instructions at least need more than the 32,768 instruction slots of shader model 3"},
+        {"2,000 matrix products", passThrough, fragment("float4x4 m;", products(2000)),
+         kShaderFragment, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShaderTranslation t = Graphics_TranslateShader(c.vertex.c_str(), c.fragment.c_str());
+        if (*c.errors == '\0') {
+            EXPECT_TRUE(t.ok) << t.errors;
+            continue;
+        }
+        EXPECT_FALSE(t.ok);
+        EXPECT_EQ(t.errorStage, c.stage);
+        EXPECT_EQ(t.errors, c.errors);
     }
 }
