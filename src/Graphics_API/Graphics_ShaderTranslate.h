@@ -60,6 +60,10 @@ bool Graphics_ShaderTranslationAvailable();
 ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragment,
                                            void (*onStage)(int32_t stage) = nullptr);
 
+// The index at the end of a semantic, upper case ("SV_TARGET1" gives 1, "COLOR" 0): the render
+// target a fragment output writes.
+int32_t Graphics_SemanticIndex(const std::string& semantic);
+
 // The attribute location a vertex input of this semantic reads: POSITION0, NORMAL0, COLOR0 and
 // TEXCOORD0 are the engine's layouts' locations 0 to 3; -1 for a semantic with no fixed location.
 int32_t Graphics_VertexInputLocation(const std::string& semantic);
@@ -68,6 +72,12 @@ int32_t Graphics_VertexInputLocation(const std::string& semantic);
 // answers false with `errors` on failure; messages of a success go to `warnings`.
 bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uint32_t>& words, std::string& errors,
                           std::string& warnings);
+// Sets the fragment stage's render target 0 to 0 as the stage starts, declaring a float4 output
+// of semantic COLOR0 there when the stage has none: drivers take badly a fragment stage that
+// leaves it unwritten (llvmpipe crashed drawing into the window with one whose only output is
+// COLOR1 or a depth, or whose COLOR0 the code never sets). The stage's own writes follow. False,
+// with the reason, when the SPIR-V has no entry point to set it in.
+bool Graphics_SpirvSetTargetZero(std::vector<uint32_t>& words, std::string& errors);
 // The semantics of a stage's own inputs and outputs (built-in values left out), in declaration order.
 bool Graphics_SpirvInterface(const std::vector<uint32_t>& words, std::vector<std::string>& inputs,
                              std::vector<std::string>& outputs, std::string& errors);

@@ -323,3 +323,52 @@ TEST(GraphicsShaderTranslate, StagesPastShaderModelThreeFailWithTheReason)
         EXPECT_EQ(t.errors, c.errors);
     }
 }
+
+// Render target 0 is set to 0 as the fragment stage starts, in its SPIR-V before the GLSL is
+// written (a patch of the written text did nothing, silently, where its pattern was not found):
+// the output there is written first, one of semantic COLOR0 is declared where the stage has none,
+// and SPIR-V with no entry point to set it in fails the translation with the reason.
+TEST(GraphicsShaderTranslate, RenderTargetZeroIsSetInTheSpirvBeforeTheStageRuns)
+{
+    const char* vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const struct {
+        const char* what;
+        const char* fragment;
+        const char* zero;  // the value target 0 starts with
+    } cases[] = {
+        {"COLOR0", "float4 main(float4 c : COLOR0) : COLOR0 { return c; }", "vec4(0.0)"},
+        {"only COLOR1", "float4 main(float4 c : COLOR0) : COLOR1 { return c; }", "vec4(0.0)"},
+        {"only a depth", "float main() : SV_Depth { return 0.5; }", "vec4(0.0)"},
+        {"no output", "void main(float4 c : COLOR0) { clip(c.a - 0.5); }", "vec4(0.0)"},
+        {"COLOR0 as integers", "int4 main(float4 c : COLOR0) : COLOR0 { return int4(c); }", "ivec4(0)"},
+        {"an array at target 0", "void main(float4 c : COLOR0, out float4 o[2] : SV_Target0) { o[1] = c; }",
+         "vec4[](vec4(0.0), vec4(0.0))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShaderTranslation t = Graphics_TranslateShader(vertex, c.fragment);
+        ASSERT_TRUE(t.ok) << t.errors;
+        const std::string& glsl = t.stages[kShaderFragment].glsl;
+        std::smatch output;
+        ASSERT_TRUE(std::regex_search(glsl, output, std::regex(R"(layout\(location = 0\) out \w+ (\w+)(\[2\])?;)")))
+            << glsl;
+        EXPECT_NE(glsl.find("void main()\n{\n    " + output[1].str() + " = " + c.zero + ";\n"), std::string::npos)
+            << glsl;
+    }
+    const struct {
+        const char* what;
+        std::vector<uint32_t> words;
+    } broken[] = {
+        {"no words", {}},
+        {"no entry point", {0x07230203, 0x10000, 0, 10, 0, (2u << 16) | 17u, 1}},
+        {"an instruction past the end", {0x07230203, 0x10000, 0, 10, 0, (9u << 16) | 17u, 1}},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> words = c.words;
+        std::string errors;
+        EXPECT_FALSE(Graphics_SpirvSetTargetZero(words, errors));
+        EXPECT_EQ(errors,
+                  "fragment: render target 0 could not be set (the stage's SPIR-V has no entry point to set it in)");
+    }
+}
