@@ -3,7 +3,8 @@
 // uniform block laid out in 16-byte registers, its samplers get texture units, and the values
 // passed from the vertex to the fragment stage meet by semantic, not by declaration order. The
 // fragment stage always sets render target 0 (0 unless its code writes it): drivers crash on one
-// that leaves it unset.
+// that leaves it unset. A stage past shader model 3's resources fails (Graphics_ShaderLimits.h), and
+// so does GLSL that glslang's GLSL front end, reading it as the driver will, refuses.
 #pragma once
 
 #include <cstdint>
@@ -87,3 +88,8 @@ bool Graphics_SpirvInterface(const std::vector<uint32_t>& words, std::vector<std
 constexpr int32_t kShaderPositionOutput = -2;
 bool Graphics_SpirvToGlsl(ShaderStage stage, const std::vector<uint32_t>& words, const std::vector<int32_t>& inputLocations,
                           const std::vector<int32_t>& outputLocations, ShaderStageGlsl& out, std::string& errors);
+// Reads the two stages' GLSL with glslang's GLSL front end and links them, as the driver will:
+// false, with the stage and the first reason ("fragment: the translation is GLSL that OpenGL
+// refuses (...)"), for GLSL a driver refuses (a bool fragment output, discard in a vertex stage,
+// outputs that overlap) rather than one the driver would be the first to see.
+bool Graphics_CheckGlsl(const std::string (&glsl)[2], int32_t& stage, std::string& errors);

@@ -258,3 +258,57 @@ TEST_F(RunnerShaderGameTest, AStaticArrayPastTheModelsTemporariesFailsItsShaderA
     EXPECT_NE(DebugLog().find("Error in fragment shader \"shd_0\"\n\n " + reason), std::string::npos) << DebugLog();
     EXPECT_LT(m_peakKilobytes, 1L << 20);
 }
+
+// Texts whose translation the GL driver refused at the runner's load, with no word from packgame:
+// glslang's GLSL front end reads the GLSL as the driver would, so packgame warns of each with the
+// reason, and the runner lists each as not compiled with the same reason and runs the game on.
+TEST_F(RunnerShaderGameTest, TextsWhoseGlslTheDriverRefusesAreWarnedOfWhenPacked)
+{
+    const struct {
+        ShaderHostileText text;
+        const char* reason;
+    } cases[] = {
+        {{"a bool4 fragment output", "bool4 main(float4 c : COLOR0) : COLOR0 { return c > 0.5; }", true},
+         "fragment: the translation is GLSL that OpenGL refuses ('out' : cannot be bool)"},
+        {{"clip in a vertex stage", "float4 main(float4 p : POSITION) : POSITION { clip(p.x); return p; }", false},
+         "vertex: the translation is GLSL that OpenGL refuses ('discard' : not supported in this stage: vertex)"},
+        {{"two fragment outputs at COLOR0",
+          "struct O { float4 a : COLOR0; float4 b : COLOR0; };\n"
+          "O main(float4 c : COLOR0) { O o; o.a = c; o.b = c * 2; return o; }",
+          true},
+         "fragment: the translation is GLSL that OpenGL refuses ('location' : overlapping use of location 0)"},
+        {{"two vertex outputs at TEXCOORD0",
+          "struct O { float4 p : POSITION; float4 a : TEXCOORD0; float4 b : TEXCOORD0; };\n"
+          "O main(float4 p : POSITION) { O o; o.p = p; o.a = p; o.b = p * 2; return o; }",
+          false},
+         // The fragment stage's COLOR0 takes location 0.
+         "vertex: the translation is GLSL that OpenGL refuses ('location' : overlapping use of location 1)"},
+        {{"a matrix fragment output", "float4x4 main(float4 c : COLOR0) : COLOR0 { return float4x4(c, c, c, c); }", true},
+         "fragment: the translation is GLSL that OpenGL refuses ('out' : cannot be a matrix)"},
+        {{"a bool vertex input", "float4 main(bool b : TEXCOORD0, float4 p : POSITION) : POSITION { return b ? p : 0; }",
+          false},
+         "vertex: the translation is GLSL that OpenGL refuses ('in' : cannot be bool)"},
+        {{"a double4 fragment output", "double4 main(float4 c : COLOR0) : COLOR0 { return c; }", true},
+         "fragment: the translation is GLSL that OpenGL refuses ('out' : cannot contain a double, int64, or uint64)"},
+    };
+    std::vector<ShaderHostileText> texts;
+    for (const auto& c : cases)
+        texts.push_back(c.text);
+    const std::string game = PackShaders(texts);
+    ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
+    const std::string packed = ReadWhole(m_dir + "/pack.txt");
+    EXPECT_EQ(RunToEnd(game, {}), 0);
+    EXPECT_NE(Messages().find("compiled " + std::string(texts.size(), '0') + "\n"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("game end\n"), std::string::npos) << Messages();
+    const std::string log = DebugLog();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text.what);
+        const std::string name = "shd_" + std::to_string(i);
+        EXPECT_NE(packed.find("shader '" + name + "' does not compile here: " + cases[i].reason), std::string::npos)
+            << packed;
+        EXPECT_NE(log.find(std::string("Error in ") + (cases[i].text.fragment ? "fragment" : "vertex") + " shader \"" + name +
+                           "\"" + (cases[i].text.fragment ? "" : ":") + "\n\n " + cases[i].reason),
+                  std::string::npos)
+            << log;
+    }
+}

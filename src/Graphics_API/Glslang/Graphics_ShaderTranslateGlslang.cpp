@@ -1,6 +1,7 @@
 // HLSL to SPIR-V with glslang: the Direct3D 9 dialect, entry "main", SPIR-V for OpenGL, legalized
 // so the GLSL writer sees plain code; semantics are kept on the inputs and outputs, and samplers
-// take their registers as that dialect's compiler gives them.
+// take their registers as that dialect's compiler gives them. glslang's GLSL front end then reads
+// the GLSL written for the driver, as the driver's compiler and linker would.
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 
 #include "Graphics_API/Graphics_SpirvModule.h"
@@ -116,6 +117,32 @@ void AssignSamplerRegisters(std::vector<uint32_t>& words, const std::vector<Decl
     }
 }
 
+// The first error of glslang's log on the GLSL written for the driver, said of the stage: its lines
+// are the GLSL's, not the text's, so no line is named.
+std::string GlslRefusal(int32_t stage, const char* log)
+{
+    std::string first;
+    const std::string text = log != nullptr ? log : "";
+    for (size_t at = 0; at < text.size() && first.empty();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        if (line.rfind("ERROR: ", 0) == 0 && line.find("compilation terminated") == std::string::npos) {
+            first = line.substr(7);
+            // "0:12: 'x' : ..." loses the GLSL's place.
+            size_t colon = first.find(": ");
+            if (colon != std::string::npos && first.find_first_not_of("0123456789:") == colon + 1)
+                first = first.substr(colon + 2);
+            if (first.rfind("Linking ", 0) == 0 && first.find(": ") != std::string::npos)
+                first = first.substr(first.find(": ") + 2);
+        }
+        at = end + 1;
+    }
+    while (!first.empty() && (first.back() == ' ' || first.back() == '\r'))
+        first.pop_back();
+    return std::string(stage == kShaderVertex ? "vertex" : "fragment") +
+           ": the translation is GLSL that OpenGL refuses (" + (first.empty() ? "it does not compile" : first) + ")";
+}
+
 }  // namespace
 
 bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uint32_t>& words, std::string& errors,
@@ -164,6 +191,38 @@ bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uin
     }
     warnings += log;
     AssignSamplerRegisters(words, DeclaredSamplers(program.getIntermediate(language)));
+    return true;
+}
+
+bool Graphics_CheckGlsl(const std::string (&glsl)[2], int32_t& stage, std::string& errors)
+{
+    InitialiseGlslang();
+    const EShLanguage languages[2] = {EShLangVertex, EShLangFragment};
+    glslang::TShader vertex(EShLangVertex), fragment(EShLangFragment);
+    glslang::TShader* shaders[2] = {&vertex, &fragment};
+    glslang::TProgram program;
+    for (int32_t s = kShaderVertex; s <= kShaderFragment; ++s) {
+        const char* text = glsl[s].c_str();
+        const int length = static_cast<int>(glsl[s].size());
+        shaders[s]->setStringsWithLengths(&text, &length, 1);
+        shaders[s]->setEnvInput(glslang::EShSourceGlsl, languages[s], glslang::EShClientOpenGL, 100);
+        shaders[s]->setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
+        if (!shaders[s]->parse(GetDefaultResources(), 450, ECoreProfile, false, false, EShMsgDefault)) {
+            stage = s;
+            errors = GlslRefusal(s, shaders[s]->getInfoLog());
+            return false;
+        }
+        program.addShader(shaders[s]);
+    }
+    if (!program.link(EShMsgDefault)) {
+        const std::string log = program.getInfoLog() != nullptr ? program.getInfoLog() : "";
+        stage = log.find("Linking vertex stage") != std::string::npos &&
+                        log.find("Linking fragment stage") == std::string::npos
+                    ? kShaderVertex
+                    : kShaderFragment;
+        errors = GlslRefusal(stage, log.c_str());
+        return false;
+    }
     return true;
 }
 
