@@ -48,7 +48,7 @@ struct TypeInfo {
     uint32_t opcode = 0;
     uint64_t registers = 1;  // as the model counts them: each array element, matrix column a register
     uint64_t length = 0;     // of an array
-    uint32_t element = 0;    // of an array: its element type
+    uint32_t element = 0;    // of an array or a vector: its element type
     bool sampler = false;    // a sampler or an array of them
     std::vector<uint32_t> members;
     std::string name;
@@ -94,15 +94,21 @@ private:
                 m_types[op(0)] = {i.opcode, 1, 0, 0, false, {}, op(1) == 16 ? "half" : "float"};
                 break;
             case kSpvOpTypeVector:
-                m_types[op(0)] = {i.opcode, 1, 0, 0, false, {}, Type(op(1)).name + std::to_string(op(2))};
+                m_types[op(0)] = {i.opcode, 1, 0, op(1), false, {}, Type(op(1)).name + std::to_string(op(2)), op(2)};
                 break;
             case kSpvOpTypeMatrix: {
-                // HLSL's floatRxC is R SPIR-V columns of C components; the model keeps a column of
-                // its own a register.
-                const uint32_t components = m_vectorSizes.count(op(1)) != 0 ? m_vectorSizes[op(1)] : 4;
-                m_types[op(0)] = {i.opcode, std::min(op(2), components), 0, 0, false, {},
-                                  Type(Type(op(1)).element).name + std::to_string(op(2)) + "x" +
-                                      std::to_string(components)};
+                // HLSL's floatRxC is R SPIR-V columns of C components; the model keeps each of its
+                // columns in a register.
+                const TypeInfo& column = Type(op(1));
+                m_types[op(0)] = {i.opcode,
+                                  std::min<uint64_t>(op(2), column.components),
+                                  0,
+                                  0,
+                                  false,
+                                  {},
+                                  Type(column.element).name + std::to_string(op(2)) + "x" +
+                                      std::to_string(column.components),
+                                  Product(op(2), column.components)};
                 break;
             }
             case kSpvOpTypeImage:
@@ -138,7 +144,7 @@ private:
                 m_constantIds.insert(op(1));
                 break;
             case kSpvOpVariable:
-                Variable(op(0), op(1), op(2), i.count > 4);
+                Variable(op(0), op(1), op(2));
                 break;
             case kSpvOpAccessChain:
             case kSpvOpInBoundsAccessChain:
@@ -172,13 +178,6 @@ private:
             default:
                 break;
             }
-            if (i.opcode == kSpvOpTypeVector) {
-                m_vectorSizes[op(0)] = op(2);
-                m_types[op(0)].element = op(1);
-                m_types[op(0)].components = op(2);
-            }
-            if (i.opcode == kSpvOpTypeMatrix)
-                m_types[op(0)].components = Product(op(2), Type(op(1)).components);
             if (inFunction && !TakesNoSlot(i.opcode))
                 m_slots = Sum(m_slots, Slots(i));
         }
@@ -200,7 +199,8 @@ private:
         return 1;
     }
 
-    void Variable(uint32_t pointer, uint32_t id, uint32_t storage, bool initialised)
+    // An initialiser is a constant: it leaves an array constant data.
+    void Variable(uint32_t pointer, uint32_t id, uint32_t storage)
     {
         const uint32_t type = m_pointees[pointer];
         const TypeInfo& info = Type(type);
@@ -212,7 +212,6 @@ private:
             m_samplerTypes[id] = type;
         } else if ((storage == kSpvStoragePrivate || storage == kSpvStorageFunction) && HoldsArray(type)) {
             m_arrays[id] = {id, type, storage == kSpvStorageFunction, false};
-            (void)initialised;  // an initialiser is a constant
         }
         m_roots[id] = id;
     }
@@ -331,7 +330,6 @@ private:
     std::unordered_map<uint32_t, std::string> m_names;
     std::unordered_map<uint32_t, TypeInfo> m_types;
     std::unordered_map<uint32_t, uint32_t> m_pointees;
-    std::unordered_map<uint32_t, uint32_t> m_vectorSizes;
     std::unordered_map<uint32_t, uint64_t> m_constants;
     std::set<uint32_t> m_constantIds;
     std::unordered_map<uint32_t, uint32_t> m_roots;  // a pointer's variable
