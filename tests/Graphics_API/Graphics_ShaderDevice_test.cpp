@@ -293,6 +293,7 @@ TEST_F(GraphicsShaderDevice, GlobalsLargerThanTheModelOrTheDevicesBlockFailBefor
         {plainVertex, colour, answering(kShaderVertex, limit + 16), device("vertex", limit + 16), kShaderVertex},
     };
     const int64_t peak = PeakMemory();
+    CShaderTranslator real;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.errors);
         std::optional<CShaderTranslator> translator;
@@ -303,7 +304,7 @@ TEST_F(GraphicsShaderDevice, GlobalsLargerThanTheModelOrTheDevicesBlockFailBefor
         record->sources[4] = c.vertex.c_str();
         record->sources[5] = c.fragment.c_str();
         CShader* shader = Shader_Add(std::move(record));
-        Graphics::CompileShader(shader, translator ? &*translator : nullptr);
+        Graphics::CompileShader(shader, translator ? &*translator : &real);
         EXPECT_EQ(shader->Compiled(), c.errors.empty()) << shader->errorText;
         if (c.errors.empty())
             continue;
