@@ -85,11 +85,14 @@ void AssignSamplerRegisters(std::vector<uint32_t>& words, const std::vector<Decl
             taken.resize(static_cast<size_t>(first + count), false);
         std::fill(taken.begin() + first, taken.begin() + first + count, true);
     };
-    const auto free = [&taken](int32_t first, int32_t count) {
-        for (int32_t r = first; r < first + count; ++r)
+    // The first register of the lowest free run of `count`: a run that meets a taken register
+    // starts again past it, so no register is looked at twice.
+    const auto firstFree = [&taken](int32_t count) {
+        int32_t first = 0;
+        for (int32_t r = 0; r < first + count; ++r)
             if (static_cast<size_t>(r) < taken.size() && taken[static_cast<size_t>(r)])
-                return false;
-        return true;
+                first = r + 1;
+        return first;
     };
     for (const DeclaredSampler& sampler : declared)
         if (sampler.named >= 0 && variables.count(sampler.name) != 0)
@@ -101,9 +104,7 @@ void AssignSamplerRegisters(std::vector<uint32_t>& words, const std::vector<Decl
             continue;
         int32_t first = sampler.named;
         if (first < 0) {
-            first = 0;
-            while (!free(first, sampler.count))
-                ++first;
+            first = firstFree(sampler.count);
             take(first, sampler.count);
         }
         registers[variable->second] = static_cast<uint32_t>(first);
