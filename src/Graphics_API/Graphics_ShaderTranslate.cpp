@@ -1,6 +1,8 @@
 // Translation of a shader's two HLSL stages and the locations that join them.
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 
+#include "Graphics_API/Graphics_ShaderLimits.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -14,17 +16,6 @@ std::string Normalised(const std::string& semantic)
     if (semantic.empty() || !std::isdigit(static_cast<unsigned char>(semantic.back())))
         return semantic + "0";
     return semantic;
-}
-
-// The index at the end of a semantic ("SV_TARGET1" gives 1).
-int32_t SemanticIndex(const std::string& semantic)
-{
-    size_t start = semantic.size();
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(semantic[start - 1])))
-        --start;
-    if (start == semantic.size() || semantic.size() - start > 2)
-        return 0;
-    return std::stoi(semantic.substr(start));
 }
 
 // Vertex inputs: the table's locations, then free ones from 16 up for the rest.
@@ -72,7 +63,7 @@ std::vector<int32_t> TargetLocations(const std::vector<std::string>& outputs)
 {
     std::vector<int32_t> locations;
     for (const std::string& output : outputs)
-        locations.push_back(SemanticIndex(output));
+        locations.push_back(Graphics_SemanticIndex(output));
     return locations;
 }
 
@@ -93,36 +84,22 @@ void DeclareUnwrittenOutputs(std::string& vertex, const std::string& fragment)
         vertex.insert(lineEnd + 1, declarations);
 }
 
-// Drivers take badly a fragment stage that leaves render target 0 unwritten: llvmpipe crashes
-// drawing into the window with one whose only output is COLOR1 or a depth, or whose COLOR0 the
-// code never sets (the translation then drops the write). Target 0 is set to 0 as the stage
-// starts, declared first where the stage has no output there; the stage's own writes follow.
-void WriteTargetZero(std::string& fragment)
-{
-    static const std::regex output(R"(layout\(location = 0\) out (\w+) (\w+)(\[\d+\])?;)");
-    static constexpr char kMain[] = "void main()\n{\n";
-    const size_t lineEnd = fragment.find('\n');
-    const size_t body = fragment.find(kMain);
-    if (lineEnd == std::string::npos || body == std::string::npos)
-        return;
-    std::smatch match;
-    if (std::regex_search(fragment, match, output)) {
-        const std::string element = match[3].matched ? match[2].str() + "[0]" : match[2].str();
-        fragment.insert(body + sizeof kMain - 1, "    " + element + " = " + match[1].str() + "(0);\n");
-        return;
-    }
-    if (fragment.find("layout(location = 0) out ") != std::string::npos)
-        return;  // an output there in another form
-    fragment.insert(body + sizeof kMain - 1, "    cx_Target0 = vec4(0.0);\n");
-    fragment.insert(lineEnd + 1, "layout(location = 0) out vec4 cx_Target0;\n");
-}
-
 bool Empty(const char* text)
 {
     return text == nullptr || *text == '\0';
 }
 
 }  // namespace
+
+int32_t Graphics_SemanticIndex(const std::string& semantic)
+{
+    size_t start = semantic.size();
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(semantic[start - 1])))
+        --start;
+    if (start == semantic.size() || semantic.size() - start > 2)
+        return 0;
+    return std::stoi(semantic.substr(start));
+}
 
 int32_t Graphics_VertexInputLocation(const std::string& semantic)
 {
@@ -157,6 +134,8 @@ ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragm
             onStage(stage);
         if (!Graphics_HlslToSpirv(static_cast<ShaderStage>(stage), sources[stage], words[stage], result.errors,
                                   result.warnings) ||
+            !Graphics_ShaderWithinLimits(static_cast<ShaderStage>(stage), words[stage], result.errors) ||
+            (stage == kShaderFragment && !Graphics_SpirvSetTargetZero(words[stage], result.errors)) ||
             !Graphics_SpirvInterface(words[stage], inputs[stage], outputs[stage], result.errors))
             return result;
     }
@@ -171,7 +150,9 @@ ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragm
                               TargetLocations(outputs[kShaderFragment]), result.stages[kShaderFragment], result.errors))
         return result;
     DeclareUnwrittenOutputs(result.stages[kShaderVertex].glsl, result.stages[kShaderFragment].glsl);
-    WriteTargetZero(result.stages[kShaderFragment].glsl);
+    const std::string glsl[2] = {result.stages[kShaderVertex].glsl, result.stages[kShaderFragment].glsl};
+    if (!Graphics_CheckGlsl(glsl, result.errorStage, result.errors))
+        return result;
     result.ok = true;
     return result;
 }

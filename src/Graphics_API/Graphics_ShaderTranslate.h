@@ -3,7 +3,8 @@
 // uniform block laid out in 16-byte registers, its samplers get texture units, and the values
 // passed from the vertex to the fragment stage meet by semantic, not by declaration order. The
 // fragment stage always sets render target 0 (0 unless its code writes it): drivers crash on one
-// that leaves it unset.
+// that leaves it unset. A stage past shader model 3's resources fails (Graphics_ShaderLimits.h), and
+// so does GLSL that glslang's GLSL front end, reading it as the driver will, refuses.
 #pragma once
 
 #include "Graphics_API/Graphics_ShaderMessage.h"
@@ -63,6 +64,10 @@ bool Graphics_ShaderTranslationAvailable();
 ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragment,
                                            void (*onStage)(int32_t stage) = nullptr);
 
+// The index at the end of a semantic, upper case ("SV_TARGET1" gives 1, "COLOR" 0): the render
+// target a fragment output writes.
+int32_t Graphics_SemanticIndex(const std::string& semantic);
+
 // The attribute location a vertex input of this semantic reads: POSITION0, NORMAL0, COLOR0 and
 // TEXCOORD0 are the engine's layouts' locations 0 to 3; -1 for a semantic with no fixed location.
 int32_t Graphics_VertexInputLocation(const std::string& semantic);
@@ -71,6 +76,12 @@ int32_t Graphics_VertexInputLocation(const std::string& semantic);
 // answers false with `errors` on failure; messages of a success go to `warnings`.
 bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uint32_t>& words, std::string& errors,
                           std::string& warnings);
+// Sets the fragment stage's render target 0 to 0 as the stage starts, declaring a float4 output
+// of semantic COLOR0 there when the stage has none: drivers take badly a fragment stage that
+// leaves it unwritten (llvmpipe crashed drawing into the window with one whose only output is
+// COLOR1 or a depth, or whose COLOR0 the code never sets). The stage's own writes follow. False,
+// with the reason, when the SPIR-V has no entry point to set it in.
+bool Graphics_SpirvSetTargetZero(std::vector<uint32_t>& words, std::string& errors);
 // The semantics of a stage's own inputs and outputs (built-in values left out), in declaration order.
 bool Graphics_SpirvInterface(const std::vector<uint32_t>& words, std::vector<std::string>& inputs,
                              std::vector<std::string>& outputs, std::string& errors);
@@ -80,3 +91,8 @@ bool Graphics_SpirvInterface(const std::vector<uint32_t>& words, std::vector<std
 constexpr int32_t kShaderPositionOutput = -2;
 bool Graphics_SpirvToGlsl(ShaderStage stage, const std::vector<uint32_t>& words, const std::vector<int32_t>& inputLocations,
                           const std::vector<int32_t>& outputLocations, ShaderStageGlsl& out, std::string& errors);
+// Reads the two stages' GLSL with glslang's GLSL front end and links them, as the driver will:
+// false, with the stage and the first reason ("fragment: the translation is GLSL that OpenGL
+// refuses (...)"), for GLSL a driver refuses (a bool fragment output, discard in a vertex stage,
+// outputs that overlap) rather than one the driver would be the first to see.
+bool Graphics_CheckGlsl(const std::string (&glsl)[2], int32_t& stage, std::string& errors);

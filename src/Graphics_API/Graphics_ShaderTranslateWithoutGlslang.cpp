@@ -28,6 +28,13 @@ bool Graphics_SpirvToGlsl(ShaderStage, const std::vector<uint32_t>&, const std::
     return false;
 }
 
+bool Graphics_CheckGlsl(const std::string (&)[2], int32_t& stage, std::string& errors)
+{
+    stage = kShaderVertex;
+    errors = kUnsupported;
+    return false;
+}
+
 bool Graphics_ShaderTranslationAvailable()
 {
     return false;

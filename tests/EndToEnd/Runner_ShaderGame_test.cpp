@@ -204,9 +204,12 @@ TEST_F(RunnerShaderGameTest, PackgameAndTheRunnerWriteTheSameMessageForAShadersE
     }
 }
 
-// The whole shader docs/game-folder.md shows packs without a word and draws as the page says: a
-// white rectangle tinted (1, 0.5, 0) comes out orange.
-TEST_F(RunnerShaderGameTest, TheShaderOfTheGameFolderPageDraws)
+// The whole shaders docs/game-folder.md shows pack without a word and draw as the page says: a
+// white rectangle tinted (1, 0.5, 0) comes out orange, and a white surface drawn through the mask
+// shader, whose second sampler names its register, with a surface of red 128 bound at that stage
+// comes out grey (both samplers once read stage 0, and the page's sampler without a register takes
+// the first free one).
+TEST_F(RunnerShaderGameTest, TheShadersOfTheGameFolderPageDraw)
 {
     const std::string page = ReadWhole(std::string(TestPath_Fixtures()) + "/../../docs/game-folder.md");
     const auto block = [&page](const std::string& file) {
@@ -218,14 +221,34 @@ TEST_F(RunnerShaderGameTest, TheShaderOfTheGameFolderPageDraws)
     };
     const std::string folder = m_dir + "/doc";
     std::filesystem::create_directories(folder + "/shaders");
-    for (const char* file : {"shaders/tint.vsh", "shaders/tint.fsh"}) {
+    for (const char* file : {"shaders/tint.vsh", "shaders/tint.fsh", "shaders/mask.fsh"}) {
         const std::string text = block(file);
         ASSERT_FALSE(text.empty()) << file;
         std::ofstream(folder + "/" + file) << text;
     }
+    EXPECT_NE(block("shaders/mask.fsh").find(": register(s1)"), std::string::npos);
+    std::ofstream(folder + "/draw.txt")
+        << "draw_set_colour(c_white); shader_set(shd_tint);\n"
+           "shader_set_uniform_f(shader_get_uniform(shd_tint, \"u_tint\"), 1, 0.5, 0);\n"
+           "draw_rectangle(0, 0, 9, 9, false); shader_reset();\n"
+           "var p, q, base, mask; p = draw_getpixel(5, 5);\n"
+           "base = surface_create(8, 8); mask = surface_create(8, 8);\n"
+           "surface_set_target(base); draw_clear(c_white); surface_reset_target();\n"
+           "surface_set_target(mask); draw_clear(make_colour_rgb(128, 0, 0)); surface_reset_target();\n"
+           "shader_set(shd_mask);\n"
+           "texture_set_stage(shader_get_sampler_index(shd_mask, \"u_mask\"), surface_get_texture(mask));\n"
+           "draw_surface(base, 16, 0); shader_reset(); q = draw_getpixel(20, 4);\n"
+           "show_debug_message(\"compiled \" + string(shader_is_compiled(shd_tint)) + \" pixel \" + string(p & 255) + \" \" "
+           "+ string((p >> 8) & 255) + \" \" + string(p >> 16));\n"
+           "show_debug_message(\"mask \" + string(shader_is_compiled(shd_mask)) + \" stages \" "
+           "+ string(shader_get_sampler_index(shd_mask, \"cx_BaseTexture\")) + \" \" "
+           "+ string(shader_get_sampler_index(shd_mask, \"u_mask\")) + \" pixel \" + string(q & 255) + \" \" "
+           "+ string((q >> 8) & 255) + \" \" + string(q >> 16));\n"
+           "game_end();\n";
     std::ofstream(folder + "/game.json") << R"({"name": "doc", "window": {"width": 32, "height": 32},
-        "shaders": [{"name": "shd_tint", "vertex": "shaders/tint.vsh", "fragment": "shaders/tint.fsh"}],
-        "objects": [{"name": "obj_draw", "events": {"draw": "draw_set_colour(c_white); shader_set(shd_tint); shader_set_uniform_f(shader_get_uniform(shd_tint, \"u_tint\"), 1, 0.5, 0); draw_rectangle(0, 0, 9, 9, false); shader_reset(); var p; p = draw_getpixel(5, 5); show_debug_message(\"compiled \" + string(shader_is_compiled(shd_tint)) + \" pixel \" + string(p & 255) + \" \" + string((p >> 8) & 255) + \" \" + string(p >> 16)); game_end();"}}],
+        "shaders": [{"name": "shd_tint", "vertex": "shaders/tint.vsh", "fragment": "shaders/tint.fsh"},
+                    {"name": "shd_mask", "vertex": "shaders/tint.vsh", "fragment": "shaders/mask.fsh"}],
+        "objects": [{"name": "obj_draw", "events": {"draw": {"file": "draw.txt"}}}],
         "rooms": [{"name": "room0", "width": 32, "height": 32, "instances": [{"object": "obj_draw", "x": 0, "y": 0}]}]})";
     const std::string game = m_dir + "/doc.win";
     const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(folder) + " -o " + ShellQuote(game) +
@@ -237,17 +260,20 @@ TEST_F(RunnerShaderGameTest, TheShaderOfTheGameFolderPageDraws)
     const bool orange = messages.find("compiled 1 pixel 255 127 0") != std::string::npos ||
                         messages.find("compiled 1 pixel 255 128 0") != std::string::npos;
     EXPECT_TRUE(orange) << messages;
+    const bool grey = messages.find("mask 1 stages 0 1 pixel 128 128 128") != std::string::npos ||
+                      messages.find("mask 1 stages 0 1 pixel 127 127 127") != std::string::npos;
+    EXPECT_TRUE(grey) << messages;
 }
 
-// A stage's globals larger than the device's uniform block: the runner cleared 8 GB (1.6 GB for
-// the second text) for their register copy while the game loaded. The shader is listed as not
-// compiled with the globals' size and the device's limit, nothing that large is made, and the
-// game runs on as before.
-TEST_F(RunnerShaderGameTest, AShaderWhoseGlobalsExceedTheDevicesBlockIsNotCompiledAndTheGameRunsOn)
+// A stage's globals past shader model 3's constant registers (the device's profile): the runner
+// cleared 8 GB (1.6 GB for the second text) for their register copy while the game loaded. The
+// shader is listed as not compiled with the registers they need and the model's limit, nothing that
+// large is made, and the game runs on as before.
+TEST_F(RunnerShaderGameTest, AShaderWhoseGlobalsExceedTheModelsRegistersIsNotCompiledAndTheGameRunsOn)
 {
-    const std::pair<std::string, std::string> cases[] = {{"float u[500000000];", "8000000000"},
-                                                         {"float4 u[100000000];", "1600000000"}};
-    for (const auto& [globals, bytes] : cases) {
+    const std::pair<std::string, std::string> cases[] = {{"float u[500000000];", "500,000,000"},
+                                                         {"float4 u[100000000];", "100,000,000"}};
+    for (const auto& [globals, registers] : cases) {
         SCOPED_TRACE(globals);
         const std::string text = globals + "\nfloat4 main(float4 colour : COLOR0) : COLOR0\n{\n    return colour * u[1];\n}\n";
         const std::string game = PackShaders({{"huge globals", text, true}});
@@ -255,11 +281,89 @@ TEST_F(RunnerShaderGameTest, AShaderWhoseGlobalsExceedTheDevicesBlockIsNotCompil
         EXPECT_EQ(RunToEnd(game, {}), 0);
         EXPECT_NE(Messages().find("compiled 0\n"), std::string::npos) << Messages();
         const std::string log = DebugLog();
-        EXPECT_NE(log.find("Error in fragment shader \"shd_0\"\n\n fragment: the globals take " + bytes +
-                           " bytes, more than the "),
+        EXPECT_NE(log.find("Error in fragment shader \"shd_0\"\n\n fragment: the globals and constant arrays need " +
+                           registers + " registers, more than the 224 constant registers of shader model 3"),
                   std::string::npos)
             << log;
         // The sanitizer build's runner takes about 300 MB for this game.
         EXPECT_LT(m_peakKilobytes, 1L << 20);
+    }
+}
+
+// A static array of a million float4 written at a varying index (26 bytes of text) translated, and
+// the GL driver's link then held the runner's load for minutes at 7 GB. Shader model 3 holds 32
+// temporary registers: packgame warns of the shader with the reason, the runner lists it as not
+// compiled with it, its resident memory stays under 1 GiB and the game runs to its end.
+TEST_F(RunnerShaderGameTest, AStaticArrayPastTheModelsTemporariesFailsItsShaderAndTheGameRunsOn)
+{
+    const std::string text = "static float4 u[1000000];\nfloat4 main(float4 c : COLOR0) : COLOR0\n{\n"
+                             "    u[(int)(c.r * 1000)] = c;\n    return u[(int)(c.g * 1000)];\n}\n";
+    const std::string reason =
+        "fragment: a static array of 1,000,000 float4 needs more than the 32 temporary registers of shader model 3";
+    const std::string game = PackShaders({{"a million temporaries", text, true}});
+    ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
+    EXPECT_NE(ReadWhole(m_dir + "/pack.txt").find("shader 'shd_0' does not compile here: " + reason), std::string::npos)
+        << ReadWhole(m_dir + "/pack.txt");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunToEnd(game, {}), 0);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(seconds.count(), kShaderTranslateSeconds);  // a bound a held load breaks, not a measure
+    EXPECT_NE(Messages().find("compiled 0\n"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("game end\n"), std::string::npos) << Messages();
+    EXPECT_NE(DebugLog().find("Error in fragment shader \"shd_0\"\n\n " + reason), std::string::npos) << DebugLog();
+    EXPECT_LT(m_peakKilobytes, 1L << 20);
+}
+
+// Texts whose translation the GL driver refused at the runner's load, with no word from packgame:
+// glslang's GLSL front end reads the GLSL as the driver would, so packgame warns of each with the
+// reason, and the runner lists each as not compiled with the same reason and runs the game on.
+TEST_F(RunnerShaderGameTest, TextsWhoseGlslTheDriverRefusesAreWarnedOfWhenPacked)
+{
+    const struct {
+        ShaderHostileText text;
+        const char* reason;
+    } cases[] = {
+        {{"a bool4 fragment output", "bool4 main(float4 c : COLOR0) : COLOR0 { return c > 0.5; }", true},
+         "fragment: the translation is GLSL that OpenGL refuses ('out' : cannot be bool)"},
+        {{"clip in a vertex stage", "float4 main(float4 p : POSITION) : POSITION { clip(p.x); return p; }", false},
+         "vertex: the translation is GLSL that OpenGL refuses ('discard' : not supported in this stage: vertex)"},
+        {{"two fragment outputs at COLOR0",
+          "struct O { float4 a : COLOR0; float4 b : COLOR0; };\n"
+          "O main(float4 c : COLOR0) { O o; o.a = c; o.b = c * 2; return o; }",
+          true},
+         "fragment: the translation is GLSL that OpenGL refuses ('location' : overlapping use of location 0)"},
+        {{"two vertex outputs at TEXCOORD0",
+          "struct O { float4 p : POSITION; float4 a : TEXCOORD0; float4 b : TEXCOORD0; };\n"
+          "O main(float4 p : POSITION) { O o; o.p = p; o.a = p; o.b = p * 2; return o; }",
+          false},
+         // The fragment stage's COLOR0 takes location 0.
+         "vertex: the translation is GLSL that OpenGL refuses ('location' : overlapping use of location 1)"},
+        {{"a matrix fragment output", "float4x4 main(float4 c : COLOR0) : COLOR0 { return float4x4(c, c, c, c); }", true},
+         "fragment: the translation is GLSL that OpenGL refuses ('out' : cannot be a matrix)"},
+        {{"a bool vertex input", "float4 main(bool b : TEXCOORD0, float4 p : POSITION) : POSITION { return b ? p : 0; }",
+          false},
+         "vertex: the translation is GLSL that OpenGL refuses ('in' : cannot be bool)"},
+        {{"a double4 fragment output", "double4 main(float4 c : COLOR0) : COLOR0 { return c; }", true},
+         "fragment: the translation is GLSL that OpenGL refuses ('out' : cannot contain a double, int64, or uint64)"},
+    };
+    std::vector<ShaderHostileText> texts;
+    for (const auto& c : cases)
+        texts.push_back(c.text);
+    const std::string game = PackShaders(texts);
+    ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
+    const std::string packed = ReadWhole(m_dir + "/pack.txt");
+    EXPECT_EQ(RunToEnd(game, {}), 0);
+    EXPECT_NE(Messages().find("compiled " + std::string(texts.size(), '0') + "\n"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("game end\n"), std::string::npos) << Messages();
+    const std::string log = DebugLog();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].text.what);
+        const std::string name = "shd_" + std::to_string(i);
+        EXPECT_NE(packed.find("shader '" + name + "' does not compile here: " + cases[i].reason), std::string::npos)
+            << packed;
+        EXPECT_NE(log.find(std::string("Error in ") + (cases[i].text.fragment ? "fragment" : "vertex") + " shader \"" + name +
+                           "\"" + (cases[i].text.fragment ? "" : ":") + "\n\n " + cases[i].reason),
+                  std::string::npos)
+            << log;
     }
 }

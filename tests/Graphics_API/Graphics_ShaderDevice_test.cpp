@@ -1,16 +1,21 @@
 // Games' shaders on the device: drawing through a translated HLSL pair, uniform writes kept to
 // their globals' bytes and registers, and the built-in uniforms pushed by the engine.
+#include "Graphics/Graphics_Interface.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/GL/Graphics_StateGL.h"
 #include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/Graphics_ShaderDevice.h"
+#include "Graphics_API/Graphics_ShaderWire.h"
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "Platform/MemoryManager.h"
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -244,42 +249,74 @@ TEST_F(GraphicsShaderDevice, AShaderThatFailsKeepsItsErrorAndStage)
     }
 }
 
-// A stage's globals get a register copy as large as they are: globals the device's uniform block
-// cannot hold fail the shader with their size and the device's limit before anything is made (the
-// runner cleared 8 GB for the first text). The largest block that fits compiles.
-TEST_F(GraphicsShaderDevice, GlobalsLargerThanTheDevicesBlockFailBeforeAnyCopy)
+// A stage's globals get a register copy as large as they are. Globals past shader model 3's
+// constant registers fail in the translator (the runner cleared 8 GB for the first text); a
+// translator's answer of a block the device cannot hold fails the shader with its size and the
+// device's limit, before anything is made. The most globals the model holds compile.
+TEST_F(GraphicsShaderDevice, GlobalsLargerThanTheModelOrTheDevicesBlockFailBeforeAnyCopy)
 {
     const int64_t limit = GLDevice_State().maxUniformBlockBytes;
-    const std::string fits = "float4 u[" + std::to_string(limit / 16) + "];";
-    const std::string over = "float4 u[" + std::to_string(limit / 16 + 1) + "];";
     const auto fragment = [](const std::string& globals) {
         return globals + "\nfloat4 main(float4 c : COLOR0) : COLOR0 { return c * u[1]; }";
     };
-    const std::string vertex = over + "\nfloat4 main(float4 p : POSITION) : POSITION { return p + u[1]; }";
+    const std::string vertex = "float4 u[257];\nfloat4 main(float4 p : POSITION) : POSITION { return p + u[1]; }";
     const std::string plainVertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const std::string colour = "float4 main(float4 c : COLOR0) : COLOR0 { return c; }";
+    const auto past = [](const char* stage, const char* registers, const char* most) {
+        return std::string(stage) + ": the globals and constant arrays need " + registers + " registers, more than the " +
+               most + " constant registers of shader model 3";
+    };
+    const auto device = [limit](const char* stage, int64_t bytes) {
+        return std::string(stage) + ": the globals take " + std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(limit) + " bytes of the device's uniform block";
+    };
+    // A translator that answers a sound translation whose stage `stage` has a block of `bytes`.
+    std::vector<std::string> answers;
+    const auto answering = [&answers](int32_t stage, int64_t bytes) {
+        ShaderTranslation t;
+        t.ok = true;
+        t.errorStage = kShaderFragment;
+        t.stages[stage].blockBytes = bytes;
+        const std::string path = "block_answer_" + std::to_string(stage) + "_" + std::to_string(bytes) + ".bin";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << ShaderWire_TranslationFrame(t);
+        answers.push_back(path);
+        return std::vector<std::string>{"/bin/sh", "sh", "-c", "head -c 12 <&3 >/dev/null; cat '" + path + "' >&3"};
+    };
     const struct {
         std::string vertex, fragment;
-        int64_t bytes;  // 0: compiles
+        std::vector<std::string> translator;  // empty: the real one
+        std::string errors;                   // "": compiles
         int32_t stage;
     } cases[] = {
-        {plainVertex, fragment("float u[500000000];"), 8000000000, kShaderFragment},
-        {plainVertex, fragment("float4 u[100000000];"), 1600000000, kShaderFragment},
-        {vertex, "float4 main(float4 c : COLOR0) : COLOR0 { return c; }", limit + 16, kShaderVertex},
-        {plainVertex, fragment(fits), 0, kShaderFragment},
+        {plainVertex, fragment("float u[500000000];"), {}, past("fragment", "500,000,000", "224"), kShaderFragment},
+        {plainVertex, fragment("float4 u[100000000];"), {}, past("fragment", "100,000,000", "224"), kShaderFragment},
+        {vertex, colour, {}, past("vertex", "257", "256"), kShaderVertex},
+        {plainVertex, fragment("float4 u[224];"), {}, "", kShaderFragment},
+        {plainVertex, colour, answering(kShaderFragment, 8000000000), device("fragment", 8000000000), kShaderFragment},
+        {plainVertex, colour, answering(kShaderVertex, limit + 16), device("vertex", limit + 16), kShaderVertex},
     };
     const int64_t peak = PeakMemory();
+    CShaderTranslator real;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.fragment.substr(0, 24));
-        const CShader* shader = Make(c.vertex.c_str(), c.fragment.c_str());
-        EXPECT_EQ(shader->Compiled(), c.bytes == 0) << shader->errorText;
-        if (c.bytes == 0)
+        SCOPED_TRACE(c.errors);
+        std::optional<CShaderTranslator> translator;
+        if (!c.translator.empty())
+            translator.emplace(20000, c.translator);
+        auto record = std::make_unique<CShader>();
+        record->name = "shd_test";
+        record->sources[4] = c.vertex.c_str();
+        record->sources[5] = c.fragment.c_str();
+        CShader* shader = Shader_Add(std::move(record));
+        Graphics::CompileShader(shader, translator ? *translator : real);
+        EXPECT_EQ(shader->Compiled(), c.errors.empty()) << shader->errorText;
+        if (c.errors.empty())
             continue;
-        EXPECT_EQ(shader->errorText, std::string(c.stage == kShaderVertex ? "vertex" : "fragment") +
-                                         ": the globals take " + std::to_string(c.bytes) + " bytes, more than the " +
-                                         std::to_string(limit) + " bytes of the device's uniform block");
+        EXPECT_EQ(shader->errorText, c.errors);
         EXPECT_EQ(shader->errorStage, c.stage);
     }
     EXPECT_LT(PeakMemory() - peak, int64_t{256} << 20);
+    for (const std::string& path : answers)
+        std::remove(path.c_str());
 }
 
 // A fragment stage that writes no render target 0 (only another target, only a depth, a COLOR0
@@ -347,4 +384,46 @@ TEST_F(GraphicsShaderDevice, FragmentStagesOfEveryOutputShapeDrawIntoTheWindow)
         MEM_FREE(pixel);
         GR_Surface_Free(surface, true);
     }
+}
+
+// Two samplers without `register` take registers 0 and 1 in declaration order, and each reads the
+// texture of its own stage: a magenta surface drawn at the base stage, green bound at stage 1, draws
+// yellow (the red of the one, the green of the other). Both once read stage 0.
+TEST_F(GraphicsShaderDevice, SamplersWithoutARegisterReadTheirOwnStages)
+{
+    const char* vertex = R"(
+float4x4 cx_Matrices[5];
+struct VSIn { float3 pos : POSITION; float2 uv : TEXCOORD0; };
+struct VSOut { float4 pos : POSITION; float2 uv : TEXCOORD0; };
+VSOut main(VSIn i) { VSOut o; o.pos = mul(cx_Matrices[4], float4(i.pos, 1.0)); o.uv = i.uv; return o; }
+)";
+    const char* fragment = R"(
+sampler2D cx_BaseTexture;
+sampler2D u_second;
+float4 main(float2 uv : TEXCOORD0) : COLOR0
+{
+    return float4(tex2D(cx_BaseTexture, uv).r, tex2D(u_second, uv).g, 0, 1);
+}
+)";
+    CShader* shader = Make(vertex, fragment);
+    ASSERT_TRUE(shader->Compiled()) << shader->errorText;
+    EXPECT_EQ(Graphics::GetSamplerIndex(shader, "cx_BaseTexture"), 0);
+    EXPECT_EQ(Graphics::GetSamplerIndex(shader, "u_second"), 1);
+    int32_t surfaces[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        surfaces[i] = GR_Surface_Create(8, 8, -1);
+        ASSERT_GE(surfaces[i], 0);
+        ASSERT_TRUE(GR_Surface_SetTarget(surfaces[i]));
+        Graphics::Clear(i == 0 ? 0xFFFF00FFu : 0xFF00FF00u, 7);  // magenta (red and blue), then green
+        GR_Surface_ResetTarget();
+    }
+    Use(shader);
+    Graphics::SetTexture(1, GR_Surface_GetDeviceTexture(surfaces[1]));
+    GR_Surface_Draw(surfaces[0], 0, 0);
+    Use(nullptr);
+    Graphics::SetTexture(1, nullptr);
+    FlushAll();
+    EXPECT_EQ(Pixel(3, 3), 0xFFFFFF00u);
+    for (int32_t surface : surfaces)
+        GR_Surface_Free(surface, true);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 
@@ -90,6 +91,8 @@ TEST(GraphicsShaderTranslate, GlobalsTakeRegistersAndSamplersUnits)
 // SPIR-V's offsets and strides are 32-bit and SPIRV-Cross multiplies a stride by a length in 32
 // bits: past 4 GiB a stage's globals were measured wrapped (a 4 GiB array took no register, 8 GB
 // had a negative size). They are measured in 64 bits, each global's figures kept within int32.
+// Shader model 3's constant registers refuse such globals before (the test of the limits below), so
+// the steps that measure them are called here one by one.
 TEST(GraphicsShaderTranslate, GlobalsPastFourGibibytesAreMeasuredWhole)
 {
     const struct {
@@ -105,14 +108,19 @@ TEST(GraphicsShaderTranslate, GlobalsPastFourGibibytesAreMeasuredWhole)
         {"struct S { float4 a[65536]; float b; }; S u[70000]; float4 v;", "u[1].a[2] + v",
          int64_t{70000} * (65536 * 16 + 16)},
     };
-    const char* vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.globals);
         const std::string fragment = std::string(c.globals) + "\nfloat4 main(float4 c : COLOR0) : COLOR0 { return c * (" +
                                      c.read + "); }";
-        const ShaderTranslation t = Graphics_TranslateShader(vertex, fragment.c_str());
-        ASSERT_TRUE(t.ok) << t.errors;
-        const ShaderStageGlsl& stage = t.stages[kShaderFragment];
+        std::vector<uint32_t> words;
+        std::vector<std::string> inputs, outputs;
+        std::string errors, warnings;
+        ASSERT_TRUE(Graphics_HlslToSpirv(kShaderFragment, fragment.c_str(), words, errors, warnings)) << errors;
+        ASSERT_TRUE(Graphics_SpirvInterface(words, inputs, outputs, errors)) << errors;
+        ShaderStageGlsl stage;
+        ASSERT_TRUE(Graphics_SpirvToGlsl(kShaderFragment, words, std::vector<int32_t>(inputs.size(), 0),
+                                         std::vector<int32_t>(outputs.size(), 0), stage, errors))
+            << errors;
         EXPECT_EQ(stage.blockBytes, c.bytes);
         ASSERT_FALSE(stage.uniforms.empty());
         EXPECT_EQ(stage.uniforms[0].byteSize, std::min<int64_t>(c.bytes, INT32_MAX));
@@ -184,4 +192,187 @@ TEST(GraphicsShaderTranslate, FailuresNameTheirStageAndNeverEndTheProcess)
     const ShaderTranslation good = Graphics_TranslateShader(passThrough, colour);
     EXPECT_TRUE(good.ok) << good.errors;
     EXPECT_TRUE(good.errors.empty());
+}
+
+// A sampler's index is its first register: samplers without `register(sN)` take the free registers
+// in the order they are declared (not the order the code reads them), past the ones a register
+// names; an array takes one a sampler. Both of two such samplers once took register 0.
+TEST(GraphicsShaderTranslate, SamplersWithoutARegisterTakeFreeRegistersInDeclarationOrder)
+{
+    const char* vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const struct {
+        const char* samplers;
+        const char* read;  // float4 terms read from the samplers, at uv
+        std::vector<std::pair<const char*, int32_t>> units;
+    } cases[] = {
+        {"sampler2D cx_BaseTexture; sampler2D u_second;", "tex2D(cx_BaseTexture, uv) + tex2D(u_second, uv)",
+         {{"cx_BaseTexture", 0}, {"u_second", 1}}},
+        {"sampler2D u_first; sampler2D u_second;", "tex2D(u_second, uv) + tex2D(u_first, uv)",
+         {{"u_first", 0}, {"u_second", 1}}},
+        {"sampler2D a; sampler2D b : register(s0); sampler2D c;", "tex2D(c, uv) + tex2D(b, uv) + tex2D(a, uv)",
+         {{"a", 1}, {"b", 0}, {"c", 2}}},
+        {"sampler2D a; sampler2D b[3]; sampler2D c : register(s2); sampler2D d;",
+         "tex2D(d, uv) + tex2D(b[2], uv) + tex2D(c, uv) + tex2D(a, uv)", {{"a", 0}, {"b", 3}, {"c", 2}, {"d", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.samplers);
+        const std::string fragment = std::string(c.samplers) + "\nfloat4 main(float2 uv : TEXCOORD0) : COLOR0 { return " +
+                                     c.read + "; }";
+        const ShaderTranslation t = Graphics_TranslateShader(vertex, fragment.c_str());
+        ASSERT_TRUE(t.ok) << t.errors;
+        const std::vector<ShaderSamplerInfo>& samplers = t.stages[kShaderFragment].samplers;
+        ASSERT_EQ(samplers.size(), c.units.size());
+        for (const auto& [name, unit] : c.units) {
+            const auto found = std::find_if(samplers.begin(), samplers.end(),
+                                            [name = name](const ShaderSamplerInfo& s) { return s.name == name; });
+            ASSERT_NE(found, samplers.end()) << name;
+            EXPECT_EQ(found->unit, unit) << name;
+        }
+    }
+}
+
+// The device's profile is shader model 3, whose compiler refuses a program past its registers and
+// instruction slots; such a program translated and held the GL driver's link for minutes (a static
+// array of a million float4 written at a varying index took 7 GB). Each fails its stage with the
+// reason; what fits, a table of constants among it, translates.
+TEST(GraphicsShaderTranslate, StagesPastShaderModelThreeFailWithTheReason)
+{
+    const char* passThrough = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const char* colour = "float4 main(float4 c : COLOR0) : COLOR0 { return c; }";
+    const auto fragment = [](const std::string& globals, const std::string& body) {
+        return globals + "\nfloat4 main(float4 c : COLOR0, float2 uv : TEXCOORD0) : COLOR0 {\n    " + body + "\n}\n";
+    };
+    std::string table = "static const float4 k[40] = {";
+    for (int i = 0; i < 40; ++i)
+        table += std::string(i > 0 ? ", " : "") + "float4(" + std::to_string(i) + ", 0, 0, 1)";
+    table += "};";
+    std::string big = "static const float k[16384] = {0.5";
+    for (int i = 1; i < 16384; ++i)
+        big += ", 0.5";
+    big += "};";
+    const auto products = [](int count) {
+        std::string text = "float4x4 r = m;";
+        for (int i = 0; i < count; ++i)
+            text += " r = mul(r, m);";
+        return text + " return mul(r, c);";
+    };
+    const struct {
+        const char* what;
+        std::string vertex, fragment;
+        int32_t stage;
+        const char* errors;  // "": translates
+    } cases[] = {
+        {"a million float4 written at a varying index", passThrough,
+         fragment("static float4 u[1000000];", "u[(int)(c.r * 1000)] = c; return u[(int)(c.g * 1000)];"),
+         kShaderFragment,
+         "fragment: a static array of 1,000,000 float4 needs more than the 32 temporary registers of shader model 3"},
+        {"a local array of 40 written in a loop", passThrough,
+         fragment("", "float4 a[40]; for (int i = 0; i < 40; i++) a[i] = c * i; return a[(int)(c.r * 39)];"),
+         kShaderFragment, "fragment: an array of 40 float4 needs more than the 32 temporary registers of shader model 3"},
+        {"two arrays of 20", passThrough,
+         fragment("static float4 a[20]; static float4 b[20];",
+                  "a[(int)c.r] = c; b[(int)c.g] = c; return a[(int)c.b] + b[(int)c.a];"),
+         kShaderFragment, "fragment: arrays of 40 registers in all need more than the 32 temporary registers of shader model 3"},
+        {"nine matrices of four registers written", passThrough,
+         fragment("static float4x4 m[9];", "m[(int)c.r] = float4x4(c, c, c, c); return mul(m[(int)c.g], c);"),
+         kShaderFragment,
+         "fragment: a static array of 9 float4x4 needs more than the 32 temporary registers of shader model 3"},
+        {"a local array of 32", passThrough,
+         fragment("", "float4 a[32]; for (int i = 0; i < 32; i++) a[i] = c * i; return a[(int)(c.r * 31)];"),
+         kShaderFragment, ""},
+        {"225 fragment globals", passThrough, fragment("float4 u[225];", "return c * u[(int)c.r];"), kShaderFragment,
+         "fragment: the globals and constant arrays need 225 registers, more than the 224 constant registers of shader "
+         "model 3"},
+        {"224 fragment globals", passThrough, fragment("float4 u[224];", "return c * u[(int)c.r];"), kShaderFragment, ""},
+        {"globals the code never reads", passThrough, fragment("float4 u[1000]; float4 v;", "return c * v;"),
+         kShaderFragment, ""},
+        {"eight million float globals", passThrough, fragment("float u[8000000];", "return c * u[1];"), kShaderFragment,
+         "fragment: the globals and constant arrays need 8,000,000 registers, more than the 224 constant registers of "
+         "shader model 3"},
+        {"257 vertex globals",
+         "float4 u[257];\nfloat4 main(float4 p : POSITION) : POSITION { return p + u[(int)p.x]; }", colour,
+         kShaderVertex,
+         "vertex: the globals and constant arrays need 257 registers, more than the 256 constant registers of shader "
+         "model 3"},
+        {"a table of 40 constants and its globals", passThrough, fragment(table + " float4 u[184];", "return k[(int)(c.r * 39)] + u[(int)c.g];"),
+         kShaderFragment, ""},
+        {"a table of 16,384 constants read at a varying index", passThrough, fragment(big, "return c * k[(int)(c.r * 100)];"),
+         kShaderFragment,
+         "fragment: the globals and constant arrays need 16,384 registers, more than the 224 constant registers of "
+         "shader model 3"},
+        {"a sampler at register s16", passThrough,
+         fragment("sampler2D s : register(s16);", "return tex2D(s, uv);"), kShaderFragment,
+         "fragment: sampler 's' at register s16 needs more than the 16 sampler registers of shader model 3"},
+        {"an array of samplers past s15", passThrough,
+         fragment("sampler2D a; sampler2D s[16];", "return tex2D(s[(int)c.r], uv) + tex2D(a, uv);"), kShaderFragment,
+         "fragment: sampler 's' at register s16 needs more than the 16 sampler registers of shader model 3"},
+        {"a vertex sampler at register s4",
+         "sampler2D s : register(s4);\nfloat4 main(float4 p : POSITION) : POSITION { return p + tex2Dlod(s, p); }",
+         colour, kShaderVertex,
+         "vertex: sampler 's' at register s4 needs more than the 4 sampler registers of shader model 3"},
+        {"2,100 matrix products of 16 slots each", passThrough, fragment("float4x4 m;", products(2100)),
+         kShaderFragment, "fragment: 33,604 instructions at least need more than the 32,768 instruction slots of shader model 3"},
+        {"2,000 matrix products", passThrough, fragment("float4x4 m;", products(2000)),
+         kShaderFragment, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShaderTranslation t = Graphics_TranslateShader(c.vertex.c_str(), c.fragment.c_str());
+        if (*c.errors == '\0') {
+            EXPECT_TRUE(t.ok) << t.errors;
+            continue;
+        }
+        EXPECT_FALSE(t.ok);
+        EXPECT_EQ(t.errorStage, c.stage);
+        EXPECT_EQ(t.errors, c.errors);
+    }
+}
+
+// Render target 0 is set to 0 as the fragment stage starts, in its SPIR-V before the GLSL is
+// written (a patch of the written text did nothing, silently, where its pattern was not found):
+// the output there is written first, one of semantic COLOR0 is declared where the stage has none,
+// and SPIR-V with no entry point to set it in fails the translation with the reason.
+TEST(GraphicsShaderTranslate, RenderTargetZeroIsSetInTheSpirvBeforeTheStageRuns)
+{
+    const char* vertex = "float4 main(float4 p : POSITION) : POSITION { return p; }";
+    const struct {
+        const char* what;
+        const char* fragment;
+        const char* zero;  // the value target 0 starts with
+    } cases[] = {
+        {"COLOR0", "float4 main(float4 c : COLOR0) : COLOR0 { return c; }", "vec4(0.0)"},
+        {"only COLOR1", "float4 main(float4 c : COLOR0) : COLOR1 { return c; }", "vec4(0.0)"},
+        {"only a depth", "float main() : SV_Depth { return 0.5; }", "vec4(0.0)"},
+        {"no output", "void main(float4 c : COLOR0) { clip(c.a - 0.5); }", "vec4(0.0)"},
+        {"COLOR0 as integers", "int4 main(float4 c : COLOR0) : COLOR0 { return int4(c); }", "ivec4(0)"},
+        {"an array at target 0", "void main(float4 c : COLOR0, out float4 o[2] : SV_Target0) { o[1] = c; }",
+         "vec4[](vec4(0.0), vec4(0.0))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShaderTranslation t = Graphics_TranslateShader(vertex, c.fragment);
+        ASSERT_TRUE(t.ok) << t.errors;
+        const std::string& glsl = t.stages[kShaderFragment].glsl;
+        std::smatch output;
+        ASSERT_TRUE(std::regex_search(glsl, output, std::regex(R"(layout\(location = 0\) out \w+ (\w+)(\[2\])?;)")))
+            << glsl;
+        EXPECT_NE(glsl.find("void main()\n{\n    " + output[1].str() + " = " + c.zero + ";\n"), std::string::npos)
+            << glsl;
+    }
+    const struct {
+        const char* what;
+        std::vector<uint32_t> words;
+    } broken[] = {
+        {"no words", {}},
+        {"no entry point", {0x07230203, 0x10000, 0, 10, 0, (2u << 16) | 17u, 1}},
+        {"an instruction past the end", {0x07230203, 0x10000, 0, 10, 0, (9u << 16) | 17u, 1}},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> words = c.words;
+        std::string errors;
+        EXPECT_FALSE(Graphics_SpirvSetTargetZero(words, errors));
+        EXPECT_EQ(errors,
+                  "fragment: render target 0 could not be set (the stage's SPIR-V has no entry point to set it in)");
+    }
 }

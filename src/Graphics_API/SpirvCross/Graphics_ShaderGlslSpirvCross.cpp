@@ -209,8 +209,8 @@ void ReflectBlock(const CSpirvStage& stage, ShaderStage which, ShaderStageGlsl& 
     }
 }
 
-// Samplers keep the unit their register names ("register(s2)"); the others take the lowest free
-// units in declaration order.
+// Samplers keep the register the SPIR-V step gave them (their own "register(s2)", else a free one
+// in declaration order); one without any takes the lowest free unit.
 void ReflectSamplers(const CSpirvStage& stage, ShaderStageGlsl& out)
 {
     const spvc_compiler compiler = stage.Compiler();

@@ -1,0 +1,98 @@
+// A SPIR-V module's words read and edited in place (see Graphics_SpirvModule.h).
+#include "Graphics_API/Graphics_SpirvModule.h"
+
+namespace {
+
+constexpr uint32_t kSpirvMagic = 0x07230203;
+constexpr size_t kHeaderWords = 5;
+constexpr size_t kBoundWord = 3;
+
+}  // namespace
+
+CSpirvModule::CSpirvModule(std::vector<uint32_t>& words) : m_words(words), m_edited(&words)
+{
+    Read();
+}
+
+CSpirvModule::CSpirvModule(const std::vector<uint32_t>& words) : m_words(words), m_edited(nullptr)
+{
+    Read();
+}
+
+void CSpirvModule::Read()
+{
+    m_instructions.clear();
+    m_valid = m_words.size() >= kHeaderWords && m_words[0] == kSpirvMagic;
+    if (!m_valid)
+        return;
+    for (size_t at = kHeaderWords; at < m_words.size();) {
+        const uint32_t count = m_words[at] >> 16;
+        if (count == 0 || count > m_words.size() - at) {
+            m_valid = false;
+            m_instructions.clear();
+            return;
+        }
+        m_instructions.push_back({at, m_words[at] & 0xFFFFu, count});
+        at += count;
+    }
+}
+
+uint32_t CSpirvModule::Operand(const SpirvInstruction& instruction, uint32_t i) const
+{
+    return i + 1 < instruction.count ? m_words[instruction.at + 1 + i] : 0;
+}
+
+std::string CSpirvModule::String(const SpirvInstruction& instruction, uint32_t i) const
+{
+    std::string text;
+    for (uint32_t w = i; w + 1 < instruction.count; ++w) {
+        const uint32_t word = m_words[instruction.at + 1 + w];
+        for (int byte = 0; byte < 4; ++byte) {
+            const char c = static_cast<char>((word >> (8 * byte)) & 0xFF);
+            if (c == '\0')
+                return text;
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::string CSpirvModule::Name(uint32_t id) const
+{
+    for (const SpirvInstruction& instruction : m_instructions)
+        if (instruction.opcode == kSpvOpName && Operand(instruction, 0) == id)
+            return String(instruction, 1);
+    return "";
+}
+
+uint32_t CSpirvModule::NewId()
+{
+    return m_edited != nullptr && m_valid ? (*m_edited)[kBoundWord]++ : 0;
+}
+
+void CSpirvModule::Insert(size_t index, uint32_t opcode, const std::vector<uint32_t>& operands)
+{
+    if (m_edited == nullptr || !m_valid)
+        return;
+    const size_t at = index < m_instructions.size() ? m_instructions[index].at : m_words.size();
+    std::vector<uint32_t> instruction{static_cast<uint32_t>((operands.size() + 1) << 16) | opcode};
+    instruction.insert(instruction.end(), operands.begin(), operands.end());
+    m_edited->insert(m_edited->begin() + static_cast<std::ptrdiff_t>(at), instruction.begin(), instruction.end());
+    Read();
+}
+
+void CSpirvModule::SetOperand(const SpirvInstruction& instruction, uint32_t i, uint32_t value)
+{
+    if (m_edited != nullptr && i + 1 < instruction.count)
+        (*m_edited)[instruction.at + 1 + i] = value;
+}
+
+void CSpirvModule::Append(size_t index, uint32_t value)
+{
+    if (m_edited == nullptr || index >= m_instructions.size() || m_instructions[index].count >= 0xFFFF)
+        return;
+    const SpirvInstruction instruction = m_instructions[index];
+    m_edited->insert(m_edited->begin() + static_cast<std::ptrdiff_t>(instruction.at + instruction.count), value);
+    (*m_edited)[instruction.at] += 1u << 16;
+    Read();
+}

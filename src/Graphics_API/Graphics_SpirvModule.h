@@ -1,0 +1,101 @@
+// A SPIR-V module's words read and edited in place, for the few changes and checks the shader
+// translation makes between glslang and SPIRV-Cross (sampler registers, render target 0, the
+// resources a stage takes). The words come from glslang in this process; they are still checked
+// for a sound header and instruction lengths before anything is read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The opcodes, storage classes and decorations used here (their numbers in the SPIR-V standard).
+enum SpirvOp : uint32_t {
+    kSpvOpName = 5,
+    kSpvOpEntryPoint = 15,
+    kSpvOpTypeBool = 20,
+    kSpvOpTypeInt = 21,
+    kSpvOpTypeFloat = 22,
+    kSpvOpTypeVector = 23,
+    kSpvOpTypeMatrix = 24,
+    kSpvOpTypeImage = 25,
+    kSpvOpTypeSampledImage = 27,
+    kSpvOpTypeArray = 28,
+    kSpvOpTypeStruct = 30,
+    kSpvOpTypePointer = 32,
+    kSpvOpConstant = 43,
+    kSpvOpConstantComposite = 44,
+    kSpvOpConstantNull = 46,
+    kSpvOpSpecConstant = 50,
+    kSpvOpFunction = 54,
+    kSpvOpFunctionEnd = 56,
+    kSpvOpFunctionCall = 57,
+    kSpvOpVariable = 59,
+    kSpvOpLoad = 61,
+    kSpvOpStore = 62,
+    kSpvOpCopyMemory = 63,
+    kSpvOpAccessChain = 65,
+    kSpvOpInBoundsAccessChain = 66,
+    kSpvOpPtrAccessChain = 67,
+    kSpvOpDecorate = 71,
+    kSpvOpMemberDecorate = 72,
+    kSpvOpLabel = 248,
+    kSpvOpLine = 8,
+    kSpvOpNoLine = 317,
+    kSpvOpDecorateString = 5632,
+};
+enum SpirvStorage : uint32_t {
+    kSpvStorageUniformConstant = 0,
+    kSpvStorageInput = 1,
+    kSpvStorageUniform = 2,
+    kSpvStorageOutput = 3,
+    kSpvStoragePrivate = 6,
+    kSpvStorageFunction = 7,
+};
+enum SpirvDecoration : uint32_t {
+    kSpvDecorationBuiltIn = 11,
+    kSpvDecorationLocation = 30,
+    kSpvDecorationBinding = 33,
+    kSpvDecorationUserSemantic = 5635,
+};
+
+struct SpirvInstruction {
+    size_t at = 0;        // its first word
+    uint32_t opcode = 0;
+    uint32_t count = 0;   // its words, the first one included
+};
+
+class CSpirvModule {
+public:
+    // A module to edit, and one only read (whose edits do nothing).
+    explicit CSpirvModule(std::vector<uint32_t>& words);
+    explicit CSpirvModule(const std::vector<uint32_t>& words);
+
+    // Whether the header and every instruction read whole.
+    bool Valid() const { return m_valid; }
+    const std::vector<SpirvInstruction>& Instructions() const { return m_instructions; }
+    // Word `i` of an instruction (0 is the one after its opcode word); 0 past its end.
+    uint32_t Operand(const SpirvInstruction& instruction, uint32_t i) const;
+    // The literal string that starts at operand `i`.
+    std::string String(const SpirvInstruction& instruction, uint32_t i) const;
+    // The name OpName gives an id ("" when none).
+    std::string Name(uint32_t id) const;
+
+    // A new id, the module's bound raised past it.
+    uint32_t NewId();
+    // Inserts an instruction (its words after the opcode word) before instruction `index` (the
+    // count of instructions: at the end) and reads the module again.
+    void Insert(size_t index, uint32_t opcode, const std::vector<uint32_t>& operands);
+    // Sets operand `i` of an instruction.
+    void SetOperand(const SpirvInstruction& instruction, uint32_t i, uint32_t value);
+    // Appends an operand to the instruction at `index` and reads the module again.
+    void Append(size_t index, uint32_t value);
+
+private:
+    void Read();
+
+    const std::vector<uint32_t>& m_words;
+    std::vector<uint32_t>* m_edited;
+    std::vector<SpirvInstruction> m_instructions;
+    bool m_valid = false;
+};
