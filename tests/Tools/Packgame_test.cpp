@@ -521,7 +521,8 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
          "event 'keyboard:w': keys are numbers, not names: W is 87, as 'keyboard:87'"},
         {"key release by constant",
          R"({"objects": [{"name": "o", "events": {"keyrelease:vk_left": ""}}], "rooms": [{"name": "r0"}]})",
-         "event 'keyrelease:vk_left': keys are numbers, not names (the key numbers are listed in docs/events.md)\n"},
+         "event 'keyrelease:vk_left': keys are numbers, not names: vk_left is 37, as 'keyrelease:37' (the key "
+         "numbers are listed in docs/events.md)\n"},
         {"key number too long",
          R"({"objects": [{"name": "o", "events": {"keypress:1000": ""}}], "rooms": [{"name": "r0"}]})",
          "event 'keypress:1000': bad subtype '1000' (expected 0 to 255)"},

@@ -142,21 +142,25 @@ std::vector<std::string> DefinedNames(const CPackContext& ctx, const SNameUses& 
     return names;
 }
 
+// The edits that turn `a` into `b`: a character inserted, removed or changed, or two neighbours
+// swapped ("widht" is one edit from "width", as a typist's slip is).
 size_t EditDistance(const std::string& a, const std::string& b)
 {
-    std::vector<size_t> row(b.size() + 1);
+    // Rows i - 2, i - 1 and i of the table.
+    std::vector<size_t> before(b.size() + 1), previous(b.size() + 1), row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
+        previous[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
         row[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
+            row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                row[j] = std::min(row[j], before[j - 2] + 1);
         }
+        std::swap(before, previous);
+        std::swap(previous, row);
     }
-    return row[b.size()];
+    return previous[b.size()];
 }
 
 }  // namespace
