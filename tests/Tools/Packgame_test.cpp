@@ -473,6 +473,32 @@ TEST(PackgameUsage, BadCommandLinesExitTwo)
     }
 }
 
+// A game folder given that is no folder, or holds no game.json, is named with what it must be:
+// the error used to name only game.json ("game.json: cannot read 'game.json'").
+TEST(PackgameErrors, AGameFolderWithoutGameJsonIsNamed)
+{
+    CScratchFolder scratch;
+    std::filesystem::create_directories(scratch / "empty");
+    CScratchFolder::WriteFile(scratch / "plain.txt", "text");
+    const struct {
+        std::string folder;
+        std::string message;
+    } cases[] = {
+        {scratch / "nosuchdir", "packgame: error: " + (scratch / "nosuchdir") +
+                                    ": no such folder; the game folder given must hold game.json\n"},
+        {scratch / "plain.txt", "packgame: error: " + (scratch / "plain.txt") +
+                                    ": not a folder; the game folder given must hold game.json\n"},
+        {scratch / "empty", "packgame: error: " + (scratch / "empty") +
+                                ": no game.json in this folder; the game folder given must hold game.json\n"},
+    };
+    for (const auto& c : cases) {
+        const SRun run = RunPackgame({c.folder, "-o", scratch / "x.win"});
+        EXPECT_EQ(1, run.exitCode) << c.folder;
+        EXPECT_EQ(c.message, run.message);
+        EXPECT_FALSE(std::filesystem::exists(scratch / "x.win"));
+    }
+}
+
 struct SGameErrorCase {
     const char* label;
     const char* gameJson;
@@ -681,7 +707,7 @@ TEST(PackgameErrors, MissingGameJsonAndUnwritableOutput)
     CScratchFolder game;
     SRun run = RunPackgame({game.Path(), "-o", game / "out.win"});
     EXPECT_EQ(1, run.exitCode);
-    EXPECT_NE(std::string::npos, run.message.find("cannot read 'game.json'")) << run.message;
+    EXPECT_NE(std::string::npos, run.message.find("no game.json in this folder")) << run.message;
 
     CScratchFolder::WriteFile(game / "game.json", R"({"rooms": [{"name": "r0"}]})");
     run = RunPackgame({game.Path(), "-o", game / "no/such/folder/out.win"});
