@@ -40,6 +40,7 @@
 #include "Runner/Runner_Folders.h"
 #include "Runner/Runner_GameFile.h"
 #include "Runner/Runner_GameInfo.h"
+#include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
 #include "Runner/Runner_OptionsIni.h"
 #include "Script/Script_Main.h"
@@ -104,10 +105,16 @@ void OpenDebugLog()
     DebugLog_OpenFile((std::string(folder) + kDebugLogName).c_str());
 }
 
-// A game that did not load leaves its save folder as it was (none is made); answers false.
+// A game that did not load leaves its save folder as it was (none is made); answers false. Its
+// reason reaches the standard error with the waiting lines, or, where a game before it opened the
+// log file (player_run), on its own.
 bool GameNotLoaded()
 {
     DebugConsole.Output("Failed to load the game\n");
+    if (DebugLog_HasFile() && !Runner_FirstReadFailure().empty()) {
+        std::fprintf(stderr, "%s", Runner_FirstReadFailure().c_str());
+        std::fflush(stderr);
+    }
     Zuka_KeepAchievementCacheFile();
     return false;
 }

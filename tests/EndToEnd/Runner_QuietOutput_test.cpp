@@ -144,4 +144,20 @@ TEST_F(RunnerQuietOutputTest, AGameThatIsNoDataFileExplainsOnStandardErrorAndMak
     }
 }
 
+// A game started by another (player_run) that cannot be read says why on the standard error too,
+// though the debug log is the first game's file by then.
+TEST_F(RunnerQuietOutputTest, AGameStartedByAnotherThatIsNoDataFileExplainsOnStandardError)
+{
+    const std::string pack = ShellQuote(TestPath_Packgame()) + " " +
+                             ShellQuote(std::string(TestPath_Fixtures()) + "/player_run_a") + " -o " +
+                             ShellQuote(m_dir + "/player_run_a.win");
+    ASSERT_EQ(RunCommand(pack).exitCode, 0);
+    std::ofstream(m_dir + "/player_run_b.win", std::ios::binary) << "FORM";
+    EXPECT_EQ(Run("-game player_run_a.win"), 1) << Err();
+    EXPECT_EQ(Out(), "A: off to B\n");
+    EXPECT_NE(Err().find("Bad game data: 4 bytes are too few for a container\n"), std::string::npos) << Err();
+    EXPECT_NE(ReadText(m_dir + "/data/player_run_a/debug.log").find("Bad game data: 4 bytes"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/data/_"));
+}
+
 }  // namespace
