@@ -36,9 +36,9 @@ bool IsSeparator(char c)
 
 // The options ParseCommandLine knows, for the suggestion to a word it does not; the runner's
 // own three are unknown to a compiled game.
-constexpr const char* kOptions[] = {"-debug",    "-trace",    "-ext",      "-noerrors",   "-oldexec", "-noaudio",
-                                    "-inawindow", "-game",    "-record",   "-steam",      "-software", "-intel",
-                                    "-vanillaGFX", "-playback", "-output", "-verbose",    "-debugoutput"};
+constexpr const char* kOptions[] = {"-debug",      "-trace",    "-ext",    "-noerrors", "-oldexec",    "-noaudio",
+                                    "-inawindow",  "-game",     "-record", "-steam",    "-software",   "-intel",
+                                    "-vanillaGFX", "-playback", "-output", "-verbose",  "-debugoutput"};
 constexpr const char* kRunnerOnlyOptions[] = {"-exit", "-dir", "-audiodebug"};
 
 std::vector<CommandLineUnknownWord> s_unknownWords;
@@ -256,7 +256,9 @@ void CommandLine_ReportUnknownWords()
 {
     const char* program = Support_ProcessArgument(0);
     const char* slash = program != nullptr ? strrchr(program, '/') : nullptr;
-    const std::string name = slash != nullptr ? slash + 1 : program != nullptr && program[0] != '\0' ? program : "runner";
+    const std::string name = slash != nullptr                           ? slash + 1
+                             : program != nullptr && program[0] != '\0' ? program
+                                                                        : "runner";
     for (const CommandLineUnknownWord& unknown : s_unknownWords) {
         if (!s_reportedWords.insert(unknown.word).second)
             continue;

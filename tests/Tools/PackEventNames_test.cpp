@@ -114,9 +114,9 @@ TEST(PackEventNames, EveryKeyOfTheDocsTableIsAnsweredWithItsNumber)
         for (const std::string& given : {key.constant, Upper(key.constant.substr(3))}) {
             for (const char* type : {"keyboard", "keypress", "keyrelease"}) {
                 const std::string event = std::string(type) + ":" + given;
-                EXPECT_EQ("game.json: objects[0].events: event '" + event + "': keys are numbers, not names: " +
-                              key.constant + " is " + number + ", as '" + type + ":" + number +
-                              "' (the key numbers are listed in docs/events.md)",
+                EXPECT_EQ("game.json: objects[0].events: event '" + event +
+                              "': keys are numbers, not names: " + key.constant + " is " + number + ", as '" + type +
+                              ":" + number + "' (the key numbers are listed in docs/events.md)",
                           EventKeyError(event));
             }
         }
@@ -163,7 +163,8 @@ TEST(PackEventNames, NamesAndMisspeltNamesAreAnsweredWithWhatToWrite)
         {object(R"("draw_gui_end": "")"), "unknown event type 'draw_gui_end'; did you mean draw:75?"},
         {object(R"("pre_draw": "")"), "unknown event type 'pre_draw'; did you mean draw:76?"},
         {object(R"("destory": "")"), "unknown event type 'destory'; did you mean destroy?"},
-        {R"({"rooms": [{"name": "r0", "widht": 64}]})", "game.json: rooms[0]: unknown key 'widht'; did you mean width?"},
+        {R"({"rooms": [{"name": "r0", "widht": 64}]})",
+         "game.json: rooms[0]: unknown key 'widht'; did you mean width?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gameJson);

@@ -73,10 +73,10 @@ const struct {
     const char* name;
     const char* key;
 } s_eventPhrasings[] = {
-    {"step_start", "step_begin"}, {"begin_step", "step_begin"}, {"end_step", "step_end"},
-    {"draw_gui", "draw:64"},      {"draw_begin", "draw:72"},    {"draw_end", "draw:73"},
-    {"draw_gui_begin", "draw:74"}, {"draw_gui_end", "draw:75"}, {"pre_draw", "draw:76"},
-    {"draw_pre", "draw:76"},      {"post_draw", "draw:77"},     {"draw_post", "draw:77"},
+    {"step_start", "step_begin"},  {"begin_step", "step_begin"}, {"end_step", "step_end"},
+    {"draw_gui", "draw:64"},       {"draw_begin", "draw:72"},    {"draw_end", "draw:73"},
+    {"draw_gui_begin", "draw:74"}, {"draw_gui_end", "draw:75"},  {"pre_draw", "draw:76"},
+    {"draw_pre", "draw:76"},       {"post_draw", "draw:77"},     {"draw_post", "draw:77"},
 };
 
 // "; did you mean <key>?" for an unknown event type, or "".
@@ -88,9 +88,8 @@ std::string EventTypeSuggestion(const std::string& typeName)
     for (const auto& phrasing : s_eventPhrasings)
         names.emplace_back(phrasing.name);
     // A phrasing written exactly is no typo of itself: its key is the one meant.
-    const std::string nearest = std::find(names.begin(), names.end(), typeName) != names.end()
-                                    ? typeName
-                                    : Pack_NearestName(typeName, names);
+    const std::string nearest =
+        std::find(names.begin(), names.end(), typeName) != names.end() ? typeName : Pack_NearestName(typeName, names);
     for (const auto& phrasing : s_eventPhrasings) {
         if (nearest == phrasing.name)
             return std::string("; did you mean ") + phrasing.key + "?";

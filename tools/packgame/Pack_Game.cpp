@@ -135,10 +135,10 @@ bool CheckGameFolder(CPackContext& ctx)
 {
     const std::filesystem::path folder = ctx.GameDir();
     std::error_code error;
-    const char* fault = !std::filesystem::exists(folder, error)                       ? "no such folder"
-                        : !std::filesystem::is_directory(folder, error)                ? "not a folder"
+    const char* fault = !std::filesystem::exists(folder, error)                 ? "no such folder"
+                        : !std::filesystem::is_directory(folder, error)         ? "not a folder"
                         : !std::filesystem::exists(folder / "game.json", error) ? "no game.json in this folder"
-                                                                                       : nullptr;
+                                                                                : nullptr;
     if (fault == nullptr)
         return true;
     return ctx.FailText(ctx.GameDir() + ": " + fault + "; the game folder given must hold game.json");
