@@ -123,6 +123,35 @@ TEST(PackEventNames, EveryKeyOfTheDocsTableIsAnsweredWithItsNumber)
     }
 }
 
+// Each other event of the docs' table, by the name the table gives it ("Room Start", "User Defined
+// 3", "Outside View 2"), is answered with its number.
+TEST(PackEventNames, EveryOtherEventOfTheDocsTableIsAnsweredWithItsNumber)
+{
+    std::ifstream in(std::string(TestPath_Fixtures()) + "/../../docs/events.md");
+    size_t named = 0;
+    bool inTable = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## ", 0) == 0)
+            inTable = line == "## Other events (`other:N`)";
+        std::smatch row;
+        static const std::regex rowShape(
+            R"(^\| ([0-9]+)(?: to ([0-9]+))? \| ([A-Za-z -]*[A-Za-z])( 0 to [0-9]+)? *[:,(|].*)");
+        if (!inTable || !std::regex_match(line, row, rowShape))
+            continue;
+        const int first = std::stoi(row[1].str());
+        const int last = row[2].matched ? std::stoi(row[2].str()) : first;
+        const std::string name = row[3].str();
+        for (int number = first; number <= last; ++number) {
+            const std::string given = row[4].matched ? name + " " + std::to_string(number - first) : name;
+            const std::string answer = " is " + std::to_string(number) + ", as 'other:" + std::to_string(number) + "'";
+            const std::string error = EventKeyError("other:" + given);
+            EXPECT_NE(error.find(answer), std::string::npos) << given << ": " << error;
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 40u);
+}
+
 // Names where numbers belong, and misspelt names, as a new user writes them: the error says what
 // to write.
 TEST(PackEventNames, NamesAndMisspeltNamesAreAnsweredWithWhatToWrite)

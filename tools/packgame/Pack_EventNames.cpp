@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <string>
 
 #include "Code/Code_ConstantTable.h"
 
@@ -53,6 +54,36 @@ SPackNamedNumber Named(const BuiltinConstant& row)
     return {row.name, static_cast<int>(std::lround(row.value))};
 }
 
+// The other events as docs/events.md names them where the name is not that of an ev_ constant:
+// `name` alone, or followed by a number from 0 to `last` that counts on from `first`.
+const struct {
+    const char* name;
+    int first;
+    int last;  // -1: no number follows
+} kOtherEventNames[] = {
+    {"outside_room", 0, -1},  {"intersect_boundary", 1, -1}, {"user_defined_", 10, 15},
+    {"outside_view_", 40, 7}, {"boundary_view_", 50, 7},     {"animation_update", 58, -1},
+};
+
+// The number of an other event named as the docs name it; -1 for none.
+int OtherEventOfDocsName(const std::string& wanted)
+{
+    for (const auto& entry : kOtherEventNames) {
+        const std::string name = entry.name;
+        if (entry.last < 0 && wanted == name)
+            return entry.first;
+        if (entry.last < 0 || wanted.rfind(name, 0) != 0)
+            continue;
+        const std::string digits = wanted.substr(name.size());
+        if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const int n = std::stoi(digits);
+        if (n <= entry.last)
+            return entry.first + n;
+    }
+    return -1;
+}
+
 }  // namespace
 
 SPackNamedNumber Pack_KeyOfName(const std::string& name)
@@ -88,7 +119,15 @@ SPackNamedNumber Pack_EventSubtypeOfName(int type, const std::string& name)
         if (std::string(row->name).rfind("ev_" + wanted + "_", 0) == 0)
             return Named(*row);
     }
-    return {};
+    // A name of the docs' table: its constant when one holds its number, else the name itself.
+    const int number = type == 7 ? OtherEventOfDocsName(wanted) : -1;
+    if (number < 0)
+        return {};
+    for (const BuiltinConstant* row = range.begin; row != range.end; ++row) {
+        if (std::lround(row->value) == number)
+            return Named(*row);
+    }
+    return {wanted, number};
 }
 
 }  // namespace packgame

@@ -19,7 +19,9 @@ SPackNamedNumber Pack_KeyOfName(const std::string& name);
 
 // The subtype of a mouse (6) or other (7) event that `name` names, in any letter case: an ev_
 // constant of that type's subtypes with or without its "ev_" (blanks and "-" read as "_"), else the
-// first of them whose name begins with the name as a word ("left" is ev_left_button).
+// first of them whose name begins with the name as a word ("left" is ev_left_button), else for an
+// other event the name docs/events.md gives it ("User Defined 3" is ev_user3, "Outside View 2" is
+// 42, with no constant).
 SPackNamedNumber Pack_EventSubtypeOfName(int type, const std::string& name);
 
 }  // namespace packgame
