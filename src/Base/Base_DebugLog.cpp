@@ -108,6 +108,13 @@ bool DebugLog_OpenFile(const char* path)
     return true;
 }
 
+bool DebugLog_HasFile()
+{
+    DebugLogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.target == DebugLogTarget::File;
+}
+
 void DebugLog_FlushWaiting()
 {
     DebugLogState& state = State();

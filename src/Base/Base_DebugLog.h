@@ -21,6 +21,9 @@ void DebugLog_UseStandardOutput();
 // cannot be made (the lines keep waiting, up to a bound).
 bool DebugLog_OpenFile(const char* path);
 
+// Whether the lines go to the log file (the standard error does not see them).
+bool DebugLog_HasFile();
+
 // When no file was opened, writes the waiting lines to the standard error (a run that ended
 // before its save folder was known still says why).
 void DebugLog_FlushWaiting();

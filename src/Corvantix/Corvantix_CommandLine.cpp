@@ -1,7 +1,11 @@
 #include "Corvantix/Corvantix_CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "Base/Base_Console.h"
@@ -9,6 +13,8 @@
 #include "Code/Code_Compiled.h"
 #include "Platform/MemoryManager.h"
 #include "Services/Physics.h"
+#include "Support/Support_NearestName.h"
+#include "Support/Support_ProcessArguments.h"
 
 namespace {
 
@@ -26,6 +32,43 @@ bool IsSeparator(char c)
 {
     const unsigned char u = static_cast<unsigned char>(c);
     return u >= 0x01 && u <= 0x20;
+}
+
+// The options ParseCommandLine knows, for the suggestion to a word it does not; the runner's
+// own three are unknown to a compiled game.
+constexpr const char* kOptions[] = {"-debug",      "-trace",    "-ext",    "-noerrors", "-oldexec",    "-noaudio",
+                                    "-inawindow",  "-game",     "-record", "-steam",    "-software",   "-intel",
+                                    "-vanillaGFX", "-playback", "-output", "-verbose",  "-debugoutput"};
+constexpr const char* kRunnerOnlyOptions[] = {"-exit", "-dir", "-audiodebug"};
+
+std::vector<CommandLineUnknownWord> s_unknownWords;
+std::set<std::string> s_reportedWords;
+
+// Keeps a word the parse did not know, with the option nearest to it: the one it spells in
+// another letter case, else one a typo away (none for a runner's option in a compiled game).
+void NoteUnknownWord(const std::string& word, bool runnerOptions)
+{
+    std::vector<std::string> options(std::begin(kOptions), std::end(kOptions));
+    const std::vector<std::string> runnerOnly(std::begin(kRunnerOnlyOptions), std::end(kRunnerOnlyOptions));
+    if (std::find(runnerOnly.begin(), runnerOnly.end(), word) != runnerOnly.end()) {
+        s_unknownWords.push_back({word, ""});
+        return;
+    }
+    if (runnerOptions)
+        options.insert(options.end(), runnerOnly.begin(), runnerOnly.end());
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::string nearest;
+    for (const std::string& option : options) {
+        if (nearest.empty() && lower(option) == lower(word))
+            nearest = option;
+    }
+    if (nearest.empty())
+        nearest = Support_NearestName(word, options);
+    s_unknownWords.push_back({word, nearest});
 }
 
 // Replaces an owned setting by a copy of the current token.
@@ -132,6 +175,7 @@ void ParseCommandLine(const char* text)
     // A compiled game has no exit game, no folder option and no audio debug display: those
     // words are unknown options there.
     const bool runnerOptions = Code_GetCompiledProgram() == nullptr;
+    s_unknownWords.clear();
     const char* position = text;
     while (position != nullptr && *position != '\0') {
         position = CommandLine_NextToken(position);
@@ -197,8 +241,31 @@ void ParseCommandLine(const char* text)
             value();
             o.debugOutputLog = 1;
             SetOwned(o.debugOutputLogPath);
+        } else {
+            NoteUnknownWord(token, runnerOptions);
         }
     }
+}
+
+const std::vector<CommandLineUnknownWord>& CommandLine_UnknownWords()
+{
+    return s_unknownWords;
+}
+
+void CommandLine_ReportUnknownWords()
+{
+    const char* program = Support_ProcessArgument(0);
+    const char* slash = program != nullptr ? strrchr(program, '/') : nullptr;
+    const std::string name = slash != nullptr                           ? slash + 1
+                             : program != nullptr && program[0] != '\0' ? program
+                                                                        : "runner";
+    for (const CommandLineUnknownWord& unknown : s_unknownWords) {
+        if (!s_reportedWords.insert(unknown.word).second)
+            continue;
+        const std::string suggestion = unknown.nearest.empty() ? "" : "; did you mean " + unknown.nearest + "?";
+        fprintf(stderr, "%s: unknown option '%s' ignored%s\n", name.c_str(), unknown.word.c_str(), suggestion.c_str());
+    }
+    fflush(stderr);
 }
 
 void CommandLine_FreeOptions()

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 constexpr size_t COMMAND_LINE_SIZE = 8192;
 constexpr size_t COMMAND_TOKEN_SIZE = 4096;
@@ -23,8 +25,21 @@ void CommandLine_SetFromArgs(int argc, char** argv);
 const char* CommandLine_NextToken(const char* position);
 const char* CommandLine_Token();
 
-// Resets the settings the command line owns and applies every option of `text` in order.
+// Resets the settings the command line owns and applies every option of `text` in order; a word
+// it does not know is ignored (and kept for CommandLine_UnknownWords).
 void ParseCommandLine(const char* text);
+
+// A word the last ParseCommandLine did not know, with the option it most likely meant ("" when
+// none is close: "--game" meant "-game").
+struct CommandLineUnknownWord {
+    std::string word;
+    std::string nearest;
+};
+const std::vector<CommandLineUnknownWord>& CommandLine_UnknownWords();
+// Writes "<program>: unknown option '<word>' ignored" (with "; did you mean <nearest>?" when one
+// is close) on the standard error for each unknown word of the last parse that no earlier call of
+// the process named: the restart loop parses its command line again each cycle.
+void CommandLine_ReportUnknownWords();
 // Frees the paths the options hold and gives every setting its default.
 void CommandLine_FreeOptions();
 

@@ -40,6 +40,7 @@
 #include "Runner/Runner_Folders.h"
 #include "Runner/Runner_GameFile.h"
 #include "Runner/Runner_GameInfo.h"
+#include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
 #include "Runner/Runner_OptionsIni.h"
 #include "Script/Script_Main.h"
@@ -90,8 +91,9 @@ void StartDebugServer()
 }
 
 // Preparation steps of resource kinds that are not part of this runner yet: nothing to prepare.
-// The debug log's file goes in the save folder, known once the header has named the game (with
-// "-verbose" the log is on the standard error already and this does nothing).
+// The debug log's file goes in the save folder, made once the game has loaded: a file that is no
+// game makes none, and its waiting lines reach the standard error at the end (with "-verbose"
+// the log is on the standard error already and this does nothing).
 void OpenDebugLog()
 {
     const char* folder = Win32_GetSaveDirectory();
@@ -101,6 +103,20 @@ void OpenDebugLog()
     if (!Support_ForceDirectories(made.data()))
         return;
     DebugLog_OpenFile((std::string(folder) + kDebugLogName).c_str());
+}
+
+// A game that did not load leaves its save folder as it was (none is made); answers false. Its
+// reason reaches the standard error with the waiting lines, or, where a game before it opened the
+// log file (player_run), on its own.
+bool GameNotLoaded()
+{
+    DebugConsole.Output("Failed to load the game\n");
+    if (DebugLog_HasFile() && !Runner_FirstReadFailure().empty()) {
+        std::fprintf(stderr, "%s", Runner_FirstReadFailure().c_str());
+        std::fflush(stderr);
+    }
+    Zuka_KeepAchievementCacheFile();
+    return false;
 }
 
 bool PrepareExtensions()
@@ -245,10 +261,9 @@ bool LoadAndStartGame()
     if (StartSignalled())
         return false;
     Support_SetPhase("loading");
-    if (!LoadGameData()) {
-        DebugConsole.Output("Failed to load the game\n");
-        return false;
-    }
+    if (!LoadGameData())
+        return GameNotLoaded();
+    OpenDebugLog();
     if (!TreeInterpreterHasSource())
         return false;
     // A program of compiled code runs only a file that binds its code ids as its table does.
@@ -296,8 +311,11 @@ bool StartRunner()
     Support_SetPhase("loading");
     RunnerLoadGame();
     DebugConsole.Output("Get Resolution\n");
-    Runner_ReadHeader(g_GameData.data, g_GameData.size);
-    OpenDebugLog();
+    // A file that is no data file ends the start before a window is made.
+    if (!Runner_ReadHeader(g_GameData.data, g_GameData.size)) {
+        Runner_HintPacking(g_GameFilePath);
+        return GameNotLoaded();
+    }
     if (StartSignalled())
         return false;
     DebugConsole.Output("Create Window\n");

@@ -9,6 +9,8 @@
 
 // Writes the achievement cache file and closes the store; the first step of the shutdown.
 void Zuka_Shutdown();
+// A game that failed to load leaves its cache file as it was: the shutdown writes none.
+void Zuka_KeepAchievementCacheFile();
 // The window lost the foreground: prints "OS has raised a pause event\n" and marks the event.
 void Zuka_OnOsPause();
 // Once a step after input: the platform hook, queued achievement requests and the report of a

@@ -229,8 +229,8 @@ constexpr ZukaBuiltin kZukaBuiltins[] = {
 
 static_assert(sizeof kZukaBuiltins / sizeof kZukaBuiltins[0] == 193);
 
-// Set by the registration, which reads the achievement cache: a run that ends before it (a data
-// file that failed to load) must not overwrite the cache with an empty list.
+// Set by the registration, which reads the achievement cache: a run that ends before it, or whose
+// data file failed to load after it, must not overwrite the cache (or make the save folder).
 bool s_cacheLoaded = false;
 
 }  // namespace
@@ -244,6 +244,11 @@ void InitZukaFunctions()
     Zuka_InitAchievementServices();
     for (const ZukaBuiltin& builtin : kZukaBuiltins)
         Code_Function_Add(builtin.name, builtin.handler, builtin.argCount);
+}
+
+void Zuka_KeepAchievementCacheFile()
+{
+    s_cacheLoaded = false;
 }
 
 void Zuka_Shutdown()

@@ -30,15 +30,6 @@ bool PhysicsAssert_Installed()
     return g_debugReport;
 }
 
-void Physics_AssertHandler(bool condition, const wchar_t* expression)
-{
-    if (condition)
-        return;
-    char text[1024];
-    std::snprintf(text, sizeof text, "%ls %s", expression != nullptr ? expression : L"", g_context);
-    Error_ShowAction(text, false);
-}
-
 void Physics_SetAssertContext(const char* text)
 {
     if (!g_debugReport)

@@ -12,9 +12,6 @@ void PhysicsAssert_Install();
 // Back to refusals as console lines (tests).
 void PhysicsAssert_Uninstall();
 bool PhysicsAssert_Installed();
-// The hook for a library that reports its own failed assertions: in debug mode the expression and
-// the context text as a non-fatal error; nothing when `condition` holds.
-void Physics_AssertHandler(bool condition, const wchar_t* expression);
 // Copies at most 511 characters of `text` as the context, only while the debug report is on.
 void Physics_SetAssertContext(const char* text);
 // Answers `condition`; when false, refuses the operation with `refusal` as above.

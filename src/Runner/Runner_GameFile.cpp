@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -119,6 +120,14 @@ void ReadDebugInfo(const char* gamePath)
     Runner_LoadDebugInfo(g_DebugInfo.data, g_DebugInfo.size);
 }
 
+bool EndsWithJson(const std::string& path)
+{
+    std::string end = path.size() >= 5 ? path.substr(path.size() - 5) : std::string();
+    for (char& c : end)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".json";
+}
+
 [[noreturn]] void NoGame()
 {
     VCL_ShowMessage("Unable to find game!!");
@@ -158,6 +167,25 @@ std::string Runner_DebugInfoPath(const char* gamePath)
 IniFile* Runner_OptionsIni()
 {
     return s_optionsIni.get();
+}
+
+void Runner_HintPacking(const char* path)
+{
+    const std::string given = path != nullptr ? path : "";
+    std::string folder;
+    const char* what = nullptr;
+    if (Support_DirectoryExists(given.c_str())) {
+        folder = given;
+        what = "a folder";
+    } else if (EndsWithJson(given)) {
+        const size_t cut = given.find_last_of("/\\");
+        folder = cut == std::string::npos ? std::string(".") : given.substr(0, cut);
+        what = "a game folder's description";
+    }
+    if (what != nullptr)
+        DebugConsole.Output("%s is %s, not a data file: pack the game folder into a data file first with packgame "
+                            "(packgame %s -o game.win) and run that\n",
+                            given.c_str(), what, folder.c_str());
 }
 
 const char* Runner_ChooseGameFile()
@@ -264,15 +292,18 @@ void RunnerLoadGame()
         DebugConsole.Output("Loaded File %s(%d)\n", g_GameFilePath, static_cast<int>(g_GameData.size));
     } else {
         DebugConsole.Output("FAILED to load File %s\n", g_GameFilePath);
+        Runner_HintPacking(g_GameFilePath);
     }
     if (g_GameData.data == nullptr)
         NoGame();
     // Compiled code binds the code ids of the file to the program's own functions: bytecode in it
     // would run as something else, and source text would not run at all. (Which ids the file
-    // binds to what is checked once it is loaded.)
-    const RunnerCodeForm form = Runner_ImageCodeForm(g_GameData.data, g_GameData.size);
-    if (!fromProgram && Code_GetCompiledProgram() != nullptr &&
-        (form == RUNNER_CODE_BYTECODE || form == RUNNER_CODE_SOURCE)) {
+    // binds to what is checked once it is loaded.) The runner's own check of the file is its
+    // header pass, which names any damage once.
+    const RunnerCodeForm form = fromProgram || Code_GetCompiledProgram() == nullptr
+                                    ? RUNNER_CODE_UNKNOWN
+                                    : Runner_ImageCodeForm(g_GameData.data, g_GameData.size);
+    if (form == RUNNER_CODE_BYTECODE || form == RUNNER_CODE_SOURCE) {
         DebugConsole.Output("%s holds %s: this program runs only its own compiled code\n", g_GameFilePath,
                             form == RUNNER_CODE_BYTECODE ? "bytecode" : "source code");
         FreeGameImage();

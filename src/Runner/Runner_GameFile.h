@@ -29,6 +29,9 @@ extern DebugInfoImage g_DebugInfo;
 // Locates the game data file, reads "options.ini" and the debug-information file beside it and
 // reads the game data image. Ends the process (exit code 1) when there is no game.
 void RunnerLoadGame();
+// When `path` names a folder or a ".json" file (a game folder or its description, given where a
+// data file belongs), a debug console line saying to pack the folder with packgame first.
+void Runner_HintPacking(const char* path);
 // Asks the user for a game file; nullptr when none was chosen (always, on this platform).
 const char* Runner_ChooseGameFile();
 

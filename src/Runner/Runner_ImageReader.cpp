@@ -5,6 +5,12 @@
 
 #include "Base/Base_Console.h"
 
+namespace {
+
+std::string s_firstFailure;
+
+}  // namespace
+
 void ChunkId_Text(uint32_t id, char (&text)[5])
 {
     for (int i = 0; i < 4; ++i) {
@@ -81,6 +87,20 @@ bool CImageReader::Fail(const char* format, ...)
         std::snprintf(where, sizeof where, " in chunk %s, entry %lld", m_chunk, static_cast<long long>(m_entry));
     else if (m_chunk[0] != '\0')
         std::snprintf(where, sizeof where, " in chunk %s", m_chunk);
-    DebugConsole.Output("Bad %s%s: %s\n", m_label, where, reason);
+    char line[640];
+    std::snprintf(line, sizeof line, "Bad %s%s: %s\n", m_label, where, reason);
+    DebugConsole.Output("%s", line);
+    if (s_firstFailure.empty())
+        s_firstFailure = line;
     return false;
+}
+
+const std::string& Runner_FirstReadFailure()
+{
+    return s_firstFailure;
+}
+
+void Runner_ClearReadFailure()
+{
+    s_firstFailure.clear();
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 static_assert(std::endian::native == std::endian::little, "the data files are little-endian and read in place");
 
@@ -92,3 +93,8 @@ private:
     char m_chunk[5] = {};
     int64_t m_entry = -1;
 };
+
+// The first failure line of any reader since the last clear ("" when none): a load that fails
+// names its reason with it where the debug log does not reach the standard error.
+const std::string& Runner_FirstReadFailure();
+void Runner_ClearReadFailure();

@@ -166,6 +166,7 @@ void Runner_ClearImage()
 bool Runner_ReadHeader(uint8_t* image, size_t size)
 {
     Runner_ClearImage();
+    Runner_ClearReadFailure();
     g_GameInfo = GameInfo{};
     if (image == nullptr)
         size = 0;

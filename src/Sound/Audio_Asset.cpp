@@ -125,9 +125,10 @@ bool Audio_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size)
 bool Audio_WAVsChunk(CImageReader& reader, uint8_t* payload, size_t size)
 {
     DebugConsole.Output("Audio_WAVs()\n");
+    // A streamed asset plays from its own file: whatever slot its entry names, it takes no image.
     std::vector<int32_t> indices(s_assets.size(), -1);
     for (size_t i = 0; i < s_assets.size(); ++i) {
-        if (s_assets[i])
+        if (s_assets[i] && !s_assets[i]->streamed)
             indices[i] = s_assets[i]->audoIndex;
     }
     std::vector<uint8_t*> blobs;

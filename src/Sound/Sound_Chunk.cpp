@@ -86,7 +86,7 @@ bool ReadImages(CImageReader& reader, uint8_t* payload, size_t size, std::vector
     return true;
 }
 
-// Each SOND entry's image; an index other than -1 must name a slot of the list.
+// Each SOND entry's image; an index other than -1 must name a slot of the list that holds one.
 bool BindImages(CImageReader& reader, const std::vector<uint8_t*>& images, const std::vector<int32_t>& indices,
                 std::vector<uint8_t*>& blobs)
 {
@@ -99,6 +99,10 @@ bool BindImages(CImageReader& reader, const std::vector<uint8_t*>& images, const
         if (index < 0 || static_cast<size_t>(index) >= images.size())
             return reader.Fail("AUDO index %d lies outside the AUDO list of %zu sound files (-1 for none)", index,
                                images.size());
+        if (images[static_cast<size_t>(index)] == nullptr)
+            return reader.Fail("AUDO index %d names an empty slot of the AUDO list: the sound has no file (-1 for "
+                               "a streamed sound)",
+                               index);
         blobs[i] = images[static_cast<size_t>(index)];
     }
     return true;

@@ -30,10 +30,11 @@ bool SoundChunk_ReadEntries(CImageReader& reader, uint8_t* payload, size_t size,
 
 // Reads the "AUDO" list and gives each sound of the "SOND" list its file image: `indices` holds
 // the AUDO index of each SOND entry (-1: no image, as for a streamed sound, whose file lies beside
-// the data file, and for an empty SOND slot); `blobs` gets one slot per entry, the address of its
-// image's size word (the file image follows it) or nullptr for -1 or an AUDO slot of offset 0.
-// False, with every slot nullptr, when the list or any file image does not fit, or when an index
-// lies outside the list (its line names the SOND entry).
+// the data file, and for an empty SOND slot: the callers give -1 for every sound that plays from no
+// image, whatever its entry says); `blobs` gets one slot per entry, the address of its image's
+// size word (the file image follows it) or nullptr for -1. False, with every slot nullptr, when the
+// list or any file image does not fit, or when an index lies outside the list or names a slot
+// without an image (its line names the SOND entry).
 bool SoundChunk_ReadBlobs(CImageReader& reader, uint8_t* payload, size_t size, const std::vector<int32_t>& indices,
                           std::vector<uint8_t*>& blobs);
 

@@ -98,6 +98,11 @@ void CSound::Prepare()
         Restore();
 }
 
+bool CSound::PlaysFromItsFile() const
+{
+    return (kind != 0 && extension.rfind(".mp3", 0) == 0) || kind == 3;
+}
+
 int32_t CSound::Restore()
 {
     // A sample loaded before is given back first, so restoring twice keeps one sample.
@@ -105,9 +110,7 @@ int32_t CSound::Restore()
         SoundDriver_FreeSample(sampleIndex);
         sampleIndex = -1;
     }
-    if (kind != 0 && extension.rfind(".mp3", 0) == 0) {
-        sampleIndex = SoundDriver_AddSample(nullptr, kind);
-    } else if (kind == 3) {
+    if (PlaysFromItsFile()) {
         sampleIndex = SoundDriver_AddSample(nullptr, kind);
     } else if (kind >= 0) {
         if (blob != nullptr)
@@ -160,7 +163,7 @@ bool Wave_InitChunk(CImageReader& reader, uint8_t* payload, size_t size)
     DebugConsole.Output("Wave_Init()\n");
     std::vector<int32_t> indices(s_sounds.size(), -1);
     for (size_t i = 0; i < s_sounds.size(); ++i) {
-        if (s_sounds[i].sound)
+        if (s_sounds[i].sound && !s_sounds[i].sound->PlaysFromItsFile())
             indices[i] = s_sounds[i].sound->audoIndex;
     }
     std::vector<uint8_t*> blobs;

@@ -27,6 +27,8 @@ public:
     int32_t GetSoundId();
     // Frees the sample; the next use loads it again.
     void Discard();
+    // An MP3 or multimedia sound plays from its own file, never from an image of the data file.
+    bool PlaysFromItsFile() const;
 
     int32_t kind = -1;
     std::string extension;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Corvantix/Corvantix_CommandLine.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Compiled.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -117,6 +120,62 @@ TEST_F(CommandLineTest, OptionsAreCaseSensitiveAndUnknownTokensIgnored)
     ParseCommandLine("-TRACE -Game x.win stray -trace");
     EXPECT_EQ(g_Options.trace, 1);
     EXPECT_EQ(g_GameFilePath, nullptr);
+}
+
+// Each word the parser does not know is ignored and kept with the option it most likely meant (in
+// another letter case, or a typo away), for the entry to name it on the standard error.
+TEST_F(CommandLineTest, UnknownWordsAreKeptWithTheOptionMeant)
+{
+    using Words = std::vector<std::pair<std::string, std::string>>;
+    const CompiledProgram program = {};
+    const struct {
+        bool compiled;
+        const char* line;
+        Words unknown;  // word, option meant
+    } cases[] = {
+        {false, "--game x.win -noaudio", {{"--game", "-game"}, {"x.win", ""}}},
+        {false, "-TRACE -Game g.win -verbos -debugoutpt d.log -zzz",
+         {{"-TRACE", "-trace"}, {"-Game", "-game"}, {"g.win", ""}, {"-verbos", "-verbose"},
+          {"-debugoutpt", "-debugoutput"}, {"d.log", ""}, {"-zzz", ""}}},
+        {false, "-game g.win -exit e.win -dir d -audiodebug -inawindow -exitt", {{"-exitt", "-exit"}}},
+        // A compiled game names the runner's own options without a suggestion.
+        {true, "-exit e.win -audiodebug -noaudio", {{"-exit", ""}, {"e.win", ""}, {"-audiodebug", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Reset();
+        Code_SetCompiledProgram(c.compiled ? &program : nullptr);
+        ParseCommandLine(c.line);
+        Code_SetCompiledProgram(nullptr);
+        Words unknown;
+        for (const CommandLineUnknownWord& word : CommandLine_UnknownWords())
+            unknown.emplace_back(word.word, word.nearest);
+        EXPECT_EQ(unknown, c.unknown);
+    }
+    Reset();
+    ParseCommandLine("");
+    EXPECT_TRUE(CommandLine_UnknownWords().empty());
+}
+
+// Every option of the runner's table in docs/programs.md is one the parser knows.
+TEST_F(CommandLineTest, EveryDocumentedOptionIsKnown)
+{
+    std::ifstream page(std::string(TestPath_Fixtures()) + "/../../docs/programs.md");
+    std::string line;
+    bool inRunner = false;
+    std::string options = "-game g.win";  // first, so that -debug changes nothing outside the test
+    while (std::getline(page, line)) {
+        if (line.rfind("## ", 0) == 0)
+            inRunner = line == "## runner";
+        if (!inRunner || line.rfind("| `-", 0) != 0)
+            continue;
+        const std::string cell = line.substr(2, line.find(" |", 2) - 2);
+        for (size_t at = cell.find('`'); at != std::string::npos; at = cell.find('`', cell.find('`', at + 1) + 1))
+            options += " " + cell.substr(at + 1, cell.find('`', at + 1) - at - 1);
+    }
+    ASSERT_NE(options.find("-debugoutput FILE"), std::string::npos) << options;
+    ParseCommandLine(options.c_str());
+    EXPECT_TRUE(CommandLine_UnknownWords().empty()) << options << ": " << CommandLine_UnknownWords()[0].word;
 }
 
 // A compiled game's parser has no exit game, folder or audio debug display: the words are

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "EndToEnd/EndToEnd_Run.h"
@@ -86,6 +87,17 @@ TEST_F(PackgameDiagnosticsTest, TypoOfARoomNameIsWarnedAndCanFailThePacking)
     EXPECT_NE(std::string::npos, failed.output.find("packgame: error: 1 warning(s) treated as errors"))
         << failed.output;
     EXPECT_FALSE(std::filesystem::exists(m_dir / "game.win"));
+
+    // The last line is the one docs/programs.md gives, word for word.
+    std::ifstream page(std::string(TestPath_Fixtures()) + "/../../docs/programs.md");
+    const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    const std::string lead = "the last line `";
+    const size_t start = text.find(lead + "packgame: error: N ");
+    ASSERT_NE(start, std::string::npos);
+    std::string documented = text.substr(start + lead.size(), text.find('`', start + lead.size()) - start - lead.size());
+    documented.replace(documented.find(" N "), 3, " 1 ");
+    ASSERT_GE(failed.output.size(), documented.size() + 1);
+    EXPECT_EQ(documented + "\n", failed.output.substr(failed.output.size() - documented.size() - 1));
 }
 
 // Every warning is listed in the order of the code, and the count closes the output.

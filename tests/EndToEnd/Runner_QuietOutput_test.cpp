@@ -3,11 +3,15 @@
 // error with "-verbose"), and no line shows a memory address.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "EndToEnd/EndToEnd_Run.h"
+#include "EndToEnd/PackedChunks.h"
 #include "TestPaths.h"
 
 namespace {
@@ -94,6 +98,66 @@ TEST_F(RunnerQuietOutputTest, ARunWithoutAGameExplainsOnStandardError)
     EXPECT_NE(Run("-game missing.win"), 0);
     EXPECT_EQ(Out(), "");
     EXPECT_NE(Err().find("FAILED to load File"), std::string::npos) << Err();
+}
+
+// A game that is not a data file, or one that cannot be read, ends the run with exit code 1 and its
+// reason on the standard error, before any save folder is made: the lines used to go to a
+// debug.log in a save folder named "_" (or the game's, for damage past the header), and the
+// terminal showed nothing.
+TEST_F(RunnerQuietOutputTest, AGameThatIsNoDataFileExplainsOnStandardErrorAndMakesNoSaveFolder)
+{
+    const std::string packed = ReadText(m_dir + "/quiet.win");
+    ASSERT_GT(packed.size(), 200u);
+    std::string damaged = packed;
+    uint32_t size = 0;
+    const size_t objects = PackedChunk(damaged, "OBJT", &size);
+    ASSERT_NE(objects, 0u);
+    SetPackedWord(damaged, objects + 4, 0xFFFFFFFFu);  // the first object's entry lies outside the file
+    const std::string fixture = std::string(TestPath_Fixtures()) + "/quiet";
+    const std::string packHint = "pack the game folder into a data file first with packgame (packgame ";
+
+    const struct {
+        const char* name;
+        std::string bytes;  // written as the game file; the fixture's folder when empty
+        std::string given;  // the game as named on the command line
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"game.json", ReadText(fixture + "/game.json"), "game.json",
+         {"Bad game data: the file does not start with FORM", packHint}},
+        {"folder", "", fixture, {fixture + " is a folder", packHint}},
+        {"cut short", packed.substr(0, packed.size() / 2), "cut.win", {"Bad game data: the size field"}},
+        {"cut to 100 bytes", packed.substr(0, 100), "cut.win", {"Bad game data: the size field"}},
+        {"FORM alone", "FORM", "form.win", {"Bad game data: 4 bytes are too few for a container"}},
+        {"damaged entry", damaged, "damaged.win", {"Bad game data in chunk OBJT, entry 0: "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty())
+            std::ofstream(m_dir + "/" + c.given, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_EQ(Run("-game " + ShellQuote(c.given)), 1) << Err();
+        EXPECT_EQ(Out(), "");
+        for (const std::string& line : c.lines)
+            EXPECT_NE(Err().find(line), std::string::npos) << line << "\n" << Err();
+        EXPECT_FALSE(HasSanitizerReport(Err())) << Err();
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/data")) << Err();
+        std::filesystem::remove_all(m_dir + "/data");
+    }
+}
+
+// A game started by another (player_run) that cannot be read says why on the standard error too,
+// though the debug log is the first game's file by then.
+TEST_F(RunnerQuietOutputTest, AGameStartedByAnotherThatIsNoDataFileExplainsOnStandardError)
+{
+    const std::string pack = ShellQuote(TestPath_Packgame()) + " " +
+                             ShellQuote(std::string(TestPath_Fixtures()) + "/player_run_a") + " -o " +
+                             ShellQuote(m_dir + "/player_run_a.win");
+    ASSERT_EQ(RunCommand(pack).exitCode, 0);
+    std::ofstream(m_dir + "/player_run_b.win", std::ios::binary) << "FORM";
+    EXPECT_EQ(Run("-game player_run_a.win"), 1) << Err();
+    EXPECT_EQ(Out(), "A: off to B\n");
+    EXPECT_NE(Err().find("Bad game data: 4 bytes are too few for a container\n"), std::string::npos) << Err();
+    EXPECT_NE(ReadText(m_dir + "/data/player_run_a/debug.log").find("Bad game data: 4 bytes"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/data/_"));
 }
 
 }  // namespace

@@ -51,6 +51,25 @@ TEST_F(RunnerStartTest, MissingGameFileIsReported)
     EXPECT_FALSE(HasSanitizerReport(r.output)) << r.output;
 }
 
+// An option spelt as packgame's are is ignored as every unknown word is, and named on the standard
+// error once with the option meant: the run used to say only "Unable to find game!!".
+TEST_F(RunnerStartTest, UnknownOptionsAreNamedOnceWithTheOptionMeant)
+{
+    // In parentheses: RunCommand joins the standard error of the whole line to its output.
+    const RunResult r = RunCommand("cd " + ShellQuote(m_dir) + " && (" + ShellQuote(TestPath_Runner()) +
+                                   " --game x.win -noaudio --game 2>err.txt)");
+    const std::string err = ReadText(m_dir + "/err.txt");
+    EXPECT_NE(r.exitCode, 0) << r.output << err;
+    EXPECT_NE(err.find("Unable to find game!!"), std::string::npos) << err;
+    for (const std::string line :
+         {"runner: unknown option '--game' ignored; did you mean -game?\n", "runner: unknown option 'x.win' ignored\n"}) {
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(err.find(line), err.rfind(line)) << err;
+    }
+    EXPECT_EQ(err.find("-noaudio"), std::string::npos) << err;
+    EXPECT_FALSE(HasSanitizerReport(err)) << err;
+}
+
 TEST_F(RunnerStartTest, DebugOutputGoesToItsLogFile)
 {
     const RunResult r = RunRunner("-debugoutput dbg.log -game missing.win", m_dir);

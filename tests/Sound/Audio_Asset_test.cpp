@@ -97,6 +97,9 @@ TEST_F(AudioAssetTest, ADamagedEntryRefusesItsChunkWithALine)
         {"negative AUDO index other than -1",
          [](SoundImage& i) { std::memcpy(&i.bytes[i.sondEntries[1] + 32], "\xFE\xFF\xFF\xFF", 4); },
          "in chunk SOND, entry 1: AUDO index -2 lies outside", false},
+        // A sound played from the data file whose slot holds no file: it used to load without it.
+        {"AUDO index of an empty slot", [](SoundImage& i) { std::memcpy(&i.bytes[i.audo + 8], "\0\0\0\0", 4); },
+         "in chunk SOND, entry 1: AUDO index 1 names an empty slot of the AUDO list", false},
     };
     for (const Damage& d : damages) {
         for (bool newAudio : {true, false}) {
@@ -117,19 +120,25 @@ TEST_F(AudioAssetTest, ADamagedEntryRefusesItsChunkWithALine)
 }
 
 // -1 is a sound without a file image in the data file (a streamed one): no damage, and the other
-// sounds keep theirs.
+// sounds keep theirs. A sound that plays from its own file (kind 3: streamed in the new engine,
+// multimedia in the legacy one) takes no image whatever slot its entry names.
 TEST_F(AudioAssetTest, AnAudoIndexOfMinusOneIsASoundWithoutAnImage)
 {
+    const struct {
+        int32_t kind, index;
+    } cases[] = {{1, -1}, {3, 0}};
     for (bool newAudio : {true, false}) {
-        SCOPED_TRACE(newAudio ? "new engine" : "legacy engine");
-        Stop();
-        StartDriver(newAudio);
-        LoadSounds({{"music.ogg", 1, 1.0f, {}, -1}, {"ok.wav", 0, 1.0f, MakeWav(1, 22050, 100)}});
-        EXPECT_TRUE(m_sondRead && m_audoRead) << m_output;
-        EXPECT_FALSE(Printed("Bad game data")) << m_output;
-        if (newAudio) {
-            ASSERT_NE(Audio_GetAsset(1), nullptr);
-            EXPECT_NE(Audio_GetAsset(1)->buffer, 0u);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(newAudio ? "new engine" : "legacy engine") + ", kind " + std::to_string(c.kind));
+            Stop();
+            StartDriver(newAudio);
+            LoadSounds({{"music.ogg", c.kind, 1.0f, {}, c.index}, {"ok.wav", 0, 1.0f, MakeWav(1, 22050, 100)}});
+            EXPECT_TRUE(m_sondRead && m_audoRead) << m_output;
+            EXPECT_FALSE(Printed("Bad game data")) << m_output;
+            if (newAudio) {
+                ASSERT_NE(Audio_GetAsset(1), nullptr);
+                EXPECT_NE(Audio_GetAsset(1)->buffer, 0u);
+            }
         }
     }
 }

@@ -473,6 +473,32 @@ TEST(PackgameUsage, BadCommandLinesExitTwo)
     }
 }
 
+// A game folder given that is no folder, or holds no game.json, is named with what it must be:
+// the error used to name only game.json ("game.json: cannot read 'game.json'").
+TEST(PackgameErrors, AGameFolderWithoutGameJsonIsNamed)
+{
+    CScratchFolder scratch;
+    std::filesystem::create_directories(scratch / "empty");
+    CScratchFolder::WriteFile(scratch / "plain.txt", "text");
+    const struct {
+        std::string folder;
+        std::string message;
+    } cases[] = {
+        {scratch / "nosuchdir", "packgame: error: " + (scratch / "nosuchdir") +
+                                    ": no such folder; the game folder given must hold game.json\n"},
+        {scratch / "plain.txt", "packgame: error: " + (scratch / "plain.txt") +
+                                    ": not a folder; the game folder given must hold game.json\n"},
+        {scratch / "empty", "packgame: error: " + (scratch / "empty") +
+                                ": no game.json in this folder; the game folder given must hold game.json\n"},
+    };
+    for (const auto& c : cases) {
+        const SRun run = RunPackgame({c.folder, "-o", scratch / "x.win"});
+        EXPECT_EQ(1, run.exitCode) << c.folder;
+        EXPECT_EQ(c.message, run.message);
+        EXPECT_FALSE(std::filesystem::exists(scratch / "x.win"));
+    }
+}
+
 struct SGameErrorCase {
     const char* label;
     const char* gameJson;
@@ -521,7 +547,8 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
          "event 'keyboard:w': keys are numbers, not names: W is 87, as 'keyboard:87'"},
         {"key release by constant",
          R"({"objects": [{"name": "o", "events": {"keyrelease:vk_left": ""}}], "rooms": [{"name": "r0"}]})",
-         "event 'keyrelease:vk_left': keys are numbers, not names (the key numbers are listed in docs/events.md)\n"},
+         "event 'keyrelease:vk_left': keys are numbers, not names: vk_left is 37, as 'keyrelease:37' (the key "
+         "numbers are listed in docs/events.md)\n"},
         {"key number too long",
          R"({"objects": [{"name": "o", "events": {"keypress:1000": ""}}], "rooms": [{"name": "r0"}]})",
          "event 'keypress:1000': bad subtype '1000' (expected 0 to 255)"},
@@ -695,7 +722,7 @@ TEST(PackgameErrors, MissingGameJsonAndUnwritableOutput)
     CScratchFolder game;
     SRun run = RunPackgame({game.Path(), "-o", game / "out.win"});
     EXPECT_EQ(1, run.exitCode);
-    EXPECT_NE(std::string::npos, run.message.find("cannot read 'game.json'")) << run.message;
+    EXPECT_NE(std::string::npos, run.message.find("no game.json in this folder")) << run.message;
 
     CScratchFolder::WriteFile(game / "game.json", R"({"rooms": [{"name": "r0"}]})");
     run = RunPackgame({game.Path(), "-o", game / "no/such/folder/out.win"});

@@ -1,5 +1,6 @@
 #include "packgame/Pack_Events.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "packgame/Pack_Context.h"
+#include "packgame/Pack_EventNames.h"
 #include "packgame/Pack_NameCheck.h"
 
 namespace packgame {
@@ -65,22 +67,53 @@ bool IsName(const std::string& text)
     return !text.empty() && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_');
 }
 
-// The keyboard, key press and key release events, whose subtype is a key number.
-bool IsKeyEvent(const SEventType& type)
+// Names users write for events that game.json spells otherwise, with the key to write there: an
+// unknown event type is looked for among these as among the type names.
+const struct {
+    const char* name;
+    const char* key;
+} s_eventPhrasings[] = {
+    {"step_start", "step_begin"},  {"begin_step", "step_begin"}, {"end_step", "step_end"},
+    {"draw_gui", "draw:64"},       {"draw_begin", "draw:72"},    {"draw_end", "draw:73"},
+    {"draw_gui_begin", "draw:74"}, {"draw_gui_end", "draw:75"},  {"pre_draw", "draw:76"},
+    {"draw_pre", "draw:76"},       {"post_draw", "draw:77"},     {"draw_post", "draw:77"},
+};
+
+// "; did you mean <key>?" for an unknown event type, or "".
+std::string EventTypeSuggestion(const std::string& typeName)
 {
-    return type.type == 5 || type.type == 9 || type.type == 10;
+    std::vector<std::string> names;
+    for (const SEventType& candidate : s_eventTypes)
+        names.emplace_back(candidate.name);
+    for (const auto& phrasing : s_eventPhrasings)
+        names.emplace_back(phrasing.name);
+    // A phrasing written exactly is no typo of itself: its key is the one meant.
+    const std::string nearest =
+        std::find(names.begin(), names.end(), typeName) != names.end() ? typeName : Pack_NearestName(typeName, names);
+    for (const auto& phrasing : s_eventPhrasings) {
+        if (nearest == phrasing.name)
+            return std::string("; did you mean ") + phrasing.key + "?";
+    }
+    return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
 }
 
-// What to write for a key given by name: keys are numbers, and a letter's is its upper case code.
-std::string KeyNameHint(const std::string& typeName, const std::string& name)
+// For a subtype given by name where a number belongs, what to write: the number of the constant
+// the name stands for, when it stands for one. Empty for a type whose subtypes have no names.
+std::string NamedSubtypeHint(const SEventType& type, const std::string& typeName, const std::string& name)
 {
-    std::string text = "keys are numbers, not names";
-    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-        const std::string number = std::to_string(static_cast<int>(letter));
-        text += ": " + std::string(1, letter) + " is " + number + ", as '" + typeName + ":" + number + "'";
+    const bool key = type.type == 5 || type.type == 9 || type.type == 10;
+    const bool mouse = type.type == 6;
+    const bool other = type.type == 7 && type.minSubtype == 0;
+    if (!IsName(name) || !(key || mouse || other))
+        return "";
+    const SPackNamedNumber named = key ? Pack_KeyOfName(name) : Pack_EventSubtypeOfName(type.type, name);
+    const char* what = key ? "keys" : mouse ? "mouse events" : "other events";
+    std::string text = std::string(what) + " are numbers, not names";
+    if (named.number >= 0) {
+        const std::string number = std::to_string(named.number);
+        text += ": " + named.constant + " is " + number + ", as '" + typeName + ":" + number + "'";
     }
-    return text + " (the key numbers are listed in docs/events.md)";
+    return text + " (the " + (key ? "key numbers" : what) + " are listed in docs/events.md)";
 }
 
 }  // namespace
@@ -97,12 +130,8 @@ bool Pack_ParseEventKey(CPackContext& ctx, const std::string& where, const std::
         if (typeName == candidate.name)
             type = &candidate;
     }
-    if (type == nullptr) {
-        std::vector<std::string> names;
-        for (const SEventType& candidate : s_eventTypes)
-            names.emplace_back(candidate.name);
-        return ctx.Fail(where, "unknown event type '" + typeName + "'" + Pack_DidYouMean(typeName, names));
-    }
+    if (type == nullptr)
+        return ctx.Fail(where, "unknown event type '" + typeName + "'" + EventTypeSuggestion(typeName));
 
     out.type = type->type;
     out.subtype = type->fixedSubtype;
@@ -128,8 +157,9 @@ bool Pack_ParseEventKey(CPackContext& ctx, const std::string& where, const std::
         return true;
     }
     const int subtype = ParseSmallNumber(subtypeText);
-    if (IsKeyEvent(*type) && IsName(subtypeText))
-        return ctx.Fail(where, "event '" + key + "': " + KeyNameHint(typeName, subtypeText));
+    const std::string namedHint = NamedSubtypeHint(*type, typeName, subtypeText);
+    if (!namedHint.empty())
+        return ctx.Fail(where, "event '" + key + "': " + namedHint);
     const bool drawOk = type->type != 8 || IsDrawSubtype(subtype);
     if (subtype < type->minSubtype || subtype > type->maxSubtype || !drawOk) {
         const std::string expected = type->type == 8

@@ -134,10 +134,25 @@ bool WriteGameChunks(CPackContext& ctx, CPackObject& top, SPackGeneral& general)
     return Pack_WriteRooms(ctx, top.Get("rooms"), general);
 }
 
+// The game folder given must be a folder holding game.json: one that is not is named, with what
+// it must be (the error of the file alone named only game.json).
+bool CheckGameFolder(CPackContext& ctx)
+{
+    const std::filesystem::path folder = ctx.GameDir();
+    std::error_code error;
+    const char* fault = !std::filesystem::exists(folder, error)                 ? "no such folder"
+                        : !std::filesystem::is_directory(folder, error)         ? "not a folder"
+                        : !std::filesystem::exists(folder / "game.json", error) ? "no game.json in this folder"
+                                                                                : nullptr;
+    if (fault == nullptr)
+        return true;
+    return ctx.FailText(ctx.GameDir() + ": " + fault + "; the game folder given must hold game.json");
+}
+
 bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
 {
     std::string text;
-    if (!ctx.ReadTextFile("", "game.json", text))
+    if (!CheckGameFolder(ctx) || !ctx.ReadTextFile("", "game.json", text))
         return false;
     JsonPtr root = ParseJson(ctx, text);
     if (!root)

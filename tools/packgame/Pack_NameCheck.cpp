@@ -10,6 +10,7 @@
 #include "Code/Code_Tree.h"
 #include "Code/Code_Variable.h"
 #include "Function/Function_MediaInterface.h"
+#include "Support/Support_NearestName.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "packgame/Pack_Context.h"
 
@@ -142,44 +143,11 @@ std::vector<std::string> DefinedNames(const CPackContext& ctx, const SNameUses& 
     return names;
 }
 
-size_t EditDistance(const std::string& a, const std::string& b)
-{
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 }  // namespace
 
 std::string Pack_NearestName(const std::string& name, const std::vector<std::string>& candidates)
 {
-    const size_t limit = std::max<size_t>(1, name.size() / 3);
-    std::string best;
-    size_t bestDistance = limit + 1;
-    for (const std::string& candidate : candidates) {
-        if (candidate == name || candidate.empty())
-            continue;
-        const size_t longer = std::max(candidate.size(), name.size());
-        const size_t shorter = std::min(candidate.size(), name.size());
-        if (longer - shorter >= bestDistance)
-            continue;
-        const size_t distance = EditDistance(name, candidate);
-        if (distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return Support_NearestName(name, candidates);
 }
 
 std::string Pack_DidYouMean(const std::string& name, const std::vector<std::string>& candidates)

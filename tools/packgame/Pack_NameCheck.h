@@ -22,8 +22,7 @@ class CPackContext;
 void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& trees);
 
 // The name of `candidates` nearest to `name` by edit distance when it is close enough to be a
-// likely typo (at most a third of the name's length, at least 1); "" otherwise. Ties go to the
-// first in `candidates`.
+// likely typo (Support_NearestName).
 std::string Pack_NearestName(const std::string& name, const std::vector<std::string>& candidates);
 // "; did you mean <nearest>?" to end a message about an unknown `name`, or "" when no candidate is
 // close (Pack_NearestName).

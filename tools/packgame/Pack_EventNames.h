@@ -1,0 +1,27 @@
+// Names that an event key of game.json may give where the engine wants a number: a key by its vk_
+// constant, a mouse or other event by its ev_ constant. The numbers come from the builtin constant
+// table that the game's code reads, so that what packgame answers and what code compares agree.
+#pragma once
+
+#include <string>
+
+namespace packgame {
+
+// What a name stands for: the constant (or the letter) and its number; -1 when it names none.
+struct SPackNamedNumber {
+    std::string constant;
+    int number = -1;
+};
+
+// The key that `name` names, in any letter case: a letter A to Z (its upper case code), or a vk_
+// constant with or without its "vk_", blanks, "_" and "-" left out ("Page Up" is vk_pageup).
+SPackNamedNumber Pack_KeyOfName(const std::string& name);
+
+// The subtype of a mouse (6) or other (7) event that `name` names, in any letter case: an ev_
+// constant of that type's subtypes with or without its "ev_" (blanks and "-" read as "_"), else the
+// first of them whose name begins with the name as a word ("left" is ev_left_button), else for an
+// other event the name docs/events.md gives it ("User Defined 3" is ev_user3, "Outside View 2" is
+// 42, with no constant).
+SPackNamedNumber Pack_EventSubtypeOfName(int type, const std::string& name);
+
+}  // namespace packgame
