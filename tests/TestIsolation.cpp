@@ -8,6 +8,7 @@
 #include "IO/IO_Main.h"
 #include "IO/IO_Shadow.h"
 #include "Option/Option_Main.h"
+#include "Physics/Physics_Assert.h"
 #include "Room/Room_Draw.h"
 #include "Run/Run_State.h"
 #include "Runner/Runner_GameInfo.h"
@@ -92,6 +93,8 @@ void ResetModules()
     Math_SetEpsilon(0.00001);
     Random_Seed(0);
     Corvantix_InstallHosts();
+    // "-debug" and options.ini's debug switch route physics refusals to the error report.
+    PhysicsAssert_Uninstall();
     // The tests read the debug console's lines on the standard output.
     DebugLog_Reset();
     DebugLog_UseStandardOutput();

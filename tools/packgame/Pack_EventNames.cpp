@@ -56,11 +56,12 @@ SPackNamedNumber Named(const BuiltinConstant& row)
 
 // The other events as docs/events.md names them where the name is not that of an ev_ constant:
 // `name` alone, or followed by a number from 0 to `last` that counts on from `first`.
-const struct {
+struct SOtherEventName {
     const char* name;
     int first;
     int last;  // -1: no number follows
-} kOtherEventNames[] = {
+};
+const SOtherEventName kOtherEventNames[] = {
     {"outside_room", 0, -1},  {"intersect_boundary", 1, -1}, {"user_defined_", 10, 15},
     {"outside_view_", 40, 7}, {"boundary_view_", 50, 7},     {"animation_update", 58, -1},
 };

@@ -69,10 +69,11 @@ bool IsName(const std::string& text)
 
 // Names users write for events that game.json spells otherwise, with the key to write there: an
 // unknown event type is looked for among these as among the type names.
-const struct {
+struct SEventPhrasing {
     const char* name;
     const char* key;
-} s_eventPhrasings[] = {
+};
+const SEventPhrasing s_eventPhrasings[] = {
     {"step_start", "step_begin"},  {"begin_step", "step_begin"}, {"end_step", "step_end"},
     {"draw_gui", "draw:64"},       {"draw_begin", "draw:72"},    {"draw_end", "draw:73"},
     {"draw_gui_begin", "draw:74"}, {"draw_gui_end", "draw:75"},  {"pre_draw", "draw:76"},
