@@ -37,7 +37,7 @@ constexpr HelperDeadline kHelperNoDeadline = HelperDeadline::max();
 
 struct HelperLimits {
     uint64_t stackBytes = 0;   // the main thread's stack; 0 keeps the parent's limit
-    uint64_t memoryBytes = 0;  // the whole address space (under AddressSanitizer, resident memory); 0 unbounded
+    uint64_t memoryBytes = 0;  // the whole address space (under a sanitizer, resident memory); 0 unbounded
     bool quiet = false;        // the helper's standard error goes nowhere (its failures are the parent's to tell)
 };
 
@@ -81,9 +81,14 @@ public:
 private:
     // Waits until the socket is ready for `events` (POLLIN, POLLOUT); HELPER_DONE when it is.
     HelperWait WaitReady(short events, HelperDeadline deadline, bool (*keepWaiting)());
+    // Where no limit of the system holds the helper's memory, it is watched here while the parent
+    // waits; true (the helper killed) once it passed the bound.
+    bool OverMemory();
 
     int m_pid = -1;
     int m_socket = -1;
+    uint64_t m_watchedBytes = 0;  // the resident memory watched by OverMemory; 0: none
+    bool m_overMemory = false;
 };
 
 // The running program's own file, to start it again as a helper.

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 extern char** environ;
@@ -26,6 +27,9 @@ using std::chrono::milliseconds;
 constexpr milliseconds kPoll{16};
 // How long a helper asked to end, or ending of itself, may take before it is killed.
 constexpr milliseconds kEndWait{2000};
+
+// Under a sanitizer an address-space limit cannot hold (its shadow memory alone passes any).
+constexpr bool kSanitized = PLATFORM_ADDRESS_SANITIZER || PLATFORM_THREAD_SANITIZER;
 
 // The signals that end the helper. They stay blocked from before the fork until the helper has put
 // back their default action, so one sent at once is not taken by a handler the helper inherited
@@ -39,27 +43,30 @@ sigset_t EndingSignals()
     return set;
 }
 
-// The helper's environment. Under AddressSanitizer an address-space limit cannot hold (its shadow
-// memory alone passes any), so the memory bound is the sanitizer's own resident-memory limit, whose
-// end is made to look like a helper out of memory; its handlers of crashes step aside, so a crash
-// of the helper ends it by its signal as in any other build.
+// The helper's environment. Under a sanitizer its handlers of crashes step aside, so a crash of
+// the helper ends it by its signal as in any other build; AddressSanitizer's own resident-memory
+// limit is then the memory bound, its end made to look like a helper out of memory
+// (ThreadSanitizer has none: the parent watches the helper, OverMemory).
 std::vector<std::string> HelperEnvironment(const HelperLimits& limits)
 {
     std::vector<std::string> environment;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
         environment.emplace_back(*entry);
-    if (!PLATFORM_ADDRESS_SANITIZER || limits.memoryBytes == 0)
+    if (!kSanitized || limits.memoryBytes == 0)
         return environment;
-    std::string options = "ASAN_OPTIONS=";
+    const std::string name = PLATFORM_ADDRESS_SANITIZER ? "ASAN_OPTIONS=" : "TSAN_OPTIONS=";
+    std::string options = name;
     for (auto it = environment.begin(); it != environment.end(); ++it) {
-        if (it->rfind("ASAN_OPTIONS=", 0) == 0) {
+        if (it->rfind(name, 0) == 0) {
             options = *it + ":";
             environment.erase(it);
             break;
         }
     }
-    options += "detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:hard_rss_limit_mb=" +
-               std::to_string(limits.memoryBytes >> 20) + ":exitcode=" + std::to_string(SUPPORT_HELPER_OUT_OF_MEMORY);
+    options += "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0";
+    if (PLATFORM_ADDRESS_SANITIZER)
+        options += ":detect_leaks=0:hard_rss_limit_mb=" + std::to_string(limits.memoryBytes >> 20) +
+                   ":exitcode=" + std::to_string(SUPPORT_HELPER_OUT_OF_MEMORY);
     environment.push_back(options);
     return environment;
 }
@@ -93,7 +100,7 @@ void SetLimit(int resource, uint64_t bytes)
     const sigset_t ending = EndingSignals();
     sigprocmask(SIG_UNBLOCK, &ending, nullptr);
     SetLimit(RLIMIT_STACK, limits.stackBytes);
-    if (!PLATFORM_ADDRESS_SANITIZER)
+    if (!kSanitized)
         SetLimit(RLIMIT_AS, limits.memoryBytes);
     // The socket is closed on exec everywhere else; its copy on the helper's descriptor is not.
     if (socketFd == SUPPORT_HELPER_FD ? fcntl(socketFd, F_SETFD, 0) < 0 : dup2(socketFd, SUPPORT_HELPER_FD) < 0)
@@ -125,6 +132,20 @@ bool WaitFor(pid_t helper, HelperDeadline deadline, int* status)
             return false;
         nanosleep(&pause, nullptr);
     }
+}
+
+// The resident bytes of process `pid` (0 when not known).
+uint64_t ResidentBytes(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
+    FILE* file = std::fopen(path, "r");
+    if (file == nullptr)
+        return 0;
+    unsigned long long size = 0, resident = 0;
+    const bool read = std::fscanf(file, "%llu %llu", &size, &resident) == 2;
+    std::fclose(file);
+    return read ? resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 // In the helper: moves every byte by `step` (a read or a send on its socket, which blocks),
@@ -188,6 +209,17 @@ bool CHelperProcess::Start(const char* program, const std::vector<std::string>& 
     setpgid(helper, helper);  // here too: whichever of the two runs first makes the group
     m_pid = helper;
     m_socket = fds[0];
+    m_watchedBytes = PLATFORM_THREAD_SANITIZER ? limits.memoryBytes : 0;
+    m_overMemory = false;
+    return true;
+}
+
+bool CHelperProcess::OverMemory()
+{
+    if (m_watchedBytes == 0 || m_overMemory || m_pid <= 0 || ResidentBytes(m_pid) <= m_watchedBytes)
+        return false;
+    kill(m_pid, SIGKILL);
+    m_overMemory = true;
     return true;
 }
 
@@ -207,6 +239,7 @@ HelperWait CHelperProcess::WaitReady(short events, HelperDeadline deadline, bool
             return HELPER_DONE;  // ready, or closed: the next send or receive tells
         if (ready < 0 && errno != EINTR)
             return HELPER_CLOSED;
+        OverMemory();  // a helper killed here closes its end
         if (keepWaiting != nullptr && !keepWaiting())
             return HELPER_STOPPED;
     }
@@ -286,6 +319,10 @@ HelperExit CHelperProcess::End(EndHow how)
         kill(helper, SIGKILL);
         while (waitpid(helper, &status, 0) < 0 && errno == EINTR) {
         }
+    }
+    if (m_overMemory) {
+        m_overMemory = false;
+        return {0, SUPPORT_HELPER_OUT_OF_MEMORY};
     }
     return ExitOf(status);
 }
