@@ -21,7 +21,7 @@
 // parent waits for a translator that does not use it (one held waiting), from the request's send.
 constexpr int32_t kShaderTranslateSeconds = 10;
 constexpr int32_t kShaderTranslateBackstop = 6;
-// The child's stack and memory.
+// The translator's stack and memory.
 constexpr uint64_t kShaderTranslatorStackBytes = uint64_t{1} << 30;
 constexpr uint64_t kShaderTranslatorMemoryBytes = uint64_t{2} << 30;
 

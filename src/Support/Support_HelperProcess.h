@@ -1,11 +1,11 @@
-// A helper: the running program started afresh by exec with words of its own, to do one job in a
-// process of its own (a message box, the shader translator); the program that starts it is its
-// parent. Never a bare fork: the parent holds the display, the GL context and audio threads, which
-// a forked copy would share and break at its exit. The two talk over one socket, the helper's
-// descriptor SUPPORT_HELPER_FD; the helper keeps the parent's standard input, output and error and
-// no other file of the parent's. The helper leads a process group of its own (so a terminal's
-// Ctrl-C reaches only the parent, which ends it) and takes the default action of SIGTERM and
-// SIGINT.
+// A helper: a program started afresh by exec to do one job in a process of its own, as a rule the
+// running program itself with words of its own (a message box, the shader translator); the program
+// that starts it is its parent. Never a bare fork: the parent holds the display, the GL context
+// and audio threads, which a forked copy would share and break at its exit. The two talk over one
+// socket, the helper's descriptor SUPPORT_HELPER_FD; the helper keeps the parent's standard input,
+// output and error and no other file of the parent's. The helper leads a process group of its own
+// (so a terminal's Ctrl-C reaches only the parent, which ends it) and takes the default action of
+// SIGTERM and SIGINT.
 //
 // A helper ends when its parent ends, whatever the way (a SIGKILL or a crash of the parent
 // included): the system kills it when the thread that started it ends, so a helper is started,

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Runs a shell line as the modal program.
+// Runs a shell line as the modal helper.
 ModalHelperOutcome RunShell(const std::string& line, int* answer, bool (*keepWaiting)() = nullptr)
 {
     return Support_RunModalHelper("/bin/sh", {"sh", "-c", line}, "", answer, keepWaiting);
@@ -22,7 +22,7 @@ bool KeepWaitingForThreePolls()
     return ++s_polls < 3;
 }
 
-TEST(ModalHelper, TheProgramsAnswerComesBack)
+TEST(ModalHelper, TheHelpersAnswerComesBack)
 {
     struct Case {
         const char* line;
@@ -58,8 +58,8 @@ TEST(ModalHelper, TheRequestReachesTheHelperWhole)
     EXPECT_EQ(answer, 5);
 }
 
-// No file of the caller's but the standard three reaches the program, and it has the answer's.
-TEST(ModalHelper, TheProgramGetsOnlyTheAnswerDescriptor)
+// No file of the caller's but the standard three reaches the helper, and it has its socket.
+TEST(ModalHelper, TheHelperGetsOnlyItsDescriptor)
 {
     const int kept = open("/dev/null", O_RDONLY);  // without close-on-exec
     ASSERT_GE(kept, 0);
@@ -67,7 +67,7 @@ TEST(ModalHelper, TheProgramGetsOnlyTheAnswerDescriptor)
     const std::string line = "n=0; for f in /proc/self/fd/*; do n=$((n + 1)); done; echo $n >&3";
     EXPECT_EQ(RunShell(line, &answer), MODAL_HELPER_ANSWERED);
     close(kept);
-    // 0, 1, 2, the answer's and the one the listing itself opens.
+    // 0, 1, 2, the socket and the one the listing itself opens.
     EXPECT_EQ(answer, 5);
 }
 
@@ -80,8 +80,8 @@ TEST(ModalHelper, TheCallerEndsAWaitNobodyAnswers)
     EXPECT_EQ(answer, 5);
 }
 
-// A program that outlives SIGTERM is killed, with what it started: the caller's wait still ends.
-TEST(ModalHelper, AProgramThatIgnoresTheEndIsKilled)
+// A helper that outlives SIGTERM is killed, with what it started: the caller's wait still ends.
+TEST(ModalHelper, AHelperThatIgnoresTheEndIsKilled)
 {
     s_polls = 0;
     int answer = 5;
@@ -90,7 +90,7 @@ TEST(ModalHelper, AProgramThatIgnoresTheEndIsKilled)
     EXPECT_EQ(answer, 5);
 }
 
-TEST(ModalHelper, AProgramThatEndsWithoutAnAnswerFails)
+TEST(ModalHelper, AHelperThatEndsWithoutAnAnswerFails)
 {
     for (const char* line : {"exit 3", "echo >&3", "echo seven >&3", "printf 7 >&3", "echo 99999999999 >&3"}) {
         SCOPED_TRACE(line);
