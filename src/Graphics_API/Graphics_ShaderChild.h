@@ -40,10 +40,10 @@ public:
     // instead of this program: for tests of what a translator may answer.
     CShaderTranslator(std::chrono::milliseconds processorTime, std::vector<std::string> arguments);
     // Translates one shader's pair of texts in the translator (started on first use, and again after
-    // one failed); every call comes from one thread, whose end ends the translator. When the translator failed, the result is
-    // not ok, `contained` is set and `errors` says how ("the translator crashed (signal 11)", "the
-    // translator took longer than 10 s of processor time", ...). A stop request ends the wait (and
-    // the translator) and fails the shader.
+    // one failed); every call comes from one thread, whose end ends the translator. When the
+    // translator failed, the result is not ok, `contained` is set and `errors` says how ("the
+    // translator crashed (signal 11)", "the translator took longer than 10 s of processor time",
+    // ...). A stop request ends the wait (and the translator) and fails the shader.
     ShaderTranslation Translate(const char* vertex, const char* fragment);
 
 private:
