@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Base/Base_MessageBox.h"
-#include "Support/Posix/Support_ModalChildPosix.h"
+#include "Support/Posix/Support_ModalHelperPosix.h"
 #include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/ShaderHostileTexts.h"
 #include "Support/Support_HelperProcess.h"
@@ -28,7 +28,7 @@ using HelperProbe = std::function<void(const char* program, const char* word)>;
 // The translator translates a sound pair of texts.
 void ProbeTranslator(const char* program, const char* word)
 {
-    CShaderTranslator translator(60000, {program, "helper", word});
+    CShaderTranslator translator(std::chrono::seconds(60), {program, "helper", word});
     const ShaderTranslation t =
         translator.Translate(shader_hostile_texts::kPassThrough, shader_hostile_texts::kColour);
     EXPECT_TRUE(t.ok) << t.errors;
@@ -77,10 +77,13 @@ void ProbeMessageBox(const char* program, const char* word)
     const CNoDisplay noDisplay;
     s_probeDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int answer = 0;
-    const ModalChildOutcome outcome =
-        Support_RunModalProgram(program, {"helper", word, "0", "Title", "Text"}, &answer,
-                                [] { return std::chrono::steady_clock::now() < s_probeDeadline; });
-    EXPECT_EQ(outcome, MODAL_CHILD_ANSWERED);
+    // The box's request: flags 0, title "Title", text "Text", no buttons (numbers 32-bit
+    // little-endian, texts their byte count then their bytes).
+    const std::string request("\0\0\0\0" "\5\0\0\0" "Title" "\4\0\0\0" "Text" "\0\0\0\0", 25);
+    const ModalHelperOutcome outcome =
+        Support_RunModalHelper(program, {"helper", word}, request, &answer,
+                               [] { return std::chrono::steady_clock::now() < s_probeDeadline; });
+    EXPECT_EQ(outcome, MODAL_HELPER_ANSWERED);
     EXPECT_EQ(answer, -2);
 }
 
@@ -128,10 +131,10 @@ TEST(CorvantixHelpers, AHelperStartedWithSigtermIgnoredEndsWhenAsked)
         SCOPED_TRACE(program);
         s_probeDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         int answer = 0;
-        const ModalChildOutcome outcome =
-            Support_RunModalProgram("/bin/sh", {"sh", "-c", script, program, kShaderHelperWord}, &answer,
-                                    [] { return std::chrono::steady_clock::now() < s_probeDeadline; });
-        EXPECT_EQ(outcome, MODAL_CHILD_ANSWERED);
+        const ModalHelperOutcome outcome =
+            Support_RunModalHelper("/bin/sh", {"sh", "-c", script, program, kShaderHelperWord}, "", &answer,
+                                   [] { return std::chrono::steady_clock::now() < s_probeDeadline; });
+        EXPECT_EQ(outcome, MODAL_HELPER_ANSWERED);
         EXPECT_EQ(answer, 128 + SIGTERM);
     }
 }

@@ -3,9 +3,13 @@
 // does not compile and one with programs only are listed as not compiled, and choosing the latter
 // ends the run.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,13 +19,61 @@
 #include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/ShaderHostileTexts.h"
 
+namespace {
+
+// The translator `parent` started (0 when none came within a minute).
+pid_t TranslatorOf(pid_t parent)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string stat = ReadWhole(entry.path().string() + "/stat");
+            const size_t name = stat.rfind(')');
+            if (name == std::string::npos || std::atoi(stat.c_str() + name + 4) != parent)
+                continue;
+            const std::string words = ReadWhole(entry.path().string() + "/cmdline");
+            if (words.find(std::string(kShaderHelperWord) + '\0') != std::string::npos)
+                return static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+// Whether process `pid` ends (is gone, or waits to be reaped) within `time`.
+bool EndsWithin(pid_t pid, std::chrono::milliseconds time)
+{
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    for (;;) {
+        const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
+        const size_t name = stat.rfind(')');
+        if (name == std::string::npos || stat.compare(name + 2, 1, "Z") == 0 || stat.compare(name + 2, 1, "X") == 0)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+}  // namespace
+
 class RunnerShaderGameTest : public RunnerServiceTest {
 protected:
     // A game folder in the test's folder with one shader a text of `texts` and an object whose
     // creation prints "compiled " and each shader's shader_is_compiled, then ends the game; its Game
     // End prints "game end". packgame's output goes to pack.txt; the data file's path, "" if it
-    // did not pack.
-    std::string PackShaders(const std::vector<ShaderHostileText>& texts)
+    // did not pack. `environment` leads packgame's command line ("NAME=value ").
+    std::string PackShaders(const std::vector<ShaderHostileText>& texts, const std::string& environment = "")
+    {
+        const std::string folder = WriteShaderGame(texts);
+        const std::string game = m_dir + "/hostile.win";
+        const std::string pack = environment + ShellQuote(TestPath_Packgame()) + " " + ShellQuote(folder) + " -o " +
+                                 ShellQuote(game) + " > " + ShellQuote(m_dir + "/pack.txt") + " 2>&1";
+        return std::system(pack.c_str()) == 0 ? game : "";
+    }
+
+    // PackShaders' game folder, not packed: its path.
+    std::string WriteShaderGame(const std::vector<ShaderHostileText>& texts)
     {
         const std::string folder = m_dir + "/hostile";
         std::filesystem::create_directories(folder);
@@ -38,12 +90,29 @@ protected:
                 "create": "var i, s; s = \"\"; for (i = 0; i < )" << texts.size() << R"(; i += 1) s += string(shader_is_compiled(i)); show_debug_message(\"compiled \" + s); game_end();",
                 "other:3": "show_debug_message(\"game end\");"}}],
             "rooms": [{"name": "room0", "instances": [{"object": "obj_check", "x": 0, "y": 0}]}]})";
+        return folder;
+    }
+
+    // packgame started on `folder` with its output in pack.txt: its process id.
+    pid_t StartPackgame(const std::string& folder)
+    {
+        const std::string program = TestPath_Packgame();
         const std::string game = m_dir + "/hostile.win";
-        const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(folder) + " -o " + ShellQuote(game) +
-                                 " > " + ShellQuote(m_dir + "/pack.txt") + " 2>&1";
-        return std::system(pack.c_str()) == 0 ? game : "";
+        const std::string out = m_dir + "/pack.txt";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || dup2(fd, STDERR_FILENO) < 0)
+                _exit(121);
+            execl(program.c_str(), "packgame", folder.c_str(), "-o", game.c_str(), static_cast<char*>(nullptr));
+            _exit(122);
+        }
+        return pid;
     }
 };
+
+// The ways a program dies without its shutdown: killed, its terminal closed, crashed.
+constexpr int kAbruptEnds[] = {SIGKILL, SIGHUP, SIGSEGV};
 
 TEST_F(RunnerShaderGameTest, TintsThroughTheShaderAndEndsOnTheShaderWithoutTexts)
 {
@@ -201,6 +270,52 @@ TEST_F(RunnerShaderGameTest, PackgameAndTheRunnerWriteTheSameMessageForAShadersE
                                                       n + (fragment ? "\"\n\n " : "\":\n\n "));
         EXPECT_EQ(warned.rfind(cases[i].message, 0), 0u) << warned << "\n" << packed;
         EXPECT_EQ(logged, warned) << log;
+    }
+}
+
+// A runner that dies without its shutdown while its translator works on a text that holds it (for
+// its whole bound of 10 s) takes the translator with it: none is left 2 s after the runner ended.
+TEST_F(RunnerShaderGameTest, TheTranslatorEndsWithARunnerThatDiesWhileItTranslates)
+{
+    // packgame gives the text half a second.
+    const std::string game = PackShaders({shader_hostile_texts::Slow()[1]}, "CX_SHADER_TRANSLATE_SECONDS=0.5 ");
+    ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
+    EXPECT_NE(ReadWhole(m_dir + "/pack.txt").find("the translator took longer than 0.5 s of processor time"),
+              std::string::npos)
+        << ReadWhole(m_dir + "/pack.txt");
+    for (const int sig : kAbruptEnds) {
+        SCOPED_TRACE(strsignal(sig));
+        const pid_t pid = StartRun(game, {});
+        int status = 0;
+        ASSERT_TRUE(WaitForLine(pid, "Process Chunk: SHDR", &status)) << DebugLog();
+        const pid_t translator = TranslatorOf(pid);
+        ASSERT_GT(translator, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(pid, sig);
+        WaitForExit(pid);
+        EXPECT_TRUE(EndsWithin(translator, std::chrono::seconds(2)));
+        if (!EndsWithin(translator, std::chrono::milliseconds(0)))
+            kill(translator, SIGKILL);
+    }
+}
+
+// The same of packgame, whose translator works on the text as it packs.
+TEST_F(RunnerShaderGameTest, TheTranslatorEndsWithAPackgameThatDiesWhileItTranslates)
+{
+    const std::string folder = WriteShaderGame({shader_hostile_texts::Slow()[1]});
+    for (const int sig : kAbruptEnds) {
+        SCOPED_TRACE(strsignal(sig));
+        const pid_t pid = StartPackgame(folder);
+        ASSERT_GT(pid, 0);
+        const pid_t translator = TranslatorOf(pid);
+        ASSERT_GT(translator, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(EndsWithin(translator, std::chrono::seconds(2))) << ReadWhole(m_dir + "/pack.txt");
+        if (!EndsWithin(translator, std::chrono::milliseconds(0)))
+            kill(translator, SIGKILL);
     }
 }
 

@@ -6,10 +6,13 @@
 #include "Graphics_API/Graphics_ShaderWire.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -57,6 +60,34 @@ public:
 private:
     static inline int s_made = 0;
     std::string m_path;
+};
+
+// The processor time of every process this one started and has reaped.
+std::chrono::milliseconds ReapedProcessorTime()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return std::chrono::milliseconds(t.tv_sec * 1000 + t.tv_usec / 1000); };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Holds the calling thread, and every process it starts, to the one processor it runs on.
+class CPinnedToOneProcessor {
+public:
+    CPinnedToOneProcessor()
+    {
+        sched_getaffinity(0, sizeof m_saved, &m_saved);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~CPinnedToOneProcessor() { sched_setaffinity(0, sizeof m_saved, &m_saved); }
+    CPinnedToOneProcessor(const CPinnedToOneProcessor&) = delete;
+    CPinnedToOneProcessor& operator=(const CPinnedToOneProcessor&) = delete;
+
+private:
+    cpu_set_t m_saved;
 };
 
 }  // namespace
@@ -158,7 +189,7 @@ TEST(GraphicsShaderChild, WhatAChildAnswersIsReadAsUntrusted)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const CFakeChild child(c.bytes);
-        CShaderTranslator translator(20000, child.Command());
+        CShaderTranslator translator(std::chrono::seconds(20), child.Command());
         const ShaderTranslation t = translator.Translate(kPassThrough, kColour);
         EXPECT_FALSE(t.ok);
         EXPECT_TRUE(t.contained);
@@ -166,7 +197,7 @@ TEST(GraphicsShaderChild, WhatAChildAnswersIsReadAsUntrusted)
     }
     // A sound frame after a stage frame is taken.
     const CFakeChild child(ShaderWire_StageFrame(kShaderFragment) + good);
-    CShaderTranslator translator(20000, child.Command());
+    CShaderTranslator translator(std::chrono::seconds(20), child.Command());
     const ShaderTranslation t = translator.Translate(kPassThrough, kColour);
     EXPECT_TRUE(t.ok) << t.errors;
     EXPECT_EQ(t.stages[kShaderFragment].uniforms.size(), 1u);
@@ -197,33 +228,42 @@ TEST(GraphicsShaderChild, AChildThatDiesHangsOrRunsOutOfMemoryFailsWithTheReason
     const struct {
         const char* what;
         const char* script;
-        int64_t deadline;
+        int64_t processorMilliseconds;
         const char* errors;
     } cases[] = {
         {"a crash", "kill -SEGV $$", 20000, "the translator crashed (signal 11)"},
         {"an abort", "kill -ABRT $$", 20000, "the translator crashed (signal 6)"},
         {"out of memory", "exit 86", 20000, "the translator ran out of memory"},
-        {"no answer in time", "sleep 30", 300, "the translator took longer than 0.3 s"},
+        {"out of processor time", "exit 87", 20000, "the translator took longer than 20 s of processor time"},
+        // One that sleeps is held by the deadline, kShaderTranslateBackstop times its processor time.
+        {"no answer in time", "sleep 30", 50, "the translator took longer than 0.3 s"},
         // The deadline passed while the request was sent: no wait without a bound after it.
         {"no time at all", "sleep 30", 0, "the translator took longer than 0 s"},
         {"no program", "exec /nonexistent/translator", 20000, "the translator ended without an answer (exit code 127)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CShaderTranslator translator(c.deadline, {"/bin/sh", "sh", "-c", c.script});
-        const int64_t start = CHelperProcess::NowMilliseconds();
+        CShaderTranslator translator(std::chrono::milliseconds(c.processorMilliseconds), {"/bin/sh", "sh", "-c", c.script});
+        const auto start = std::chrono::steady_clock::now();
         const ShaderTranslation t = translator.Translate(kPassThrough, kColour);
         EXPECT_FALSE(t.ok);
         EXPECT_TRUE(t.contained);
         EXPECT_EQ(t.errors, c.errors);
-        EXPECT_LT(CHelperProcess::NowMilliseconds() - start, 15000);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     }
+    // A translator that reads nothing holds the send of a request larger than the socket takes:
+    // the send ends at the deadline too.
+    CShaderTranslator deaf(std::chrono::milliseconds(50), {"/bin/sh", "sh", "-c", "sleep 30"});
+    const std::string large = std::string(kColour) + "\n//" + std::string(size_t{8} << 20, 'x') + "\n";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(deaf.Translate(kPassThrough, large.c_str()).errors, "the translator took longer than 0.3 s");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
 }
 
 // A request to end the runner ends the wait at once, and no new child starts after it.
 TEST(GraphicsShaderChild, AStopRequestEndsTheWaitAndTheChild)
 {
-    CShaderTranslator translator(60000, {"/bin/sh", "sh", "-c", "sleep 60"});
+    CShaderTranslator translator(std::chrono::seconds(60), {"/bin/sh", "sh", "-c", "sleep 60"});
     std::thread stopper([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Code_RequestStop(CODE_STOP_SIGNAL);
@@ -258,19 +298,70 @@ TEST(GraphicsShaderChild, HostileTextsFailOneShaderEachAndTheNextTranslates)
     EXPECT_TRUE(sound.ok) << sound.errors;
 }
 
-// The texts that held the translator for minutes end at the deadline (a short one here; a sound
-// shader after a failed one is the hostile texts' test's).
-TEST(GraphicsShaderChild, TextsThatHoldTheTranslatorEndAtTheDeadline)
+// The texts that held the translator for minutes end at its bound of processor time (a short one
+// here; a sound shader after a failed one is the hostile texts' test's).
+TEST(GraphicsShaderChild, TextsThatHoldTheTranslatorEndAtItsProcessorTime)
 {
-    CShaderTranslator translator(1000);
+    CShaderTranslator translator(std::chrono::seconds(1));
     for (const ShaderHostileText& c : shader_hostile_texts::Slow()) {
         SCOPED_TRACE(c.what);
-        const int64_t start = CHelperProcess::NowMilliseconds();
+        const auto start = std::chrono::steady_clock::now();
         const ShaderTranslation t = TranslateFragment(translator, c.text);
         EXPECT_FALSE(t.ok);
         EXPECT_TRUE(t.contained) << t.errors;
-        EXPECT_LT(CHelperProcess::NowMilliseconds() - start, 10000);
+        EXPECT_EQ(t.errors, "the translator took longer than 1 s of processor time");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     }
+}
+
+// The bound is of the translator's processor time, not of the clock: a valid text that needs most
+// of it translates while four busy processes share the translator's processor (which leaves it a
+// fifth of the clock). The text is sized to cost at least a quarter of a second here, its bound set
+// to twice its cost.
+TEST(GraphicsShaderChild, AValidTextTranslatesWithinItsProcessorTimeBesideBusyProcesses)
+{
+    const CPinnedToOneProcessor pinned;
+    std::string text;
+    std::chrono::milliseconds cost{0};
+    for (int ifs = 50; cost < std::chrono::milliseconds(250) && ifs <= 50 << 8; ifs *= 2) {
+        text = shader_hostile_texts::Ifs(ifs);
+        const auto before = ReapedProcessorTime();
+        {
+            CShaderTranslator alone(std::chrono::seconds(60));
+            ASSERT_TRUE(TranslateFragment(alone, text).ok);
+        }  // the translator is reaped here
+        cost = ReapedProcessorTime() - before;
+    }
+    std::vector<std::unique_ptr<CHelperProcess>> busy;
+    for (int i = 0; i < 4; ++i) {
+        busy.push_back(std::make_unique<CHelperProcess>());
+        ASSERT_TRUE(busy.back()->Start("/bin/sh", {"sh", "-c", "while :; do :; done"}));
+    }
+    CShaderTranslator translator(2 * cost);
+    const auto start = std::chrono::steady_clock::now();
+    const ShaderTranslation t = TranslateFragment(translator, text);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(t.ok) << t.errors << " (the text costs " << cost.count() << " ms alone)";
+    // The clock ran past the bound: a bound of the clock would have failed the text.
+    EXPECT_GT(took, 2 * cost);
+}
+
+// A translator started by hand (its socket on descriptor 3, its bound in its words) ends at its own
+// bound with a text that holds it, though nobody ends it.
+TEST(GraphicsShaderChild, ATranslatorStartedByHandEndsAtItsOwnBound)
+{
+    CHelperProcess translator;
+    ASSERT_TRUE(translator.Start(Support_OwnProgram(), {"translator", kShaderHelperWord, "500"}));
+    const std::string request = ShaderWire_Request(kPassThrough, shader_hostile_texts::Ifs(5000).c_str(), {});
+    const HelperDeadline deadline = HelperClock::now() + std::chrono::seconds(60);
+    ASSERT_EQ(translator.Send(request.data(), request.size(), deadline, nullptr), HELPER_DONE);
+    uint8_t bytes[256];
+    size_t got = 0;
+    HelperWait outcome = HELPER_DONE;
+    while (outcome == HELPER_DONE)
+        outcome = translator.ReceiveSome(bytes, sizeof bytes, &got, deadline, nullptr);
+    EXPECT_EQ(outcome, HELPER_CLOSED);
+    EXPECT_EQ(translator.End(CHelperProcess::HELPER_WAIT).code, SUPPORT_HELPER_OUT_OF_TIME);
 }
 
 // Texts that the checks once placed in front of the translator refused, though it translates them.

@@ -301,7 +301,7 @@ TEST_F(GraphicsShaderDevice, GlobalsLargerThanTheModelOrTheDevicesBlockFailBefor
         SCOPED_TRACE(c.errors);
         std::optional<CShaderTranslator> translator;
         if (!c.translator.empty())
-            translator.emplace(20000, c.translator);
+            translator.emplace(std::chrono::milliseconds(20000), c.translator);
         auto record = std::make_unique<CShader>();
         record->name = "shd_test";
         record->sources[4] = c.vertex.c_str();

@@ -4,81 +4,114 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
-// After the helper's word come the box's flags, title and text, then three words a button: its
-// flags, id and text.
-constexpr int kFixedWords = 5;
-constexpr int kButtonWords = 3;
 constexpr int kMostButtons = 8;
+// The most bytes of one text of the box the helper takes.
+constexpr uint32_t kMostTextBytes = uint32_t{64} << 20;
 
 // The helper's answer when no box could be shown.
 constexpr int kNotShown = -2;
 
-bool ReadNumber(const char* text, long* value)
+// The request on the helper's socket, every number 32 bits little-endian and every text its byte
+// count then its bytes: the box's flags, title and text, the number of buttons, then each button's
+// flags, id and text.
+void AddNumber(std::string& request, uint32_t value)
 {
-    char* rest = nullptr;
-    *value = std::strtol(text, &rest, 10);
-    return rest != text && *rest == '\0';
+    for (int i = 0; i < 4; ++i)
+        request += static_cast<char>(value >> (8 * i));
+}
+
+void AddText(std::string& request, const char* text)
+{
+    const size_t size = text != nullptr ? std::strlen(text) : 0;
+    AddNumber(request, static_cast<uint32_t>(size));
+    request.append(text != nullptr ? text : "", size);
+}
+
+bool ReadNumber(uint32_t* value)
+{
+    uint8_t bytes[4];
+    if (!Support_HelperRead(bytes, sizeof bytes))
+        return false;
+    *value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    return true;
+}
+
+bool ReadText(std::string* text)
+{
+    uint32_t size = 0;
+    if (!ReadNumber(&size) || size > kMostTextBytes)
+        return false;
+    text->resize(size);
+    return Support_HelperRead(text->data(), size);
 }
 
 }  // namespace
 
-ModalChildOutcome MessageBox_ShowInChild(const SDL_MessageBoxData& box, int* pressed, bool (*keepWaiting)())
+ModalHelperOutcome MessageBox_ShowInHelper(const SDL_MessageBoxData& box, int* pressed, bool (*keepWaiting)())
 {
     if (box.numbuttons < 0 || box.numbuttons > kMostButtons || (box.numbuttons > 0 && box.buttons == nullptr))
-        return MODAL_CHILD_FAILED;
-    std::vector<std::string> arguments = {Support_OwnProgram(), kMessageBoxHelperWord, std::to_string(box.flags),
-                                          box.title != nullptr ? box.title : "",
-                                          box.message != nullptr ? box.message : ""};
+        return MODAL_HELPER_FAILED;
+    for (const char* text : {box.title, box.message})
+        if (text != nullptr && std::strlen(text) > kMostTextBytes)
+            return MODAL_HELPER_FAILED;
+    std::string request;
+    AddNumber(request, box.flags);
+    AddText(request, box.title);
+    AddText(request, box.message);
+    AddNumber(request, static_cast<uint32_t>(box.numbuttons));
     for (int i = 0; i < box.numbuttons; ++i) {
         const SDL_MessageBoxButtonData& button = box.buttons[i];
-        arguments.push_back(std::to_string(button.flags));
-        arguments.push_back(std::to_string(button.buttonid));
-        arguments.push_back(button.text != nullptr ? button.text : "");
+        if (button.text != nullptr && std::strlen(button.text) > kMostTextBytes)
+            return MODAL_HELPER_FAILED;
+        AddNumber(request, button.flags);
+        AddNumber(request, static_cast<uint32_t>(button.buttonid));
+        AddText(request, button.text);
     }
     int answer = kMessageBoxClosed;
-    const ModalChildOutcome outcome = Support_RunModalProgram(Support_OwnProgram(), arguments, &answer, keepWaiting);
-    if (outcome != MODAL_CHILD_ANSWERED)
+    const ModalHelperOutcome outcome =
+        Support_RunModalHelper(Support_OwnProgram(), {Support_OwnProgram(), kMessageBoxHelperWord}, request, &answer, keepWaiting);
+    if (outcome != MODAL_HELPER_ANSWERED)
         return outcome;
     if (answer == kNotShown)
-        return MODAL_CHILD_FAILED;
+        return MODAL_HELPER_FAILED;
     *pressed = answer;
     return outcome;
 }
 
-int MessageBox_HelperMain(int argc, char** argv)
+int MessageBox_HelperMain(int, char**)
 {
-    long flags = 0;
-    const int buttonCount = (argc - kFixedWords) / kButtonWords;
-    if (argv == nullptr || argc < kFixedWords || (argc - kFixedWords) % kButtonWords != 0 ||
-        buttonCount > kMostButtons || !ReadNumber(argv[2], &flags))
+    uint32_t flags = 0, buttonCount = 0;
+    std::string title, message;
+    if (!ReadNumber(&flags) || !ReadText(&title) || !ReadText(&message) || !ReadNumber(&buttonCount) ||
+        buttonCount > kMostButtons)
         return 2;
     SDL_MessageBoxButtonData buttons[kMostButtons]{};
-    for (int i = 0; i < buttonCount; ++i) {
-        char** words = argv + kFixedWords + i * kButtonWords;
-        long buttonFlags = 0;
-        long id = 0;
-        if (!ReadNumber(words[0], &buttonFlags) || !ReadNumber(words[1], &id))
+    std::string buttonTexts[kMostButtons];
+    for (uint32_t i = 0; i < buttonCount; ++i) {
+        uint32_t buttonFlags = 0, id = 0;
+        if (!ReadNumber(&buttonFlags) || !ReadNumber(&id) || !ReadText(&buttonTexts[i]))
             return 2;
-        buttons[i] = {static_cast<Uint32>(buttonFlags), static_cast<int>(id), words[2]};
+        buttons[i] = {buttonFlags, static_cast<int>(id), buttonTexts[i].c_str()};
     }
     SDL_MessageBoxData box{};
-    box.flags = static_cast<Uint32>(flags);
+    box.flags = flags;
     box.window = nullptr;
-    box.title = argv[3];
-    box.message = argv[4];
-    box.numbuttons = buttonCount;
+    box.title = title.c_str();
+    box.message = message.c_str();
+    box.numbuttons = static_cast<int>(buttonCount);
     box.buttons = buttons;
     int pressed = kMessageBoxClosed;
     const int answer = SDL_ShowMessageBox(&box, &pressed) == 0 ? pressed : kNotShown;
     const std::string line = std::to_string(answer) + "\n";
-    const bool written = write(MODAL_CHILD_ANSWER_FD, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    const bool written = Support_HelperWrite(line.data(), line.size());
     // Nothing of the program's own start is to be undone: its exit handlers are left out.
     _exit(written ? 0 : 1);
 }

@@ -40,7 +40,7 @@ bool MessageBox_ShowOk(const char* caption, const char* text, bool (*keepWaiting
     box.buttons = &button;
 
     int pressed = kMessageBoxClosed;
-    const bool shown = MessageBox_ShowInChild(box, &pressed, keepWaiting) != MODAL_CHILD_FAILED;
+    const bool shown = MessageBox_ShowInHelper(box, &pressed, keepWaiting) != MODAL_HELPER_FAILED;
     // The window's focus loss to the box arrives after the box closed: it is dropped here.
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
         SDL_PumpEvents();

@@ -54,7 +54,7 @@ bool KeepWaiting()
 }
 
 // Shows the box once, in a child process so that the runner stays responsive.
-ModalChildOutcome ShowErrorBox(const std::string& text, bool ignorable, int* pressed)
+ModalHelperOutcome ShowErrorBox(const std::string& text, bool ignorable, int* pressed)
 {
     SDL_MessageBoxButtonData buttons[3]{};
     int count = 0;
@@ -74,7 +74,7 @@ ModalChildOutcome ShowErrorBox(const std::string& text, bool ignorable, int* pre
     box.buttons = buttons;
     *pressed = kButtonClosed;
     s_loopRan = g_ScriptGameEnd->isRunning();
-    return MessageBox_ShowInChild(box, pressed, KeepWaiting);
+    return MessageBox_ShowInHelper(box, pressed, KeepWaiting);
 }
 
 }  // namespace
@@ -88,11 +88,11 @@ bool ErrorDialog_Run(const ErrorFormRecord& form)
             SettleWindow();
             int pressed = kButtonClosed;
             for (;;) {
-                const ModalChildOutcome outcome = ShowErrorBox(text, form.ignorable, &pressed);
-                if (outcome == MODAL_CHILD_FAILED)
+                const ModalHelperOutcome outcome = ShowErrorBox(text, form.ignorable, &pressed);
+                if (outcome == MODAL_HELPER_FAILED)
                     break;
                 // The runner is asked to end: the game ends as with Abort.
-                if (outcome == MODAL_CHILD_ENDED)
+                if (outcome == MODAL_HELPER_ENDED)
                     return true;
                 if (pressed != kButtonCopy)
                     return pressed == kButtonAbort || (pressed == kButtonClosed && !form.ignorable);

@@ -49,10 +49,10 @@ DialogBoxAnswer Dialog_ShowQuestionBox(const char* caption, const char* text)
     s_questionLoopRan = g_ScriptGameEnd->isRunning();
     for (;;) {
         int pressed = kQuestionClosed;
-        const ModalChildOutcome outcome = MessageBox_ShowInChild(box, &pressed, KeepAsking);
-        if (outcome == MODAL_CHILD_FAILED)
+        const ModalHelperOutcome outcome = MessageBox_ShowInHelper(box, &pressed, KeepAsking);
+        if (outcome == MODAL_HELPER_FAILED)
             return DialogBoxAnswer::NotShown;
-        if (outcome == MODAL_CHILD_ENDED)
+        if (outcome == MODAL_HELPER_ENDED)
             return DialogBoxAnswer::No;
         if (pressed == kQuestionYes)
             return DialogBoxAnswer::Yes;

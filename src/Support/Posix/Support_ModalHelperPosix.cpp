@@ -1,4 +1,4 @@
-#include "Support/Posix/Support_ModalChildPosix.h"
+#include "Support/Posix/Support_ModalHelperPosix.h"
 
 #include "Support/Support_DialogUp.h"
 #include "Support/Support_HelperProcess.h"
@@ -30,38 +30,40 @@ bool ParseAnswer(const std::string& text, int* answer)
 
 }  // namespace
 
-ModalChildOutcome Support_RunModalProgram(const char* program, const std::vector<std::string>& arguments,
-                                          int* answer, bool (*keepWaiting)())
+ModalHelperOutcome Support_RunModalHelper(const char* program, const std::vector<std::string>& arguments,
+                                          const std::string& request, int* answer, bool (*keepWaiting)())
 {
     const CDialogUpScope dialogUp;
     if (answer == nullptr)
-        return MODAL_CHILD_FAILED;
-    CHelperProcess child;
-    if (!child.Start(program, arguments))
-        return MODAL_CHILD_FAILED;
-    ModalChildOutcome outcome = MODAL_CHILD_FAILED;
+        return MODAL_HELPER_FAILED;
+    CHelperProcess helper;
+    if (!helper.Start(program, arguments))
+        return MODAL_HELPER_FAILED;
+    // The whole request goes before the wait (a helper reads it before it shows anything).
+    const HelperWait sent = helper.Send(request.data(), request.size(), kHelperNoDeadline, keepWaiting);
+    ModalHelperOutcome outcome = sent == HELPER_STOPPED ? MODAL_HELPER_ENDED : MODAL_HELPER_FAILED;
     std::string received;
-    for (;;) {
+    while (sent == HELPER_DONE) {
         char bytes[kMostAnswerBytes];
         size_t got = 0;
-        const HelperReceive how = child.ReceiveSome(bytes, sizeof bytes, &got, -1, keepWaiting);
+        const HelperWait how = helper.ReceiveSome(bytes, sizeof bytes, &got, kHelperNoDeadline, keepWaiting);
         if (how == HELPER_STOPPED) {
-            outcome = MODAL_CHILD_ENDED;
+            outcome = MODAL_HELPER_ENDED;
             break;
         }
-        if (how != HELPER_RECEIVED)
-            break;  // the child ended without an answer
+        if (how != HELPER_DONE)
+            break;  // the helper ended without an answer
         received.append(bytes, got);
         if (received.find('\n') != std::string::npos) {
             if (ParseAnswer(received, answer))
-                outcome = MODAL_CHILD_ANSWERED;
+                outcome = MODAL_HELPER_ANSWERED;
             break;
         }
         if (received.size() > kMostAnswerBytes)
             break;
     }
-    // A child that answered has ended or is ending; any other is stopped (a failed wait leaves it
+    // A helper that answered has ended or is ending; any other is stopped (a failed wait leaves it
     // running).
-    child.End(outcome == MODAL_CHILD_ANSWERED ? CHelperProcess::HELPER_WAIT : CHelperProcess::HELPER_ASK);
+    helper.End(outcome == MODAL_HELPER_ANSWERED ? CHelperProcess::HELPER_WAIT : CHelperProcess::HELPER_ASK);
     return outcome;
 }
