@@ -123,6 +123,70 @@ TEST(PackEventNames, EveryKeyOfTheDocsTableIsAnsweredWithItsNumber)
     }
 }
 
+// Each key of the docs' key table by the name its first column gives it, where no vk_ constant
+// spells that name ("Ctrl", "Caps Lock", a key of the keypad, a punctuation key), is answered
+// with its number: by its constant when one holds the number, else by the name.
+TEST(PackEventNames, EveryKeyNameOfTheDocsTableIsAnsweredWithItsNumber)
+{
+    const struct {
+        const char* given;
+        const char* answer;
+    } cases[] = {
+        {"no key", "vk_nokey is 0"},
+        {"any key", "vk_anykey is 1"},
+        {"keypad Enter", "vk_enter is 13"},
+        {"Ctrl", "vk_control is 17"},
+        {"Caps Lock", "Caps Lock is 20"},
+        {"capslock", "Caps Lock is 20"},
+        {"CAPS_LOCK", "Caps Lock is 20"},
+        {"Left arrow", "vk_left is 37"},
+        {"Down arrow", "vk_down is 40"},
+        {"Print Screen", "vk_printscreen is 44"},
+        {"left Windows key", "left Windows key is 91"},
+        {"right Windows key", "right Windows key is 92"},
+        {"menu key", "menu key is 93"},
+        {"keypad 0", "vk_numpad0 is 96"},
+        {"keypad 9", "vk_numpad9 is 105"},
+        {"keypad *", "vk_multiply is 106"},
+        {"keypad +", "vk_add is 107"},
+        {"keypad -", "vk_subtract is 109"},
+        {"keypad .", "vk_decimal is 110"},
+        {"keypad /", "vk_divide is 111"},
+        {"Num Lock", "Num Lock is 144"},
+        {"Scroll Lock", "Scroll Lock is 145"},
+        {"left Shift", "vk_lshift is 160"},
+        {"right Shift", "vk_rshift is 161"},
+        {"left Ctrl", "vk_lcontrol is 162"},
+        {"right Ctrl", "vk_rcontrol is 163"},
+        {"left Alt", "vk_lalt is 164"},
+        {"right Alt", "vk_ralt is 165"},
+        {";", "';' is 186"},
+        {"=", "'=' is 187"},
+        {",", "',' is 188"},
+        {"-", "'-' is 189"},
+        {".", "'.' is 190"},
+        {"/", "'/' is 191"},
+        {"`", "'`' is 192"},
+        {"[", "'[' is 219"},
+        {"\\", "'\\' is 220"},
+        {"]", "']' is 221"},
+        {"'", "''' is 222"},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = c.answer;
+        const std::string number = answer.substr(answer.rfind(' ') + 1);
+        const std::string event = std::string("keypress:") + c.given;
+        EXPECT_EQ("game.json: objects[0].events: event '" + event + "': keys are numbers, not names: " + answer +
+                      ", as 'keypress:" + number + "' (the key numbers are listed in docs/events.md)",
+                  EventKeyError(event));
+    }
+    // What names no key stays a bad subtype or a name without a number.
+    EXPECT_NE(std::string::npos, EventKeyError("keypress:-1").find("bad subtype '-1'"));
+    EXPECT_NE(std::string::npos, EventKeyError("keypress:keypad").find("keys are numbers, not names (the key"));
+    EXPECT_NE(std::string::npos, EventKeyError("keypress:keypad 10").find("keys are numbers, not names (the key"));
+    EXPECT_EQ("", EventKeyError("keypress:5"));
+}
+
 // Each other event of the docs' table, by the name the table gives it ("Room Start", "User Defined
 // 3", "Outside View 2"), is answered with its number.
 TEST(PackEventNames, EveryOtherEventOfTheDocsTableIsAnsweredWithItsNumber)
@@ -174,8 +238,8 @@ TEST(PackEventNames, NamesAndMisspeltNamesAreAnsweredWithWhatToWrite)
         {object(R"("keypress:F1": "")"), "vk_f1 is 112, as 'keypress:112'"},
         {object(R"("keyrelease:Page Up": "")"), "vk_pageup is 33, as 'keyrelease:33'"},
         {object(R"("keypress:A": "")"), "keys are numbers, not names: A is 65, as 'keypress:65'"},
-        {object(R"("keypress:CapsLock": "")"),
-         "event 'keypress:CapsLock': keys are numbers, not names (the key numbers are listed in docs/events.md)"},
+        {object(R"("keypress:Hyper": "")"),
+         "event 'keypress:Hyper': keys are numbers, not names (the key numbers are listed in docs/events.md)"},
         {object(R"("other:room_start": "")"),
          "game.json: objects[0].events: event 'other:room_start': other events are numbers, not names: "
          "ev_room_start is 4, as 'other:4' (the other events are listed in docs/events.md)"},

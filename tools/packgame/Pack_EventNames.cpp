@@ -54,14 +54,15 @@ SPackNamedNumber Named(const BuiltinConstant& row)
     return {row.name, static_cast<int>(std::lround(row.value))};
 }
 
-// The other events as docs/events.md names them where the name is not that of an ev_ constant:
-// `name` alone, or followed by a number from 0 to `last` that counts on from `first`.
-struct SOtherEventName {
+// A name of a table of docs/events.md: `name` alone, or followed by a number from 0 to `last` that
+// counts on from `first`.
+struct STableName {
     const char* name;
     int first;
     int last;  // -1: no number follows
 };
-const SOtherEventName kOtherEventNames[] = {
+// The other events as the docs name them where the name is not that of an ev_ constant.
+const STableName kOtherEventNames[] = {
     {"outside_room", 0, -1},  {"intersect_boundary", 1, -1}, {"user_defined_", 10, 15},
     {"outside_view_", 40, 7}, {"boundary_view_", 50, 7},     {"animation_update", 58, -1},
 };
@@ -85,6 +86,77 @@ int OtherEventOfDocsName(const std::string& wanted)
     return -1;
 }
 
+// The keys as the first column of docs/events.md's key table names them where no vk_ constant
+// spells the name: `name` alone, or followed by a digit from 0 to `last` that counts on from
+// `first`. A name of letters and blanks matches as a constant does (blanks, "_" and "-" left out);
+// one with another character (a punctuation key) matches with only blanks and "_" left out.
+const STableName kKeyTableNames[] = {
+    {"Ctrl", 17, -1},
+    {"Caps Lock", 20, -1},
+    {"keypad Enter", 13, -1},
+    {"Left arrow", 37, -1},
+    {"Up arrow", 38, -1},
+    {"Right arrow", 39, -1},
+    {"Down arrow", 40, -1},
+    {"left Windows key", 91, -1},
+    {"right Windows key", 92, -1},
+    {"menu key", 93, -1},
+    {"keypad ", 96, 9},
+    {"keypad *", 106, -1},
+    {"keypad +", 107, -1},
+    {"keypad -", 109, -1},
+    {"keypad .", 110, -1},
+    {"keypad /", 111, -1},
+    {"Num Lock", 144, -1},
+    {"Scroll Lock", 145, -1},
+    {"left Shift", 160, -1},
+    {"right Shift", 161, -1},
+    {"left Ctrl", 162, -1},
+    {"right Ctrl", 163, -1},
+    {"left Alt", 164, -1},
+    {"right Alt", 165, -1},
+    {";", 186, -1},
+    {"=", 187, -1},
+    {",", 188, -1},
+    {"-", 189, -1},
+    {".", 190, -1},
+    {"/", 191, -1},
+    {"`", 192, -1},
+    {"[", 219, -1},
+    {"\\", 220, -1},
+    {"]", 221, -1},
+    {"'", 222, -1},
+};
+
+// The key that `name` gives as the key table names it: the vk_ constant that holds its number when
+// one does, else the table's name (a punctuation key in quotes); -1 for none.
+SPackNamedNumber KeyOfTableName(const std::string& name)
+{
+    const std::string tight = Normalised(name, "", " _", "");
+    for (const auto& entry : kKeyTableNames) {
+        const std::string entryName = entry.name;
+        const bool spelt =
+            entryName.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ") == std::string::npos;
+        const std::string wanted = spelt ? Normalised(name, "", " _-", "") : tight;
+        const std::string own = Normalised(entryName, "", spelt ? " _-" : " _", "");
+        int number = -1;
+        if (entry.last < 0 && wanted == own)
+            number = entry.first;
+        else if (entry.last >= 0 && wanted.size() == own.size() + 1 && wanted.rfind(own, 0) == 0 &&
+                 wanted.back() >= '0' && wanted.back() <= '0' + entry.last)
+            number = entry.first + (wanted.back() - '0');
+        if (number < 0)
+            continue;
+        const BuiltinConstant* table = Code_Constant_BuiltinTable();
+        for (const BuiltinConstant* row = table; row != table + CODE_BUILTIN_CONSTANT_COUNT; ++row) {
+            if (std::string(row->name).rfind("vk_", 0) == 0 && std::lround(row->value) == number)
+                return Named(*row);
+        }
+        return {spelt ? entryName : "'" + entryName + "'", number};
+    }
+    return {};
+}
+
 }  // namespace
 
 SPackNamedNumber Pack_KeyOfName(const std::string& name)
@@ -100,7 +172,7 @@ SPackNamedNumber Pack_KeyOfName(const std::string& name)
         if (constant.rfind("vk_", 0) == 0 && !wanted.empty() && constant.substr(3) == wanted)
             return Named(*row);
     }
-    return {};
+    return KeyOfTableName(name);
 }
 
 SPackNamedNumber Pack_EventSubtypeOfName(int type, const std::string& name)

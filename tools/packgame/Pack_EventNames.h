@@ -13,8 +13,9 @@ struct SPackNamedNumber {
     int number = -1;
 };
 
-// The key that `name` names, in any letter case: a letter A to Z (its upper case code), or a vk_
-// constant with or without its "vk_", blanks, "_" and "-" left out ("Page Up" is vk_pageup).
+// The key that `name` names, in any letter case: a letter A to Z (its upper case code), a vk_
+// constant with or without its "vk_", blanks, "_" and "-" left out ("Page Up" is vk_pageup), or
+// another name of docs/events.md's key table ("Ctrl" is vk_control, "Caps Lock" 20, ";" 186).
 SPackNamedNumber Pack_KeyOfName(const std::string& name);
 
 // The subtype of a mouse (6) or other (7) event that `name` names, in any letter case: an ev_

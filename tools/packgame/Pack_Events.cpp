@@ -105,9 +105,12 @@ std::string NamedSubtypeHint(const SEventType& type, const std::string& typeName
     const bool key = type.type == 5 || type.type == 9 || type.type == 10;
     const bool mouse = type.type == 6;
     const bool other = type.type == 7 && type.minSubtype == 0;
-    if (!IsName(name) || !(key || mouse || other))
+    if (!(key || mouse || other))
         return "";
     const SPackNamedNumber named = key ? Pack_KeyOfName(name) : Pack_EventSubtypeOfName(type.type, name);
+    // A punctuation key is a name of the key table too.
+    if (!IsName(name) && named.number < 0)
+        return "";
     const char* what = key ? "keys" : mouse ? "mouse events" : "other events";
     std::string text = std::string(what) + " are numbers, not names";
     if (named.number >= 0) {
