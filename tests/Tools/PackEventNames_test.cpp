@@ -245,6 +245,9 @@ TEST(PackEventNames, NamesAndMisspeltNamesAreAnsweredWithWhatToWrite)
          "ev_room_start is 4, as 'other:4' (the other events are listed in docs/events.md)"},
         {object(R"("other:ev_user3": "")"), "ev_user3 is 13, as 'other:13'"},
         {object(R"("other:Animation End": "")"), "ev_animation_end is 7, as 'other:7'"},
+        // No constant holds these numbers: the answer names the event as the docs' table does.
+        {object(R"("other:outside_view_2": "")"), "not names: Outside View 2 is 42, as 'other:42'"},
+        {object(R"("other:Animation Update": "")"), "not names: Animation Update is 58, as 'other:58'"},
         {object(R"("mouse:left": "")"),
          "event 'mouse:left': mouse events are numbers, not names: ev_left_button is 0, as 'mouse:0' (the mouse "
          "events are listed in docs/events.md)"},

@@ -63,17 +63,18 @@ struct STableName {
 };
 // The other events as the docs name them where the name is not that of an ev_ constant.
 const STableName kOtherEventNames[] = {
-    {"outside_room", 0, -1},  {"intersect_boundary", 1, -1}, {"user_defined_", 10, 15},
-    {"outside_view_", 40, 7}, {"boundary_view_", 50, 7},     {"animation_update", 58, -1},
+    {"Outside Room", 0, -1},  {"Intersect Boundary", 1, -1}, {"User Defined ", 10, 15},
+    {"Outside View ", 40, 7}, {"Boundary View ", 50, 7},     {"Animation Update", 58, -1},
 };
 
-// The number of an other event named as the docs name it; -1 for none.
-int OtherEventOfDocsName(const std::string& wanted)
+// The other event named as the docs name it (`wanted` in lower case, blanks and "-" made "_"):
+// its number and the docs' name; -1 for none.
+SPackNamedNumber OtherEventOfDocsName(const std::string& wanted)
 {
     for (const auto& entry : kOtherEventNames) {
-        const std::string name = entry.name;
+        const std::string name = Normalised(entry.name, "", "", " -");
         if (entry.last < 0 && wanted == name)
-            return entry.first;
+            return {entry.name, entry.first};
         if (entry.last < 0 || wanted.rfind(name, 0) != 0)
             continue;
         const std::string digits = wanted.substr(name.size());
@@ -81,9 +82,9 @@ int OtherEventOfDocsName(const std::string& wanted)
             continue;
         const int n = std::stoi(digits);
         if (n <= entry.last)
-            return entry.first + n;
+            return {entry.name + std::to_string(n), entry.first + n};
     }
-    return -1;
+    return {};
 }
 
 // The keys as the first column of docs/events.md's key table names them where no vk_ constant
@@ -192,15 +193,15 @@ SPackNamedNumber Pack_EventSubtypeOfName(int type, const std::string& name)
         if (std::string(row->name).rfind("ev_" + wanted + "_", 0) == 0)
             return Named(*row);
     }
-    // A name of the docs' table: its constant when one holds its number, else the name itself.
-    const int number = type == 7 ? OtherEventOfDocsName(wanted) : -1;
-    if (number < 0)
+    // A name of the docs' table: its constant when one holds its number, else the docs' name.
+    const SPackNamedNumber docs = type == 7 ? OtherEventOfDocsName(wanted) : SPackNamedNumber{};
+    if (docs.number < 0)
         return {};
     for (const BuiltinConstant* row = range.begin; row != range.end; ++row) {
-        if (std::lround(row->value) == number)
+        if (std::lround(row->value) == docs.number)
             return Named(*row);
     }
-    return {wanted, number};
+    return docs;
 }
 
 }  // namespace packgame
