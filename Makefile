@@ -57,13 +57,15 @@ docs: deps
 # The sound, store, helper, shader translator and stop tests under ThreadSanitizer, in a build of
 # their own; not part of `make test`: the streaming threads and the store's reader thread in process,
 # games that stream music (a restart and an end among them) or talk to a store run by a runner of
-# the same build, helpers and translators of that build, requests to stop made on other threads,
-# runners that a stop request ends, and runners and packgame that die while their translator works.
+# the same build, helpers and translators of that build (each program started with each helper
+# word among them), requests to stop made on other threads, runners and packgame that a stop request
+# ends (also while their translator works), and runners and packgame that die while it works.
 # The other wave-writer runs are left out: their measurements need a runner that keeps time, which
 # it does not under ThreadSanitizer; so is the stop of a long builtin: the sanitizer holds a signal's
-# handler back until the thread calls into a library, which move_contact_all's loop never does. A data race fails the run; races that uninstrumented libraries seem to have among their own
-# threads are suppressed (tests/tsan.supp).
-TSAN_TESTS = Audio*:Sound*:FunctionSound*:RunnerAudioTest.*:*/RunnerNoAudio*:IapStore.*:RunnerStoreTest.*:ModalHelper.*:GraphicsShaderChild.*:SupportStop.*:RunnerStopTest.*:RunnerShaderGameTest.TheTranslatorEnds*:CodeStop.*-RunnerStopTest.ASignalEndsALongBuiltinThroughTheOrdinaryShutdown
+# handler back until the thread calls into a library, which move_contact_all's loop never does. A
+# data race fails the run; races that uninstrumented libraries seem to have among their own threads
+# are suppressed (tests/tsan.supp).
+TSAN_TESTS = Audio*:Sound*:FunctionSound*:RunnerAudioTest.*:*/RunnerNoAudio*:IapStore.*:RunnerStoreTest.*:ModalHelper.*:GraphicsShaderChild.*:SupportStop.*:RunnerStopTest.*:RunnerShaderGameTest.TheTranslatorEnds*:CodeStop.*:CorvantixHelpers.*:PackgameStopTest.*:RunnerShaderGameTest.ASignalWhileAShaderTranslatesEndsTheRunner-RunnerStopTest.ASignalEndsALongBuiltinThroughTheOrdinaryShutdown
 tsan: deps
 	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCX_TSAN=ON -DCX_BUILD_BENCH=OFF
 	cmake --build build/tsan --target corvantix_tests
