@@ -30,7 +30,7 @@ constexpr uint64_t kShaderTranslatorMemoryBytes = uint64_t{2} << 30;
 constexpr const char* kShaderHelperWord = "--shader-translator";
 
 // The processor time a shader: kShaderTranslateSeconds, or CX_SHADER_TRANSLATE_SECONDS (a number of
-// seconds above 0, fractions allowed) when that is set.
+// seconds from 0.001 to a day, fractions allowed) when that is set to one.
 std::chrono::milliseconds ShaderTranslator_Bound();
 
 class CShaderTranslator {

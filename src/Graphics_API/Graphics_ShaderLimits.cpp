@@ -248,6 +248,18 @@ private:
             array->second.written = true;
     }
 
+    // An array's lengths as it is declared, outermost first, and its element ("500 by 2,000 float4").
+    std::string Dimensions(const TypeInfo& array)
+    {
+        std::string text = Grouped(array.length);
+        const TypeInfo* element = &Type(array.element);
+        // Bounded, for a module whose array names itself as its element.
+        for (int depth = 0; element->opcode == kSpvOpTypeArray && depth < 32;
+             element = &Type(element->element), ++depth)
+            text += " by " + Grouped(element->length);
+        return text + " " + element->name;
+    }
+
     std::string StageName() const { return m_stage == kShaderVertex ? "vertex" : "fragment"; }
     const ShaderModelLimits& Limits() const { return kShaderModel3[m_stage == kShaderVertex ? 0 : 1]; }
 
@@ -269,8 +281,7 @@ private:
         const TypeInfo& type = Type(largest->type);
         const std::string what =
             type.opcode == kSpvOpTypeArray
-                ? std::string(largest->local ? "an array" : "a static array") + " of " + Grouped(type.length) + " " +
-                      Type(type.element).name
+                ? std::string(largest->local ? "an array" : "a static array") + " of " + Dimensions(type)
                 : std::string(largest->local ? "a structure" : "a static structure") + " holding arrays";
         if (Type(largest->type).registers > limit)
             errors = StageName() + ": " + what + " needs more than the " + std::to_string(limit) +

@@ -11,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -426,4 +427,28 @@ float4 main(float2 uv : TEXCOORD0) : COLOR0
     EXPECT_EQ(Pixel(3, 3), 0xFFFFFF00u);
     for (int32_t surface : surfaces)
         GR_Surface_Free(surface, true);
+}
+
+// What only the two stages together show is the driver's to refuse: its reason, with the file of
+// the stage's text after it on the same line, as every other message of a shader ends.
+TEST_F(GraphicsShaderDevice, TheDriversReasonEndsWithTheTextsFile)
+{
+    const char* vertex = "struct O { float4 p : POSITION; float2 uv : TEXCOORD0; };\n"
+                         "O main(float4 p : POSITION) { O o; o.p = p; o.uv = p.xy; return o; }";
+    const char* fragment = "float4 main(float4 uv : TEXCOORD0) : COLOR0 { return uv; }";
+    auto record = std::make_unique<CShader>();
+    record->name = "shd_test";
+    record->sources[4] = vertex;
+    record->sources[5] = fragment;
+    record->textFiles[0] = "shaders/mix.vsh";
+    record->textFiles[1] = "shaders/mix.fsh";
+    CShader* shader = Shader_Add(std::move(record));
+    Graphics::CompileShader(shader, m_translator);
+    ASSERT_FALSE(shader->Compiled());
+    const std::string& errors = shader->errorText;
+    EXPECT_EQ(errors.rfind("link: ", 0), 0u) << errors;
+    const std::string end = " (shaders/mix.fsh)";
+    ASSERT_GT(errors.size(), end.size()) << errors;
+    EXPECT_EQ(errors.substr(errors.size() - end.size()), end) << errors;
+    EXPECT_FALSE(std::isspace(static_cast<unsigned char>(errors[errors.size() - end.size() - 1]))) << errors;
 }

@@ -266,6 +266,16 @@ TEST(GraphicsShaderTranslate, StagesPastShaderModelThreeFailWithTheReason)
          fragment("static float4 u[1000000];", "u[(int)(c.r * 1000)] = c; return u[(int)(c.g * 1000)];"),
          kShaderFragment,
          "fragment: a static array of 1,000,000 float4 needs more than the 32 temporary registers of shader model 3"},
+        // Named by constant indices alone, such an array still held the GL driver's link past a minute.
+        {"a million float4 written at constant indices", passThrough,
+         fragment("static float4 u[1000000];", "u[5] = c; return u[5] + u[7];"), kShaderFragment,
+         "fragment: a static array of 1,000,000 float4 needs more than the 32 temporary registers of shader model 3"},
+        {"a million float4 in two dimensions", passThrough,
+         fragment("static float4 u[500][2000];",
+                  "u[(int)(c.r * 500)][(int)(c.g * 2000)] = c; return u[(int)(c.g * 500)][(int)(c.b * 2000)];"),
+         kShaderFragment,
+         "fragment: a static array of 500 by 2,000 float4 needs more than the 32 temporary registers of shader "
+         "model 3"},
         {"a local array of 40 written in a loop", passThrough,
          fragment("", "float4 a[40]; for (int i = 0; i < 40; i++) a[i] = c * i; return a[(int)(c.r * 39)];"),
          kShaderFragment, "fragment: an array of 40 float4 needs more than the 32 temporary registers of shader model 3"},

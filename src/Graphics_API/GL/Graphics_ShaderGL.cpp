@@ -4,6 +4,7 @@
 #include "Graphics_API/GL/Graphics_StateGL.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,8 +40,12 @@ bool Succeeded(GLuint object, bool isProgram, const char* what, std::string& err
         return true;
     char log[2048] = {};
     (isProgram ? glGetProgramInfoLog : glGetShaderInfoLog)(object, sizeof log - 1, nullptr, log);
+    // The driver ends its log with a line break; what follows the reason goes on its line.
+    size_t length = std::strlen(log);
+    while (length > 0 && std::isspace(static_cast<unsigned char>(log[length - 1])))
+        --length;
     errors += what;
-    errors += log;
+    errors.append(log, length);
     return false;
 }
 
