@@ -8,10 +8,26 @@
 // runner writes one line on the standard error naming the phase the main thread is in
 // (Support_Phase.h) and ends at once with exit code 128 + the signal. A second request ends it so
 // at once, whenever it comes.
+//
+// Another program (packgame) keeps the same handlers and watchdog on its own terms: its grace, its
+// one line, and a hold-off while it writes its output.
 #pragma once
+
+#include <cstdio>
 
 // The grace, in seconds, from the first request to the ordinary shutdown.
 constexpr int CORVANTIX_STOP_GRACE_SECONDS = 5;
+
+// A program's terms for a request to end it.
+struct SCorvantixStopTerms {
+    int graceMilliseconds = CORVANTIX_STOP_GRACE_SECONDS * 1000;
+    // The whole line written when the program ends for a request (async-signal-safe); null for the
+    // runner's, which says why and names the phase the main thread is in.
+    const char* (*line)(int signal) = nullptr;
+};
+
+// Sets the terms; before the handlers go in.
+void Corvantix_SetStopTerms(const SCorvantixStopTerms& terms);
 
 // Installs the handlers; before the window system starts, which then leaves them in place. The
 // program entry has the loader call it before the static constructors too (Corvantix_Main.cpp).
@@ -25,3 +41,16 @@ void Corvantix_StartStopWatchdog();
 // not run out while it is. The program entry sets it at the end of a game's frame loop and clears
 // it when it starts another game.
 void Corvantix_SetInShutdown(bool inShutdown);
+
+// The signal of the first request, 0 while none has come.
+int Corvantix_StopSignal();
+
+// Holds off every end by a request from here on, while the program writes its output, which then
+// ends as it would without one. False when a request came first (nothing is to be written) or the
+// program is ending for one already.
+bool Corvantix_HoldStopEnd();
+
+// Ends the program for the request from the main thread: writes the terms' line on `err` and
+// answers the exit code, 128 + the signal. When the watchdog or a second request is ending the
+// process already, waits for that end.
+int Corvantix_EndForStop(std::FILE* err);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Corvantix/Corvantix_Signals.h"
 #include "packgame/Pack_Game.h"
-#include "packgame/Pack_Stop.h"
 
 namespace packgame {
 
@@ -89,8 +89,8 @@ int Pack_Main(int argc, const char* const* argv, std::FILE* err)
     std::vector<std::string> warnings;
     const bool packed = Pack_Game(request, error, &warnings);
     // Asked to end, packgame says only that.
-    if (!packed && Pack_StopSignal() != 0)
-        return Pack_EndForStop(err);
+    if (!packed && Corvantix_StopSignal() != 0)
+        return Corvantix_EndForStop(err);
     for (const std::string& warning : warnings)
         std::fprintf(err, "packgame: %s: %s\n", request.warningsAsErrors ? "error" : "warning", warning.c_str());
     if (!packed)

@@ -10,6 +10,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
+#include "Code/Code_Stop.h"
 #include "Code/Code_Tree.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Gen.h"
@@ -195,7 +196,7 @@ bool Pack_CompileCode(CPackContext& ctx, const SPackGameOptions& options, std::v
     const std::vector<CPackContext::SCodePiece>& pieces = ctx.CodePieces();
     std::vector<std::unique_ptr<CCode>> units;
     for (const CPackContext::SCodePiece& piece : pieces) {
-        if (Pack_Stopping())
+        if (Code_StopRequested())
             return ctx.FailText(kPackStoppedText);
         units.push_back(std::make_unique<CCode>(piece.source.c_str(), false));
         units.back()->SetName(piece.name.c_str());
@@ -210,7 +211,7 @@ bool Pack_CompileCode(CPackContext& ctx, const SPackGameOptions& options, std::v
     ctx.codeLines.clear();
     CPackStrings strings(ctx);
     for (size_t i = 0; i < pieces.size(); ++i) {
-        if (Pack_Stopping())
+        if (Code_StopRequested())
             return ctx.FailText(kPackStoppedText);
         VMGen gen(units[i].get(), &strings);
         gen.declaredGlobalsAsGlobal = true;

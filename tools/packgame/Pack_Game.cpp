@@ -9,6 +9,7 @@
 
 #include <json-c/json.h>
 
+#include "Corvantix/Corvantix_Signals.h"
 #include "packgame/Pack_CodeIds.h"
 #include "packgame/Pack_Compile.h"
 #include "packgame/Pack_Context.h"
@@ -240,8 +241,7 @@ bool Pack_Game(const SPackRequest& request, std::string& error, std::vector<std:
         return false;
     }
     // Stopped before this, nothing is written; from here, every file is.
-    const CPackWriting writing;
-    if (!writing.Begun()) {
+    if (!Corvantix_HoldStopEnd()) {
         error = kPackStoppedText;
         return false;
     }

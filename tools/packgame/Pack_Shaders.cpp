@@ -2,6 +2,7 @@
 // its attribute names and, optionally, up to four precompiled programs.
 #include <json-c/json.h>
 
+#include "Code/Code_Stop.h"
 #include "Graphics_API/Graphics_ShaderChild.h"
 #include "packgame/Pack_Stop.h"
 #include "packgame/Pack_Writers.h"
@@ -131,7 +132,7 @@ bool Pack_WriteShaders(CPackContext& ctx, json_object* shaders)
         if (!shader.Valid() || !WriteShader(ctx, chunk, shader, translator))
             return false;
         // A request to end ends the translation under way: the packing ends with it.
-        if (Pack_Stopping())
+        if (Code_StopRequested())
             return ctx.FailText(kPackStoppedText);
     }
     return true;

@@ -1,4 +1,4 @@
-// The grace of a request to end the runner. The handler of the first request notes its signal and
+// The grace of a request to end the program. The handler of the first request notes its signal and
 // time and posts a semaphore; a thread made at the start waits on it, sleeps out the grace and,
 // when the main thread has not reached the ordinary shutdown by then, writes the line and ends
 // the process. A later request writes it and ends the process in the handler itself. Only calls
@@ -13,21 +13,43 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <initializer_list>
 #include <thread>
 
+#include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Signals.h"
 #include "Support/Support_Phase.h"
 
 namespace {
 
+// Who has the last word on a request: the grace and a second request may end the process while
+// running; in the ordinary shutdown only a second request may; while the output is held, neither;
+// once ending, the one caller that set it.
+enum StopState : int { kRunning, kInShutdown, kHeld, kEnding };
+
 std::atomic<bool> s_prepared{false};
-std::atomic<bool> s_inShutdown{false};
-// Set by the one caller that writes the line and ends the process.
-std::atomic<bool> s_ending{false};
+std::atomic<int> s_state{kRunning};
+std::atomic<int> s_graceMilliseconds{CORVANTIX_STOP_GRACE_SECONDS * 1000};
+std::atomic<const char* (*)(int)> s_line{nullptr};
 // The first request, written before s_firstRequest is posted, read after it is taken.
-int s_firstSignal = 0;
+std::atomic<int> s_firstSignal{0};
 timespec s_firstTime{};
 sem_t s_firstRequest;
+
+// Moves the state from one of `from` to `to`; false when it was in none of them.
+bool Claim(std::initializer_list<int> from, int to)
+{
+    int state = s_state.load();
+    for (;;) {
+        bool allowed = false;
+        for (const int f : from)
+            allowed = allowed || state == f;
+        if (!allowed)
+            return false;
+        if (s_state.compare_exchange_weak(state, to))
+            return true;
+    }
+}
 
 // A line built without the C library's formatting, which a signal handler may not call; what
 // does not fit is cut off.
@@ -77,16 +99,21 @@ const char* SignalName(int signal)
     return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
 }
 
-// Why the runner ends at once.
+// Why the program ends at once.
 enum class StopEnd { Grace, SecondRequest };
 
-// Writes the line and ends the process with 128 + the signal; the second of two callers at once
-// returns and lets the first end it.
+// Writes the line and ends the process with 128 + the signal, when the state allows the end;
+// otherwise returns, and whoever holds the state has the last word.
 void EndNow(int signal, StopEnd why)
 {
-    if (s_ending.exchange(true))
+    if (!(why == StopEnd::Grace ? Claim({kRunning}, kEnding) : Claim({kRunning, kInShutdown}, kEnding)))
         return;
     CStopLine line;
+    if (const auto fixed = s_line.load()) {
+        line << fixed(signal);
+        line.Write();
+        _exit(128 + signal);
+    }
     line << program_invocation_short_name << ": " << SignalName(signal) << ": ";
     if (why == StopEnd::Grace)
         line << "the game did not reach its shutdown within " << CORVANTIX_STOP_GRACE_SECONDS << " s";
@@ -103,12 +130,14 @@ void Watch()
         if (errno != EINTR)
             return;
     }
+    const int grace = s_graceMilliseconds.load();
     timespec deadline = s_firstTime;
-    deadline.tv_sec += CORVANTIX_STOP_GRACE_SECONDS;
+    deadline.tv_nsec += static_cast<long>(grace % 1000) * 1000000L;
+    deadline.tv_sec += grace / 1000 + deadline.tv_nsec / 1000000000L;
+    deadline.tv_nsec %= 1000000000L;
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
-    if (!s_inShutdown.load())
-        EndNow(s_firstSignal, StopEnd::Grace);
+    EndNow(s_firstSignal.load(), StopEnd::Grace);
 }
 
 }  // namespace
@@ -122,7 +151,7 @@ void Corvantix_PrepareStopWatchdog()
 void Corvantix_TakeStopRequest(int signal, int32_t taken)
 {
     if (taken == 1) {
-        s_firstSignal = signal;
+        s_firstSignal.store(signal);
         clock_gettime(CLOCK_MONOTONIC, &s_firstTime);
         sem_post(&s_firstRequest);
         return;
@@ -137,7 +166,40 @@ void Corvantix_StartStopWatchdog()
         std::thread(Watch).detach();
 }
 
+void Corvantix_SetStopTerms(const SCorvantixStopTerms& terms)
+{
+    s_graceMilliseconds.store(terms.graceMilliseconds);
+    s_line.store(terms.line);
+}
+
 void Corvantix_SetInShutdown(bool inShutdown)
 {
-    s_inShutdown.store(inShutdown);
+    if (inShutdown)
+        Claim({kRunning}, kInShutdown);
+    else
+        Claim({kInShutdown}, kRunning);
+}
+
+int Corvantix_StopSignal()
+{
+    return s_firstSignal.load();
+}
+
+bool Corvantix_HoldStopEnd()
+{
+    return !Code_StopSignalled() && Claim({kRunning, kInShutdown, kHeld}, kHeld);
+}
+
+int Corvantix_EndForStop(std::FILE* err)
+{
+    if (Claim({kRunning, kInShutdown, kHeld}, kEnding)) {
+        const int signal = Corvantix_StopSignal();
+        const auto fixed = s_line.load();
+        if (fixed != nullptr)
+            std::fputs(fixed(signal), err);
+        return 128 + signal;
+    }
+    // The watchdog or a second request is ending the process with the line already.
+    for (;;)
+        pause();
 }
