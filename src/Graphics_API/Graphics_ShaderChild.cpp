@@ -183,9 +183,9 @@ int ShaderHelper_Main(int argc, char** argv)
         uint8_t header[kShaderRequestHeaderBytes];
         ShaderRequestSizes sizes;
         if (!Support_HelperRead(header, sizeof header))
-            std::_Exit(0);  // the parent is done
+            return 0;  // the parent is done
         if (!ShaderWire_ReadRequestHeader(header, &sizes))
-            std::_Exit(2);
+            return 2;
         std::string texts[2];
         ShaderFiles files;
         for (const int32_t stage : {kShaderVertex, kShaderFragment}) {
@@ -194,10 +194,10 @@ int ShaderHelper_Main(int argc, char** argv)
         }
         // Each request has its bound, kept here whether or not anyone waits for the answer.
         if (!Support_HelperBoundProcessorTime(bound))
-            std::_Exit(2);
+            return 2;
         for (std::string* part : {&texts[0], &texts[1], &files.stage[0], &files.stage[1]}) {
             if (!Support_HelperRead(part->data(), part->size()))
-                std::_Exit(2);
+                return 2;
         }
         ShaderTranslation translation = Graphics_TranslateShader(texts[0].c_str(), texts[1].c_str(), SendStage);
         if (!translation.ok) {

@@ -2,8 +2,6 @@
 
 #include "Base/Base_MessageBox.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -111,7 +109,5 @@ int MessageBox_HelperMain(int, char**)
     int pressed = kMessageBoxClosed;
     const int answer = SDL_ShowMessageBox(&box, &pressed) == 0 ? pressed : kNotShown;
     const std::string line = std::to_string(answer) + "\n";
-    const bool written = Support_HelperWrite(line.data(), line.size());
-    // Nothing of the program's own start is to be undone: its exit handlers are left out.
-    _exit(written ? 0 : 1);
+    return Support_HelperWrite(line.data(), line.size()) ? 0 : 1;
 }
