@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 
+#include "Support/Support_Utf8.h"
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_Json.h"
 
@@ -23,25 +24,6 @@ bool IsBlank(char c)
 bool EndsScalar(char c)
 {
     return IsBlank(c) || c == ',' || c == ':' || c == ']' || c == '}' || c == '/';
-}
-
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // Walks the text value by value, each object with the keys given so far and their lines. Every
@@ -156,9 +138,11 @@ private:
             case 't':
                 out += '\t';
                 break;
-            case 'u':
-                AppendUtf8(out, EscapedCode());
+            case 'u': {
+                char bytes[4];
+                out.append(bytes, Utf8_EncodeOne(EscapedCode(), bytes));
                 break;
+            }
             default:
                 out += escaped;
                 break;
