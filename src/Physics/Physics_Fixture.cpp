@@ -112,23 +112,35 @@ void CPhysicsFixture::SetChainShape(bool loop)
     m_radius = PHYSICS_POLYGON_RADIUS;
 }
 
-bool CPhysicsFixture::AddPoint(float x, float y)
+bool CPhysicsFixture::TakePoint(float x, float y)
 {
     if (!Physics_Finite(x) || !Physics_Finite(y)) {
         ReportFixture("physics fixture %d: a shape point must be finite", m_id);
         return false;
     }
-    if (m_shape == PhysicsShapeKind::Chain) {
-        m_points.push_back({x, y});
-        return true;
-    }
-    if (m_shape != PhysicsShapeKind::Polygon || m_points.size() >= PHYSICS_POLYGON_POINTS) {
+    if (m_shape != PhysicsShapeKind::Chain &&
+        (m_shape != PhysicsShapeKind::Polygon || m_points.size() >= PHYSICS_POLYGON_POINTS)) {
         Error_ShowAction("The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points",
                          false);
         return false;
     }
     m_points.push_back({x, y});
-    return CheckConvex();
+    return true;
+}
+
+bool CPhysicsFixture::AddPoint(float x, float y)
+{
+    return TakePoint(x, y) && (m_shape == PhysicsShapeKind::Chain || CheckConvex());
+}
+
+bool CPhysicsFixture::SetPolygonPoints(const std::vector<PhysicsPoint>& points)
+{
+    SetPolygonShape();
+    for (const PhysicsPoint& point : points) {
+        if (!TakePoint(point.x, point.y))
+            return false;
+    }
+    return true;
 }
 
 bool CPhysicsFixture::CheckConvex() const

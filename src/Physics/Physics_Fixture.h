@@ -43,6 +43,10 @@ public:
     // other shapes, a ninth polygon point, a failed convexity check or a point that is not finite,
     // each reported once, here.
     bool AddPoint(float x, float y);
+    // A polygon shape of `points` judged whole already (an object's shape): no point is judged
+    // with only those before it, which a shape valid whole may fail (a sliver of its first three).
+    // False, reported as AddPoint reports it, for a ninth point or one that is not finite.
+    bool SetPolygonPoints(const std::vector<PhysicsPoint>& points);
     // Whether the polygon points run strictly convex and clockwise as seen on the screen, large
     // enough for the library (Physics_CheckPolygon); when not, reports "ERROR: The polygon shape for
     // fixture <id> " and which fault it is: "is ordered anti-clockwise on the screen", "is not
@@ -80,6 +84,10 @@ public:
     int16_t Group() const { return m_group; }
 
 private:
+    // Appends a point to a chain or a polygon of fewer than 8 points; false, reported, otherwise
+    // or when it is not finite.
+    bool TakePoint(float x, float y);
+
     void ClearShape(PhysicsShapeKind kind);
     // Stores a value the library needs finite and at or above 0, or reports it.
     bool SetNonNegative(float* field, float value, const char* what);

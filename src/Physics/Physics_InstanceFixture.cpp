@@ -60,11 +60,7 @@ bool PolygonFrom(const CGameInstance& instance, const CObjectType& object, float
         ReportShape(("ERROR: The polygon shape of object %s " + Physics_PolygonFaultText(check)).c_str(), object);
         return false;
     }
-    for (const PhysicsPoint& point : points) {
-        if (!fixture->AddPoint(point.x, point.y))
-            return false;
-    }
-    return true;
+    return fixture->SetPolygonPoints(points);
 }
 
 }  // namespace

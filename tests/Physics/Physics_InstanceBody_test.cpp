@@ -120,6 +120,21 @@ TEST_F(PhysicsInstanceBodyTest, APolygonIsScaledOnEachAxisAndMirroredShapesStayB
     }
 }
 
+// An object's shape is judged whole, as packgame judges it: one whose first three points alone
+// would be a sliver too thin for the library still makes its body, without a word.
+TEST_F(PhysicsInstanceBodyTest, APolygonValidWholeIsNotJudgedByItsFirstPoints)
+{
+    CObjectType& blade = PhysicsObject("blade");
+    blade.shapeKind = 1;
+    // In metres (0, 0), (0.01, 0), (0.02, 0.0001), (0, 1): the first three span 5e-7 square metres.
+    const float pixels = 1 / kScale;
+    blade.shapePoints = {{0, 0}, {0.01f * pixels, 0}, {0.02f * pixels, 0.0001f * pixels}, {0, pixels}};
+    CGameInstance* instance = nullptr;
+    EXPECT_EQ(Reported([&] { instance = Placed(blade); }), "");
+    ASSERT_NE(FixtureOf(instance), nullptr);
+    EXPECT_EQ(static_cast<const b2PolygonShape*>(FixtureOf(instance)->GetShape())->m_count, 4);
+}
+
 // A shape the runner cannot make (from a data file packgame did not check) is reported naming the
 // object and the fault, its points counted as the object lists them also when the scale mirrors it.
 TEST_F(PhysicsInstanceBodyTest, APolygonItCannotMakeNamesTheObjectAndTheFault)

@@ -54,6 +54,22 @@ SPackNamedNumber Named(const BuiltinConstant& row)
     return {row.name, static_cast<int>(std::lround(row.value))};
 }
 
+// The key constants, vk_nokey to vk_ralt.
+SConstantRange KeyConstants()
+{
+    return RangeOf("vk_nokey", "vk_ralt");
+}
+
+// The first constant of `range` that holds `number`, or nullptr.
+const BuiltinConstant* ConstantOfNumber(const SConstantRange& range, int number)
+{
+    for (const BuiltinConstant* row = range.begin; row != range.end; ++row) {
+        if (std::lround(row->value) == number)
+            return row;
+    }
+    return nullptr;
+}
+
 // A name of a table of docs/events.md: `name` alone, or followed by a number from 0 to `last` that
 // counts on from `first`.
 struct STableName {
@@ -148,11 +164,8 @@ SPackNamedNumber KeyOfTableName(const std::string& name)
             number = entry.first + (wanted.back() - '0');
         if (number < 0)
             continue;
-        const BuiltinConstant* table = Code_Constant_BuiltinTable();
-        for (const BuiltinConstant* row = table; row != table + CODE_BUILTIN_CONSTANT_COUNT; ++row) {
-            if (std::string(row->name).rfind("vk_", 0) == 0 && std::lround(row->value) == number)
-                return Named(*row);
-        }
+        if (const BuiltinConstant* row = ConstantOfNumber(KeyConstants(), number))
+            return Named(*row);
         return {spelt ? entryName : "'" + entryName + "'", number};
     }
     return {};
@@ -167,10 +180,9 @@ SPackNamedNumber Pack_KeyOfName(const std::string& name)
         return {std::string(1, letter), static_cast<int>(letter)};
     }
     const std::string wanted = Normalised(name, "vk_", " _-", "");
-    const BuiltinConstant* table = Code_Constant_BuiltinTable();
-    for (const BuiltinConstant* row = table; row != table + CODE_BUILTIN_CONSTANT_COUNT; ++row) {
-        const std::string constant = row->name;
-        if (constant.rfind("vk_", 0) == 0 && !wanted.empty() && constant.substr(3) == wanted)
+    const SConstantRange keys = KeyConstants();
+    for (const BuiltinConstant* row = keys.begin; row != keys.end && !wanted.empty(); ++row) {
+        if (std::string(row->name).substr(3) == wanted)
             return Named(*row);
     }
     return KeyOfTableName(name);
@@ -197,11 +209,8 @@ SPackNamedNumber Pack_EventSubtypeOfName(int type, const std::string& name)
     const SPackNamedNumber docs = type == 7 ? OtherEventOfDocsName(wanted) : SPackNamedNumber{};
     if (docs.number < 0)
         return {};
-    for (const BuiltinConstant* row = range.begin; row != range.end; ++row) {
-        if (std::lround(row->value) == docs.number)
-            return Named(*row);
-    }
-    return docs;
+    const BuiltinConstant* row = ConstantOfNumber(range, docs.number);
+    return row != nullptr ? Named(*row) : docs;
 }
 
 }  // namespace packgame

@@ -1,8 +1,10 @@
 #include "packgame/Pack_JsonKeys.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <map>
+#include <memory>
+
+#include <json-c/json.h>
 
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_Json.h"
@@ -23,25 +25,6 @@ bool IsBlank(char c)
 bool EndsScalar(char c)
 {
     return IsBlank(c) || c == ',' || c == ':' || c == ']' || c == '}' || c == '/';
-}
-
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // Walks the text value by value, each object with the keys given so far and their lines. Every
@@ -90,84 +73,37 @@ private:
         }
     }
 
-    // Four hexadecimal digits at the cursor, or -1 (the cursor left where it was).
-    int32_t Hex4()
+    // Passes over the quoted text at the cursor ('"' or '\''); the walk stops when it is not
+    // closed. Answers where the text began.
+    size_t SkipText()
     {
-        if (m_at + 4 > m_text.size())
-            return -1;
-        int32_t value = 0;
-        for (size_t i = 0; i < 4; ++i) {
-            const char c = m_text[m_at + i];
-            const int32_t digit = c >= '0' && c <= '9'   ? c - '0'
-                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                         : -1;
-            if (digit < 0)
-                return -1;
-            value = value * 16 + digit;
-        }
-        m_at += 4;
-        return value;
-    }
-
-    // The character of a "\u" escape (the cursor after the "u"): a pair of surrogates joined, a
-    // surrogate alone read as U+FFFD, as the reader does.
-    uint32_t EscapedCode()
-    {
-        const int32_t unit = Hex4();
-        if (unit < 0)
-            return 0xFFFD;
-        if (unit >= 0xD800 && unit <= 0xDBFF && At("\\u")) {
-            const size_t before = m_at;
-            m_at += 2;
-            const int32_t low = Hex4();
-            if (low >= 0xDC00 && low <= 0xDFFF)
-                return 0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) + (static_cast<uint32_t>(low) - 0xDC00);
-            m_at = before;
-        }
-        return unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : static_cast<uint32_t>(unit);
-    }
-
-    // The quoted text at the cursor ('"' or '\''), its escapes decoded; the walk stops when it is not closed.
-    std::string Text()
-    {
+        const size_t start = m_at;
         const char quote = m_text[m_at++];
-        std::string out;
-        while (!AtEnd() && m_text[m_at] != quote) {
-            const char c = m_text[m_at++];
-            if (c != '\\' || AtEnd()) {
-                out += c;
-                continue;
-            }
-            const char escaped = m_text[m_at++];
-            switch (escaped) {
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u':
-                AppendUtf8(out, EscapedCode());
-                break;
-            default:
-                out += escaped;
-                break;
-            }
-        }
-        // A text the file ends in is no key.
-        m_stop = m_stop || AtEnd();
-        if (!AtEnd())
+        while (!AtEnd() && m_text[m_at] != quote)
+            m_at += m_text[m_at] == '\\' ? 2 : 1;
+        if (AtEnd()) {
+            m_at = m_text.size();
+            m_stop = true;
+        } else {
             ++m_at;
+        }
+        return start;
+    }
+
+    // The key at the cursor as the reader stores it: its own tokener decodes the quoted text (the
+    // escapes alike), and a key ends at its first zero character.
+    std::string Key()
+    {
+        const size_t start = SkipText();
+        if (m_stop)
+            return "";
+        const std::unique_ptr<json_tokener, void (*)(json_tokener*)> tokener(json_tokener_new(), json_tokener_free);
+        json_object* text = tokener ? json_tokener_parse_ex(tokener.get(), m_text.data() + start,
+                                                            static_cast<int>(m_at - start))
+                                    : nullptr;
+        const char* key = json_object_get_string(text);
+        std::string out = key != nullptr ? key : "";
+        json_object_put(text);
         return out;
     }
 
@@ -182,7 +118,7 @@ private:
         } else if (c == '[') {
             Array(path, depth + 1);
         } else if (c == '"' || c == '\'') {
-            Text();
+            SkipText();
         } else {
             while (!AtEnd() && !EndsScalar(m_text[m_at]))
                 ++m_at;
@@ -213,11 +149,9 @@ private:
                 return;
             }
             const size_t line = Line();
-            std::string key = Text();
+            const std::string key = Key();
             if (m_stop)
                 return;
-            // The reader keeps a key up to its first zero character.
-            key.resize(std::min(key.size(), key.find('\0')));
             const std::string keyPath = path.empty() ? key : path + "." + key;
             const auto [first, added] = lines.emplace(key, line);
             if (!added) {

@@ -205,7 +205,7 @@ bool WriteRoom(CPackContext& ctx, CPackChunk& chunk, CPackObject& room, SPackGen
         return false;
 
     bool physics = false;
-    double gravityX = 0.0, gravityY = 10.0, pixelsToMetres = 0.1;
+    double gravityX = 0.0, gravityY = 10.0, pixelsToMetres = kPackDefaultPixelsToMetres;
     if (room.Has("physics")) {
         CPackObject world(ctx, room.Get("physics"), room.Key("physics"));
         if (!world.CheckKeys({"enabled", "gravity_x", "gravity_y", "pixels_to_metres"}) ||
@@ -272,7 +272,7 @@ SPackPhysicsScale Pack_PhysicsScale(json_object* rooms)
             !json_object_is_type(physics, json_type_object) ||
             !json_object_object_get_ex(physics, "enabled", &enabled) || !json_object_get_boolean(enabled))
             continue;
-        double scale = 0.1;
+        double scale = kPackDefaultPixelsToMetres;
         json_object* given = nullptr;
         if (json_object_object_get_ex(physics, "pixels_to_metres", &given))
             scale = json_object_get_double(given);

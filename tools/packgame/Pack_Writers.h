@@ -55,8 +55,10 @@ bool Pack_WriteTimelines(CPackContext& ctx, json_object* timelines);  // "TMLN"
 // The scale a physics body's points are judged at: the smallest pixels_to_metres of the rooms
 // with physics (where an object's points are smallest in metres), with that room's name; the
 // default 0.1 and no name when no room has physics.
+// A room's pixels_to_metres when game.json gives none.
+constexpr double kPackDefaultPixelsToMetres = 0.1;
 struct SPackPhysicsScale {
-    double metresPerPixel = 0.1;
+    double metresPerPixel = kPackDefaultPixelsToMetres;
     std::string room;
 };
 SPackPhysicsScale Pack_PhysicsScale(json_object* rooms);
