@@ -146,7 +146,9 @@ bool CPhysicsFixture::SetPolygonPoints(const std::vector<PhysicsPoint>& points)
 bool CPhysicsFixture::CheckConvex() const
 {
     const PhysicsPolygonCheck check = Physics_CheckPolygon(m_points.data(), m_points.size());
-    if (check.fault == PhysicsPolygonFault::None)
+    // Points added one by one may start as a sliver that a later point widens: the area is judged
+    // whole when the fixture binds.
+    if (check.fault == PhysicsPolygonFault::None || check.fault == PhysicsPolygonFault::NoArea)
         return true;
     // The point stays: what a bind makes of the points is said with the fault, in one report.
     const std::string text = "ERROR: The polygon shape for fixture " + std::to_string(m_id) + " " +

@@ -318,13 +318,15 @@ TEST_F(PhysicsWorldBuiltinTest, ABadPolygonPointIsReportedOnceAndABindMakesTheHu
     const struct {
         const char* what;
         std::vector<std::pair<double, double>> points;  // pixels; the last one makes the fault
-        const char* fault;
+        const char* fault;  // null: no report
         bool binds;
     } cases[] = {
         {"anti-clockwise", {{0, 0}, {10, 10}, {10, 0}}, "is ordered anti-clockwise on the screen", true},
         {"a dent", {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {12, 6}}, "is not convex", true},
         {"on one line", {{0, 0}, {10, 0}, {20, 0}}, "has points 0, 1 and 2 on one line", false},
-        {"too small", {{0, 0}, {0.001, 0}, {0, 0.001}}, "has no area", false},
+        // No area is judged at the bind, for a later point may widen a sliver.
+        {"too small", {{0, 0}, {0.001, 0}, {0, 0.001}}, nullptr, false},
+        {"a sliver widened", {{0, 0}, {0.1, 0}, {0.2, 0.001}, {0, 10}}, nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,10 +334,12 @@ TEST_F(PhysicsWorldBuiltinTest, ABadPolygonPointIsReportedOnceAndABindMakesTheHu
         Call(nullptr, "physics_fixture_set_polygon_shape", {f});
         for (size_t i = 0; i + 1 < c.points.size(); ++i)
             EXPECT_EQ(Reported(nullptr, "physics_fixture_add_point", {f, c.points[i].first, c.points[i].second}), "");
-        const std::string expected = "ERROR: The polygon shape for fixture " + std::to_string(static_cast<int32_t>(f)) +
-                                     " " + c.fault + "; the point is kept, and a bind makes the convex hull of all the points";
+        std::vector<std::string> expected;
+        if (c.fault != nullptr)
+            expected.push_back("ERROR: The polygon shape for fixture " + std::to_string(static_cast<int32_t>(f)) + " " +
+                               c.fault + "; the point is kept, and a bind makes the convex hull of all the points");
         EXPECT_EQ(AllReported(nullptr, "physics_fixture_add_point", {f, c.points.back().first, c.points.back().second}),
-                  std::vector<std::string>{expected});
+                  expected);
         EXPECT_EQ(PhysicsFixture_Find(static_cast<int32_t>(f))->Points().size(), c.points.size());
         CGameInstance* instance = Place(m_plain, 100, 100);
         double bound = 0;
