@@ -1,6 +1,8 @@
 // The shader translator's messages: written by one side, read as untrusted by the other.
 #include "Graphics_API/Graphics_ShaderWire.h"
 
+#include "Support/Support_HelperProcess.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -9,31 +11,12 @@ namespace {
 // Texture units a sampler may name.
 constexpr int64_t kMostSamplerUnit = 64;
 
-void PutWord(std::string& out, uint32_t word)
-{
-    const char bytes[4] = {static_cast<char>(word & 0xFF), static_cast<char>((word >> 8) & 0xFF),
-                           static_cast<char>((word >> 16) & 0xFF), static_cast<char>(word >> 24)};
-    out.append(bytes, 4);
-}
-
-void PutText(std::string& out, const std::string& text)
-{
-    PutWord(out, static_cast<uint32_t>(text.size()));
-    out += text;
-}
-
-uint32_t WordAt(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
-
 std::string Frame(ShaderFrameKind kind, const std::string& payload)
 {
     std::string out;
-    PutWord(out, kShaderFrameMagic);
-    PutWord(out, kind);
-    PutWord(out, static_cast<uint32_t>(payload.size()));
+    Support_HelperPutWord(out, kShaderFrameMagic);
+    Support_HelperPutWord(out, kind);
+    Support_HelperPutWord(out, static_cast<uint32_t>(payload.size()));
     return out + payload;
 }
 
@@ -46,7 +29,7 @@ public:
     {
         if (m_left < 4)
             return Fail();
-        *word = WordAt(m_at);
+        *word = Support_HelperWordAt(m_at);
         Skip(4);
         return true;
     }
@@ -102,19 +85,19 @@ private:
 
 void PutStage(std::string& out, const ShaderStageGlsl& stage)
 {
-    PutText(out, stage.glsl);
-    PutWord(out, static_cast<uint32_t>(static_cast<uint64_t>(stage.blockBytes) & 0xFFFFFFFFu));
-    PutWord(out, static_cast<uint32_t>(static_cast<uint64_t>(stage.blockBytes) >> 32));
-    PutWord(out, static_cast<uint32_t>(stage.uniforms.size()));
+    Support_HelperPutText(out, stage.glsl);
+    Support_HelperPutWord(out, static_cast<uint32_t>(static_cast<uint64_t>(stage.blockBytes) & 0xFFFFFFFFu));
+    Support_HelperPutWord(out, static_cast<uint32_t>(static_cast<uint64_t>(stage.blockBytes) >> 32));
+    Support_HelperPutWord(out, static_cast<uint32_t>(stage.uniforms.size()));
     for (const ShaderUniformInfo& u : stage.uniforms) {
-        PutText(out, u.name);
+        Support_HelperPutText(out, u.name);
         for (int32_t value : {u.firstRegister, u.registerCount, u.byteOffset, u.byteSize})
-            PutWord(out, static_cast<uint32_t>(value));
+            Support_HelperPutWord(out, static_cast<uint32_t>(value));
     }
-    PutWord(out, static_cast<uint32_t>(stage.samplers.size()));
+    Support_HelperPutWord(out, static_cast<uint32_t>(stage.samplers.size()));
     for (const ShaderSamplerInfo& s : stage.samplers) {
-        PutText(out, s.name);
-        PutWord(out, static_cast<uint32_t>(s.unit));
+        Support_HelperPutText(out, s.name);
+        Support_HelperPutWord(out, static_cast<uint32_t>(s.unit));
     }
 }
 
@@ -166,12 +149,12 @@ std::string ShaderWire_Request(const char* vertex, const char* fragment, const S
     const std::string_view texts[2] = {vertex != nullptr ? vertex : "", fragment != nullptr ? fragment : ""};
     std::string_view names[2];
     std::string out;
-    PutWord(out, kShaderRequestMagic);
+    Support_HelperPutWord(out, kShaderRequestMagic);
     for (const std::string_view& text : texts)
-        PutWord(out, static_cast<uint32_t>(text.size()));
+        Support_HelperPutWord(out, static_cast<uint32_t>(text.size()));
     for (int32_t stage = 0; stage < 2; ++stage) {
         names[stage] = std::string_view(files.stage[stage]).substr(0, kShaderMostNameBytes);
-        PutWord(out, static_cast<uint32_t>(names[stage].size()));
+        Support_HelperPutWord(out, static_cast<uint32_t>(names[stage].size()));
     }
     for (const std::string_view& part : {texts[0], texts[1], names[0], names[1]})
         out.append(part);
@@ -180,10 +163,10 @@ std::string ShaderWire_Request(const char* vertex, const char* fragment, const S
 
 bool ShaderWire_ReadRequestHeader(const uint8_t (&header)[kShaderRequestHeaderBytes], ShaderRequestSizes* sizes)
 {
-    bool sound = WordAt(header) == kShaderRequestMagic;
+    bool sound = Support_HelperWordAt(header) == kShaderRequestMagic;
     for (int32_t stage = 0; stage < 2; ++stage) {
-        sizes->text[stage] = WordAt(header + 4 + 4 * stage);
-        sizes->name[stage] = WordAt(header + 12 + 4 * stage);
+        sizes->text[stage] = Support_HelperWordAt(header + 4 + 4 * stage);
+        sizes->name[stage] = Support_HelperWordAt(header + 12 + 4 * stage);
         sound = sound && sizes->text[stage] <= kShaderMostTextBytes && sizes->name[stage] <= kShaderMostNameBytes;
     }
     return sound;
@@ -192,21 +175,21 @@ bool ShaderWire_ReadRequestHeader(const uint8_t (&header)[kShaderRequestHeaderBy
 std::string ShaderWire_StageFrame(int32_t stage)
 {
     std::string payload;
-    PutWord(payload, static_cast<uint32_t>(stage));
+    Support_HelperPutWord(payload, static_cast<uint32_t>(stage));
     return Frame(kShaderFrameStage, payload);
 }
 
 std::string ShaderWire_TranslationFrame(const ShaderTranslation& translation)
 {
     std::string payload;
-    PutWord(payload, translation.ok ? 1 : 0);
-    PutWord(payload, static_cast<uint32_t>(translation.errorStage));
-    PutText(payload, translation.errors);
-    PutText(payload, translation.warnings);
-    PutText(payload, translation.message.file);
-    PutWord(payload, static_cast<uint32_t>(translation.message.line));
-    PutWord(payload, static_cast<uint32_t>(translation.message.column));
-    PutText(payload, translation.message.text);
+    Support_HelperPutWord(payload, translation.ok ? 1 : 0);
+    Support_HelperPutWord(payload, static_cast<uint32_t>(translation.errorStage));
+    Support_HelperPutText(payload, translation.errors);
+    Support_HelperPutText(payload, translation.warnings);
+    Support_HelperPutText(payload, translation.message.file);
+    Support_HelperPutWord(payload, static_cast<uint32_t>(translation.message.line));
+    Support_HelperPutWord(payload, static_cast<uint32_t>(translation.message.column));
+    Support_HelperPutText(payload, translation.message.text);
     for (const ShaderStageGlsl& stage : translation.stages)
         PutStage(payload, stage);
     return Frame(kShaderFrameTranslation, payload);
@@ -214,9 +197,9 @@ std::string ShaderWire_TranslationFrame(const ShaderTranslation& translation)
 
 bool ShaderWire_ReadFrameHeader(const uint8_t (&header)[kShaderHeaderBytes], ShaderFrameHeader* frame)
 {
-    frame->kind = WordAt(header + 4);
-    frame->bytes = WordAt(header + 8);
-    return WordAt(header) == kShaderFrameMagic && frame->bytes <= kShaderMostFrameBytes;
+    frame->kind = Support_HelperWordAt(header + 4);
+    frame->bytes = Support_HelperWordAt(header + 8);
+    return Support_HelperWordAt(header) == kShaderFrameMagic && frame->bytes <= kShaderMostFrameBytes;
 }
 
 bool ShaderWire_ReadStage(const uint8_t* payload, size_t size, int32_t* stage)

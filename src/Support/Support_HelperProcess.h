@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The helper's end of the socket.
@@ -90,6 +91,27 @@ private:
     uint64_t m_watchedBytes = 0;  // the resident memory watched by OverMemory; 0: none
     bool m_overMemory = false;
 };
+
+// The words of a message between a helper and its parent: 32 bits, lowest byte first; a text is its
+// byte count as a word, then its bytes.
+inline void Support_HelperPutWord(std::string& out, uint32_t word)
+{
+    const char bytes[4] = {static_cast<char>(word & 0xFF), static_cast<char>((word >> 8) & 0xFF),
+                           static_cast<char>((word >> 16) & 0xFF), static_cast<char>(word >> 24)};
+    out.append(bytes, 4);
+}
+
+inline void Support_HelperPutText(std::string& out, std::string_view text)
+{
+    Support_HelperPutWord(out, static_cast<uint32_t>(text.size()));
+    out += text;
+}
+
+inline uint32_t Support_HelperWordAt(const uint8_t* at)
+{
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+           static_cast<uint32_t>(at[3]) << 24;
+}
 
 // The running program's own file, to start it again as a helper.
 const char* Support_OwnProgram();

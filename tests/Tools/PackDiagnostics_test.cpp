@@ -14,6 +14,7 @@
 #include "Tools/PackMediaWalker.h"
 #include "packgame/Pack_Game.h"
 #include "packgame/Pack_NameCheck.h"
+#include "Support/Support_NearestName.h"
 
 namespace {
 
@@ -224,8 +225,8 @@ TEST(PackNearestName, ClosestNameWithinATypoDistance)
         {"health", ""},          {"rm_over", ""},          {"", ""},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(c.nearest, Pack_NearestName(c.name, names)) << c.name;
-    EXPECT_EQ("", Pack_NearestName("rm_ovr", {}));
+        EXPECT_EQ(c.nearest, Support_NearestName(c.name, names)) << c.name;
+    EXPECT_EQ("", Support_NearestName("rm_ovr", {}));
 }
 
 // The fixture games and the examples pack with their code compiled and no warning: what they read

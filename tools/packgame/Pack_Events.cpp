@@ -10,6 +10,7 @@
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_EventNames.h"
 #include "packgame/Pack_NameCheck.h"
+#include "Support/Support_NearestName.h"
 
 namespace packgame {
 
@@ -90,7 +91,7 @@ std::string EventTypeSuggestion(const std::string& typeName)
         names.emplace_back(phrasing.name);
     // A phrasing written exactly is no typo of itself: its key is the one meant.
     const std::string nearest =
-        std::find(names.begin(), names.end(), typeName) != names.end() ? typeName : Pack_NearestName(typeName, names);
+        std::find(names.begin(), names.end(), typeName) != names.end() ? typeName : Support_NearestName(typeName, names);
     for (const auto& phrasing : s_eventPhrasings) {
         if (nearest == phrasing.name)
             return std::string("; did you mean ") + phrasing.key + "?";

@@ -145,14 +145,9 @@ std::vector<std::string> DefinedNames(const CPackContext& ctx, const SNameUses& 
 
 }  // namespace
 
-std::string Pack_NearestName(const std::string& name, const std::vector<std::string>& candidates)
-{
-    return Support_NearestName(name, candidates);
-}
-
 std::string Pack_DidYouMean(const std::string& name, const std::vector<std::string>& candidates)
 {
-    const std::string nearest = Pack_NearestName(name, candidates);
+    const std::string nearest = Support_NearestName(name, candidates);
     return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
 }
 

@@ -21,11 +21,8 @@ class CPackContext;
 // the compiler's names must still be in place.
 void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& trees);
 
-// The name of `candidates` nearest to `name` by edit distance when it is close enough to be a
-// likely typo (Support_NearestName).
-std::string Pack_NearestName(const std::string& name, const std::vector<std::string>& candidates);
 // "; did you mean <nearest>?" to end a message about an unknown `name`, or "" when no candidate is
-// close (Pack_NearestName).
+// close (Support_NearestName).
 std::string Pack_DidYouMean(const std::string& name, const std::vector<std::string>& candidates);
 
 }  // namespace packgame

@@ -270,12 +270,16 @@ SPackPhysicsScale Pack_PhysicsScale(json_object* rooms)
         json_object* enabled = nullptr;
         if (!json_object_is_type(room, json_type_object) || !json_object_object_get_ex(room, "physics", &physics) ||
             !json_object_is_type(physics, json_type_object) ||
-            !json_object_object_get_ex(physics, "enabled", &enabled) || !json_object_get_boolean(enabled))
+            !json_object_object_get_ex(physics, "enabled", &enabled) || !json_object_is_type(enabled, json_type_boolean) ||
+            !json_object_get_boolean(enabled))
             continue;
         double scale = kPackDefaultPixelsToMetres;
         json_object* given = nullptr;
-        if (json_object_object_get_ex(physics, "pixels_to_metres", &given))
+        if (json_object_object_get_ex(physics, "pixels_to_metres", &given)) {
+            if (!json_object_is_type(given, json_type_double) && !json_object_is_type(given, json_type_int))
+                continue;
             scale = json_object_get_double(given);
+        }
         json_object* name = nullptr;
         if (!(scale > 0) || !std::isfinite(scale) || (any && scale >= smallest.metresPerPixel))
             continue;

@@ -20,17 +20,9 @@ constexpr int kNotShown = -2;
 // The request on the helper's socket, every number 32 bits little-endian and every text its byte
 // count then its bytes: the box's flags, title and text, the number of buttons, then each button's
 // flags, id and text.
-void AddNumber(std::string& request, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        request += static_cast<char>(value >> (8 * i));
-}
-
 void AddText(std::string& request, const char* text)
 {
-    const size_t size = text != nullptr ? std::strlen(text) : 0;
-    AddNumber(request, static_cast<uint32_t>(size));
-    request.append(text != nullptr ? text : "", size);
+    Support_HelperPutText(request, text != nullptr ? text : "");
 }
 
 bool ReadNumber(uint32_t* value)
@@ -38,7 +30,7 @@ bool ReadNumber(uint32_t* value)
     uint8_t bytes[4];
     if (!Support_HelperRead(bytes, sizeof bytes))
         return false;
-    *value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    *value = Support_HelperWordAt(bytes);
     return true;
 }
 
@@ -61,16 +53,16 @@ ModalHelperOutcome MessageBox_ShowInHelper(const SDL_MessageBoxData& box, int* p
         if (text != nullptr && std::strlen(text) > kMostTextBytes)
             return MODAL_HELPER_FAILED;
     std::string request;
-    AddNumber(request, box.flags);
+    Support_HelperPutWord(request, box.flags);
     AddText(request, box.title);
     AddText(request, box.message);
-    AddNumber(request, static_cast<uint32_t>(box.numbuttons));
+    Support_HelperPutWord(request, static_cast<uint32_t>(box.numbuttons));
     for (int i = 0; i < box.numbuttons; ++i) {
         const SDL_MessageBoxButtonData& button = box.buttons[i];
         if (button.text != nullptr && std::strlen(button.text) > kMostTextBytes)
             return MODAL_HELPER_FAILED;
-        AddNumber(request, button.flags);
-        AddNumber(request, static_cast<uint32_t>(button.buttonid));
+        Support_HelperPutWord(request, button.flags);
+        Support_HelperPutWord(request, static_cast<uint32_t>(button.buttonid));
         AddText(request, button.text);
     }
     int answer = kMessageBoxClosed;
