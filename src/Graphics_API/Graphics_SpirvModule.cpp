@@ -22,6 +22,7 @@ CSpirvModule::CSpirvModule(const std::vector<uint32_t>& words) : m_words(words),
 void CSpirvModule::Read()
 {
     m_instructions.clear();
+    m_names.clear();
     m_valid = m_words.size() >= kHeaderWords && m_words[0] == kSpirvMagic;
     if (!m_valid)
         return;
@@ -30,9 +31,12 @@ void CSpirvModule::Read()
         if (count == 0 || count > m_words.size() - at) {
             m_valid = false;
             m_instructions.clear();
+            m_names.clear();
             return;
         }
         m_instructions.push_back({at, m_words[at] & 0xFFFFu, count});
+        if (m_instructions.back().opcode == kSpvOpName)
+            m_names.emplace(Operand(m_instructions.back(), 0), String(m_instructions.back(), 1));
         at += count;
     }
 }
@@ -57,12 +61,11 @@ std::string CSpirvModule::String(const SpirvInstruction& instruction, uint32_t i
     return text;
 }
 
-std::string CSpirvModule::Name(uint32_t id) const
+const std::string& CSpirvModule::Name(uint32_t id) const
 {
-    for (const SpirvInstruction& instruction : m_instructions)
-        if (instruction.opcode == kSpvOpName && Operand(instruction, 0) == id)
-            return String(instruction, 1);
-    return "";
+    static const std::string kNone;
+    const auto found = m_names.find(id);
+    return found != m_names.end() ? found->second : kNone;
 }
 
 uint32_t CSpirvModule::NewId()

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The opcodes, storage classes and decorations used here (their numbers in the SPIR-V standard).
@@ -78,8 +79,8 @@ public:
     uint32_t Operand(const SpirvInstruction& instruction, uint32_t i) const;
     // The literal string that starts at operand `i`.
     std::string String(const SpirvInstruction& instruction, uint32_t i) const;
-    // The name OpName gives an id ("" when none).
-    std::string Name(uint32_t id) const;
+    // The name OpName gives an id ("" when none), from a table made as the module is read.
+    const std::string& Name(uint32_t id) const;
 
     // A new id, the module's bound raised past it.
     uint32_t NewId();
@@ -98,4 +99,5 @@ private:
     std::vector<uint32_t>* m_edited;
     std::vector<SpirvInstruction> m_instructions;
     bool m_valid = false;
+    std::unordered_map<uint32_t, std::string> m_names;
 };
