@@ -1,6 +1,8 @@
 // A SPIR-V module's words read and edited in place (see Graphics_SpirvModule.h).
 #include "Graphics_API/Graphics_SpirvModule.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kSpirvMagic = 0x07230203;
@@ -73,15 +75,27 @@ uint32_t CSpirvModule::NewId()
     return m_edited != nullptr && m_valid ? (*m_edited)[kBoundWord]++ : 0;
 }
 
+// The instructions from `index` on move `words` on; the list is kept, not read again.
+void CSpirvModule::Shift(size_t index, uint32_t words)
+{
+    for (size_t i = index; i < m_instructions.size(); ++i)
+        m_instructions[i].at += words;
+}
+
 void CSpirvModule::Insert(size_t index, uint32_t opcode, const std::vector<uint32_t>& operands)
 {
-    if (m_edited == nullptr || !m_valid)
+    if (m_edited == nullptr || !m_valid || operands.size() >= 0xFFFF)
         return;
+    index = std::min(index, m_instructions.size());
     const size_t at = index < m_instructions.size() ? m_instructions[index].at : m_words.size();
-    std::vector<uint32_t> instruction{static_cast<uint32_t>((operands.size() + 1) << 16) | opcode};
+    const auto count = static_cast<uint32_t>(operands.size() + 1);
+    std::vector<uint32_t> instruction{(count << 16) | opcode};
     instruction.insert(instruction.end(), operands.begin(), operands.end());
     m_edited->insert(m_edited->begin() + static_cast<std::ptrdiff_t>(at), instruction.begin(), instruction.end());
-    Read();
+    Shift(index, count);
+    m_instructions.insert(m_instructions.begin() + static_cast<std::ptrdiff_t>(index), {at, opcode, count});
+    if (opcode == kSpvOpName)
+        m_names.emplace(Operand(m_instructions[index], 0), String(m_instructions[index], 1));
 }
 
 void CSpirvModule::SetOperand(const SpirvInstruction& instruction, uint32_t i, uint32_t value)
@@ -97,5 +111,6 @@ void CSpirvModule::Append(size_t index, uint32_t value)
     const SpirvInstruction instruction = m_instructions[index];
     m_edited->insert(m_edited->begin() + static_cast<std::ptrdiff_t>(instruction.at + instruction.count), value);
     (*m_edited)[instruction.at] += 1u << 16;
-    Read();
+    ++m_instructions[index].count;
+    Shift(index + 1, 1);
 }

@@ -85,15 +85,16 @@ public:
     // A new id, the module's bound raised past it.
     uint32_t NewId();
     // Inserts an instruction (its words after the opcode word) before instruction `index` (the
-    // count of instructions: at the end) and reads the module again.
+    // count of instructions: at the end); the instructions after it keep their indices plus one.
     void Insert(size_t index, uint32_t opcode, const std::vector<uint32_t>& operands);
     // Sets operand `i` of an instruction.
     void SetOperand(const SpirvInstruction& instruction, uint32_t i, uint32_t value);
-    // Appends an operand to the instruction at `index` and reads the module again.
+    // Appends an operand to the instruction at `index`.
     void Append(size_t index, uint32_t value);
 
 private:
     void Read();
+    void Shift(size_t index, uint32_t words);
 
     const std::vector<uint32_t>& m_words;
     std::vector<uint32_t>* m_edited;
