@@ -181,7 +181,7 @@ bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uin
     return true;
 }
 
-bool Graphics_CheckGlsl(const std::string (&glsl)[2], int32_t& stage, std::string& errors)
+bool Graphics_CheckGlsl(const ShaderStageGlsl (&stages)[2], int32_t& stage, std::string& errors)
 {
     InitialiseGlslang();
     const EShLanguage languages[2] = {EShLangVertex, EShLangFragment};
@@ -189,8 +189,8 @@ bool Graphics_CheckGlsl(const std::string (&glsl)[2], int32_t& stage, std::strin
     glslang::TShader* shaders[2] = {&vertex, &fragment};
     glslang::TProgram program;
     for (int32_t s = kShaderVertex; s <= kShaderFragment; ++s) {
-        const char* text = glsl[s].c_str();
-        const int length = static_cast<int>(glsl[s].size());
+        const char* text = stages[s].glsl.c_str();
+        const int length = static_cast<int>(stages[s].glsl.size());
         shaders[s]->setStringsWithLengths(&text, &length, 1);
         shaders[s]->setEnvInput(glslang::EShSourceGlsl, languages[s], glslang::EShClientOpenGL, 100);
         shaders[s]->setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
