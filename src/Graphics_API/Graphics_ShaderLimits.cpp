@@ -53,6 +53,7 @@ struct TypeInfo {
     std::vector<uint32_t> members;
     std::string name;
     uint64_t components = 1;  // of a scalar, vector or matrix
+    bool holdsArray = false;  // an array, or a structure with one among its members at any depth
 };
 
 class CStageResources {
@@ -69,7 +70,6 @@ public:
 
 private:
     struct Array {
-        uint32_t variable = 0;
         uint32_t type = 0;
         bool local = false;     // in a function, not a static global
         bool written = false;   // written with values the code makes, not only a constant
@@ -81,9 +81,6 @@ private:
         for (const SpirvInstruction& i : m_module.Instructions()) {
             const auto op = [this, &i](uint32_t n) { return m_module.Operand(i, n); };
             switch (i.opcode) {
-            case kSpvOpName:
-                m_names[op(0)] = m_module.String(i, 1);
-                break;
             case kSpvOpTypeBool:
                 m_types[op(0)] = {i.opcode, 1, 0, 0, false, {}, "bool"};
                 break;
@@ -120,13 +117,15 @@ private:
                 const uint64_t length = m_constants.count(op(2)) != 0 ? m_constants[op(2)] : 1;
                 m_types[op(0)] = {i.opcode, Product(element.registers, length), length, op(1), element.sampler, {},
                                   element.name};
+                m_types[op(0)].holdsArray = true;
                 break;
             }
             case kSpvOpTypeStruct: {
-                TypeInfo info{i.opcode, 0, 0, 0, false, {}, m_names[op(0)]};
+                TypeInfo info{i.opcode, 0, 0, 0, false, {}, m_module.Name(op(0))};
                 for (uint32_t m = 1; m + 1 < i.count; ++m) {
                     info.members.push_back(op(m));
                     info.registers = Sum(info.registers, Type(op(m)).registers);
+                    info.holdsArray = info.holdsArray || Type(op(m)).holdsArray;
                 }
                 m_types[op(0)] = info;
                 break;
@@ -210,19 +209,10 @@ private:
         } else if (storage == kSpvStorageUniformConstant && info.sampler) {
             m_samplers.push_back(id);
             m_samplerTypes[id] = type;
-        } else if ((storage == kSpvStoragePrivate || storage == kSpvStorageFunction) && HoldsArray(type)) {
-            m_arrays[id] = {id, type, storage == kSpvStorageFunction, false};
+        } else if ((storage == kSpvStoragePrivate || storage == kSpvStorageFunction) && info.holdsArray) {
+            m_arrays[id] = {type, storage == kSpvStorageFunction, false};
         }
         m_roots[id] = id;
-    }
-
-    bool HoldsArray(uint32_t type)
-    {
-        const TypeInfo& info = Type(type);
-        if (info.opcode == kSpvOpTypeArray)
-            return true;
-        return info.opcode == kSpvOpTypeStruct &&
-               std::any_of(info.members.begin(), info.members.end(), [this](uint32_t m) { return HoldsArray(m); });
     }
 
     void Chain(uint32_t id, uint32_t base, uint32_t firstIndex)
@@ -319,7 +309,7 @@ private:
             const uint64_t last = Sum(first, Type(m_samplerTypes[sampler]).registers) - 1;
             if (last < limit)
                 continue;
-            errors = StageName() + ": sampler '" + m_names[sampler] + "' at register s" + std::to_string(last) +
+            errors = StageName() + ": sampler '" + m_module.Name(sampler) + "' at register s" + std::to_string(last) +
                      " needs more than the " + std::to_string(limit) + " sampler registers of shader model 3";
             return false;
         }
@@ -338,7 +328,6 @@ private:
 
     ShaderStage m_stage;
     CSpirvModule m_module;
-    std::unordered_map<uint32_t, std::string> m_names;
     std::unordered_map<uint32_t, TypeInfo> m_types;
     std::unordered_map<uint32_t, uint32_t> m_pointees;
     std::unordered_map<uint32_t, uint64_t> m_constants;

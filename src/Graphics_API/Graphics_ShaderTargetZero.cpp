@@ -65,7 +65,7 @@ private:
     bool FindTargetZero(uint32_t& variable, uint32_t& type)
     {
         std::set<uint32_t> builtIns;
-        std::unordered_map<uint32_t, std::string> semantics, names;
+        std::unordered_map<uint32_t, std::string> semantics;
         std::unordered_map<uint32_t, uint32_t> pointees;
         for (const SpirvInstruction& i : Instructions()) {
             const uint32_t target = m_module.Operand(i, 0);
@@ -73,8 +73,6 @@ private:
                 builtIns.insert(target);
             else if (i.opcode == kSpvOpDecorateString && m_module.Operand(i, 1) == kSpvDecorationUserSemantic)
                 semantics[target] = m_module.String(i, 2);
-            else if (i.opcode == kSpvOpName)
-                names[target] = m_module.String(i, 1);
             else if (i.opcode == kSpvOpTypePointer)
                 pointees[target] = m_module.Operand(i, 2);
             else if (i.opcode == kSpvOpFunction)
@@ -82,7 +80,7 @@ private:
             else if (i.opcode == kSpvOpVariable && m_module.Operand(i, 2) == kSpvStorageOutput &&
                      builtIns.count(m_module.Operand(i, 1)) == 0) {
                 const uint32_t id = m_module.Operand(i, 1);
-                const std::string semantic = semantics.count(id) != 0 ? semantics[id] : names[id];
+                const std::string semantic = semantics.count(id) != 0 ? semantics[id] : m_module.Name(id);
                 if (Graphics_SemanticIndex(semantic) == 0) {
                     variable = id;
                     type = pointees[m_module.Operand(i, 0)];

@@ -150,8 +150,7 @@ ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragm
                               TargetLocations(outputs[kShaderFragment]), result.stages[kShaderFragment], result.errors))
         return result;
     DeclareUnwrittenOutputs(result.stages[kShaderVertex].glsl, result.stages[kShaderFragment].glsl);
-    const std::string glsl[2] = {result.stages[kShaderVertex].glsl, result.stages[kShaderFragment].glsl};
-    if (!Graphics_CheckGlsl(glsl, result.errorStage, result.errors))
+    if (!Graphics_CheckGlsl(result.stages, result.errorStage, result.errors))
         return result;
     result.ok = true;
     return result;

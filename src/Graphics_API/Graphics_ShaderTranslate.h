@@ -95,4 +95,4 @@ bool Graphics_SpirvToGlsl(ShaderStage stage, const std::vector<uint32_t>& words,
 // false, with the stage and the first reason ("fragment: the translation is GLSL that OpenGL
 // refuses (...)"), for GLSL a driver refuses (a bool fragment output, discard in a vertex stage,
 // outputs that overlap) rather than one the driver would be the first to see.
-bool Graphics_CheckGlsl(const std::string (&glsl)[2], int32_t& stage, std::string& errors);
+bool Graphics_CheckGlsl(const ShaderStageGlsl (&stages)[2], int32_t& stage, std::string& errors);

@@ -28,7 +28,7 @@ bool Graphics_SpirvToGlsl(ShaderStage, const std::vector<uint32_t>&, const std::
     return false;
 }
 
-bool Graphics_CheckGlsl(const std::string (&)[2], int32_t& stage, std::string& errors)
+bool Graphics_CheckGlsl(const ShaderStageGlsl (&)[2], int32_t& stage, std::string& errors)
 {
     stage = kShaderVertex;
     errors = kUnsupported;

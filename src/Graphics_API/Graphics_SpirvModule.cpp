@@ -1,6 +1,8 @@
 // A SPIR-V module's words read and edited in place (see Graphics_SpirvModule.h).
 #include "Graphics_API/Graphics_SpirvModule.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kSpirvMagic = 0x07230203;
@@ -22,6 +24,7 @@ CSpirvModule::CSpirvModule(const std::vector<uint32_t>& words) : m_words(words),
 void CSpirvModule::Read()
 {
     m_instructions.clear();
+    m_names.clear();
     m_valid = m_words.size() >= kHeaderWords && m_words[0] == kSpirvMagic;
     if (!m_valid)
         return;
@@ -30,9 +33,12 @@ void CSpirvModule::Read()
         if (count == 0 || count > m_words.size() - at) {
             m_valid = false;
             m_instructions.clear();
+            m_names.clear();
             return;
         }
         m_instructions.push_back({at, m_words[at] & 0xFFFFu, count});
+        if (m_instructions.back().opcode == kSpvOpName)
+            m_names.emplace(Operand(m_instructions.back(), 0), String(m_instructions.back(), 1));
         at += count;
     }
 }
@@ -57,12 +63,11 @@ std::string CSpirvModule::String(const SpirvInstruction& instruction, uint32_t i
     return text;
 }
 
-std::string CSpirvModule::Name(uint32_t id) const
+const std::string& CSpirvModule::Name(uint32_t id) const
 {
-    for (const SpirvInstruction& instruction : m_instructions)
-        if (instruction.opcode == kSpvOpName && Operand(instruction, 0) == id)
-            return String(instruction, 1);
-    return "";
+    static const std::string kNone;
+    const auto found = m_names.find(id);
+    return found != m_names.end() ? found->second : kNone;
 }
 
 uint32_t CSpirvModule::NewId()
@@ -70,15 +75,27 @@ uint32_t CSpirvModule::NewId()
     return m_edited != nullptr && m_valid ? (*m_edited)[kBoundWord]++ : 0;
 }
 
+// The instructions from `index` on move `words` on; the list is kept, not read again.
+void CSpirvModule::Shift(size_t index, uint32_t words)
+{
+    for (size_t i = index; i < m_instructions.size(); ++i)
+        m_instructions[i].at += words;
+}
+
 void CSpirvModule::Insert(size_t index, uint32_t opcode, const std::vector<uint32_t>& operands)
 {
-    if (m_edited == nullptr || !m_valid)
+    if (m_edited == nullptr || !m_valid || operands.size() >= 0xFFFF)
         return;
+    index = std::min(index, m_instructions.size());
     const size_t at = index < m_instructions.size() ? m_instructions[index].at : m_words.size();
-    std::vector<uint32_t> instruction{static_cast<uint32_t>((operands.size() + 1) << 16) | opcode};
+    const auto count = static_cast<uint32_t>(operands.size() + 1);
+    std::vector<uint32_t> instruction{(count << 16) | opcode};
     instruction.insert(instruction.end(), operands.begin(), operands.end());
     m_edited->insert(m_edited->begin() + static_cast<std::ptrdiff_t>(at), instruction.begin(), instruction.end());
-    Read();
+    Shift(index, count);
+    m_instructions.insert(m_instructions.begin() + static_cast<std::ptrdiff_t>(index), {at, opcode, count});
+    if (opcode == kSpvOpName)
+        m_names.emplace(Operand(m_instructions[index], 0), String(m_instructions[index], 1));
 }
 
 void CSpirvModule::SetOperand(const SpirvInstruction& instruction, uint32_t i, uint32_t value)
@@ -94,5 +111,6 @@ void CSpirvModule::Append(size_t index, uint32_t value)
     const SpirvInstruction instruction = m_instructions[index];
     m_edited->insert(m_edited->begin() + static_cast<std::ptrdiff_t>(instruction.at + instruction.count), value);
     (*m_edited)[instruction.at] += 1u << 16;
-    Read();
+    ++m_instructions[index].count;
+    Shift(index + 1, 1);
 }

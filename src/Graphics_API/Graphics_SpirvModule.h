@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The opcodes, storage classes and decorations used here (their numbers in the SPIR-V standard).
@@ -78,24 +79,26 @@ public:
     uint32_t Operand(const SpirvInstruction& instruction, uint32_t i) const;
     // The literal string that starts at operand `i`.
     std::string String(const SpirvInstruction& instruction, uint32_t i) const;
-    // The name OpName gives an id ("" when none).
-    std::string Name(uint32_t id) const;
+    // The name OpName gives an id ("" when none), from a table made as the module is read.
+    const std::string& Name(uint32_t id) const;
 
     // A new id, the module's bound raised past it.
     uint32_t NewId();
     // Inserts an instruction (its words after the opcode word) before instruction `index` (the
-    // count of instructions: at the end) and reads the module again.
+    // count of instructions: at the end); the instructions after it keep their indices plus one.
     void Insert(size_t index, uint32_t opcode, const std::vector<uint32_t>& operands);
     // Sets operand `i` of an instruction.
     void SetOperand(const SpirvInstruction& instruction, uint32_t i, uint32_t value);
-    // Appends an operand to the instruction at `index` and reads the module again.
+    // Appends an operand to the instruction at `index`.
     void Append(size_t index, uint32_t value);
 
 private:
     void Read();
+    void Shift(size_t index, uint32_t words);
 
     const std::vector<uint32_t>& m_words;
     std::vector<uint32_t>* m_edited;
     std::vector<SpirvInstruction> m_instructions;
     bool m_valid = false;
+    std::unordered_map<uint32_t, std::string> m_names;
 };

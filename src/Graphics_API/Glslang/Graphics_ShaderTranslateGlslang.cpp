@@ -118,30 +118,16 @@ void AssignSamplerRegisters(std::vector<uint32_t>& words, const std::vector<Decl
     }
 }
 
-// The first error of glslang's log on the GLSL written for the driver, said of the stage: its lines
-// are the GLSL's, not the text's, so no line is named.
+// The first error of glslang's log on the GLSL written for the driver, read as every glslang log
+// is (Graphics_ShaderMessage.h) and said of the stage: its lines are the GLSL's, not the text's, so
+// no line is named.
 std::string GlslRefusal(int32_t stage, const char* log)
 {
-    std::string first;
-    const std::string text = log != nullptr ? log : "";
-    for (size_t at = 0; at < text.size() && first.empty();) {
-        const size_t end = std::min(text.find('\n', at), text.size());
-        const std::string line = text.substr(at, end - at);
-        if (line.rfind("ERROR: ", 0) == 0 && line.find("compilation terminated") == std::string::npos) {
-            first = line.substr(7);
-            // "0:12: 'x' : ..." loses the GLSL's place.
-            size_t colon = first.find(": ");
-            if (colon != std::string::npos && first.find_first_not_of("0123456789:") == colon + 1)
-                first = first.substr(colon + 2);
-            if (first.rfind("Linking ", 0) == 0 && first.find(": ") != std::string::npos)
-                first = first.substr(first.find(": ") + 2);
-        }
-        at = end + 1;
-    }
-    while (!first.empty() && (first.back() == ' ' || first.back() == '\r'))
-        first.pop_back();
-    return std::string(stage == kShaderVertex ? "vertex" : "fragment") +
-           ": the translation is GLSL that OpenGL refuses (" + (first.empty() ? "it does not compile" : first) + ")";
+    std::string reason = ShaderMessage_FromLog(stage, log != nullptr ? log : "", "", "").text;
+    if (reason.rfind("Linking ", 0) == 0 && reason.find(": ") != std::string::npos)
+        reason = reason.substr(reason.find(": ") + 2);
+    return std::string(ShaderMessage_StageName(stage)) + ": the translation is GLSL that OpenGL refuses (" + reason +
+           ")";
 }
 
 }  // namespace
@@ -195,7 +181,7 @@ bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uin
     return true;
 }
 
-bool Graphics_CheckGlsl(const std::string (&glsl)[2], int32_t& stage, std::string& errors)
+bool Graphics_CheckGlsl(const ShaderStageGlsl (&stages)[2], int32_t& stage, std::string& errors)
 {
     InitialiseGlslang();
     const EShLanguage languages[2] = {EShLangVertex, EShLangFragment};
@@ -203,8 +189,8 @@ bool Graphics_CheckGlsl(const std::string (&glsl)[2], int32_t& stage, std::strin
     glslang::TShader* shaders[2] = {&vertex, &fragment};
     glslang::TProgram program;
     for (int32_t s = kShaderVertex; s <= kShaderFragment; ++s) {
-        const char* text = glsl[s].c_str();
-        const int length = static_cast<int>(glsl[s].size());
+        const char* text = stages[s].glsl.c_str();
+        const int length = static_cast<int>(stages[s].glsl.size());
         shaders[s]->setStringsWithLengths(&text, &length, 1);
         shaders[s]->setEnvInput(glslang::EShSourceGlsl, languages[s], glslang::EShClientOpenGL, 100);
         shaders[s]->setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);

@@ -210,32 +210,15 @@ void ReflectBlock(const CSpirvStage& stage, ShaderStage which, ShaderStageGlsl& 
 }
 
 // Samplers keep the register the SPIR-V step gave them (their own "register(s2)", else a free one
-// in declaration order); one without any takes the lowest free unit.
+// in declaration order; see Graphics_HlslToSpirv), the register the limits check counted.
 void ReflectSamplers(const CSpirvStage& stage, ShaderStageGlsl& out)
 {
     const spvc_compiler compiler = stage.Compiler();
-    const std::vector<CSpirvStage::Resource> samplers = stage.List(SPVC_RESOURCE_TYPE_SAMPLED_IMAGE);
-    std::vector<bool> used;
-    auto take = [&used](unsigned unit) {
-        if (used.size() <= unit)
-            used.resize(unit + 1, false);
-        used[unit] = true;
-    };
-    for (const CSpirvStage::Resource& sampler : samplers)
-        if (spvc_compiler_has_decoration(compiler, sampler.id, SpvDecorationBinding))
-            take(spvc_compiler_get_decoration(compiler, sampler.id, SpvDecorationBinding));
-    for (const CSpirvStage::Resource& sampler : samplers) {
+    for (const CSpirvStage::Resource& sampler : stage.List(SPVC_RESOURCE_TYPE_SAMPLED_IMAGE)) {
         spvc_compiler_unset_decoration(compiler, sampler.id, SpvDecorationDescriptorSet);
         spvc_compiler_unset_decoration(compiler, sampler.id, SpvDecorationLocation);
-        unsigned unit = 0;
-        if (spvc_compiler_has_decoration(compiler, sampler.id, SpvDecorationBinding)) {
-            unit = spvc_compiler_get_decoration(compiler, sampler.id, SpvDecorationBinding);
-        } else {
-            while (unit < used.size() && used[unit])
-                ++unit;
-            take(unit);
-            spvc_compiler_set_decoration(compiler, sampler.id, SpvDecorationBinding, unit);
-        }
+        const unsigned unit = spvc_compiler_get_decoration(compiler, sampler.id, SpvDecorationBinding);
+        spvc_compiler_set_decoration(compiler, sampler.id, SpvDecorationBinding, unit);
         out.samplers.push_back({sampler.name, static_cast<int32_t>(unit)});
     }
 }
