@@ -15,6 +15,7 @@
 #include "Services/Physics.h"
 #include "Support/Support_NearestName.h"
 #include "Support/Support_ProcessArguments.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ char s_commandLine[COMMAND_LINE_SIZE] = "zukaworks_command_line_array_starts_her
 std::string s_fullCommandLine;
 bool s_haveFullCopy = false;
 char s_token[COMMAND_TOKEN_SIZE];
+// The whole of the last token that did not fit s_token ("" when the last one fitted).
+std::string s_refusedToken;
+
+// Where the cut of the buffer's line left its first lost word, and what the note on it says.
+struct LineCut {
+    size_t keptBytes = COMMAND_LINE_SIZE;  // the buffer is parsed up to here; all of it when not cut
+    std::string note;
+};
+LineCut s_cut;
 
 bool s_restartFlag = false;
 bool s_restartHadExitGame = false;
@@ -34,6 +44,60 @@ bool IsSeparator(char c)
     return u >= 0x01 && u <= 0x20;
 }
 
+// Reads the token after the separators at `position`, handing each of its bytes to `take`; `start`
+// receives where it begins (at the terminating zero when there is none). Returns the position after it.
+template <typename Take>
+const char* ScanToken(const char* position, const char*& start, Take&& take)
+{
+    while (*position != '\0' && IsSeparator(*position))
+        ++position;
+    start = position;
+    bool quoted = false;
+    for (; *position != '\0'; ++position) {
+        const char c = *position;
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && IsSeparator(c))
+            break;
+        take(c);
+    }
+    return position;
+}
+
+// The cut of a line longer than the buffer holds, by its tokens: the first that does not end within
+// the kept bytes is lost (split or wholly after the cut), with every token after it.
+LineCut FindCut(const char* text)
+{
+    constexpr size_t kKept = COMMAND_LINE_SIZE - 1;
+    LineCut cut;
+    size_t words = 0;
+    size_t lost = 0;
+    std::string firstLost;
+    for (const char* position = text; *position != '\0';) {
+        const char* start = nullptr;
+        std::string word;
+        position = ScanToken(position, start, [&word](char c) { word += c; });
+        if (*start == '\0')
+            break;
+        ++words;
+        if (lost == 0 && static_cast<size_t>(position - text) <= kKept)
+            continue;
+        if (lost++ == 0) {
+            cut.keptBytes = std::min(static_cast<size_t>(start - text), kKept);
+            firstLost = word;
+        }
+    }
+    if (lost == 0)
+        return cut;
+    cut.note = "the command line (" + std::to_string(strlen(text)) + " bytes) is cut at " + std::to_string(kKept) +
+               " bytes, the most it may have: word " + std::to_string(words - lost + 1) + ", '" +
+               Support_ShownText(firstLost) + "', " +
+               (lost == 1 ? "is ignored" : "and the " + std::to_string(lost - 1) + " after it are ignored");
+    return cut;
+}
+
 // The options ParseCommandLine knows, for the suggestion to a word it does not; the runner's
 // own three are unknown to a compiled game.
 constexpr const char* kOptions[] = {"-debug",      "-trace",    "-ext",    "-noerrors", "-oldexec",    "-noaudio",
@@ -42,18 +106,17 @@ constexpr const char* kOptions[] = {"-debug",      "-trace",    "-ext",    "-noe
 constexpr const char* kRunnerOnlyOptions[] = {"-exit", "-dir", "-audiodebug"};
 
 std::vector<CommandLineUnknownWord> s_unknownWords;
-std::set<std::string> s_reportedWords;
+std::vector<std::string> s_notes;
+std::set<std::string> s_reportedNotes;
 
-// Keeps a word the parse did not know, with the option nearest to it: the one it spells in
-// another letter case, else one a typo away (none for a runner's option in a compiled game).
-void NoteUnknownWord(const std::string& word, bool runnerOptions)
+// The option a word the parse did not know most likely meant: the one it spells in another letter
+// case, else one a typo away (none for a runner's option in a compiled game).
+std::string NearestOption(const std::string& word, bool runnerOptions)
 {
     std::vector<std::string> options(std::begin(kOptions), std::end(kOptions));
     const std::vector<std::string> runnerOnly(std::begin(kRunnerOnlyOptions), std::end(kRunnerOnlyOptions));
-    if (std::find(runnerOnly.begin(), runnerOnly.end(), word) != runnerOnly.end()) {
-        s_unknownWords.push_back({word, ""});
-        return;
-    }
+    if (std::find(runnerOnly.begin(), runnerOnly.end(), word) != runnerOnly.end())
+        return "";
     if (runnerOptions)
         options.insert(options.end(), runnerOnly.begin(), runnerOnly.end());
     const auto lower = [](std::string text) {
@@ -68,7 +131,35 @@ void NoteUnknownWord(const std::string& word, bool runnerOptions)
     }
     if (nearest.empty())
         nearest = Support_NearestName(word, options);
+    return nearest;
+}
+
+// Keeps a word the parse did not know, with the option it most likely meant, and its note.
+void NoteUnknownWord(const std::string& word, bool runnerOptions)
+{
+    const std::string nearest = NearestOption(word, runnerOptions);
     s_unknownWords.push_back({word, nearest});
+    s_notes.push_back("unknown option '" + Support_ShownText(word) + "' ignored" +
+                      (nearest.empty() ? "" : "; did you mean " + nearest + "?"));
+}
+
+// A token too long for the token buffer, an option's value or a word of its own.
+void NoteRefusedToken(const std::string& option)
+{
+    const std::string what = option.empty() ? "word" : "value of " + option;
+    s_notes.push_back(what + " '" + Support_ShownText(s_refusedToken) + "' ignored: longer than the " +
+                      std::to_string(COMMAND_TOKEN_SIZE - 1) + " bytes a command-line word may have");
+}
+
+// "-debug" chooses debug mode only while no game file is chosen: by an earlier "-game", or before
+// the options are read, by the "data.win" beside the program.
+void NoteIgnoredDebug(bool chosenBeforeOptions)
+{
+    s_notes.push_back(chosenBeforeOptions
+                          ? "-debug ignored: the game file, data.win beside the program, is chosen before the options "
+                            "are read; Debug=1 under [DEFAULT] in the options.ini beside it chooses debug mode"
+                          : "-debug after -game ignored: debug mode is chosen before the game file; put -debug "
+                            "before -game");
 }
 
 // Replaces an owned setting by a copy of the current token.
@@ -93,9 +184,11 @@ void CommandLine_Set(const char* text)
         s_fullCommandLine = text;
         s_haveFullCopy = true;
     }
-    const size_t length = strnlen(text, COMMAND_LINE_SIZE - 1);
-    memcpy(s_commandLine, text, length);
-    s_commandLine[length] = '\0';
+    const size_t length = strnlen(text, COMMAND_LINE_SIZE);
+    s_cut = length == COMMAND_LINE_SIZE ? FindCut(text) : LineCut{};
+    const size_t kept = std::min(length, COMMAND_LINE_SIZE - 1);
+    memcpy(s_commandLine, text, kept);
+    s_commandLine[kept] = '\0';
 }
 
 const char* CommandLine_Full()
@@ -125,34 +218,25 @@ void CommandLine_SetFromArgs(int argc, char** argv)
 const char* CommandLine_NextToken(const char* position)
 {
     s_token[0] = '\0';
+    s_refusedToken.clear();
     if (position == nullptr || *position == '\0')
         return position;
 
-    while (*position != '\0' && IsSeparator(*position))
-        ++position;
-
     size_t length = 0;
     bool tooLong = false;
-    bool quoted = false;
-    for (; *position != '\0'; ++position) {
-        const char c = *position;
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (!quoted && IsSeparator(c))
-            break;
+    const char* start = nullptr;
+    const char* end = ScanToken(position, start, [&length, &tooLong](char c) {
         if (length + 1 < COMMAND_TOKEN_SIZE)
             s_token[length++] = c;
         else
             tooLong = true;
-    }
+    });
     if (tooLong) {
-        DebugConsole.Output("Command-line argument longer than %zu bytes ignored\n", COMMAND_TOKEN_SIZE - 1);
+        ScanToken(start, start, [](char c) { s_refusedToken += c; });
         length = 0;
     }
     s_token[length] = '\0';
-    return position;
+    return end;
 }
 
 const char* CommandLine_Token()
@@ -176,20 +260,37 @@ void ParseCommandLine(const char* text)
     // words are unknown options there.
     const bool runnerOptions = Code_GetCompiledProgram() == nullptr;
     s_unknownWords.clear();
+    s_notes.clear();
+    // The buffer's line, when it was cut, is read up to the first word the cut lost.
+    std::string keptLine;
+    if (text != nullptr && text == s_commandLine && !s_cut.note.empty()) {
+        s_notes.push_back(s_cut.note);
+        keptLine.assign(text, s_cut.keptBytes);
+        text = keptLine.c_str();
+    }
+    const bool gameChosenBeforeOptions = g_GameFilePath != nullptr;
     const char* position = text;
     while (position != nullptr && *position != '\0') {
         position = CommandLine_NextToken(position);
+        if (!s_refusedToken.empty())
+            NoteRefusedToken("");
         const std::string token = s_token;
         if (token.empty())
             continue;
         // An option that takes a value reads the next token (empty when the line has ended).
-        auto value = [&position]() { position = CommandLine_NextToken(position); };
+        auto value = [&position, &token]() {
+            position = CommandLine_NextToken(position);
+            if (!s_refusedToken.empty())
+                NoteRefusedToken(token);
+        };
 
         if (token == "-debug") {
             if (g_GameFilePath == nullptr) {
                 o.debugMode = 1;
                 o.debugDisplayFlags = 2;
                 Physics_InstallAssertHandler();
+            } else {
+                NoteIgnoredDebug(gameChosenBeforeOptions);
             }
         } else if (token == "-trace") {
             o.trace = 1;
@@ -252,18 +353,21 @@ const std::vector<CommandLineUnknownWord>& CommandLine_UnknownWords()
     return s_unknownWords;
 }
 
-void CommandLine_ReportUnknownWords()
+const std::vector<std::string>& CommandLine_IgnoredNotes()
+{
+    return s_notes;
+}
+
+void CommandLine_ReportIgnored()
 {
     const char* program = Support_ProcessArgument(0);
     const char* slash = program != nullptr ? strrchr(program, '/') : nullptr;
     const std::string name = slash != nullptr                           ? slash + 1
                              : program != nullptr && program[0] != '\0' ? program
                                                                         : "runner";
-    for (const CommandLineUnknownWord& unknown : s_unknownWords) {
-        if (!s_reportedWords.insert(unknown.word).second)
-            continue;
-        const std::string suggestion = unknown.nearest.empty() ? "" : "; did you mean " + unknown.nearest + "?";
-        fprintf(stderr, "%s: unknown option '%s' ignored%s\n", name.c_str(), unknown.word.c_str(), suggestion.c_str());
+    for (const std::string& note : s_notes) {
+        if (s_reportedNotes.insert(note).second)
+            fprintf(stderr, "%s: %s\n", Support_ShownText(name).c_str(), note.c_str());
     }
     fflush(stderr);
 }
@@ -317,7 +421,8 @@ void Runner_BuildRestartCommandLine()
     }
 
     if (written < 0 || static_cast<size_t>(written) >= sizeof line) {
-        DebugConsole.Output("Cannot start game %s: its path does not fit the command line\n", s_requestedGame);
+        DebugConsole.Output("Cannot start game %s: its path does not fit the command line\n",
+                            Support_ShownText(s_requestedGame).c_str());
     } else {
         // The parse keeps an exit game the new line does not name: the next game's is only its own.
         MEM_FREE(g_Options.exitGamePath);

@@ -75,7 +75,7 @@ int Corvantix_Main(int argc, char** argv)
         Runner_ClearRestartFlag();
         TakeDefaultGameFile();
         ParseCommandLine(CommandLine_Buffer());
-        CommandLine_ReportUnknownWords();
+        CommandLine_ReportIgnored();
         if (g_Options.verbose)
             DebugLog_SetVerbose();
         if (g_GameFilePath != nullptr && g_GameFilePath[0] != '\0')

@@ -54,6 +54,7 @@
 #include "Support/Support_CRC32.h"
 #include "Support/Support_Files.h"
 #include "Support/Support_Phase.h"
+#include "Support/Support_ShownText.h"
 #include "Support/Support_TempFolder.h"
 #include "Support/Support_Timing.h"
 #include "Timeline/Timeline_Main.h"
@@ -269,7 +270,8 @@ bool LoadAndStartGame()
     // A program of compiled code runs only a file that binds its code ids as its table does.
     std::string difference;
     if (!Runner_CheckCodeBindings(&difference)) {
-        DebugConsole.Output("%s was not made for this program: %s\n", g_GameFilePath, difference.c_str());
+        DebugConsole.Output("%s was not made for this program: %s\n", Support_ShownText(g_GameFilePath).c_str(),
+                            difference.c_str());
         return false;
     }
     Variable_CreateGlobals();

@@ -76,6 +76,80 @@ TEST_F(CommandLineTest, BufferKeepsAtMost8191BytesAndTheFullCopy)
     EXPECT_EQ(CommandLine_Buffer()[COMMAND_LINE_SIZE - 1], '\0');
 }
 
+// Words of "-trace" and "-ext" whose joined line (one blank between words) is `bytes` long.
+std::vector<std::string> FillerWords(size_t bytes)
+{
+    size_t exts = 0;
+    while ((bytes + 1 - 5 * exts) % 7 != 0)
+        ++exts;
+    std::vector<std::string> words((bytes + 1 - 5 * exts) / 7, "-trace");
+    words.insert(words.end(), exts, "-ext");
+    return words;
+}
+
+// The process's words joined into the buffer and parsed as the program entry does: what a cut of
+// the line or a word too long loses is said, the word the cut splits is not taken for another, and
+// what the user typed is shown escaped.
+TEST_F(CommandLineTest, WordsLostToTheLimitsAreNamedAndNoneIsMisread)
+{
+    constexpr size_t kLine = COMMAND_LINE_SIZE - 1;
+    const std::string savedLine = CommandLine_Buffer();
+    const std::string escapeShown = "-\\x1b[2J\\x1b[31mred";
+    const std::string longWord(COMMAND_TOKEN_SIZE, 'w');
+    const std::string longShown = std::string(200, 'w') + "... (4096 bytes in all)";
+    const std::string tooLong = " ignored: longer than the 4095 bytes a command-line word may have";
+    const auto cut = [](size_t lineBytes, size_t word, const std::string& shown, size_t after) {
+        return "the command line (" + std::to_string(lineBytes) +
+               " bytes) is cut at 8191 bytes, the most it may have: word " + std::to_string(word) + ", '" + shown +
+               "', " + (after == 0 ? "is ignored" : "and the " + std::to_string(after) + " after it are ignored");
+    };
+    const struct {
+        const char* name;
+        size_t fill;                     // bytes of filler words first
+        std::vector<std::string> words;  // after the filler
+        const char* game;                // nullptr: none chosen
+        int audioOff;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"-game after 8 KB", kLine, {"-game", "g.win"}, nullptr, 0,
+         {cut(kLine + 12, FillerWords(kLine).size() + 1, "-game", 1)}},
+        {"a word the cut splits", kLine - 5, {"--same"}, nullptr, 0,
+         {cut(kLine + 2, FillerWords(kLine - 5).size() + 1, "--same", 0)}},
+        {"a word the cut splits into an option", kLine - 9, {"-noaudioXYZ"}, nullptr, 0,
+         {cut(kLine + 3, FillerWords(kLine - 9).size() + 1, "-noaudioXYZ", 0)}},
+        {"a word that ends the longest line", kLine - 9, {"-noaudio"}, nullptr, 1, {}},
+        {"one word longer than the line", 0, {std::string(10000, 'q')}, nullptr, 0,
+         {cut(10000, 1, std::string(200, 'q') + "... (10000 bytes in all)", 0)}},
+        {"a word too long", 0, {"-game", "g.win", longWord, "-noaudio"}, "g.win", 1,
+         {"word '" + longShown + "'" + tooLong}},
+        {"a value too long", 0, {"-game", longWord}, "", 0, {"value of -game '" + longShown + "'" + tooLong}},
+        {"control characters", 0, {"-game", "g.win", "-\x1b[2J\x1b[31mred", "a\r\nb"}, "g.win", 0,
+         {"unknown option '" + escapeShown + "' ignored", "unknown option 'a\\x0d\\x0ab' ignored"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        std::vector<std::string> words = {"runner"};
+        if (c.fill > 0) {
+            const std::vector<std::string> filler = FillerWords(c.fill);
+            words.insert(words.end(), filler.begin(), filler.end());
+        }
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        CommandLine_SetFromArgs(static_cast<int>(argv.size()), argv.data());
+        ParseCommandLine(CommandLine_Buffer());
+        if (c.game == nullptr)
+            EXPECT_EQ(g_GameFilePath, nullptr);
+        else
+            EXPECT_STREQ(g_GameFilePath, c.game);
+        EXPECT_EQ(g_Options.audioOff, c.audioOff);
+        EXPECT_EQ(CommandLine_IgnoredNotes(), c.notes);
+    }
+    CommandLine_Set(savedLine.c_str());
+}
+
 TEST_F(CommandLineTest, ArgumentsWithBlanksAreQuotedWhenJoined)
 {
     char program[] = "runner";
@@ -199,16 +273,34 @@ TEST_F(CommandLineTest, CompiledGameIgnoresExitDirAndAudioDebug)
     }
 }
 
+// A -debug that comes once the game file is chosen is ignored, and the note says why and what to do.
 TEST_F(CommandLineTest, DebugCountsOnlyBeforeAGameIsNamed)
 {
-    ParseCommandLine("-debug -game a.win");
-    EXPECT_EQ(g_Options.debugMode, 1);
-    EXPECT_EQ(g_Options.debugDisplayFlags, 2u);
-
-    Reset();
-    ParseCommandLine("-game a.win -debug");
-    EXPECT_EQ(g_Options.debugMode, 0);
-    EXPECT_EQ(g_Options.debugDisplayFlags, 0u);
+    const std::string afterGame =
+        "-debug after -game ignored: debug mode is chosen before the game file; put -debug before -game";
+    const std::string besideProgram =
+        "-debug ignored: the game file, data.win beside the program, is chosen before the options are read; "
+        "Debug=1 under [DEFAULT] in the options.ini beside it chooses debug mode";
+    const struct {
+        const char* defaultGame;  // the data.win beside the program, chosen before the parse
+        const char* line;
+        int debugMode;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {nullptr, "-debug -game a.win", 1, {}},
+        {nullptr, "-game a.win -debug", 0, {afterGame}},
+        {"/p/data.win", "-debug", 0, {besideProgram}},
+        {"/p/data.win", "-game a.win -debug", 0, {besideProgram}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Reset();
+        Runner_SetGameFilePath(c.defaultGame);
+        ParseCommandLine(c.line);
+        EXPECT_EQ(g_Options.debugMode, c.debugMode);
+        EXPECT_EQ(g_Options.debugDisplayFlags, c.debugMode == 1 ? 2u : 0u);
+        EXPECT_EQ(CommandLine_IgnoredNotes(), c.notes);
+    }
 }
 
 TEST_F(CommandLineTest, RecordThenPlaybackKeepsBothFlagsAndThePlaybackFile)

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,39 @@ TEST_F(RunnerStartTest, UnknownOptionsAreNamedOnceWithTheOptionMeant)
     }
     EXPECT_EQ(err.find("-noaudio"), std::string::npos) << err;
     EXPECT_FALSE(HasSanitizerReport(err)) << err;
+}
+
+// The runner says on the standard error which words it ignores and why, and shows them escaped: a
+// -game lost to the cut of a long line, a -debug that came too late, a word of terminal commands.
+TEST_F(RunnerStartTest, IgnoredWordsAreNamedEscapedOnTheStandardError)
+{
+    // 8,191 bytes: the line the runner takes ends with -noaudio.
+    std::string filler;
+    for (int i = 0; i < 1169; ++i)
+        filler += "-trace ";
+    filler += "-noaudio ";
+    const struct {
+        std::string arguments;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {filler + "-game missing.win",
+         {"bytes, the most it may have: word 1171, '-game', and the 1 after it are ignored\n"}},
+        {"-game missing.win -debug " + ShellQuote("-\x1b[2J\x1b[31mred"),
+         {"runner: -debug after -game ignored: debug mode is chosen before the game file; put -debug before -game\n",
+          "runner: unknown option '-\\x1b[2J\\x1b[31mred' ignored\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        const RunResult r = RunCommand("cd " + ShellQuote(m_dir) + " && (" + ShellQuote(TestPath_Runner()) + " " +
+                                       c.arguments + " 2>err.txt)");
+        const std::string err = ReadText(m_dir + "/err.txt");
+        EXPECT_NE(r.exitCode, 0) << r.output << err;
+        EXPECT_NE(err.find("Unable to find game!!"), std::string::npos) << err;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        EXPECT_FALSE(HasSanitizerReport(err)) << err;
+    }
 }
 
 TEST_F(RunnerStartTest, DebugOutputGoesToItsLogFile)
