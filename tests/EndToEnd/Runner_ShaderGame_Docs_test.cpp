@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EndToEnd/DocPages.h"
+#include "EndToEnd/EndToEnd_Run.h"
 #include "EndToEnd/RunnerServiceSupport.h"
 #include "packgame/Pack_Png.h"
 

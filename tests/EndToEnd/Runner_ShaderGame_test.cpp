@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "EndToEnd/DocPages.h"
+#include "EndToEnd/EndToEnd_Run.h"
 #include "EndToEnd/RunnerServiceSupport.h"
 #include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/ShaderHostileTexts.h"
