@@ -10,6 +10,7 @@
 #include <string>
 
 #include "EndToEnd/EndToEnd_Run.h"
+#include "Graphics_API/Image_PNG.h"
 #include "Support/SupportTestFolder.h"
 
 namespace {
@@ -67,6 +68,46 @@ TEST(ReadmeScreenshot, TheXvfbRecipeEndsCleanlyWithADump)
     EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
     ASSERT_TRUE(std::filesystem::exists(dir / "shot.xwd"));
     EXPECT_GT(std::filesystem::file_size(dir / "shot.xwd"), 1024u * 768u);
+}
+
+// The README's recipe for a PNG with no X server, run as it stands there: the window after the step
+// it names is saved in the game's save folder as a PNG, red where the game draws its rectangle. The
+// game ends itself soon after that step; the time-out is made long enough for a loaded machine's
+// sanitizer build, whose start may take longer than the reader's.
+TEST(ReadmeScreenshot, TheOffscreenRecipeSavesTheWindowAsAPng)
+{
+    std::string command = ReadmeCommand("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null CX_SCREENSHOT_STEPS=60:shot.png");
+    ASSERT_FALSE(command.empty());
+    ASSERT_TRUE(ReplaceFirst(command, "build/release/runner", ShellQuote(TestPath_Runner())));
+    ASSERT_TRUE(ReplaceFirst(command, "timeout 10 ", "timeout 120 "));
+    CScratchFolder dir;
+    CScratchFolder game;
+    CScratchFolder::WriteFile(game / "game.json", R"({"name": "shot", "window": {"width": 64, "height": 48},
+        "objects": [{"name": "obj_box", "events": {
+            "draw": "draw_set_colour(c_red); draw_rectangle(8, 8, 39, 29, false);",
+            "step": "steps += 1; if (steps == 70) game_end();", "create": "steps = 0;"}}],
+        "rooms": [{"name": "r0", "width": 64, "height": 48, "instances": [{"object": "obj_box", "x": 0, "y": 0}]}]})");
+    ASSERT_EQ(RunCommand(ShellQuote(TestPath_Packgame()) + " " + ShellQuote(game.Path()) + " -o " +
+                         ShellQuote(dir / "game.win"))
+                  .exitCode,
+              0);
+
+    const RunResult run = RunCommand("cd " + ShellQuote(dir.Path()) + " && XDG_DATA_HOME=" + ShellQuote(dir / "data") +
+                                     " ASAN_OPTIONS=detect_leaks=0 " + command);
+    EXPECT_EQ(run.exitCode, 0) << command << run.output;
+    EXPECT_FALSE(HasSanitizerReport(run.output)) << run.output;
+    const std::string png = ReadText(dir / "data/shot/shot.png");
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t* pixels = PNG_Decode(png.data(), png.size(), &width, &height, false);
+    ASSERT_NE(pixels, nullptr) << run.output;
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    if (width == 64 && height == 48) {
+        EXPECT_EQ(pixels[20 * 64 + 20] & 0xFFFFFFu, 0xFF0000u);  // 0xAARRGGBB: inside the rectangle
+        EXPECT_NE(pixels[40 * 64 + 50] & 0xFFFFFFu, 0xFF0000u);  // outside it
+    }
+    PNG_FreeDecoder(pixels);
 }
 
 }  // namespace

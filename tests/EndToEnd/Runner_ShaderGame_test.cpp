@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "EndToEnd/DocPages.h"
+#include "EndToEnd/EndToEnd_Run.h"
 #include "EndToEnd/RunnerServiceSupport.h"
 #include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/ShaderHostileTexts.h"
@@ -326,14 +328,8 @@ TEST_F(RunnerShaderGameTest, TheTranslatorEndsWithAPackgameThatDiesWhileItTransl
 // the first free one).
 TEST_F(RunnerShaderGameTest, TheShadersOfTheGameFolderPageDraw)
 {
-    const std::string page = ReadWhole(std::string(TestPath_Fixtures()) + "/../../docs/game-folder.md");
-    const auto block = [&page](const std::string& file) {
-        const size_t named = page.find("`" + file + "`:\n\n```hlsl\n");
-        if (named == std::string::npos)
-            return std::string();
-        const size_t start = page.find('\n', page.find("```hlsl", named)) + 1;
-        return page.substr(start, page.find("```\n", start) - start);
-    };
+    const std::string page = DocPage("game-folder.md");
+    const auto block = [&page](const std::string& file) { return DocHlslText(page, file); };
     const std::string folder = m_dir + "/doc";
     std::filesystem::create_directories(folder + "/shaders");
     for (const char* file : {"shaders/tint.vsh", "shaders/tint.fsh", "shaders/mask.fsh"}) {
