@@ -105,3 +105,24 @@ TEST(PackJsonKeysTest, TheWalkEndsOnTextsCutAnywhere)
          {"}", "]", ":", "{:", "{\"a\" 1}", "[,,]", "{\"a\":}", "[}", "{\"a\\", "\"", "/*", "{1: 2}"})
         Pack_FindRepeatedKey(text, repeated);
 }
+
+// The path names each array's element by its own index, after arrays nested in it and at any
+// depth, and a key by the key it is under.
+TEST(PackJsonKeysTest, ThePathOfTheRepeatedKeyNamesEachLevel)
+{
+    const struct {
+        const char* text;
+        const char* path;
+    } cases[] = {
+        {R"({"a": [[0, {"k": 1, "k": 2}]]})", "a[0][1].k"},
+        {R"({"a": [{"b": [1, [2, 3], 4]}, {"c": 1, "c": 2}]})", "a[1].c"},
+        {R"([{"x": 1}, [], {"y": {"z": [0, 0, {"w": 1, "w": 2}]}}])", "[2].y.z[2].w"},
+        {R"({"": {"k": 1, "k": 2}})", "k"},
+        {R"({"p": {"q": 1}, "r": {"s": {}, "t": 1, "t": 2}})", "r.t"},
+    };
+    for (const auto& c : cases) {
+        SPackRepeatedKey repeated;
+        ASSERT_TRUE(Pack_FindRepeatedKey(c.text, repeated)) << c.text;
+        EXPECT_EQ(repeated.path, c.path) << c.text;
+    }
+}
