@@ -50,6 +50,15 @@ public:
         return m_repeated;
     }
 
+    // The line of `key` in the object at `path`; 0 for none.
+    size_t LineOf(const std::string& path, const std::string& key)
+    {
+        m_wantedPath = &path;
+        m_wantedKey = &key;
+        Value(0);
+        return m_wantedLine;
+    }
+
 private:
     // A step of the path for as long as the value under it is walked.
     class CStep {
@@ -197,6 +206,11 @@ private:
             std::string key = Key();
             if (m_stop)
                 return;
+            if (m_wantedKey != nullptr && key == *m_wantedKey && PathText() == *m_wantedPath) {
+                m_wantedLine = line;
+                m_stop = true;
+                return;
+            }
             const auto [first, added] = lines.try_emplace(std::move(key), line);
             if (!added) {
                 m_found = {PathText(), line, first->second};
@@ -249,6 +263,9 @@ private:
     bool m_repeated = false;
     SPackRepeatedKey m_found;
     std::vector<SPathStep> m_path;
+    const std::string* m_wantedPath = nullptr;
+    const std::string* m_wantedKey = nullptr;
+    size_t m_wantedLine = 0;
 };
 
 }  // namespace
@@ -256,6 +273,11 @@ private:
 bool Pack_FindRepeatedKey(const std::string& text, SPackRepeatedKey& out)
 {
     return CKeyWalk(text).Find(out);
+}
+
+size_t Pack_KeyLine(const std::string& text, const std::string& path, const std::string& key)
+{
+    return CKeyWalk(text).LineOf(path, key);
 }
 
 bool Pack_CheckKeysGivenOnce(CPackContext& ctx, const std::string& text)
