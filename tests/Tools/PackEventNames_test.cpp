@@ -248,9 +248,36 @@ TEST(PackEventNames, NamesAndMisspeltNamesAreAnsweredWithWhatToWrite)
         // No constant holds these numbers: the answer names the event as the docs' table does.
         {object(R"("other:outside_view_2": "")"), "not names: Outside View 2 is 42, as 'other:42'"},
         {object(R"("other:Animation Update": "")"), "not names: Animation Update is 58, as 'other:58'"},
+        // An event of the mouse over the instance never runs for one without a sprite: the one of
+        // anywhere in the room is named too.
         {object(R"("mouse:left": "")"),
-         "event 'mouse:left': mouse events are numbers, not names: ev_left_button is 0, as 'mouse:0' (the mouse "
-         "events are listed in docs/events.md)"},
+         "event 'mouse:left': mouse events are numbers, not names: ev_left_button is 0, as 'mouse:0', which runs "
+         "only while the mouse is over the instance's sprite or mask (never for an instance without one); anywhere "
+         "in the room, ev_global_left_button is 50, as 'mouse:50' (the mouse events are listed in docs/events.md)"},
+        {object(R"("mouse:right_release": "")"),
+         "ev_right_release is 8, as 'mouse:8', which runs only while the mouse is over the instance's sprite or mask "
+         "(never for an instance without one); anywhere in the room, ev_global_right_release is 57, as 'mouse:57' ("},
+        {object(R"("mouse:global_left": "")"),
+         "not names: ev_global_left_button is 50, as 'mouse:50' (the mouse events are listed in docs/events.md)"},
+        {object(R"("mouse:mouse_enter": "")"),
+         "not names: ev_mouse_enter is 10, as 'mouse:10' (the mouse events are listed in docs/events.md)"},
+        // Misspelt and shortened names get the name of the table they most likely mean.
+        {object(R"("keyboard:lft": "")"),
+         "event 'keyboard:lft': keys are numbers, not names; did you mean vk_left? vk_left is 37, as 'keyboard:37' "
+         "(the key numbers are listed in docs/events.md)"},
+        {object(R"("keypress:Spcae": "")"), "not names; did you mean vk_space? vk_space is 32, as 'keypress:32' ("},
+        {object(R"("keypress:esc": "")"), "not names; did you mean vk_escape? vk_escape is 27, as 'keypress:27' ("},
+        {object(R"("keyrelease:Caps Lok": "")"),
+         "not names; did you mean Caps Lock? Caps Lock is 20, as 'keyrelease:20' ("},
+        {object(R"("mouse:leftt": "")"),
+         "event 'mouse:leftt': mouse events are numbers, not names; did you mean ev_left_button? ev_left_button is 0, "
+         "as 'mouse:0', which runs only while the mouse is over the instance's sprite or mask (never for an instance "
+         "without one); anywhere in the room, ev_global_left_button is 50, as 'mouse:50' (the mouse events"},
+        {object(R"("other:roomstart": "")"),
+         "event 'other:roomstart': other events are numbers, not names; did you mean ev_room_start? ev_room_start is "
+         "4, as 'other:4' (the other events are listed in docs/events.md)"},
+        {object(R"("other:Animaton Update": "")"),
+         "not names; did you mean Animation Update? Animation Update is 58, as 'other:58' ("},
         {object(R"("mouse:mouse_wheel_up": "")"), "ev_mouse_wheel_up is 60, as 'mouse:60'"},
         {object(R"("mouse:wheel": "")"),
          "event 'mouse:wheel': mouse events are numbers, not names (the mouse events are listed in docs/events.md)"},

@@ -64,6 +64,21 @@ TEST(PackJsonKeysTest, AKeyGivenTwiceInOneObjectIsRefusedWithItsPathAndBothLines
         {"after comments and a single-quoted key",
          "{/* \"rooms\": */ 'rooms': [{\"name\": \"r0\"}], // \"x\"\n\"rooms\": []}",
          "game.json: rooms: key given twice (line 2, first at line 1)"},
+        // Two keys that name one event: both as written, with their lines.
+        {"one key number written two ways",
+         "{\"objects\": [{\"name\": \"o\", \"events\": {\n"
+         "    \"keypress:32\": \"\",\n"
+         "    \"keypress:032\": \"\"}}],\n"
+         " \"rooms\": [{\"name\": \"r0\"}]}",
+         "game.json: objects[0].events: event 'keypress:032' (line 3) is given twice: 'keypress:32' (line 2) is the "
+         "same event"},
+        {"step with and without its subtype, in the second object",
+         "{\"objects\": [{\"name\": \"a\", \"events\": {\"step\": \"\"}},\n"
+         "  {\"name\": \"b\", \"events\": {\"step\": \"\",\n"
+         "\n"
+         "    \"step:0\": \"\"}}],\n"
+         " \"rooms\": [{\"name\": \"r0\"}]}",
+         "game.json: objects[1].events: event 'step:0' (line 4) is given twice: 'step' (line 2) is the same event"},
         // Each of these gives every key once.
         {"one key in several objects and levels",
          R"({"name": "g", "objects": [{"name": "a"}, {"name": "b"}], "rooms": [{"name": "r0"}]})", ""},
@@ -104,4 +119,45 @@ TEST(PackJsonKeysTest, TheWalkEndsOnTextsCutAnywhere)
     for (const char* text :
          {"}", "]", ":", "{:", "{\"a\" 1}", "[,,]", "{\"a\":}", "[}", "{\"a\\", "\"", "/*", "{1: 2}"})
         Pack_FindRepeatedKey(text, repeated);
+}
+
+// The path names each array's element by its own index, after arrays nested in it and at any
+// depth, and a key by the key it is under.
+TEST(PackJsonKeysTest, ThePathOfTheRepeatedKeyNamesEachLevel)
+{
+    const struct {
+        const char* text;
+        const char* path;
+    } cases[] = {
+        {R"({"a": [[0, {"k": 1, "k": 2}]]})", "a[0][1].k"},
+        {R"({"a": [{"b": [1, [2, 3], 4]}, {"c": 1, "c": 2}]})", "a[1].c"},
+        {R"([{"x": 1}, [], {"y": {"z": [0, 0, {"w": 1, "w": 2}]}}])", "[2].y.z[2].w"},
+        {R"({"": {"k": 1, "k": 2}})", "k"},
+        {R"({"p": {"q": 1}, "r": {"s": {}, "t": 1, "t": 2}})", "r.t"},
+    };
+    for (const auto& c : cases) {
+        SPackRepeatedKey repeated;
+        ASSERT_TRUE(Pack_FindRepeatedKey(c.text, repeated)) << c.text;
+        EXPECT_EQ(repeated.path, c.path) << c.text;
+    }
+}
+
+// The line of a key is found by the path of its object, as errors name it.
+TEST(PackJsonKeysTest, TheLineOfAKeyIsFoundByItsPath)
+{
+    const std::string text = "{\"objects\": [{\"events\": {\"step\": 1}},\n"
+                             "  {\"events\": {\"create\": 1,\n"
+                             "     \"step\": 2}}],\n"
+                             " \"step\": 3}";
+    const struct {
+        const char* path;
+        const char* key;
+        size_t line;
+    } cases[] = {
+        {"objects[0].events", "step", 1},   {"objects[1].events", "step", 3},
+        {"objects[1].events", "create", 2}, {"", "step", 4},
+        {"objects[2].events", "step", 0},   {"objects[0].events", "draw", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Pack_KeyLine(text, c.path, c.key), c.line) << c.path << " " << c.key;
 }

@@ -473,6 +473,33 @@ TEST(PackgameUsage, BadCommandLinesExitTwo)
     }
 }
 
+// A misspelt option gets the one meant; an option word or value that the user gave is shown with
+// its control characters escaped and, when long, cut short with its length.
+TEST(PackgameUsage, BadOptionsAreNamedAsTheyMayBeShown)
+{
+    const std::string longOption = "--" + std::string(size_t{1} << 20, 'x');
+    const struct {
+        std::vector<std::string> args;
+        std::string error;  // the first line
+    } cases[] = {
+        {{"game", "-o", "out.win", "--verison", "8"}, "unknown option '--verison'; did you mean --version?"},
+        {{"game", "-o", "out.win", "--warnings-as-error"},
+         "unknown option '--warnings-as-error'; did you mean --warnings-as-errors?"},
+        {{"game", "-o", "out.win", "--sorce"}, "unknown option '--sorce'; did you mean --source?"},
+        {{"game", "-o", "out.win", "--\x1b[2J\x1b[31m"}, "unknown option '--\\x1b[2J\\x1b[31m'"},
+        {{"game", "-o", "out.win", "--a\r\nb"}, "unknown option '--a\\x0d\\x0ab'"},
+        {{"game", "-o", "out.win", "--version", "9\n"}, "bad version '9\\x0a'"},
+        {{"game", "-o", "out.win", longOption},
+         "unknown option '--" + std::string(198, 'x') + "... (1048578 bytes in all)'"},
+    };
+    for (const auto& c : cases) {
+        const SRun run = RunPackgame(c.args);
+        EXPECT_EQ(2, run.exitCode);
+        const std::string first = run.message.substr(0, run.message.find('\n'));
+        EXPECT_EQ("packgame: error: " + c.error, first) << first.substr(0, 300);
+    }
+}
+
 // A game folder given that is no folder, or holds no game.json, is named with what it must be:
 // the error used to name only game.json ("game.json: cannot read 'game.json'").
 TEST(PackgameErrors, AGameFolderWithoutGameJsonIsNamed)
@@ -667,6 +694,53 @@ TEST(PackgameErrors, EachErrorNamesTheKeyAndLeavesNoFile)
         EXPECT_EQ(1, run.exitCode) << c.label;
         EXPECT_NE(std::string::npos, run.message.find(c.expected)) << c.label << ": " << run.message;
         EXPECT_EQ(before, FolderEntries(game.Path())) << c.label << ": no output and no temporary file";
+    }
+}
+
+// What game.json gives (a key, an event name, a file name, a resource's name) reaches the message
+// with its control characters escaped and, when long, cut short with its length: the key path as
+// well as the names the message quotes.
+TEST(PackgameErrors, NamesOfGameJsonAreShownEscapedAndCut)
+{
+    const std::string longKey(size_t{1} << 20, 'k');
+    const auto object = [](const std::string& events) {
+        return R"({"objects": [{"name": "o", "events": {)" + events + R"(}}], "rooms": [{"name": "r0"}]})";
+    };
+    const struct {
+        const char* what;
+        std::string gameJson;
+        std::string error;  // the whole message
+    } cases[] = {
+        {"an unknown key", R"({"\u001b[2J": 1, "rooms": [{"name": "r0"}]})", "game.json: unknown key '\\x1b[2J'"},
+        {"a key given twice, in the path", "{\"a\\r\\nb\": 1,\n\"a\\r\\nb\": 2, \"rooms\": [{\"name\": \"r0\"}]}",
+         "game.json: a\\x0d\\x0ab: key given twice (line 2, first at line 1)"},
+        {"an event type", object(R"("\u001b[31mstep": "")"),
+         "game.json: objects[0].events: unknown event type '\\x1b[31mstep'"},
+        {"an event's subtype", object(R"("collision:\u0007": "")"),
+         "game.json: objects[0].events: event 'collision:\\x07': unknown object '\\x07'"},
+        {"a file name", R"({"scripts": [{"name": "s", "file": "a\nb.txt"}], "rooms": [{"name": "r0"}]})",
+         "game.json: scripts[0].file: cannot read 'a\\x0ab.txt': No such file or directory"},
+        {"a resource's name", R"({"rooms": [{"name": "r0", "instances": [{"object": "\u009b2J"}]}]})",
+         "game.json: rooms[0].instances[0].object: unknown object '\\u009b2J'"},
+        {"a long unknown key", "{\"" + longKey + "\": 1, \"rooms\": [{\"name\": \"r0\"}]}",
+         "game.json: unknown key '" + longKey.substr(0, 200) + "... (1048576 bytes in all)'"},
+        {"a long key given twice",
+         "{\"constants\": {\"" + longKey + "\": 1, \"" + longKey + "\": 2}, \"rooms\": [{\"name\": \"r0\"}]}",
+         "game.json: constants." + longKey.substr(0, 190) +
+             "... (1048586 bytes in all): key given twice (line 1, first at line 1)"},
+        {"a long event key", object("\"keypress:" + longKey + "\": \"\""),
+         "game.json: objects[0].events: event 'keypress:" + longKey.substr(0, 191) +
+             "... (1048585 bytes in all)': keys are numbers, not names (the key numbers are listed in "
+             "docs/events.md)"},
+    };
+    for (const auto& c : cases) {
+        CScratchFolder game;
+        CScratchFolder::WriteFile(game / "game.json", c.gameJson);
+        const SRun run = RunPackgame({game.Path(), "-o", game / "out.win"});
+        EXPECT_EQ(1, run.exitCode) << c.what;
+        // Compared whole but printed in part: a message of the long names could be megabytes.
+        EXPECT_TRUE("packgame: error: " + c.error + "\n" == run.message)
+            << c.what << ": " << run.message.substr(0, 600);
     }
 }
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "Corvantix/Corvantix_Signals.h"
+#include "packgame/Pack_Context.h"
 #include "packgame/Pack_Game.h"
+#include "packgame/Pack_NameCheck.h"
 
 namespace packgame {
 
@@ -63,7 +65,7 @@ int Pack_Main(int argc, const char* const* argv, std::FILE* err)
                 haveOut = true;
             } else if (!ParseVersion(value, request.version) || request.version < kPackMinVersion ||
                        request.version > kPackMaxVersion) {
-                return Usage(err, std::string("bad version '") + value + "'");
+                return Usage(err, "bad version " + Pack_Quoted(value));
             }
         } else if (arg == "--source") {
             request.sourceText = true;
@@ -75,7 +77,9 @@ int Pack_Main(int argc, const char* const* argv, std::FILE* err)
             Usage(err, "");
             return 0;
         } else if (!arg.empty() && arg[0] == '-') {
-            return Usage(err, "unknown option '" + arg + "'");
+            return Usage(err, "unknown option " + Pack_Quoted(arg) +
+                                  Pack_DidYouMean(arg, {"-o", "--source", "--version", "--no-debug-info",
+                                                        "--warnings-as-errors", "--help"}));
         } else if (haveDir) {
             return Usage(err, "more than one game folder");
         } else {

@@ -162,8 +162,7 @@ bool FailPiece(CPackContext& ctx, const CPackContext::SCodePiece& piece)
     static const std::string kUnknownCall = "Unknown function or script: ";
     if (message.compare(0, kUnknownCall.size(), kUnknownCall) == 0)
         message += Pack_DidYouMean(message.substr(kUnknownCall.size()), CallableNames(ctx));
-    return ctx.Fail(CPackContext::CodePlace(piece, position),
-                    message + "\n    " + CPackContext::CodeLine(piece.source, position));
+    return ctx.FailInCode(piece, position, message + "\n    " + CPackContext::CodeLine(piece.source, position));
 }
 
 // The load-time check that the runner will run over the code, with the names known now.

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include "Support/Support_ShownText.h"
+
 namespace packgame {
 
 namespace {
@@ -93,8 +95,8 @@ std::string CPackContext::CodePlace(const SCodePiece& piece, int32_t position)
             ++column;
         }
     }
-    return piece.key + (piece.file.empty() ? "" : " (" + piece.file + ")") + ": line " + std::to_string(line) +
-           ", column " + std::to_string(column);
+    return Support_ShownText(piece.key) + (piece.file.empty() ? "" : " (" + Support_ShownText(piece.file) + ")") +
+           ": line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 std::string CPackContext::CodeLine(const std::string& source, int32_t position)
@@ -121,22 +123,37 @@ int32_t CPackContext::CodeString(const std::string& text)
 
 namespace {
 
-// "game.json: <key>: <message>", or "game.json: <message>" for an empty key.
-std::string Placed(const std::string& key, const std::string& message)
+// "game.json: <place>: <message>", or "game.json: <message>" for no place.
+std::string Placed(const std::string& shownPlace, const std::string& message)
 {
-    return key.empty() ? "game.json: " + message : "game.json: " + key + ": " + message;
+    return shownPlace.empty() ? "game.json: " + message : "game.json: " + shownPlace + ": " + message;
 }
 
 }  // namespace
 
+std::string Pack_Quoted(const std::string& name)
+{
+    return "'" + Support_ShownText(name) + "'";
+}
+
 bool CPackContext::Fail(const std::string& key, const std::string& message)
 {
-    return FailText(Placed(key, message));
+    return FailText(Placed(Support_ShownText(key), message));
 }
 
 void CPackContext::Warn(const std::string& key, const std::string& message)
 {
-    m_warnings.push_back(Placed(key, message));
+    m_warnings.push_back(Placed(Support_ShownText(key), message));
+}
+
+bool CPackContext::FailInCode(const SCodePiece& piece, int32_t position, const std::string& message)
+{
+    return FailText(Placed(CodePlace(piece, position), message));
+}
+
+void CPackContext::WarnInCode(const SCodePiece& piece, int32_t position, const std::string& message)
+{
+    m_warnings.push_back(Placed(CodePlace(piece, position), message));
 }
 
 bool CPackContext::FailText(const std::string& text)
@@ -152,7 +169,7 @@ bool CPackContext::ReadFile(const std::string& key, const std::string& name, std
     if (name.empty())
         return Fail(key, "empty file name");
     const std::string path = name[0] == '/' ? name : m_gameDir + "/" + name;
-    auto failRead = [&](const char* reason) { return Fail(key, "cannot read '" + name + "': " + reason); };
+    auto failRead = [&](const char* reason) { return Fail(key, "cannot read " + Pack_Quoted(name) + ": " + reason); };
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
         return failRead(std::strerror(errno));
@@ -181,7 +198,7 @@ bool CPackContext::ReadTextFile(const std::string& key, const std::string& name,
     if (!ReadFile(key, name, bytes))
         return false;
     if (!bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr)
-        return Fail(key, "'" + name + "' holds a zero byte; text files only");
+        return Fail(key, Pack_Quoted(name) + " holds a zero byte; text files only");
     out.assign(bytes.begin(), bytes.end());
     return true;
 }

@@ -26,6 +26,8 @@ public:
     explicit CPackContext(std::string gameDir);
 
     const std::string& GameDir() const { return m_gameDir; }
+    // The text of game.json once it is read, for errors that name a key's line.
+    std::string jsonText;
     // The data-file version written in the general-information chunk (13 unless told otherwise).
     int Version() const { return m_version; }
     void SetVersion(int version) { m_version = version; }
@@ -56,7 +58,8 @@ public:
     const std::vector<std::string>& Names(EPackKind kind) const { return m_names[static_cast<int>(kind)]; }
 
     // Records an error as "game.json: <key>: <message>" ("game.json: <message>" for an empty key);
-    // the first one wins. Returns false.
+    // the first one wins. Returns false. The key path is shown as Support_ShownText shows a text the
+    // user gave: each name of the message is too, by Pack_Quoted.
     bool Fail(const std::string& key, const std::string& message);
     // Records an error text as it is.
     bool FailText(const std::string& text);
@@ -92,10 +95,11 @@ public:
     void NoteCodeFile(const std::string& key, const std::string& file) { m_codeFiles[key] = file; }
     // The file the code at `key` was read from ("" for a text in game.json).
     std::string CodeFile(const std::string& key) const;
-    // Where a piece's code stands, for errors and warnings: "<key> (<file>): line L, column C"
-    // (without the file for a text in game.json). Lines count from 1, columns count characters
-    // from 1.
-    static std::string CodePlace(const SCodePiece& piece, int32_t position);
+    // An error or a warning about a piece's code: "game.json: <key> (<file>): line L, column C:
+    // <message>" (without the file for a text in game.json). Lines count from 1, columns count
+    // characters from 1.
+    bool FailInCode(const SCodePiece& piece, int32_t position, const std::string& message);
+    void WarnInCode(const SCodePiece& piece, int32_t position, const std::string& message);
     // The line of `source` that holds `position`, without its line end.
     static std::string CodeLine(const std::string& source, int32_t position);
     const std::vector<SCodePiece>& CodePieces() const { return m_code; }
@@ -117,6 +121,9 @@ public:
     std::shared_ptr<const SPackExtensions> extensions;
 
 private:
+    // Where a piece's code stands: "<key> (<file>): line L, column C", shown.
+    static std::string CodePlace(const SCodePiece& piece, int32_t position);
+
     std::string m_gameDir;
     int m_version = 13;
     std::vector<std::unique_ptr<CPackChunk>> m_chunks;
@@ -128,5 +135,9 @@ private:
     std::vector<std::string> m_codeStrings;
     std::map<std::string, int32_t> m_codeStringIndex;
 };
+
+// A name the user gave, quoted, as a message shows it: "'name'", with control characters escaped
+// and a long name cut short (Support_ShownText).
+std::string Pack_Quoted(const std::string& name);
 
 }  // namespace packgame

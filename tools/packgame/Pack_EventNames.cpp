@@ -3,8 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Code/Code_ConstantTable.h"
+#include "Support/Support_NearestName.h"
 
 namespace packgame {
 
@@ -40,11 +43,13 @@ std::string Normalised(const std::string& name, const std::string& prefix, const
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower.rfind(prefix, 0) == 0)
         lower.erase(0, prefix.size());
+    const std::string_view droppedSet = dropped;
+    const std::string_view joinedSet = joined;
     std::string text;
     for (const char c : lower) {
-        if (std::string(dropped).find(c) != std::string::npos)
+        if (droppedSet.find(c) != std::string_view::npos)
             continue;
-        text += std::string(joined).find(c) != std::string::npos ? '_' : c;
+        text += joinedSet.find(c) != std::string_view::npos ? '_' : c;
     }
     return text;
 }
@@ -70,6 +75,43 @@ const BuiltinConstant* ConstantOfNumber(const SConstantRange& range, int number)
     return nullptr;
 }
 
+// The subtypes of a mouse (6) or other (7) event; they stand together in the table, in the order of
+// their numbers.
+SConstantRange SubtypeConstants(int type)
+{
+    return type == 6   ? RangeOf("ev_left_button", "ev_mouse_wheel_down")
+           : type == 7 ? RangeOf("ev_outside", "ev_close_button")
+                       : SConstantRange{};
+}
+
+// A key's name as it is looked for: lower case, without "vk_", blanks, "_" and "-".
+std::string KeyWord(const std::string& name)
+{
+    return Normalised(name, "vk_", " _-", "");
+}
+
+// An event's name as it is looked for: lower case, without "ev_", blanks and "-" made "_".
+std::string EventWord(const std::string& name)
+{
+    return Normalised(name, "ev_", "", " -");
+}
+
+// The name `wanted` most likely means: the nearest of `names` as a typo is, else the first of
+// `constants` that begins with it when it has 3 characters at least ("esc" for "escape"); "" for
+// none.
+std::string LikelyName(const std::string& wanted, const std::vector<std::string>& constants,
+                       const std::vector<std::string>& names)
+{
+    const std::string nearest = Support_NearestName(wanted, names);
+    if (!nearest.empty() || wanted.size() < 3)
+        return nearest;
+    for (const std::string& constant : constants) {
+        if (constant.rfind(wanted, 0) == 0)
+            return constant;
+    }
+    return "";
+}
+
 // A name of a table of docs/events.md: `name` alone, or followed by a number from 0 to `last` that
 // counts on from `first`.
 struct STableName {
@@ -88,7 +130,7 @@ const STableName kOtherEventNames[] = {
 SPackNamedNumber OtherEventOfDocsName(const std::string& wanted)
 {
     for (const auto& entry : kOtherEventNames) {
-        const std::string name = Normalised(entry.name, "", "", " -");
+        const std::string name = EventWord(entry.name);
         if (entry.last < 0 && wanted == name)
             return {entry.name, entry.first};
         if (entry.last < 0 || wanted.rfind(name, 0) != 0)
@@ -145,16 +187,34 @@ const STableName kKeyTableNames[] = {
     {"'", 222, -1},
 };
 
+// A name of letters and blanks, not of a punctuation key.
+bool IsSpelt(const std::string& name)
+{
+    return name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ") == std::string::npos;
+}
+
+// The names of `entries` that stand alone and are spelt with letters and blanks, as `word` makes
+// them: a typo of a name followed by a number or of a punctuation key is no likelier than another.
+template <size_t N>
+void AddTableNames(std::vector<std::string>& names, const STableName (&entries)[N],
+                   std::string (*word)(const std::string&))
+{
+    for (const STableName& entry : entries) {
+        if (entry.last < 0 && IsSpelt(entry.name))
+            names.push_back(word(entry.name));
+    }
+}
+
 // The key that `name` gives as the key table names it: the vk_ constant that holds its number when
 // one does, else the table's name (a punctuation key in quotes); -1 for none.
 SPackNamedNumber KeyOfTableName(const std::string& name)
 {
     const std::string tight = Normalised(name, "", " _", "");
+    const std::string word = Normalised(name, "", " _-", "");
     for (const auto& entry : kKeyTableNames) {
         const std::string entryName = entry.name;
-        const bool spelt =
-            entryName.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ") == std::string::npos;
-        const std::string wanted = spelt ? Normalised(name, "", " _-", "") : tight;
+        const bool spelt = IsSpelt(entryName);
+        const std::string& wanted = spelt ? word : tight;
         const std::string own = Normalised(entryName, "", spelt ? " _-" : " _", "");
         int number = -1;
         if (entry.last < 0 && wanted == own)
@@ -179,7 +239,7 @@ SPackNamedNumber Pack_KeyOfName(const std::string& name)
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         return {std::string(1, letter), static_cast<int>(letter)};
     }
-    const std::string wanted = Normalised(name, "vk_", " _-", "");
+    const std::string wanted = KeyWord(name);
     const SConstantRange keys = KeyConstants();
     for (const BuiltinConstant* row = keys.begin; row != keys.end && !wanted.empty(); ++row) {
         if (std::string(row->name).substr(3) == wanted)
@@ -190,19 +250,17 @@ SPackNamedNumber Pack_KeyOfName(const std::string& name)
 
 SPackNamedNumber Pack_EventSubtypeOfName(int type, const std::string& name)
 {
-    // The subtypes of each type stand together in the table, in the order of their numbers.
-    const SConstantRange range = type == 6   ? RangeOf("ev_left_button", "ev_mouse_wheel_down")
-                                 : type == 7 ? RangeOf("ev_outside", "ev_close_button")
-                                             : SConstantRange{};
-    const std::string wanted = Normalised(name, "ev_", "", " -");
+    const SConstantRange range = SubtypeConstants(type);
+    const std::string wanted = EventWord(name);
     if (wanted.empty())
         return {};
     for (const BuiltinConstant* row = range.begin; row != range.end; ++row) {
         if (std::string(row->name).substr(3) == wanted)
             return Named(*row);
     }
+    const std::string firstWords = "ev_" + wanted + "_";
     for (const BuiltinConstant* row = range.begin; row != range.end; ++row) {
-        if (std::string(row->name).rfind("ev_" + wanted + "_", 0) == 0)
+        if (std::string(row->name).rfind(firstWords, 0) == 0)
             return Named(*row);
     }
     // A name of the docs' table: its constant when one holds its number, else the docs' name.
@@ -211,6 +269,47 @@ SPackNamedNumber Pack_EventSubtypeOfName(int type, const std::string& name)
         return {};
     const BuiltinConstant* row = ConstantOfNumber(range, docs.number);
     return row != nullptr ? Named(*row) : docs;
+}
+
+SPackNamedNumber Pack_KeyNearestName(const std::string& name)
+{
+    std::vector<std::string> constants;
+    const SConstantRange keys = KeyConstants();
+    for (const BuiltinConstant* row = keys.begin; row != keys.end; ++row)
+        constants.push_back(KeyWord(row->name));
+    std::vector<std::string> names = constants;
+    AddTableNames(names, kKeyTableNames, KeyWord);
+    const std::string likely = LikelyName(KeyWord(name), constants, names);
+    return likely.empty() ? SPackNamedNumber{} : Pack_KeyOfName(likely);
+}
+
+SPackNamedNumber Pack_EventSubtypeNearestName(int type, const std::string& name)
+{
+    // Each constant's name and each of its first words ("left" of "left_button"), as they are
+    // looked for.
+    std::vector<std::string> constants;
+    const SConstantRange range = SubtypeConstants(type);
+    for (const BuiltinConstant* row = range.begin; row != range.end; ++row) {
+        const std::string word = EventWord(row->name);
+        for (size_t end = word.find('_'); end != std::string::npos; end = word.find('_', end + 1))
+            constants.push_back(word.substr(0, end));
+        constants.push_back(word);
+    }
+    std::vector<std::string> names = constants;
+    if (type == 7)
+        AddTableNames(names, kOtherEventNames, EventWord);
+    const std::string likely = LikelyName(EventWord(name), constants, names);
+    return likely.empty() ? SPackNamedNumber{} : Pack_EventSubtypeOfName(type, likely);
+}
+
+SPackNamedNumber Pack_GlobalMouseEvent(const SPackNamedNumber& over)
+{
+    const std::string prefix = "ev_";
+    if (over.constant.rfind(prefix, 0) != 0 || over.constant.rfind("ev_global_", 0) == 0)
+        return {};
+    const std::string global = "ev_global_" + over.constant.substr(prefix.size());
+    const SPackNamedNumber found = Pack_EventSubtypeOfName(6, global);
+    return found.constant == global ? found : SPackNamedNumber{};
 }
 
 }  // namespace packgame

@@ -25,4 +25,16 @@ SPackNamedNumber Pack_KeyOfName(const std::string& name);
 // 42, with no constant).
 SPackNamedNumber Pack_EventSubtypeOfName(int type, const std::string& name);
 
+// For a name that names no key, the key it most likely means: the name of the key table nearest to
+// it as a typo is ("Spcae" is vk_space, "lft" vk_left), else the first that begins with it, when it
+// has 3 characters at least ("esc" is vk_escape); -1 for none.
+SPackNamedNumber Pack_KeyNearestName(const std::string& name);
+// The same for the subtypes of a mouse (6) or other (7) event ("leftt" is ev_left_button,
+// "roomstart" ev_room_start).
+SPackNamedNumber Pack_EventSubtypeNearestName(int type, const std::string& name);
+
+// The mouse event that anywhere in the room is what `over` is over the instance (ev_global_left_button
+// for ev_left_button); -1 when it has none.
+SPackNamedNumber Pack_GlobalMouseEvent(const SPackNamedNumber& over);
+
 }  // namespace packgame

@@ -100,7 +100,8 @@ std::string EventTypeSuggestion(const std::string& typeName)
 }
 
 // For a subtype given by name where a number belongs, what to write: the number of the constant
-// the name stands for, when it stands for one. Empty for a type whose subtypes have no names.
+// the name stands for, or of the one it most likely means, and for a mouse event over the instance
+// the one anywhere in the room too. Empty for a type whose subtypes have no names.
 std::string NamedSubtypeHint(const SEventType& type, const std::string& typeName, const std::string& name)
 {
     const bool key = type.type == 5 || type.type == 9 || type.type == 10;
@@ -108,16 +109,28 @@ std::string NamedSubtypeHint(const SEventType& type, const std::string& typeName
     const bool other = type.type == 7 && type.minSubtype == 0;
     if (!(key || mouse || other))
         return "";
-    const SPackNamedNumber named = key ? Pack_KeyOfName(name) : Pack_EventSubtypeOfName(type.type, name);
+    SPackNamedNumber named = key ? Pack_KeyOfName(name) : Pack_EventSubtypeOfName(type.type, name);
     // A punctuation key is a name of the key table too.
     if (!IsName(name) && named.number < 0)
         return "";
     const char* what = key ? "keys" : mouse ? "mouse events" : "other events";
     std::string text = std::string(what) + " are numbers, not names";
-    if (named.number >= 0) {
-        const std::string number = std::to_string(named.number);
-        text += ": " + named.constant + " is " + number + ", as '" + typeName + ":" + number + "'";
+    const auto as = [&typeName](const SPackNamedNumber& event) {
+        const std::string number = std::to_string(event.number);
+        return event.constant + " is " + number + ", as '" + typeName + ":" + number + "'";
+    };
+    if (named.number < 0) {
+        named = key ? Pack_KeyNearestName(name) : Pack_EventSubtypeNearestName(type.type, name);
+        if (named.number >= 0)
+            text += "; did you mean " + named.constant + "? " + as(named);
+    } else {
+        text += ": " + as(named);
     }
+    const SPackNamedNumber global = mouse ? Pack_GlobalMouseEvent(named) : SPackNamedNumber{};
+    static const char* const kOverTheInstance = ", which runs only while the mouse is over the instance's sprite or "
+                                                "mask (never for an instance without one); anywhere in the room, ";
+    if (global.number >= 0)
+        text += kOverTheInstance + as(global);
     return text + " (the " + (key ? "key numbers" : what) + " are listed in docs/events.md)";
 }
 
@@ -136,21 +149,22 @@ bool Pack_ParseEventKey(CPackContext& ctx, const std::string& where, const std::
             type = &candidate;
     }
     if (type == nullptr)
-        return ctx.Fail(where, "unknown event type '" + typeName + "'" + EventTypeSuggestion(typeName));
+        return ctx.Fail(where, "unknown event type " + Pack_Quoted(typeName) + EventTypeSuggestion(typeName));
 
+    const std::string event = "event " + Pack_Quoted(key) + ": ";
     out.type = type->type;
     out.subtype = type->fixedSubtype;
     switch (type->subtype) {
     case ESubtype::None:
         if (hasSubtype)
-            return ctx.Fail(where, "event '" + key + "': '" + typeName + "' takes no subtype");
+            return ctx.Fail(where, event + "'" + typeName + "' takes no subtype");
         return true;
     case ESubtype::Object:
         if (!hasSubtype || subtypeText.empty())
-            return ctx.Fail(where, "event '" + key + "': name the other object, as 'collision:obj_name'");
+            return ctx.Fail(where, event + "name the other object, as 'collision:obj_name'");
         out.subtype = ctx.Find(EPackKind::Object, subtypeText);
         if (out.subtype < 0)
-            return ctx.Fail(where, "event '" + key + "': unknown object '" + subtypeText + "'");
+            return ctx.Fail(where, event + "unknown object " + Pack_Quoted(subtypeText));
         return true;
     case ESubtype::Optional:
     case ESubtype::Required:
@@ -158,19 +172,19 @@ bool Pack_ParseEventKey(CPackContext& ctx, const std::string& where, const std::
     }
     if (!hasSubtype) {
         if (type->subtype == ESubtype::Required)
-            return ctx.Fail(where, "event '" + key + "': missing subtype, as '" + typeName + ":0'");
+            return ctx.Fail(where, event + "missing subtype, as '" + typeName + ":0'");
         return true;
     }
     const int subtype = ParseSmallNumber(subtypeText);
     const std::string namedHint = NamedSubtypeHint(*type, typeName, subtypeText);
     if (!namedHint.empty())
-        return ctx.Fail(where, "event '" + key + "': " + namedHint);
+        return ctx.Fail(where, event + namedHint);
     const bool drawOk = type->type != 8 || IsDrawSubtype(subtype);
     if (subtype < type->minSubtype || subtype > type->maxSubtype || !drawOk) {
         const std::string expected = type->type == 8
                                          ? "0, 64 or 72 to 77"
                                          : std::to_string(type->minSubtype) + " to " + std::to_string(type->maxSubtype);
-        return ctx.Fail(where, "event '" + key + "': bad subtype '" + subtypeText + "' (expected " + expected + ")");
+        return ctx.Fail(where, event + "bad subtype " + Pack_Quoted(subtypeText) + " (expected " + expected + ")");
     }
     out.subtype = subtype;
     return true;

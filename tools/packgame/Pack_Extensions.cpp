@@ -67,7 +67,7 @@ private:
         else if (kind == "other")
             file.kind = EXTENSION_FILE_OTHER;
         else
-            return m_ctx.Fail(entry.Key("kind"), "'" + kind + "' is not \"native\", \"script\" or \"other\"");
+            return m_ctx.Fail(entry.Key("kind"), Pack_Quoted(kind) + " is not \"native\", \"script\" or \"other\"");
         std::vector<std::pair<std::string, std::string>> blocks;
         if (!Contents(entry, file, blocks))
             return false;
@@ -90,7 +90,8 @@ private:
         // A plain file name of the game folder, which is also written beside the data file.
         const std::string name = file.kind == EXTENSION_FILE_NATIVE ? Extension_LibraryFileName(file.name) : file.name;
         if (!Extension_IsPlainName(name))
-            return m_ctx.Fail(entry.Key("file"), "'" + file.name + "' is not a plain file name of the game folder");
+            return m_ctx.Fail(entry.Key("file"),
+                              Pack_Quoted(file.name) + " is not a plain file name of the game folder");
         if (file.kind == EXTENSION_FILE_SCRIPT) {
             if (m_ctx.codeIds)
                 return m_ctx.Fail(entry.Key("file"), "a compiled game cannot carry script files");
@@ -104,7 +105,7 @@ private:
         if (!m_ctx.ReadFile(entry.Key("file"), name, bytes))
             return false;
         if (file.kind == EXTENSION_FILE_NATIVE && !IsSharedObject(bytes))
-            return m_ctx.Fail(entry.Key("file"), "'" + name + "' is not an ELF shared object");
+            return m_ctx.Fail(entry.Key("file"), Pack_Quoted(name) + " is not an ELF shared object");
         m_ctx.streamedFiles.push_back({name, std::move(bytes)});
         return true;
     }
@@ -124,9 +125,9 @@ private:
         if (function.name.empty())
             return m_ctx.Fail(entry.Key("name"), "empty name");
         if (returns != "real" && returns != "string")
-            return m_ctx.Fail(entry.Key("returns"), "'" + returns + "' is not \"real\" or \"string\"");
+            return m_ctx.Fail(entry.Key("returns"), Pack_Quoted(returns) + " is not \"real\" or \"string\"");
         if (convention != "cdecl" && convention != "stdcall")
-            return m_ctx.Fail(entry.Key("convention"), "'" + convention + "' is not \"cdecl\" or \"stdcall\"");
+            return m_ctx.Fail(entry.Key("convention"), Pack_Quoted(convention) + " is not \"cdecl\" or \"stdcall\"");
         function.returnType = returns == "string" ? EXTENSION_TYPE_STRING : EXTENSION_TYPE_REAL;
         function.callKind = convention == "cdecl" ? EXTENSION_CALL_CDECL : kCallStdcall;
         function.id = ++m_out.highestId;
@@ -176,7 +177,7 @@ private:
             if (name != function.external)
                 continue;
             if (m_ctx.Find(EPackKind::Script, function.name) >= 0)
-                return m_ctx.Fail(entry.Key("name"), "'" + function.name + "' is also the name of a script");
+                return m_ctx.Fail(entry.Key("name"), Pack_Quoted(function.name) + " is also the name of a script");
             m_ctx.AddName(EPackKind::Script, function.name);
             m_out.scripts.push_back({function.name, text, entry.Where()});
             return true;

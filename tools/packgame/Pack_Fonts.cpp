@@ -72,7 +72,7 @@ bool WriteFont(CPackContext& ctx, CPackMediaState& media, CPackChunk& chunk, jso
     SPackFontRaster raster;
     std::string error;
     if (!Pack_RasterFont(input.request, raster, error))
-        return ctx.Fail(obj.Key("ttf"), "'" + input.file + "': " + error);
+        return ctx.Fail(obj.Key("ttf"), Pack_Quoted(input.file) + ": " + error);
     const int item = media.AddImage(ctx, obj.Key("ttf"), std::move(raster.sheet));
     if (item < 0)
         return false;

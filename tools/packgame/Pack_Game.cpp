@@ -10,6 +10,7 @@
 #include <json-c/json.h>
 
 #include "Corvantix/Corvantix_Signals.h"
+#include "Support/Support_ShownText.h"
 #include "packgame/Pack_CodeIds.h"
 #include "packgame/Pack_Compile.h"
 #include "packgame/Pack_Context.h"
@@ -97,7 +98,7 @@ bool CollectNames(CPackContext& ctx, CPackObject& top)
                 return ctx.Fail(entry.Key("name"), "empty name");
             const int earlier = ctx.Find(kindKey.kind, name);
             if (earlier >= 0)
-                return ctx.Fail(entry.Key("name"), "'" + name + "' is also the name of " +
+                return ctx.Fail(entry.Key("name"), Pack_Quoted(name) + " is also the name of " +
                                                        Pack_ElementKey(kindKey.key, static_cast<size_t>(earlier)));
             ctx.AddName(kindKey.kind, name);
         }
@@ -147,7 +148,8 @@ bool CheckGameFolder(CPackContext& ctx)
                                                                                 : nullptr;
     if (fault == nullptr)
         return true;
-    return ctx.FailText(ctx.GameDir() + ": " + fault + "; the game folder given must hold game.json");
+    return ctx.FailText(Support_ShownText(ctx.GameDir()) + ": " + fault +
+                        "; the game folder given must hold game.json");
 }
 
 bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
@@ -158,6 +160,7 @@ bool BuildGame(CPackContext& ctx, std::vector<uint8_t>& image)
     JsonPtr root = ParseJson(ctx, text);
     if (!root)
         return false;
+    ctx.jsonText = std::move(text);
     CPackObject top(ctx, root.get(), "");
     if (!top.Valid() ||
         !top.CheckKeys({"name", "window", "debugger", "game_id", "steam_app_id", "options", "constants", "sprites", "backgrounds",
@@ -210,7 +213,7 @@ bool WriteDebugInfo(const SPackRequest& request, const CPackContext& ctx, std::s
         return false;
     }
     if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
-        error = "cannot remove the earlier debug information '" + path + "': " + std::strerror(errno);
+        error = "cannot remove the earlier debug information " + Pack_Quoted(path) + ": " + std::strerror(errno);
         return false;
     }
     return true;

@@ -36,8 +36,8 @@ void Pack_WarnIncrements(CPackContext& ctx, const std::string& key, const std::s
         if (!paired || second.position != first.position + 1)
             continue;
         const CPackContext::SCodePiece piece{"", source, key, file};
-        ctx.Warn(CPackContext::CodePlace(piece, first.position),
-                 Advice(first.code) + "\n    " + CPackContext::CodeLine(source, first.position));
+        ctx.WarnInCode(piece, first.position,
+                       Advice(first.code) + "\n    " + CPackContext::CodeLine(source, first.position));
     }
 }
 

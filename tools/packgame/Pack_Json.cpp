@@ -51,8 +51,9 @@ bool CPackObject::CheckKeys(std::initializer_list<const char*> allowed)
         for (const char* name : allowed)
             known = known || std::strcmp(name, key) == 0;
         if (!known)
-            return m_ctx.Fail(m_where, std::string("unknown key '") + key + "'" +
-                                           Pack_DidYouMean(key, std::vector<std::string>(allowed.begin(), allowed.end())));
+            return m_ctx.Fail(m_where,
+                              "unknown key " + Pack_Quoted(key) +
+                                  Pack_DidYouMean(key, std::vector<std::string>(allowed.begin(), allowed.end())));
     }
     return true;
 }

@@ -1,8 +1,9 @@
 #include "packgame/Pack_JsonKeys.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include <json-c/json.h>
 
@@ -27,20 +28,72 @@ bool EndsScalar(char c)
     return IsBlank(c) || c == ',' || c == ':' || c == ']' || c == '}' || c == '/';
 }
 
-// Walks the text value by value, each object with the keys given so far and their lines. Every
-// step moves on or ends the walk, whatever the text holds.
+// One step of the key path: a key of an object (kept by that object's table of keys) or the index
+// of an array's element.
+struct SPathStep {
+    const std::string* key = nullptr;
+    size_t index = 0;
+};
+
+// Walks the text value by value, each object with the keys given so far and their lines. The path
+// to the value at hand is a list of steps that refer to the keys where they are kept; it is spelt
+// out only for the key found twice, so that a long key is held once however many values lie under
+// it. Every step moves on or ends the walk, whatever the text holds.
 class CKeyWalk {
 public:
     explicit CKeyWalk(const std::string& text) : m_text(text) {}
 
     bool Find(SPackRepeatedKey& out)
     {
-        Value("", 0);
+        Value(0);
         out = m_found;
         return m_repeated;
     }
 
+    // The line of `key` in the object at `path`; 0 for none.
+    size_t LineOf(const std::string& path, const std::string& key)
+    {
+        m_wantedPath = &path;
+        m_wantedKey = &key;
+        Value(0);
+        return m_wantedLine;
+    }
+
 private:
+    // A step of the path for as long as the value under it is walked.
+    class CStep {
+    public:
+        CStep(std::vector<SPathStep>& path, const SPathStep& step) : m_path(path) { m_path.push_back(step); }
+        ~CStep() { m_path.pop_back(); }
+        CStep(const CStep&) = delete;
+        CStep& operator=(const CStep&) = delete;
+        SPathStep& Get() { return m_path.back(); }
+
+    private:
+        std::vector<SPathStep>& m_path;
+    };
+
+    // "path.key", or "key" at the top level.
+    static void AddKey(std::string& path, const std::string& key)
+    {
+        if (!path.empty())
+            path += '.';
+        path += key;
+    }
+
+    // The path of the value at hand as errors name it: "objects[0].events".
+    std::string PathText() const
+    {
+        std::string text;
+        for (const SPathStep& step : m_path) {
+            if (step.key == nullptr)
+                text += Pack_ElementKey("", step.index);
+            else
+                AddKey(text, *step.key);
+        }
+        return text;
+    }
+
     bool AtEnd() const { return m_at >= m_text.size(); }
     char Peek() const { return AtEnd() ? '\0' : m_text[m_at]; }
     bool At(const char* two) const { return m_text.compare(m_at, 2, two) == 0; }
@@ -107,16 +160,16 @@ private:
         return out;
     }
 
-    void Value(const std::string& path, int depth)
+    void Value(int depth)
     {
         SkipBlanks();
         if (AtEnd() || m_stop)
             return;
         const char c = m_text[m_at];
         if (c == '{') {
-            Object(path, depth + 1);
+            Object(depth + 1);
         } else if (c == '[') {
-            Array(path, depth + 1);
+            Array(depth + 1);
         } else if (c == '"' || c == '\'') {
             SkipText();
         } else {
@@ -125,14 +178,15 @@ private:
         }
     }
 
-    void Object(const std::string& path, int depth)
+    void Object(int depth)
     {
         if (depth > kMaxDepth) {
             m_stop = true;
             return;
         }
         ++m_at;
-        std::map<std::string, size_t> lines;
+        // Hashed, so that long keys are read once each, not once per comparison.
+        std::unordered_map<std::string, size_t> lines;
         while (!m_stop) {
             SkipBlanks();
             const char c = Peek();
@@ -149,13 +203,18 @@ private:
                 return;
             }
             const size_t line = Line();
-            const std::string key = Key();
+            std::string key = Key();
             if (m_stop)
                 return;
-            const std::string keyPath = path.empty() ? key : path + "." + key;
-            const auto [first, added] = lines.emplace(key, line);
+            if (m_wantedKey != nullptr && key == *m_wantedKey && PathText() == *m_wantedPath) {
+                m_wantedLine = line;
+                m_stop = true;
+                return;
+            }
+            const auto [first, added] = lines.try_emplace(std::move(key), line);
             if (!added) {
-                m_found = {keyPath, line, first->second};
+                m_found = {PathText(), line, first->second};
+                AddKey(m_found.path, first->first);
                 m_repeated = m_stop = true;
                 return;
             }
@@ -165,18 +224,19 @@ private:
                 return;
             }
             ++m_at;
-            Value(keyPath, depth);
+            const CStep step(m_path, {&first->first, 0});
+            Value(depth);
         }
     }
 
-    void Array(const std::string& path, int depth)
+    void Array(int depth)
     {
         if (depth > kMaxDepth) {
             m_stop = true;
             return;
         }
         ++m_at;
-        size_t index = 0;
+        CStep step(m_path, {nullptr, 0});
         while (!m_stop) {
             SkipBlanks();
             const char c = Peek();
@@ -186,11 +246,11 @@ private:
             }
             if (c == ',') {
                 ++m_at;
-                ++index;
+                ++step.Get().index;
                 continue;
             }
             const size_t before = m_at;
-            Value(Pack_ElementKey(path, index), depth);
+            Value(depth);
             m_stop = m_stop || m_at == before;
         }
     }
@@ -202,6 +262,10 @@ private:
     bool m_stop = false;
     bool m_repeated = false;
     SPackRepeatedKey m_found;
+    std::vector<SPathStep> m_path;
+    const std::string* m_wantedPath = nullptr;
+    const std::string* m_wantedKey = nullptr;
+    size_t m_wantedLine = 0;
 };
 
 }  // namespace
@@ -209,6 +273,11 @@ private:
 bool Pack_FindRepeatedKey(const std::string& text, SPackRepeatedKey& out)
 {
     return CKeyWalk(text).Find(out);
+}
+
+size_t Pack_KeyLine(const std::string& text, const std::string& path, const std::string& key)
+{
+    return CKeyWalk(text).LineOf(path, key);
 }
 
 bool Pack_CheckKeysGivenOnce(CPackContext& ctx, const std::string& text)

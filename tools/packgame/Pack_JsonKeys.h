@@ -22,6 +22,10 @@ struct SPackRepeatedKey {
 // character. False when every key is given once.
 bool Pack_FindRepeatedKey(const std::string& text, SPackRepeatedKey& out);
 
+// The line of `key` in the object at `path` ("objects[0].events", "" for the top level) of `text`,
+// counted from 1, with the key compared as Pack_FindRepeatedKey compares it; 0 when it is not there.
+size_t Pack_KeyLine(const std::string& text, const std::string& path, const std::string& key);
+
 // Records "game.json: <path>: key given twice (line L, first at line F)" for the first repeated
 // key of `text`, and answers false; true when there is none.
 bool Pack_CheckKeysGivenOnce(CPackContext& ctx, const std::string& text);

@@ -49,7 +49,7 @@ bool Pack_LoadPng(CPackContext& ctx, const std::string& key, const std::string& 
         return false;
     std::string error;
     if (!Pack_DecodePng(bytes.data(), bytes.size(), image, error))
-        return ctx.Fail(key, "'" + name + "': " + error);
+        return ctx.Fail(key, Pack_Quoted(name) + ": " + error);
     return true;
 }
 

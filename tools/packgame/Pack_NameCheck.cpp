@@ -177,7 +177,7 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
         for (const SRead& read : reads) {
             if (read.piece >= pieces.size() || !warnedPieces.insert(read.piece).second)
                 continue;
-            std::string text = "'" + std::string(name) + "' is read but nothing in the game assigns or defines it";
+            std::string text = Pack_Quoted(name) + " is read but nothing in the game assigns or defines it";
             if (isFunction)
                 text += "; " + std::string(name) + " is a builtin function: call it as " + name + "(...)";
             else
@@ -186,7 +186,7 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
         }
     }
     for (const auto& [place, text] : warnings)
-        ctx.Warn(CPackContext::CodePlace(pieces[place.first], place.second), text);
+        ctx.WarnInCode(pieces[place.first], place.second, text);
 }
 
 }  // namespace packgame

@@ -8,9 +8,11 @@
 
 #include "packgame/Pack_Code.h"
 #include "packgame/Pack_Events.h"
+#include "packgame/Pack_JsonKeys.h"
 #include "packgame/Pack_Writers.h"
 #include "Object/Event_Main.h"
 #include "Physics/Physics_Polygon.h"
+#include "Support/Support_ShownText.h"
 
 namespace packgame {
 
@@ -63,7 +65,7 @@ bool ReadReference(CPackContext& ctx, CPackObject& obj, const char* key, EPackKi
         return false;
     out = ctx.Find(kind, name);
     if (out < 0)
-        return ctx.Fail(obj.Key(key), std::string("unknown ") + kindName + " '" + name + "'");
+        return ctx.Fail(obj.Key(key), std::string("unknown ") + kindName + " " + Pack_Quoted(name));
     return true;
 }
 
@@ -122,7 +124,8 @@ bool CheckPolygon(CPackContext& ctx, const std::string& key, const std::string& 
                       "at pixels_to_metres %g (%s) the physics library takes no shape this small (corners %g "
                       "pixels apart at the least): make it larger",
                       scale.metresPerPixel,
-                      scale.room.empty() ? "the default; no room has physics" : ("room " + scale.room).c_str(),
+                      scale.room.empty() ? "the default; no room has physics"
+                                         : ("room " + Support_ShownText(scale.room)).c_str(),
                       0.5 * PHYSICS_LINEAR_SLOP / scale.metresPerPixel);
         hint = text;
         break;
@@ -154,7 +157,7 @@ bool ReadPhysics(CPackContext& ctx, CPackObject& object, const SPackPhysicsScale
     else if (shape == "shape")
         out.shape = 2;
     else
-        return ctx.Fail(physics.Key("shape"), "unknown shape '" + shape + "' (circle, box or shape)");
+        return ctx.Fail(physics.Key("shape"), "unknown shape " + Pack_Quoted(shape) + " (circle, box or shape)");
     // The runner makes an enabled object's body from its points: a circle takes the x of the second
     // as its radius, a box or shape needs a polygon.
     if (!out.enabled)
@@ -166,6 +169,13 @@ bool ReadPhysics(CPackContext& ctx, CPackObject& object, const SPackPhysicsScale
         return ctx.Fail(physics.Key("points"), "a " + shape + " needs 3 to 8 points, [x, y] in pixels from the "
                                                "instance's position, clockwise on the screen");
     return out.shape == 0 || CheckPolygon(ctx, physics.Key("points"), shape, out.points, scale);
+}
+
+// A key of the object at `where` as it is written, with its line in game.json: "'step:0' (line 4)".
+std::string KeyWithLine(const CPackContext& ctx, const std::string& where, const std::string& key)
+{
+    const size_t line = Pack_KeyLine(ctx.jsonText, where, key);
+    return Pack_Quoted(key) + (line > 0 ? " (line " + std::to_string(line) + ")" : "");
 }
 
 bool ReadEvents(CPackContext& ctx, CPackObject& object, SObject& out)
@@ -185,8 +195,10 @@ bool ReadEvents(CPackContext& ctx, CPackObject& object, SObject& out)
         code.key = key;
         if (!Pack_ReadCode(ctx, value, where + "." + key, code.source, &code.codeId))
             return false;
-        if (!out.events.emplace(std::make_pair(id.type, id.subtype), std::move(code)).second)
-            return ctx.Fail(where, std::string("event '") + key + "' is given twice");
+        const auto [event, added] = out.events.emplace(std::make_pair(id.type, id.subtype), std::move(code));
+        if (!added)
+            return ctx.Fail(where, "event " + KeyWithLine(ctx, where, key) + " is given twice: " +
+                                       KeyWithLine(ctx, where, event->second.key) + " is the same event");
     }
     return true;
 }
@@ -212,7 +224,7 @@ bool CheckParents(CPackContext& ctx, const std::vector<SObject>& objects)
         for (size_t steps = 0; at >= 0; ++steps) {
             if (static_cast<size_t>(at) == start || steps > objects.size())
                 return ctx.Fail(Pack_ElementKey("objects", start) + ".parent",
-                                "parent chain of '" + objects[start].name + "' loops back to itself");
+                                "parent chain of " + Pack_Quoted(objects[start].name) + " loops back to itself");
             at = objects[static_cast<size_t>(at)].parent;
         }
     }

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "packgame/Pack_Context.h"
+
 namespace packgame {
 
 namespace {
@@ -30,10 +32,11 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes)
 
 bool Pack_WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
+    const std::string cannot = "cannot write " + Pack_Quoted(path) + ": ";
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
+        error = cannot + std::strerror(errno);
         return false;
     }
     const bool written = WriteAll(fd, bytes);
@@ -44,12 +47,12 @@ bool Pack_WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& b
     fchmod(fd, 0666 & ~mask);
     const bool closed = close(fd) == 0;
     if (!written || !closed) {
-        error = "cannot write '" + path + "': " + std::strerror(written ? errno : writeErrno);
+        error = cannot + std::strerror(written ? errno : writeErrno);
         unlink(temp.c_str());
         return false;
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
+        error = cannot + std::strerror(errno);
         unlink(temp.c_str());
         return false;
     }

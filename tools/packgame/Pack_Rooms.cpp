@@ -31,7 +31,7 @@ bool ReadRequiredReference(CPackContext& ctx, CPackObject& obj, const char* key,
         return false;
     out = ctx.Find(kind, name);
     if (out < 0)
-        return ctx.Fail(obj.Key(key), std::string("unknown ") + kindName + " '" + name + "'");
+        return ctx.Fail(obj.Key(key), std::string("unknown ") + kindName + " " + Pack_Quoted(name));
     return true;
 }
 

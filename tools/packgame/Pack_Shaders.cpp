@@ -47,7 +47,7 @@ void WarnOfTranslation(CPackContext& ctx, CPackObject& shader, const std::string
 {
     const char* stage = translation.errorStage == kShaderFragment ? "fragment" : "vertex";
     ctx.Warn(shader.Key(stage),
-             "shader '" + name + "' does not compile here: " + ShaderMessage_Text(translation.message));
+             "shader " + Pack_Quoted(name) + " does not compile here: " + ShaderMessage_Text(translation.message));
 }
 
 bool WriteShader(CPackContext& ctx, CPackChunk& chunk, CPackObject& shader, CShaderTranslator& translator)

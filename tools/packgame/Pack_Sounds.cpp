@@ -44,22 +44,22 @@ bool ReadKind(CPackContext& ctx, CPackObject& obj, const std::string& fileName, 
         return false;
     const bool ogg = file.kind != kSoundPlain;
     if (ctx.legacyAudio && ogg)
-        return ctx.Fail(obj.Key("file"), "'" + fileName + "': the legacy audio engine plays WAV sounds only");
+        return ctx.Fail(obj.Key("file"), Pack_Quoted(fileName) + ": the legacy audio engine plays WAV sounds only");
     if (kindName.empty())
         return true;
     for (const SSoundKind& k : kSoundKinds) {
         if (kindName != k.name)
             continue;
         if (k.ogg != ogg)
-            return ctx.Fail(obj.Key("kind"), "'" + kindName + "' needs " + (k.ogg ? "an Ogg Vorbis" : "a WAV") +
-                                                 " file, and '" + fileName + "' is not one");
+            return ctx.Fail(obj.Key("kind"), Pack_Quoted(kindName) + " needs " + (k.ogg ? "an Ogg Vorbis" : "a WAV") +
+                                                 " file, and " + Pack_Quoted(fileName) + " is not one");
         if (ctx.legacyAudio && k.kind != kSoundPlain)
             return ctx.Fail(obj.Key("kind"), "the legacy audio engine plays 'plain' sounds only");
         file.kind = k.kind;
         return true;
     }
-    return ctx.Fail(obj.Key("kind"), "unknown kind '" + kindName +
-                                         "' (expected \"plain\", \"compressed\", \"decode\" or \"streamed\")");
+    return ctx.Fail(obj.Key("kind"), "unknown kind " + Pack_Quoted(kindName) +
+                                         " (expected \"plain\", \"compressed\", \"decode\" or \"streamed\")");
 }
 
 // WAV ("RIFF" ... "WAVE") or Ogg ("OggS") by the file's first bytes; false for anything else.
@@ -93,9 +93,9 @@ bool WriteSound(CPackContext& ctx, CPackChunk& sond, CPackChunk& audo, uint32_t 
         return false;
     SSoundFile file;
     if (!IdentifySound(bytes, file))
-        return ctx.Fail(obj.Key("file"), "'" + fileName + "' is neither a WAV nor an Ogg Vorbis file");
+        return ctx.Fail(obj.Key("file"), Pack_Quoted(fileName) + " is neither a WAV nor an Ogg Vorbis file");
     if (bytes.size() > UINT32_MAX)
-        return ctx.Fail(obj.Key("file"), "'" + fileName + "' is too large");
+        return ctx.Fail(obj.Key("file"), Pack_Quoted(fileName) + " is too large");
     if (!ReadKind(ctx, obj, fileName, file))
         return false;
     const bool streamed = file.kind == kSoundStreamed;

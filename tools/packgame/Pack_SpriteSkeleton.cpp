@@ -54,25 +54,25 @@ bool Pack_ReadSkeleton(CPackContext& ctx, json_object* value, const std::string&
     SPackImage image;
     std::string error;
     if (!Pack_DecodePng(out.page.data(), out.page.size(), image, error))
-        return ctx.Fail(obj.Key("page"), "'" + pageFile + "': " + error);
+        return ctx.Fail(obj.Key("page"), Pack_Quoted(pageFile) + ": " + error);
     CSkeletonAtlas pages;
     if (!pages.Read(out.atlas.data(), out.atlas.size(), error))
-        return ctx.Fail(obj.Key("atlas"), "'" + atlasFile + "': " + error);
+        return ctx.Fail(obj.Key("atlas"), Pack_Quoted(atlasFile) + ": " + error);
     if (pages.pages.size() != 1)
-        return ctx.Fail(obj.Key("atlas"), "'" + atlasFile + "' must have exactly one page, not " +
+        return ctx.Fail(obj.Key("atlas"), Pack_Quoted(atlasFile) + " must have exactly one page, not " +
                                               std::to_string(pages.pages.size()));
     const SkeletonAtlasPage& page = pages.pages.front();
     if (page.name != SkeletonFileName(pageFile))
-        return ctx.Fail(obj.Key("atlas"), "'" + atlasFile + "' names its page '" + page.name + "', not '" +
-                                              SkeletonFileName(pageFile) + "'");
+        return ctx.Fail(obj.Key("atlas"), Pack_Quoted(atlasFile) + " names its page " + Pack_Quoted(page.name) +
+                                              ", not " + Pack_Quoted(SkeletonFileName(pageFile)));
     if (page.width != image.width || page.height != image.height)
-        return ctx.Fail(obj.Key("atlas"), "'" + atlasFile + "' gives its page the size " +
-                                              std::to_string(page.width) + "x" + std::to_string(page.height) +
-                                              " but '" + pageFile + "' is " + std::to_string(image.width) + "x" +
+        return ctx.Fail(obj.Key("atlas"), Pack_Quoted(atlasFile) + " gives its page the size " +
+                                              std::to_string(page.width) + "x" + std::to_string(page.height) + " but " +
+                                              Pack_Quoted(pageFile) + " is " + std::to_string(image.width) + "x" +
                                               std::to_string(image.height));
     CSkeletonData data;
     if (!data.Read(out.json.data(), out.json.size(), &pages, error))
-        return ctx.Fail(obj.Key("json"), "'" + jsonFile + "': " + error);
+        return ctx.Fail(obj.Key("json"), Pack_Quoted(jsonFile) + ": " + error);
     out.pageWidth = image.width;
     out.pageHeight = image.height;
     out.width = SkeletonSize(data.width);

@@ -47,7 +47,7 @@ bool ReadFrames(CPackContext& ctx, CPackObject& obj, SSpriteInput& input)
         if (!Pack_LoadPng(ctx, key, file, frame))
             return false;
         if (i > 0 && (frame.width != input.frames[0].width || frame.height != input.frames[0].height)) {
-            return ctx.Fail(key, "'" + file + "' is " + std::to_string(frame.width) + "x" +
+            return ctx.Fail(key, Pack_Quoted(file) + " is " + std::to_string(frame.width) + "x" +
                                      std::to_string(frame.height) + " pixels but frame 0 is " +
                                      std::to_string(input.frames[0].width) + "x" +
                                      std::to_string(input.frames[0].height));
