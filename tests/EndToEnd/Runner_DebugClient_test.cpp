@@ -191,7 +191,8 @@ TEST_F(RunnerDebugClientTest, UnitsArraysRefusalsFrameRateAndProfile)
         << out;
     EXPECT_NE(out.find("no such code unit Object.obj_nowhere.Step.0"), std::string::npos) << out;
     EXPECT_NE(out.find("no code on line 9 of Object.obj_box.Room_Start.0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("( = Unable to evaluate\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("( = Unable to evaluate (position 2: Unexpected symbol in expression.)\n"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("stopped Object.obj_box.Room_Start.0:2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("arr = array[3] { 5, \"two\", 7.5 }\n"), std::string::npos) << out;
     EXPECT_EQ(out.find(" 0x"), std::string::npos) << out;  // no address; code offsets read "+0x"
@@ -411,6 +412,78 @@ TEST_F(RunnerDebugClientTest, WhatASessionCannotKnowOrDoesNotFindIsSaid)
     EXPECT_THAT(line, testing::EndsWith(" (instance 100001 of obj_counter has no variable cnuter)"));
     EXPECT_NE(out.find("\nshown = "), std::string::npos) << out;
     EXPECT_EQ(out.find("variable shown"), std::string::npos) << out;
+}
+
+// A watch that does not compile says why, as the compiler words it; one that reads a global
+// variable the game does not have says so (while the game runs and in code alike), and one the
+// game has, nothing more.
+TEST_F(RunnerDebugClientTest, AWatchSaysWhyItFailsAndWhichGlobalIsMissing)
+{
+    const std::string out = CounterSession("attach\n"
+                                           "run\n"
+                                           "sleep 300\n"
+                                           "watch global.lives\n"
+                                           "watch global.lives_lft\n"
+                                           "watch nosuch(1)\n"
+                                           "watch 1 +\n"
+                                           "pause\n"
+                                           "step into\n"
+                                           "watch global.lives_lft * 2\n"
+                                           "watch global.lives + cnuter\n"
+                                           "detach\n",
+                                           false);
+    const std::string missing = " (the game has no global variable lives_lft)\n";
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"a global the game has", "\nglobal.lives = 3\n"},
+        {"a missing global while running", "\nglobal.lives_lft = 0" + missing},
+        {"an unknown function", "\nnosuch(1) = Unable to evaluate (position 1: Unknown function or script: nosuch)\n"},
+        {"a syntax error", "\n1 + = Unable to evaluate (position 4: Unexpected symbol in expression.)\n"},
+        {"a missing global in code", "\nstopped " + kCounterStep + "\nglobal.lives_lft * 2 = 0" + missing},
+        {"a missing instance variable beside a global the game has",
+         "\nglobal.lives + cnuter = 3 (instance 100001 of obj_counter has no variable cnuter)\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+}
+
+// What the user typed or the game sent shows in an answer with its control characters escaped and,
+// when long, cut short with its whole length: an unknown command, a string the game made, a name
+// the game does not have. No control character reaches the terminal.
+TEST_F(RunnerDebugClientTest, AnswersShowTypedAndSentTextEscapedAndCutShort)
+{
+    const std::string longName(300, 'q');
+    const std::string out = CounterSession("attach\n"
+                                           "foo\x1b[31m\n"
+                                           "watch \"a\x1b\" + chr(7)\n"
+                                           "watch string_repeat(\"ab\", 300)\n"
+                                           "watch \x1b]0;t\n"
+                                           "vars " + longName + "\n"
+                                           "break \x1b[2J:3\n"
+                                           "sleep soon\n"
+                                           "detach\n");
+    std::string repeated;
+    for (int i = 0; i < 100; ++i)
+        repeated += "ab";
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"an unknown command", "\nunknown command \"foo\\x1b[31m\" (debugclient --help lists them)\n"},
+        {"a string the game made", "\n\"a\\x1b\" + chr(7) = \"a\\x1b\\x07\"\n"},
+        {"a long string the game made", "\nstring_repeat(\"ab\", 300) = \"" + repeated + "... (600 bytes in all)\"\n"},
+        {"an expression that does not compile",
+         "\n\\x1b]0;t = Unable to evaluate (position 2: Unexpected symbol in expression.)\n"},
+        {"a long object name", "\nno instance of " + std::string(200, 'q') + "... (300 bytes in all)\n"},
+        {"a code unit name", "\nno such code unit \\x1b[2J (units lists them)\n"},
+        {"a sleep that is no number", "\nsleep takes milliseconds from 0 to 86400000, not \"soon\"\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+    for (const char control : {'\x1b', '\x07'})
+        EXPECT_EQ(out.find(control), std::string::npos) << static_cast<int>(control) << "\n" << out;
 }
 
 }  // namespace
