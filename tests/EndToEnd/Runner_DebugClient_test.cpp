@@ -1,7 +1,7 @@
 // A game packed to wait for a debugger, driven by debugclient on its standard input: the game
 // waits before its first room until "run", stops at a breakpoint, answers watches of an instance
-// variable, locals and an expression, steps over and into, lists its instance, profiles, and runs
-// to its end once the debugger leaves. The code units go by the names the runner gives the units
+// variable, locals, an expression and a script call, steps over and into, lists its instance,
+// profiles, and runs to its end once the debugger leaves. The code units go by the names the runner gives the units
 // it compiles from source, listed by "units"; what the game cannot answer leaves the session on.
 // A step onto a breakpoint stops once; a watch outside code says where it read; without the
 // debug-information file a line says what it needs.
@@ -82,6 +82,7 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
                                       "watch b\n"
                                       "watch a + b * 10\n"
                                       "watch \"sum \" + string(a + b)\n"
+                                      "watch scr_twice(a + b) + 1\n"
 
                                       "step over\n"
                                       "step into\n"
@@ -112,6 +113,8 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
     EXPECT_NE(out.find("b = 4\n"), std::string::npos) << out;
     EXPECT_NE(out.find("a + b * 10 = 41\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\"sum \" + string(a + b) = \"sum 5\"\n"), std::string::npos) << out;
+    // A watch calls the game's scripts by name.
+    EXPECT_NE(out.find("scr_twice(a + b) + 1 = 11\n"), std::string::npos) << out;
     EXPECT_NE(out.find("stopped Script.scr_add:5\n"), std::string::npos) << out;
     EXPECT_NE(out.find("stopped Script.scr_twice:2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("instance 100001 obj_counter\n"), std::string::npos) << out;

@@ -72,7 +72,7 @@ bool CClientGame::ReadStructure(CWireReader* packet)
     for (size_t s = 0; s < m_scriptCount && s < kMostRecords && !packet->Failed(); ++s) {
         const int32_t id = packet->S32();
         NameUnit(id, packet->U64());
-        packet->String();
+        m_scriptNames.push_back(packet->String());
     }
     if (packet->U32() != kDebugTagFunctions)
         return false;

@@ -150,6 +150,12 @@ void DebugClient_DeclareGame(const CClientGame& game)
 {
     for (int32_t index = 0; game.BuiltinName(index) != "?"; ++index)
         Code_Function_Add(game.BuiltinName(index).c_str(), NoBuiltin, -1);
+    // A script is called by name as a builtin is: the runner puts its own id in the call.
+    int32_t known = 0;
+    for (const std::string& script : game.ScriptNames()) {
+        if (!Code_Function_Find(script.c_str(), &known))
+            Code_Function_Add(script.c_str(), NoBuiltin, -1);
+    }
     s_game = &game;
     Code_Constant_SetResourceLookup(ObjectByName);
 }
