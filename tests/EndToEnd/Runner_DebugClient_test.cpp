@@ -38,12 +38,13 @@ protected:
         const size_t at = out.find(marker);
         return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + marker.size());
     }
-    RunResult Session(int port, const std::string& commands, const char* fixture = "debuggee", bool debugInfo = true)
+    RunResult Session(int port, const std::string& commands, const char* fixture = "debuggee", bool debugInfo = true,
+                      const char* timeout = "30")
     {
         std::ofstream(m_dir + "/commands.txt") << commands;
         const std::string info = debugInfo ? " --debuginfo '" + m_dir + "/" + fixture + ".zkdebug'" : "";
         return RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " + std::to_string(port) + info +
-                          " --timeout 30 < '" + m_dir + "/commands.txt'");
+                          " --timeout " + timeout + " < '" + m_dir + "/commands.txt'");
     }
     // A session that ends well with the counter game, which runs on after it (it would end by
     // itself only after minutes) until it is asked to close; what the session printed.
@@ -487,6 +488,22 @@ TEST_F(RunnerDebugClientTest, AnswersShowTypedAndSentTextEscapedAndCutShort)
         EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
     for (const char control : {'\x1b', '\x07'})
         EXPECT_EQ(out.find(control), std::string::npos) << static_cast<int>(control) << "\n" << out;
+}
+
+// A wait that runs out while the game runs on ends the session saying that the game did not stop
+// in code within the time-out, not that the runner, which answers all along, failed to reply.
+TEST_F(RunnerDebugClientTest, AWaitThatRunsOutSaysTheGameDidNotStop)
+{
+    pid_t pid = -1;
+    const int port = StartWaiting(&pid, "debugcounter");
+    ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+    const RunResult session = Session(port, "attach\nrun\nwait\n", "debugcounter", false, "1");
+    EXPECT_EQ(session.exitCode, 1) << session.output;
+    EXPECT_NE(session.output.find("debugclient: wait: the game did not stop in code within 1 s (--timeout)\n"),
+              std::string::npos)
+        << session.output;
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 0);
 }
 
 }  // namespace

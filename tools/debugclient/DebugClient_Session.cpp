@@ -111,11 +111,16 @@ std::string CDebugSession::WithinTimeout() const
     return "within " + DebugClient_FormatReal(m_options.timeoutS) + " s (--timeout)";
 }
 
+std::string CDebugSession::NoReply() const
+{
+    return "no reply from the runner " + WithinTimeout();
+}
+
 bool CDebugSession::Reply(uint32_t command, CWireReader* body, std::string* error, double waitS)
 {
     if (m_link.Reply(command, waitS > 0 ? waitS : m_options.timeoutS, body))
         return true;
-    *error = "no reply from the runner " + WithinTimeout();
+    *error = NoReply();
     return false;
 }
 
@@ -230,13 +235,19 @@ bool CDebugSession::Update(bool withInstances, Stop* stop, std::vector<std::pair
 bool CDebugSession::Wait(std::string* error)
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(m_options.timeoutS);
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_options.timeoutS));
+    const std::string didNotStop = "the game did not stop in code " + WithinTimeout();
     for (;;) {
-        // Each update's reply is waited for only until the wait's own end.
+        // Each update's reply is waited for only until the wait's own end; one still owed then
+        // means the game did not stop in time.
         const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
         Stop stop;
-        if (!Update(false, &stop, nullptr, nullptr, error, std::max(left, 1e-3)))
+        if (left <= 0 || !Update(false, &stop, nullptr, nullptr, error, left)) {
+            if (left <= 0 || (*error == NoReply() && Clock::now() >= deadline))
+                *error = didNotStop;
             return false;
+        }
         if (stop.paused && stop.inCode) {
             if (stop.unit == nullptr) {
                 *error = "stopped in code the game structure does not name";
@@ -249,11 +260,7 @@ bool CDebugSession::Wait(std::string* error)
                 DebugClient_Say("error: " + FirstTextLine(stop.error));
             return true;
         }
-        if (Clock::now() >= deadline) {
-            *error = "the game did not stop in code " + WithinTimeout();
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitTurnMs));
+        std::this_thread::sleep_until(std::min(deadline, Clock::now() + std::chrono::milliseconds(kWaitTurnMs)));
     }
 }
 

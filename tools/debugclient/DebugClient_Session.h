@@ -103,6 +103,8 @@ private:
     bool Reply(uint32_t command, CWireReader* body, std::string* error, double waitS = 0);
     // "within S s (--timeout)", for the message of a wait that ran out.
     std::string WithinTimeout() const;
+    // The message of a reply that did not come in time.
+    std::string NoReply() const;
 
     DebugClientOptions m_options;
     CDebugConnection m_link;
