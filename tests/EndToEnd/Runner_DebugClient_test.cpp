@@ -506,4 +506,26 @@ TEST_F(RunnerDebugClientTest, AWaitThatRunsOutSaysTheGameDidNotStop)
     EXPECT_EQ(WaitForExit(pid), 0);
 }
 
+// A debug-information file that cannot be read ends the session naming it as messages show what
+// the user gave: escaped, and cut short with its length.
+TEST_F(RunnerDebugClientTest, AnUnreadableDebugInformationFileIsNamedEscaped)
+{
+    pid_t pid = -1;
+    const int port = StartWaiting(&pid, "debugcounter");
+    ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+    const std::string path = m_dir + "/\x1b" + std::string(300, 'n');
+    std::ofstream(m_dir + "/commands.txt") << "attach\n";
+    const RunResult session = RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " +
+                                         std::to_string(port) + " --debuginfo '" + path + "' < '" + m_dir +
+                                         "/commands.txt'");
+    EXPECT_EQ(session.exitCode, 1) << session.output;
+    EXPECT_NE(session.output.find("debugclient: attach: cannot read " + m_dir + "/\\x1bnnnn"), std::string::npos)
+        << session.output;
+    EXPECT_NE(session.output.find("n... (" + std::to_string(path.size()) + " bytes in all)\n"), std::string::npos)
+        << session.output;
+    EXPECT_EQ(session.output.find('\x1b'), std::string::npos) << session.output;
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 0);
+}
+
 }  // namespace

@@ -10,9 +10,9 @@
 
 class CClientGame;
 
-// Makes the game known to the compiler: the runner's builtins by name, in the runner's order, and
-// the game's objects, whose names read as their indices (obj_counter.counter). The game must
-// outlive the watches compiled.
+// Makes the game known to the compiler: the runner's builtins by name, in the runner's order, the
+// game's scripts by name, and the game's objects, whose names read as their indices
+// (obj_counter.counter). The game must outlive the watches compiled.
 void DebugClient_DeclareGame(const CClientGame& game);
 // Whether the name is one of the variables every instance has (x, y, speed ...).
 bool DebugClient_IsInstanceBuiltin(const std::string& name);
