@@ -48,11 +48,15 @@ public:
     int32_t Listen();
     // The handle of a pending connection (its address in `address`), or a negative error.
     int Accept(char (&address)[kNetAddressText]);
-    // Connects a new TCP handle to host and port within kHandshakeMs: 0 or the error.
+    // Connects a new TCP handle to host and port within kHandshakeMs (or `timeoutMs`): 0 or the
+    // error.
     int32_t Connect(const char* host, int32_t port);
-    // Connect, then the greeting, the hello and the server's answer within kHandshakeMs in all,
-    // this runner's servers polled meanwhile: 0, -1 (refused or no runner), or the connect error.
+    int32_t Connect(const char* host, int32_t port, int timeoutMs);
+    // Connect, then the greeting, the hello and the server's answer within kHandshakeMs (or
+    // `timeoutMs`) in all, this runner's servers polled meanwhile: 0, -1 (refused or no runner),
+    // or the connect error.
     int32_t ConnectWithHandshake(const char* host, int32_t port);
+    int32_t ConnectWithHandshake(const char* host, int32_t port, int timeoutMs);
 
     // Hands the bytes to the connection in order, queuing what cannot go now: the count, or -1
     // (no handle, a failed connection, or a queue that would pass kMaxQueued: nothing taken).

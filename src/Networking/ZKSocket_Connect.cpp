@@ -22,6 +22,11 @@ int MillisecondsLeft(std::chrono::steady_clock::time_point deadline)
 
 int32_t ZKSocket::Connect(const char* host, int32_t port)
 {
+    return Connect(host, port, kHandshakeMs);
+}
+
+int32_t ZKSocket::Connect(const char* host, int32_t port, int timeoutMs)
+{
     uint32_t address = 0;
     int32_t result = NetOs_Resolve(host, &address);
     if (result == 0 && (port < 0 || port > 65535))
@@ -38,7 +43,7 @@ int32_t ZKSocket::Connect(const char* host, int32_t port)
         Net_SetLastError(handle);
         return handle;
     }
-    result = NetOs_Connect(handle, address, static_cast<uint16_t>(port), kHandshakeMs);
+    result = NetOs_Connect(handle, address, static_cast<uint16_t>(port), timeoutMs);
     Net_SetLastError(result);
     if (result != 0) {
         NetOs_Close(handle);
@@ -74,7 +79,12 @@ int32_t ZKSocket::HandshakeFailed()
 
 int32_t ZKSocket::ConnectWithHandshake(const char* host, int32_t port)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kHandshakeMs);
+    return ConnectWithHandshake(host, port, kHandshakeMs);
+}
+
+int32_t ZKSocket::ConnectWithHandshake(const char* host, int32_t port, int timeoutMs)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     // Events of the servers polled meanwhile may ask to destroy this socket.
     m_busy = true;
     const int32_t result = Handshake(host, port, deadline);
@@ -84,7 +94,7 @@ int32_t ZKSocket::ConnectWithHandshake(const char* host, int32_t port)
 
 int32_t ZKSocket::Handshake(const char* host, int32_t port, Clock::time_point deadline)
 {
-    const int32_t connected = Connect(host, port);
+    const int32_t connected = Connect(host, port, MillisecondsLeft(deadline));
     if (connected != 0)
         return connected;
     if (!WaitForBytes(kNetGreetingSize, deadline) || m_received.size() != kNetGreetingSize ||

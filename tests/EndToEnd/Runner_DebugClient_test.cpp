@@ -1,7 +1,7 @@
 // A game packed to wait for a debugger, driven by debugclient on its standard input: the game
 // waits before its first room until "run", stops at a breakpoint, answers watches of an instance
-// variable, locals and an expression, steps over and into, lists its instance, profiles, and runs
-// to its end once the debugger leaves. The code units go by the names the runner gives the units
+// variable, locals, an expression and a script call, steps over and into, lists its instance,
+// profiles, and runs to its end once the debugger leaves. The code units go by the names the runner gives the units
 // it compiles from source, listed by "units"; what the game cannot answer leaves the session on.
 // A step onto a breakpoint stops once; a watch outside code says where it read; without the
 // debug-information file a line says what it needs.
@@ -38,12 +38,13 @@ protected:
         const size_t at = out.find(marker);
         return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + marker.size());
     }
-    RunResult Session(int port, const std::string& commands, const char* fixture = "debuggee", bool debugInfo = true)
+    RunResult Session(int port, const std::string& commands, const char* fixture = "debuggee", bool debugInfo = true,
+                      const char* timeout = "30")
     {
         std::ofstream(m_dir + "/commands.txt") << commands;
         const std::string info = debugInfo ? " --debuginfo '" + m_dir + "/" + fixture + ".zkdebug'" : "";
         return RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " + std::to_string(port) + info +
-                          " --timeout 30 < '" + m_dir + "/commands.txt'");
+                          " --timeout " + timeout + " < '" + m_dir + "/commands.txt'");
     }
     // A session that ends well with the counter game, which runs on after it (it would end by
     // itself only after minutes) until it is asked to close; what the session printed.
@@ -82,6 +83,7 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
                                       "watch b\n"
                                       "watch a + b * 10\n"
                                       "watch \"sum \" + string(a + b)\n"
+                                      "watch scr_twice(a + b) + 1\n"
 
                                       "step over\n"
                                       "step into\n"
@@ -112,6 +114,8 @@ TEST_F(RunnerDebugClientTest, ASessionStopsStepsWatchesProfilesAndLetsTheGameEnd
     EXPECT_NE(out.find("b = 4\n"), std::string::npos) << out;
     EXPECT_NE(out.find("a + b * 10 = 41\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\"sum \" + string(a + b) = \"sum 5\"\n"), std::string::npos) << out;
+    // A watch calls the game's scripts by name.
+    EXPECT_NE(out.find("scr_twice(a + b) + 1 = 11\n"), std::string::npos) << out;
     EXPECT_NE(out.find("stopped Script.scr_add:5\n"), std::string::npos) << out;
     EXPECT_NE(out.find("stopped Script.scr_twice:2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("instance 100001 obj_counter\n"), std::string::npos) << out;
@@ -191,7 +195,8 @@ TEST_F(RunnerDebugClientTest, UnitsArraysRefusalsFrameRateAndProfile)
         << out;
     EXPECT_NE(out.find("no such code unit Object.obj_nowhere.Step.0"), std::string::npos) << out;
     EXPECT_NE(out.find("no code on line 9 of Object.obj_box.Room_Start.0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("( = Unable to evaluate\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("( = Unable to evaluate (position 2: Unexpected symbol in expression.)\n"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("stopped Object.obj_box.Room_Start.0:2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("arr = array[3] { 5, \"two\", 7.5 }\n"), std::string::npos) << out;
     EXPECT_EQ(out.find(" 0x"), std::string::npos) << out;  // no address; code offsets read "+0x"
@@ -411,6 +416,116 @@ TEST_F(RunnerDebugClientTest, WhatASessionCannotKnowOrDoesNotFindIsSaid)
     EXPECT_THAT(line, testing::EndsWith(" (instance 100001 of obj_counter has no variable cnuter)"));
     EXPECT_NE(out.find("\nshown = "), std::string::npos) << out;
     EXPECT_EQ(out.find("variable shown"), std::string::npos) << out;
+}
+
+// A watch that does not compile says why, as the compiler words it; one that reads a global
+// variable the game does not have says so (while the game runs and in code alike), and one the
+// game has, nothing more.
+TEST_F(RunnerDebugClientTest, AWatchSaysWhyItFailsAndWhichGlobalIsMissing)
+{
+    const std::string out = CounterSession("attach\n"
+                                           "run\n"
+                                           "sleep 300\n"
+                                           "watch global.lives\n"
+                                           "watch global.lives_lft\n"
+                                           "watch nosuch(1)\n"
+                                           "watch 1 +\n"
+                                           "pause\n"
+                                           "step into\n"
+                                           "watch global.lives_lft * 2\n"
+                                           "watch global.lives + cnuter\n"
+                                           "detach\n",
+                                           false);
+    const std::string missing = " (the game has no global variable lives_lft)\n";
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"a global the game has", "\nglobal.lives = 3\n"},
+        {"a missing global while running", "\nglobal.lives_lft = 0" + missing},
+        {"an unknown function", "\nnosuch(1) = Unable to evaluate (position 1: Unknown function or script: nosuch)\n"},
+        {"a syntax error", "\n1 + = Unable to evaluate (position 4: Unexpected symbol in expression.)\n"},
+        {"a missing global in code", "\nstopped " + kCounterStep + "\nglobal.lives_lft * 2 = 0" + missing},
+        {"a missing instance variable beside a global the game has",
+         "\nglobal.lives + cnuter = 3 (instance 100001 of obj_counter has no variable cnuter)\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+}
+
+// What the user typed or the game sent shows in an answer with its control characters escaped and,
+// when long, cut short with its whole length: an unknown command, a string the game made, a name
+// the game does not have. No control character reaches the terminal.
+TEST_F(RunnerDebugClientTest, AnswersShowTypedAndSentTextEscapedAndCutShort)
+{
+    const std::string longName(300, 'q');
+    const std::string out = CounterSession("attach\n"
+                                           "foo\x1b[31m\n"
+                                           "watch \"a\x1b\" + chr(7)\n"
+                                           "watch string_repeat(\"ab\", 300)\n"
+                                           "watch \x1b]0;t\n"
+                                           "vars " + longName + "\n"
+                                           "break \x1b[2J:3\n"
+                                           "sleep soon\n"
+                                           "detach\n");
+    std::string repeated;
+    for (int i = 0; i < 100; ++i)
+        repeated += "ab";
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"an unknown command", "\nunknown command \"foo\\x1b[31m\" (debugclient --help lists them)\n"},
+        {"a string the game made", "\n\"a\\x1b\" + chr(7) = \"a\\x1b\\x07\"\n"},
+        {"a long string the game made", "\nstring_repeat(\"ab\", 300) = \"" + repeated + "... (600 bytes in all)\"\n"},
+        {"an expression that does not compile",
+         "\n\\x1b]0;t = Unable to evaluate (position 2: Unexpected symbol in expression.)\n"},
+        {"a long object name", "\nno instance of " + std::string(200, 'q') + "... (300 bytes in all)\n"},
+        {"a code unit name", "\nno such code unit \\x1b[2J (units lists them)\n"},
+        {"a sleep that is no number", "\nsleep takes milliseconds from 0 to 86400000, not \"soon\"\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+    for (const char control : {'\x1b', '\x07'})
+        EXPECT_EQ(out.find(control), std::string::npos) << static_cast<int>(control) << "\n" << out;
+}
+
+// A wait that runs out while the game runs on ends the session saying that the game did not stop
+// in code within the time-out, not that the runner, which answers all along, failed to reply.
+TEST_F(RunnerDebugClientTest, AWaitThatRunsOutSaysTheGameDidNotStop)
+{
+    pid_t pid = -1;
+    const int port = StartWaiting(&pid, "debugcounter");
+    ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+    const RunResult session = Session(port, "attach\nrun\nwait\n", "debugcounter", false, "1");
+    EXPECT_EQ(session.exitCode, 1) << session.output;
+    EXPECT_NE(session.output.find("debugclient: wait: the game did not stop in code within 1 s (--timeout)\n"),
+              std::string::npos)
+        << session.output;
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 0);
+}
+
+// A debug-information file that cannot be read ends the session naming it as messages show what
+// the user gave: escaped, and cut short with its length.
+TEST_F(RunnerDebugClientTest, AnUnreadableDebugInformationFileIsNamedEscaped)
+{
+    pid_t pid = -1;
+    const int port = StartWaiting(&pid, "debugcounter");
+    ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+    const std::string path = m_dir + "/\x1b" + std::string(300, 'n');
+    std::ofstream(m_dir + "/commands.txt") << "attach\n";
+    const RunResult session = RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " +
+                                         std::to_string(port) + " --debuginfo '" + path + "' < '" + m_dir +
+                                         "/commands.txt'");
+    EXPECT_EQ(session.exitCode, 1) << session.output;
+    EXPECT_NE(session.output.find("debugclient: attach: cannot read " + m_dir + "/\\x1bnnnn"), std::string::npos)
+        << session.output;
+    EXPECT_NE(session.output.find("n... (" + std::to_string(path.size()) + " bytes in all)\n"), std::string::npos)
+        << session.output;
+    EXPECT_EQ(session.output.find('\x1b'), std::string::npos) << session.output;
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 0);
 }
 
 }  // namespace

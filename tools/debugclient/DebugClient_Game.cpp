@@ -11,6 +11,7 @@
 #include "Debug/Debug_Link.h"
 #include "Runner/Runner_Container.h"
 #include "Runner/Runner_ImageReader.h"
+#include "Support/Support_ShownText.h"
 #include "VM/VM_Lines.h"
 
 namespace {
@@ -72,7 +73,7 @@ bool CClientGame::ReadStructure(CWireReader* packet)
     for (size_t s = 0; s < m_scriptCount && s < kMostRecords && !packet->Failed(); ++s) {
         const int32_t id = packet->S32();
         NameUnit(id, packet->U64());
-        packet->String();
+        m_scriptNames.push_back(packet->String());
     }
     if (packet->U32() != kDebugTagFunctions)
         return false;
@@ -118,14 +119,14 @@ bool CClientGame::ReadDebugInfo(const std::string& path, std::string* error)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        *error = "cannot read " + path;
+        *error = "cannot read " + Support_ShownText(path);
         return false;
     }
     m_debugInfo.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     CImageReader reader(m_debugInfo.data(), m_debugInfo.size(), "debug information");
     std::vector<ContainerChunk> chunks;
     if (!Container_Read(reader, &chunks)) {
-        *error = path + " is not a debug-information file";
+        *error = Support_ShownText(path) + " is not a debug-information file";
         return false;
     }
     for (const ContainerChunk& chunk : chunks) {

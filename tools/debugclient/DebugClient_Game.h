@@ -52,6 +52,8 @@ public:
     size_t UnitCount() const { return m_units.size(); }
     size_t ObjectCount() const { return m_objects.size(); }
     size_t ScriptCount() const { return m_scriptCount; }
+    // The names of the game's scripts, which watches may call.
+    const std::vector<std::string>& ScriptNames() const { return m_scriptNames; }
 
 private:
     struct LineRecord {
@@ -69,6 +71,7 @@ private:
     std::vector<ClientCodeUnit> m_units;
     std::map<int32_t, std::string> m_objects;
     size_t m_scriptCount = 0;
+    std::vector<std::string> m_scriptNames;
     std::vector<std::string> m_builtins;
     std::vector<std::string> m_builtinVariables;
     std::map<int32_t, std::string> m_userVariables;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "DebugClient_Say.h"
 #include "DebugClient_Wire.h"
 
 namespace {
@@ -94,11 +95,13 @@ bool CClientProfile::Read(CWireReader* reply)
 
 void CClientProfile::PrintAndClear(const std::function<std::string(uint32_t id)>& nameOf)
 {
-    std::printf("profile: %lld frames, %.3f ms\n", static_cast<long long>(m_frames), m_totalMs);
+    char total[48];
+    std::snprintf(total, sizeof total, "%.3f ms", m_totalMs);
+    DebugClient_Say("profile: " + std::to_string(m_frames) + " frames, " + total);
     const std::function<void(const std::vector<Node>&, int)> print = [&](const std::vector<Node>& nodes, int depth) {
         for (const Node& node : nodes) {
-            std::printf("%*s%s calls %llu time %llu us\n", 2 * depth, "", nameOf(node.id).c_str(),
-                        static_cast<unsigned long long>(node.calls), static_cast<unsigned long long>(node.time));
+            DebugClient_Say(std::string(static_cast<size_t>(2 * depth), ' ') + nameOf(node.id) + " calls " +
+                            std::to_string(node.calls) + " time " + std::to_string(node.time) + " us");
             print(node.children, depth + 1);
         }
     };

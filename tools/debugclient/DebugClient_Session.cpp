@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,15 +11,16 @@
 #include <thread>
 
 #include "Debug/Debug_Link.h"
+#include "DebugClient_Say.h"
 #include "DebugClient_Values.h"
 #include "DebugClient_Watch.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
 constexpr uint64_t kNotInCode = ~0ull;
 // An instance record: id, object index, then 62 four-byte fields (x and y first) and its variables.
 constexpr int kInstanceFields = 62;
-constexpr double kReplyWaitS = 10;
 constexpr int kWaitTurnMs = 20;
 constexpr uint32_t kCategoryStep = 100000;
 
@@ -60,11 +62,10 @@ bool ReadInstance(CWireReader* reply, InstanceRecord* record)
     return !reply->Failed();
 }
 
-// A command the game cannot answer: the answer is printed and the session goes on.
-bool Answer(const std::string& text)
+// What the user typed, quoted as an answer shows it.
+std::string Quoted(const std::string& typed)
 {
-    std::printf("%s\n", text.c_str());
-    return true;
+    return "\"" + Support_ShownText(typed) + "\"";
 }
 
 void SkipValues(CWireReader* reply)
@@ -105,18 +106,29 @@ bool SplitPlace(const std::string& where, std::string* name, int32_t* line)
 
 }  // namespace
 
-bool CDebugSession::Reply(uint32_t command, CWireReader* body, std::string* error)
+std::string CDebugSession::WithinTimeout() const
 {
-    if (m_link.Reply(command, kReplyWaitS, body))
+    return "within " + DebugClient_FormatReal(m_options.timeoutS) + " s (--timeout)";
+}
+
+std::string CDebugSession::NoReply() const
+{
+    return "no reply from the runner " + WithinTimeout();
+}
+
+bool CDebugSession::Reply(uint32_t command, CWireReader* body, std::string* error, double waitS)
+{
+    if (m_link.Reply(command, waitS > 0 ? waitS : m_options.timeoutS, body))
         return true;
-    *error = "no reply from the runner";
+    *error = NoReply();
     return false;
 }
 
 bool CDebugSession::Attach(std::string* error)
 {
     if (!m_link.Attach(m_options.host, m_options.port, m_options.timeoutS)) {
-        *error = "cannot attach to " + m_options.host + ":" + std::to_string(m_options.port);
+        *error = "cannot attach to " + Support_ShownText(m_options.host) + ":" + std::to_string(m_options.port) + " " +
+                 WithinTimeout();
         return false;
     }
     CWireReader packet({});
@@ -129,8 +141,9 @@ bool CDebugSession::Attach(std::string* error)
     if (!m_options.debugInfo.empty() && !m_game.ReadDebugInfo(m_options.debugInfo, error))
         return false;
     DebugClient_DeclareGame(m_game);
-    std::printf("attached: %zu code units, %zu objects, %zu scripts\n", m_game.UnitCount(), m_game.ObjectCount(),
-                m_game.ScriptCount());
+    DebugClient_Say("attached: " + std::to_string(m_game.UnitCount()) + " code units, " +
+                    std::to_string(m_game.ObjectCount()) + " objects, " + std::to_string(m_game.ScriptCount()) +
+                    " scripts");
     return true;
 }
 
@@ -172,10 +185,10 @@ bool CDebugSession::ShowArrays(std::vector<std::string*> texts, const std::vecto
 }
 
 bool CDebugSession::Update(bool withInstances, Stop* stop, std::vector<std::pair<int32_t, int32_t>>* instances,
-                           ClientVariables* globals, std::string* error)
+                           ClientVariables* globals, std::string* error, double waitS)
 {
     CWireReader reply({});
-    if (!m_link.SendPlain(DEBUG_UPDATE, withInstances ? 1 : 0) || !Reply(DEBUG_UPDATE, &reply, error))
+    if (!m_link.SendPlain(DEBUG_UPDATE, withInstances ? 1 : 0) || !Reply(DEBUG_UPDATE, &reply, error, waitS))
         return false;
     stop->paused = reply.U32() != 0;
     reply.U32();
@@ -221,11 +234,20 @@ bool CDebugSession::Update(bool withInstances, Stop* stop, std::vector<std::pair
 
 bool CDebugSession::Wait(std::string* error)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(m_options.timeoutS);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_options.timeoutS));
+    const std::string didNotStop = "the game did not stop in code " + WithinTimeout();
     for (;;) {
+        // Each update's reply is waited for only until the wait's own end; one still owed then
+        // means the game did not stop in time.
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
         Stop stop;
-        if (!Update(false, &stop, nullptr, nullptr, error))
+        if (left <= 0 || !Update(false, &stop, nullptr, nullptr, error, left)) {
+            if (left <= 0 || (*error == NoReply() && Clock::now() >= deadline))
+                *error = didNotStop;
             return false;
+        }
         if (stop.paused && stop.inCode) {
             if (stop.unit == nullptr) {
                 *error = "stopped in code the game structure does not name";
@@ -233,19 +255,12 @@ bool CDebugSession::Wait(std::string* error)
             }
             // Without the debug information no line is known, and none is shown.
             const int32_t line = m_game.LineAt(*stop.unit, stop.pc);
-            if (line > 0)
-                std::printf("stopped %s:%d\n", stop.unit->name.c_str(), line);
-            else
-                std::printf("stopped %s\n", stop.unit->name.c_str());
+            DebugClient_Say("stopped " + stop.unit->name + (line > 0 ? ":" + std::to_string(line) : ""));
             if (!stop.error.empty())
-                std::printf("error: %s\n", FirstTextLine(stop.error).c_str());
+                DebugClient_Say("error: " + FirstTextLine(stop.error));
             return true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            *error = "the game did not stop in code";
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitTurnMs));
+        std::this_thread::sleep_until(std::min(deadline, Clock::now() + std::chrono::milliseconds(kWaitTurnMs)));
     }
 }
 
@@ -254,12 +269,12 @@ bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* 
     std::string name;
     int32_t line = 0;
     if (!SplitPlace(where, &name, &line))
-        return Answer("expected NAME:LINE, not \"" + where + "\"");
+        return DebugClient_Answer("expected NAME:LINE, not " + Quoted(where));
     const std::vector<const ClientCodeUnit*> units = m_game.UnitsByName(name);
     if (units.empty())
-        return Answer("no such code unit " + name + " (units lists them)");
+        return DebugClient_Answer("no such code unit " + Support_ShownText(name) + " (units lists them)");
     if (!m_game.HasDebugInfo())
-        return Answer("lines need the debug-information file: --debuginfo FILE.zkdebug, written by packgame beside "
+        return DebugClient_Answer("lines need the debug-information file: --debuginfo FILE.zkdebug, written by packgame beside "
                       "the data file");
     // Units that share a name (the draw events of one object) each take the breakpoint.
     CWireWriter places;
@@ -272,19 +287,22 @@ bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* 
         offsets.push_back(offset);
     }
     if (offsets.empty())
-        return Answer("no code on line " + std::to_string(line) + " of " + name);
+        return DebugClient_Answer("no code on line " + std::to_string(line) + " of " + Support_ShownText(name));
     CWireWriter payload;
     payload.U32(static_cast<uint32_t>(offsets.size())).Raw(places.Bytes());
     if (!m_link.SendPayload(DEBUG_BREAKPOINTS, payload.Bytes())) {
         *error = "the runner is gone";
         return false;
     }
+    const std::string place = Support_ShownText(name) + ":" + std::to_string(line);
     for (const int64_t offset : offsets) {
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(offset));
         if (set)
-            std::printf("breakpoint %s:%d at +0x%x\n", name.c_str(), line, static_cast<unsigned>(offset));
+            DebugClient_Say("breakpoint " + place + " at +0x" + hex);
     }
     if (!set)
-        std::printf("cleared %s:%d\n", name.c_str(), line);
+        DebugClient_Say("cleared " + place);
     return true;
 }
 
@@ -323,10 +341,10 @@ bool CDebugSession::Instances(std::string* error)
     if (!Update(true, &stop, &instances, nullptr, error))
         return false;
     if (!stop.paused)
-        return Answer("the game is running: pause it first");
+        return DebugClient_Answer("the game is running: pause it first");
     std::sort(instances.begin(), instances.end());
     for (const auto& [id, object] : instances)
-        std::printf("instance %d %s\n", id, m_game.ObjectName(object).c_str());
+        DebugClient_Say("instance " + std::to_string(id) + " " + m_game.ObjectName(object));
     return true;
 }
 
@@ -346,7 +364,7 @@ bool CDebugSession::PrintVariables(ClientVariables variables, std::string* error
     for (const ClientVariable& variable : variables)
         byName[m_game.VariableName(variable.id)] = variable.text;
     for (const auto& [name, value] : byName)
-        std::printf("%s = %s\n", name.c_str(), value.c_str());
+        DebugClient_Say(name + " = " + value);
     return true;
 }
 
@@ -369,7 +387,7 @@ bool CDebugSession::Vars(const std::string& which, std::string* error)
             }
         }
         if (id < 0)
-            return Answer("no instance of " + which);
+            return DebugClient_Answer("no instance of " + Support_ShownText(which));
     }
     std::vector<InstanceRecord> records;
     if (!InstanceRecords({static_cast<int32_t>(id)}, &records, error))
@@ -380,8 +398,9 @@ bool CDebugSession::Vars(const std::string& which, std::string* error)
     }
     InstanceRecord& record = records.front();
     if (!record.found)
-        return Answer("no instance " + which);
-    std::printf("x = %s\ny = %s\n", DebugClient_FormatReal(record.x).c_str(), DebugClient_FormatReal(record.y).c_str());
+        return DebugClient_Answer("no instance " + Support_ShownText(which));
+    DebugClient_Say("x = " + DebugClient_FormatReal(record.x));
+    DebugClient_Say("y = " + DebugClient_FormatReal(record.y));
     return PrintVariables(std::move(record.variables), error);
 }
 
@@ -392,7 +411,7 @@ bool CDebugSession::Globals(std::string* error)
     if (!Update(false, &stop, nullptr, &globals, error))
         return false;
     if (!stop.paused)
-        return Answer("the game is running: pause it first");
+        return DebugClient_Answer("the game is running: pause it first");
     return PrintVariables(std::move(globals), error);
 }
 
@@ -406,11 +425,11 @@ bool CDebugSession::Profile(const std::string& argument, std::string* error)
         // Switched on, the profile starts from here.
         if (m_profiling)
             m_profile.Clear();
-        std::printf("profiling %s\n", argument.c_str());
+        DebugClient_Say("profiling " + argument);
         return true;
     }
     if (!argument.empty())
-        return Answer("profile takes on, off or nothing");
+        return DebugClient_Answer("profile takes on, off or nothing");
     CWireReader reply({});
     if (!Status(m_profiling ? 1 : 0, &reply, error))
         return false;
@@ -426,14 +445,26 @@ bool CDebugSession::Profile(const std::string& argument, std::string* error)
     return true;
 }
 
+bool CDebugSession::Sleep(const std::string& milliseconds)
+{
+    constexpr long kLongestSleepMs = 24L * 3600 * 1000;
+    char* end = nullptr;
+    errno = 0;
+    const long wait = std::strtol(milliseconds.c_str(), &end, 10);
+    if (milliseconds.empty() || *end != '\0' || errno != 0 || wait < 0 || wait > kLongestSleepMs)
+        return DebugClient_Answer("sleep takes milliseconds from 0 to " + std::to_string(kLongestSleepMs) + ", not " +
+                      Quoted(milliseconds));
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    return true;
+}
+
 bool CDebugSession::Units()
 {
     for (const ClientCodeUnit* unit : m_game.NamedUnits()) {
         int32_t first = 0, last = 0;
-        if (m_game.LineRange(*unit, &first, &last))
-            std::printf("unit %s lines %d-%d\n", unit->name.c_str(), first, last);
-        else
-            std::printf("unit %s\n", unit->name.c_str());
+        const bool lines = m_game.LineRange(*unit, &first, &last);
+        DebugClient_Say("unit " + unit->name +
+                        (lines ? " lines " + std::to_string(first) + "-" + std::to_string(last) : ""));
     }
     return true;
 }
@@ -451,19 +482,17 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
         return true;
     if (command == "attach")
         return Attach(error);
-    if (command == "sleep") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest.c_str())));
-        return true;
-    }
+    if (command == "sleep")
+        return Sleep(rest);
     if (!m_link.IsAttached())
-        return Answer("not attached");
+        return DebugClient_Answer("not attached");
     auto plain = [&](uint32_t code, uint32_t argument, const char* said) {
         if (!m_link.SendPlain(code, argument)) {
             *error = "the runner is gone";
             return false;
         }
         if (said != nullptr)
-            std::printf("%s\n", said);
+            DebugClient_Say(said);
         return true;
     };
     if (command == "run")
@@ -480,7 +509,7 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
         static const std::map<std::string, uint32_t> kKinds = {{"into", 0}, {"over", 1}, {"out", 2}};
         const auto kind = kKinds.find(rest);
         if (kind == kKinds.end())
-            return Answer("step takes into, over or out");
+            return DebugClient_Answer("step takes into, over or out");
         return plain(DEBUG_STEP, kind->second, nullptr) && Wait(error);
     }
     if (command == "watch")
@@ -508,25 +537,29 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
             *error = "the status reply is damaged";
             return false;
         }
-        std::printf("paused %u fps %d memory %u\n", paused, fps, memory);
+        DebugClient_Say("paused " + std::to_string(paused) + " fps " + std::to_string(fps) + " memory " +
+                        std::to_string(memory));
         return true;
     }
     if (command == "output") {
         CWireReader reply({});
         if (!Status(m_profiling ? 1 : 0, &reply, error))
             return false;
-        std::printf("%s", m_output.c_str());
-        if (!m_output.empty() && m_output.back() != '\n')
-            std::printf("\n");
+        std::istringstream lines(m_output);
+        for (std::string text; std::getline(lines, text);) {
+            if (!text.empty() && text.back() == '\r')
+                text.pop_back();
+            DebugClient_Say(text);
+        }
         m_output.clear();
         return true;
     }
     if (command == "detach") {
         m_link.Detach();
-        std::printf("detached\n");
+        DebugClient_Say("detached");
         return true;
     }
-    return Answer("unknown command \"" + command + "\" (debugclient --help lists them)");
+    return DebugClient_Answer("unknown command " + Quoted(command) + " (debugclient --help lists them)");
 }
 
 const char* CDebugSession::CommandHelp()
@@ -547,6 +580,6 @@ const char* CDebugSession::CommandHelp()
            "  profile                the frames measured since the last profile command, as a call tree\n"
            "  status                 \"paused P fps F memory M\"\n"
            "  output                 the console text the game wrote since it was last asked\n"
-           "  sleep MS               wait MS milliseconds\n"
+           "  sleep MS               wait MS milliseconds (at most a day)\n"
            "  detach                 leave; the game runs on\n";
 }

@@ -33,6 +33,7 @@ struct DebugClientOptions {
     std::string host = "127.0.0.1";
     int32_t port = kDebugDefaultPort;
     std::string debugInfo;
+    // Every wait for the runner (to connect, for a reply, for a stop in code) ends after this.
     double timeoutS = 10;
 };
 
@@ -61,11 +62,21 @@ private:
     // The values that are arrays shown with their size and first elements, asked of the runner.
     bool ShowArrays(std::vector<std::string*> texts, const std::vector<uint64_t>& arrays, std::string* error);
     bool Units();
+    // The game's state; its reply is waited for `waitS` seconds (0: the --timeout).
     bool Update(bool withInstances, Stop* stop, std::vector<std::pair<int32_t, int32_t>>* instances,
-                ClientVariables* globals, std::string* error);
+                ClientVariables* globals, std::string* error, double waitS = 0);
     bool Wait(std::string* error);
     bool Breakpoint(const std::string& where, bool set, std::string* error);
     bool Watch(const std::string& expression, std::string* error);
+    // Each answer of AskGame: the tag and the value as text.
+    using GameAnswers = std::vector<std::pair<uint32_t, std::string>>;
+    // Runs the expressions (tag and text) in the game as watches, those that compile, and gives
+    // their answers in the order the game sent them.
+    bool AskGame(const std::vector<std::pair<uint32_t, std::string>>& expressions, GameAnswers* answers,
+                 std::string* error);
+    // What a watch's line adds about the global variables it read (`names`): the first the game
+    // does not have, asked of the game before the watch runs. "" when nothing.
+    bool GlobalNote(const std::vector<std::string>& names, std::string* note, std::string* error);
     // What a watch's line adds after its value about the instance variables it read (`names`): in
     // the code stopped in, the first the instance lacks; outside code, that it read a scratch
     // instance and what reads a real one, or that no instance has the variable. "" when nothing.
@@ -87,7 +98,13 @@ private:
     bool Globals(std::string* error);
     bool Profile(const std::string& argument, std::string* error);
     bool PrintVariables(ClientVariables variables, std::string* error);
-    bool Reply(uint32_t command, CWireReader* body, std::string* error);
+    bool Sleep(const std::string& milliseconds);
+    // The reply to `command`, waited for `waitS` seconds (0: the --timeout).
+    bool Reply(uint32_t command, CWireReader* body, std::string* error, double waitS = 0);
+    // "within S s (--timeout)", for the message of a wait that ran out.
+    std::string WithinTimeout() const;
+    // The message of a reply that did not come in time.
+    std::string NoReply() const;
 
     DebugClientOptions m_options;
     CDebugConnection m_link;

@@ -1,13 +1,16 @@
-// The watch command: an expression compiled here and run in the game, and what its line adds about
-// the instance variables it read (the instance stopped in lacking one, or a scratch instance read
-// outside code and the object whose instances have the variable).
+// The watch command: an expression compiled here and run in the game (or why it does not compile),
+// and what its line adds about the variables it read: the instance stopped in lacking one, or a
+// scratch instance read outside code and the object whose instances have the variable; a global
+// variable the game does not have.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "DebugClient_Say.h"
 #include "DebugClient_Session.h"
 #include "DebugClient_Values.h"
 #include "DebugClient_Watch.h"
+#include "Support/Support_ShownText.h"
 
 bool CDebugSession::Watch(const std::string& expression, std::string* error)
 {
@@ -17,20 +20,18 @@ bool CDebugSession::Watch(const std::string& expression, std::string* error)
         return false;
     const std::vector<std::string> locals =
         stop.inCode && stop.unit != nullptr ? m_game.Locals(*stop.unit) : std::vector<std::string>();
-    CWireWriter record;
-    std::string constant;
-    std::vector<std::string> instanceNames;
-    std::string compileError;
-    if (!DebugClient_CompileWatch(expression, locals, 1, &record, &constant, &instanceNames, &compileError)) {
-        std::printf("%s = Unable to evaluate\n", expression.c_str());
-        return true;
-    }
-    if (!constant.empty()) {
-        std::printf("%s = %s\n", expression.c_str(), constant.c_str());
-        return true;
-    }
+    const std::string shown = Support_ShownText(expression);
+    CompiledWatch compiled;
+    if (!DebugClient_CompileWatch(expression, locals, 1, &compiled))
+        return DebugClient_Answer(shown + " = Unable to evaluate (" + Support_ShownText(compiled.error) + ")");
+    if (!compiled.constant.empty())
+        return DebugClient_Answer(shown + " = " + compiled.constant);
+    // Asked before the watch runs, so that nothing the watch does can change the answer.
+    std::string globalNote;
+    if (!GlobalNote(compiled.globalNames, &globalNote, error))
+        return false;
     CWireWriter payload;
-    payload.U32(1).Raw(record.Bytes());
+    payload.U32(1).Raw(compiled.record.Bytes());
     CWireReader reply({});
     if (!m_link.SendPayload(DEBUG_WATCHES, payload.Bytes()) || !Reply(DEBUG_WATCHES, &reply, error))
         return false;
@@ -47,9 +48,58 @@ bool CDebugSession::Watch(const std::string& expression, std::string* error)
     if (array != 0 && !ShowArrays({&value}, {array}, error))
         return false;
     std::string note;
-    if (!WatchNote(stop, instanceNames, std::move(instances), &note, error))
+    if (!WatchNote(stop, compiled.instanceNames, std::move(instances), &note, error))
         return false;
-    std::printf("%s = %s%s\n", expression.c_str(), value.c_str(), note.c_str());
+    return DebugClient_Answer(shown + " = " + value + note + globalNote);
+}
+
+bool CDebugSession::AskGame(const std::vector<std::pair<uint32_t, std::string>>& expressions, GameAnswers* answers,
+                            std::string* error)
+{
+    CWireWriter records;
+    uint32_t count = 0;
+    for (const auto& [tag, expression] : expressions) {
+        CompiledWatch watch;
+        if (!DebugClient_CompileWatch(expression, {}, tag, &watch))
+            continue;
+        records.Raw(watch.record.Bytes());
+        ++count;
+    }
+    if (count == 0)
+        return true;
+    CWireWriter payload;
+    payload.U32(count).Raw(records.Bytes());
+    CWireReader reply({});
+    if (!m_link.SendPayload(DEBUG_WATCHES, payload.Bytes()) || !Reply(DEBUG_WATCHES, &reply, error))
+        return false;
+    const uint32_t answered = reply.U32();
+    for (uint32_t i = 0; i < answered && !reply.Failed(); ++i) {
+        const uint32_t tag = reply.U32();
+        answers->emplace_back(tag, DebugClient_ReadValue(&reply));
+    }
+    if (reply.Failed()) {
+        *error = "the watch reply is damaged";
+        return false;
+    }
+    return true;
+}
+
+bool CDebugSession::GlobalNote(const std::vector<std::string>& names, std::string* note, std::string* error)
+{
+    note->clear();
+    std::vector<std::pair<uint32_t, std::string>> checks;
+    // A name is an identifier: quoted, it is a string constant.
+    for (uint32_t i = 0; i < names.size(); ++i)
+        checks.emplace_back(i, "variable_global_exists(\"" + names[i] + "\")");
+    GameAnswers answers;
+    if (!AskGame(checks, &answers, error))
+        return false;
+    for (const auto& [tag, exists] : answers) {
+        if (exists == "0" && tag < names.size()) {
+            *note = " (the game has no global variable " + Support_ShownText(names[tag]) + ")";
+            break;
+        }
+    }
     return true;
 }
 
@@ -71,7 +121,7 @@ bool CDebugSession::WatchNote(const Stop& stop, const std::vector<std::string>& 
             if (HasVariable(record, name))
                 continue;
             *note = " (instance " + std::to_string(stop.self) + " of " + m_game.ObjectName(record.object) +
-                    " has no variable " + name + ")";
+                    " has no variable " + Support_ShownText(name) + ")";
             return true;
         }
         return true;
@@ -83,47 +133,26 @@ bool CDebugSession::WatchNote(const Stop& stop, const std::vector<std::string>& 
     std::string object;
     if (!HolderOf(names.front(), std::move(instances), &object, error))
         return false;
+    const std::string name = Support_ShownText(names.front());
     *note = " (no instance is running code: read in a scratch instance; " +
-            (object.empty() ? "no instance has a variable " + names.front() : "write " + object + "." + names.front()) +
-            ")";
+            (object.empty() ? "no instance has a variable " + name : "write " + object + "." + name) + ")";
     return true;
 }
 
 bool CDebugSession::FirstInstancesRunning(std::vector<std::pair<int32_t, int32_t>>* instances, std::string* error)
 {
-    CWireWriter records;
-    uint32_t count = 0;
-    for (const int32_t object : m_game.ObjectIndices()) {
-        CWireWriter record;
-        std::string constant;
-        std::vector<std::string> names;
-        std::string compileError;
-        if (!DebugClient_CompileWatch("instance_find(" + std::to_string(object) + ", 0)", {},
-                                      static_cast<uint32_t>(object), &record, &constant, &names, &compileError))
-            continue;
-        records.Raw(record.Bytes());
-        ++count;
-    }
-    if (count == 0)
-        return true;
-    CWireWriter payload;
-    payload.U32(count).Raw(records.Bytes());
-    CWireReader reply({});
-    if (!m_link.SendPayload(DEBUG_WATCHES, payload.Bytes()) || !Reply(DEBUG_WATCHES, &reply, error))
+    std::vector<std::pair<uint32_t, std::string>> finds;
+    for (const int32_t object : m_game.ObjectIndices())
+        finds.emplace_back(static_cast<uint32_t>(object), "instance_find(" + std::to_string(object) + ", 0)");
+    GameAnswers answers;
+    if (!AskGame(finds, &answers, error))
         return false;
-    const uint32_t answered = reply.U32();
-    for (uint32_t i = 0; i < answered && !reply.Failed(); ++i) {
-        const auto object = static_cast<int32_t>(reply.U32());
-        const std::string id = DebugClient_ReadValue(&reply);
+    for (const auto& [object, id] : answers) {
         char* end = nullptr;
         const long value = std::strtol(id.c_str(), &end, 10);
         // noone (-4) when the object has no instance, "Unable to evaluate" when the call failed.
         if (end != id.c_str() && *end == '\0' && value > 0 && value <= INT32_MAX)
-            instances->emplace_back(static_cast<int32_t>(value), object);
-    }
-    if (reply.Failed()) {
-        *error = "the watch reply is damaged";
-        return false;
+            instances->emplace_back(static_cast<int32_t>(value), static_cast<int32_t>(object));
     }
     return true;
 }

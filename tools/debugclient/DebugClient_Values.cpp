@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "DebugClient_Wire.h"
+#include "Support/Support_ShownText.h"
 #include "Value/Code_Value.h"
 
 std::string DebugClient_FormatReal(double value)
@@ -22,7 +23,7 @@ std::string DebugClient_FormatValue(const ScriptValue& value)
     case VALUE_REAL:
         return DebugClient_FormatReal(value.real);
     case VALUE_STRING:
-        return "\"" + std::string(value.text != nullptr ? value.text : "") + "\"";
+        return "\"" + Support_ShownText(value.text != nullptr ? value.text : "") + "\"";
     case VALUE_INT32:
         return std::to_string(value.i32);
     case VALUE_INT64:
@@ -41,7 +42,7 @@ std::string DebugClient_ReadValue(CWireReader* reply, uint64_t* array)
     case VALUE_REAL:
         return DebugClient_FormatReal(reply->F64());
     case VALUE_STRING:
-        return "\"" + reply->String() + "\"";
+        return "\"" + Support_ShownText(reply->String()) + "\"";
     case VALUE_INT64:
         return std::to_string(static_cast<int64_t>(reply->U64()));
     case VALUE_INT32:

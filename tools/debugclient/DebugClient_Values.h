@@ -1,5 +1,6 @@
 // Values as the debugger prints them: reals without a fraction as integers, others with ten
-// significant digits; strings in double quotes; other kinds by name.
+// significant digits; strings in double quotes, control characters escaped and a long one cut
+// short (Support_ShownText); other kinds by name.
 #pragma once
 
 #include <cstdint>

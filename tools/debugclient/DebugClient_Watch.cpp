@@ -56,20 +56,52 @@ bool IsInstanceVariable(const char* name)
     return true;
 }
 
-// The variables the tree reads of the instance it runs in, each once.
-void CollectInstanceNames(const CodeNode& node, std::vector<std::string>* names)
+// The instance a variable node reads from when a constant names it (self, global ...); false for
+// other nodes and for an instance the expression computes.
+bool ConstantTarget(const CodeNode& node, double* target)
 {
-    auto ofSelf = [](double instance) { return instance == INSTANCE_SELF || instance == INSTANCE_NOT_SPECIFIED; };
-    const bool self = (node.kind == NODE_PLAIN_VARIABLE && ofSelf(node.instance)) ||
-                      (node.kind == NODE_VARIABLE && !node.children.empty() && node.children[0].IsRealConstant() &&
-                       ofSelf(node.children[0].value.real));
-    if (self) {
+    if (node.kind == NODE_PLAIN_VARIABLE) {
+        *target = node.instance;
+        return true;
+    }
+    if (node.kind == NODE_VARIABLE && !node.children.empty() && node.children[0].IsRealConstant()) {
+        *target = node.children[0].value.real;
+        return true;
+    }
+    return false;
+}
+
+void AddOnce(std::vector<std::string>* names, const std::string& name)
+{
+    if (std::find(names->begin(), names->end(), name) == names->end())
+        names->push_back(name);
+}
+
+// The variables the tree reads of the instance it runs in and of the global instance, each once.
+void CollectNames(const CodeNode& node, CompiledWatch* out)
+{
+    double target = 0;
+    if (ConstantTarget(node, &target)) {
+        const auto is = [target](CodeInstance instance) { return target == static_cast<double>(instance); };
         const std::string name = Code_Variable_GetName(node.id);
-        if (IsInstanceVariable(name.c_str()) && std::find(names->begin(), names->end(), name) == names->end())
-            names->push_back(name);
+        if ((is(INSTANCE_SELF) || is(INSTANCE_NOT_SPECIFIED)) && IsInstanceVariable(name.c_str()))
+            AddOnce(&out->instanceNames, name);
+        else if (is(INSTANCE_GLOBAL) && node.id >= USER_VARIABLE_FIRST_ID)
+            AddOnce(&out->globalNames, name);
     }
     for (const CodeNode& child : node.children)
-        CollectInstanceNames(child, names);
+        CollectNames(child, out);
+}
+
+// The last compile error on one line: its position in the expression (from 1) and its message.
+std::string CompileReason()
+{
+    const int32_t position = Error_GetLastCompilePosition();
+    const std::string message = Error_GetLastCompileMessage();
+    if (position >= 0 && !message.empty())
+        return "position " + std::to_string(position + 1) + ": " + message;
+    const std::string text = Error_GetLastText();
+    return text.empty() ? "it does not compile" : text.substr(0, text.find('\n'));
 }
 
 const CClientGame* s_game = nullptr;
@@ -118,31 +150,37 @@ void DebugClient_DeclareGame(const CClientGame& game)
 {
     for (int32_t index = 0; game.BuiltinName(index) != "?"; ++index)
         Code_Function_Add(game.BuiltinName(index).c_str(), NoBuiltin, -1);
+    // A script is called by name as a builtin is: the runner puts its own id in the call.
+    int32_t known = 0;
+    for (const std::string& script : game.ScriptNames()) {
+        if (!Code_Function_Find(script.c_str(), &known))
+            Code_Function_Add(script.c_str(), NoBuiltin, -1);
+    }
     s_game = &game;
     Code_Constant_SetResourceLookup(ObjectByName);
 }
 
 bool DebugClient_CompileWatch(const std::string& expression, const std::vector<std::string>& locals, uint32_t tag,
-                              CWireWriter* record, std::string* constant, std::vector<std::string>* instanceNames,
-                              std::string* error)
+                              CompiledWatch* out)
 {
     Error_ClearFlag();
+    Error_SetLastText(nullptr);
     CCode unit(expression.c_str(), true);
     unit.SetName("watch");
     if (!Code_CompileTree(&unit)) {
-        *error = Error_GetLastText();
+        out->error = CompileReason();
         return false;
     }
     if (unit.kind == CODE_KIND_CONSTANT || unit.tree == nullptr) {
-        *constant = DebugClient_FormatValue(unit.constant);
+        out->constant = DebugClient_FormatValue(unit.constant);
         return true;
     }
     MarkLocals(unit.tree, locals);
-    CollectInstanceNames(*unit.tree, instanceNames);
+    CollectNames(*unit.tree, out);
     CWatchStrings strings;
     VMGen gen(&unit, &strings);
     if (!VMGen_Expression(&gen, *unit.tree)) {
-        *error = Error_GetLastText();
+        out->error = CompileReason();
         return false;
     }
     const uint8_t* code = gen.code->data;
@@ -168,6 +206,7 @@ bool DebugClient_CompileWatch(const std::string& expression, const std::vector<s
         }
         at += 4 + operand;
     }
+    CWireWriter* record = &out->record;
     record->U32(tag).String(expression).U32(size);
     record->Raw(WireBytes(code, code + size));
     WriteReferences(record, variables);

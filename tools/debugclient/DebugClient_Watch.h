@@ -10,16 +10,26 @@
 
 class CClientGame;
 
-// Makes the game known to the compiler: the runner's builtins by name, in the runner's order, and
-// the game's objects, whose names read as their indices (obj_counter.counter). The game must
-// outlive the watches compiled.
+// Makes the game known to the compiler: the runner's builtins by name, in the runner's order, the
+// game's scripts by name, and the game's objects, whose names read as their indices
+// (obj_counter.counter). The game must outlive the watches compiled.
 void DebugClient_DeclareGame(const CClientGame& game);
 // Whether the name is one of the variables every instance has (x, y, speed ...).
 bool DebugClient_IsInstanceBuiltin(const std::string& name);
-// One watch record (tag, text, code and references); false with the compile error in `error`.
-// A constant expression gives its value in `constant` and no record. `instanceNames` gets the
-// variables the expression reads of the instance it runs in (no instance written before them, not
-// a local; the game's builtins such as room_speed left out), in first-use order.
+// What compiling a watch gives: one watch record (tag, text, code and references), or for a
+// constant expression its value and no record, or why it does not compile.
+struct CompiledWatch {
+    CWireWriter record;
+    std::string constant;
+    // The variables the expression reads of the instance it runs in (no instance written before
+    // them, not a local; the game's builtins such as room_speed left out), in first-use order.
+    std::vector<std::string> instanceNames;
+    // The game's own variables it reads as global.NAME, in first-use order.
+    std::vector<std::string> globalNames;
+    // Why it does not compile, on one line: "position P: MESSAGE".
+    std::string error;
+};
+
+// False when the expression does not compile, the reason in `out->error`.
 bool DebugClient_CompileWatch(const std::string& expression, const std::vector<std::string>& locals, uint32_t tag,
-                              CWireWriter* record, std::string* constant, std::vector<std::string>* instanceNames,
-                              std::string* error);
+                              CompiledWatch* out);

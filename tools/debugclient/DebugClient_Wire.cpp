@@ -1,5 +1,6 @@
 #include "DebugClient_Wire.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -57,15 +58,19 @@ CDebugConnection::~CDebugConnection() = default;
 bool CDebugConnection::Attach(const std::string& host, int32_t port, double timeoutS)
 {
     const Clock::time_point deadline = After(timeoutS);
-    do {
+    for (;;) {
+        // Each try, its handshake included, ends by the deadline too.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int tryMs = static_cast<int>(std::clamp<int64_t>(left, 1, ZKSocket::kHandshakeMs));
         auto socket = std::make_unique<ZKSocket>(0);
-        if (socket->ConnectWithHandshake(host.c_str(), port) == 0) {
+        if (socket->ConnectWithHandshake(host.c_str(), port, tryMs) == 0) {
             m_socket = std::move(socket);
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (Clock::now() < deadline);
-    return false;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_until(std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+    }
 }
 
 void CDebugConnection::Detach()

@@ -58,7 +58,8 @@ public:
     CDebugConnection(const CDebugConnection&) = delete;
     CDebugConnection& operator=(const CDebugConnection&) = delete;
 
-    // Connects and shakes hands, trying again until `timeoutS` seconds have passed.
+    // Connects and shakes hands, trying again until `timeoutS` seconds have passed; no try (its
+    // handshake included) outlasts them.
     bool Attach(const std::string& host, int32_t port, double timeoutS);
     void Detach();
     bool IsAttached() const { return m_socket != nullptr; }

@@ -4,6 +4,8 @@
 // the standard error and ends the program with exit code 1.
 //
 // debugclient [--host H] [--port P] [--debuginfo FILE.zkdebug] [--timeout S]
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Constant.h"
 #include "DebugClient_Session.h"
+#include "Support/Support_ShownText.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -25,10 +28,30 @@ int Usage()
     return 2;
 }
 
+// An option's value that cannot be used: why, and the usage.
+int BadValue(const std::string& option, const char* expected, const char* value)
+{
+    std::fprintf(stderr, "debugclient: %s takes %s, not \"%s\"\n", option.c_str(), expected,
+                 Support_ShownText(value).c_str());
+    return Usage();
+}
+
+// A number of the option's range; false when the whole text is not one.
+bool ReadNumber(const char* text, double lowest, double highest, double* value)
+{
+    char* end = nullptr;
+    errno = 0;
+    *value = std::strtod(text, &end);
+    return end != text && *end == '\0' && errno == 0 && std::isfinite(*value) && *value >= lowest &&
+           *value <= highest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // A day at most: a wait is meant to end.
+    constexpr double kLongestTimeoutS = 86400;
     DebugClientOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -36,19 +59,29 @@ int main(int argc, char** argv)
             std::printf("%s%s", kUsage, CDebugSession::CommandHelp());
             return 0;
         }
-        if (i + 1 >= argc)
+        if (option != "--host" && option != "--port" && option != "--debuginfo" && option != "--timeout") {
+            std::fprintf(stderr, "debugclient: unknown option \"%s\"\n", Support_ShownText(option).c_str());
             return Usage();
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "debugclient: %s needs a value\n", option.c_str());
+            return Usage();
+        }
         const char* value = argv[++i];
-        if (option == "--host")
+        double number = 0;
+        if (option == "--host") {
             options.host = value;
-        else if (option == "--port")
-            options.port = std::atoi(value);
-        else if (option == "--debuginfo")
+        } else if (option == "--port") {
+            if (!ReadNumber(value, 0, 65535, &number) || number != std::trunc(number))
+                return BadValue(option, "a port from 0 to 65535", value);
+            options.port = static_cast<int32_t>(number);
+        } else if (option == "--debuginfo") {
             options.debugInfo = value;
-        else if (option == "--timeout")
-            options.timeoutS = std::atof(value);
-        else
-            return Usage();
+        } else {
+            if (!ReadNumber(value, 0, kLongestTimeoutS, &number) || number <= 0)
+                return BadValue(option, "seconds, more than 0 and at most 86400", value);
+            options.timeoutS = number;
+        }
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // The compiler of watch expressions generates bytecode.
@@ -60,7 +93,8 @@ int main(int argc, char** argv)
     for (std::string line; std::getline(std::cin, line);) {
         std::string error;
         if (!session.Run(line, &error)) {
-            std::fprintf(stderr, "debugclient: %s: %s\n", line.c_str(), error.c_str());
+            std::fprintf(stderr, "debugclient: %s: %s\n", Support_ShownText(line).c_str(),
+                         Support_ShownText(error, std::string::npos).c_str());
             return 1;
         }
     }
