@@ -235,4 +235,31 @@ TEST_F(RunnerQuietOutputTest, AGameStartedByAnotherThatIsNoDataFileExplainsOnSta
     }
 }
 
+// A file the runner cannot open for an option is named on the standard error with the system's
+// reason and what happens instead, once, and the game runs on as it would without the option: each
+// used to leave at most a line in debug.log (-playback played on live input with exit code 0).
+TEST_F(RunnerQuietOutputTest, AnOptionsFileThatCannotBeOpenedIsNamedOnStandardError)
+{
+    const std::string cannot = ": the file cannot be opened: No such file or directory; ";
+    const struct {
+        const char* options;
+        std::string line;
+    } cases[] = {
+        {"-output missing/x.txt", "-output missing/x.txt" + cannot + "the output console's lines are not written to it\n"},
+        {"-debugoutput missing/x.txt",
+         "-debugoutput missing/x.txt" + cannot + "the debug console's lines are not written to it\n"},
+        {"-record missing/x.rec", "-record missing/x.rec" + cannot + "nothing is recorded\n"},
+        {"-playback nosuch.rec", "-playback nosuch.rec" + cannot + "the input stays live\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        EXPECT_EQ(Run(c.options), 0) << Err();
+        EXPECT_EQ(Out(), "hello\nbye 2\n");
+        EXPECT_NE(Err().find(c.line), std::string::npos) << Err();
+        EXPECT_EQ(Err().find(c.line), Err().rfind(c.line)) << Err();
+        EXPECT_FALSE(HasSanitizerReport(Err())) << Err();
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/missing"));
+    }
+}
+
 }  // namespace
