@@ -1,6 +1,7 @@
 #include "Platform/Platform_Console.h"
 #include "Base/Base_Console.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "Base/Base_DebugLog.h"
 #include "Base/Base_DebugOutput.h"
 #include "Services/Debug.h"
+#include "Support/Support_ShownText.h"
 
 tagIConsole::~tagIConsole() = default;
 
@@ -38,14 +40,35 @@ const char* ConsoleLogPath(int logSelector)
     return nullptr;
 }
 
-// Appends the line as plain bytes; a file that cannot be opened skips this line only.
-void ConsoleAppendToLog(const char* path, const char* line, size_t length)
+// Per selector: whether the last line reached its log file. A file that cannot be opened is said
+// once on the standard error (not through a console, which would come back here), and again
+// only after a line reached it in between.
+bool s_logReached[2] = {true, true};
+
+void ConsoleSayLogUnopened(int logSelector, const char* path, int error)
 {
+    const bool debug = logSelector == 1;
+    std::fprintf(stderr, "%s %s: the file cannot be opened: %s; the %s console's lines are not written to it\n",
+                 debug ? "-debugoutput" : "-output", Support_ShownText(path).c_str(), std::strerror(error),
+                 debug ? "debug" : "output");
+    std::fflush(stderr);
+}
+
+// Appends the line as plain bytes; a file that cannot be opened skips this line only.
+void ConsoleAppendToLog(int logSelector, const char* line, size_t length)
+{
+    const char* path = ConsoleLogPath(logSelector);
     if (path == nullptr || path[0] == '\0')
         return;
     FILE* file = std::fopen(path, "a");
-    if (file == nullptr)
+    bool& reached = s_logReached[logSelector == 1 ? 1 : 0];
+    if (file == nullptr) {
+        if (reached)
+            ConsoleSayLogUnopened(logSelector, path, errno);
+        reached = false;
         return;
+    }
+    reached = true;
     std::fwrite(line, 1, length, file);
     std::fclose(file);
 }
@@ -107,7 +130,7 @@ void TConsole::Output(const char* format, ...)
     size_t length = std::strlen(line);
 
     ConsoleEchoToDebugger(line);
-    ConsoleAppendToLog(ConsoleLogPath(m_logSelector), line, length);
+    ConsoleAppendToLog(m_logSelector, line, length);
 }
 
 constinit TConsole DebugConsole(1);

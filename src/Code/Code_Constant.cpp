@@ -133,6 +133,12 @@ bool Code_Constant_IsValidName(const char* text)
     return true;
 }
 
+bool Code_Constant_TakesName(const char* name)
+{
+    StringHolder trimmed;
+    return Code_Constant_IsValidName(VCL_Trim(trimmed, name != nullptr ? name : ""));
+}
+
 bool Code_Constant_Define(const char* name, const char* valueText)
 {
     StringHolder trimmed;

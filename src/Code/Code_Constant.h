@@ -21,6 +21,8 @@ const ScriptValue* Code_Constant_ValueAt(int32_t index);
 
 // True for a non-empty text of ASCII letters, digits and "_" that does not start with a digit.
 bool Code_Constant_IsValidName(const char* text);
+// Whether Code_Constant_Define takes `name`: once trimmed, a valid name.
+bool Code_Constant_TakesName(const char* name);
 // Defines one constant of the game under the trimmed name. Its value is the value text evaluated
 // as a constant expression when a compiler exists; otherwise (or when the text is no constant
 // expression) real 0, with a console warning. An invalid name shows the message box

@@ -112,10 +112,7 @@ void OpenDebugLog()
 bool GameNotLoaded()
 {
     DebugConsole.Output("Failed to load the game\n");
-    if (DebugLog_HasFile() && !Runner_FirstReadFailure().empty()) {
-        std::fprintf(stderr, "%s", Runner_FirstReadFailure().c_str());
-        std::fflush(stderr);
-    }
+    Runner_ShowReadFailure();
     Zuka_KeepAchievementCacheFile();
     return false;
 }

@@ -1,10 +1,13 @@
 // Recording the live input of every step to a file and playing a recording back.
 #include "IO/IO_Record.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Base/Base_Console.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -107,7 +110,14 @@ void IO_OpenRecording(bool record, bool playback, const char* path)
     // Playing back wins: a run never records while it plays back.
     s_file = fopen(path, playback ? "rb" : "w+b");
     if (s_file == nullptr) {
-        DebugConsole.Output("Cannot open the input %s file %s\n", playback ? "playback" : "recording", path);
+        const int error = errno;
+        const std::string shown = Support_ShownText(path);
+        DebugConsole.Output("Cannot open the input %s file %s\n", playback ? "playback" : "recording", shown.c_str());
+        // The game goes on; the standard error says so, whatever the debug log's place.
+        std::fprintf(stderr, "%s %s: the file cannot be opened: %s; %s\n", playback ? "-playback" : "-record",
+                     shown.c_str(), std::strerror(error),
+                     playback ? "the input stays live" : "nothing is recorded");
+        std::fflush(stderr);
         return;
     }
     setvbuf(s_file, nullptr, _IONBF, 0);

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "Base/Base_CommandLineOptions.h"
+#include "Code/Code_Constant.h"
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Support/Support_ShownText.h"
 
 GameOptions g_GameOptions;
 
@@ -117,6 +119,10 @@ bool ReadConstants(CImageReader& reader, uint64_t payloadOffset, uint64_t size)
         // A constant without a name could never be used: it is left out.
         if (name == nullptr)
             continue;
+        // A name the start could not define ends the load here, before anything runs or is made.
+        if (!Code_Constant_TakesName(name))
+            return reader.Fail("the constant name %s is not a name (letters, digits and _, not starting with a digit)",
+                               Support_ShownText(name).c_str());
         OptionConstant constant;
         constant.name = name;
         constant.hasValue = value != nullptr;

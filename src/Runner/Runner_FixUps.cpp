@@ -2,6 +2,7 @@
 // a function holds the distance in bytes to the next instruction naming the same thing; the walk
 // follows that chain from the record's first use and writes the run-time id into every operand.
 #include <cstring>
+#include <string>
 
 #include "Base/Base_Console.h"
 #include "Code/Code_Function.h"
@@ -9,6 +10,7 @@
 #include "VM/VM_Format.h"
 #include "Runner/Runner_Load.h"
 #include "Runner/Runner_LoadCode.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -18,7 +20,8 @@ constexpr uint32_t kFlagBits = ~VM_VAR_ID_MASK;
 
 struct NameKind {
     uint32_t chunk;
-    const char* noun;  // in "Unable to find %s %s"
+    const char* noun;     // in "Unable to find %s %s"
+    const char* unknown;  // what a name that finds no id is said to do
     // The run-time id of a name, or -1.
     int32_t (*lookup)(const char* name);
     // Whether the instruction word is one whose operand names this kind of thing.
@@ -74,10 +77,10 @@ int64_t FunctionDistance(uint32_t old)
     return static_cast<int32_t>(old);
 }
 
-constexpr NameKind kVariables = {ChunkId("VARI"), "variable",      VariableId,
+constexpr NameKind kVariables = {ChunkId("VARI"), "variable", "cannot be made a variable", VariableId,
                                  IsVariableUse,   VariableOperand, VariableDistance};
-constexpr NameKind kFunctions = {ChunkId("FUNC"), "function",      FunctionIndex,
-                                 IsFunctionUse,   FunctionOperand, FunctionDistance};
+constexpr NameKind kFunctions = {ChunkId("FUNC"), "function", "names no builtin, script or extension function",
+                                 FunctionIndex,   IsFunctionUse,   FunctionOperand, FunctionDistance};
 
 // Follows one record's chain of `uses` instructions from `position`, writing `id` into each.
 bool FixChain(CImageReader& reader, const NameKind& kind, int64_t position, uint32_t uses, int32_t id)
@@ -85,8 +88,10 @@ bool FixChain(CImageReader& reader, const NameKind& kind, int64_t position, uint
     const size_t codeFirst = g_RunnerImage.codeChunk != nullptr ? reader.OffsetOf(g_RunnerImage.codeChunk) : 0;
     const uint64_t codeEnd = static_cast<uint64_t>(codeFirst) + g_RunnerImage.codeChunkSize;
     for (uint32_t use = 0; use < uses; ++use) {
-        if (position < 0 || !reader.CheckWithin(static_cast<uint64_t>(position), kUseSize, codeFirst, codeEnd,
-                                                "use of the name in the code"))
+        if (position < 0)
+            return reader.Fail("use %u at %lld lies before the file", use, static_cast<long long>(position));
+        if (!reader.CheckWithin(static_cast<uint64_t>(position), kUseSize, codeFirst, codeEnd,
+                                "use of the name in the code"))
             return false;
         const auto at = static_cast<size_t>(position);
         if (at % 4 != 0)
@@ -130,8 +135,9 @@ bool ResolveNames(const NameKind& kind, uint8_t* payload, size_t size)
                                static_cast<unsigned long long>(total), static_cast<unsigned long long>(room));
         const int32_t id = kind.lookup(name);
         if (id < 0) {
-            DebugConsole.Output("Error on load\nUnable to find %s %s\n", kind.noun, name);
-            return false;
+            const std::string shown = Support_ShownText(name);
+            DebugConsole.Output("Error on load\nUnable to find %s %s\n", kind.noun, shown.c_str());
+            return reader.Fail("%s %s", shown.c_str(), kind.unknown);
         }
         if (!FixChain(reader, kind, reader.U32At(at + 8), uses, id))
             return false;

@@ -1,8 +1,11 @@
 #include "Runner/Runner_GameFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "Code/Code_Compiled.h"
 #include "Runner/Runner_Container.h"
 #include "Runner/Runner_Folders.h"
+#include "Runner/Runner_ImageReader.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
@@ -22,6 +26,7 @@
 #include "Run/Run_Host.h"
 #include "Sound/Sound_Interface.h"
 #include "Support/Support_Files.h"
+#include "Support/Support_ShownText.h"
 #include "Variable_World/Variable_RunGlobals.h"
 
 GameDataImage g_GameData;
@@ -30,10 +35,41 @@ DebugInfoImage g_DebugInfo;
 namespace {
 
 constexpr size_t kImagePadding = 16;
+// The largest game data image: with its padding it stays within the loader's 32-bit offsets.
+constexpr size_t kMaxImageSize = 0x7FFFFFFFu - kImagePadding;
 constexpr uint32_t kFormWord = 0x4D524F46;         // "FORM" read little-endian
 constexpr uint32_t kFormWordSwapped = 0x464F524D;  // the same letters in the other byte order
 
 std::unique_ptr<IniFile> s_optionsIni;
+
+// A file descriptor closed when it goes out of scope (-1: none).
+struct ClosingDescriptor {
+    explicit ClosingDescriptor(int descriptor) : fd(descriptor) {}
+    ClosingDescriptor(const ClosingDescriptor&) = delete;
+    ClosingDescriptor& operator=(const ClosingDescriptor&) = delete;
+    ~ClosingDescriptor()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    const int fd;
+};
+
+// What a file that is no plain file is, for a refusal.
+const char* FileKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISFIFO(mode))
+        return "a fifo";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "another kind of file";
+}
 
 // Frees the game data image alone (the debug-information image may already be in use).
 void FreeGameImage()
@@ -47,7 +83,7 @@ void FreeGameImage()
 // the loader's 32-bit offsets cannot address.
 uint8_t* NewImageBlock(size_t size)
 {
-    if (size == 0 || size > 0x7FFFFFFFu - kImagePadding)
+    if (size == 0 || size > kMaxImageSize)
         return nullptr;
     return static_cast<uint8_t*>(MEM_ALLOC_CLEAR(size + kImagePadding));
 }
@@ -130,6 +166,7 @@ bool EndsWithJson(const std::string& path)
 
 [[noreturn]] void NoGame()
 {
+    Runner_ShowReadFailure();
     VCL_ShowMessage("Unable to find game!!");
     Run_HostExit(1);
 }
@@ -198,20 +235,40 @@ const char* Runner_ChooseGameFile()
 bool Runner_ReadGameFile(const char* path)
 {
     FreeGameImage();
-    struct stat st;
-    if (path == nullptr || stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        static_cast<uint64_t>(st.st_size) > 0x7FFFFFFFu - kImagePadding)
-        return false;
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr)
-        return false;
+    // The reason of this file alone: a damaged debug-information file read before it is no cause.
+    Runner_ClearReadFailure();
+    CImageReader refusal(nullptr, 0);
+    if (path == nullptr || path[0] == '\0')
+        return refusal.Fail("no game file was named");
+    const std::string shown = Support_ShownText(path);
+    // Opened without waiting, so that a fifo cannot hold the start until a writer comes; its kind
+    // and size are known before a byte is read, so a device or a huge file is never read.
+    const ClosingDescriptor file{open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || fstat(file.fd, &st) != 0)
+        return refusal.Fail("%s cannot be read: %s", shown.c_str(), std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return refusal.Fail("%s is not a plain file but %s", shown.c_str(), FileKind(st.st_mode));
+    if (st.st_size == 0)
+        return refusal.Fail("the file is empty");
+    if (static_cast<uint64_t>(st.st_size) > kMaxImageSize)
+        return refusal.Fail("the file is %llu bytes, more than the %zu bytes a data file can hold",
+                            static_cast<unsigned long long>(st.st_size), kMaxImageSize);
     const size_t size = static_cast<size_t>(st.st_size);
     uint8_t* block = NewImageBlock(size);
-    const bool complete = fread(block + kImagePadding, 1, size, file) == size;
-    fclose(file);
-    if (!complete) {
-        MEM_FREE(block);
-        return false;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(file.fd, block + kImagePadding + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            const int error = errno;
+            MEM_FREE(block);
+            if (got < 0)
+                return refusal.Fail("%s cannot be read: %s", shown.c_str(), std::strerror(error));
+            return refusal.Fail("the file ended after %zu of its %zu bytes", done, size);
+        }
+        done += static_cast<size_t>(got);
     }
     g_GameData.data = block + kImagePadding;
     g_GameData.size = size;

@@ -35,7 +35,10 @@ void Runner_HintPacking(const char* path);
 // Asks the user for a game file; nullptr when none was chosen (always, on this platform).
 const char* Runner_ChooseGameFile();
 
-// Reads a whole file into the game data image; false when it cannot be read or is empty.
+// Reads a whole file into the game data image. False, with the reason as the reader's failure line
+// ("Bad game data: ..."), for a file that cannot be opened or read, is no plain file (a folder, a
+// device, a fifo), is empty or is larger than the loader's offsets address; its kind and size are
+// checked before a byte is read.
 bool Runner_ReadGameFile(const char* path);
 // Copies the game data file built into the installed compiled program into a fresh block (the
 // loader patches the image in place; the program's bytes stay as built) and makes it the game

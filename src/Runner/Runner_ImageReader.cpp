@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Base/Base_Console.h"
+#include "Base/Base_DebugLog.h"
 
 namespace {
 
@@ -103,4 +104,12 @@ const std::string& Runner_FirstReadFailure()
 void Runner_ClearReadFailure()
 {
     s_firstFailure.clear();
+}
+
+void Runner_ShowReadFailure()
+{
+    if (!DebugLog_HasFile() || s_firstFailure.empty())
+        return;
+    std::fprintf(stderr, "%s", s_firstFailure.c_str());
+    std::fflush(stderr);
 }

@@ -98,3 +98,7 @@ private:
 // names its reason with it where the debug log does not reach the standard error.
 const std::string& Runner_FirstReadFailure();
 void Runner_ClearReadFailure();
+// A load that failed while the debug log goes to its file (a game started by another, whose log
+// is open) writes the first failure line on the standard error as well; otherwise the log's
+// waiting lines take it there.
+void Runner_ShowReadFailure();

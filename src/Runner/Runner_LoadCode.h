@@ -15,7 +15,8 @@ bool Runner_LoadCode(uint8_t* payload, size_t size, uint8_t* image);
 // "VARI" (header pass) and "FUNC" (main pass): 12-byte records {name, use count, first use}.
 // Every use must be an instruction of the right kind inside the code chunk, on a 4-byte boundary;
 // a chain may not hold more uses than the code has room for. A name that names nothing prints
-// "Error on load\nUnable to find variable %s\n" (or "... function %s\n") and fails the load.
+// "Error on load\nUnable to find variable %s\n" (or "... function %s\n"), then the reader's
+// failure line naming the chunk and the record, and fails the load.
 bool Runner_ResolveVariables(uint8_t* payload, size_t size, uint8_t* image);
 bool Runner_ResolveFunctions(uint8_t* payload, size_t size, uint8_t* image);
 // After the main pass: every code entry's bytecode must pass the virtual machine's checks.

@@ -2,6 +2,7 @@
 // start-up and diagnostic lines go to the debug log (debug.log in the save folder, or the standard
 // error with "-verbose"), and no line shows a memory address.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -103,7 +104,10 @@ TEST_F(RunnerQuietOutputTest, ARunWithoutAGameExplainsOnStandardError)
 // A game that is not a data file, or one that cannot be read, ends the run with exit code 1 and its
 // reason on the standard error, before any save folder is made: the lines used to go to a
 // debug.log in a save folder named "_" (or the game's, for damage past the header), and the
-// terminal showed nothing.
+// terminal showed nothing. A file that cannot be read, is empty, is no plain file or is too large
+// used to say only "FAILED to load File"; damage met in the code's fix-ups only that the chunk or
+// the game could not be read; an unknown function name only "Unable to find function"; and a
+// constant name that is no name was met after the load, with the save folder made.
 TEST_F(RunnerQuietOutputTest, AGameThatIsNoDataFileExplainsOnStandardErrorAndMakesNoSaveFolder)
 {
     const std::string packed = ReadText(m_dir + "/quiet.win");
@@ -113,27 +117,82 @@ TEST_F(RunnerQuietOutputTest, AGameThatIsNoDataFileExplainsOnStandardErrorAndMak
     const size_t objects = PackedChunk(damaged, "OBJT", &size);
     ASSERT_NE(objects, 0u);
     SetPackedWord(damaged, objects + 4, 0xFFFFFFFFu);  // the first object's entry lies outside the file
+    // The function records are game_end, then show_debug_message with its two calls.
+    const size_t functions = PackedChunk(packed, "FUNC", &size);
+    ASSERT_NE(functions, 0u);
+    ASSERT_EQ(PackedWord(packed, functions + 12 + 4), 2u);
+    std::string unknownFunction = packed;
+    unknownFunction[PackedWord(packed, functions)] = 'X';  // game_end becomes Xame_end
+    std::string backwardCall = packed;  // the distance from the first call to the second turns negative
+    backwardCall[PackedWord(packed, functions + 12 + 8) + 7] ^= '\x80';
+    // The one variable record (frames) has several uses; its 29-bit distances are signed.
+    const size_t variables = PackedChunk(packed, "VARI", &size);
+    ASSERT_NE(variables, 0u);
+    ASSERT_GT(PackedWord(packed, variables + 4), 1u);
+    std::string backwardUse = packed;
+    backwardUse[PackedWord(packed, variables + 8) + 7] ^= '\x10';
+    const std::string scriptedPack = ShellQuote(TestPath_Packgame()) + " " +
+                                     ShellQuote(std::string(TestPath_Fixtures()) + "/scripted") + " -o " +
+                                     ShellQuote(m_dir + "/scripted.win");
+    ASSERT_EQ(RunCommand(scriptedPack).exitCode, 0);
+    std::string badConstant = ReadText(m_dir + "/scripted.win");
+    const size_t options = PackedChunk(badConstant, "OPTN", &size);
+    ASSERT_GT(size, 148u);
+    badConstant[PackedWord(badConstant, options + 144)] = '-';  // the constant STEP becomes -TEP
     const std::string fixture = std::string(TestPath_Fixtures()) + "/quiet";
     const std::string packHint = "pack the game folder into a data file first with packgame (packgame ";
+    const std::string notLoaded = "FAILED to load File";
+    const std::string notDevice = " is not a plain file but a character device\n";
 
+    // How the game file of a case comes to be: its bytes written, as it is (a folder, a device, a
+    // missing file), a fifo, or a sparse file of 3 GiB.
+    enum class Made { Bytes, AsItIs, Fifo, Huge };
     const struct {
         const char* name;
-        std::string bytes;  // written as the game file; the fixture's folder when empty
+        Made made;
+        std::string bytes;
         std::string given;  // the game as named on the command line
         std::vector<std::string> lines;
     } cases[] = {
-        {"game.json", ReadText(fixture + "/game.json"), "game.json",
+        {"game.json", Made::Bytes, ReadText(fixture + "/game.json"), "game.json",
          {"Bad game data: the file does not start with FORM", packHint}},
-        {"folder", "", fixture, {fixture + " is a folder", packHint}},
-        {"cut short", packed.substr(0, packed.size() / 2), "cut.win", {"Bad game data: the size field"}},
-        {"cut to 100 bytes", packed.substr(0, 100), "cut.win", {"Bad game data: the size field"}},
-        {"FORM alone", "FORM", "form.win", {"Bad game data: 4 bytes are too few for a container"}},
-        {"damaged entry", damaged, "damaged.win", {"Bad game data in chunk OBJT, entry 0: "}},
+        {"folder", Made::AsItIs, "", fixture, {fixture + " is not a plain file but a folder\n", fixture + " is a folder", packHint}},
+        {"cut short", Made::Bytes, packed.substr(0, packed.size() / 2), "cut.win", {"Bad game data: the size field"}},
+        {"cut to 100 bytes", Made::Bytes, packed.substr(0, 100), "cut.win", {"Bad game data: the size field"}},
+        {"FORM alone", Made::Bytes, "FORM", "form.win", {"Bad game data: 4 bytes are too few for a container"}},
+        {"damaged entry", Made::Bytes, damaged, "damaged.win", {"Bad game data in chunk OBJT, entry 0: "}},
+        {"empty", Made::Bytes, "", "empty.win", {"Bad game data: the file is empty\n", notLoaded}},
+        {"missing", Made::AsItIs, "", "missing.win",
+         {"missing.win cannot be read: No such file or directory\n", notLoaded}},
+        {"/dev/zero", Made::AsItIs, "", "/dev/zero", {"Bad game data: /dev/zero" + notDevice, notLoaded}},
+        {"/dev/null", Made::AsItIs, "", "/dev/null", {"Bad game data: /dev/null" + notDevice, notLoaded}},
+        {"fifo", Made::Fifo, "", "fifo.win", {"fifo.win is not a plain file but a fifo\n", notLoaded}},
+        {"3 GiB", Made::Huge, "", "huge.win",
+         {"Bad game data: the file is 3221225472 bytes, more than the 2147483631 bytes a data file can hold\n",
+          notLoaded}},
+        {"unknown function", Made::Bytes, unknownFunction, "function.win",
+         {"Error on load\nUnable to find function Xame_end\n",
+          "Bad game data in chunk FUNC, entry 0: Xame_end names no builtin, script or extension function\n",
+          "Chunk FUNC could not be read\n", "Failed to load the game\n"}},
+        {"call chain leaving the file", Made::Bytes, backwardCall, "chain.win",
+         {"Bad game data in chunk FUNC, entry 1: use 1 at -", "Chunk FUNC could not be read\n",
+          "Failed to load the game\n"}},
+        {"variable chain leaving the file", Made::Bytes, backwardUse, "chain.win",
+         {"Bad game data in chunk VARI, entry 0: use 1 at -", "Failed to load the game\n"}},
+        {"constant name", Made::Bytes, badConstant, "constant.win",
+         {"Bad game data in chunk OPTN, entry 0: the constant name -TEP is not a name", "Failed to load the game\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.bytes.empty())
-            std::ofstream(m_dir + "/" + c.given, std::ios::binary | std::ios::trunc) << c.bytes;
+        const std::string path = m_dir + "/" + c.given;
+        if (c.made == Made::Bytes)
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        if (c.made == Made::Fifo)
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        if (c.made == Made::Huge) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc).close();
+            std::filesystem::resize_file(path, uint64_t{3} << 30);
+        }
         EXPECT_EQ(Run("-game " + ShellQuote(c.given)), 1) << Err();
         EXPECT_EQ(Out(), "");
         for (const std::string& line : c.lines)
@@ -141,23 +200,66 @@ TEST_F(RunnerQuietOutputTest, AGameThatIsNoDataFileExplainsOnStandardErrorAndMak
         EXPECT_FALSE(HasSanitizerReport(Err())) << Err();
         EXPECT_FALSE(std::filesystem::exists(m_dir + "/data")) << Err();
         std::filesystem::remove_all(m_dir + "/data");
+        if (c.made != Made::AsItIs)
+            std::filesystem::remove(path);
     }
 }
 
 // A game started by another (player_run) that cannot be read says why on the standard error too,
-// though the debug log is the first game's file by then.
+// though the debug log is the first game's file by then; a missing one used to say nothing there.
 TEST_F(RunnerQuietOutputTest, AGameStartedByAnotherThatIsNoDataFileExplainsOnStandardError)
 {
     const std::string pack = ShellQuote(TestPath_Packgame()) + " " +
                              ShellQuote(std::string(TestPath_Fixtures()) + "/player_run_a") + " -o " +
                              ShellQuote(m_dir + "/player_run_a.win");
     ASSERT_EQ(RunCommand(pack).exitCode, 0);
-    std::ofstream(m_dir + "/player_run_b.win", std::ios::binary) << "FORM";
-    EXPECT_EQ(Run("-game player_run_a.win"), 1) << Err();
-    EXPECT_EQ(Out(), "A: off to B\n");
-    EXPECT_NE(Err().find("Bad game data: 4 bytes are too few for a container\n"), std::string::npos) << Err();
-    EXPECT_NE(ReadText(m_dir + "/data/player_run_a/debug.log").find("Bad game data: 4 bytes"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(m_dir + "/data/_"));
+    const struct {
+        const char* name;
+        const char* bytes;  // nullptr: no file
+        const char* line;
+    } cases[] = {
+        {"FORM alone", "FORM", "Bad game data: 4 bytes are too few for a container\n"},
+        {"missing", nullptr, "player_run_b.win cannot be read: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_dir + "/data");  // game A's mark that it went to B
+        std::filesystem::remove(m_dir + "/player_run_b.win");
+        if (c.bytes != nullptr)
+            std::ofstream(m_dir + "/player_run_b.win", std::ios::binary) << c.bytes;
+        EXPECT_EQ(Run("-game player_run_a.win"), 1) << Err();
+        EXPECT_EQ(Out(), "A: off to B\n");
+        EXPECT_NE(Err().find(c.line), std::string::npos) << Err();
+        EXPECT_NE(ReadText(m_dir + "/data/player_run_a/debug.log").find(c.line), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/data/_"));
+    }
+}
+
+// A file the runner cannot open for an option is named on the standard error with the system's
+// reason and what happens instead, once, and the game runs on as it would without the option: each
+// used to leave at most a line in debug.log (-playback played on live input with exit code 0).
+TEST_F(RunnerQuietOutputTest, AnOptionsFileThatCannotBeOpenedIsNamedOnStandardError)
+{
+    const std::string cannot = ": the file cannot be opened: No such file or directory; ";
+    const struct {
+        const char* options;
+        std::string line;
+    } cases[] = {
+        {"-output missing/x.txt", "-output missing/x.txt" + cannot + "the output console's lines are not written to it\n"},
+        {"-debugoutput missing/x.txt",
+         "-debugoutput missing/x.txt" + cannot + "the debug console's lines are not written to it\n"},
+        {"-record missing/x.rec", "-record missing/x.rec" + cannot + "nothing is recorded\n"},
+        {"-playback nosuch.rec", "-playback nosuch.rec" + cannot + "the input stays live\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        EXPECT_EQ(Run(c.options), 0) << Err();
+        EXPECT_EQ(Out(), "hello\nbye 2\n");
+        EXPECT_NE(Err().find(c.line), std::string::npos) << Err();
+        EXPECT_EQ(Err().find(c.line), Err().rfind(c.line)) << Err();
+        EXPECT_FALSE(HasSanitizerReport(Err())) << Err();
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/missing"));
+    }
 }
 
 }  // namespace
