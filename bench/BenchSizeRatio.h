@@ -55,8 +55,9 @@ private:
     uint64_t m_iterations = 0;
 };
 
-// The counts the name benchmarks run at, with times taken by hand.
+// The counts these benchmarks run at, with times taken by hand; the runs are long enough that
+// the ratio of a busy machine's times stays near that of the work.
 inline void Bench_OverNameCounts(benchmark::internal::Benchmark* bench)
 {
-    bench->Arg(10000)->Arg(80000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    bench->Arg(10000)->Arg(80000)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 }

@@ -1,9 +1,7 @@
 #include "Code/Code_Variable.h"
 
-#include <string_view>
-#include <unordered_map>
-
 #include "Platform/MemoryManager.h"
+#include "Support/Support_NameIndex.h"
 #include "Variable/Variable_BuiltIn.h"
 
 namespace {
@@ -11,10 +9,14 @@ namespace {
 char** s_variableNames = nullptr;
 int32_t s_variableCount = 0;
 int32_t s_variableCapacity = 0;
-// Each name of the list to its entry's index, beside the list so that a lookup does not walk it.
-// The keys view the list's own copies of the names; entries without a name are not in it. The
-// list never holds a name twice, so each key's entry is the first with that name.
-std::unordered_map<std::string_view, int32_t> s_variableIndex;
+// The entry of each name, beside the list so that a lookup does not walk it; entries without a
+// name are not in it. The list never holds a name twice, so a name's entry is the first with it.
+CSupportNameIndex s_variableIndex;
+
+const char* NameAt(int32_t index)
+{
+    return s_variableNames[index];
+}
 
 constexpr const char* kUnknownName = "<unknown variable>";
 
@@ -28,7 +30,7 @@ int32_t AppendName(const char* name)
     char* copy = MEM_STRDUP(name);
     s_variableNames[s_variableCount] = copy;
     if (copy != nullptr)
-        s_variableIndex.emplace(copy, s_variableCount);
+        s_variableIndex.Add(copy, s_variableCount);
     return USER_VARIABLE_FIRST_ID + s_variableCount++;
 }
 
@@ -38,8 +40,8 @@ int32_t Code_Variable_Find(const char* name)
 {
     if (name == nullptr)
         return -1;
-    const auto found = s_variableIndex.find(name);
-    return found != s_variableIndex.end() ? USER_VARIABLE_FIRST_ID + found->second : -1;
+    const int32_t index = s_variableIndex.Find(name, NameAt);
+    return index >= 0 ? USER_VARIABLE_FIRST_ID + index : -1;
 }
 
 int32_t Code_Variable_FindOrAdd(const char* name)
@@ -78,9 +80,8 @@ void Code_Variable_Truncate(int32_t count)
 {
     if (count < 0 || count >= s_variableCount)
         return;
+    s_variableIndex.Truncate(count);
     for (int32_t i = count; i < s_variableCount; ++i) {
-        if (s_variableNames[i] != nullptr)
-            s_variableIndex.erase(s_variableNames[i]);
         MEM_FREE(s_variableNames[i]);
         s_variableNames[i] = nullptr;
     }
