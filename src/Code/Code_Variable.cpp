@@ -1,8 +1,7 @@
 #include "Code/Code_Variable.h"
 
-#include <cstring>
-
 #include "Platform/MemoryManager.h"
+#include "Support/Support_NameIndex.h"
 #include "Variable/Variable_BuiltIn.h"
 
 namespace {
@@ -10,6 +9,14 @@ namespace {
 char** s_variableNames = nullptr;
 int32_t s_variableCount = 0;
 int32_t s_variableCapacity = 0;
+// The entry of each name, beside the list so that a lookup does not walk it; entries without a
+// name are not in it. The list never holds a name twice, so a name's entry is the first with it.
+CSupportNameIndex s_variableIndex;
+
+const char* NameAt(int32_t index)
+{
+    return s_variableNames[index];
+}
 
 constexpr const char* kUnknownName = "<unknown variable>";
 
@@ -20,7 +27,10 @@ int32_t AppendName(const char* name)
         s_variableNames = static_cast<char**>(MEM_REALLOC(s_variableNames, sizeof(char*) * static_cast<size_t>(capacity)));
         s_variableCapacity = capacity;
     }
-    s_variableNames[s_variableCount] = MEM_STRDUP(name);
+    char* copy = MEM_STRDUP(name);
+    s_variableNames[s_variableCount] = copy;
+    if (copy != nullptr)
+        s_variableIndex.Add(copy, s_variableCount);
     return USER_VARIABLE_FIRST_ID + s_variableCount++;
 }
 
@@ -30,11 +40,8 @@ int32_t Code_Variable_Find(const char* name)
 {
     if (name == nullptr)
         return -1;
-    for (int32_t i = 0; i < s_variableCount; ++i) {
-        if (s_variableNames[i] != nullptr && strcmp(s_variableNames[i], name) == 0)
-            return USER_VARIABLE_FIRST_ID + i;
-    }
-    return -1;
+    const int32_t index = s_variableIndex.Find(name, NameAt);
+    return index >= 0 ? USER_VARIABLE_FIRST_ID + index : -1;
 }
 
 int32_t Code_Variable_FindOrAdd(const char* name)
@@ -73,6 +80,7 @@ void Code_Variable_Truncate(int32_t count)
 {
     if (count < 0 || count >= s_variableCount)
         return;
+    s_variableIndex.Truncate(count);
     for (int32_t i = count; i < s_variableCount; ++i) {
         MEM_FREE(s_variableNames[i]);
         s_variableNames[i] = nullptr;

@@ -1,7 +1,7 @@
 // The names of the user variables: every name that code uses as a variable and that is not a
 // builtin variable gets one id for the whole run, whatever instance or scope holds it. The id of
 // the name at index i is i + 100000. Names are compared exactly (case-sensitive) and never
-// removed.
+// removed but by Code_Variable_Truncate; a name is found in constant time however many there are.
 #pragma once
 
 #include <cstdint>

@@ -225,4 +225,33 @@ TEST_F(ResolverTest, ALongIdentifierKeepsItsWholeName)
     EXPECT_EQ(Code_Variable_GetName(r[0].id), name);
 }
 
+
+TEST_F(ResolverTest, NamesUndoneAndResolvedAgainTakeIdsInOrderOfFirstUse)
+{
+    const int32_t count = Code_Variable_Count();
+    // The texts' names, tokens 0, 2, 4, 6 and 8, and their ids past the names there were.
+    struct Case {
+        const char* text;
+        int32_t ids[5];
+    };
+    const Case cases[] = {
+        {"undo_p = undo_q + undo_p; undo_r = undo_q", {0, 1, 0, 2, 1}},
+        {"undo_r = undo_q + undo_r; undo_p = undo_q", {0, 1, 0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        // Twice each: the names undone after the first resolve are new again to the second.
+        for (int round = 0; round < 2; ++round) {
+            CodeResolvedList r;
+            ASSERT_TRUE(Resolve(c.text, &r)) << c.text;
+            for (size_t i = 0; i < 5; ++i) {
+                EXPECT_EQ(r[2 * i].kind, RESOLVED_VARIABLE) << c.text << " " << i;
+                EXPECT_EQ(r[2 * i].id, USER_VARIABLE_FIRST_ID + count + c.ids[i]) << c.text << " " << i;
+            }
+            Code_Variable_Truncate(count);
+            for (const char* name : {"undo_p", "undo_q", "undo_r"})
+                EXPECT_EQ(Code_Variable_Find(name), -1) << name;
+        }
+    }
+}
+
 }  // namespace

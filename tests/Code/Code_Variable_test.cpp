@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,71 @@ TEST(CodeVariable, TruncatingUndoesTheNamesAddedSinceACount)
     EXPECT_EQ(Code_Variable_FindOrAdd(FreshVariableName("again").c_str()), id);
     EXPECT_EQ(Code_Variable_FindOrAdd(name.c_str()), id + 1);
     Code_Variable_Truncate(count);
+}
+
+// Every named entry is what a lookup of its name finds, and a name past the entries is found by
+// none: the lookup and the list agree.
+void ExpectLookupsMatchTheList(int32_t base, const std::vector<std::string>& names, const std::string& step)
+{
+    for (int32_t id = USER_VARIABLE_FIRST_ID + base; id < USER_VARIABLE_FIRST_ID + Code_Variable_Count(); ++id) {
+        const std::string name = Code_Variable_GetUserName(id);
+        if (!name.empty())
+            EXPECT_EQ(Code_Variable_Find(name.c_str()), id) << step << ": " << name;
+    }
+    for (const std::string& name : names) {
+        const int32_t id = Code_Variable_Find(name.c_str());
+        if (id >= 0)
+            EXPECT_EQ(Code_Variable_GetUserName(id), name) << step;
+    }
+}
+
+TEST(CodeVariable, LookupsFollowTheListThroughAddsDuplicatesAndTruncation)
+{
+    const int32_t base = Code_Variable_Count();
+    const std::string prefix = FreshVariableName("life_");
+    const std::vector<std::string> names = {prefix + "a", prefix + "b", prefix + "c", prefix + "d"};
+    // Each step adds a name (an index into `names`, -1 for none), or truncates to `count` entries
+    // past the start; `want` is the entry the step's name then has (-1: absent), past the start.
+    struct Step {
+        const char* what;
+        bool truncate;
+        int name;
+        int count;
+        int want;
+    };
+    const Step steps[] = {
+        {"add a", false, 0, 0, 0},
+        {"add b", false, 1, 0, 1},
+        {"add a again", false, 0, 0, 0},
+        {"add a nameless entry", false, -1, 0, 2},
+        {"add c", false, 2, 0, 3},
+        {"add b again", false, 1, 0, 1},
+        {"truncate past b", true, 2, 2, -1},
+        {"b stays", true, 1, 2, 1},
+        {"add c anew", false, 2, 0, 2},
+        {"add d", false, 3, 0, 3},
+        {"truncate to a", true, 1, 1, -1},
+        {"a stays", true, 0, 1, 0},
+        {"c is gone", true, 2, 1, -1},
+        {"add d anew", false, 3, 0, 1},
+        {"add b anew", false, 1, 0, 2},
+        {"d keeps its entry", false, 3, 0, 1},
+        {"truncate to the start", true, 0, 0, -1},
+    };
+    for (const Step& step : steps) {
+        const char* name = step.name >= 0 ? names[static_cast<size_t>(step.name)].c_str() : nullptr;
+        int32_t id = -1;
+        if (step.truncate) {
+            Code_Variable_Truncate(base + step.count);
+            id = Code_Variable_Find(name);
+        } else {
+            id = Code_Variable_FindOrAdd(name);
+            EXPECT_EQ(Code_Variable_Find(name), name != nullptr ? id : -1) << step.what;
+        }
+        EXPECT_EQ(id, step.want < 0 ? -1 : USER_VARIABLE_FIRST_ID + base + step.want) << step.what;
+        ExpectLookupsMatchTheList(base, names, step.what);
+    }
+    EXPECT_EQ(Code_Variable_Count(), base);
 }
 
 }  // namespace

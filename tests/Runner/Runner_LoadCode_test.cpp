@@ -134,6 +134,18 @@ TEST_F(CodeLoadTest, VariableChainsForwardAndBackwardGetTheIdAndKeepTheirFlags)
     }
 }
 
+TEST_F(CodeLoadTest, ANameOfTwoRecordsGetsOneIdInBoth)
+{
+    CodeImageDesc desc;
+    desc.words = TwoVariableUses(0xA0000000u, 0x40000000u);  // each the last use of its chain
+    desc.records = {{"loader_twice", 1, 0}, {"loader_twice", 1, 40}};
+    ASSERT_TRUE(LoadDesc(desc)) << m_output;
+    const int32_t id = Code_Variable_Find("loader_twice");
+    ASSERT_GE(id, USER_VARIABLE_FIRST_ID);
+    EXPECT_EQ(CodeWord(1), 0xA0000000u | static_cast<uint32_t>(id));
+    EXPECT_EQ(CodeWord(11), 0x40000000u | static_cast<uint32_t>(id));
+}
+
 void AddTestFunction(ScriptValue*, CGameInstance*, CGameInstance*, int32_t, ScriptValue*) {}
 
 TEST_F(CodeLoadTest, FunctionChainGetsTheFunctionIndex)

@@ -12,6 +12,7 @@
 #include "TestPaths.h"
 #include "Support/SupportTestFolder.h"
 #include "Tools/PackMediaWalker.h"
+#include "packgame/Pack_Context.h"
 #include "packgame/Pack_Game.h"
 #include "packgame/Pack_NameCheck.h"
 #include "Support/Support_NearestName.h"
@@ -227,6 +228,40 @@ TEST(PackNearestName, ClosestNameWithinATypoDistance)
     for (const SCase& c : cases)
         EXPECT_EQ(c.nearest, Support_NearestName(c.name, names)) << c.name;
     EXPECT_EQ("", Support_NearestName("rm_ovr", {}));
+}
+
+// Several warnings of one piece: each gets the line and column of its own read, characters of
+// several bytes counting as one.
+TEST_F(PackNamesTest, EachWarningOfAPieceHasItsOwnPlace)
+{
+    const SPacked packed = Pack(TwoObjectGame(
+        "x = zqv_first;\n// \u00e9\ny = \"\u00e9\" + zqv_second + zqv_third;\n\nz = zqv_first + zqv_fourth;", ""));
+    ASSERT_TRUE(packed.ok) << packed.error;
+    const char* expected[] = {"line 1, column 5: 'zqv_first'", "line 3, column 11: 'zqv_second'",
+                              "line 3, column 24: 'zqv_third'", "line 5, column 17: 'zqv_fourth'"};
+    ASSERT_EQ(std::size(expected), packed.warnings.size()) << Joined(packed.warnings);
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(0u, packed.warnings[i].find(std::string("game.json: objects[0].events.create: ") + expected[i]))
+            << packed.warnings[i];
+}
+
+// Places asked in any order: each is the line and column of its position, one past the text's
+// end being the end.
+TEST(PackCodeCursor, AnswersLineAndColumnForwardAndBack)
+{
+    const std::string text = "ab\n\u00e9c\n\nd";  // a b \n \u00e9 (2 bytes) c \n \n d
+    struct SCase {
+        int32_t position;
+        int line;
+        int column;
+    };
+    const SCase cases[] = {{0, 1, 1}, {2, 1, 3}, {3, 2, 1}, {5, 2, 2}, {1, 1, 2}, {7, 3, 1},
+                           {8, 4, 1}, {-4, 1, 1}, {99, 4, 2}, {6, 2, 3}};
+    CPackCodeCursor cursor(text);
+    for (const SCase& c : cases) {
+        EXPECT_EQ(cursor.LineAt(c.position), c.line) << c.position;
+        EXPECT_EQ(cursor.Column(), c.column) << c.position;
+    }
 }
 
 // The fixture games and the examples pack with their code compiled and no warning: what they read

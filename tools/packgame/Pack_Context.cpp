@@ -82,21 +82,36 @@ std::string CPackContext::CodeFile(const std::string& key) const
     return file != m_codeFiles.end() ? file->second : std::string();
 }
 
-std::string CPackContext::CodePlace(const SCodePiece& piece, int32_t position)
+int CPackCodeCursor::LineAt(int32_t position)
 {
-    const size_t end = std::min(static_cast<size_t>(std::max(position, 0)), piece.source.size());
-    int line = 1;
-    int column = 1;
-    for (size_t i = 0; i < end; ++i) {
-        if (piece.source[i] == '\n') {
-            ++line;
-            column = 1;
-        } else if ((static_cast<unsigned char>(piece.source[i]) & 0xC0) != 0x80) {
-            ++column;
+    const size_t end = std::min(static_cast<size_t>(std::max(position, 0)), m_source.size());
+    if (end < m_at) {
+        m_at = 0;
+        m_line = 1;
+        m_column = 1;
+    }
+    for (; m_at < end; ++m_at) {
+        if (m_source[m_at] == '\n') {
+            ++m_line;
+            m_column = 1;
+        } else if ((static_cast<unsigned char>(m_source[m_at]) & 0xC0) != 0x80) {
+            ++m_column;
         }
     }
+    return m_line;
+}
+
+std::string CPackContext::CodePlace(const SCodePiece& piece, int32_t position)
+{
+    CPackCodeCursor cursor(piece.source);
+    return CodePlace(piece, cursor, position);
+}
+
+std::string CPackContext::CodePlace(const SCodePiece& piece, CPackCodeCursor& cursor, int32_t position)
+{
+    const int line = cursor.LineAt(position);
     return Support_ShownText(piece.key) + (piece.file.empty() ? "" : " (" + Support_ShownText(piece.file) + ")") +
-           ": line " + std::to_string(line) + ", column " + std::to_string(column);
+           ": line " + std::to_string(line) + ", column " + std::to_string(cursor.Column());
 }
 
 std::string CPackContext::CodeLine(const std::string& source, int32_t position)
@@ -154,6 +169,12 @@ bool CPackContext::FailInCode(const SCodePiece& piece, int32_t position, const s
 void CPackContext::WarnInCode(const SCodePiece& piece, int32_t position, const std::string& message)
 {
     m_warnings.push_back(Placed(CodePlace(piece, position), message));
+}
+
+void CPackContext::WarnInCode(const SCodePiece& piece, CPackCodeCursor& cursor, int32_t position,
+                              const std::string& message)
+{
+    m_warnings.push_back(Placed(CodePlace(piece, cursor, position), message));
 }
 
 bool CPackContext::FailText(const std::string& text)

@@ -21,6 +21,22 @@ struct SPackExtensions;
 // Resource kinds that game.json names; an entry's index is its position in its array.
 enum class EPackKind { Sprite, Background, Font, Sound, Path, Script, Timeline, Object, Room, Shader, Count };
 
+// Line and column of positions in a code text (lines from 1, columns counting characters from 1),
+// walking on from the last position asked; a position before it starts again from the text's start.
+class CPackCodeCursor {
+public:
+    explicit CPackCodeCursor(const std::string& source) : m_source(source) {}
+    // Moves to `position` (clamped to the text) and answers its line; Column() its column.
+    int LineAt(int32_t position);
+    int Column() const { return m_column; }
+
+private:
+    const std::string& m_source;
+    size_t m_at = 0;
+    int m_line = 1;
+    int m_column = 1;
+};
+
 class CPackContext {
 public:
     explicit CPackContext(std::string gameDir);
@@ -100,6 +116,10 @@ public:
     // characters from 1.
     bool FailInCode(const SCodePiece& piece, int32_t position, const std::string& message);
     void WarnInCode(const SCodePiece& piece, int32_t position, const std::string& message);
+    // The same for the places of one piece taken in the order of their positions, as its warnings
+    // come: each walks on from where `cursor` (made for the piece's text) stopped, so that all the
+    // piece's places cost one pass over its text.
+    void WarnInCode(const SCodePiece& piece, CPackCodeCursor& cursor, int32_t position, const std::string& message);
     // The line of `source` that holds `position`, without its line end.
     static std::string CodeLine(const std::string& source, int32_t position);
     const std::vector<SCodePiece>& CodePieces() const { return m_code; }
@@ -121,8 +141,10 @@ public:
     std::shared_ptr<const SPackExtensions> extensions;
 
 private:
-    // Where a piece's code stands: "<key> (<file>): line L, column C", shown.
+    // Where a piece's code stands: "<key> (<file>): line L, column C", shown; with a cursor, walking
+    // on from where it stopped.
     static std::string CodePlace(const SCodePiece& piece, int32_t position);
+    static std::string CodePlace(const SCodePiece& piece, CPackCodeCursor& cursor, int32_t position);
 
     std::string m_gameDir;
     int m_version = 13;

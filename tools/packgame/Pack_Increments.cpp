@@ -20,8 +20,7 @@ std::string Advice(int32_t code)
 
 }  // namespace
 
-void Pack_WarnIncrements(CPackContext& ctx, const std::string& key, const std::string& file,
-                         const std::string& source)
+void Pack_WarnIncrements(CPackContext& ctx, const std::string& key, const std::string& file, const std::string& source)
 {
     const CCode unit(source.c_str(), false);
     CodeTokenList tokens;
@@ -29,14 +28,16 @@ void Pack_WarnIncrements(CPackContext& ctx, const std::string& key, const std::s
     Error_ClearFlag();
     if (!cut)
         return;
+    const CPackContext::SCodePiece piece{"", source, key, file};
+    // Tokens come in the order of their positions: one cursor walks the text once for all places.
+    CPackCodeCursor cursor(piece.source);
     for (size_t i = 1; i < tokens.size(); ++i) {
         const CodeToken& first = tokens[i - 1];
         const CodeToken& second = tokens[i];
         const bool paired = first.code == second.code && (first.code == TOKEN_PLUS || first.code == TOKEN_MINUS);
         if (!paired || second.position != first.position + 1)
             continue;
-        const CPackContext::SCodePiece piece{"", source, key, file};
-        ctx.WarnInCode(piece, first.position,
+        ctx.WarnInCode(piece, cursor, first.position,
                        Advice(first.code) + "\n    " + CPackContext::CodeLine(source, first.position));
     }
 }

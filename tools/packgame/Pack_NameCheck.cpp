@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "Code/Code_Constant.h"
@@ -185,8 +186,16 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
             warnings.emplace(std::make_pair(read.piece, read.position), text);
         }
     }
-    for (const auto& [place, text] : warnings)
-        ctx.WarnInCode(pieces[place.first], place.second, text);
+    // The warnings come by piece and position: one cursor walks each piece's text once.
+    std::optional<CPackCodeCursor> cursor;
+    size_t cursorPiece = pieces.size();
+    for (const auto& [place, text] : warnings) {
+        if (place.first != cursorPiece) {
+            cursor.emplace(pieces[place.first].source);
+            cursorPiece = place.first;
+        }
+        ctx.WarnInCode(pieces[place.first], *cursor, place.second, text);
+    }
 }
 
 }  // namespace packgame

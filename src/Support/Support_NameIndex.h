@@ -1,0 +1,90 @@
+// The entry of a list of names that holds a given name, found in constant time however long the
+// list grows: for a list that gives each name a number by its place and only grows or is cut back
+// to its first entries. The list keeps the texts; the index keeps, per name, the entry's number
+// and the name's hash in one flat array (open addressing, linear probing, at most half full), so
+// that a lookup mostly reads one place of it and compares only the text whose hash matches.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+class CSupportNameIndex {
+public:
+    // The number of the entry named `name`, -1 when none is; `nameAt(number)` gives an entry's name.
+    template <typename NameAt> int32_t Find(const char* name, const NameAt& nameAt) const
+    {
+        if (m_slots.empty())
+            return -1;
+        const uint32_t hash = Hash(name);
+        for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+            const Slot& slot = m_slots[i];
+            if (slot.number < 0)
+                return -1;
+            if (slot.hash == hash && std::strcmp(nameAt(slot.number), name) == 0)
+                return slot.number;
+        }
+    }
+
+    // Adds entry `number` named `name`, a name the index does not hold yet.
+    void Add(const char* name, int32_t number)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Resize(m_slots.empty() ? kFirstSlots : m_slots.size() * 2);
+        Place(Slot{Hash(name), number});
+        ++m_count;
+    }
+
+    // Keeps the entries numbered below `count` only.
+    void Truncate(int32_t count)
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        m_slots.assign(old.size(), Slot{});
+        m_count = 0;
+        for (const Slot& slot : old) {
+            if (slot.number >= 0 && slot.number < count) {
+                Place(slot);
+                ++m_count;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        uint32_t hash = 0;
+        int32_t number = -1;  // -1: empty
+    };
+
+    static constexpr size_t kFirstSlots = 64;
+
+    static uint32_t Hash(const char* name)
+    {
+        return static_cast<uint32_t>(std::hash<std::string_view>()(std::string_view(name)));
+    }
+    size_t Mask() const { return m_slots.size() - 1; }
+
+    void Place(const Slot& entry)
+    {
+        size_t i = entry.hash & Mask();
+        while (m_slots[i].number >= 0)
+            i = (i + 1) & Mask();
+        m_slots[i] = entry;
+    }
+
+    void Resize(size_t slots)
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        m_slots.assign(slots, Slot{});
+        for (const Slot& slot : old) {
+            if (slot.number >= 0)
+                Place(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots;  // a power of two of them
+    size_t m_count = 0;
+};
