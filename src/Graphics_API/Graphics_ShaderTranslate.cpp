@@ -76,9 +76,10 @@ std::vector<std::string> UnwrittenInputs(const std::vector<std::string>& fragmen
 {
     std::vector<std::string> unwritten;
     for (const std::string& input : fragmentInputs) {
-        const bool written = std::any_of(vertexOutputs.begin(), vertexOutputs.end(), [&input](const std::string& output) {
-            return Normalised(output) == Normalised(input) && Normalised(output) != "POSITION0";
-        });
+        const bool written =
+            std::any_of(vertexOutputs.begin(), vertexOutputs.end(), [&input](const std::string& output) {
+                return Normalised(output) == Normalised(input) && Normalised(output) != "POSITION0";
+            });
         if (!written)
             unwritten.push_back(input);
     }

@@ -3,6 +3,7 @@
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 
 #include "Graphics_API/Graphics_SpirvEditor.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -51,10 +52,15 @@ constexpr uint32_t kInterpolations[] = {kSpvDecorationFlat, kSpvDecorationNoPers
 bool Graphics_SpirvDeclareUnwrittenOutputs(std::vector<uint32_t>& vertex, const std::vector<uint32_t>& fragment,
                                            const std::vector<std::string>& semantics, std::string& errors)
 {
+    const std::string failed = "vertex: the outputs the fragment stage reads could not be declared ";
     const CSpirvModule reader(fragment);
     CSpirvEditor editor(vertex);
-    if (!reader.Valid() || !editor.Ok()) {
-        errors = "vertex: the outputs the fragment stage reads could not be declared (unreadable SPIR-V)";
+    if (!reader.Valid() || !editor.Module().Valid()) {
+        errors = failed + "(unreadable SPIR-V)";
+        return false;
+    }
+    if (!editor.Ok()) {
+        errors = failed + "(the stage's SPIR-V has no entry point to set them in)";
         return false;
     }
     const std::vector<SpirvInstruction> inputs = reader.Variables(kSpvStorageInput);
@@ -65,7 +71,7 @@ bool Graphics_SpirvDeclareUnwrittenOutputs(std::vector<uint32_t>& vertex, const 
                 continue;
             const uint32_t type = CopiedType(reader, reader.Pointee(reader.Operand(input, 0)), editor);
             if (type == 0) {
-                errors = "vertex: the fragment stage reads " + semantic +
+                errors = "vertex: the fragment stage reads " + Support_ShownText(semantic) +
                          ", which this stage does not write, as a type no output can take";
                 return false;
             }
@@ -74,8 +80,7 @@ bool Graphics_SpirvDeclareUnwrittenOutputs(std::vector<uint32_t>& vertex, const 
                 if (reader.Decorated(id, interpolation))
                     editor.Decorate(output, interpolation);
             if (!editor.StoreAtStart(output, editor.Zero(type))) {
-                errors = "vertex: the outputs the fragment stage reads could not be declared (the stage's SPIR-V has "
-                         "no entry point to set them in)";
+                errors = failed + "(the stage's SPIR-V has no entry point to set them in)";
                 return false;
             }
             break;

@@ -126,8 +126,9 @@ size_t CSpirvEditor::FunctionStart() const
     if (i == Instructions().size())
         return 0;
     ++i;
-    while (i < Instructions().size() && (Instructions()[i].opcode == kSpvOpVariable || Instructions()[i].opcode == kSpvOpLine ||
-                                         Instructions()[i].opcode == kSpvOpNoLine))
+    while (i < Instructions().size() &&
+           (Instructions()[i].opcode == kSpvOpVariable || Instructions()[i].opcode == kSpvOpLine ||
+            Instructions()[i].opcode == kSpvOpNoLine))
         ++i;
     return i < Instructions().size() ? i : 0;
 }

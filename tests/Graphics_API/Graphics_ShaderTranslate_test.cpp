@@ -199,6 +199,27 @@ O main(float4 p : POSITION, uint i : SV_InstanceID) { O o; o.p = p; o.t = p.xyz 
         const bool writesTexcoord1 = std::string(v.what) == "a written TEXCOORD1";
         EXPECT_EQ(vertex.find("cx_Unwritten_TEXCOORD1") == std::string::npos, writesTexcoord1) << vertex;
     }
+    // SPIR-V that does not read, or has no entry point to set them in, fails with the reason.
+    const std::vector<uint32_t> noEntry = {0x07230203, 0x10000, 0, 10, 0, (2u << 16) | 17u, 1};
+    const struct {
+        const char* what;
+        std::vector<uint32_t> vertex, fragment;
+        const char* errors;
+    } broken[] = {
+        {"no words", {}, noEntry, "vertex: the outputs the fragment stage reads could not be declared (unreadable SPIR-V)"},
+        {"a vertex stage with no entry point", noEntry, noEntry,
+         "vertex: the outputs the fragment stage reads could not be declared (the stage's SPIR-V has no entry point "
+         "to set them in)"},
+        {"a fragment instruction past the end", noEntry, {0x07230203, 0x10000, 0, 10, 0, (9u << 16) | 17u, 1},
+         "vertex: the outputs the fragment stage reads could not be declared (unreadable SPIR-V)"},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> vertex = c.vertex;
+        std::string errors;
+        EXPECT_FALSE(Graphics_SpirvDeclareUnwrittenOutputs(vertex, c.fragment, {"COLOR0"}, errors));
+        EXPECT_EQ(errors, c.errors);
+    }
     // The vertex stage's POSITION is the clip position, passed on to no fragment input.
     const ShaderTranslation t =
         Graphics_TranslateShader(vertices[2].vertex, "float4 main(float4 p : POSITION) : COLOR0 { return p; }");
