@@ -349,3 +349,14 @@ bool Graphics_ShaderWithinLimits(ShaderStage stage, const std::vector<uint32_t>&
 {
     return CStageResources(stage, words).Check(errors);
 }
+
+bool Graphics_ShaderBlockWithinLimits(ShaderStage stage, int64_t blockBytes, std::string& errors)
+{
+    if (blockBytes <= kShaderBlockBytes)
+        return true;
+    errors = std::string(stage == kShaderVertex ? "vertex" : "fragment") + ": the globals take " +
+             (blockBytes >= kShaderBytesUnbounded ? "more than " : "") + Grouped(static_cast<uint64_t>(blockBytes)) +
+             " bytes, the unread ones too, more than the " + Grouped(kShaderBlockBytes) +
+             " bytes of the uniform block every device holds";
+    return false;
+}

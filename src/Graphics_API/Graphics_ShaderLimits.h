@@ -2,6 +2,8 @@
 // stage's SPIR-V against them. That model's compiler refuses a program beyond its registers and
 // instruction slots; a translated program past them reached the GL driver, whose link then held
 // the runner for minutes (a static array of a million float4 written at a varying index took 7 GB).
+// A stage's globals are also one uniform block, which holds them all, the ones the code never reads
+// too: the block must fit the least any OpenGL device holds.
 // The check counts registers as that model does (each array element, and each matrix column, a
 // register of its own) and instruction slots from below, so it refuses only what cannot fit.
 #pragma once
@@ -26,3 +28,11 @@ constexpr ShaderModelLimits kShaderModel3[2] = {{32, 256, 4, 32768}, {32, 224, 1
 // static array of 1,000,000 float4 needs more than the 32 temporary registers of shader model 3"),
 // when it exceeds one of the limits.
 bool Graphics_ShaderWithinLimits(ShaderStage stage, const std::vector<uint32_t>& words, std::string& errors);
+
+// The bytes of the uniform block every OpenGL device holds (the least GL_MAX_UNIFORM_BLOCK_SIZE).
+constexpr int64_t kShaderBlockBytes = 16384;
+
+// Checks the bytes of a stage's globals block against kShaderBlockBytes; false, with the reason in
+// `errors` ("fragment: the globals take 80,000 bytes, the unread ones too, more than the 16,384
+// bytes of the uniform block every device holds"), when it takes more.
+bool Graphics_ShaderBlockWithinLimits(ShaderStage stage, int64_t blockBytes, std::string& errors);

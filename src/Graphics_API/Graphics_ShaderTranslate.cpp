@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <regex>
 
 namespace {
 
@@ -42,14 +41,17 @@ std::vector<std::string> Varyings(const std::vector<std::string>& fragmentInputs
     return all;
 }
 
-// The vertex stage's POSITION output is the clip-space position, no value passed on.
+// The vertex stage's POSITION output is the clip-space position, no value passed on. Only its
+// first is: one declared for a fragment input of that semantic comes after the stage's own.
 std::vector<int32_t> VaryingLocations(const std::vector<std::string>& semantics, const std::vector<std::string>& varyings,
                                       bool vertexOutputs)
 {
     std::vector<int32_t> locations;
+    bool position = vertexOutputs;
     for (const std::string& semantic : semantics) {
-        if (vertexOutputs && Normalised(semantic) == "POSITION0") {
+        if (position && Normalised(semantic) == "POSITION0") {
             locations.push_back(kShaderPositionOutput);
+            position = false;
             continue;
         }
         locations.push_back(static_cast<int32_t>(std::find(varyings.begin(), varyings.end(), Normalised(semantic)) -
@@ -67,21 +69,21 @@ std::vector<int32_t> TargetLocations(const std::vector<std::string>& outputs)
     return locations;
 }
 
-// A fragment input the vertex stage does not write still needs an output to link against: the
-// vertex text gets one of the input's type, left unwritten, for each such location.
-void DeclareUnwrittenOutputs(std::string& vertex, const std::string& fragment)
+// The fragment inputs no vertex output feeds: the vertex stage's POSITION is the clip position,
+// which feeds none.
+std::vector<std::string> UnwrittenInputs(const std::vector<std::string>& fragmentInputs,
+                                         const std::vector<std::string>& vertexOutputs)
 {
-    static const std::regex input(R"(layout\(location = (\d+)\) in (\w+) \w+;)");
-    std::string declarations;
-    for (auto it = std::sregex_iterator(fragment.begin(), fragment.end(), input); it != std::sregex_iterator(); ++it) {
-        const std::string location = (*it)[1];
-        if (vertex.find("layout(location = " + location + ") out ") != std::string::npos)
-            continue;
-        declarations += "layout(location = " + location + ") out " + (*it)[2].str() + " cx_Unwritten" + location + ";\n";
+    std::vector<std::string> unwritten;
+    for (const std::string& input : fragmentInputs) {
+        const bool written =
+            std::any_of(vertexOutputs.begin(), vertexOutputs.end(), [&input](const std::string& output) {
+                return Normalised(output) == Normalised(input) && Normalised(output) != "POSITION0";
+            });
+        if (!written)
+            unwritten.push_back(input);
     }
-    const size_t lineEnd = vertex.find('\n');
-    if (!declarations.empty() && lineEnd != std::string::npos)
-        vertex.insert(lineEnd + 1, declarations);
+    return unwritten;
 }
 
 bool Empty(const char* text)
@@ -139,17 +141,23 @@ ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragm
             !Graphics_SpirvInterface(words[stage], inputs[stage], outputs[stage], result.errors))
             return result;
     }
-    const std::vector<std::string> varyings = Varyings(inputs[kShaderFragment], outputs[kShaderVertex]);
     result.errorStage = kShaderVertex;
+    const std::vector<std::string> unwritten = UnwrittenInputs(inputs[kShaderFragment], outputs[kShaderVertex]);
+    if (!unwritten.empty() &&
+        (!Graphics_SpirvDeclareUnwrittenOutputs(words[kShaderVertex], words[kShaderFragment], unwritten, result.errors) ||
+         !Graphics_SpirvInterface(words[kShaderVertex], inputs[kShaderVertex], outputs[kShaderVertex], result.errors)))
+        return result;
+    const std::vector<std::string> varyings = Varyings(inputs[kShaderFragment], outputs[kShaderVertex]);
     if (!Graphics_SpirvToGlsl(kShaderVertex, words[kShaderVertex], VertexInputLocations(inputs[kShaderVertex]),
                               VaryingLocations(outputs[kShaderVertex], varyings, true), result.stages[kShaderVertex],
-                              result.errors))
+                              result.errors) ||
+        !Graphics_ShaderBlockWithinLimits(kShaderVertex, result.stages[kShaderVertex].blockBytes, result.errors))
         return result;
     result.errorStage = kShaderFragment;
     if (!Graphics_SpirvToGlsl(kShaderFragment, words[kShaderFragment], VaryingLocations(inputs[kShaderFragment], varyings, false),
-                              TargetLocations(outputs[kShaderFragment]), result.stages[kShaderFragment], result.errors))
+                              TargetLocations(outputs[kShaderFragment]), result.stages[kShaderFragment], result.errors) ||
+        !Graphics_ShaderBlockWithinLimits(kShaderFragment, result.stages[kShaderFragment].blockBytes, result.errors))
         return result;
-    DeclareUnwrittenOutputs(result.stages[kShaderVertex].glsl, result.stages[kShaderFragment].glsl);
     if (!Graphics_CheckGlsl(result.stages, result.errorStage, result.errors))
         return result;
     result.ok = true;

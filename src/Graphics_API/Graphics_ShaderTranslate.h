@@ -3,8 +3,10 @@
 // uniform block laid out in 16-byte registers, its samplers get texture units, and the values
 // passed from the vertex to the fragment stage meet by semantic, not by declaration order. The
 // fragment stage always sets render target 0 (0 unless its code writes it): drivers crash on one
-// that leaves it unset. A stage past shader model 3's resources fails (Graphics_ShaderLimits.h), and
-// so does GLSL that glslang's GLSL front end, reading it as the driver will, refuses.
+// that leaves it unset. A fragment input the vertex stage does not write is 0. A stage past shader
+// model 3's resources or with globals past the least uniform block of a device fails
+// (Graphics_ShaderLimits.h), and so does GLSL that glslang's GLSL front end, reading it as the
+// driver will, refuses.
 #pragma once
 
 #include "Graphics_API/Graphics_ShaderMessage.h"
@@ -82,6 +84,12 @@ bool Graphics_HlslToSpirv(ShaderStage stage, const char* source, std::vector<uin
 // COLOR1 or a depth, or whose COLOR0 the code never sets). The stage's own writes follow. False,
 // with the reason, when the SPIR-V has no entry point to set it in.
 bool Graphics_SpirvSetTargetZero(std::vector<uint32_t>& words, std::string& errors);
+// Declares in the vertex stage's SPIR-V an output for each of `semantics`, inputs of the fragment
+// stage that the vertex stage does not write, so that the stages link: of the input's type and
+// interpolation, and 0 from the stage's start, so the fragment stage reads 0 there. False, with
+// the reason, for an input of a type no output can take.
+bool Graphics_SpirvDeclareUnwrittenOutputs(std::vector<uint32_t>& vertex, const std::vector<uint32_t>& fragment,
+                                           const std::vector<std::string>& semantics, std::string& errors);
 // The semantics of a stage's own inputs and outputs (built-in values left out), in declaration order.
 bool Graphics_SpirvInterface(const std::vector<uint32_t>& words, std::vector<std::string>& inputs,
                              std::vector<std::string>& outputs, std::string& errors);

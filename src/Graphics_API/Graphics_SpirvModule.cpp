@@ -70,6 +70,71 @@ const std::string& CSpirvModule::Name(uint32_t id) const
     return found != m_names.end() ? found->second : kNone;
 }
 
+std::string CSpirvModule::Semantic(uint32_t id) const
+{
+    std::string semantic = Name(id);
+    for (const SpirvInstruction& i : m_instructions) {
+        if (i.opcode == kSpvOpDecorateString && Operand(i, 0) == id && Operand(i, 1) == kSpvDecorationUserSemantic) {
+            semantic = String(i, 2);
+            break;
+        }
+    }
+    for (char& c : semantic)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return semantic;
+}
+
+bool CSpirvModule::Decorated(uint32_t id, uint32_t decoration) const
+{
+    return std::any_of(m_instructions.begin(), m_instructions.end(), [&](const SpirvInstruction& i) {
+        return i.opcode == kSpvOpDecorate && Operand(i, 0) == id && Operand(i, 1) == decoration;
+    });
+}
+
+// The globals come before the first function.
+std::vector<SpirvInstruction> CSpirvModule::Variables(uint32_t storage) const
+{
+    std::vector<SpirvInstruction> variables;
+    for (const SpirvInstruction& i : m_instructions) {
+        if (i.opcode == kSpvOpFunction)
+            break;
+        if (i.opcode == kSpvOpVariable && Operand(i, 2) == storage && !Decorated(Operand(i, 1), kSpvDecorationBuiltIn))
+            variables.push_back(i);
+    }
+    return variables;
+}
+
+const SpirvInstruction* CSpirvModule::TypeDeclaration(uint32_t id) const
+{
+    constexpr uint32_t kFirstType = 19, kLastType = 39;  // OpTypeVoid to OpTypePipe
+    for (const SpirvInstruction& i : m_instructions)
+        if (i.opcode >= kFirstType && i.opcode <= kLastType && Operand(i, 0) == id)
+            return &i;
+    return nullptr;
+}
+
+bool CSpirvModule::ConstantValue(uint32_t id, uint32_t& type, uint32_t& value) const
+{
+    for (const SpirvInstruction& i : m_instructions) {
+        if ((i.opcode == kSpvOpConstant || i.opcode == kSpvOpSpecConstant) && i.count == 4 && Operand(i, 1) == id) {
+            const SpirvInstruction* declaration = TypeDeclaration(Operand(i, 0));
+            if (declaration == nullptr || declaration->opcode != kSpvOpTypeInt || Operand(*declaration, 1) != 32)
+                return false;
+            type = Operand(i, 0);
+            value = Operand(i, 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t CSpirvModule::Pointee(uint32_t pointer) const
+{
+    const SpirvInstruction* declaration = TypeDeclaration(pointer);
+    return declaration != nullptr && declaration->opcode == kSpvOpTypePointer ? Operand(*declaration, 2) : 0;
+}
+
 uint32_t CSpirvModule::NewId()
 {
     return m_edited != nullptr && m_valid ? (*m_edited)[kBoundWord]++ : 0;

@@ -55,6 +55,10 @@ enum SpirvStorage : uint32_t {
 };
 enum SpirvDecoration : uint32_t {
     kSpvDecorationBuiltIn = 11,
+    kSpvDecorationNoPerspective = 13,
+    kSpvDecorationFlat = 14,
+    kSpvDecorationCentroid = 16,
+    kSpvDecorationSample = 17,
     kSpvDecorationLocation = 30,
     kSpvDecorationBinding = 33,
     kSpvDecorationUserSemantic = 5635,
@@ -81,6 +85,18 @@ public:
     std::string String(const SpirvInstruction& instruction, uint32_t i) const;
     // The name OpName gives an id ("" when none), from a table made as the module is read.
     const std::string& Name(uint32_t id) const;
+    // The semantic of a variable, upper case: its HLSL semantic, else its name.
+    std::string Semantic(uint32_t id) const;
+    // Whether an id has a decoration (one without operands, such as Flat).
+    bool Decorated(uint32_t id, uint32_t decoration) const;
+    // The global variables of a storage class that are not built-in values, in declaration order.
+    std::vector<SpirvInstruction> Variables(uint32_t storage) const;
+    // The instruction that declares type `id`; null when none does.
+    const SpirvInstruction* TypeDeclaration(uint32_t id) const;
+    // The value of the 32-bit integer constant `id`; false when `id` is no such constant.
+    bool ConstantValue(uint32_t id, uint32_t& type, uint32_t& value) const;
+    // The type a pointer type points to (0 when `pointer` is none).
+    uint32_t Pointee(uint32_t pointer) const;
 
     // A new id, the module's bound raised past it.
     uint32_t NewId();

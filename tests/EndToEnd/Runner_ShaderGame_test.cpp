@@ -1,7 +1,7 @@
 // A packed game draws through its HLSL shader: a red rectangle tinted twice in one frame, then
-// drawn plainly; fragment stages writing no render target 0 draw into the window; a shader that
-// does not compile and one with programs only are listed as not compiled, and choosing the latter
-// ends the run.
+// drawn plainly; fragment stages writing no render target 0 draw into the window, and ones reading
+// values the vertex stage leaves unwritten draw them as 0; a shader that does not compile and one
+// with programs only are listed as not compiled, and choosing the latter ends the run.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -93,6 +93,21 @@ protected:
                 "other:3": "show_debug_message(\"game end\");"}}],
             "rooms": [{"name": "room0", "instances": [{"object": "obj_check", "x": 0, "y": 0}]}]})";
         return folder;
+    }
+
+    // Game folder `folder`'s game.json, a 32 by 32 room whose one instance draws with the folder's
+    // draw.txt, with the shaders of `shaders` (the list's items), packed with packgame's output in
+    // pack.txt: the data file's path, "" if it did not pack.
+    std::string PackDrawingGame(const std::string& folder, const std::string& shaders)
+    {
+        std::ofstream(folder + "/game.json") << R"({"name": "drawing", "window": {"width": 32, "height": 32},
+            "shaders": [)" << shaders << R"(],
+            "objects": [{"name": "obj_draw", "events": {"draw": {"file": "draw.txt"}}}],
+            "rooms": [{"name": "room0", "width": 32, "height": 32, "instances": [{"object": "obj_draw", "x": 0, "y": 0}]}]})";
+        const std::string game = folder + ".win";
+        const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(folder) + " -o " + ShellQuote(game) +
+                                 " > " + ShellQuote(m_dir + "/pack.txt") + " 2>&1";
+        return std::system(pack.c_str()) == 0 ? game : "";
     }
 
     // packgame started on `folder` with its output in pack.txt: its process id.
@@ -356,15 +371,9 @@ TEST_F(RunnerShaderGameTest, TheShadersOfTheGameFolderPageDraw)
            "+ string(shader_get_sampler_index(shd_mask, \"u_mask\")) + \" pixel \" + string(q & 255) + \" \" "
            "+ string((q >> 8) & 255) + \" \" + string(q >> 16));\n"
            "game_end();\n";
-    std::ofstream(folder + "/game.json") << R"({"name": "doc", "window": {"width": 32, "height": 32},
-        "shaders": [{"name": "shd_tint", "vertex": "shaders/tint.vsh", "fragment": "shaders/tint.fsh"},
-                    {"name": "shd_mask", "vertex": "shaders/tint.vsh", "fragment": "shaders/mask.fsh"}],
-        "objects": [{"name": "obj_draw", "events": {"draw": {"file": "draw.txt"}}}],
-        "rooms": [{"name": "room0", "width": 32, "height": 32, "instances": [{"object": "obj_draw", "x": 0, "y": 0}]}]})";
-    const std::string game = m_dir + "/doc.win";
-    const std::string pack = ShellQuote(TestPath_Packgame()) + " " + ShellQuote(folder) + " -o " + ShellQuote(game) +
-                             " > " + ShellQuote(m_dir + "/pack.txt") + " 2>&1";
-    ASSERT_EQ(std::system(pack.c_str()), 0) << ReadWhole(m_dir + "/pack.txt");
+    const std::string game = PackDrawingGame(folder, R"({"name": "shd_tint", "vertex": "shaders/tint.vsh", "fragment": "shaders/tint.fsh"},
+        {"name": "shd_mask", "vertex": "shaders/tint.vsh", "fragment": "shaders/mask.fsh"})");
+    ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
     EXPECT_EQ(ReadWhole(m_dir + "/pack.txt"), "");
     EXPECT_EQ(RunToEnd(game, {}), 0);
     const std::string messages = Messages();
@@ -374,6 +383,46 @@ TEST_F(RunnerShaderGameTest, TheShadersOfTheGameFolderPageDraw)
     const bool grey = messages.find("mask 1 stages 0 1 pixel 128 128 128") != std::string::npos ||
                       messages.find("mask 1 stages 0 1 pixel 127 127 127") != std::string::npos;
     EXPECT_TRUE(grey) << messages;
+}
+
+// A fragment stage reading COLOR0 and TEXCOORD0, which the vertex stage leaves unwritten, packs
+// without a word and draws with both 0, whatever the vertex stage reads: a white rectangle comes out
+// blue. With SV_InstanceID the driver refused the vertex stage at load ("#extension directive is not
+// allowed in the middle of a shader").
+TEST_F(RunnerShaderGameTest, FragmentInputsTheVertexStageLeavesUnwrittenDrawAsZero)
+{
+    const char* vertices[] = {
+        "float4x4 cx_Matrices[5];\nfloat4 main(float3 p : POSITION, uint i : SV_InstanceID) : POSITION\n"
+        "{\n    return mul(cx_Matrices[4], float4(p, 1.0 + i));\n}\n",
+        "float4x4 cx_Matrices[5];\nfloat4 main(float3 p : POSITION, uint v : SV_VertexID) : POSITION\n"
+        "{\n    return mul(cx_Matrices[4], float4(p + min(v, 0u), 1.0));\n}\n",
+        "float4x4 cx_Matrices[5];\nfloat4 main(float3 p : POSITION) : POSITION\n"
+        "{\n    return mul(cx_Matrices[4], float4(p, 1.0));\n}\n",
+    };
+    const std::string folder = m_dir + "/unwritten";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/zero.fsh")
+        << "float4 main(float4 c : COLOR0, float2 t : TEXCOORD0) : COLOR0\n{\n    return c + float4(t, 1, 1);\n}\n";
+    std::string shaders, draw = "draw_set_colour(c_white); var p;\n";
+    for (size_t i = 0; i < std::size(vertices); ++i) {
+        const std::string n = std::to_string(i), x = std::to_string(i * 10);
+        std::ofstream(folder + "/" + n + ".vsh") << vertices[i];
+        shaders += std::string(i > 0 ? ", " : "") + R"({"name": "shd_)" + n + R"(", "vertex": ")" + n +
+                   R"(.vsh", "fragment": "zero.fsh"})";
+        draw += "shader_set(shd_" + n + "); draw_rectangle(" + x + ", 0, " + x + " + 9, 9, false); shader_reset();\n"
+                "p = draw_getpixel(" + x + " + 5, 5);\nshow_debug_message(\"shader " + n +
+                " \" + string(shader_is_compiled(shd_" + n +
+                ")) + \" pixel \" + string(p & 255) + \" \" + string((p >> 8) & 255) + \" \" + string(p >> 16));\n";
+    }
+    std::ofstream(folder + "/draw.txt") << draw << "game_end();\n";
+    const std::string game = PackDrawingGame(folder, shaders);
+    ASSERT_FALSE(game.empty()) << ReadWhole(m_dir + "/pack.txt");
+    EXPECT_EQ(ReadWhole(m_dir + "/pack.txt"), "");
+    EXPECT_EQ(RunToEnd(game, {}), 0);
+    const std::string messages = Messages();
+    for (size_t i = 0; i < std::size(vertices); ++i)
+        EXPECT_NE(messages.find("shader " + std::to_string(i) + " 1 pixel 0 0 255\n"), std::string::npos)
+            << vertices[i] << messages << DebugLog();
 }
 
 // A stage's globals past shader model 3's constant registers (the device's profile): the runner
@@ -425,9 +474,10 @@ TEST_F(RunnerShaderGameTest, AStaticArrayPastTheModelsTemporariesFailsItsShaderA
     EXPECT_LT(m_peakKilobytes, 1L << 20);
 }
 
-// Texts whose translation the GL driver refused at the runner's load, with no word from packgame:
-// glslang's GLSL front end reads the GLSL as the driver would, so packgame warns of each with the
-// reason, and the runner lists each as not compiled with the same reason and runs the game on.
+// Texts whose translation the GL driver or the runner refused at the runner's load, with no word
+// from packgame: glslang's GLSL front end reads the GLSL as the driver would, and the translator
+// measures the globals' block, so packgame warns of each with the reason, and the runner lists each
+// as not compiled with the same reason and runs the game on.
 TEST_F(RunnerShaderGameTest, TextsWhoseGlslTheDriverRefusesAreWarnedOfWhenPacked)
 {
     const struct {
@@ -456,6 +506,11 @@ TEST_F(RunnerShaderGameTest, TextsWhoseGlslTheDriverRefusesAreWarnedOfWhenPacked
          "vertex: the translation is GLSL that OpenGL refuses ('in' : cannot be bool)"},
         {{"a double4 fragment output", "double4 main(float4 c : COLOR0) : COLOR0 { return c; }", true},
          "fragment: the translation is GLSL that OpenGL refuses ('out' : cannot contain a double, int64, or uint64)"},
+        // Refused by the runner alone, for a uniform block past the device's.
+        {{"5,000 float4 globals of which the code reads two",
+          ShaderFloat4Globals(5000) + "float4 main(float4 c : COLOR0) : COLOR0 { return c * g1 + g2; }", true},
+         "fragment: the globals take 80,000 bytes, the unread ones too, more than the 16,384 bytes of the uniform "
+         "block every device holds"},
     };
     std::vector<ShaderHostileText> texts;
     for (const auto& c : cases)

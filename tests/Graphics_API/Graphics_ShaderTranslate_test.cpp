@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Graphics_API/ShaderGlobalsCases.h"
+
 #include <algorithm>
 #include <regex>
+#include <sstream>
 
 
 namespace {
@@ -41,10 +44,11 @@ float4 main(float4 colour : COLOR0, float2 uv : TEXCOORD0) : COLOR0
 }
 )";
 
-// The location a stage's GLSL gives the variable of that direction and name.
+// The location a stage's GLSL gives the variable of that direction and name (after an
+// interpolation qualifier, if any).
 int Location(const std::string& glsl, const char* direction, const char* name)
 {
-    const std::regex pattern(std::string("layout\\(location = (\\d+)\\) ") + direction + " \\w+ " + name + ";");
+    const std::regex pattern(std::string("layout\\(location = (\\d+)\\) (?:\\w+ )?") + direction + " \\w+ " + name + ";");
     std::smatch match;
     return std::regex_search(glsl, match, pattern) ? std::stoi(match[1]) : -1;
 }
@@ -147,6 +151,83 @@ TEST(GraphicsShaderTranslate, StagesMeetBySemanticAndPositionIsTheClipPosition)
     EXPECT_EQ(Location(vertex, "in", "i_pos"), 0) << vertex;
     EXPECT_EQ(Location(vertex, "in", "i_colour"), 2) << vertex;
     EXPECT_EQ(Location(vertex, "in", "i_uv"), 3) << vertex;
+}
+
+// A fragment input the vertex stage does not write gets a vertex output of its type at its location,
+// set to 0 as the vertex stage starts, so the stages link and the input reads 0, whatever the vertex
+// stage reads. The declarations were once patched into the written GLSL after its first line, above
+// an #extension line the instance or vertex index brings, which the driver refused.
+TEST(GraphicsShaderTranslate, FragmentInputsTheVertexStageDoesNotWriteReadZero)
+{
+    const struct {
+        const char* what;
+        const char* vertex;
+    } vertices[] = {
+        {"SV_InstanceID", "float4 main(float4 p : POSITION, uint i : SV_InstanceID) : POSITION { return p * i; }"},
+        {"SV_VertexID", "float4 main(float4 p : POSITION, uint v : SV_VertexID) : POSITION { return p * v; }"},
+        {"no index", "float4 main(float4 p : POSITION) : POSITION { return p; }"},
+        {"a written TEXCOORD1", R"(struct O { float4 p : POSITION; float3 t : TEXCOORD1; };
+O main(float4 p : POSITION, uint i : SV_InstanceID) { O o; o.p = p; o.t = p.xyz * i; return o; })"},
+    };
+    const char* fragment = R"(float4 main(float4 c : COLOR0, float2 t : TEXCOORD0, int4 n : TEXCOORD2,
+                                          float3 w : TEXCOORD1) : COLOR0 { return c + float4(t, 0, 1) + n + w.x; })";
+    const struct {
+        const char* input;      // the fragment's
+        const char* semantic;
+        const char* zero;       // the value the vertex stage gives it
+    } inputs[] = {{"c", "COLOR0", "vec4(0.0)"}, {"t", "TEXCOORD0", "vec2(0.0)"}, {"n", "TEXCOORD2", "ivec4(0)"}};
+    for (const auto& v : vertices) {
+        SCOPED_TRACE(v.what);
+        const ShaderTranslation t = Graphics_TranslateShader(v.vertex, fragment);
+        ASSERT_TRUE(t.ok) << t.errors;
+        const std::string& vertex = t.stages[kShaderVertex].glsl;
+        // A driver takes #extension only before the first declaration.
+        std::istringstream lines(vertex);
+        bool declared = false;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_FALSE(declared && line.rfind("#extension", 0) == 0) << vertex;
+            declared = declared || (!line.empty() && line[0] != '#');
+        }
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(input.semantic);
+            const std::string output = std::string("cx_Unwritten_") + input.semantic;
+            const int location = Location(vertex, "out", output.c_str());
+            EXPECT_GE(location, 0) << vertex;
+            EXPECT_EQ(location, Location(t.stages[kShaderFragment].glsl, "in", input.input)) << t.stages[kShaderFragment].glsl;
+            EXPECT_NE(vertex.find("    " + output + " = " + input.zero + ";\n"), std::string::npos) << vertex;
+        }
+        const bool writesTexcoord1 = std::string(v.what) == "a written TEXCOORD1";
+        EXPECT_EQ(vertex.find("cx_Unwritten_TEXCOORD1") == std::string::npos, writesTexcoord1) << vertex;
+    }
+    // SPIR-V that does not read, or has no entry point to set them in, fails with the reason.
+    const std::vector<uint32_t> noEntry = {0x07230203, 0x10000, 0, 10, 0, (2u << 16) | 17u, 1};
+    const struct {
+        const char* what;
+        std::vector<uint32_t> vertex, fragment;
+        const char* errors;
+    } broken[] = {
+        {"no words", {}, noEntry, "vertex: the outputs the fragment stage reads could not be declared (unreadable SPIR-V)"},
+        {"a vertex stage with no entry point", noEntry, noEntry,
+         "vertex: the outputs the fragment stage reads could not be declared (the stage's SPIR-V has no entry point "
+         "to set them in)"},
+        {"a fragment instruction past the end", noEntry, {0x07230203, 0x10000, 0, 10, 0, (9u << 16) | 17u, 1},
+         "vertex: the outputs the fragment stage reads could not be declared (unreadable SPIR-V)"},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> vertex = c.vertex;
+        std::string errors;
+        EXPECT_FALSE(Graphics_SpirvDeclareUnwrittenOutputs(vertex, c.fragment, {"COLOR0"}, errors));
+        EXPECT_EQ(errors, c.errors);
+    }
+    // The vertex stage's POSITION is the clip position, passed on to no fragment input.
+    const ShaderTranslation t =
+        Graphics_TranslateShader(vertices[2].vertex, "float4 main(float4 p : POSITION) : COLOR0 { return p; }");
+    ASSERT_TRUE(t.ok) << t.errors;
+    EXPECT_GE(Location(t.stages[kShaderVertex].glsl, "out", "cx_Unwritten_POSITION"), 0) << t.stages[kShaderVertex].glsl;
+    EXPECT_EQ(Location(t.stages[kShaderVertex].glsl, "out", "cx_Unwritten_POSITION"),
+              Location(t.stages[kShaderFragment].glsl, "in", "p"));
+    EXPECT_NE(t.stages[kShaderVertex].glsl.find("gl_Position = p;"), std::string::npos) << t.stages[kShaderVertex].glsl;
 }
 
 TEST(GraphicsShaderTranslate, VertexInputLocationsBySemantic)
@@ -296,6 +377,22 @@ TEST(GraphicsShaderTranslate, StagesPastShaderModelThreeFailWithTheReason)
         {"224 fragment globals", passThrough, fragment("float4 u[224];", "return c * u[(int)c.r];"), kShaderFragment, ""},
         {"globals the code never reads", passThrough, fragment("float4 u[1000]; float4 v;", "return c * v;"),
          kShaderFragment, ""},
+        // The block holds every global: the unread ones too must fit the least block a device holds.
+        {"5,000 float4 globals of which the code reads two", passThrough,
+         fragment(ShaderFloat4Globals(5000), "return c * g1 + g2;"), kShaderFragment,
+         "fragment: the globals take 80,000 bytes, the unread ones too, more than the 16,384 bytes of the uniform "
+         "block every device holds"},
+        {"a hundred million unread floats", passThrough, fragment("float u[100000000]; float4 v;", "return c * v;"),
+         kShaderFragment,
+         "fragment: the globals take 1,600,000,016 bytes, the unread ones too, more than the 16,384 bytes of the "
+         "uniform block every device holds"},
+        {"1,024 float4 globals of which the code reads one", passThrough,
+         fragment(ShaderFloat4Globals(1024), "return c * g3;"), kShaderFragment, ""},
+        {"1,025 vertex globals of which the code reads one",
+         ShaderFloat4Globals(1025) + "float4 main(float4 p : POSITION) : POSITION { return p + g3; }", colour,
+         kShaderVertex,
+         "vertex: the globals take 16,400 bytes, the unread ones too, more than the 16,384 bytes of the uniform "
+         "block every device holds"},
         {"eight million float globals", passThrough, fragment("float u[8000000];", "return c * u[1];"), kShaderFragment,
          "fragment: the globals and constant arrays need 8,000,000 registers, more than the 224 constant registers of "
          "shader model 3"},

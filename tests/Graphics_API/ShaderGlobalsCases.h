@@ -1,6 +1,9 @@
 // Global declarations that take a name a second time: each one crashed the HLSL translator (in
 // either stage). Where the text has no entry point, a stage's entry point follows on the next line.
+// And many globals of a stage, of which its code may read only a few.
 #pragma once
+
+#include <string>
 
 struct ShaderGlobalsCase {
     const char* text;
@@ -37,3 +40,13 @@ inline constexpr ShaderGlobalsCase kShaderGlobalsCrashCases[] = {
      "    VSOut o;\n    return o;\n}"},
     {"float S;\n// int T;\n#define X \\\n  float T;\n/* float T;\n */ in\\\nt S;"},
 };
+
+// `count` float4 globals, "float4 g0;\nfloat4 g1;\n...": the code that reads a few of them takes
+// few of the model's constant registers, but the stage's uniform block holds them all.
+inline std::string ShaderFloat4Globals(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "float4 g" + std::to_string(i) + ";\n";
+    return text;
+}

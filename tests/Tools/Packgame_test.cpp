@@ -16,6 +16,7 @@
 
 #include <sys/wait.h>
 
+#include "Graphics_API/ShaderGlobalsCases.h"
 #include "Graphics_API/ShaderMacroCases.h"
 #include "Support/SupportTestFolder.h"
 #include "Tools/PackMediaWalker.h"
@@ -766,6 +767,11 @@ TEST(PackgameErrors, AShaderThatDoesNotTranslateIsPackedWithAWarning)
          "warning: game.json: shaders[0].fragment: shader 'shd_x' does not compile here: f.txt: line 4: "},
         {"a nameless global (the translator crashed)", vertex, "in float;\n" + colour,
          "warning: game.json: shaders[0].fragment: shader 'shd_x' does not compile here: the translator crashed (signal"},
+        // The runner refused it at load, the globals past the least uniform block of a device.
+        {"5,000 float4 globals of which the code reads two", vertex,
+         ShaderFloat4Globals(5000) + "float4 main() : COLOR0 { return g1 + g2; }",
+         "warning: game.json: shaders[0].fragment: shader 'shd_x' does not compile here: fragment: the globals take "
+         "80,000 bytes, the unread ones too, more than the 16,384 bytes of the uniform block every device holds"},
         {"5,000 nested parentheses", vertex,
          "float4 main() : COLOR0 { return " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; }", nullptr},
         {"ordinary macros", vertex, shader_macro_cases::Fragment("#define SQUARE(x) ((x) * (x))\n", "SQUARE(c)"), nullptr},
