@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t kKeyBytes = size_t{1} << 20;
+constexpr size_t kKeyBytes = 1024 * 1024;
 
 // {"kkk...": [0, 0, ...], "kkk...": 0}: the key's second giving ends the walk after the array.
 std::string KeyOverArray(int64_t numbers)

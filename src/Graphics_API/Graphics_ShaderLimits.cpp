@@ -357,6 +357,6 @@ bool Graphics_ShaderBlockWithinLimits(ShaderStage stage, int64_t blockBytes, std
     errors = std::string(stage == kShaderVertex ? "vertex" : "fragment") + ": the globals take " +
              (blockBytes >= kShaderBytesUnbounded ? "more than " : "") + Grouped(static_cast<uint64_t>(blockBytes)) +
              " bytes, the unread ones too, more than the " + Grouped(kShaderBlockBytes) +
-             " bytes of the uniform block every device holds";
+             " bytes of a uniform block";
     return false;
 }

@@ -29,10 +29,11 @@ constexpr ShaderModelLimits kShaderModel3[2] = {{32, 256, 4, 32768}, {32, 224, 1
 // when it exceeds one of the limits.
 bool Graphics_ShaderWithinLimits(ShaderStage stage, const std::vector<uint32_t>& words, std::string& errors);
 
-// The bytes of the uniform block every OpenGL device holds (the least GL_MAX_UNIFORM_BLOCK_SIZE).
-constexpr int64_t kShaderBlockBytes = 16384;
+// The bytes a stage's globals block may take: the uniform block of desktop OpenGL drivers
+// (GL_MAX_UNIFORM_BLOCK_SIZE); a device that holds less refuses such a stage at load on its own.
+constexpr int64_t kShaderBlockBytes = 65536;
 
 // Checks the bytes of a stage's globals block against kShaderBlockBytes; false, with the reason in
-// `errors` ("fragment: the globals take 80,000 bytes, the unread ones too, more than the 16,384
-// bytes of the uniform block every device holds"), when it takes more.
+// `errors` ("fragment: the globals take 80,000 bytes, the unread ones too, more than the 65,536
+// bytes of a uniform block"), when it takes more.
 bool Graphics_ShaderBlockWithinLimits(ShaderStage stage, int64_t blockBytes, std::string& errors);

@@ -509,8 +509,8 @@ TEST_F(RunnerShaderGameTest, TextsWhoseGlslTheDriverRefusesAreWarnedOfWhenPacked
         // Refused by the runner alone, for a uniform block past the device's.
         {{"5,000 float4 globals of which the code reads two",
           ShaderFloat4Globals(5000) + "float4 main(float4 c : COLOR0) : COLOR0 { return c * g1 + g2; }", true},
-         "fragment: the globals take 80,000 bytes, the unread ones too, more than the 16,384 bytes of the uniform "
-         "block every device holds"},
+         "fragment: the globals take 80,000 bytes, the unread ones too, more than the 65,536 bytes of a uniform "
+         "block"},
     };
     std::vector<ShaderHostileText> texts;
     for (const auto& c : cases)

@@ -377,22 +377,22 @@ TEST(GraphicsShaderTranslate, StagesPastShaderModelThreeFailWithTheReason)
         {"224 fragment globals", passThrough, fragment("float4 u[224];", "return c * u[(int)c.r];"), kShaderFragment, ""},
         {"globals the code never reads", passThrough, fragment("float4 u[1000]; float4 v;", "return c * v;"),
          kShaderFragment, ""},
-        // The block holds every global: the unread ones too must fit the least block a device holds.
+        // The block holds every global: the unread ones too must fit the block.
         {"5,000 float4 globals of which the code reads two", passThrough,
          fragment(ShaderFloat4Globals(5000), "return c * g1 + g2;"), kShaderFragment,
-         "fragment: the globals take 80,000 bytes, the unread ones too, more than the 16,384 bytes of the uniform "
-         "block every device holds"},
+         "fragment: the globals take 80,000 bytes, the unread ones too, more than the 65,536 bytes of a uniform "
+         "block"},
         {"a hundred million unread floats", passThrough, fragment("float u[100000000]; float4 v;", "return c * v;"),
          kShaderFragment,
-         "fragment: the globals take 1,600,000,016 bytes, the unread ones too, more than the 16,384 bytes of the "
-         "uniform block every device holds"},
-        {"1,024 float4 globals of which the code reads one", passThrough,
-         fragment(ShaderFloat4Globals(1024), "return c * g3;"), kShaderFragment, ""},
-        {"1,025 vertex globals of which the code reads one",
-         ShaderFloat4Globals(1025) + "float4 main(float4 p : POSITION) : POSITION { return p + g3; }", colour,
+         "fragment: the globals take 1,600,000,016 bytes, the unread ones too, more than the 65,536 bytes of a "
+         "uniform block"},
+        {"4,096 float4 globals of which the code reads one", passThrough,
+         fragment(ShaderFloat4Globals(4096), "return c * g3;"), kShaderFragment, ""},
+        {"4,097 vertex globals of which the code reads one",
+         ShaderFloat4Globals(4097) + "float4 main(float4 p : POSITION) : POSITION { return p + g3; }", colour,
          kShaderVertex,
-         "vertex: the globals take 16,400 bytes, the unread ones too, more than the 16,384 bytes of the uniform "
-         "block every device holds"},
+         "vertex: the globals take 65,552 bytes, the unread ones too, more than the 65,536 bytes of a uniform "
+         "block"},
         {"eight million float globals", passThrough, fragment("float u[8000000];", "return c * u[1];"), kShaderFragment,
          "fragment: the globals and constant arrays need 8,000,000 registers, more than the 224 constant registers of "
          "shader model 3"},

@@ -771,7 +771,7 @@ TEST(PackgameErrors, AShaderThatDoesNotTranslateIsPackedWithAWarning)
         {"5,000 float4 globals of which the code reads two", vertex,
          ShaderFloat4Globals(5000) + "float4 main() : COLOR0 { return g1 + g2; }",
          "warning: game.json: shaders[0].fragment: shader 'shd_x' does not compile here: fragment: the globals take "
-         "80,000 bytes, the unread ones too, more than the 16,384 bytes of the uniform block every device holds"},
+         "80,000 bytes, the unread ones too, more than the 65,536 bytes of a uniform block"},
         {"5,000 nested parentheses", vertex,
          "float4 main() : COLOR0 { return " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; }", nullptr},
         {"ordinary macros", vertex, shader_macro_cases::Fragment("#define SQUARE(x) ((x) * (x))\n", "SQUARE(c)"), nullptr},
