@@ -50,6 +50,7 @@
 #include "Services/Network.h"
 #include "Services/Online.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Function/Function_MediaInterface.h"
 #include "Support/Support_CRC32.h"
 #include "Support/Support_Files.h"
@@ -317,6 +318,10 @@ bool StartRunner()
     }
     if (StartSignalled())
         return false;
+    // The shader translator starts now, so that its start and set-up overlap the window's, the
+    // device's and the chunks' before the shaders.
+    if (g_RunnerImage.shaderCount > 0)
+        Shader_StartTranslator();
     DebugConsole.Output("Create Window\n");
     Support_SetPhase("window");
     // The window layer says why it could not make the window; without one nothing can be shown.
@@ -404,6 +409,7 @@ void ShutdownRunner()
     // Voices and streams may play from the game data: every one stops before the data goes.
     Runner_EndGameCleanup();
     Sound_Free();
+    Shader_EndTranslator();
     Runner_ClearImage();
     Runner_FreeGameData();
     Option_ClearConstantTables();

@@ -19,6 +19,13 @@ std::vector<std::unique_ptr<CShader>>& ShaderTable()
     return *table;
 }
 
+// The translator started ahead of the shader chunk (Shader_StartTranslator), or null.
+std::unique_ptr<CShaderTranslator>& StartedTranslator()
+{
+    static std::unique_ptr<CShaderTranslator> translator;
+    return translator;
+}
+
 constexpr uint32_t kPrecompiledBit = 0x80000000u;
 constexpr uint64_t kEntryFixedBytes = 44;
 
@@ -156,15 +163,31 @@ bool Shader_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size)
         slots.push_back(i);
     }
     reader.ClearChunk();
-    // One translator process takes every shader of the load (a new one after one that failed).
-    CShaderTranslator translator;
+    // One translator process takes every shader of the load (a new one after one that failed):
+    // the one started ahead when there is one.
+    std::unique_ptr<CShaderTranslator> translator = std::move(StartedTranslator());
+    if (translator == nullptr)
+        translator = std::make_unique<CShaderTranslator>();
     for (size_t i = 0; i < read.size(); ++i) {
         CShader* added = Shader_Add(std::move(read[i]));
         for (int32_t stage = 0; stage < 2; ++stage) {
             const char* file = Runner_DebugShaderFile(slots[i], stage);
             added->textFiles[stage] = file != nullptr ? file : "";
         }
-        Compile(added, translator);
+        Compile(added, *translator);
     }
     return true;
+}
+
+void Shader_StartTranslator()
+{
+    if (StartedTranslator() != nullptr || !Graphics_ShaderTranslationAvailable())
+        return;
+    StartedTranslator() = std::make_unique<CShaderTranslator>();
+    StartedTranslator()->Start();
+}
+
+void Shader_EndTranslator()
+{
+    StartedTranslator().reset();
 }

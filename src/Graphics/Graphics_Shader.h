@@ -72,3 +72,10 @@ void Shader_FreeAll();
 // from the game data's.
 bool Shader_LoadChunk(CImageReader& reader, uint8_t* payload, size_t size);
 bool Shader_ReadChunk(uint8_t* payload, size_t size, uint8_t* image);
+// Starts the translator process that the next shader chunk's load then takes, ahead of it, so that
+// the translator's start and set-up overlap what comes before (the window, the GL device, the
+// chunks ahead of the shaders); nothing when this build does not translate or one is started
+// already. The thread that loads the chunk starts it (a helper ends with the thread that started it).
+void Shader_StartTranslator();
+// Ends a translator started ahead for a load that did not come (the start ended before the chunk).
+void Shader_EndTranslator();

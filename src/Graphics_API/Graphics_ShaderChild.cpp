@@ -4,6 +4,7 @@
 #include "Graphics_API/Graphics_ShaderWire.h"
 #include "Support/Support_Stop.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,25 @@ CShaderTranslator::CShaderTranslator(std::chrono::milliseconds processorTime, st
 {
 }
 
+bool CShaderTranslator::StartTranslator()
+{
+    m_translator.End(CHelperProcess::HELPER_KILL);
+    // What the libraries or a sanitizer print as the translator fails is said by the reason instead.
+    const HelperLimits limits{kShaderTranslatorStackBytes, kShaderTranslatorMemoryBytes, true};
+    const std::vector<std::string> words(m_command.begin() + (m_command.empty() ? 0 : 1), m_command.end());
+    if (!m_command.empty() && m_translator.Start(m_command[0].c_str(), words, limits))
+        return true;
+    m_translator.End(CHelperProcess::HELPER_KILL);
+    return false;
+}
+
+bool CShaderTranslator::Start()
+{
+    if (m_translator.Running())
+        return true;
+    return !Support_StopRequested() && StartTranslator();
+}
+
 ShaderTranslation CShaderTranslator::Failed(int32_t stage, const std::string& why)
 {
     ShaderTranslation result;
@@ -123,19 +143,14 @@ ShaderTranslation CShaderTranslator::Translate(const char* vertex, const char* f
     const std::string request = ShaderWire_Request(vertex, fragment, files);
     // The translator bounds its own processor time; this deadline is for one that does not use it.
     const HelperDeadline deadline = HelperClock::now() + m_processorTime * kShaderTranslateBackstop;
-    // A translator left from an earlier shader may have ended since: one new one is tried then.
+    // A translator left from an earlier shader (or started ahead) may have ended since: one new one
+    // is tried then.
     HelperWait sent = HELPER_CLOSED;
     if (m_translator.Running())
         sent = m_translator.Send(request.data(), request.size(), deadline, KeepTranslating);
     if (sent == HELPER_CLOSED) {
-        m_translator.End(CHelperProcess::HELPER_KILL);
-        // What the libraries or a sanitizer print as the translator fails is said by the reason instead.
-        const HelperLimits limits{kShaderTranslatorStackBytes, kShaderTranslatorMemoryBytes, true};
-        const std::vector<std::string> words(m_command.begin() + (m_command.empty() ? 0 : 1), m_command.end());
-        if (m_command.empty() || !m_translator.Start(m_command[0].c_str(), words, limits)) {
-            m_translator.End(CHelperProcess::HELPER_KILL);
+        if (!StartTranslator())
             return Failed(kShaderVertex, "the translator could not be started");
-        }
         sent = m_translator.Send(request.data(), request.size(), deadline, KeepTranslating);
     }
     if (sent == HELPER_CLOSED) {
@@ -179,6 +194,12 @@ int ShaderHelper_Main(int argc, char** argv)
         return 2;
     // Memory the translator cannot have ends it with the code that says so.
     std::set_new_handler([] { std::_Exit(SUPPORT_HELPER_OUT_OF_MEMORY); });
+    // The tables first, while the parent may still be busy before its first shader.
+    const std::chrono::milliseconds setUp = std::chrono::seconds(kShaderTranslateSeconds);
+    if (!Support_HelperBoundProcessorTime(std::max(bound, setUp)))
+        return 2;
+    Graphics_PrepareShaderTranslation();
+    Support_HelperBoundProcessorTime(std::chrono::milliseconds(0));
     for (;;) {
         uint8_t header[kShaderRequestHeaderBytes];
         ShaderRequestSizes sizes;

@@ -47,8 +47,14 @@ public:
     // fails its stage without a translator. A stop request ends the wait (and the translator) and
     // fails the shader.
     ShaderTranslation Translate(const char* vertex, const char* fragment, const ShaderFiles& files = {});
+    // Starts the translator now, when none runs, so that its start and set-up (its first
+    // translation's tables, made before it reads a request) overlap what the caller does before
+    // its first shader; Translate then takes it. False when it could not be started (Translate
+    // tries again and says why).
+    bool Start();
 
 private:
+    bool StartTranslator();
     ShaderTranslation Failed(int32_t stage, const std::string& why);
     // Why a wait for the translator ended without its answer.
     ShaderTranslation WaitFailed(int32_t stage, HelperWait outcome);
@@ -60,6 +66,8 @@ private:
     std::vector<std::string> m_command;
 };
 
-// The translator's entry (kShaderHelperWord in the table of helpers, Corvantix_Helpers.h): it ends
-// when its parent closes the socket.
+// The translator's entry (kShaderHelperWord in the table of helpers, Corvantix_Helpers.h): it
+// builds the libraries' tables first (Graphics_PrepareShaderTranslation, within a bound of
+// processor time of its own, at least kShaderTranslateSeconds, so that no shader's bound pays for
+// them), then translates requests until its parent closes the socket.
 int ShaderHelper_Main(int argc, char** argv);

@@ -93,6 +93,17 @@ bool Empty(const char* text)
 
 }  // namespace
 
+bool Graphics_PrepareShaderTranslation()
+{
+    // A pair that goes through every step, the GLSL check included: each front end builds its
+    // tables whole at its first text.
+    static constexpr const char* kVertex =
+        "float4x4 m;\nvoid main(float4 p : POSITION, float2 uv : TEXCOORD0, out float4 o : POSITION, out float2 t : TEXCOORD0)\n"
+        "{ o = mul(m, p); t = uv; }\n";
+    static constexpr const char* kFragment = "sampler2D s;\nfloat4 main(float2 uv : TEXCOORD0) : COLOR0 { return tex2D(s, uv); }\n";
+    return Graphics_TranslateShader(kVertex, kFragment).ok;
+}
+
 int32_t Graphics_SemanticIndex(const std::string& semantic)
 {
     size_t start = semantic.size();

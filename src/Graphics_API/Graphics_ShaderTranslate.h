@@ -66,6 +66,12 @@ bool Graphics_ShaderTranslationAvailable();
 ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragment,
                                            void (*onStage)(int32_t stage) = nullptr);
 
+// Translates a small fixed shader, so that the libraries build their tables of built-in names (those
+// of the HLSL front end and of the GLSL one the check reads with, a few hundred milliseconds of
+// processor time) once, before the first shader of a load needs them: the translator does it as it
+// starts, while its parent goes on with its own work. True when the fixed shader translated.
+bool Graphics_PrepareShaderTranslation();
+
 // The index at the end of a semantic, upper case ("SV_TARGET1" gives 1, "COLOR" 0): the render
 // target a fragment output writes.
 int32_t Graphics_SemanticIndex(const std::string& semantic);

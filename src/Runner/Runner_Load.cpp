@@ -22,6 +22,7 @@ constexpr uint32_t kGENL = ChunkId("GENL");
 constexpr uint32_t kCODE = ChunkId("CODE");
 constexpr uint32_t kSTRG = ChunkId("STRG");
 constexpr uint32_t kVARI = ChunkId("VARI");
+constexpr uint32_t kSHDR = ChunkId("SHDR");
 
 bool IsGeneralChunk(uint32_t id)
 {
@@ -85,6 +86,12 @@ bool ReadHeaderChunk(CImageReader& reader, const ContainerChunk& chunk)
     if (chunk.id == kSTRG) {
         DebugConsole.Output("ID_STRG\n");
         return ReadStrings(reader, chunk);
+    }
+    if (chunk.id == kSHDR) {
+        // Only the count: the main pass reads the list and refuses one that does not fit.
+        if (chunk.size >= 4)
+            g_RunnerImage.shaderCount = reader.U32At(chunk.offset);
+        return true;
     }
     if (chunk.id == kVARI) {
         DebugConsole.Output("VARI_Load()\n");

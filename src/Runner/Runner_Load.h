@@ -34,6 +34,7 @@ struct RunnerImage {
     uint8_t* texturePages = nullptr;  // "TPAG" payload
     uint32_t texturePagesSize = 0;
     std::vector<int32_t> textureIds;  // one per "TXTR" entry
+    uint32_t shaderCount = 0;  // "SHDR": the count its list gives (what the start needs before the chunk is read)
     uint8_t bytecodePresent = 0;
     int32_t formatGeneration = 0;
     bool headerRead = false;  // the header pass read this image without a fault
@@ -42,7 +43,7 @@ struct RunnerImage {
 extern RunnerImage g_RunnerImage;
 
 // The header pass: keeps the image, reads the general information (and registers the builtin
-// library), the code list, the string table and the variable fix-ups. False, with a line saying
+// library), the code list, the string table, the variable fix-ups and the shader list's count. False, with a line saying
 // why, when the image is not a well-formed container or a chunk it reads is damaged; the main pass
 // then refuses the image.
 bool Runner_ReadHeader(uint8_t* image, size_t size);

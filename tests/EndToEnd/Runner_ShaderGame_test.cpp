@@ -20,26 +20,14 @@
 #include "EndToEnd/RunnerServiceSupport.h"
 #include "Graphics_API/Graphics_ShaderChild.h"
 #include "Graphics_API/ShaderHostileTexts.h"
+#include "Graphics_API/ShaderTranslatorProcess.h"
 
 namespace {
 
 // The translator `parent` started (0 when none came within a minute).
 pid_t TranslatorOf(pid_t parent)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-            const std::string stat = ReadWhole(entry.path().string() + "/stat");
-            const size_t name = stat.rfind(')');
-            if (name == std::string::npos || std::atoi(stat.c_str() + name + 4) != parent)
-                continue;
-            const std::string words = ReadWhole(entry.path().string() + "/cmdline");
-            if (words.find(std::string(kShaderHelperWord) + '\0') != std::string::npos)
-                return static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return 0;
+    return ShaderTranslatorOf(parent, std::chrono::minutes(1));
 }
 
 // Whether process `pid` ends (is gone, or waits to be reaped) within `time`.

@@ -1,12 +1,16 @@
 // The shader chunk's reader against damaged images: a list, an entry or a part of one lying past
 // the image refuses the chunk (and so the file) with a failure line and keeps no shader, and
-// nothing is read out of bounds; an entry without HLSL texts is listed as "Invalid shader".
+// nothing is read out of bounds; an entry without HLSL texts is listed as "Invalid shader"; a
+// translator started ahead of the chunk serves its load.
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 #include "Runner/Runner_ImageReader.h"
+#include "Graphics_API/ShaderTranslatorProcess.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -78,7 +82,11 @@ bool Load(CShaderImage& image, uint32_t count, const std::function<std::vector<u
 
 class GraphicsShaderTable : public ::testing::Test {
 protected:
-    void TearDown() override { Shader_FreeAll(); }
+    void TearDown() override
+    {
+        Shader_EndTranslator();
+        Shader_FreeAll();
+    }
     CShaderImage m_image;
 };
 
@@ -231,4 +239,29 @@ TEST_F(GraphicsShaderTable, AShaderThatCrashesTheTranslatorLoadsUncompiledWithIt
     EXPECT_FALSE(Shader_Get(1)->Compiled());
     EXPECT_NE(Shader_Get(1)->errorText.find("flaot4"), std::string::npos) << Shader_Get(1)->errorText;
     EXPECT_NE(output.find("Error in fragment shader \"shd_typo\""), std::string::npos) << output;
+}
+
+// The translator started ahead of the chunk (as the runner starts it with the window) runs before
+// the chunk is read; the chunk's load takes it, a shader's error comes from it as from one of the
+// load's own, and it ends with the load. One started for a load that does not come ends when asked.
+TEST_F(GraphicsShaderTable, TheTranslatorStartedAheadServesTheLoadAndEndsWithIt)
+{
+    if (!Graphics_ShaderTranslationAvailable())
+        GTEST_SKIP() << "this build translates no shader";
+    Shader_StartTranslator();
+    Shader_StartTranslator();  // one at a time
+    EXPECT_GT(ShaderTranslatorOf(getpid(), std::chrono::minutes(1)), 0);
+    std::string output;
+    EXPECT_TRUE(Load(m_image, 1, [](CShaderImage& image) {
+        const uint32_t texts[8] = {0, 0, 0, 0, image.Text("float4 main(float4 p : POSITION) : POSITION { return p; }"),
+                                   image.Text("float4 main() : COLOR0 { flaot4 x = 1; return x; }"), 0, 0};
+        return std::vector<uint32_t>{image.Entry(image.Text("shd_typo"), 0, texts, 0)};
+    }, &output));
+    ASSERT_EQ(Shader_Count(), 1) << output;
+    EXPECT_NE(Shader_Get(0)->errorText.find("flaot4"), std::string::npos) << Shader_Get(0)->errorText;
+    EXPECT_EQ(ShaderTranslatorOf(getpid(), std::chrono::milliseconds(0)), 0);
+    Shader_StartTranslator();
+    EXPECT_GT(ShaderTranslatorOf(getpid(), std::chrono::minutes(1)), 0);
+    Shader_EndTranslator();
+    EXPECT_EQ(ShaderTranslatorOf(getpid(), std::chrono::milliseconds(0)), 0);
 }

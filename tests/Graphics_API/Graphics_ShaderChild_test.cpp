@@ -9,9 +9,12 @@
 #include <sched.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -344,6 +347,61 @@ TEST(GraphicsShaderChild, AValidTextTranslatesWithinItsProcessorTimeBesideBusyPr
     EXPECT_TRUE(t.ok) << t.errors << " (the text costs " << cost.count() << " ms alone)";
     // The clock ran past the bound: a bound of the clock would have failed the text.
     EXPECT_GT(took, 2 * cost);
+}
+
+// The translator builds the libraries' tables as it starts, under a bound of its own, so that a
+// shader's bound pays for that shader alone: half of what a whole translator takes for one small
+// shader (its start and tables with it) is ample for the shader. Charged with the set-up, as the
+// first shader of every translator was, it failed for lack of time.
+TEST(GraphicsShaderChild, AShadersBoundDoesNotPayForTheTranslatorsSetUp)
+{
+    const auto before = ReapedProcessorTime();
+    {
+        CShaderTranslator alone(std::chrono::seconds(60));
+        ASSERT_TRUE(alone.Translate(kPassThrough, kColour).ok);
+    }  // the translator is reaped here
+    const std::chrono::milliseconds whole = ReapedProcessorTime() - before;
+    CShaderTranslator translator(whole / 2);
+    const ShaderTranslation t = translator.Translate(kPassThrough, kColour);
+    EXPECT_TRUE(t.ok) << t.errors << " (a whole translator takes " << whole.count() << " ms)";
+}
+
+// A translator started ahead runs before any shader is asked for, and the shaders that follow take
+// it: one start in all. Asked to end, the program starts none ahead.
+TEST(GraphicsShaderChild, ATranslatorStartedAheadTakesTheShadersThatFollow)
+{
+    const std::string starts = "translator_starts.txt";
+    const auto lines = [&starts] {
+        std::ifstream in(starts);
+        return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+    };
+    // The translator behind a shell that counts its starts (the test program started as it).
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::vector<std::string> command = {
+        "/bin/sh", "sh", "-c", "echo start >> " + starts + "; exec \"$0\" " + kShaderHelperWord + " 60000", program};
+    std::remove(starts.c_str());
+    {
+        CShaderTranslator translator(std::chrono::seconds(60), command);
+        ASSERT_TRUE(translator.Start());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (lines() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(lines(), 1);
+        EXPECT_TRUE(translator.Start());  // it runs: no second one
+        for (int i = 0; i < 2; ++i) {
+            const ShaderTranslation t = translator.Translate(kPassThrough, kColour);
+            EXPECT_TRUE(t.ok) << t.errors;
+        }
+        EXPECT_EQ(lines(), 1);
+    }
+    std::remove(starts.c_str());
+    Code_RequestStop(CODE_STOP_SIGNAL);
+    {
+        CShaderTranslator translator(std::chrono::seconds(60), command);
+        EXPECT_FALSE(translator.Start());
+    }
+    Code_ClearStop();
+    EXPECT_EQ(lines(), 0);
 }
 
 // A translator started by hand (its socket on descriptor 3, its bound in its words) ends at its own

@@ -275,6 +275,36 @@ TEST_F(LoaderTest, EveryTruncationIsRefusedWithoutAFault)
     }
 }
 
+// The header pass reads the shader list's count, so that the start can have the translator ready
+// before the chunk is read; a chunk too short for a count gives none and is left to the main pass.
+TEST_F(LoaderTest, TheHeaderPassCountsTheShaders)
+{
+    const struct {
+        const char* what;
+        std::vector<uint8_t> chunk;  // empty: no shader chunk
+        uint32_t count;
+    } cases[] = {
+        {"no shader chunk", {}, 0},
+        {"two empty slots", Words({2, 0, 0}), 2},
+        {"a list of none", Words({0}), 0},
+        {"too short for a count", {1, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageBuilder b;
+        WriteGeneral(b, {});
+        b.Strings();
+        if (!c.chunk.empty())
+            b.Chunk("SHDR", c.chunk);
+        m_image = std::make_unique<HeapImage>(b.Finish());
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(Runner_ReadHeader(m_image->Data(), m_image->Size()));
+        m_output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(g_RunnerImage.shaderCount, c.count) << m_output;
+        TearDown();
+    }
+}
+
 TEST_F(LoaderTest, MainPassRefusesAnImageTheHeaderPassDidNotRead)
 {
     const std::vector<uint8_t> bytes = SmallImage();
