@@ -66,7 +66,7 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts)
 }
 
 // Runs `words` (the program first), headless, with its output thrown away.
-ProcessRun Run(const std::vector<std::string>& words)
+ProcessRun RunProcess(const std::vector<std::string>& words)
 {
     const std::vector<std::string> environment = HeadlessEnvironment();
     std::vector<char*> argv = Pointers(words);
@@ -122,7 +122,7 @@ void BM_GameLoad_Shaders(benchmark::State& state)
         const std::string game = folder + "/load" + std::to_string(shaders);
         WriteGame(game, shaders);
         games.push_back(game + ".data");
-        if (!Run({BenchPath_Packgame(), game, "-o", games.back()}).ok) {
+        if (!RunProcess({BenchPath_Packgame(), game, "-o", games.back()}).ok) {
             state.SkipWithError("packgame failed");
             std::filesystem::remove_all(folder);
             return;
@@ -132,7 +132,7 @@ void BM_GameLoad_Shaders(benchmark::State& state)
     double processor[std::size(kShaderCounts)] = {};
     for (auto _ : state) {
         for (size_t i = 0; i < games.size(); ++i) {
-            const ProcessRun run = Run({BenchPath_Runner(), "-game", games[i], "-noerrors"});
+            const ProcessRun run = RunProcess({BenchPath_Runner(), "-game", games[i], "-noerrors"});
             if (!run.ok)
                 state.SkipWithError("the runner failed");
             wall[i] += run.wall;

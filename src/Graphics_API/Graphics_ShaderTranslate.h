@@ -1,5 +1,5 @@
 // HLSL shader texts (the Direct3D 9 dialect: "main", semantics, sampler2D with tex2D) turned into
-// GLSL 4.5 core for the OpenGL device: each stage goes through SPIR-V, its globals become one
+// GLSL 4.4 core for the OpenGL device: each stage goes through SPIR-V, its globals become one
 // uniform block laid out in 16-byte registers, its samplers get texture units, and the values
 // passed from the vertex to the fragment stage meet by semantic, not by declaration order. The
 // fragment stage always sets render target 0 (0 unless its code writes it): drivers crash on one
@@ -56,6 +56,10 @@ constexpr int64_t kShaderBytesUnbounded = INT64_MAX;
 
 // The uniform-block binding point of each stage's globals (0 is the fixed-function block's).
 constexpr int32_t kShaderBlockBinding[2] = {1, 2};
+// The GLSL version the translation writes and the check reads: all a shader model 3 text needs, and
+// the OpenGL 4.5 device takes it. From 450 on, glslang also builds the ray-tracing, mesh and task
+// stages' built-in tables in each new translator, which took about 0.2 s of every load with shaders.
+constexpr int32_t kShaderGlslVersion = 440;
 
 // Whether this build translates shaders (it has glslang and SPIRV-Cross).
 bool Graphics_ShaderTranslationAvailable();

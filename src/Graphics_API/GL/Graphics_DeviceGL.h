@@ -191,7 +191,7 @@ struct GLVertexAttribute {
 // Defines (or replaces) the layout of an id; attributes beyond 16 or of bad locations are ignored.
 void GLDevice_DefineVertexLayout(uint32_t id, const GLVertexAttribute* attributes, int32_t count);
 bool GLDevice_HasVertexLayout(uint32_t id);
-// Programs of the games' shaders from GLSL 4.5 texts whose stages keep their globals in uniform
+// Programs of the games' shaders from GLSL 4.4 texts whose stages keep their globals in uniform
 // blocks at binding points 1 (vertex) and 2 (fragment), of the given sizes in bytes (kept as whole
 // 16-byte registers). nullptr with the reason when a stage's globals exceed the device's uniform
 // block (checked before anything is made), a stage does not compile or the program does not link.

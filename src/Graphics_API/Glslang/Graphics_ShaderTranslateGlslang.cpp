@@ -194,7 +194,7 @@ bool Graphics_CheckGlsl(const ShaderStageGlsl (&stages)[2], int32_t& stage, std:
         shaders[s]->setStringsWithLengths(&text, &length, 1);
         shaders[s]->setEnvInput(glslang::EShSourceGlsl, languages[s], glslang::EShClientOpenGL, 100);
         shaders[s]->setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
-        if (!shaders[s]->parse(GetDefaultResources(), 450, ECoreProfile, false, false, EShMsgDefault)) {
+        if (!shaders[s]->parse(GetDefaultResources(), kShaderGlslVersion, ECoreProfile, false, false, EShMsgDefault)) {
             stage = s;
             errors = GlslRefusal(s, shaders[s]->getInfoLog());
             return false;

@@ -1,4 +1,4 @@
-// SPIR-V to GLSL 4.5 core with SPIRV-Cross: the stage's inputs and outputs take the locations their
+// SPIR-V to GLSL 4.4 core with SPIRV-Cross: the stage's inputs and outputs take the locations their
 // semantics were given, the globals block its stage's binding point, and the reflection gives the
 // registers of each global and the texture unit of each sampler.
 #include "Graphics_API/Graphics_ShaderTranslate.h"
@@ -253,7 +253,7 @@ bool Graphics_SpirvToGlsl(ShaderStage which, const std::vector<uint32_t>& words,
     spvc_compiler_options options = nullptr;
     if (spvc_compiler_create_compiler_options(stage.Compiler(), &options) != SPVC_SUCCESS)
         return false;
-    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 450);
+    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, kShaderGlslVersion);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SEPARATE_SHADER_OBJECTS, SPVC_FALSE);
     // A value the code leaves undefined is 0: a driver may drop an output written with an
