@@ -61,14 +61,7 @@ std::vector<uint8_t> NamingImage(int64_t names)
 {
     ImageBuilder b;
     WriteGeneral(b, GeneralDesc{});
-    b.Begin("CODE");
-    b.U32(1);
-    const uint32_t slot = b.Reserve32();
-    b.Align(4);
-    b.Patch32(slot, b.Here());
-    b.Str("bench_names");
-    b.U32(static_cast<uint32_t>(names * 8));
-    const uint32_t code = b.Here();
+    const uint32_t code = b.BeginOneCodeEntry("bench_names", static_cast<uint32_t>(names * 8));
     for (int64_t i = 0; i < names; ++i) {
         b.U32(VM_MakeWord(VM_OP_PUSH, VM_TYPE_VAR, 0, -1));
         b.U32(0);  // the last use of its name

@@ -45,15 +45,6 @@ const char* ConsoleLogPath(int logSelector)
 // only after a line reached it in between.
 bool s_logReached[2] = {true, true};
 
-void ConsoleSayLogUnopened(int logSelector, const char* path, int error)
-{
-    const bool debug = logSelector == 1;
-    std::fprintf(stderr, "%s %s: the file cannot be opened: %s; the %s console's lines are not written to it\n",
-                 debug ? "-debugoutput" : "-output", Support_ShownText(path).c_str(), std::strerror(error),
-                 debug ? "debug" : "output");
-    std::fflush(stderr);
-}
-
 // Appends the line as plain bytes; a file that cannot be opened skips this line only.
 void ConsoleAppendToLog(int logSelector, const char* line, size_t length)
 {
@@ -64,7 +55,9 @@ void ConsoleAppendToLog(int logSelector, const char* line, size_t length)
     bool& reached = s_logReached[logSelector == 1 ? 1 : 0];
     if (file == nullptr) {
         if (reached)
-            ConsoleSayLogUnopened(logSelector, path, errno);
+            Console_SayFileUnopened(logSelector == 1 ? "-debugoutput" : "-output", path, errno,
+                                    logSelector == 1 ? "the debug console's lines are not written to it"
+                                                     : "the output console's lines are not written to it");
         reached = false;
         return;
     }
@@ -144,3 +137,10 @@ void WriteToDebugConsole(const char* text)
 const bool s_platformWriterInstalled = (Platform_SetConsoleWriter(WriteToDebugConsole), true);
 }  // namespace
 constinit TConsole OutputConsole(0);
+
+void Console_SayFileUnopened(const char* option, const char* path, int error, const char* instead)
+{
+    std::fprintf(stderr, "%s %s: the file cannot be opened: %s; %s\n", option, Support_ShownText(path).c_str(),
+                 std::strerror(error), instead);
+    std::fflush(stderr);
+}

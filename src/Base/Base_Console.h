@@ -25,3 +25,8 @@ private:
 
 extern TConsole DebugConsole;
 extern TConsole OutputConsole;
+
+// Says on the standard error (not through a console, whose log may be the file) that the file an
+// option names cannot be opened, with the system's reason and what happens instead:
+// "-record x.rec: the file cannot be opened: No such file or directory; nothing is recorded".
+void Console_SayFileUnopened(const char* option, const char* path, int error, const char* instead);

@@ -114,10 +114,8 @@ void IO_OpenRecording(bool record, bool playback, const char* path)
         const std::string shown = Support_ShownText(path);
         DebugConsole.Output("Cannot open the input %s file %s\n", playback ? "playback" : "recording", shown.c_str());
         // The game goes on; the standard error says so, whatever the debug log's place.
-        std::fprintf(stderr, "%s %s: the file cannot be opened: %s; %s\n", playback ? "-playback" : "-record",
-                     shown.c_str(), std::strerror(error),
-                     playback ? "the input stays live" : "nothing is recorded");
-        std::fflush(stderr);
+        Console_SayFileUnopened(playback ? "-playback" : "-record", path, error,
+                                playback ? "the input stays live" : "nothing is recorded");
         return;
     }
     setvbuf(s_file, nullptr, _IONBF, 0);

@@ -68,6 +68,19 @@ public:
     void Str(const std::string& text) { StrAt(Reserve32(), text); }
     // The same for a word already reserved at `at`.
     void StrAt(uint32_t at, const std::string& text) { m_refs.push_back({at, text}); }
+    // Opens "CODE" with a list of one entry named `name` whose bytecode takes `bytes`; the caller
+    // writes those bytes from the returned offset, then End()s the chunk.
+    uint32_t BeginOneCodeEntry(const std::string& name, uint32_t bytes)
+    {
+        Begin("CODE");
+        U32(1);
+        const uint32_t slot = Reserve32();
+        Align(4);
+        Patch32(slot, Here());
+        Str(name);
+        U32(bytes);
+        return Here();
+    }
     // "STRG": one entry per referenced text ({u32 length, text, 0}); every reference is patched to
     // the first character of its text.
     void Strings()

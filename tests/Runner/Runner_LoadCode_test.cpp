@@ -44,14 +44,7 @@ std::vector<uint8_t> CodeImage(const CodeImageDesc& desc)
         writeRecords();
     uint32_t code = 0;
     if (desc.withCode) {
-        b.Begin("CODE");
-        b.U32(1);
-        const uint32_t slot = b.Reserve32();
-        b.Align(4);
-        b.Patch32(slot, b.Here());
-        b.Str("cvl_Test");
-        b.U32(static_cast<uint32_t>(desc.words.size() * 4));
-        code = b.Here();
+        code = b.BeginOneCodeEntry("cvl_Test", static_cast<uint32_t>(desc.words.size() * 4));
         for (uint32_t w : desc.words)
             b.U32(w);
         b.End();
