@@ -434,7 +434,8 @@ TEST_F(RunnerRunGameTest, DebugMessagesOfGameCodeReachTheOutputFile)
 }
 
 // A game that saves, changes its variables and room, loads and ends: what its code prints shows
-// the saved values, instances and room back after the load, and the runner ends by itself.
+// the saved values, instances and room back after the load, and the runner ends by itself. A data
+// structure is no part of a saved game: the global keeps its id, and the grid its later value.
 TEST_F(RunnerRunGameTest, SavedGameLoadsBackTheSavedRoomAndValues)
 {
     const std::string game = PackFixture("saveload", "saveload.win");
@@ -443,7 +444,8 @@ TEST_F(RunnerRunGameTest, SavedGameLoadsBackTheSavedRoomAndValues)
     EXPECT_EQ(RunForMessages(game, {}), "saved\n"
                                         "away: g 99, score 77, things 0\n"
                                         "loaded in room 0: hp 3, g 5, score 10, lives 2\n"
-                                        "things 2, tag saved\n");
+                                        "things 2, tag saved\n"
+                                        "board 8\n");
     const std::string out = ReadWhole(m_dir + "/out.txt");
     EXPECT_NE(out.find("WARNING: Game load failed, "), std::string::npos) << out;
     EXPECT_NE(out.find("missing.sav not found\n"), std::string::npos) << out;
