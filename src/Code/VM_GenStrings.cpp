@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "Support/Support_KeyedHash.h"
+
 namespace {
 
 struct RuntimeString {
@@ -13,7 +15,7 @@ struct RuntimeString {
 struct RuntimeStringTable {
     std::vector<RuntimeString> entries;
     std::vector<int32_t> freeSlots;
-    std::unordered_map<std::string, int32_t> slotOf;
+    std::unordered_map<std::string, int32_t, SSupportTextHash> slotOf;
 };
 
 RuntimeStringTable& Table()

@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Support/Support_KeyedHash.h"
+
 // The attribute bits scripts see (the fa_ constants); only these five are ever reported.
 constexpr int32_t kFileAttrReadOnly = 1;
 constexpr int32_t kFileAttrHidden = 2;
@@ -27,7 +29,7 @@ public:
 
 private:
     std::vector<std::string> m_names;
-    std::unordered_set<std::string> m_seen;
+    std::unordered_set<std::string, SSupportTextHash> m_seen;
 };
 
 // Whether an entry with the attribute bits `attributes` is listed by a search for `mask`: a folder

@@ -2,14 +2,17 @@
 // list grows: for a list that gives each name a number by its place and only grows or is cut back
 // to its first entries. The list keeps the texts; the index keeps, per name, the entry's number
 // and the name's hash in one flat array (open addressing, linear probing, at most half full), so
-// that a lookup mostly reads one place of it and compares only the text whose hash matches.
+// that a lookup mostly reads one place of it and compares only the text whose hash matches. The
+// names come from data files and game folders: the hash is keyed per process
+// (Support_KeyedHash.h), so that no list of names made to share their hashes' low bits piles them
+// into one run of slots.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <string_view>
 #include <vector>
+
+#include "Support/Support_KeyedHash.h"
 
 class CSupportNameIndex {
 public:
@@ -52,6 +55,9 @@ public:
         }
     }
 
+    // The hash the index places a name by.
+    static uint32_t Hash(const char* name) { return static_cast<uint32_t>(Support_KeyedHash(name)); }
+
 private:
     struct Slot {
         uint32_t hash = 0;
@@ -60,10 +66,6 @@ private:
 
     static constexpr size_t kFirstSlots = 64;
 
-    static uint32_t Hash(const char* name)
-    {
-        return static_cast<uint32_t>(std::hash<std::string_view>()(std::string_view(name)));
-    }
     size_t Mask() const { return m_slots.size() - 1; }
 
     void Place(const Slot& entry)

@@ -7,6 +7,7 @@
 
 #include <json-c/json.h>
 
+#include "Support/Support_KeyedHash.h"
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_Json.h"
 
@@ -185,8 +186,9 @@ private:
             return;
         }
         ++m_at;
-        // Hashed, so that long keys are read once each, not once per comparison.
-        std::unordered_map<std::string, size_t> lines;
+        // Hashed, so that long keys are read once each, not once per comparison; keyed, so that
+        // no keys made to collide pile up in one bucket.
+        std::unordered_map<std::string, size_t, SSupportTextHash> lines;
         while (!m_stop) {
             SkipBlanks();
             const char c = Peek();

@@ -1,0 +1,26 @@
+// Hashes of texts that come from outside (names in a data file or a game folder, keys of its JSON),
+// keyed with a secret drawn once a process: no list of names made in advance collides in a table
+// of them, so a lookup stays constant time whatever the file holds. The key changes from run to
+// run, so nothing that outlives the process (an order, a file) may depend on these hashes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The keyed hash of `size` bytes at `data`. Any thread.
+uint64_t Support_KeyedHash(const void* data, size_t size);
+
+inline uint64_t Support_KeyedHash(std::string_view text)
+{
+    return Support_KeyedHash(text.data(), text.size());
+}
+
+// The hasher of unordered containers keyed by such texts (heterogeneous lookup included).
+struct SSupportTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return static_cast<size_t>(Support_KeyedHash(text)); }
+    size_t operator()(const std::string& text) const { return (*this)(std::string_view(text)); }
+    size_t operator()(const char* text) const { return (*this)(std::string_view(text)); }
+};
