@@ -230,6 +230,23 @@ TEST(PackNearestName, ClosestNameWithinATypoDistance)
     EXPECT_EQ("", Support_NearestName("rm_ovr", {}));
 }
 
+// A compile error on a long line quotes 80 characters of it around the column, with a caret.
+TEST_F(PackNamesTest, ACompileErrorOnALongLineQuotes80CharactersOfIt)
+{
+    std::string filler;
+    for (int i = 0; i < 10000; ++i)
+        filler += "x = 1; ";
+    std::filesystem::create_directories(m_game / "code");
+    CScratchFolder::WriteFile(m_game / "code/long.txt", filler + "zzqq_frob();\nx = 2;");
+    const SPacked packed = Pack(
+        R"({"objects": [{"name": "o", "events": {"step": {"file": "code/long.txt"}}}], "rooms": [{"name": "r0"}]})");
+    ASSERT_FALSE(packed.ok);
+    EXPECT_EQ("game.json: objects[0].events.step (code/long.txt): line 1, column 70001: Unknown function or "
+              "script: zzqq_frob\n    ..." +
+                  filler.substr(filler.size() - 68) + "zzqq_frob();\n" + std::string(4 + 3 + 68, ' ') + "^",
+              packed.error);
+}
+
 // Several warnings of one piece: each gets the line and column of its own read, characters of
 // several bytes counting as one.
 TEST_F(PackNamesTest, EachWarningOfAPieceHasItsOwnPlace)
