@@ -2,6 +2,7 @@
 // and the debug-information file written beside a data file of compiled code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,113 @@ TEST(PackNearestName, ClosestNameWithinATypoDistance)
     for (const SCase& c : cases)
         EXPECT_EQ(c.nearest, Support_NearestName(c.name, names)) << c.name;
     EXPECT_EQ("", Support_NearestName("rm_ovr", {}));
+}
+
+// A name of more than 64 bytes gets no nearest name, however close one is: no typo of such a name
+// is worth the search, and so no comparison costs more than about 64 times 64 steps.
+TEST(PackNearestName, LongNamesGetNone)
+{
+    auto slip = [](std::string name) {
+        name[name.size() / 2] = name[name.size() / 2] == 'a' ? 'b' : 'a';
+        return name;
+    };
+    const std::string at64 = "obj_" + std::string(60, 'e');
+    const std::string at65 = at64 + "x";
+    const std::string huge = std::string(1000, 'q');
+    struct SCase {
+        std::string name;
+        std::vector<std::string> candidates;
+        std::string nearest;
+    };
+    const SCase cases[] = {
+        {slip(at64), {"score", at64}, at64}, {slip(at65), {"score", at65}, ""},  {slip(huge), {huge}, ""},
+        {huge + "r", {huge, "score"}, ""},   {"scor", {huge, "score"}, "score"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.nearest, Support_NearestName(c.name, c.candidates)) << c.name.size() << " bytes";
+}
+
+// The distance with a bound is the distance while it is within the bound, and one past the bound
+// beyond it, whatever the lengths.
+TEST(PackNearestName, BoundedEditDistance)
+{
+    const std::string longer(3000, 'k');
+    struct SCase {
+        std::string a;
+        std::string b;
+        size_t distance;
+    };
+    const SCase cases[] = {
+        {"", "", 0},
+        {"", "abc", 3},
+        {"widht", "width", 1},
+        {"rm_ovr", "rm_over", 1},
+        {"obj_palyer", "obj_player", 1},
+        {"kitten", "sitting", 3},
+        {"abcdef", "badcfe", 3},
+        {"set_name_00042", "got_name_00024", 3},
+        {"ca", "abc", 3},
+        {longer, longer, 0},
+        {longer, longer + "kk", 2},
+        {longer, "j" + longer.substr(0, 1500) + "x" + longer.substr(1502), 2},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(c.distance, Support_EditDistance(c.a, c.b)) << c.a.size() << " " << c.b;
+        for (size_t bound = 0; bound <= 4; ++bound) {
+            EXPECT_EQ(std::min(c.distance, bound + 1), Support_EditDistance(c.a, c.b, bound))
+                << c.a.size() << " " << c.b.size() << " within " << bound;
+            EXPECT_EQ(std::min(c.distance, bound + 1), Support_EditDistance(c.b, c.a, bound))
+                << c.b.size() << " " << c.a.size() << " within " << bound;
+        }
+    }
+}
+
+// Only the first names read but never set, in the order of their warnings, get the nearest name:
+// the search of all the game's names for each costs the game's size, so that a game of many such
+// names would take a time of the square of its size.
+TEST_F(PackNamesTest, OnlyTheFirstUnsetNamesGetTheNearestName)
+{
+    auto digits = [](size_t i) {
+        std::string text = std::to_string(i);
+        return std::string(3 - text.size(), '0') + text;
+    };
+    std::string sets;
+    std::string reads;
+    for (size_t i = 0; i <= kPackNearestNamesSought; ++i) {
+        sets += "stock_" + digits(i) + " = 0;\n";
+        reads += "x = stokc_" + digits(i) + ";\n";
+    }
+    // The first name again in the room's code, whose warning comes last: it keeps its suggestion.
+    const SPacked packed = Pack(TwoObjectGame(sets, reads, "y = stokc_000;"));
+    ASSERT_TRUE(packed.ok) << packed.error;
+    ASSERT_EQ(kPackNearestNamesSought + 2, packed.warnings.size()) << Joined(packed.warnings);
+    for (size_t i = 0; i <= kPackNearestNamesSought; ++i) {
+        const std::string& warning = packed.warnings[i];
+        EXPECT_NE(std::string::npos, warning.find("'stokc_" + digits(i) + "' is read but")) << warning;
+        const bool suggested = warning.find("; did you mean stock_" + digits(i) + "?") != std::string::npos;
+        EXPECT_EQ(i < kPackNearestNamesSought, suggested) << warning;
+    }
+    EXPECT_EQ(0u, packed.warnings.back().find("game.json: rooms[0].creation_code: line 1, column 5: 'stokc_000' is "
+                                              "read but nothing in the game assigns or defines it; did you mean "
+                                              "stock_000?"))
+        << packed.warnings.back();
+}
+
+// A compile error on a long line quotes 80 characters of it around the column, with a caret.
+TEST_F(PackNamesTest, ACompileErrorOnALongLineQuotes80CharactersOfIt)
+{
+    std::string filler;
+    for (int i = 0; i < 10000; ++i)
+        filler += "x = 1; ";
+    std::filesystem::create_directories(m_game / "code");
+    CScratchFolder::WriteFile(m_game / "code/long.txt", filler + "zzqq_frob();\nx = 2;");
+    const SPacked packed = Pack(
+        R"({"objects": [{"name": "o", "events": {"step": {"file": "code/long.txt"}}}], "rooms": [{"name": "r0"}]})");
+    ASSERT_FALSE(packed.ok);
+    EXPECT_EQ("game.json: objects[0].events.step (code/long.txt): line 1, column 70001: Unknown function or "
+              "script: zzqq_frob\n    ..." +
+                  filler.substr(filler.size() - 68) + "zzqq_frob();\n" + std::string(4 + 3 + 68, ' ') + "^",
+              packed.error);
 }
 
 // Several warnings of one piece: each gets the line and column of its own read, characters of

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Support/SupportTestFolder.h"
+#include "packgame/Pack_Context.h"
 #include "packgame/Pack_Game.h"
+#include "packgame/Pack_Increments.h"
 
 namespace {
 
@@ -149,6 +152,94 @@ TEST_F(PackIncrementsTest, SignsApartStringsAndCommentsPack)
     const char* code = "n += 1; n -= 1; x = n - -1; y = n + +1; z = - -n; s = \"++n--\"; t = 'n++';\n"
                        "// --n and n++\n/* ++ -- */ x = -(-n);";
     ExpectBothWays("alike", GameAround(code, code, code, code, code), "");
+}
+
+// Characters of UTF-8 text: the bytes that begin one.
+size_t CharactersOf(const std::string& text)
+{
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The warning of a ++ quotes at most 80 characters of its line around the column, cut on whole
+// characters with "..." and marked by a caret line where the line is longer; the column stays
+// that of the whole line. The quote shows control characters as escapes, a tab as a tab.
+TEST(PackIncrementsQuote, ALongLineIsQuotedAsAnExcerptAroundTheColumn)
+{
+    std::string filler;
+    while (filler.size() < 100000)
+        filler += "x = 1; ";
+    std::string wide;
+    while (wide.size() < 2000)
+        wide += "\u00e9\u20ac\U0001F600";  // 2, 3 and 4 bytes
+    struct SCase {
+        const char* label;
+        std::string line;
+        const char* shown;  // what the quote must hold (the line's own bytes when empty)
+        bool cutBefore;
+        bool cutAfter;
+    };
+    const SCase cases[] = {
+        {"short line", "x = 1; n++;", "", false, false},
+        {"near the start of a long line", "n++; " + filler, "", false, true},
+        {"in the middle of a long line", filler + "n++; " + filler, "", true, true},
+        {"near the end of a long line", filler + "n++;", "", true, false},
+        {"wide characters at both cuts", "s = \"" + wide + "\"; n++; t = \"" + wide + "\";", "", true, true},
+        {"tabs before the column", filler + "\t\tn++;\t" + filler, "", true, true},
+        {"escape character in a short line", "s = \"\x1b[2J\"; n++;", "    s = \"\\x1b[2J\"; n++;", false, false},
+        {"escape character in a long line", filler + "s = \"\x1b[2J\"; n++;" + filler, "s = \"\\x1b[2J\"; n++;", true,
+         true},
+    };
+    for (const SCase& c : cases) {
+        CPackContext ctx("");
+        Pack_WarnIncrements(ctx, "scripts[0]", "code/long.txt", "// first\n" + c.line + "\n// last");
+        ASSERT_EQ(1u, ctx.Warnings().size()) << c.label;
+        const std::string& warning = ctx.Warnings()[0];
+        EXPECT_LT(warning.size(), 800u) << c.label;
+        std::vector<std::string> lines;
+        for (size_t at = 0; at <= warning.size();) {
+            const size_t end = std::min(warning.find('\n', at), warning.size());
+            lines.push_back(warning.substr(at, end - at));
+            at = end + 1;
+        }
+        const bool cut = c.cutBefore || c.cutAfter;
+        ASSERT_EQ(cut ? 3u : 2u, lines.size()) << c.label << ":\n" << warning;
+        const size_t plus = c.line.find("++");
+        EXPECT_EQ("game.json: scripts[0] (code/long.txt): line 2, column " +
+                      std::to_string(CharactersOf(c.line.substr(0, plus)) + 1) + ": " + kPlus,
+                  lines[0])
+            << c.label;
+        // The quote: four blanks, "..." where the line is cut, the excerpt of the line.
+        const std::string quote = lines[1];
+        EXPECT_EQ(0u, quote.find(c.cutBefore ? "    ..." : "    ")) << c.label << ": " << quote;
+        const size_t excerptAt = c.cutBefore ? 7 : 4;
+        const size_t excerptEnd = quote.size() - (c.cutAfter ? 3 : 0);
+        EXPECT_EQ(c.cutAfter, quote.size() >= 3 && quote.compare(quote.size() - 3, 3, "...") == 0) << c.label;
+        const std::string excerpt = quote.substr(excerptAt, excerptEnd - excerptAt);
+        for (const char ch : excerpt)
+            EXPECT_TRUE(ch == '\t' || static_cast<unsigned char>(ch) >= 0x20) << c.label << ": a control byte shown";
+        const size_t excerptPlus = excerpt.find("++");
+        ASSERT_NE(std::string::npos, excerptPlus) << c.label << ": " << quote;
+        if (*c.shown != '\0') {
+            EXPECT_NE(std::string::npos, quote.find(c.shown)) << c.label << ": " << quote;
+        } else {
+            // The line's own bytes around the ++, whole characters only, 80 at most.
+            ASSERT_GE(plus, excerptPlus) << c.label;
+            EXPECT_EQ(0, c.line.compare(plus - excerptPlus, excerpt.size(), excerpt)) << c.label << ": " << excerpt;
+            EXPECT_EQ(cut ? 80u : CharactersOf(c.line), CharactersOf(excerpt)) << c.label << ": " << excerpt;
+        }
+        if (!cut) {
+            EXPECT_EQ(c.shown[0] != '\0' ? std::string(c.shown) : "    " + c.line, quote) << c.label;
+            continue;
+        }
+        // The caret stands under the first + in characters, a tab above a tab.
+        std::string caret;
+        for (size_t at = 0; at < excerptAt + excerptPlus; ++at) {
+            if ((static_cast<unsigned char>(quote[at]) & 0xC0) != 0x80)
+                caret += quote[at] == '\t' ? '\t' : ' ';
+        }
+        EXPECT_EQ(caret + "^", lines[2]) << c.label << ":\n" << warning;
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "Script/Script_Table.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_Main.h"
+#include "packgame/Pack_CodeQuote.h"
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_NameCheck.h"
 #include "packgame/Pack_QuietStdout.h"
@@ -162,7 +163,7 @@ bool FailPiece(CPackContext& ctx, const CPackContext::SCodePiece& piece)
     static const std::string kUnknownCall = "Unknown function or script: ";
     if (message.compare(0, kUnknownCall.size(), kUnknownCall) == 0)
         message += Pack_DidYouMean(message.substr(kUnknownCall.size()), CallableNames(ctx));
-    return ctx.FailInCode(piece, position, message + "\n    " + CPackContext::CodeLine(piece.source, position));
+    return ctx.FailInCode(piece, position, message + Pack_QuotedCodeLine(piece.source, position));
 }
 
 // The load-time check that the runner will run over the code, with the names known now.

@@ -114,17 +114,6 @@ std::string CPackContext::CodePlace(const SCodePiece& piece, CPackCodeCursor& cu
            ": line " + std::to_string(line) + ", column " + std::to_string(cursor.Column());
 }
 
-std::string CPackContext::CodeLine(const std::string& source, int32_t position)
-{
-    size_t begin = std::min(static_cast<size_t>(std::max(position, 0)), source.size());
-    while (begin > 0 && source[begin - 1] != '\n')
-        --begin;
-    size_t end = std::min(source.find('\n', begin), source.size());
-    if (end > begin && source[end - 1] == '\r')
-        --end;
-    return source.substr(begin, end - begin);
-}
-
 int32_t CPackContext::CodeString(const std::string& text)
 {
     const auto found = m_codeStringIndex.find(text);

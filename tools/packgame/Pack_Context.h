@@ -120,8 +120,6 @@ public:
     // come: each walks on from where `cursor` (made for the piece's text) stopped, so that all the
     // piece's places cost one pass over its text.
     void WarnInCode(const SCodePiece& piece, CPackCodeCursor& cursor, int32_t position, const std::string& message);
-    // The line of `source` that holds `position`, without its line end.
-    static std::string CodeLine(const std::string& source, int32_t position);
     const std::vector<SCodePiece>& CodePieces() const { return m_code; }
     // The texts that compiled code pushes: they take the first entries of the string chunk, in
     // this order, so that a text's index here is its index there. Answers the index.

@@ -3,6 +3,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Phase1.h"
+#include "packgame/Pack_CodeQuote.h"
 #include "packgame/Pack_Context.h"
 
 namespace packgame {
@@ -37,8 +38,7 @@ void Pack_WarnIncrements(CPackContext& ctx, const std::string& key, const std::s
         const bool paired = first.code == second.code && (first.code == TOKEN_PLUS || first.code == TOKEN_MINUS);
         if (!paired || second.position != first.position + 1)
             continue;
-        ctx.WarnInCode(piece, cursor, first.position,
-                       Advice(first.code) + "\n    " + CPackContext::CodeLine(source, first.position));
+        ctx.WarnInCode(piece, cursor, first.position, Advice(first.code) + Pack_QuotedCodeLine(source, first.position));
     }
 }
 

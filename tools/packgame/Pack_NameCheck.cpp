@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "Code/Code_Constant.h"
 #include "Code/Code_Function.h"
@@ -160,41 +161,52 @@ void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& tree
             CUseCollector(uses, i).Walk(*trees[i]);
     }
     const std::set<std::string> builtins = BuiltinVariableNames();
-    std::vector<std::string> candidates;
     const std::vector<CPackContext::SCodePiece>& pieces = ctx.CodePieces();
-    // By piece and position, so that the warnings come in the order of the game's code.
-    std::map<std::pair<size_t, int32_t>, std::string> warnings;
+    // The first read of each name never set in each code text, by its place, so that the warnings
+    // come in the order of the game's code.
+    std::map<std::pair<size_t, int32_t>, int32_t> places;
     for (const auto& [id, reads] : uses.reads) {
         const char* name = Code_Variable_GetName(id);
         if (uses.defined.count(id) != 0 || uses.definedByName.count(name) != 0 || builtins.count(name) != 0)
             continue;
-        if (candidates.empty())
-            candidates = DefinedNames(ctx, uses);
-        // A builtin function's name without a call reads a variable too.
-        int32_t function = -1;
-        const bool isFunction = Code_Function_Find(name, &function) && function < FUNCTION_SCRIPT_BASE;
-        const std::string didYouMean = isFunction ? std::string() : Pack_DidYouMean(name, candidates);
         std::set<size_t> warnedPieces;
         for (const SRead& read : reads) {
-            if (read.piece >= pieces.size() || !warnedPieces.insert(read.piece).second)
-                continue;
-            std::string text = Pack_Quoted(name) + " is read but nothing in the game assigns or defines it";
-            if (isFunction)
-                text += "; " + std::string(name) + " is a builtin function: call it as " + name + "(...)";
-            else
-                text += didYouMean;
-            warnings.emplace(std::make_pair(read.piece, read.position), text);
+            if (read.piece < pieces.size() && warnedPieces.insert(read.piece).second)
+                places.emplace(std::make_pair(read.piece, read.position), id);
         }
     }
+    // Each name's text, made at its first warning: the first kPackNearestNamesSought names that
+    // can get one are given the nearest name, each search costing the game's names once.
+    std::vector<std::string> candidates;
+    size_t sought = 0;
+    std::map<int32_t, std::string> texts;
+    auto textOf = [&](int32_t id) -> const std::string& {
+        auto known = texts.find(id);
+        if (known != texts.end())
+            return known->second;
+        const char* name = Code_Variable_GetName(id);
+        std::string text = Pack_Quoted(name) + " is read but nothing in the game assigns or defines it";
+        // A builtin function's name without a call reads a variable too.
+        int32_t function = -1;
+        if (Code_Function_Find(name, &function) && function < FUNCTION_SCRIPT_BASE) {
+            text += "; " + std::string(name) + " is a builtin function: call it as " + name + "(...)";
+        } else if (sought < kPackNearestNamesSought) {
+            ++sought;
+            if (candidates.empty())
+                candidates = DefinedNames(ctx, uses);
+            text += Pack_DidYouMean(name, candidates);
+        }
+        return texts.emplace(id, std::move(text)).first->second;
+    };
     // The warnings come by piece and position: one cursor walks each piece's text once.
     std::optional<CPackCodeCursor> cursor;
     size_t cursorPiece = pieces.size();
-    for (const auto& [place, text] : warnings) {
+    for (const auto& [place, id] : places) {
         if (place.first != cursorPiece) {
             cursor.emplace(pieces[place.first].source);
             cursorPiece = place.first;
         }
-        ctx.WarnInCode(pieces[place.first], *cursor, place.second, text);
+        ctx.WarnInCode(pieces[place.first], *cursor, place.second, textOf(id));
     }
 }
 
