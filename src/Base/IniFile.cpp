@@ -10,6 +10,7 @@
 #include "Base/Base_Console.h"
 #include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -163,7 +164,8 @@ bool IniFile::OpenFile(const char* name, bool logContents)
     const std::string text(static_cast<const char*>(block), size);
     MEM_FREE(block);
     if (logContents)
-        DebugConsole.Output("%s file contents: %s\n", name, text.c_str());
+        DebugConsole.Output("%s file contents: %s\n", Support_ShownText(name).c_str(),
+                            Support_ShownText(text, std::string_view::npos).c_str());
     Parse(text.data(), text.size());
     return true;
 }
@@ -299,8 +301,8 @@ bool IniFile::WriteString(const char* section, const char* key, const char* valu
     if (value == nullptr)
         value = "";
     if (!SectionNameFits(section) || !KeyFits(key) || ValueQuote(value) == kCannotQuote) {
-        DebugConsole.Output("Error! INI entry [%s] '%s' cannot be written so that it reads back; not stored\n", section,
-                            key);
+        DebugConsole.Output("Error! INI entry [%s] '%s' cannot be written so that it reads back; not stored\n",
+                            Support_ShownText(section).c_str(), Support_ShownText(key).c_str());
         return false;
     }
     IniSection* found = FindSection(section);
@@ -391,7 +393,7 @@ char* IniFile::Serialise(size_t* outSize)
         if (LoadSave_WriteSaveFile(m_fileName.c_str(), text, size))
             m_dirty = false;
         else
-            DebugConsole.Output("Error! could not write INI file '%s'\n", m_fileName.c_str());
+            DebugConsole.Output("Error! could not write INI file '%s'\n", Support_ShownText(m_fileName).c_str());
     }
     return text;
 }

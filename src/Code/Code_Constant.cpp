@@ -14,6 +14,7 @@
 #include "Script/Script_Host.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -49,16 +50,16 @@ ScriptValue EvaluateValueText(const char* name, const char* valueText)
 {
     ScriptValue value = ScriptValue::Real(0);
     if (!Code_CompilerAvailable()) {
-        DebugConsole.Output("Constant %s: no script compiler to evaluate \"%s\"; it holds 0\n", name,
-                            valueText != nullptr ? valueText : "");
+        DebugConsole.Output("Constant %s: no script compiler to evaluate \"%s\"; it holds 0\n",
+                            Support_ShownText(name).c_str(), Support_ShownText(valueText).c_str());
         return value;
     }
     CCode unit(valueText, true);
     if (unit.Compile("constant") && unit.kind == CODE_KIND_CONSTANT) {
         ScriptValue::Copy(&value, &unit.constant);
     } else {
-        DebugConsole.Output("Constant %s: \"%s\" is not a constant expression; it holds 0\n", name,
-                            valueText != nullptr ? valueText : "");
+        DebugConsole.Output("Constant %s: \"%s\" is not a constant expression; it holds 0\n",
+                            Support_ShownText(name).c_str(), Support_ShownText(valueText).c_str());
         Error_ClearFlag();
     }
     return value;
@@ -144,7 +145,7 @@ bool Code_Constant_Define(const char* name, const char* valueText)
     StringHolder trimmed;
     const char* clean = VCL_Trim(trimmed, name != nullptr ? name : "");
     if (!Code_Constant_IsValidName(clean)) {
-        std::string message = std::string("Constant name ") + clean + "  is not valid.";
+        std::string message = std::string("Constant name ") + Support_ShownText(clean) + "  is not valid.";
         VCL_ShowMessage(message.c_str());
         return false;
     }

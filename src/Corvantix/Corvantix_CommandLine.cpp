@@ -429,7 +429,7 @@ void Runner_BuildRestartCommandLine()
         g_Options.exitGamePath = nullptr;
         CommandLine_Set(line);
         if (s_requestedExitGame != nullptr) {
-            DebugConsole.Output("%s\n", line);
+            DebugConsole.Output("%s\n", Support_ShownText(line, std::string_view::npos).c_str());
             s_restartHadExitGame = true;
         }
         s_restartFlag = true;

@@ -20,6 +20,7 @@
 #include "Run/Run_State.h"
 #include "Runner/Runner_OptionsIni.h"
 #include "Support/Support_MessagePump.h"
+#include "Support/Support_ShownText.h"
 #include "Support/Support_Timing.h"
 #include "VM/VM_Debug.h"
 #include "Value/Value_LiveArrays.h"
@@ -124,7 +125,7 @@ void Ping()
         return;
     link.lastPing = now;
     const OptionsIniSettings& ini = g_OptionsIni;
-    OutputConsole.Output("PingIP %s Port:%d\n", ini.debuggerAddress.c_str(), ini.debuggerPort);
+    OutputConsole.Output("PingIP %s Port:%d\n", Support_ShownText(ini.debuggerAddress).c_str(), ini.debuggerPort);
     const int32_t sent = link.ping->SendUdpPacket(ini.debuggerAddress.c_str(), ini.debuggerPort,
                                                   reinterpret_cast<const uint8_t*>(kPingText), sizeof kPingText - 1);
     DebugConsole.Output("---sent= %d\n", sent);

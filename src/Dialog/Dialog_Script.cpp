@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Base/Base_Console.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ void LoadScript()
     s_script.active = true;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        DebugConsole.Output("CX_DIALOG_SCRIPT: %s cannot be read; every dialog answers as cancelled\n", path);
+        DebugConsole.Output("CX_DIALOG_SCRIPT: %s cannot be read; every dialog answers as cancelled\n",
+                            Support_ShownText(path).c_str());
         return;
     }
     std::string line;

@@ -12,6 +12,7 @@
 #include "Extension/Extension_NativeCall.h"
 #include "LoadSave/LoadSave.h"
 #include "LoadSave/LoadSavePaths.h"
+#include "Support/Support_ShownText.h"
 #include "Value/Code_Value.h"
 
 namespace {
@@ -70,7 +71,9 @@ int32_t LoadLibrarySlot(const std::string& path)
     std::string error;
     void* handle = Extension_LibraryOpen(path.c_str(), &error);
     if (handle == nullptr) {
-        DebugConsole.Output("Extension library %s could not be loaded: %s\n", path.c_str(), error.c_str());
+        // The loader's reason names the file too.
+        DebugConsole.Output("Extension library %s could not be loaded: %s\n", Support_ShownText(path).c_str(),
+                            Support_ShownText(error, std::string::npos).c_str());
         return -1;
     }
     s_libraries.push_back({path, handle});
@@ -90,7 +93,8 @@ void* FindRoutine(void* library, const char* function, int32_t argc, const bool*
     std::string decoratedError;
     if (void* routine = Extension_LibrarySymbol(library, decorated, &decoratedError))
         return routine;
-    DebugConsole.Output("Extension function %s not found: %s\n", function, error.c_str());
+    DebugConsole.Output("Extension function %s not found: %s\n", Support_ShownText(function).c_str(),
+                        Support_ShownText(error, std::string::npos).c_str());
     return nullptr;
 }
 
@@ -141,7 +145,7 @@ int32_t DefineDllFunction(const char* dllName, const char* function, int32_t /*c
         return -1;
     const std::string path = Extension_LibraryPath(dllName);
     if (path.empty()) {
-        DebugConsole.Output("Extension library %s not found in the game folder\n", dllName != nullptr ? dllName : "");
+        DebugConsole.Output("Extension library %s not found in the game folder\n", Support_ShownText(dllName).c_str());
         return -1;
     }
     const int32_t library = LoadLibrarySlot(path);

@@ -8,6 +8,7 @@
 #include "Extension/Extension_Package.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Random.h"
+#include "Support/Support_ShownText.h"
 #include "Support/Support_Stream.h"
 #include "Support/Support_StreamZlib.h"
 #include "Support/Support_TempFolder.h"
@@ -145,7 +146,7 @@ bool ReadContents(CStream* stream, CExtensionPackage* package)
             continue;
         }
         if (!Extension_IsPlainName(file->fileName)) {
-            DebugConsole.Output("Extension file name %s refused\n", file->fileName.c_str());
+            DebugConsole.Output("Extension file name %s refused\n", Support_ShownText(file->fileName).c_str());
             return false;
         }
         if (!made) {

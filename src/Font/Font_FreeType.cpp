@@ -8,6 +8,7 @@
 #include "Base/Base_FontRaster.h"
 #include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
+#include "Support/Support_ShownText.h"
 
 #include <algorithm>
 
@@ -55,7 +56,7 @@ bool CFontCX::ReadFontFile(const char* file)
         return TakeBlock([&](size_t* size) { return LoadSave_ReadSaveFile(file, size); }, m_fileBytes);
     if (file != nullptr && LoadSave_BundleFileExists(file))
         return TakeBlock([&](size_t* size) { return LoadSave_ReadBundleFile(file, size); }, m_fileBytes);
-    DebugConsole.Output("FreeType :: unable to find font file %s\n", file != nullptr ? file : "");
+    DebugConsole.Output("FreeType :: unable to find font file %s\n", Support_ShownText(file).c_str());
     return false;
 }
 
@@ -67,7 +68,8 @@ bool CFontCX::LoadFace(const char* name)
     FontRasterFace* face = nullptr;
     int error = FontRaster_OpenMemory(s_library, m_fileBytes.data(), m_fileBytes.size(), &face);
     if (error != 0) {
-        DebugConsole.Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", error, error, name);
+        DebugConsole.Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", error, error,
+                            Support_ShownText(name).c_str());
         return false;
     }
     m_face = face;
@@ -111,7 +113,8 @@ bool CFontCX::LoadFace(const char* name)
     }
     auto cache = std::make_unique<GlyphCache>();
     if (!cache->Init(GlyphCache::kTextureSize, GlyphCache::kTextureSize, face)) {
-        DebugConsole.Output("FreeType :: font %s at size %d is too large for the glyph cache\n", name, m_size);
+        DebugConsole.Output("FreeType :: font %s at size %d is too large for the glyph cache\n",
+                            Support_ShownText(name).c_str(), m_size);
         return false;
     }
     // A glyph is drawn from its cell only: its rectangle never reaches into a neighbour.

@@ -6,6 +6,7 @@
 #include "Function/Function_GraphicsArgs.h"
 #include "Graphics/Graphics_Model3D.h"
 #include "LoadSave/LoadSave.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ FUNCTION_BUILTIN(F_D3dModelLoad)
     if (!FileArguments(result, args, &id, &name))
         return;
     if (!LoadSave_SaveFileExists(name) && !LoadSave_BundleFileExists(name)) {
-        DebugConsole.Output("d3d_model_load - unable to find file %s\n", name);
+        DebugConsole.Output("d3d_model_load - unable to find file %s\n", Support_ShownText(name).c_str());
         Function_SetReal(result, 0);
         return;
     }

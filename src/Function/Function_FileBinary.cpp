@@ -8,6 +8,7 @@
 #include "Function/Function_FileSlotBuiltins.h"
 #include "Function/Function_FileSlotTables.h"
 #include "Function/Function_Misc.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void F_FileBinOpen(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t 
     slot.Close();
     const char* name = Function_TextOf(&args[0]);
     if (name == nullptr || !OpenBinarySlot(slot, name, mode)) {
-        DebugConsole.Output("Error opening binary file %s\n", name != nullptr ? name : "");
+        DebugConsole.Output("Error opening binary file %s\n", Support_ShownText(name).c_str());
         slot.Close();
         return;
     }
@@ -100,7 +101,7 @@ void F_FileBinRewrite(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc
     if (!slot->path.empty())
         slot->stream.reset(fopen(slot->path.c_str(), "wb+"));
     if (slot->stream == nullptr) {
-        DebugConsole.Output("Error opening binary file %s\n", slot->name.c_str());
+        DebugConsole.Output("Error opening binary file %s\n", Support_ShownText(slot->name).c_str());
         slot->Close();
         return;
     }
@@ -183,5 +184,5 @@ void F_FileBinWriteByte(ScriptValue*, CGameInstance*, CGameInstance*, int32_t ar
         return;
     File_TurnStream(slot->stream.get(), &slot->last, FileDirection::Write);
     if (fputc(value & 0xFF, slot->stream.get()) == EOF)
-        DebugConsole.Output("Error writing file %s\n", slot->path.c_str());
+        DebugConsole.Output("Error writing file %s\n", Support_ShownText(slot->path).c_str());
 }

@@ -5,6 +5,7 @@
 
 #include "Base/Base_Console.h"
 #include "Support/Support_Shell.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ void SetStarted(ScriptValue* result, bool started, const char* program)
 {
     if (started)
         return;
-    DebugConsole.Output("Cannot execute %s\n", program);
+    DebugConsole.Output("Cannot execute %s\n", Support_ShownText(program).c_str());
     Function_SetReal(result, -1);
 }
 

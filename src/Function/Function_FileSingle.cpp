@@ -8,6 +8,7 @@
 #include "Code/Code_Error.h"
 #include "Function/Function_FileSlotBuiltins.h"
 #include "Function/Function_FileSlotTables.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ FILE* SingleWriter(int32_t argc, int32_t expected)
 void WriteSingle(FILE* stream, const char* text)
 {
     if (fputs(text, stream) == EOF)
-        DebugConsole.Output("Error writing file %s\n", SingleFile().name.c_str());
+        DebugConsole.Output("Error writing file %s\n", Support_ShownText(SingleFile().name).c_str());
 }
 
 // At most kSingleReadLimit bytes up to the line end. Kept, the line end is the LF and what

@@ -10,6 +10,7 @@
 #include "LoadSave/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_FileDirectory.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ template <typename Slot, typename IsFree> int32_t FirstFreeSlot(std::array<Slot,
 void File_CloseStream(CFileStream& stream, const std::string& path)
 {
     if (stream != nullptr && fclose(stream.release()) != 0)
-        DebugConsole.Output("Error writing file %s\n", path.c_str());
+        DebugConsole.Output("Error writing file %s\n", Support_ShownText(path).c_str());
 }
 
 void File_TurnStream(FILE* stream, FileDirection* last, FileDirection next)
@@ -124,7 +125,7 @@ std::string File_WritePath(const char* name, bool copyFromGame)
         const bool copied = bytes != nullptr && LoadSave_WriteSaveFile(name, bytes, size);
         MEM_FREE(bytes);
         if (!copied) {
-            DebugConsole.Output("Error copying %s into the save folder\n", name);
+            DebugConsole.Output("Error copying %s into the save folder\n", Support_ShownText(name).c_str());
             return "";
         }
     }

@@ -12,6 +12,7 @@
 #include "LoadSave/LoadSavePaths.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Files.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -94,14 +95,14 @@ void F_FileCopy(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t arg
     size_t size = 0;
     void* bytes = LoadSave_ReadSaveOrBundleFile(name, &size);
     if (bytes == nullptr) {
-        DebugConsole.Output("Unable to open source file %s\n", name);
+        DebugConsole.Output("Unable to open source file %s\n", Support_ShownText(name).c_str());
         return;
     }
     const std::string to = LoadSave_SavePath(newName);
     if (!to.empty() && to != LoadSavePath_SaveFolder() && _WriteFile(to.c_str(), bytes, size))
         Function_SetReal(result, 0);
     else
-        DebugConsole.Output("Unable to open destination file %s\n", newName);
+        DebugConsole.Output("Unable to open destination file %s\n", Support_ShownText(newName).c_str());
     MEM_FREE(bytes);
 }
 

@@ -8,6 +8,7 @@
 #include "Function/Function_FileSlotBuiltins.h"
 #include "Function/Function_FileSlotTables.h"
 #include "Function/Function_Misc.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void OpenTextForWriting(ScriptValue* result, int32_t argc, const ScriptValue* ar
     if (path.empty())
         return;
     if (!append)
-        DebugConsole.Output("Output file is %s\n", path.c_str());
+        DebugConsole.Output("Output file is %s\n", Support_ShownText(path).c_str());
     slot->stream.reset(fopen(path.c_str(), append ? "a+" : "w"));
     if (slot->stream == nullptr)
         return;
@@ -67,12 +68,12 @@ void F_FileTextOpenRead(ScriptValue* result, CGameInstance*, CGameInstance*, int
         return;
     const std::string path = File_ReadPath(name);
     if (path.empty()) {
-        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", name);
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", Support_ShownText(name).c_str());
         return;
     }
     slot->reader = File_LoadMemory(path, true);
     if (slot->reader == nullptr) {
-        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", Support_ShownText(path).c_str());
         return;
     }
     slot->name = path;

@@ -15,6 +15,7 @@
 #include "Run/Run_State.h"
 #include "Support/Support_DSMap.h"
 #include "Platform/MemoryManager.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ FUNCTION_BUILTIN(F_CloudFileSave)
     size_t size = 0;
     void* block = LoadSave_ReadSaveOrBundleFile(name, &size);
     if (block == nullptr) {
-        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", name);
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", Support_ShownText(name).c_str());
         return;
     }
     Function_SetReal(result, LoadSave_HttpNextId());

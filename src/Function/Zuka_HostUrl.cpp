@@ -6,6 +6,7 @@
 
 #include "Base/Base_Console.h"
 #include "Graphics_API/Graphics_Device.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool Host_UrlIsOpenable(const char* url)
 int32_t Platform_OpenURL(const char* url)
 {
     if (!Host_UrlIsOpenable(url)) {
-        DebugConsole.Output("url_open: refused %s\n", url != nullptr ? url : "");
+        DebugConsole.Output("url_open: refused %s\n", Support_ShownText(url).c_str());
         return 0;
     }
     Graphics::LeaveFullscreenForDialog();

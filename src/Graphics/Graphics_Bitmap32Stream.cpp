@@ -6,6 +6,7 @@
 #include "Graphics_API/Image_Pixels.h"
 #include "LoadSave/LoadSave.h"
 #include "Support/Support_ColourWords.h"
+#include "Support/Support_ShownText.h"
 #include "Support/Support_Stream.h"
 #include "Support/Support_StreamZlib.h"
 
@@ -78,6 +79,6 @@ bool CBitmap32::SavePNG(const char* path) const
         return false;
     if (_WriteFile(path, encoded.data(), encoded.size()))
         return true;
-    DebugConsole.Output("[write_png_file] File %s could not be opened for writing\n", path);
+    DebugConsole.Output("[write_png_file] File %s could not be opened for writing\n", Support_ShownText(path).c_str());
     return false;
 }

@@ -9,6 +9,7 @@
 #include "Runner/Runner_ImageReader.h"
 #include "Runner/Runner_Load.h"
 #include "Runner/Runner_LoadCode.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ void Compile(CShader* shader, CShaderTranslator& translator)
         return;
     if (!shader->errorText.empty())
         return;
-    DebugConsole.Output("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n", shader->name);
+    DebugConsole.Output("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
+                        Support_ShownText(shader->name).c_str());
     shader->errorText = kInvalidShaderText;
 }
 

@@ -3,6 +3,7 @@
 #include "Base/Base_Console.h"
 #include "LoadSave/LoadSave_Http.h"
 #include "Support/Support_DSMap.h"
+#include "Support/Support_ShownText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,6 +51,6 @@ int32_t WebImage_Finish(HTTP_REQ_CONTEXT* request, int32_t id, int32_t* mapId, c
     const WebImageKind kind = WebImage_Kind(data.bytes, data.length);
     if (kind == WebImageKind::None || !decode(kind, data.bytes, data.length))
         DebugConsole.Output("Failed to decode data in Sprite_Add %s\n",
-                            request != nullptr && request->m_url != nullptr ? request->m_url : "");
+                            Support_ShownText(request != nullptr ? request->m_url : nullptr).c_str());
     return kWebImageEvent;
 }

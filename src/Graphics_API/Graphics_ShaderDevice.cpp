@@ -7,6 +7,7 @@
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_ShaderChild.h"
 #include "Script/Script_Host.h"
+#include "Support/Support_ShownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +165,7 @@ void PushLights()
 std::string PlacedErrors(const std::string& errors, const CShader& shader, int32_t stage)
 {
     const std::string& file = shader.textFiles[stage == kShaderVertex ? 0 : 1];
-    return errors.empty() || file.empty() ? errors : errors + " (" + file + ")";
+    return errors.empty() || file.empty() ? errors : errors + " (" + Support_ShownText(file) + ")";
 }
 
 // Shows a shader's error as a fatal error of its stage.
@@ -199,10 +200,11 @@ bool CompileShader(CShader* shader, CShaderTranslator& translator)
         translator.Translate(vertex, fragment, {{shader->textFiles[0], shader->textFiles[1]}});
     // The translator's message, written as packgame writes it.
     std::string errors = translation.ok ? std::string() : ShaderMessage_Text(translation.message);
+    const std::string name = Support_ShownText(shader->name);
     if (translation.contained)
-        DebugConsole.Output("shader \"%s\": %s\n", shader->name, errors.c_str());
+        DebugConsole.Output("shader \"%s\": %s\n", name.c_str(), errors.c_str());
     else if (!translation.warnings.empty())
-        DebugConsole.Output("Shader \"%s\": %s\n", shader->name, translation.warnings.c_str());
+        DebugConsole.Output("Shader \"%s\": %s\n", name.c_str(), translation.warnings.c_str());
     int32_t stage = translation.errorStage;
     GLShaderProgram* device = nullptr;
     if (translation.ok) {
@@ -217,8 +219,8 @@ bool CompileShader(CShader* shader, CShaderTranslator& translator)
             errors = "the shader could not be compiled";
         if (!translation.contained)
             DebugConsole.Output(stage == kShaderVertex ? "Error in vertex shader \"%s\":\n\n %s\n"
-                                                   : "Error in fragment shader \"%s\"\n\n %s\n",
-                            shader->name, errors.c_str());
+                                                       : "Error in fragment shader \"%s\"\n\n %s\n",
+                                name.c_str(), errors.c_str());
         shader->errorText = errors;
         shader->errorStage = stage;
         return false;

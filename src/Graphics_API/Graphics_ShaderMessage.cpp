@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "Support/Support_ShownText.h"
+
 namespace {
 
 constexpr const char* kError = "ERROR: ";
@@ -127,12 +129,15 @@ ShaderMessage ShaderMessage_FromLog(int32_t stage, const std::string& log, const
 
 std::string ShaderMessage_Text(const ShaderMessage& message)
 {
+    // The file's name and the translator's text, which quotes the shader's own text, are shown
+    // escaped; the translator's text whole.
+    const std::string text = Support_ShownText(message.text, std::string::npos);
     if (message.line <= 0)
-        return message.file.empty() ? message.text : message.text + " (" + message.file + ")";
+        return message.file.empty() ? text : text + " (" + Support_ShownText(message.file) + ")";
     std::string place = message.file.empty() ? std::string("the ") + ShaderMessage_StageName(message.stage) + " text"
-                                             : message.file;
+                                             : Support_ShownText(message.file);
     place += ": line " + std::to_string(message.line);
     if (message.column > 0)
         place += ", column " + std::to_string(message.column);
-    return place + ": " + message.text;
+    return place + ": " + text;
 }

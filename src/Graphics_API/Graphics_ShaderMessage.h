@@ -33,5 +33,5 @@ ShaderMessage ShaderMessage_FromLog(int32_t stage, const std::string& log, const
 
 // The message as packgame and the runner write it: "shaders/x.fsh: line 3, column 5: 'flaot4' :
 // unknown variable" with a line ("the fragment text: line 3: ..." without a file), "the translator
-// crashed (signal 11) (shaders/x.fsh)" without one.
+// crashed (signal 11) (shaders/x.fsh)" without one; the file and the text shown by Support_ShownText.
 std::string ShaderMessage_Text(const ShaderMessage& message);

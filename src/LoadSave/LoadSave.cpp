@@ -15,6 +15,7 @@
 #include "LoadSave/LoadSavePaths.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Files.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void* LoadSave_ReadWholeFile(const char* path, size_t* outSize)
         return nullptr;
     struct stat info {};
     if (fstat(fd, &info) != 0 || info.st_size > kMaxFileSize) {
-        DebugConsole.Output("Error! file '%s' is too large to read\n", path);
+        DebugConsole.Output("Error! file '%s' is too large to read\n", Support_ShownText(path).c_str());
         close(fd);
         return nullptr;
     }
@@ -189,7 +190,7 @@ bool LoadSave_WriteSaveFile(const char* name, const void* bytes, size_t size)
     if (bytes == nullptr && size > 0)
         return false;
     if (LoadSavePath_SaveFolder().empty()) {
-        DebugConsole.Output("Error! no save folder, not writing '%s'\n", name != nullptr ? name : "");
+        DebugConsole.Output("Error! no save folder, not writing '%s'\n", Support_ShownText(name).c_str());
         return false;
     }
     const std::string path = LoadSave_SavePath(name);

@@ -10,6 +10,7 @@
 #include "LoadSave/LoadSave.h"
 #include "LoadSave/LoadSavePaths.h"
 #include "Platform/MemoryManager.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ LoadSaveFile* LoadSave_fopen(const char* name, const char* mode)
     if (parsed.write) {
         // Refused now rather than losing every write at the close.
         if (LoadSavePath_SaveFolder().empty()) {
-            DebugConsole.Output("Error! no save folder, not writing '%s'\n", name);
+            DebugConsole.Output("Error! no save folder, not writing '%s'\n", Support_ShownText(name).c_str());
             return nullptr;
         }
         if (LoadSave_SavePath(name).empty())

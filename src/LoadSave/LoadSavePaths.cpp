@@ -10,6 +10,7 @@
 #include "LoadSave/LoadSave_Host.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Files.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ bool CopyOut(char* out, size_t size, const std::string& path, const char* name)
     if (path.empty())
         return false;
     if (path.size() >= size) {
-        DebugConsole.Output("Error! path for '%s' is longer than %zu characters\n", name, size - 1);
+        DebugConsole.Output("Error! path for '%s' is longer than %zu characters\n", Support_ShownText(name).c_str(),
+                            size - 1);
         return false;
     }
     memcpy(out, path.c_str(), path.size() + 1);
@@ -181,11 +183,11 @@ std::string LoadSave_SavePath(const char* name)
     else if (picked)
         return full;
     else {
-        DebugConsole.Output("Error! not allowing save with filename '%s'\n", full.c_str());
+        DebugConsole.Output("Error! not allowing save with filename '%s'\n", Support_ShownText(full).c_str());
         return "";
     }
     if (picked)
-        DebugConsole.Output("Warning! Save location - redirected to: '%s'\n", out.c_str());
+        DebugConsole.Output("Warning! Save location - redirected to: '%s'\n", Support_ShownText(out).c_str());
     return out;
 }
 

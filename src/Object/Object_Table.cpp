@@ -10,6 +10,7 @@
 #include "Object/Object_Main.h"
 #include "Object/Instance_World.h"
 #include "Object/Object_ResourceFind.h"
+#include "Support/Support_ShownText.h"
 
 uint32_t g_ObjectMarkerFlag = 0;
 
@@ -185,7 +186,8 @@ bool Object_Prepare()
     if (s_table) {
         CHashIterator<CObjectType> walk;
         for (CObjectType* object = walk.Begin(s_table.get()); object != nullptr; object = walk.Next()) {
-            DebugConsole.Output("\tObjects %d: %s\n", object->index, Object_GetName(object->index));
+            DebugConsole.Output("\tObjects %d: %s\n", object->index,
+                                Support_ShownText(Object_GetName(object->index)).c_str());
             g_CurrentEvent.object = object->index;
             if (!object->CompileEvents())
                 return false;

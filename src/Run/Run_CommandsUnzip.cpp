@@ -14,6 +14,7 @@
 #include "LoadSave/LoadSave.h"
 #include "Run/Run_Commands.h"
 #include "Run/Zip/Run_ArchiveZip.h"
+#include "Support/Support_ShownText.h"
 #include "Support/Support_Stop.h"
 
 namespace {
@@ -93,7 +94,8 @@ EntryOutcome ExtractEntry(ZipArchive* archive, uint64_t index, const char* folde
     const char* name = ZipArchive_EntryName(archive, index);
     if (name == nullptr || !NameStaysInside(name)) {
         FillSlot(slots, slotCount, slotSize, index, "");
-        DebugConsole.Output("UNZIP: Refusing entry name that leads out of the folder: %s\n", name != nullptr ? name : "");
+        DebugConsole.Output("UNZIP: Refusing entry name that leads out of the folder: %s\n",
+                            Support_ShownText(name).c_str());
         return EntryOutcome::Next;
     }
     const std::string path = std::string(folder) + "/" + name;
@@ -103,12 +105,13 @@ EntryOutcome ExtractEntry(ZipArchive* archive, uint64_t index, const char* folde
     std::vector<uint8_t> bytes;
     switch (ReadEntry(archive, index, room < s_entryLimit ? room : s_entryLimit, &bytes)) {
     case ZipReadOutcome::Failed:
-        DebugConsole.Output("UNZIP: Failed to read compressed file entry %s\n", name);
+        DebugConsole.Output("UNZIP: Failed to read compressed file entry %s\n", Support_ShownText(name).c_str());
         return EntryOutcome::Next;
     case ZipReadOutcome::TooLarge:
         if (room < s_entryLimit)
             return EntryOutcome::OverTotal;
-        DebugConsole.Output("UNZIP: Entry %s is larger than %zu bytes, not written\n", name, s_entryLimit);
+        DebugConsole.Output("UNZIP: Entry %s is larger than %zu bytes, not written\n", Support_ShownText(name).c_str(),
+                            s_entryLimit);
         return EntryOutcome::Next;
     case ZipReadOutcome::Stopped:
         return EntryOutcome::Stopped;
@@ -129,17 +132,19 @@ int32_t Run_Unzip(const char* archivePath, const char* folder, int32_t slotCount
 {
     const ZipArchivePtr archive = ZipArchive_Open(archivePath);
     if (!archive) {
-        DebugConsole.Output("Unable to open %s for decompression\n", archivePath != nullptr ? archivePath : "");
+        DebugConsole.Output("Unable to open %s for decompression\n", Support_ShownText(archivePath).c_str());
         return 0;
     }
     const char* name = archivePath != nullptr ? archivePath : "";
     const int64_t count = ZipArchive_EntryCount(archive.get());
     if (count > kEntryCountLimit) {
-        DebugConsole.Output("UNZIP: Refusing %s: more than %lld entries\n", name, static_cast<long long>(kEntryCountLimit));
+        DebugConsole.Output("UNZIP: Refusing %s: more than %lld entries\n", Support_ShownText(name).c_str(),
+                            static_cast<long long>(kEntryCountLimit));
         return 0;
     }
     if (DeclaredTotal(archive.get(), count, s_totalLimit) > s_totalLimit) {
-        DebugConsole.Output("UNZIP: Refusing %s: more than %zu bytes in all\n", name, s_totalLimit);
+        DebugConsole.Output("UNZIP: Refusing %s: more than %zu bytes in all\n", Support_ShownText(name).c_str(),
+                            s_totalLimit);
         return 0;
     }
     size_t written = 0;
@@ -150,7 +155,8 @@ int32_t Run_Unzip(const char* archivePath, const char* folder, int32_t slotCount
             break;
         if (outcome == EntryOutcome::OverTotal) {
             // The archive declared less than it holds: what was written stays, the rest is not.
-            DebugConsole.Output("UNZIP: Refusing %s: more than %zu bytes in all\n", name, s_totalLimit);
+            DebugConsole.Output("UNZIP: Refusing %s: more than %zu bytes in all\n", Support_ShownText(name).c_str(),
+                                s_totalLimit);
             return 0;
         }
     }

@@ -15,6 +15,7 @@
 #include "Run/Run_SaveSum.h"
 #include "Run/Run_State.h"
 #include "Object/Instance_World.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void Run_LoadGameFile(const char* name)
         char path[kPathSize] = {};
         if (!LoadSave_GetSavePath(path, sizeof path, name))
             std::snprintf(path, sizeof path, "%s", name);
-        DebugConsole.Output("WARNING: Game load failed, %s not found\n", path);
+        DebugConsole.Output("WARNING: Game load failed, %s not found\n", Support_ShownText(path).c_str());
         return;
     }
     std::unique_ptr<IBuffer> buffer =
@@ -72,11 +73,12 @@ void Run_LoadGameFile(const char* name)
     case RunSaveSumCheck::Listed:
         break;
     case RunSaveSumCheck::NotListed:
-        DebugConsole.Output("WARNING: %s is not a saved game that %s lists\n", name, sumName.c_str());
+        DebugConsole.Output("WARNING: %s is not a saved game that %s lists\n", Support_ShownText(name).c_str(),
+                            Support_ShownText(sumName).c_str());
         buffer = BufferOf(nullptr, 0);
         break;
     case RunSaveSumCheck::Damaged:
-        DebugConsole.Output("WARNING: the checksum file %s is damaged\n", sumName.c_str());
+        DebugConsole.Output("WARNING: the checksum file %s is damaged\n", Support_ShownText(sumName).c_str());
         buffer = BufferOf(nullptr, 0);
         break;
     }

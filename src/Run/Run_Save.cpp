@@ -11,6 +11,7 @@
 #include "Run/Run_SaveSum.h"
 #include "Run/Run_State.h"
 #include "Runner/Runner_GameInfo.h"
+#include "Support/Support_ShownText.h"
 #include "Variable/Variable_Main.h"
 #include "Variable_World/Variable_RunGlobals.h"
 
@@ -80,7 +81,7 @@ bool Run_SaveGameFile(const char* name)
     Run_PrepareSaveFileWrite(name, buffer.data, static_cast<size_t>(buffer.position), &write);
     if (Run_WriteSaveFileSteps(write, RUN_SAVE_FILE_STEPS))
         return true;
-    DebugConsole.Output("WARNING: Game save failed, %s could not be written\n", name);
+    DebugConsole.Output("WARNING: Game save failed, %s could not be written\n", Support_ShownText(name).c_str());
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Base/Base_Console.h"
 #include "Run/Run_Commands.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool Run_ParseScreenshotSteps(const char* text, std::vector<RunScreenshotStep>* 
         RunScreenshotStep step;
         if (!ParseEntry(entry, &step)) {
             steps->clear();
-            *error = "\"" + entry + "\" is not step:file";
+            *error = "\"" + Support_ShownText(entry) + "\" is not step:file";
             return false;
         }
         steps->push_back(std::move(step));
@@ -74,6 +75,6 @@ void Run_ScreenshotStepsAfterFrame(bool shown)
             Run_SaveScreenshot(step.file.c_str());
         else
             DebugConsole.Output("CX_SCREENSHOT_STEPS: step %lld showed nothing, %s is not written\n",
-                                static_cast<long long>(s_stepCount), step.file.c_str());
+                                static_cast<long long>(s_stepCount), Support_ShownText(step.file).c_str());
     }
 }

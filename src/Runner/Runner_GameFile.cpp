@@ -118,9 +118,10 @@ void ReadOptionsIni(const char* gamePath)
     const std::string iniPath = Runner_OptionsIniPath(gamePath);
     if (iniPath.empty())
         return;
-    DebugConsole.Output("Checking if INIFile %s Exists\n", iniPath.c_str());
+    const std::string shown = Support_ShownText(iniPath);
+    DebugConsole.Output("Checking if INIFile %s Exists\n", shown.c_str());
     if (!Support_FileExists(iniPath.c_str())) {
-        DebugConsole.Output("!!!!No INI File %s\n", iniPath.c_str());
+        DebugConsole.Output("!!!!No INI File %s\n", shown.c_str());
         return;
     }
     auto ini = std::make_unique<IniFile>();
@@ -222,7 +223,7 @@ void Runner_HintPacking(const char* path)
     if (what != nullptr)
         DebugConsole.Output("%s is %s, not a data file: pack the game folder into a data file first with packgame "
                             "(packgame %s -o game.win) and run that\n",
-                            given.c_str(), what, folder.c_str());
+                            Support_ShownText(given).c_str(), what, Support_ShownText(folder).c_str());
 }
 
 const char* Runner_ChooseGameFile()
@@ -316,7 +317,7 @@ void Runner_FreeGameData()
 
 void RunnerLoadGame()
 {
-    DebugConsole.Output("RunnerLoadGame: %s\n", g_GameFilePath != nullptr ? g_GameFilePath : "");
+    DebugConsole.Output("RunnerLoadGame: %s\n", Support_ShownText(g_GameFilePath).c_str());
     // A program with its game inside reads a file only when one was named; the program's own path
     // is what an earlier load of its game left as the game path.
     const bool fromProgram = EmbeddingProgram() != nullptr &&
@@ -327,28 +328,29 @@ void RunnerLoadGame()
     } else if (g_GameFilePath != nullptr && g_GameFilePath[0] != '\0') {
         Variable_InitWorkingDirectory(g_GameFilePath);
         const std::string resolved = ResolveGamePath(g_GameFilePath);
-        DebugConsole.Output("RunnerLoadGame() - %s\n", resolved.c_str());
+        DebugConsole.Output("RunnerLoadGame() - %s\n", Support_ShownText(resolved).c_str());
         Runner_SetGameFilePath(resolved.c_str());
     } else {
         const char* chosen = Runner_ChooseGameFile();
         if (chosen == nullptr)
             NoGame();
-        DebugConsole.Output("RunnerLoadGame() - %s\n", chosen);
+        DebugConsole.Output("RunnerLoadGame() - %s\n", Support_ShownText(chosen).c_str());
         Runner_SetGameFilePath(chosen);
     }
 
     ReadOptionsIni(g_GameFilePath);
     ReadDebugInfo(g_GameFilePath);
 
-    DebugConsole.Output("Reading File %s\n", g_GameFilePath);
+    DebugConsole.Output("Reading File %s\n", Support_ShownText(g_GameFilePath).c_str());
     if (fromProgram) {
         // The loader patches the image in place: every load works on a fresh copy of the bytes.
         if (Runner_CopyEmbeddedGameData())
             DebugConsole.Output("Copied the game data of the program (%d)\n", static_cast<int>(g_GameData.size));
     } else if (Runner_ReadGameFile(g_GameFilePath)) {
-        DebugConsole.Output("Loaded File %s(%d)\n", g_GameFilePath, static_cast<int>(g_GameData.size));
+        DebugConsole.Output("Loaded File %s(%d)\n", Support_ShownText(g_GameFilePath).c_str(),
+                            static_cast<int>(g_GameData.size));
     } else {
-        DebugConsole.Output("FAILED to load File %s\n", g_GameFilePath);
+        DebugConsole.Output("FAILED to load File %s\n", Support_ShownText(g_GameFilePath).c_str());
         Runner_HintPacking(g_GameFilePath);
     }
     if (g_GameData.data == nullptr)
@@ -361,7 +363,8 @@ void RunnerLoadGame()
                                     ? RUNNER_CODE_UNKNOWN
                                     : Runner_ImageCodeForm(g_GameData.data, g_GameData.size);
     if (form == RUNNER_CODE_BYTECODE || form == RUNNER_CODE_SOURCE) {
-        DebugConsole.Output("%s holds %s: this program runs only its own compiled code\n", g_GameFilePath,
+        DebugConsole.Output("%s holds %s: this program runs only its own compiled code\n",
+                            Support_ShownText(g_GameFilePath).c_str(),
                             form == RUNNER_CODE_BYTECODE ? "bytecode" : "source code");
         FreeGameImage();
         Run_HostExit(1);

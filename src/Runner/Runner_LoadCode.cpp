@@ -8,6 +8,7 @@
 #include "VM/VM_Verify.h"
 #include "Runner/Runner_Load.h"
 #include "Script/Script_Main.h"
+#include "Support/Support_ShownText.h"
 #include "Variable/Variable_BuiltIn.h"
 
 namespace {
@@ -88,7 +89,10 @@ bool Runner_VerifyCode()
                            sizeof error)) {
             const uint32_t name = reader.U32At(entry);
             return reader.Fail("the bytecode of %s fails its check: %s",
-                               name != 0 ? reinterpret_cast<const char*>(reader.Base() + name) : "(no name)", error);
+                               name != 0
+                                   ? Support_ShownText(reinterpret_cast<const char*>(reader.Base() + name)).c_str()
+                                   : "(no name)",
+                               error);
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include "Base/IniFile.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Services/Physics.h"
+#include "Support/Support_ShownText.h"
 
 OptionsIniSettings g_OptionsIni;
 
@@ -38,13 +39,14 @@ void ReadDebuggerAddress(const char* text)
     if (colon != std::string::npos) {
         const std::string portText = address.substr(colon + 1);
         if (!ParsePort(portText, &g_OptionsIni.debuggerPort))
-            DebugConsole.Output("debugIP: port \"%s\" is not a port number; keeping %d\n", portText.c_str(),
-                                g_OptionsIni.debuggerPort);
+            DebugConsole.Output("debugIP: port \"%s\" is not a port number; keeping %d\n",
+                                Support_ShownText(portText).c_str(), g_OptionsIni.debuggerPort);
         address.resize(colon);
         g_OptionsIni.newDebugger = 1;
     }
     g_OptionsIni.debuggerAddress = address;
-    DebugConsole.Output("debugIP=%s Port=%d\n", g_OptionsIni.debuggerAddress.c_str(), g_OptionsIni.debuggerPort);
+    DebugConsole.Output("debugIP=%s Port=%d\n", Support_ShownText(g_OptionsIni.debuggerAddress).c_str(),
+                        g_OptionsIni.debuggerPort);
 }
 
 }  // namespace
@@ -72,7 +74,8 @@ void Runner_ReadOptionsIni(const IniFile& ini)
     if (ini.FindKey(kSection, "DebugPort") != nullptr) {
         const std::string text = ini.ReadString(kSection, "DebugPort", "");
         if (!ParsePort(text, &s.debugServerPort))
-            DebugConsole.Output("DebugPort: \"%s\" is not a port number; keeping %d\n", text.c_str(), s.debugServerPort);
+            DebugConsole.Output("DebugPort: \"%s\" is not a port number; keeping %d\n", Support_ShownText(text).c_str(),
+                                s.debugServerPort);
     }
     if (ini.FindKey(kSection, "debugIP") != nullptr)
         ReadDebuggerAddress(ini.ReadString(kSection, "debugIP", ""));

@@ -14,6 +14,7 @@
 #include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 #include "Sound/Sound_Check.h"
 #include "Sound/Sound_Chunk.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr size_t kStreamHeadBytes = size_t{256} << 10;
 
 void ReportUnloadable(const AudioAsset& asset, const char* why)
 {
-    DebugConsole.Output("Audio: sound %s could not be loaded (%s)\n", asset.name.c_str(), why);
+    DebugConsole.Output("Audio: sound %s could not be loaded (%s)\n", Support_ShownText(asset.name).c_str(), why);
 }
 
 void RefuseAsset(AudioAsset& asset, const SoundCheck& check)

@@ -8,6 +8,7 @@
 #include "Sound/Audio_Stream.h"
 #include "Sound/OpenAL/Sound_DeviceOpenAL.h"
 #include "Sound/Vorbis/Sound_OggDecoderVorbis.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -22,24 +23,25 @@ uint32_t DecompressOgg(AudioAsset* asset)
 {
     if (asset == nullptr || asset->oggData == nullptr || asset->oggSize <= 0)
         return 0;
-    DebugConsole.Output("Decoding ogg %s ...\n", asset->name.c_str());
+    const std::string name = Support_ShownText(asset->name);
+    DebugConsole.Output("Decoding ogg %s ...\n", name.c_str());
     COggDecoder decoder;
     if (const int32_t error = decoder.OpenMemory(asset->oggData, asset->oggSize)) {
-        DebugConsole.Output("Error %d opening ogg stream for %s\n", error, asset->name.c_str());
+        DebugConsole.Output("Error %d opening ogg stream for %s\n", error, name.c_str());
         return 0;
     }
     const int32_t channels = decoder.Channels();
     if (channels < 1 || channels > 2) {
-        DebugConsole.Output("Ogg stream of %d channels in %s is not supported\n", channels, asset->name.c_str());
+        DebugConsole.Output("Ogg stream of %d channels in %s is not supported\n", channels, name.c_str());
         return 0;
     }
     const int64_t total = decoder.PcmTotal();
     if (total < 0) {
-        DebugConsole.Output("Error %d measuring ogg stream %s\n", static_cast<int32_t>(total), asset->name.c_str());
+        DebugConsole.Output("Error %d measuring ogg stream %s\n", static_cast<int32_t>(total), name.c_str());
         return 0;
     }
     if (total == 0) {
-        DebugConsole.Output("ERROR: failed to allocate buffer of %d bytes for sound %s\n", 0, asset->name.c_str());
+        DebugConsole.Output("ERROR: failed to allocate buffer of %d bytes for sound %s\n", 0, name.c_str());
         return 0;
     }
     const int32_t frameBytes = channels * 2;

@@ -9,6 +9,7 @@
 #include "Sound/Audio_State.h"
 #include "Sound/Audio_Voice.h"
 #include "Sound/OpenAL/Sound_DeviceOpenAL.h"
+#include "Support/Support_ShownText.h"
 #include "Support/Support_Timing.h"
 
 std::atomic<bool> OggSuspendRequest{false};
@@ -249,7 +250,7 @@ void OggStreamThread::StartChannel(SOggChannel& channel, bool loop, bool paused)
         bool missing = false;
         error = channel.decoder.OpenFile(asset->filePath.c_str(), &missing);
         if (missing)
-            Log("Could not open Ogg file %s\n", asset->filePath.c_str());
+            Log("Could not open Ogg file %s\n", Support_ShownText(asset->filePath).c_str());
         else if (error != 0)
             Log("ov_open error %d\n", error);
     } else if (asset != nullptr) {

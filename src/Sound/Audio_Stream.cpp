@@ -7,6 +7,7 @@
 #include "Sound/Audio_OggStream.h"
 #include "Sound/Audio_Voice.h"
 #include "Sound/OpenAL/Sound_DeviceOpenAL.h"
+#include "Support/Support_ShownText.h"
 #include "Support/Support_Timing.h"
 #include "Platform/Platform_Thread.h"
 
@@ -63,7 +64,8 @@ void COggAudio::Init(int32_t managerCount, int32_t sourceCount, int32_t)
 bool COggAudio::PlaySound(int32_t sourceIndex, AudioAsset* asset, bool loop)
 {
     if (asset->streamed && asset->filePath.empty()) {
-        DebugConsole.Output("COggAudio::PlaySound- could not find audio file for sound %s\n", asset->name.c_str());
+        DebugConsole.Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
+                            Support_ShownText(asset->name).c_str());
         return false;
     }
     int32_t channel = 0;

@@ -11,6 +11,7 @@
 #include "Sound/Audio_State.h"
 #include "Sound/Sound_Hardware.h"
 #include "Support/Support_Mci.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -90,14 +91,15 @@ void OpenMP3(const std::string& name, bool loop)
     s_alias = ++s_aliasCounter;
     char command[1200];
     std::snprintf(command, sizeof command, "open \"%s\" type mpegvideo alias MediaFile%d", path.c_str(), s_alias);
+    const std::string shown = Support_ShownText(path);
     if (!Send(command))
-        DebugConsole.Output("error opening mp3 file %s - %s\n", path.c_str(), "command failed");
+        DebugConsole.Output("error opening mp3 file %s - %s\n", shown.c_str(), "command failed");
     if (!Send(AliasCommand("set MediaFile%d time format milliseconds").c_str()))
-        DebugConsole.Output("error opening set file time format for %s - %s\n", path.c_str(), "command failed");
+        DebugConsole.Output("error opening set file time format for %s - %s\n", shown.c_str(), "command failed");
     if (!Send(AliasCommand("set MediaFile%d seek exactly on").c_str()))
-        DebugConsole.Output("error opening set file seek exactly for %s - %s\n", path.c_str(), "command failed");
+        DebugConsole.Output("error opening set file seek exactly for %s - %s\n", shown.c_str(), "command failed");
     if (!Send(AliasCommand(loop ? "play MediaFile%d repeat" : "play MediaFile%d").c_str()))
-        DebugConsole.Output("error playing file for %s - %s\n", path.c_str(), "command failed");
+        DebugConsole.Output("error playing file for %s - %s\n", shown.c_str(), "command failed");
     SetMP3Volume(s_musicVolume);
 }
 

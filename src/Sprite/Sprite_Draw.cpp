@@ -10,6 +10,7 @@
 #include "Sprite/Skeleton/Skeleton_Sprite.h"
 #include "Sprite/Sprite_Class.h"
 #include "Support/Support_Angle.h"
+#include "Support/Support_ShownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ CGameInstance* Sprite_GetDrawingInstance()
 
 void CSprite::ReportDrawError() const
 {
-    DebugConsole.Output("Error attempting to draw sprite %s\n", name != nullptr ? name : "");
+    DebugConsole.Output("Error attempting to draw sprite %s\n", Support_ShownText(name).c_str());
 }
 
 void CSprite::Draw(int32_t frame, float x, float y)

@@ -11,6 +11,7 @@
 #include "Steam/Steam.h"
 #include "Steam/Steam_Internal.h"
 #include "Steam/Steam_LeaderboardRequest.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ bool LookupBoard(const std::string& name, SteamLeaderboard_t* handle)
 
 void SendQueuedRequest(const QueuedRequest& request, SteamLeaderboard_t board)
 {
-    const std::string name = BoardName(board);
+    const std::string name = Support_ShownText(BoardName(board));
     if (request.upload) {
         DebugConsole.Output("Sending queued LB post: %s, %d \n", name.c_str(), request.score);
         Upload(board, request.score);
@@ -194,32 +195,33 @@ void DropQueuedRequests(const std::string& name)
 void OnFound(CSteamCallResult* call, FindRequest request, const LeaderboardFindResult_t& result, bool ioFailure)
 {
     Board* board = BoardNamed(request.name);
+    const std::string shown = Support_ShownText(request.name);
     if (board == nullptr) {
-        DebugConsole.Output("ERROR: failed to find entry for leaderboard: %s\n", request.name.c_str());
+        DebugConsole.Output("ERROR: failed to find entry for leaderboard: %s\n", shown.c_str());
         s_calls.Forget(call);
         return;
     }
     if (ioFailure) {
         if (request.attempt < kMaxAttempts) {
-            DebugConsole.Output("IO Error finding leaderboard \"%s\" - retrying\n", request.name.c_str());
+            DebugConsole.Output("IO Error finding leaderboard \"%s\" - retrying\n", shown.c_str());
             ++request.attempt;
             StartFind(call, request);
             return;
         }
-        DebugConsole.Output("Giving up on leaderboard \"%s\"\n", request.name.c_str());
+        DebugConsole.Output("Giving up on leaderboard \"%s\"\n", shown.c_str());
         DropQueuedRequests(request.name);
         RemoveBoard(request.name);
         s_calls.Forget(call);
         return;
     }
     if (result.m_bLeaderboardFound != 0) {
-        DebugConsole.Output("found leaderboard: %s\n", request.name.c_str());
+        DebugConsole.Output("found leaderboard: %s\n", shown.c_str());
         board->found = true;
         board->finding = false;
         board->handle = result.m_hSteamLeaderboard;
         SendQueuedRequests();
     } else {
-        DebugConsole.Output("Failed to find leaderboard \"%s\"\n", request.name.c_str());
+        DebugConsole.Output("Failed to find leaderboard \"%s\"\n", shown.c_str());
         DropQueuedRequests(request.name);
         RemoveBoard(request.name);
     }
@@ -230,7 +232,7 @@ void OnUploaded(CSteamCallResult* call, UploadRequest request, const Leaderboard
                 bool ioFailure)
 {
     // The request's own board and score: a failed call's record holds nothing.
-    const std::string name = BoardName(request.board);
+    const std::string name = Support_ShownText(BoardName(request.board));
     if (!ioFailure && result.m_bSuccess != 0) {
         DebugConsole.Output("uploaded score %d to lb %s\n", result.m_nScore, name.c_str());
         s_calls.Forget(call);
@@ -264,7 +266,7 @@ void OnDownloaded(CSteamCallResult* call, int32_t requestId, const LeaderboardSc
     }
     const int32_t count = std::clamp(result.m_cEntryCount, 0, kSteamMaxLeaderboardEntries);
     download->m_boardName = BoardName(result.m_hSteamLeaderboard);
-    DebugConsole.Output("got scores for lb:%s %d entries\n", download->m_boardName.c_str(), count);
+    DebugConsole.Output("got scores for lb:%s %d entries\n", Support_ShownText(download->m_boardName).c_str(), count);
     download->m_entries.clear();
     for (int32_t i = 0; i < count; ++i) {
         LeaderboardEntry_t entry{};

@@ -7,6 +7,7 @@
 #include "Steam/Steam.h"
 #include "Steam/Steam_Internal.h"
 #include "Steam/Steam_Storage.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int32_t Steam_PublishWorkshopFile(const char* file, const char* preview, const c
         return 0;
     for (const char* name : {file, preview}) {
         if ((name == file || name[0] != '\0') && !Steam_FileExists(name)) {
-            DebugConsole.Output("Write file \"%s\" to remote storage first\n", name);
+            DebugConsole.Output("Write file \"%s\" to remote storage first\n", Support_ShownText(name).c_str());
             return 0;
         }
     }

@@ -6,6 +6,7 @@
 #include "Steam/Steam.h"
 #include "Steam/Steam_Internal.h"
 #include "Steam/Steam_Storage.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ double Steam_SendScreenshot(const char* file, int32_t width, int32_t height)
 {
     const std::string path = Steam_LocalFilePath(file);
     if (path.empty()) {
-        DebugConsole.Output("steam_send_screenshot: failed to find file %s\n", file);
+        DebugConsole.Output("steam_send_screenshot: failed to find file %s\n", Support_ShownText(file).c_str());
         return -1;
     }
     if (g_Steam.screenshots == nullptr)

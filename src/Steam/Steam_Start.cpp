@@ -10,6 +10,7 @@
 #include "Steam/Steam.h"
 #include "Steam/Steam_Internal.h"
 #include "Steam/Steam_Library.h"
+#include "Support/Support_ShownText.h"
 
 SteamState g_Steam;
 
@@ -22,10 +23,10 @@ constexpr int32_t kMaxMessagesPerFrame = 4096;
 void WriteAppIdFile(int32_t appId)
 {
     const std::string path = Win32_GetProgramDirectory() + "steam_appid.txt";
-    DebugConsole.Output("steamfile:%s\n", path.c_str());
+    DebugConsole.Output("steamfile:%s\n", Support_ShownText(path).c_str());
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        DebugConsole.Output("Failed to open %s\n", path.c_str());
+        DebugConsole.Output("Failed to open %s\n", Support_ShownText(path).c_str());
         return;
     }
     std::fprintf(file, "%d", appId);

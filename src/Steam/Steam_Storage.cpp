@@ -9,6 +9,7 @@
 #include "Steam/Steam.h"
 #include "Steam/Steam_Internal.h"
 #include "Steam/Steam_Storage.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -102,13 +103,13 @@ int32_t Steam_FileWriteFile(const char* remoteName, const char* localName)
 {
     const std::string path = Steam_LocalFilePath(localName);
     if (path.empty()) {
-        DebugConsole.Output("Failed to find local file %s\n", localName);
+        DebugConsole.Output("Failed to find local file %s\n", Support_ShownText(localName).c_str());
         return 0;
     }
     size_t size = 0;
     void* bytes = LoadSave_ReadWholeFile(path.c_str(), &size);
     if (bytes == nullptr) {
-        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
+        DebugConsole.Output("ERROR!!! :: Failed to open file: %s\n", Support_ShownText(path).c_str());
         return 0;
     }
     const int32_t written =
@@ -163,10 +164,11 @@ int32_t Steam_FileShare(const char* name)
         return 0;
     }
     if (!Steam_FileExists(name)) {
-        DebugConsole.Output("File share failed: \"%s\" does not exist, must write first\n", name);
+        DebugConsole.Output("File share failed: \"%s\" does not exist, must write first\n",
+                            Support_ShownText(name).c_str());
         return 0;
     }
-    DebugConsole.Output("Uploading %s to cloud...\n", name);
+    DebugConsole.Output("Uploading %s to cloud...\n", Support_ShownText(name).c_str());
     CSteamCallResult* call = s_shareCalls.New(kSteamFileShareResult, sizeof(RemoteStorageFileShareResult_t));
     call->Set(g_Steam.api.SteamAPI_ISteamRemoteStorage_FileShare(g_Steam.storage, name),
               [call](const void* record, bool ioFailure) {

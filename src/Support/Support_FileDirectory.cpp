@@ -2,6 +2,7 @@
 #include "Support/Support_FileDirectory.h"
 
 #include "Base/Base_Console.h"
+#include "Support/Support_ShownText.h"
 
 #include <cstring>
 #include <filesystem>
@@ -38,6 +39,6 @@ void File_CreateDirectoryFor(const char* path)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        DebugConsole.Output("File_CreateDirectoryFor: cannot create folder %s (%s)\n", folder.c_str(),
-                            error.message().c_str());
+        DebugConsole.Output("File_CreateDirectoryFor: cannot create folder %s (%s)\n",
+                            Support_ShownText(folder).c_str(), error.message().c_str());
 }

@@ -39,3 +39,8 @@ std::string Support_ShownText(std::string_view text, size_t maxBytes)
         out += "... (" + std::to_string(text.size()) + " bytes in all)";
     return out;
 }
+
+std::string Support_ShownText(const char* text, size_t maxBytes)
+{
+    return Support_ShownText(std::string_view(text != nullptr ? text : ""), maxBytes);
+}

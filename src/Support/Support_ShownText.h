@@ -15,3 +15,5 @@ constexpr size_t kShownTextBytes = 200;
 // characters, the backslash among them, as they stand. A text longer than `maxBytes` shows its
 // first whole characters within `maxBytes`, then "... (N bytes in all)".
 std::string Support_ShownText(std::string_view text, size_t maxBytes = kShownTextBytes);
+// The same for a C string; a null pointer shows as "".
+std::string Support_ShownText(const char* text, size_t maxBytes = kShownTextBytes);

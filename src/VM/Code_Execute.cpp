@@ -5,6 +5,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Stop.h"
+#include "Support/Support_ShownText.h"
 #include "VM/Code_MachineRun.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool RunWithMachine(CGameInstance* self, CGameInstance* other, CCode* code, Scri
     if (!code->reportedEmpty) {
         code->reportedEmpty = true;
         DebugConsole.Output("Code %s (id %d) has no code to run; it does nothing\n",
-                            code->name != nullptr ? code->name : "<unnamed>", code->codeId);
+                            code->name != nullptr ? Support_ShownText(code->name).c_str() : "<unnamed>", code->codeId);
     }
     return true;
 }

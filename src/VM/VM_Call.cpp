@@ -24,6 +24,7 @@
 #include "Script/Script_Main.h"
 #include "Services/Debug.h"
 #include "Services/Extension.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ uint8_t* EnterScript(VMContext* ctx, uint8_t* sp, int32_t index, const CCode* co
         sp = moved;
     }
     if (g_Options.trace)
-        DebugConsole.Output("script call = %s\n", Script_GetName(index));
+        DebugConsole.Output("script call = %s\n", Support_ShownText(Script_GetName(index)).c_str());
     return VM_PushCallFrame(ctx, sp, code, count);
 }
 

@@ -24,6 +24,7 @@
 #include "VM/VM_Stack.h"
 #include "VM/VM_StackRelease.h"
 #include "Base/Base_CommandLineOptions.h"
+#include "Support/Support_ShownText.h"
 
 const VMUnitView g_VMNoUnit;
 
@@ -194,7 +195,7 @@ bool ExecuteSetup(CVMRunSetup* setup, CGameInstance* self, CGameInstance* other,
     if (lent != nullptr)
         s_lentLocals = nullptr;
     if (g_Options.trace)
-        DebugConsole.Output("script = %s\n", setup->Name());
+        DebugConsole.Output("script = %s\n", Support_ShownText(setup->Name()).c_str());
     if (!setup->Runnable())
         return true;
     // The game is being ended: no code starts any more.

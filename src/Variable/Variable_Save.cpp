@@ -10,6 +10,7 @@
 #include "Buffer/Buffer_Record.h"
 #include "Code/Code_Variable.h"
 #include "Platform/MemoryManager.h"
+#include "Support/Support_ShownText.h"
 #include "Variable/Variable_Globals.h"
 #include "Variable/Variable_Main.h"
 
@@ -58,7 +59,7 @@ bool CVariableList::Load(IBuffer* buffer)
         char* name = buffer->ReadString(&ok);
         const int32_t id = ok ? Code_Variable_Find(name) : -1;
         if (ok && id < 0)
-            DebugConsole.Output("WARNING: Load game failed to find variable \"%s\"\n", name != nullptr ? name : "");
+            DebugConsole.Output("WARNING: Load game failed to find variable \"%s\"\n", Support_ShownText(name).c_str());
         MEM_FREE(name);
         if (!ok)
             return false;

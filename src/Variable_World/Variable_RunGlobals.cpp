@@ -6,6 +6,7 @@
 #include "Object/Event_Main.h"
 #include "Room/Room_Draw.h"
 #include "Run/Run_State.h"
+#include "Support/Support_ShownText.h"
 
 VariableRunGlobals g_VariableRun;
 
@@ -54,7 +55,7 @@ void Variable_InitWorkingDirectory(const char* gameFilePath)
         last = strrchr(path, '\\');
     s_workingDirectory = last != nullptr ? std::string(path, static_cast<size_t>(last - path) + 1) : std::string();
     DebugConsole.Output("%s", kHashLine);
-    DebugConsole.Output("####!!!!$$$$$$ pwd - %s\n", s_workingDirectory.c_str());
+    DebugConsole.Output("####!!!!$$$$$$ pwd - %s\n", Support_ShownText(s_workingDirectory).c_str());
     DebugConsole.Output("%s", kHashLine);
 }
 

@@ -234,7 +234,8 @@ TEST_F(IniFileFileTest, OpenFileReadsTheSaveCopyFirstAndLogsOnRequest)
     IniFile ini;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(ini.OpenFile("options.ini", true));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("options.ini file contents: [DEFAULT]\nv=game"),
+    // The contents are a file's bytes: shown escaped, line ends too.
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("options.ini file contents: [DEFAULT]\\x0av=game\\x0a\n"),
               std::string::npos);
     EXPECT_STREQ(ini.ReadString("DEFAULT", "v", ""), "game");
 

@@ -4,6 +4,7 @@
 
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_Json.h"
+#include "Support/Support_ShownText.h"
 
 namespace packgame {
 
@@ -120,7 +121,8 @@ bool Pack_DetectCodeIds(CPackContext& ctx, CPackObject& top)
     if (forms.firstId.empty())
         return true;
     if (!forms.firstSource.empty())
-        return ctx.Fail(forms.firstSource, "source code in a game whose code is given by code id (as " + forms.firstId +
+        return ctx.Fail(forms.firstSource, "source code in a game whose code is given by code id (as " +
+                                               Support_ShownText(forms.firstId) +
                                                "); give every script and event as {\"code_id\": N}, or none");
     ctx.codeIds = true;
     return true;

@@ -10,6 +10,7 @@
 #include "Extension/Extension_Stream.h"
 #include "packgame/Pack_Context.h"
 #include "packgame/Pack_Json.h"
+#include "Support/Support_ShownText.h"
 
 namespace packgame {
 
@@ -182,7 +183,8 @@ private:
             m_out.scripts.push_back({function.name, text, entry.Where()});
             return true;
         }
-        return m_ctx.Fail(entry.Key("external"), "no \"#define " + function.external + "\" block in the file");
+        return m_ctx.Fail(entry.Key("external"),
+                          "no \"#define " + Support_ShownText(function.external) + "\" block in the file");
     }
 
     CPackContext& m_ctx;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "Support/Support_ShownText.h"
+
 namespace {
 
 constexpr int kAtlasMaxSize = 1 << 16;
@@ -135,13 +137,13 @@ bool CSkeletonAtlas::Read(const char* text, size_t length, std::string& error)
             }
         }
         if (!ok) {
-            error = "atlas line " + std::to_string(lineNumber) + ": bad value of \"" + std::string(key) + "\"";
+            error = "atlas line " + std::to_string(lineNumber) + ": bad value of \"" + Support_ShownText(key) + "\"";
             return false;
         }
     }
     for (SkeletonAtlasRegion& r : regions) {
         if (r.width < 0 || r.height < 0) {
-            error = "atlas region \"" + r.name + "\" has a negative size";
+            error = "atlas region \"" + Support_ShownText(r.name) + "\" has a negative size";
             return false;
         }
         if (r.origWidth == 0 && r.origHeight == 0) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Sprite/Skeleton/Skeleton_Atlas.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -498,7 +499,8 @@ bool CSkeletonData::Read(const char* text, size_t length, const CSkeletonAtlas* 
         CSkeletonReader(*this, atlas).Read(root.get());
     } catch (const SkeletonReadError& e) {
         *this = CSkeletonData();
-        error = e.reason;
+        // The reason quotes names of the file: packgame and the runner show it escaped.
+        error = Support_ShownText(e.reason, std::string::npos);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Image_PNG.h"
 #include "LoadSave/LoadSave.h"
+#include "Support/Support_ShownText.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ bool CSkeletonSprite::Load(const char* json, size_t jsonLength, const char* atla
     }
     if (!atlas.regions.empty()) {
         const SkeletonAtlasRegion& first = atlas.regions.front();
-        DebugConsole.Output("First region name: %s, x: %d, y: %d\n", first.name.c_str(), first.x, first.y);
+        DebugConsole.Output("First region name: %s, x: %d, y: %d\n", Support_ShownText(first.name).c_str(), first.x,
+                            first.y);
     }
     for (size_t i = 0; i < atlas.pages.size(); ++i) {
         SkeletonAtlasPage& p = atlas.pages[i];
@@ -81,7 +83,8 @@ bool CSkeletonSprite::Load(const char* json, size_t jsonLength, const char* atla
                 p.texture = SpritePageTexture(static_cast<const uint8_t*>(file.bytes), file.size);
         }
         if (i == 0)
-            DebugConsole.Output("First page name: %s, size: %d, %d\n", p.name.c_str(), p.width, p.height);
+            DebugConsole.Output("First page name: %s, size: %d, %d\n", Support_ShownText(p.name).c_str(), p.width,
+                                p.height);
     }
     if (!data.Read(json, jsonLength, &atlas, error)) {
         DebugConsole.Output("Error: %s\n", error.c_str());
@@ -89,9 +92,10 @@ bool CSkeletonSprite::Load(const char* json, size_t jsonLength, const char* atla
         return false;
     }
     for (const std::string& kind : data.ignored)
-        DebugConsole.Output("Skeleton: %s are not supported and show nothing\n", kind.c_str());
-    DebugConsole.Output("Default skin name: %s\n",
-                        data.defaultSkin >= 0 ? data.skins[static_cast<size_t>(data.defaultSkin)].name.c_str() : "");
+        DebugConsole.Output("Skeleton: %s are not supported and show nothing\n", Support_ShownText(kind).c_str());
+    DebugConsole.Output(
+        "Default skin name: %s\n",
+        Support_ShownText(data.defaultSkin >= 0 ? data.skins[static_cast<size_t>(data.defaultSkin)].name : "").c_str());
     m_loaded = true;
     return true;
 }
@@ -106,9 +110,9 @@ bool CSkeletonSprite::LoadFromFile(const char* path)
     const SpriteFileText atlasFile(folder + base + ".atlas");
     const SpriteFileText jsonFile(folder + base + ".json");
     if (jsonFile.bytes == nullptr || atlasFile.bytes == nullptr) {
-        DebugConsole.Output("Error: %s\n", (jsonFile.bytes == nullptr ? "cannot read " + folder + base + ".json"
-                                                                       : "cannot read " + folder + base + ".atlas")
-                                               .c_str());
+        DebugConsole.Output(
+            "Error: cannot read %s\n",
+            Support_ShownText(folder + base + (jsonFile.bytes == nullptr ? ".json" : ".atlas")).c_str());
         return false;
     }
     return Load(jsonFile.Text(), jsonFile.size, atlasFile.Text(), atlasFile.size, nullptr, folder);
