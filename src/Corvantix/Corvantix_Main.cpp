@@ -91,7 +91,8 @@ int Corvantix_Main(int argc, char** argv)
             Support_SetPhase("window messages");
             Win32_ProcessMessages();
         }
-        // A request to end the runner is answered from here on: its grace no longer runs out.
+        // A request to end the runner is answered from here on: its grace no longer runs out, the
+        // shutdown's bound does (a Game End event that never returns).
         Corvantix_SetInShutdown(true);
         Support_SetPhase("shutdown");
         const bool endedByGame = g_Run.pendingRoom == ROOM_END_GAME && !Error_IsQuitting();

@@ -6,8 +6,13 @@
 // many contacts, a shader the graphics driver compiles for minutes). A watchdog keeps a grace from
 // the first request: when the main thread has not reached the ordinary shutdown by its end, the
 // runner writes one line on the standard error naming the phase the main thread is in
-// (Support_Phase.h) and ends at once with exit code 128 + the signal. A second request ends it so
-// at once, whenever it comes.
+// (Support_Phase.h) and ends at once with exit code 128 + the signal. The shutdown has a bound of
+// its own, counted from the later of the request and the shutdown's start, past which it ends so
+// too (a Game End event that never returns).
+//
+// A request that comes within a short window of the first is the same request and changes
+// nothing: `timeout` and a supervisor send the signal to the program and then to its process
+// group. A request after the window ends the program so at once, wherever it is.
 //
 // Another program (packgame) keeps the same handlers and watchdog on its own terms: its grace, its
 // one line, and a hold-off while it writes its output.
@@ -17,10 +22,19 @@
 
 // The grace, in seconds, from the first request to the ordinary shutdown.
 constexpr int CORVANTIX_STOP_GRACE_SECONDS = 5;
+// The bound, in seconds, of the ordinary shutdown once a request came: from the later of the request
+// and the shutdown's start. No shorter than the grace, so that the watchdog, waking at the grace's
+// end, never finds it past.
+constexpr int CORVANTIX_STOP_SHUTDOWN_SECONDS = 5;
+static_assert(CORVANTIX_STOP_SHUTDOWN_SECONDS >= CORVANTIX_STOP_GRACE_SECONDS);
+// The window, in milliseconds, from the first request within which another is the same request.
+constexpr int CORVANTIX_STOP_REPEAT_MILLISECONDS = 1000;
 
 // A program's terms for a request to end it.
 struct SCorvantixStopTerms {
     int graceMilliseconds = CORVANTIX_STOP_GRACE_SECONDS * 1000;
+    // The shutdown's bound; taken as the grace when shorter.
+    int shutdownMilliseconds = CORVANTIX_STOP_SHUTDOWN_SECONDS * 1000;
     // The whole line written when the program ends for a request (async-signal-safe); null for the
     // runner's, which says why and names the phase the main thread is in.
     const char* (*line)(int signal) = nullptr;
@@ -38,8 +52,8 @@ void Corvantix_InstallStopHandlers();
 void Corvantix_StartStopWatchdog();
 
 // Whether the main thread is in the ordinary shutdown, where a request is answered: the grace does
-// not run out while it is. The program entry sets it at the end of a game's frame loop and clears
-// it when it starts another game.
+// not run out while it is, the shutdown's bound does. The program entry sets it at the end of a
+// game's frame loop and clears it when it starts another game.
 void Corvantix_SetInShutdown(bool inShutdown);
 
 // The signal of the first request, 0 while none has come.
@@ -51,6 +65,6 @@ int Corvantix_StopSignal();
 bool Corvantix_HoldStopEnd();
 
 // Ends the program for the request from the main thread: writes the terms' line on `err` and
-// answers the exit code, 128 + the signal. When the watchdog or a second request is ending the
+// answers the exit code, 128 + the signal. When the watchdog or a later request is ending the
 // process already, waits for that end.
 int Corvantix_EndForStop(std::FILE* err);

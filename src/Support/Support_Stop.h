@@ -10,7 +10,8 @@
 
 // The one record of a stop request. The system's requests to end the program (SIGTERM, SIGINT)
 // are counted, and the count outlives the clearing of the request: a program asked to end starts
-// nothing new, and a second request ends it at once.
+// nothing new. (A request repeated within a moment of the first is not taken again; a later one
+// ends the program at once: Corvantix_Signals.h.)
 // Aligned to its size, so that every compiler reads and writes it in one instruction (a record of
 // 4-byte alignment makes clang call the atomic library).
 struct alignas(8) SupportStopRecord {

@@ -55,8 +55,8 @@ TEST_F(CodeStop, ARequestFromAnotherThreadIsSeenByTheMainThread)
 }
 
 // Requests that come on several threads at once are each counted once: exactly one of them is
-// the first, whose grace the watchdog starts; an error's request never replaces a signal's, and
-// clearing the request leaves the count.
+// the first; an error's request never replaces a signal's, and clearing the request leaves the
+// count.
 TEST_F(CodeStop, EverySignalIsCountedOnceAndOutlivesTheClearing)
 {
     const int32_t before = g_SupportStopRequest.load().signals;

@@ -108,6 +108,8 @@ protected:
         if (pid == 0) {
             if (chdir(m_dir.c_str()) != 0)
                 _exit(120);
+            if (m_ownProcessGroup)
+                setpgid(0, 0);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("ALSOFT_DRIVERS", "null", 1);
@@ -223,6 +225,7 @@ protected:
     std::string m_dir;
     std::string m_program;  // the program Start runs; "" for the runner
     bool m_checkLeaks = false;  // the leak checker runs at the runner's exit
+    bool m_ownProcessGroup = false;  // the program leads a process group of its own (its pid)
     long m_peakKilobytes = 0;   // the highest resident memory of the last run WaitForExit saw end
     // Variables the runner gets on top of the headless ones (name, value).
     std::vector<std::pair<std::string, std::string>> m_environment;

@@ -1,8 +1,10 @@
 // SIGTERM ends the runner through the ordinary shutdown (Room End, Game End, everything freed,
 // exit code 0) wherever it comes: inside a builtin that works through a caller's huge size or
 // distance, inside an archive's extraction, inside a flood of packets, in a physics game whose
-// Collision events bind many fixtures, and during the start sequence. A game held inside a library
-// call that never comes back ends after the grace, or at a second request, with 128 + the signal.
+// Collision events bind many fixtures, and during the start sequence; the same request sent again
+// at once (to the runner, then to its process group) changes nothing. A game held inside a library
+// call that never comes back ends after the grace, or at a later request, and a Game End event
+// that never returns after the shutdown's bound, with 128 + the signal.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -50,15 +52,17 @@ protected:
         return PackEventGame("step", "show_debug_message('working'); " + step);
     }
 
-    // The same game with `code` in its event `event` (a key of game.json's events) instead.
-    std::string PackEventGame(const std::string& event, const std::string& code)
+    // The same game with `code` in its event `event` (a key of game.json's events) instead, and
+    // `gameEnd` as its Game End event.
+    std::string PackEventGame(const std::string& event, const std::string& code,
+                              const std::string& gameEnd = "show_debug_message('game end');")
     {
         const std::string folder = m_dir + "/game";
         std::filesystem::create_directories(folder);
         std::ofstream json(folder + "/game.json");
         json << "{\"name\": \"stopcase\",\n"
              << "\"objects\": [{\"name\": \"obj_work\", \"events\": {\"" << event << "\": \"" << code
-             << "\", \"other:3\": \"show_debug_message('game end');\"}}],\n"
+             << "\", \"other:3\": \"" << gameEnd << "\"}}],\n"
              << "\"rooms\": [{\"name\": \"rm\", \"width\": 64, \"height\": 64,"
              << " \"instances\": [{\"object\": \"obj_work\", \"x\": 0, \"y\": 0}]}]}\n";
         json.close();
@@ -97,13 +101,20 @@ protected:
         return true;
     }
 
-    // Starts a game whose event `event` calls a native library routine that never comes back
-    // (the test library's ext_hold); true once the call is under way.
+    // Code that calls a native library routine that never comes back (the test library's ext_hold).
+    static constexpr const char* kHoldCode =
+        "var hold; hold = external_define('extcalc.dll', 'ext_hold', dll_cdecl, ty_real, 1, ty_string);"
+        " external_call(hold, 'held.txt');";
+
+    // Starts a game whose event `event` runs kHoldCode; true once the call is under way.
     bool StartHeldGame(const std::string& event, pid_t* pid)
     {
-        const std::string game = PackEventGame(
-            event, "var hold; hold = external_define('extcalc.dll', 'ext_hold', dll_cdecl, ty_real, 1, ty_string);"
-                   " external_call(hold, 'held.txt');");
+        return StartUntilHeld(PackEventGame(event, kHoldCode), pid);
+    }
+
+    // Starts the game, one of whose events runs kHoldCode; true once the call is under way.
+    bool StartUntilHeld(const std::string& game, pid_t* pid)
+    {
         if (game.empty())
             return false;
         std::filesystem::copy_file(TestPath_ExtensionLibrary(), m_dir + "/extcalc.so",
@@ -347,9 +358,53 @@ TEST_F(RunnerStopTest, ASignalDuringTheStartEndsItBeforeItsNextStep)
     ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
 }
 
+// `timeout` sends its signal to the runner and then to the runner's process group, and so does a
+// supervisor that kills a group while a parent passes the signal on: a request within the window
+// of the first is that request again. The game ends through its shutdown, whose Game End writes
+// its save, and the runner ends with 0 and no line.
+TEST_F(RunnerStopTest, ARequestSentAgainAtOnceIsTheSameRequest)
+{
+    const std::string game = PackEventGame(
+        "step", "show_debug_message('working');",
+        "var f; f = file_text_open_write('save.txt'); file_text_write_string(f, 'saved'); file_text_close(f);"
+        " show_debug_message('game end');");
+    ASSERT_FALSE(game.empty());
+    const std::string save = m_dir + "/data/stopcase/save.txt";
+    const struct {
+        const char* what;
+        int first;
+        int again;
+        bool toTheGroup;  // the second goes to the runner's process group
+    } cases[] = {
+        {"SIGTERM twice", SIGTERM, SIGTERM, false},
+        {"SIGTERM, then SIGINT", SIGTERM, SIGINT, false},
+        {"the runner, then its process group", SIGTERM, SIGTERM, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_dir + "/messages.txt");
+        std::filesystem::remove(save);
+        m_ownProcessGroup = c.toTheGroup;
+        const pid_t pid = Start(game, {"-output", "messages.txt"});
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitForMessage("working")) << ReadWhole(m_dir + "/out.txt");
+        // The second once the first is taken: two signals of one kind pending at once are one.
+        kill(pid, c.first);
+        ASSERT_TRUE(WaitUntilTaken(pid, c.first));
+        kill(c.toTheGroup ? -pid : pid, c.again);
+        const int exitCode = WaitForExit(pid);
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        EXPECT_EQ(exitCode, 0) << out;
+        EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 1u);
+        EXPECT_EQ(ReadWhole(save), "saved");
+        EXPECT_EQ(Count(out, "runner: SIG"), 0u) << out;
+        ExpectNoCrash(out);
+    }
+}
+
 // A game held inside a library call that never comes back never reaches its shutdown: once the
 // grace has passed the runner ends with 128 + the signal and one line on the standard error that
-// names the frame's phase it was held in.
+// names the frame's phase it was held in. The request sent again at once changes nothing.
 TEST_F(RunnerStopTest, AGameHeldInALibraryCallEndsAfterTheGraceNamingWhereItWasHeld)
 {
     const std::string grace =
@@ -359,16 +414,22 @@ TEST_F(RunnerStopTest, AGameHeldInALibraryCallEndsAfterTheGraceNamingWhereItWasH
         const char* phase;
         int sig;
         const char* signalName;
+        bool sentTwice;
     } cases[] = {
-        {"step", "step", SIGTERM, "SIGTERM"},
-        {"draw", "draw", SIGINT, "SIGINT"},
+        {"step", "step", SIGTERM, "SIGTERM", false},
+        {"draw", "draw", SIGINT, "SIGINT", false},
+        {"step", "step", SIGTERM, "SIGTERM", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.event);
+        SCOPED_TRACE(std::string(c.event) + (c.sentTwice ? ", sent twice" : ""));
         pid_t pid = 0;
         ASSERT_TRUE(StartHeldGame(c.event, &pid)) << ReadWhole(m_dir + "/out.txt");
         const auto sent = Clock::now();
         kill(pid, c.sig);
+        if (c.sentTwice) {
+            ASSERT_TRUE(WaitUntilTaken(pid, c.sig));
+            kill(pid, c.sig);
+        }
         EXPECT_EQ(WaitForExit(pid), 128 + c.sig);
         EXPECT_GE(Clock::now() - sent, std::chrono::seconds(CORVANTIX_STOP_GRACE_SECONDS));
         const std::string out = ReadWhole(m_dir + "/out.txt");
@@ -379,14 +440,16 @@ TEST_F(RunnerStopTest, AGameHeldInALibraryCallEndsAfterTheGraceNamingWhereItWasH
     }
 }
 
-// A second request ends a held game at once, without waiting for the grace: here one held in the
-// Create event the start sequence runs.
+// A second request after the window of the first ends a held game at once, without waiting for the
+// grace: here one held in the Create event the start sequence runs.
 TEST_F(RunnerStopTest, ASecondRequestEndsAHeldGameAtOnce)
 {
     pid_t pid = 0;
     ASSERT_TRUE(StartHeldGame("create", &pid)) << ReadWhole(m_dir + "/out.txt");
     kill(pid, SIGTERM);
     ASSERT_TRUE(WaitUntilTaken(pid, SIGTERM));
+    // Past the window, well inside the grace.
+    std::this_thread::sleep_for(std::chrono::milliseconds(CORVANTIX_STOP_REPEAT_MILLISECONDS + 500));
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid), 128 + SIGTERM);
     const std::string out = ReadWhole(m_dir + "/out.txt");
@@ -394,6 +457,50 @@ TEST_F(RunnerStopTest, ASecondRequestEndsAHeldGameAtOnce)
         << out;
     EXPECT_EQ(Count(out, "runner: SIG"), 1u) << out;
     ExpectNoCrash(out);
+}
+
+// A Game End event that never returns holds the shutdown: the runner ends by itself after the
+// shutdown's bound, counted from the request, with 128 + the signal and one line naming the
+// shutdown. So too when the game ended by itself and the request comes while its Game End is held
+// in a library call.
+TEST_F(RunnerStopTest, AGameEndThatNeverReturnsEndsAfterTheShutdownsBound)
+{
+    const std::string bound =
+        "the game's shutdown did not end within " + std::to_string(CORVANTIX_STOP_SHUTDOWN_SECONDS) + " s";
+    const struct {
+        const char* what;
+        const char* step;
+        std::string gameEnd;
+        bool ended;  // the game ended by itself and its Game End is held before the signal
+        int sig;
+        const char* signalName;
+    } cases[] = {
+        {"a request while the game runs", "show_debug_message('working');",
+         "show_debug_message('game end'); while (true) {}", false, SIGTERM, "SIGTERM"},
+        {"a request while the Game End of a game that ended is held", "game_end();",
+         std::string("show_debug_message('game end'); ") + kHoldCode, true, SIGINT, "SIGINT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_dir + "/messages.txt");
+        const std::string game = PackEventGame("step", c.step, c.gameEnd);
+        pid_t pid = 0;
+        if (c.ended) {
+            ASSERT_TRUE(StartUntilHeld(game, &pid)) << ReadWhole(m_dir + "/out.txt");
+        } else {
+            ASSERT_FALSE(game.empty());
+            pid = Start(game, {"-output", "messages.txt"});
+            ASSERT_GT(pid, 0);
+            ASSERT_TRUE(WaitForMessage("working")) << ReadWhole(m_dir + "/out.txt");
+        }
+        kill(pid, c.sig);
+        EXPECT_EQ(WaitForExit(pid), 128 + c.sig);
+        const std::string out = ReadWhole(m_dir + "/out.txt");
+        EXPECT_EQ(Count(out, EndLine(c.signalName, c.sig, bound, "shutdown")), 1u) << out;
+        EXPECT_EQ(Count(out, "runner: SIG"), 1u) << out;
+        EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 1u);
+        ExpectNoCrash(out);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "Code/Code_Stop.h"
 #include "Corvantix/Posix/Corvantix_StopWatchdogPosix.h"
 
 namespace {
@@ -12,7 +11,7 @@ namespace {
 void OnStopSignal(int signal)
 {
     const int savedErrno = errno;
-    Corvantix_TakeStopRequest(signal, Code_TakeStopSignal());
+    Corvantix_TakeStopRequest(signal);
     errno = savedErrno;
 }
 

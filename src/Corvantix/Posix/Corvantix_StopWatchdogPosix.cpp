@@ -1,17 +1,21 @@
 // The grace of a request to end the program. The handler of the first request notes its signal and
 // time and posts a semaphore; a thread made at the start waits on it, sleeps out the grace and,
 // when the main thread has not reached the ordinary shutdown by then, writes the line and ends
-// the process. A later request writes it and ends the process in the handler itself. Only calls
-// that are safe in a signal handler make the line and end the process: the main thread may be
-// held anywhere, with any lock taken.
+// the process; when it has, it sleeps out the shutdown's bound and ends the process so if the
+// shutdown is still under way. A request within the repeat window of the first is that one again
+// and is dropped; a later one writes the line and ends the process in the handler itself. Only
+// calls that are safe in a signal handler make the line and end the process: the main thread may
+// be held anywhere, with any lock taken.
 #include "Corvantix/Posix/Corvantix_StopWatchdogPosix.h"
 
 #include <semaphore.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <initializer_list>
 #include <thread>
@@ -22,19 +26,43 @@
 
 namespace {
 
-// Who has the last word on a request: the grace and a second request may end the process while
-// running; in the ordinary shutdown only a second request may; while the output is held, neither;
-// once ending, the one caller that set it.
+// Who has the last word on a request: the grace and a later request may end the process while
+// running; in the ordinary shutdown the shutdown's bound and a later request may; while the output
+// is held, neither; once ending, the one caller that set it.
 enum StopState : int { kRunning, kInShutdown, kHeld, kEnding };
 
 std::atomic<bool> s_prepared{false};
 std::atomic<int> s_state{kRunning};
 std::atomic<int> s_graceMilliseconds{CORVANTIX_STOP_GRACE_SECONDS * 1000};
+std::atomic<int> s_shutdownMilliseconds{CORVANTIX_STOP_SHUTDOWN_SECONDS * 1000};
 std::atomic<const char* (*)(int)> s_line{nullptr};
-// The first request, written before s_firstRequest is posted, read after it is taken.
+// The monotonic time of the first request in nanoseconds, 0 before it: the one handler that sets it
+// from 0 took the first request, whatever thread each came on.
+std::atomic<int64_t> s_firstTime{0};
+// The first request's signal, written before s_firstRequest is posted.
 std::atomic<int> s_firstSignal{0};
-timespec s_firstTime{};
 sem_t s_firstRequest;
+// When the main thread last began the ordinary shutdown, written before the state says it is in it.
+std::atomic<int64_t> s_shutdownStart{0};
+
+constexpr int64_t kNanosecondsPerMillisecond = 1000000;
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
+
+// The monotonic clock in nanoseconds (async-signal-safe).
+int64_t Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+void SleepUntil(int64_t time)
+{
+    const timespec until{static_cast<time_t>(time / kNanosecondsPerSecond),
+                         static_cast<long>(time % kNanosecondsPerSecond)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
 
 // Moves the state from one of `from` to `to`; false when it was in none of them.
 bool Claim(std::initializer_list<int> from, int to)
@@ -100,13 +128,16 @@ const char* SignalName(int signal)
 }
 
 // Why the program ends at once.
-enum class StopEnd { Grace, SecondRequest };
+enum class StopEnd { Grace, Shutdown, SecondRequest };
 
 // Writes the line and ends the process with 128 + the signal, when the state allows the end;
 // otherwise returns, and whoever holds the state has the last word.
 void EndNow(int signal, StopEnd why)
 {
-    if (!(why == StopEnd::Grace ? Claim({kRunning}, kEnding) : Claim({kRunning, kInShutdown}, kEnding)))
+    const bool claimed = why == StopEnd::Grace      ? Claim({kRunning}, kEnding)
+                         : why == StopEnd::Shutdown ? Claim({kInShutdown}, kEnding)
+                                                    : Claim({kRunning, kInShutdown}, kEnding);
+    if (!claimed)
         return;
     CStopLine line;
     if (const auto fixed = s_line.load()) {
@@ -117,6 +148,8 @@ void EndNow(int signal, StopEnd why)
     line << program_invocation_short_name << ": " << SignalName(signal) << ": ";
     if (why == StopEnd::Grace)
         line << "the game did not reach its shutdown within " << CORVANTIX_STOP_GRACE_SECONDS << " s";
+    else if (why == StopEnd::Shutdown)
+        line << "the game's shutdown did not end within " << CORVANTIX_STOP_SHUTDOWN_SECONDS << " s";
     else
         line << "a second request to end, obeyed at once";
     line << ", held in \"" << Support_Phase() << "\"; exit code " << 128 + signal << "\n";
@@ -130,14 +163,21 @@ void Watch()
         if (errno != EINTR)
             return;
     }
-    const int grace = s_graceMilliseconds.load();
-    timespec deadline = s_firstTime;
-    deadline.tv_nsec += static_cast<long>(grace % 1000) * 1000000L;
-    deadline.tv_sec += grace / 1000 + deadline.tv_nsec / 1000000000L;
-    deadline.tv_nsec %= 1000000000L;
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    const int signal = s_firstSignal.load();
+    const int64_t first = s_firstTime.load();
+    const int64_t grace = s_graceMilliseconds.load() * kNanosecondsPerMillisecond;
+    const int64_t bound = s_shutdownMilliseconds.load() * kNanosecondsPerMillisecond;
+    // The deadline follows the state: the main thread may reach the shutdown while the grace runs.
+    for (;;) {
+        const int state = s_state.load();
+        if (state != kRunning && state != kInShutdown)
+            return;  // held output, or an end under way: neither is the watchdog's to end
+        const int64_t deadline = state == kRunning ? first + grace : std::max(first, s_shutdownStart.load()) + bound;
+        if (Now() < deadline)
+            SleepUntil(deadline);
+        else
+            EndNow(signal, state == kRunning ? StopEnd::Grace : StopEnd::Shutdown);
     }
-    EndNow(s_firstSignal.load(), StopEnd::Grace);
 }
 
 }  // namespace
@@ -148,14 +188,23 @@ void Corvantix_PrepareStopWatchdog()
         sem_init(&s_firstRequest, 0, 0);
 }
 
-void Corvantix_TakeStopRequest(int signal, int32_t taken)
+void Corvantix_TakeStopRequest(int signal)
 {
-    if (taken == 1) {
+    // 0 is "none yet"; the monotonic clock is past it from the start of the system anyway.
+    const int64_t now = std::max<int64_t>(Now(), 1);
+    int64_t first = 0;
+    if (s_firstTime.compare_exchange_strong(first, now)) {
         s_firstSignal.store(signal);
-        clock_gettime(CLOCK_MONOTONIC, &s_firstTime);
+        Code_TakeStopSignal();
         sem_post(&s_firstRequest);
         return;
     }
+    // The same request sent again (to the process, then to its group), or one on another thread at
+    // the same time, whose clock may read earlier than the first's: the stop record is left as it
+    // is, which the shutdown may have cleared for the game's last events.
+    if (now - first < CORVANTIX_STOP_REPEAT_MILLISECONDS * kNanosecondsPerMillisecond)
+        return;
+    Code_TakeStopSignal();
     EndNow(signal, StopEnd::SecondRequest);
 }
 
@@ -169,15 +218,18 @@ void Corvantix_StartStopWatchdog()
 void Corvantix_SetStopTerms(const SCorvantixStopTerms& terms)
 {
     s_graceMilliseconds.store(terms.graceMilliseconds);
+    s_shutdownMilliseconds.store(std::max(terms.shutdownMilliseconds, terms.graceMilliseconds));
     s_line.store(terms.line);
 }
 
 void Corvantix_SetInShutdown(bool inShutdown)
 {
-    if (inShutdown)
+    if (inShutdown) {
+        s_shutdownStart.store(Now());
         Claim({kRunning}, kInShutdown);
-    else
+    } else {
         Claim({kInShutdown}, kRunning);
+    }
 }
 
 int Corvantix_StopSignal()
@@ -199,7 +251,7 @@ int Corvantix_EndForStop(std::FILE* err)
             std::fputs(fixed(signal), err);
         return 128 + signal;
     }
-    // The watchdog or a second request is ending the process with the line already.
+    // The watchdog or a later request is ending the process with the line already.
     for (;;)
         pause();
 }
