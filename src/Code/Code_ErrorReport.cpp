@@ -1,4 +1,6 @@
-// The report of a run-time error: where it happened, the message and the script call stack.
+// The report of a run-time error: where it happened, the message and the script call stack. The
+// names of code units, objects, rooms, time lines and shaders come from the data file and are shown
+// as user text (Support_ShownText.h); the message and the code's lines are the game's own.
 #include <cctype>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "Script/Script_Host.h"
 #include "Services/Shader.h"
 #include "Script/Script_Object.h"
+#include "Support/Support_ShownText.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -46,7 +49,8 @@ void TakeActionNumberFromName(const std::string& name, int32_t& actionNumber)
 std::string CallStackText(const ErrorVMState& vm, int32_t& actionNumber)
 {
     std::string text = Rule('-');
-    text += Error_FormatText("stack frame is\n%s (line %d)\n", vm.current.name.c_str(), vm.current.line);
+    text += Error_FormatText("stack frame is\n%s (line %d)\n", Support_ShownText(vm.current.name).c_str(),
+                             vm.current.line);
     const size_t depth = static_cast<size_t>(vm.callDepth);
     for (size_t i = 0; i < depth && i < vm.frames.size(); ++i) {
         const ErrorCodePlace& frame = vm.frames[i];
@@ -54,10 +58,10 @@ std::string CallStackText(const ErrorVMState& vm, int32_t& actionNumber)
             break;
         if (frame.hasLineTable) {
             TakeActionNumberFromName(frame.name, actionNumber);
-            text += Error_FormatText("called from - %s (line %d) - %s\n", frame.name.c_str(), frame.line,
-                                     frame.lineText.c_str());
+            text += Error_FormatText("called from - %s (line %d) - %s\n", Support_ShownText(frame.name).c_str(),
+                                     frame.line, frame.lineText.c_str());
         } else {
-            text += frame.name + "\n";
+            text += Support_ShownText(frame.name) + "\n";
         }
     }
     return text;
@@ -71,20 +75,24 @@ std::string ReportHeader(const char* prefix, int32_t actionNumber, const char* m
         const char* lead = g_ShaderDriver->isErrorShaderFragment()
                                ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
                                : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ";
-        return lead + Error_FormatText("%s\n\n\n%s\n", shader != nullptr ? shader : "", message);
+        return lead + Error_FormatText("%s\n\n\n%s\n", Support_ShownText(shader).c_str(), message);
     }
     if (event.place != nullptr) {
         const CurrentPlace& place = *event.place;
         if (place.room != nullptr)
-            return Error_FormatText("%sERROR in\n%s\nof room %s:\n\n\n%s", prefix, place.what, place.room, message);
+            return Error_FormatText("%sERROR in\n%s\nof room %s:\n\n\n%s", prefix, place.what,
+                                    Support_ShownText(place.room).c_str(), message);
         return Error_FormatText("%sERROR in\n%s\nof instance %d\nfor object %s:\n\n\n%s", prefix, place.what,
-                                place.instance, g_ScriptWorld->objectName(place.object), message);
+                                place.instance, Support_ShownText(g_ScriptWorld->objectName(place.object)).c_str(),
+                                message);
     }
     if (event.type == EVENT_TYPE_TIMELINE)
         return Error_FormatText("%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
-                                actionNumber, event.number, g_ScriptWorld->timelineName(event.object), message);
+                                actionNumber, event.number,
+                                Support_ShownText(g_ScriptWorld->timelineName(event.object)).c_str(), message);
     return Error_FormatText("%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix, actionNumber,
-                            g_ScriptWorld->eventName(event.type, event.number), g_ScriptWorld->objectName(event.object), message);
+                            g_ScriptWorld->eventName(event.type, event.number),
+                            Support_ShownText(g_ScriptWorld->objectName(event.object)).c_str(), message);
 }
 
 // Cuts the text to the limit without splitting a UTF-8 character.
@@ -129,10 +137,10 @@ void Error_ShowAction(const char* message, bool fatal)
     report += ReportHeader(fatal ? "FATAL " : "", actionNumber, message) + "\n";
     if (running) {
         if (vm.current.hasLineTable)
-            report += Error_FormatText(" at %s (line %d) - %s\n", vm.current.name.c_str(), vm.current.line,
-                                       vm.current.lineText.c_str());
+            report += Error_FormatText(" at %s (line %d) - %s\n", Support_ShownText(vm.current.name).c_str(),
+                                       vm.current.line, vm.current.lineText.c_str());
         else
-            report += "at " + vm.current.name + "\n";
+            report += "at " + Support_ShownText(vm.current.name) + "\n";
     }
     report += Rule('#');
     report += callStack;

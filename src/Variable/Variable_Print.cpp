@@ -3,6 +3,7 @@
 
 #include "Base/Base_Console.h"
 #include "Code/Code_Variable.h"
+#include "Support/Support_ShownText.h"
 #include "Variable/Variable_Main.h"
 
 namespace {
@@ -93,7 +94,8 @@ void CVariableList::Print(tagIConsole* console) const
 {
     for (int32_t bucket = 0; bucket < BUCKETS; ++bucket) {
         for (const VariableNode* node = BucketHead(bucket); node != nullptr; node = node->bucketNext) {
-            console->Output("%s(%d) = ", Code_Variable_GetName(node->id), node->id);
+            // The name comes from the data file; the value is the game's own.
+            console->Output("%s(%d) = ", Support_ShownText(Code_Variable_GetName(node->id)).c_str(), node->id);
             Variable_PrintValue(console, &node->value);
             console->Output("\n");
         }

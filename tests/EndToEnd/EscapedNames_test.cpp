@@ -21,19 +21,22 @@ namespace {
 const std::string kCommand = "\x1b[31m";
 const std::string kShown = "\\x1b[31m";
 
-// game.json of a game whose Create event runs `code` (JSON text), then ends the game.
-std::string CreateEventGame(const std::string& code)
+// game.json of a game whose object `object` (JSON text) runs `code` (JSON text) in its Create
+// event, then ends the game.
+std::string CreateEventGame(const std::string& code, const std::string& object)
 {
-    return R"({"name": "escapes", "objects": [{"name": "obj_a", "events": {"create": ")" + code +
-           R"( game_end();"}}], "rooms": [{"name": "rm_start", "instances": [{"object": "obj_a", "x": 0, "y": 0}]}]})";
+    return R"({"name": "escapes", "objects": [{"name": ")" + object + R"(", "events": {"create": ")" + code +
+           R"( game_end();"}}], "rooms": [{"name": "rm_start", "instances": [{"object": ")" + object +
+           R"(", "x": 0, "y": 0}]}]})";
 }
 
 // Packs a game whose Create event runs `code` into `file` of the folder.
-void PackGame(const CScratchFolder& dir, const std::string& code, const std::string& file)
+void PackGame(const CScratchFolder& dir, const std::string& code, const std::string& file,
+              const std::string& object = "obj_a")
 {
     const std::string source = dir / "source";
     std::filesystem::create_directories(source);
-    CScratchFolder::WriteFile(source + "/game.json", CreateEventGame(code));
+    CScratchFolder::WriteFile(source + "/game.json", CreateEventGame(code, object));
     std::filesystem::create_directories(std::filesystem::path(dir / file).parent_path());
     const RunResult packed =
         RunCommand(ShellQuote(TestPath_Packgame()) + " " + ShellQuote(source) + " -o " + ShellQuote(dir / file));
@@ -107,6 +110,10 @@ TEST(EscapedNames, NamesAndValuesAreShownEscapedAndTheGamesOwnTextIsNot)
          },
          [](const CScratchFolder& dir) { return Runner(dir, "-game game.win"); },
          {"Failed to open file: no" + kShown + "file.txt\n", "Error opening binary file no" + kShown + "file.bin\n"}},
+        {"an object's name in a run-time error's report",
+         [](const CScratchFolder& dir) { PackGame(dir, "show_error('boom', true);", "game.win", "obj\\u001b[31ma"); },
+         [](const CScratchFolder& dir) { return Runner(dir, "-game game.win"); },
+         {"for object obj" + kShown + "a:\n", " at Object.obj" + kShown + "a.Create.0 (line 1)"}},
         {"the game's own message",
          [](const CScratchFolder& dir) {
              PackGame(dir, "show_debug_message('say ' + chr(27) + '[31mred');", "game.win");

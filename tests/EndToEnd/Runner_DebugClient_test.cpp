@@ -491,15 +491,17 @@ TEST_F(RunnerDebugClientTest, AnswersShowTypedAndSentTextEscapedAndCutShort)
 }
 
 // A wait that runs out while the game runs on ends the session saying that the game did not stop
-// in code within the time-out, not that the runner, which answers all along, failed to reply.
+// in code within the time-out, not that the runner, which answers all along, failed to reply. The
+// time-out bounds the attach too, which a sanitizer build's runner on a busy machine may take more
+// than a second to answer.
 TEST_F(RunnerDebugClientTest, AWaitThatRunsOutSaysTheGameDidNotStop)
 {
     pid_t pid = -1;
     const int port = StartWaiting(&pid, "debugcounter");
     ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
-    const RunResult session = Session(port, "attach\nrun\nwait\n", "debugcounter", false, "1");
+    const RunResult session = Session(port, "attach\nrun\nwait\n", "debugcounter", false, "5");
     EXPECT_EQ(session.exitCode, 1) << session.output;
-    EXPECT_NE(session.output.find("debugclient: wait: the game did not stop in code within 1 s (--timeout)\n"),
+    EXPECT_NE(session.output.find("debugclient: wait: the game did not stop in code within 5 s (--timeout)\n"),
               std::string::npos)
         << session.output;
     kill(pid, SIGTERM);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Code/Code_Variable.h"
 #include "Variable/VariableTestSupport.h"
 
 namespace {
@@ -114,6 +115,23 @@ TEST(VariablePrint, ListLinesGoBucketByBucket)
     const std::string second = std::string(Code_Variable_GetName(a + 1)) + "(" + std::to_string(a + 1) + ") = 5\n";
     // Bucket a & 63 comes before bucket (a + 1) & 63 unless a + 1 wraps to bucket 0.
     EXPECT_EQ(console.text, ((a + 1) & 63) != 0 ? first + second : second + first);
+}
+
+// A variable's name comes from the data file: one that holds a terminal command is shown escaped,
+// while its value, the game's own, is printed as it stands.
+TEST(VariablePrint, ANameFromTheDataFileIsShownEscaped)
+{
+    const int32_t names = Code_Variable_Count();
+    const int32_t id = Code_Variable_FindOrAdd("__vt_print_\x1b[31m");
+    CVariableList list;
+    ScriptValue text = ScriptValue::String("red\x1b[31m");
+    list.SetVar(id, -1, &text);
+    ScriptValue::Free(&text);
+    TextConsole console;
+    list.Print(&console);
+    EXPECT_EQ(console.text, "__vt_print_\\x1b[31m(" + std::to_string(id) + ") = \"red\x1b[31m\"\n");
+    list.Clear();
+    Code_Variable_Truncate(names);
 }
 
 }  // namespace
