@@ -24,12 +24,13 @@ TEST_F(RunnerDebugFormTest, TheFormHasItsWindowAndKeepsItsSettings)
     const std::string game = PackFixture("debugform", "debugform.win");
     ASSERT_FALSE(game.empty());
     std::filesystem::copy_file(std::string(TestPath_Fixtures()) + "/debugform/Debug.ini", m_dir + "/Debug.ini");
-    // While the game runs, the form's window is looked for by its title.
+    // While the game runs, the form's window is looked for by its title: as long as the runner
+    // runs, since a sanitizer build on a busy machine may take many seconds to open it.
     const std::string inside = "'" + std::string(TestPath_Runner()) + "' -debug -game '" + game +
-                               "' -output messages.txt > out.txt 2>&1 & runner=$!; tries=0; "
-                               "while [ $tries -lt 100 ]; do "
+                               "' -output messages.txt > out.txt 2>&1 & runner=$!; "
+                               "while kill -0 $runner 2> /dev/null; do "
                                "if xwd -name 'Corvantix Debugger' -silent > /dev/null 2>&1; then echo shown > shown.txt; break; fi; "
-                               "tries=$((tries + 1)); sleep 0.1; done; wait $runner; echo $? > exit.txt";
+                               "sleep 0.1; done; wait $runner; echo $? > exit.txt";
     const std::string command = "cd '" + m_dir +
                                 "' && env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
                                 "ASAN_OPTIONS=detect_leaks=0 TMPDIR='" + m_dir + "' XDG_DATA_HOME='" + m_dir +
