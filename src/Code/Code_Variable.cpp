@@ -20,7 +20,8 @@ const char* NameAt(int32_t index)
 
 constexpr const char* kUnknownName = "<unknown variable>";
 
-int32_t AppendName(const char* name)
+// Appends `name`, of index hash `hash`.
+int32_t AppendName(const char* name, uint32_t hash)
 {
     if (s_variableCount == s_variableCapacity) {
         const int32_t capacity = s_variableCapacity == 0 ? 64 : s_variableCapacity * 2;
@@ -30,7 +31,7 @@ int32_t AppendName(const char* name)
     char* copy = MEM_STRDUP(name);
     s_variableNames[s_variableCount] = copy;
     if (copy != nullptr)
-        s_variableIndex.Add(copy, s_variableCount);
+        s_variableIndex.Add(hash, s_variableCount);
     return USER_VARIABLE_FIRST_ID + s_variableCount++;
 }
 
@@ -46,8 +47,12 @@ int32_t Code_Variable_Find(const char* name)
 
 int32_t Code_Variable_FindOrAdd(const char* name)
 {
-    const int32_t id = Code_Variable_Find(name);
-    return id >= 0 ? id : AppendName(name);
+    if (name == nullptr)
+        return AppendName(name, 0);
+    // One hash for the lookup and the add: the index's hash is keyed, and costs more than a probe.
+    const uint32_t hash = CSupportNameIndex::Hash(name);
+    const int32_t index = s_variableIndex.Find(name, hash, NameAt);
+    return index >= 0 ? USER_VARIABLE_FIRST_ID + index : AppendName(name, hash);
 }
 
 int32_t Code_Variable_GetId(const char* name)

@@ -33,8 +33,6 @@ constexpr int CORVANTIX_STOP_REPEAT_MILLISECONDS = 1000;
 // A program's terms for a request to end it.
 struct SCorvantixStopTerms {
     int graceMilliseconds = CORVANTIX_STOP_GRACE_SECONDS * 1000;
-    // The shutdown's bound; taken as the grace when shorter.
-    int shutdownMilliseconds = CORVANTIX_STOP_SHUTDOWN_SECONDS * 1000;
     // The whole line written when the program ends for a request (async-signal-safe); null for the
     // runner's, which says why and names the phase the main thread is in.
     const char* (*line)(int signal) = nullptr;

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 // The keyed hash of `size` bytes at `data`. Any thread.
@@ -17,10 +16,7 @@ inline uint64_t Support_KeyedHash(std::string_view text)
     return Support_KeyedHash(text.data(), text.size());
 }
 
-// The hasher of unordered containers keyed by such texts (heterogeneous lookup included).
+// The hasher of unordered containers keyed by such texts.
 struct SSupportTextHash {
-    using is_transparent = void;
     size_t operator()(std::string_view text) const { return static_cast<size_t>(Support_KeyedHash(text)); }
-    size_t operator()(const std::string& text) const { return (*this)(std::string_view(text)); }
-    size_t operator()(const char* text) const { return (*this)(std::string_view(text)); }
 };

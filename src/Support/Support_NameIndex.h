@@ -16,12 +16,12 @@
 
 class CSupportNameIndex {
 public:
-    // The number of the entry named `name`, -1 when none is; `nameAt(number)` gives an entry's name.
-    template <typename NameAt> int32_t Find(const char* name, const NameAt& nameAt) const
+    // The number of the entry named `name`, whose Hash is `hash`, -1 when none is; `nameAt(number)`
+    // gives an entry's name. A caller that adds the name when it is missing hashes it once for both.
+    template <typename NameAt> int32_t Find(const char* name, uint32_t hash, const NameAt& nameAt) const
     {
         if (m_slots.empty())
             return -1;
-        const uint32_t hash = Hash(name);
         for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
             const Slot& slot = m_slots[i];
             if (slot.number < 0)
@@ -31,14 +31,20 @@ public:
         }
     }
 
-    // Adds entry `number` named `name`, a name the index does not hold yet.
-    void Add(const char* name, int32_t number)
+    template <typename NameAt> int32_t Find(const char* name, const NameAt& nameAt) const
+    {
+        return Find(name, Hash(name), nameAt);
+    }
+
+    // Adds entry `number` for a name of Hash `hash` that the index does not hold yet.
+    void Add(uint32_t hash, int32_t number)
     {
         if ((m_count + 1) * 2 > m_slots.size())
             Resize(m_slots.empty() ? kFirstSlots : m_slots.size() * 2);
-        Place(Slot{Hash(name), number});
+        Place(Slot{hash, number});
         ++m_count;
     }
+    void Add(const char* name, int32_t number) { Add(Hash(name), number); }
 
     // Keeps the entries numbered below `count` only.
     void Truncate(int32_t count)

@@ -137,6 +137,13 @@ TEST(EscapedNames, NamesAndValuesAreShownEscapedAndTheGamesOwnTextIsNot)
           "x.fsh: line 5, column 5: 'flaot4' : unknown variable\n"},
          "",
          true},
+        {"the nearest name packgame suggests for a name never set",
+         [](const CScratchFolder& dir) {
+             CScratchFolder::WriteFile(dir / "game.json", R"({"objects": [{"name": "obj\u001b", "events":
+                                           {"create": "x = obj;"}}], "rooms": [{"name": "r0"}]})");
+         },
+         [](const CScratchFolder& dir) { return Packgame(dir, ". -o out.win"); },
+         {"'obj' is read but nothing in the game assigns or defines it; did you mean obj\\x1b?"}},
         {"a skeleton's name that its atlas lacks",
          [](const CScratchFolder& dir) {
              CScratchFolder::WriteFile(

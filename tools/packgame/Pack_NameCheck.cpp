@@ -13,6 +13,7 @@
 #include "Code/Code_Variable.h"
 #include "Function/Function_MediaInterface.h"
 #include "Support/Support_NearestName.h"
+#include "Support/Support_ShownText.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "packgame/Pack_Context.h"
 
@@ -150,7 +151,8 @@ std::vector<std::string> DefinedNames(const CPackContext& ctx, const SNameUses& 
 std::string Pack_DidYouMean(const std::string& name, const std::vector<std::string>& candidates)
 {
     const std::string nearest = Support_NearestName(name, candidates);
-    return nearest.empty() ? std::string() : "; did you mean " + nearest + "?";
+    // The nearest may be a resource's name from game.json: shown as every such name is.
+    return nearest.empty() ? std::string() : "; did you mean " + Support_ShownText(nearest) + "?";
 }
 
 void Pack_CheckNames(CPackContext& ctx, const std::vector<const CodeNode*>& trees)

@@ -34,7 +34,6 @@ enum StopState : int { kRunning, kInShutdown, kHeld, kEnding };
 std::atomic<bool> s_prepared{false};
 std::atomic<int> s_state{kRunning};
 std::atomic<int> s_graceMilliseconds{CORVANTIX_STOP_GRACE_SECONDS * 1000};
-std::atomic<int> s_shutdownMilliseconds{CORVANTIX_STOP_SHUTDOWN_SECONDS * 1000};
 std::atomic<const char* (*)(int)> s_line{nullptr};
 // The monotonic time of the first request in nanoseconds, 0 before it: the one handler that sets it
 // from 0 took the first request, whatever thread each came on.
@@ -166,7 +165,7 @@ void Watch()
     const int signal = s_firstSignal.load();
     const int64_t first = s_firstTime.load();
     const int64_t grace = s_graceMilliseconds.load() * kNanosecondsPerMillisecond;
-    const int64_t bound = s_shutdownMilliseconds.load() * kNanosecondsPerMillisecond;
+    const int64_t bound = CORVANTIX_STOP_SHUTDOWN_SECONDS * kNanosecondsPerSecond;
     // The deadline follows the state: the main thread may reach the shutdown while the grace runs.
     for (;;) {
         const int state = s_state.load();
@@ -218,7 +217,6 @@ void Corvantix_StartStopWatchdog()
 void Corvantix_SetStopTerms(const SCorvantixStopTerms& terms)
 {
     s_graceMilliseconds.store(terms.graceMilliseconds);
-    s_shutdownMilliseconds.store(std::max(terms.shutdownMilliseconds, terms.graceMilliseconds));
     s_line.store(terms.line);
 }
 
