@@ -2,13 +2,13 @@
 // process whose words hold the translator's helper word.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -17,9 +17,18 @@
 // The translator `parent` started, once it runs as one (0 when none did within `wait`).
 inline pid_t ShaderTranslatorOf(pid_t parent, std::chrono::milliseconds wait)
 {
+    // A process of the table may end while its files are read, and the read then fails (ESRCH):
+    // what was read by then, which names no translator.
     const auto whole = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string text;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return text;
+        char block[4096];
+        for (ssize_t n; (n = read(fd, block, sizeof block)) > 0;)
+            text.append(block, static_cast<size_t>(n));
+        close(fd);
+        return text;
     };
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
