@@ -25,15 +25,14 @@ void Code_RequestStop(CodeStopReason reason)
     });
 }
 
-int32_t Code_TakeStopSignal()
+void Code_TakeStopSignal()
 {
-    return Update([](SupportStopRecord now) {
-               now.reason = CODE_STOP_SIGNAL;
-               if (now.signals < INT32_MAX)
-                   ++now.signals;
-               return now;
-           })
-        .signals;
+    Update([](SupportStopRecord now) {
+        now.reason = CODE_STOP_SIGNAL;
+        if (now.signals < INT32_MAX)
+            ++now.signals;
+        return now;
+    });
 }
 
 bool Code_StopSignalled()

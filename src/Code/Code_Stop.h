@@ -24,9 +24,8 @@ inline bool Code_StopRequested()
 // Sets the request; a signal's request is never replaced by an error's. Async-signal-safe.
 void Code_RequestStop(CodeStopReason reason);
 // The system asks the program to end (a signal's handler, for a request it takes): sets the request
-// and counts it. Answers the count with this one, 1 for the first, whatever thread each came on.
-// Async-signal-safe.
-int32_t Code_TakeStopSignal();
+// and counts it, whatever thread each came on. Async-signal-safe.
+void Code_TakeStopSignal();
 // True when a signal's request stands.
 bool Code_StopSignalled();
 // True when the system has asked the program to end, whether or not its request was cleared since.

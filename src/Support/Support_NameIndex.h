@@ -44,7 +44,6 @@ public:
         Place(Slot{hash, number});
         ++m_count;
     }
-    void Add(const char* name, int32_t number) { Add(Hash(name), number); }
 
     // Keeps the entries numbered below `count` only.
     void Truncate(int32_t count)

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -54,33 +52,25 @@ TEST_F(CodeStop, ARequestFromAnotherThreadIsSeenByTheMainThread)
     }
 }
 
-// Requests that come on several threads at once are each counted once: exactly one of them is
-// the first; an error's request never replaces a signal's, and clearing the request leaves the
-// count.
+// Requests that come on several threads at once are each counted once, none lost; an error's
+// request never replaces a signal's, and clearing the request leaves the count.
 TEST_F(CodeStop, EverySignalIsCountedOnceAndOutlivesTheClearing)
 {
     const int32_t before = g_SupportStopRequest.load().signals;
     constexpr int kThreads = 8;
     constexpr int kEach = 500;
-    std::vector<std::vector<int32_t>> answers(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&answers, t] {
+        threads.emplace_back([] {
             for (int i = 0; i < kEach; ++i) {
-                answers[static_cast<size_t>(t)].push_back(Code_TakeStopSignal());
+                Code_TakeStopSignal();
                 Code_RequestStop(CODE_STOP_ERROR);
             }
         });
     }
     for (std::thread& thread : threads)
         thread.join();
-    std::vector<int32_t> all;
-    for (const std::vector<int32_t>& some : answers)
-        all.insert(all.end(), some.begin(), some.end());
-    std::sort(all.begin(), all.end());
-    std::vector<int32_t> expected(kThreads * kEach);
-    std::iota(expected.begin(), expected.end(), before + 1);
-    EXPECT_EQ(all, expected);
+    EXPECT_EQ(g_SupportStopRequest.load().signals, before + kThreads * kEach);
     EXPECT_TRUE(Code_StopSignalled());
     Code_ClearStop();
     EXPECT_FALSE(Support_StopRequested());

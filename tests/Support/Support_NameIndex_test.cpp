@@ -19,7 +19,7 @@ TEST(SupportNameIndex, FindsEachEntryThroughGrowthAndTruncation)
     CSupportNameIndex index;
     auto add = [&](const std::string& name) {
         names.push_back(name);
-        index.Add(name.c_str(), static_cast<int32_t>(names.size()) - 1);
+        index.Add(CSupportNameIndex::Hash(name.c_str()), static_cast<int32_t>(names.size()) - 1);
     };
     EXPECT_EQ(index.Find("n0", nameAt), -1);
     for (int i = 0; i < 2000; ++i)
@@ -70,7 +70,7 @@ TEST(SupportNameIndex, NamesMadeToCollideUnderAFixedHashSpreadOut)
 
     CSupportNameIndex index;
     for (size_t i = 0; i < names.size(); ++i)
-        index.Add(names[i].c_str(), static_cast<int32_t>(i));
+        index.Add(CSupportNameIndex::Hash(names[i].c_str()), static_cast<int32_t>(i));
     auto nameAt = [&](int32_t number) { return names[static_cast<size_t>(number)].c_str(); };
     for (size_t i = 0; i < names.size(); ++i)
         ASSERT_EQ(index.Find(names[i].c_str(), nameAt), static_cast<int32_t>(i));
