@@ -1,11 +1,12 @@
 #include "VirtualDisplay.h"
 
+#include "ChildProcess.h"
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,7 +47,7 @@ bool VirtualDisplay::Available()
     return std::system("command -v Xvfb > /dev/null 2>&1") == 0;
 }
 
-VirtualDisplay::VirtualDisplay(int width, int height)
+VirtualDisplay::VirtualDisplay(int width, int height, const char* server)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -62,7 +63,7 @@ VirtualDisplay::VirtualDisplay(int width, int height)
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+        execlp(server, server, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -84,10 +85,10 @@ VirtualDisplay::~VirtualDisplay()
     if (s_previousHandler != nullptr)
         XSetErrorHandler(s_previousHandler);
     s_previousHandler = nullptr;
-    if (m_server > 0) {
-        kill(m_server, SIGTERM);
-        waitpid(m_server, nullptr, 0);
-    }
+    // Xvfb can miss a SIGTERM that comes while it sleeps in its poll and then wakes only at its
+    // screen saver's timer, minutes later: it gets a few seconds, then SIGKILL.
+    if (m_server > 0)
+        ChildProcess_Stop(m_server, SIGTERM, std::chrono::seconds(3));
 }
 
 bool VirtualDisplay::MovePointer(int x, int y)

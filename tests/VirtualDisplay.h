@@ -14,8 +14,9 @@ public:
     // Xvfb is on the PATH.
     static bool Available();
 
-    // Starts the server with one screen of this size; Name() is "" when it did not start.
-    VirtualDisplay(int width, int height);
+    // Starts the server (Xvfb, or the program `server` takes its arguments) with one screen of this
+    // size; Name() is "" when it did not start.
+    explicit VirtualDisplay(int width, int height, const char* server = "Xvfb");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "EndToEnd/EndToEnd_Run.h"
 #include "Graphics_API/Graphics_ShaderTranslate.h"
 #include "Graphics_API/ShaderHostileTexts.h"
@@ -66,9 +67,8 @@ protected:
         while (!ready(pid) && Clock::now() < until && waitpid(pid, nullptr, WNOHANG) == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const auto signalled = Clock::now();
-        kill(pid, signal);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        // A packgame that does not end within two minutes is killed, so the test fails rather than hangs.
+        const int status = ChildProcess_Stop(pid, signal, std::chrono::minutes(2));
         stopped.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled).count();
         stopped.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         stopped.errors = ReadText(errors);

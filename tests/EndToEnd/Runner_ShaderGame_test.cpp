@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "EndToEnd/DocPages.h"
+#include "ChildProcess.h"
 #include "EndToEnd/EndToEnd_Run.h"
 #include "EndToEnd/RunnerServiceSupport.h"
 #include "Graphics_API/Graphics_ShaderChild.h"
@@ -315,9 +316,7 @@ TEST_F(RunnerShaderGameTest, TheTranslatorEndsWithAPackgameThatDiesWhileItTransl
         const pid_t translator = TranslatorOf(pid);
         ASSERT_GT(translator, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        kill(pid, sig);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        ChildProcess_Stop(pid, sig, std::chrono::minutes(1));
         EXPECT_TRUE(EndsWithin(translator, std::chrono::seconds(2))) << ReadWhole(m_dir + "/pack.txt");
         if (!EndsWithin(translator, std::chrono::milliseconds(0)))
             kill(translator, SIGKILL);
