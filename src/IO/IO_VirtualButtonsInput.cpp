@@ -20,22 +20,30 @@ namespace {
 // The touch bits of the previous step, one per button slot below IO_TOUCHABLE_VIRTUAL_BUTTONS.
 uint32_t s_previousBits = 0;
 
-// The GUI size the room drawing uses, falling back to the window size where it is not set.
-void GuiSize(int32_t* width, int32_t* height)
+// The one mapping between window and GUI coordinates that the touches and the drawing share: the
+// GUI size the room drawing uses (the window size where none is set) over the window's client size.
+struct GuiMapping {
+    int32_t guiWidth = 0;
+    int32_t guiHeight = 0;
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+};
+
+GuiMapping CurrentGuiMapping()
 {
-    *width = g_RoomDraw.guiWidth > 0 ? g_RoomDraw.guiWidth : GR_Window_GetWidth();
-    *height = g_RoomDraw.guiHeight > 0 ? g_RoomDraw.guiHeight : GR_Window_GetHeight();
+    GuiMapping m;
+    m.windowWidth = GR_Window_GetWidth();
+    m.windowHeight = GR_Window_GetHeight();
+    m.guiWidth = g_RoomDraw.guiWidth > 0 ? g_RoomDraw.guiWidth : m.windowWidth;
+    m.guiHeight = g_RoomDraw.guiHeight > 0 ? g_RoomDraw.guiHeight : m.windowHeight;
+    return m;
 }
 
 // The window point in GUI coordinates (integer arithmetic, truncating toward zero).
-void WindowToGui(int32_t x, int32_t y, int32_t* gx, int32_t* gy)
+void WindowToGui(const GuiMapping& m, int32_t x, int32_t y, int32_t* gx, int32_t* gy)
 {
-    int32_t guiWidth = 0, guiHeight = 0;
-    GuiSize(&guiWidth, &guiHeight);
-    const int32_t windowWidth = GR_Window_GetWidth();
-    const int32_t windowHeight = GR_Window_GetHeight();
-    *gx = windowWidth > 0 ? static_cast<int32_t>(int64_t{guiWidth} * x / windowWidth) : x;
-    *gy = windowHeight > 0 ? static_cast<int32_t>(int64_t{guiHeight} * y / windowHeight) : y;
+    *gx = m.windowWidth > 0 ? static_cast<int32_t>(int64_t{m.guiWidth} * x / m.windowWidth) : x;
+    *gy = m.windowHeight > 0 ? static_cast<int32_t>(int64_t{m.guiHeight} * y / m.windowHeight) : y;
 }
 
 // Or-s a touch state into one pressed/down/released triple.
@@ -116,11 +124,12 @@ void IO_ApplyVirtualButtons()
     VirtualButton* buttons = IO_GetVirtualButtons();
     const int32_t count = std::min(IO_GetVirtualButtonCount(), IO_TOUCHABLE_VIRTUAL_BUTTONS);
     uint32_t bits = 0;
+    const GuiMapping mapping = CurrentGuiMapping();
     for (IO_PointerEvent& touch : g_IOPointerEvents) {
         if (touch.state >= 0)
             continue;
         int32_t gx = 0, gy = 0;
-        WindowToGui(touch.x, touch.y, &gx, &gy);
+        WindowToGui(mapping, touch.x, touch.y, &gx, &gy);
         for (int32_t i = 0; buttons != nullptr && i < count; ++i) {
             const VirtualButton& b = buttons[i];
             if ((b.flags & 1) != 0 && gx >= b.x && gx < b.right && gy >= b.y && gy < b.bottom)
@@ -155,15 +164,14 @@ void IO_DrawVirtualButtons()
     const auto shown = [](const VirtualButton& b) { return (b.flags & 2) != 0; };
     if (buttons == nullptr || std::none_of(buttons, buttons + count, shown))
         return;
-    int32_t guiWidth = 0, guiHeight = 0;
-    GuiSize(&guiWidth, &guiHeight);
-    const float windowWidth = static_cast<float>(GR_Window_GetWidth());
-    const float windowHeight = static_cast<float>(GR_Window_GetHeight());
-    if (guiWidth <= 0 || guiHeight <= 0)
+    // Drawn in window coordinates, where the touches are taken: the overlay's own projection spans the
+    // render area, which is the application surface stretched over the window.
+    const GuiMapping m = CurrentGuiMapping();
+    if (m.guiWidth <= 0 || m.guiHeight <= 0 || m.windowWidth <= 0 || m.windowHeight <= 0)
         return;
-    const float sx = windowWidth / static_cast<float>(guiWidth);
-    const float sy = windowHeight / static_cast<float>(guiHeight);
-    Overlay_BeginProjection();
+    const float sx = static_cast<float>(m.windowWidth) / static_cast<float>(m.guiWidth);
+    const float sy = static_cast<float>(m.windowHeight) / static_cast<float>(m.guiHeight);
+    Overlay_BeginProjectionOver(static_cast<float>(m.windowWidth), static_cast<float>(m.windowHeight));
     for (int32_t i = 0; i < count; ++i) {
         const VirtualButton& b = buttons[i];
         if (!shown(b))

@@ -283,12 +283,15 @@ void Overlay_DrawPanel()
 
 void Overlay_BeginProjection()
 {
+    Overlay_BeginProjectionOver(static_cast<float>(GR_GetRenderWidth()), static_cast<float>(GR_GetRenderHeight()));
+}
+
+void Overlay_BeginProjectionOver(float w, float h)
+{
     Graphics::GetMatrix(0, s_saved.view);
     Graphics::GetMatrix(1, s_saved.projection);
     for (int32_t i = 0; i < 4; ++i)
         s_saved.states[i] = RenderStateCache::GetWanted(kSavedStates[i]);
-    const float w = static_cast<float>(GR_GetRenderWidth());
-    const float h = static_cast<float>(GR_GetRenderHeight());
     if (w <= 0 || h <= 0)
         return;
     Matrix4 view = Matrix4::Identity();

@@ -73,5 +73,9 @@ inline constexpr float kOverlayCentred = static_cast<float>(0x81234567u);
 // Two triangles of one colour (0xAARRGGBB) over a rectangle at a fixed depth, untextured.
 void Overlay_FillRect(float x1, float y1, float x2, float y2, float depth, uint32_t argb);
 void Overlay_DrawPanel();
+// Draws in the units of the render area (the application surface's size when it exists) over the
+// viewport, until Overlay_EndProjection.
 void Overlay_BeginProjection();
+// The same with w x h units over the viewport: the window's size draws in window coordinates.
+void Overlay_BeginProjectionOver(float w, float h);
 void Overlay_EndProjection();

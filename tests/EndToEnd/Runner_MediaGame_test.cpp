@@ -1,12 +1,16 @@
 // Games that use the media builtins where only a whole run shows the answer: virtual keys pressed
-// by a played-back mouse, the GUI size mapping the mouse, and script_execute reporting an error of
-// the script it ran.
+// by a played-back mouse and drawn where they are pressed, the GUI size mapping the mouse, and
+// script_execute reporting an error of the script it ran.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "EndToEnd/RunnerProcessSupport.h"
+#include "Graphics_API/Image_Decode.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 
@@ -74,6 +78,58 @@ TEST_F(RunnerMediaGameTest, APlayedBackPressInsideAVirtualKeyGivesItsKeyboardEve
                       "release K 4\n"
                       "step 5 gui 125,125\n")
         << messages;
+}
+
+// A 640 x 480 game with no GUI size shows a virtual key for the up arrow at GUI (500, 300), 50 x 50,
+// and switches to full screen (1024 x 768 headless), where the application surface is stretched
+// 1.6 times. Each window point is clicked by the played-back mouse in steps of its own: the key is
+// pressed exactly at the points the screenshot shows white, inside the square and on its near
+// edges, and not just past its far edges nor where the stretched surface would put the square.
+TEST_F(RunnerMediaGameTest, AVirtualKeyIsDrawnWhereItIsPressedAfterASwitchToFullScreen)
+{
+    struct Point {
+        int32_t x, y;
+        bool inside;
+    };
+    const Point points[] = {{525, 325, true},  {500, 300, true},  {549, 349, true}, {550, 325, false},
+                            {525, 350, false}, {499, 299, false}, {840, 520, false}};
+    const std::string game = PackFixture("virtualkeys_fullscreen", "virtualkeys_fullscreen.win");
+    ASSERT_FALSE(game.empty());
+    constexpr size_t kFirstClick = 4;  // the record of step 5, the first click after the screenshot
+    std::vector<IO_LiveState> steps(20);
+    for (size_t i = 0; i < std::size(points); ++i) {
+        IO_LiveState& down = steps[kFirstClick + 2 * i];
+        IO_LiveState& up = steps[kFirstClick + 2 * i + 1];
+        down.windowMouseX = up.windowMouseX = points[i].x;
+        down.windowMouseY = up.windowMouseY = points[i].y;
+        down.buttonPressed[0][0] = down.buttonDown[0][0] = 1;
+        up.buttonReleased[0][0] = 1;
+    }
+    WritePlayback("clicks.rec", steps);
+    m_environment = {{"CX_SCREENSHOT_STEPS", "4:keys.png"}};
+
+    const std::string messages = RunForMessages(game, {"-playback", "clicks.rec"});
+    ASSERT_NE(messages.find("step 4 window 1024x768\n"), std::string::npos) << messages;
+    const std::string bytes = ReadWhole(m_dir + "/data/virtualkeys_fullscreen/keys.png");
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t* pixels = Image_Decode(bytes.data(), bytes.size(), &width, &height);
+    ASSERT_NE(pixels, nullptr);
+    const bool fullScreen = width == 1024 && height == 768;
+    std::vector<std::string> expected;
+    std::vector<std::string> seen;
+    for (size_t i = 0; fullScreen && i < std::size(points); ++i) {
+        const Point& p = points[i];
+        const std::string at = std::to_string(p.x) + "," + std::to_string(p.y);
+        const std::string press = "press up " + std::to_string(kFirstClick + 2 * i + 1) + "\n";
+        expected.push_back(at + (p.inside ? " pressed, drawn" : " not pressed, not drawn"));
+        const bool pressed = messages.find(press) != std::string::npos;
+        const bool drawn = (pixels[p.y * width + p.x] & 0xFFFFFFu) == 0xFFFFFFu;
+        seen.push_back(at + (pressed ? " pressed" : " not pressed") + (drawn ? ", drawn" : ", not drawn"));
+    }
+    MEM_FREE(pixels);
+    EXPECT_TRUE(fullScreen) << width << "x" << height;
+    EXPECT_EQ(seen, expected) << messages;
 }
 
 // A script run by script_execute that ends with a run-time error (tree interpreter) has the error
