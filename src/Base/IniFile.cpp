@@ -122,15 +122,6 @@ bool KeyFits(std::string_view key)
     return key.empty() || (key.front() != '[' && !IsKeyTail(key.front()) && !IsKeyTail(key.back()));
 }
 
-void FreeKeys(IniKey* key)
-{
-    while (key != nullptr) {
-        IniKey* next = key->next;
-        delete key;
-        key = next;
-    }
-}
-
 }  // namespace
 
 IniFile::~IniFile()
@@ -140,12 +131,7 @@ IniFile::~IniFile()
 
 void IniFile::Clear()
 {
-    while (m_sections != nullptr) {
-        IniSection* next = m_sections->next;
-        FreeKeys(m_sections->keys);
-        delete m_sections;
-        m_sections = next;
-    }
+    m_sections.Clear();
     m_fileName.clear();
     m_dirty = false;
 }
@@ -230,8 +216,7 @@ IniSection* IniFile::AddSection(const char* name, size_t length)
 {
     IniSection* section = new IniSection;
     section->name.assign(name, length);
-    section->next = m_sections;
-    m_sections = section;
+    m_sections.AddAtHead(section);
     return section;
 }
 
@@ -240,31 +225,18 @@ void IniFile::AddKey(IniSection* section, std::string key, std::string value)
     IniKey* node = new IniKey;
     node->key = std::move(key);
     node->value = std::move(value);
-    node->next = section->keys;
-    section->keys = node;
+    section->keys.AddAtHead(node);
 }
 
 IniSection* IniFile::FindSection(const char* name) const
 {
-    if (name == nullptr)
-        return nullptr;
-    for (IniSection* section = m_sections; section != nullptr; section = section->next) {
-        if (section->name == name)
-            return section;
-    }
-    return nullptr;
+    return name != nullptr ? m_sections.Find(name) : nullptr;
 }
 
 IniKey* IniFile::FindKey(const char* section, const char* key) const
 {
     const IniSection* found = FindSection(section);
-    if (found == nullptr || key == nullptr)
-        return nullptr;
-    for (IniKey* node = found->keys; node != nullptr; node = node->next) {
-        if (node->key == key)
-            return node;
-    }
-    return nullptr;
+    return found != nullptr && key != nullptr ? found->keys.Find(key) : nullptr;
 }
 
 const char* IniFile::ReadString(const char* section, const char* key, const char* defaultValue) const
@@ -308,7 +280,7 @@ bool IniFile::WriteString(const char* section, const char* key, const char* valu
     IniSection* found = FindSection(section);
     if (found == nullptr)
         found = AddSection(section, strlen(section));
-    IniKey* node = FindKey(section, key);
+    IniKey* node = found->keys.Find(key);
     if (node == nullptr)
         AddKey(found, key, value);
     else
@@ -319,43 +291,26 @@ bool IniFile::WriteString(const char* section, const char* key, const char* valu
 bool IniFile::DeleteKey(const char* section, const char* key)
 {
     IniSection* found = FindSection(section);
-    if (found == nullptr || key == nullptr)
+    if (found == nullptr || key == nullptr || !found->keys.DeleteFirst(key))
         return false;
-    for (IniKey** link = &found->keys; *link != nullptr; link = &(*link)->next) {
-        if ((*link)->key == key) {
-            IniKey* node = *link;
-            *link = node->next;
-            delete node;
-            m_dirty = true;
-            return true;
-        }
-    }
-    return false;
+    m_dirty = true;
+    return true;
 }
 
 bool IniFile::DeleteSection(const char* name)
 {
-    if (name == nullptr)
+    if (name == nullptr || !m_sections.DeleteFirst(name))
         return false;
-    for (IniSection** link = &m_sections; *link != nullptr; link = &(*link)->next) {
-        if ((*link)->name == name) {
-            IniSection* section = *link;
-            *link = section->next;
-            FreeKeys(section->keys);
-            delete section;
-            m_dirty = true;
-            return true;
-        }
-    }
-    return false;
+    m_dirty = true;
+    return true;
 }
 
 size_t IniFile::GetTextSize() const
 {
     size_t size = 0;
-    for (const IniSection* section = m_sections; section != nullptr; section = section->next) {
+    for (const IniSection* section = m_sections.Head(); section != nullptr; section = section->next) {
         size += section->name.size() + 4;
-        for (const IniKey* key = section->keys; key != nullptr; key = key->next)
+        for (const IniKey* key = section->keys.Head(); key != nullptr; key = key->next)
             size += key->key.size() + key->value.size() + 3 + (ValueQuote(key->value) != 0 ? 2 : 0);
     }
     return size;
@@ -370,11 +325,11 @@ char* IniFile::Serialise(size_t* outSize)
         memcpy(at, part.data(), part.size());
         at += part.size();
     };
-    for (const IniSection* section = m_sections; section != nullptr; section = section->next) {
+    for (const IniSection* section = m_sections.Head(); section != nullptr; section = section->next) {
         put("[");
         put(section->name);
         put("]\r\n");
-        for (const IniKey* key = section->keys; key != nullptr; key = key->next) {
+        for (const IniKey* key = section->keys.Head(); key != nullptr; key = key->next) {
             const char quote = ValueQuote(key->value);
             const std::string_view quoteText(&quote, quote != 0 ? 1 : 0);
             put(key->key);

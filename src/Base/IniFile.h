@@ -5,23 +5,31 @@
 //
 // Both lists add new nodes at their head: parsing keeps sections and keys in the reverse of their
 // order in the text, lookups find the last of repeated sections or keys, and the written text
-// lists the newest first. Everything written reads back identically: values that would not
-// (empty, holding "#" or ";", starting with a quote, with blanks at either end) are written in
-// quotes, and names or values that no text can hold are refused. Main thread only.
+// lists the newest first. Each list keeps an index from a name to its first node, so a lookup,
+// write or deletion costs the same however many sections or keys there are. Everything written
+// reads back identically: values that would not (empty, holding "#" or ";", starting with a
+// quote, with blanks at either end) are written in quotes, and names or values that no text can
+// hold are refused. Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "Base/IniFileList.h"
+
 struct IniKey {
     IniKey* next = nullptr;
+    IniKey* prev = nullptr;
+    IniKey* sameName = nullptr;  // the next key of this name in list order
     std::string key;
     std::string value;
 };
 
 struct IniSection {
     IniSection* next = nullptr;
-    IniKey* keys = nullptr;
+    IniSection* prev = nullptr;
+    IniSection* sameName = nullptr;  // the next section of this name in list order
+    CIniList<IniKey, &IniKey::key> keys;
     std::string name;
 };
 
@@ -56,7 +64,8 @@ public:
     // under it does nothing; both answer true. False for a missing section or key name and for
     // names or values that would not read back from the written text.
     bool WriteString(const char* section, const char* key, const char* value);
-    // Unlinks and frees the key / the first section of that name; false when missing.
+    // Unlinks and frees the first key of that name in the section / the first section of that
+    // name, making the next of the name (when any) the one lookups find; false when missing.
     bool DeleteKey(const char* section, const char* key);
     bool DeleteSection(const char* name);
 
@@ -68,7 +77,7 @@ public:
     // folder; the dirty flag is cleared only when that write succeeded.
     char* Serialise(size_t* outSize = nullptr);
 
-    IniSection* Sections() const { return m_sections; }
+    IniSection* Sections() const { return m_sections.Head(); }
     const std::string& FileName() const { return m_fileName; }
     bool IsDirty() const { return m_dirty; }
 
@@ -79,6 +88,6 @@ private:
     static void AddKey(IniSection* section, std::string key, std::string value);
 
     std::string m_fileName;  // empty for a text opened from a string
-    IniSection* m_sections = nullptr;
+    CIniList<IniSection, &IniSection::name> m_sections;
     bool m_dirty = false;
 };

@@ -223,6 +223,153 @@ TEST(IniFileTest, DeletionsAndSizes)
     EXPECT_EQ(ini.GetTextSize(), strlen(text.get()));
 }
 
+// Writes and deletions on texts with repeated keys and sections: the text keeps the order the
+// lists give it, a lookup finds the newest of a name, and deleting it shows the one before.
+TEST(IniFileTest, RepeatedNamesKeepTheirOrderThroughWritesAndDeletions)
+{
+    enum Kind { Write, DeleteKey, DeleteSection };
+    struct Step {
+        Kind kind;
+        const char* section;
+        const char* key;
+        const char* value;
+        bool answer;
+    };
+    struct Read {
+        const char* section;
+        const char* key;
+        const char* value;  // "-": absent
+    };
+    struct Case {
+        const char* text;
+        std::vector<Step> steps;
+        const char* written;
+        std::vector<Read> reads;
+    };
+    const Case cases[] = {
+        // The newest of three repeated keys is written over; deleting peels them newest first.
+        {"[s]\nk=1\nk=2\nk=3\n", {{Write, "s", "k", "x", true}}, "[s]\r\nk=x\r\nk=2\r\nk=1\r\n", {{"s", "k", "x"}}},
+        {"[s]\nk=1\nk=2\nk=3\n", {{DeleteKey, "s", "k", nullptr, true}}, "[s]\r\nk=2\r\nk=1\r\n", {{"s", "k", "2"}}},
+        {"[s]\nk=1\nk=2\nk=3\n",
+         {{DeleteKey, "s", "k", nullptr, true}, {DeleteKey, "s", "k", nullptr, true}, {Write, "s", "k", "y", true}},
+         "[s]\r\nk=y\r\n",
+         {{"s", "k", "y"}}},
+        {"[s]\nk=1\nk=2\n",
+         {{DeleteKey, "s", "k", nullptr, true},
+          {DeleteKey, "s", "k", nullptr, true},
+          {DeleteKey, "s", "k", nullptr, false},
+          {Write, "s", "k", "new", true}},
+         "[s]\r\nk=new\r\n",
+         {{"s", "k", "new"}}},
+        // Repeated keys among others: deleting the newest leaves the others where they were.
+        {"[s]\nk=1\na=A\nk=2\nb=B\n",
+         {{DeleteKey, "s", "k", nullptr, true}},
+         "[s]\r\nb=B\r\na=A\r\nk=1\r\n",
+         {{"s", "k", "1"}, {"s", "a", "A"}, {"s", "b", "B"}}},
+        // Deleting the first, a middle and the last key of a list; a deleted key written again goes
+        // to the head.
+        {"[s]\na=1\nb=2\nc=3\nd=4\n",
+         {{DeleteKey, "s", "d", nullptr, true},
+          {DeleteKey, "s", "b", nullptr, true},
+          {DeleteKey, "s", "a", nullptr, true}},
+         "[s]\r\nc=3\r\n",
+         {{"s", "a", "-"}, {"s", "b", "-"}, {"s", "c", "3"}, {"s", "d", "-"}}},
+        {"[s]\na=1\nb=2\nc=3\n",
+         {{DeleteKey, "s", "b", nullptr, true}, {Write, "s", "b", "again", true}, {Write, "s", "a", "one", true}},
+         "[s]\r\nb=again\r\nc=3\r\na=one\r\n",
+         {{"s", "b", "again"}}},
+        // A section emptied of keys stays.
+        {"[s]\nk=1\n[t]\nj=2\n",
+         {{DeleteKey, "s", "k", nullptr, true},
+          {DeleteKey, "s", "j", nullptr, false},
+          {DeleteKey, "t", "k", nullptr, false}},
+         "[t]\r\nj=2\r\n[s]\r\n",
+         {{"s", "k", "-"}, {"t", "j", "2"}}},
+        // Repeated sections: writes go to the newest; deleting it shows the one before, with its
+        // own keys; a deleted section written again is new and first.
+        {"[a]\nx=1\n[b]\nz=3\n[a]\nw=4\n",
+         {{Write, "a", "x", "new", true}},
+         "[a]\r\nx=new\r\nw=4\r\n[b]\r\nz=3\r\n[a]\r\nx=1\r\n",
+         {{"a", "x", "new"}, {"a", "w", "4"}}},
+        {"[a]\nx=1\n[b]\nz=3\n[a]\nw=4\n",
+         {{DeleteSection, "a", nullptr, nullptr, true}, {Write, "a", "x", "2", true}},
+         "[b]\r\nz=3\r\n[a]\r\nx=2\r\n",
+         {{"a", "x", "2"}, {"a", "w", "-"}}},
+        {"[a]\nx=1\n[b]\nz=3\n[a]\nw=4\n",
+         {{DeleteSection, "a", nullptr, nullptr, true},
+          {DeleteSection, "a", nullptr, nullptr, true},
+          {DeleteSection, "a", nullptr, nullptr, false},
+          {Write, "a", "x", "3", true}},
+         "[a]\r\nx=3\r\n[b]\r\nz=3\r\n",
+         {{"a", "x", "3"}, {"b", "z", "3"}}},
+        {"[a]\nx=1\n[b]\nz=3\n[c]\nw=4\n",
+         {{DeleteSection, "b", nullptr, nullptr, true},
+          {DeleteSection, "c", nullptr, nullptr, true},
+          {Write, "b", "z", "5", true}},
+         "[b]\r\nz=5\r\n[a]\r\nx=1\r\n",
+         {{"b", "z", "5"}, {"c", "w", "-"}}},
+        // Names that differ only in case or by a blank are other names.
+        {"[s]\nk=1\nK=2\n[S]\nk=3\n",
+         {{DeleteKey, "s", "K", nullptr, true},
+          {DeleteKey, "s", "k ", nullptr, false},
+          {DeleteSection, "S", nullptr, nullptr, true}},
+         "[s]\r\nk=1\r\n",
+         {{"s", "k", "1"}, {"S", "k", "-"}}},
+    };
+    for (const Case& c : cases) {
+        IniFile ini;
+        ini.OpenFromString(c.text);
+        int index = 0;
+        for (const Step& step : c.steps) {
+            const bool answer = step.kind == Write       ? ini.WriteString(step.section, step.key, step.value)
+                                : step.kind == DeleteKey ? ini.DeleteKey(step.section, step.key)
+                                                         : ini.DeleteSection(step.section);
+            EXPECT_EQ(answer, step.answer) << c.text << " step " << index++;
+        }
+        Text text(ini.Serialise());
+        EXPECT_STREQ(text.get(), c.written) << c.text;
+        EXPECT_EQ(ini.GetTextSize(), strlen(text.get())) << c.text;
+        for (const Read& read : c.reads)
+            EXPECT_STREQ(ini.ReadString(read.section, read.key, "-"), read.value) << c.text << " " << read.key;
+    }
+}
+
+// Many keys and sections written, then every other one deleted and some written again: the text
+// and every lookup agree with the order of the writes.
+TEST(IniFileTest, ManyNamesStayFoundThroughDeletions)
+{
+    constexpr int kCount = 2000;
+    IniFile ini;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string name = std::to_string(i);
+        ASSERT_TRUE(ini.WriteString("keys", ("k" + name).c_str(), name.c_str()));
+        ASSERT_TRUE(ini.WriteString(("s" + name).c_str(), "k", name.c_str()));
+    }
+    for (int i = 0; i < kCount; i += 2) {
+        const std::string name = std::to_string(i);
+        ASSERT_TRUE(ini.DeleteKey("keys", ("k" + name).c_str()));
+        ASSERT_TRUE(ini.DeleteSection(("s" + name).c_str()));
+    }
+    ASSERT_TRUE(ini.WriteString("keys", "k0", "again"));
+    ASSERT_TRUE(ini.WriteString("s0", "k", "again"));
+
+    std::string expected = "[s0]\r\nk=again\r\n";
+    for (int i = kCount - 1; i > 0; i -= 2)
+        expected += "[s" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+    expected += "[keys]\r\nk0=again\r\n";
+    for (int i = kCount - 1; i > 0; i -= 2)
+        expected += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    Text text(ini.Serialise());
+    EXPECT_EQ(std::string(text.get()), expected);
+
+    for (int i = 1; i < kCount; ++i) {
+        const std::string name = std::to_string(i);
+        const char* want = i % 2 != 0 ? name.c_str() : "-";
+        EXPECT_STREQ(ini.ReadString("keys", ("k" + name).c_str(), "-"), want);
+        EXPECT_STREQ(ini.ReadString(("s" + name).c_str(), "k", "-"), want);
+    }
+}
+
 class IniFileFileTest : public ::testing::Test {
 protected:
     CLoadSaveTestAreas m_areas;
