@@ -80,7 +80,9 @@ FUNCTION_BUILTIN(F_SurfaceResize)
     const int32_t width = std::max(1, static_cast<int32_t>(w)), height = std::max(1, static_cast<int32_t>(h));
     const double idReal = std::trunc(args[0].real);
     const int32_t id = std::fabs(idReal) < 2147483647.0 ? static_cast<int32_t>(idReal) : -1;
-    if (!SurfaceTable_Selected() && GR_ApplicationSurface.id >= 0 && id == GR_ApplicationSurface.id) {
+    // The application surface (also what application_surface reads while it is not made) is
+    // only asked for the new size: the room drawing makes or resizes it at the next frame.
+    if (!SurfaceTable_Selected() && id == GR_ApplicationSurface_ScriptId()) {
         GR_ApplicationSurface.resizeRequested = 1;
         GR_ApplicationSurface.resizeWidth = width;
         GR_ApplicationSurface.resizeHeight = height;

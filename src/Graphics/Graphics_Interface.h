@@ -107,6 +107,11 @@ struct GR_ApplicationSurfaceState {
     int32_t resizeHeight = 0;
 };
 extern GR_ApplicationSurfaceState GR_ApplicationSurface;
+// What application_surface reads while the surface is not made: the bit pattern 0xFEEEDEAD.
+inline constexpr int32_t kApplicationSurfaceUnmade = static_cast<int32_t>(0xFEEEDEADu);
+// The id scripts hold for the application surface: its surface id while it is made, else
+// kApplicationSurfaceUnmade.
+int32_t GR_ApplicationSurface_ScriptId();
 
 // ---------------------------------------------------------------------------------------------
 // Main window

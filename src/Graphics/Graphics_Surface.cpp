@@ -38,6 +38,11 @@ void FreeTexture(SurfaceRecord& record)
 
 }  // namespace
 
+int32_t GR_ApplicationSurface_ScriptId()
+{
+    return GR_ApplicationSurface.id >= 0 ? GR_ApplicationSurface.id : kApplicationSurfaceUnmade;
+}
+
 int32_t GR_Surface_CreateTargetSlot(int32_t width, int32_t height, D3DTexture** texture)
 {
     *texture = nullptr;

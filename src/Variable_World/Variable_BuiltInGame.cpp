@@ -21,9 +21,6 @@
 
 namespace {
 
-// What application_surface reads before the surface exists: the bit pattern 0xFEEEDEAD.
-constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEADu);
-
 using G = CGameInstance;
 
 // Game-wide fields read as a real and written rounded / on-off by rounding / as a text copy.
@@ -108,8 +105,7 @@ bool GetZero(G*, int32_t, ScriptValue* out)
 
 bool GetApplicationSurface(G*, int32_t, ScriptValue* out)
 {
-    const int32_t id = GR_ApplicationSurface.id;
-    return BuiltIn_Result(out, id >= 0 ? id : kNoApplicationSurface);
+    return BuiltIn_Result(out, static_cast<double>(GR_ApplicationSurface_ScriptId()));
 }
 
 // --- Score, lives, health and captions
