@@ -23,6 +23,7 @@
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Signals.h"
 #include "Support/Support_Phase.h"
+#include "Support/Support_TempFolder.h"
 
 namespace {
 
@@ -126,6 +127,13 @@ const char* SignalName(int signal)
     return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
 }
 
+// Ends the process at once; its temporary folder goes as it goes at the ordinary shutdown.
+[[noreturn]] void EndProcess(int code)
+{
+    Support_DeleteTempFolderAtExit();
+    _exit(code);
+}
+
 // Why the program ends at once.
 enum class StopEnd { Grace, Shutdown, SecondRequest };
 
@@ -142,7 +150,7 @@ void EndNow(int signal, StopEnd why)
     if (const auto fixed = s_line.load()) {
         line << fixed(signal);
         line.Write();
-        _exit(128 + signal);
+        EndProcess(128 + signal);
     }
     line << program_invocation_short_name << ": " << SignalName(signal) << ": ";
     if (why == StopEnd::Grace)
@@ -153,7 +161,7 @@ void EndNow(int signal, StopEnd why)
         line << "a second request to end, obeyed at once";
     line << ", held in \"" << Support_Phase() << "\"; exit code " << 128 + signal << "\n";
     line.Write();
-    _exit(128 + signal);
+    EndProcess(128 + signal);
 }
 
 void Watch()
