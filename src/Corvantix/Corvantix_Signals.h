@@ -12,7 +12,8 @@
 //
 // A request that comes within a short window of the first is the same request and changes
 // nothing: `timeout` and a supervisor send the signal to the program and then to its process
-// group. A request after the window ends the program so at once, wherever it is.
+// group. A request after the window ends the program so at once, wherever it is. The first
+// request's signal names the end; of two taken together, the one the system hands out first.
 //
 // Another program (packgame) keeps the same handlers and watchdog on its own terms: its grace, its
 // one line, and a hold-off while it writes its output.
@@ -29,6 +30,11 @@ constexpr int CORVANTIX_STOP_SHUTDOWN_SECONDS = 5;
 static_assert(CORVANTIX_STOP_SHUTDOWN_SECONDS >= CORVANTIX_STOP_GRACE_SECONDS);
 // The window, in milliseconds, from the first request within which another is the same request.
 constexpr int CORVANTIX_STOP_REPEAT_MILLISECONDS = 1000;
+// The window, in milliseconds, within which two requests are taken together: the system hands
+// signals that wait at once out by their numbers, so the one of the lower number (SIGINT before
+// SIGTERM) is the first and names the end.
+constexpr int CORVANTIX_STOP_TOGETHER_MILLISECONDS = 50;
+static_assert(CORVANTIX_STOP_TOGETHER_MILLISECONDS < CORVANTIX_STOP_REPEAT_MILLISECONDS);
 
 // A program's terms for a request to end it.
 struct SCorvantixStopTerms {

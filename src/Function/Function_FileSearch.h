@@ -41,7 +41,8 @@ bool File_AttributesMatch(int32_t attributes, int32_t mask);
 // `secondPattern`, and pass File_AttributesMatch for `mask`. A pattern is a path whose last part
 // may hold wildcards ("*", "?", "[...]"; "*" also matches a leading "."); each folder's names come
 // in byte order. A pattern that is empty, names a missing folder or matches nothing adds nothing.
-// Links are never followed.
+// Links are never followed, and the temporary files of whole-file writes (LoadSaveWriteTemps.h)
+// are never listed.
 void File_FindFiles(CFileFindList& list, const std::string& firstPattern, const std::string& secondPattern,
                     int32_t mask);
 

@@ -2,6 +2,7 @@
 #include "LoadSave/LoadSave.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "Base/Base_Console.h"
 #include "LoadSave/LoadSavePaths.h"
+#include "LoadSave/LoadSaveWriteTemps.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Files.h"
 #include "Support/Support_ShownText.h"
@@ -64,25 +66,27 @@ void MakeFolderFor(const std::string& path)
         Support_ForceDirectories(folder.data());
 }
 
-// Writes the bytes into a new file beside `path` and renames it over `path`: a failed write
-// leaves the old file whole, and a symbolic link standing at `path` is replaced, never followed.
-// Answers 0 or the error number.
+// Writes the bytes into a new file beside `path` (LoadSaveWriteTemps.h) and renames it over
+// `path`: a failed write leaves the old file whole, and a symbolic link standing at `path` is
+// replaced, never followed. Answers 0 or the error number.
 int WriteWholeFile(const std::string& path, const void* bytes, size_t size)
 {
     static std::atomic<unsigned> s_serial{0};
     const size_t cut = path.rfind('/');
-    const std::string prefix = (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) + ".cx-write-" +
-                               std::to_string(getpid()) + "-";
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    LoadSave_SweepWriteTemps(folder);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = prefix + std::to_string(s_serial++);
+        temp = folder + LoadSave_WriteTempName(s_serial++);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return errno;
     }
     if (fd < 0)
         return EEXIST;
+    // Held until the file is closed: a sweep never takes the file of a writer it cannot see.
+    flock(fd, LOCK_EX | LOCK_NB);
 
     struct stat old {};
     if (lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))

@@ -58,37 +58,75 @@ void MakeFolderUsable(int fd)
         fchmod(fd, (info.st_mode & 07777) | S_IRWXU);
 }
 
-bool RemoveEntry(int parent, dev_t device, const char* name);
+// How deep a removal goes: every level holds a descriptor and a listing buffer on the stack, which
+// may be a signal handler's.
+constexpr int kMaxRemovalDepth = 128;
+// At least one entry of the longest name.
+constexpr size_t kListingBytes = 512;
+
+// The names in a folder open as a descriptor, read into a buffer of its own: neither the heap nor
+// a lock, so that a removal may run in a signal handler while the process is held anywhere.
+class CFolderListing {
+public:
+    explicit CFolderListing(int fd) : m_fd(fd) {}
+
+    void Rewind()
+    {
+        m_failed = lseek(m_fd, 0, SEEK_SET) != 0;
+        m_filled = m_at = 0;
+    }
+    // The next name other than "." and ".."; nullptr at the end or on a failure (Failed).
+    const char* Next()
+    {
+        for (;;) {
+            if (m_failed)
+                return nullptr;
+            if (m_at >= m_filled) {
+                const ssize_t got = getdents64(m_fd, m_buffer, sizeof m_buffer);
+                m_failed = got < 0;
+                if (got <= 0)
+                    return nullptr;
+                m_filled = static_cast<size_t>(got);
+                m_at = 0;
+            }
+            const auto* entry = reinterpret_cast<const dirent64*>(m_buffer + m_at);
+            m_at += entry->d_reclen;
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                return entry->d_name;
+        }
+    }
+    bool Failed() const { return m_failed; }
+
+private:
+    int m_fd;
+    alignas(dirent64) char m_buffer[kListingBytes];
+    size_t m_filled = 0;
+    size_t m_at = 0;
+    bool m_failed = false;
+};
+
+bool RemoveEntry(int parent, dev_t device, const char* name, int depth);
 
 // Removes everything in the folder open as fd (owned: closed here).
-bool RemoveContents(int fd, dev_t device)
+bool RemoveContents(int fd, dev_t device, int depth)
 {
-    DIR* folder = fdopendir(fd);
-    if (!folder) {
-        close(fd);
-        return false;
-    }
+    CFolderListing listing(fd);
     // Passes repeat until one finds nothing, so entries a listing skips while it is being
     // changed are still caught.
-    bool ok = true;
+    bool ok = depth <= kMaxRemovalDepth;
     for (bool removedAny = true; ok && removedAny;) {
         removedAny = false;
-        rewinddir(folder);
-        errno = 0;
-        while (dirent* entry = readdir(folder)) {
-            if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, ".."))
-                continue;
-            if (!RemoveEntry(dirfd(folder), device, entry->d_name)) {
+        listing.Rewind();
+        while (const char* name = listing.Next()) {
+            if (!RemoveEntry(fd, device, name, depth)) {
                 ok = false;
                 break;
             }
             removedAny = true;
-            errno = 0;
         }
-        if (ok && errno != 0)
-            ok = false;
+        ok = ok && !listing.Failed();
     }
-    closedir(folder);
+    close(fd);
     return ok;
 }
 
@@ -97,7 +135,7 @@ int OpenFolderNoFollow(int parent, const char* name)
     return openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-bool RemoveEntry(int parent, dev_t device, const char* name)
+bool RemoveEntry(int parent, dev_t device, const char* name, int depth)
 {
     int fd = OpenFolderNoFollow(parent, name);
     if (fd < 0 && errno == EACCES) {
@@ -119,7 +157,7 @@ bool RemoveEntry(int parent, dev_t device, const char* name)
         return false;
     }
     MakeFolderUsable(fd);
-    if (!RemoveContents(fd, device))
+    if (!RemoveContents(fd, device, depth + 1))
         return false;
     return unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }
@@ -227,7 +265,12 @@ bool Support_DeleteFolderTree(const char* path)
     if (local.empty())
         return false;
 
-    const int fd = OpenFolderNoFollow(AT_FDCWD, local.c_str());
+    return Support_DeleteLocalFolderTree(local.c_str());
+}
+
+bool Support_DeleteLocalFolderTree(const char* path)
+{
+    const int fd = OpenFolderNoFollow(AT_FDCWD, path);
     if (fd < 0)
         return false;
     struct stat info {};
@@ -237,7 +280,7 @@ bool Support_DeleteFolderTree(const char* path)
         return false;
     }
     MakeFolderUsable(fd);
-    if (!RemoveContents(fd, info.st_dev))
+    if (!RemoveContents(fd, info.st_dev, 1))
         return false;
-    return rmdir(local.c_str()) == 0;
+    return rmdir(path) == 0;
 }

@@ -40,5 +40,9 @@ bool Support_ForceDirectories(char* path);
 // Removes the folder `path` with everything in it. Symbolic links are removed, never followed
 // (the path itself must be a real folder), and the walk stays on the folder's file system.
 // Entries without write or search permission for the owner are given it first. Stops with false
-// at the first entry that cannot be removed; the rest stays. The file-system root is refused.
+// at the first entry that cannot be removed, or at a folder more than 128 levels down; the rest
+// stays. The file-system root is refused.
 bool Support_DeleteFolderTree(const char* path);
+// The same for a path as the file system takes it ("/" separated, no final "/"), with calls that
+// are safe in a signal handler: no heap, no lock.
+bool Support_DeleteLocalFolderTree(const char* path);

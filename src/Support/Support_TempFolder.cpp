@@ -3,8 +3,10 @@
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Files.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,28 @@ struct STempFolder {
 };
 
 STempFolder g_temp;
+
+// The folder's path again, for its removal by a program that ends at once (from a signal handler,
+// or a thread while the main thread holds any lock): a fixed buffer that only a claim of the state
+// lets anyone write or read.
+enum ExitPathState : int { kNoExitPath, kWritingExitPath, kExitPathReady, kRemovingAtExit };
+std::atomic<int> g_exitPathState{kNoExitPath};
+char g_exitPath[PATH_MAX];
+
+bool ClaimExitPath(int from, int to)
+{
+    return g_exitPathState.compare_exchange_strong(from, to);
+}
+
+// Keeps the path of the folder just made for a removal at exit; one too long for the buffer is
+// only removed at shutdown.
+void KeepExitPath(const std::string& path)
+{
+    if (path.size() >= sizeof g_exitPath || !ClaimExitPath(kNoExitPath, kWritingExitPath))
+        return;
+    memcpy(g_exitPath, path.c_str(), path.size() + 1);
+    g_exitPathState.store(kExitPathReady);
+}
 
 std::string BaseFolder()
 {
@@ -63,6 +87,7 @@ bool Support_CreateTempFolder()
         return false;
     g_temp.path = name.data();
     g_temp.made = true;
+    KeepExitPath(g_temp.path);
     return true;
 }
 
@@ -80,5 +105,15 @@ void Support_DeleteTempFolder()
 {
     if (g_temp.made)
         Support_DeleteFolderTree(g_temp.path.c_str());
+    // A removal at exit under way keeps the path it reads; the process ends after it anyway.
+    ClaimExitPath(kExitPathReady, kNoExitPath);
     g_temp = STempFolder{};
+}
+
+void Support_DeleteTempFolderAtExit()
+{
+    if (!ClaimExitPath(kExitPathReady, kRemovingAtExit))
+        return;
+    Support_DeleteLocalFolderTree(g_exitPath);
+    g_exitPathState.store(kNoExitPath);
 }

@@ -16,3 +16,9 @@ char* Support_GetTempBaseFolder();
 // Removes the folder made by Support_CreateTempFolder with its contents and forgets the path.
 // Nothing happens when none was made.
 void Support_DeleteTempFolder();
+
+// Removes the folder with its contents for a program that ends at once, from any thread or a
+// signal handler, whatever the main thread holds: only calls that are safe in a signal handler.
+// The path stays known (Support_GetTempFolder); the program ends after this. Nothing happens when
+// no folder was made, after Support_DeleteTempFolder, or while another call is under way.
+void Support_DeleteTempFolderAtExit();

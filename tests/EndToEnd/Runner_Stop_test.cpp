@@ -159,6 +159,13 @@ protected:
                std::to_string(128 + sig) + "\n";
     }
 
+    // The runner's temporary folder (made in the test folder, its TMPDIR) is gone however it ended.
+    void ExpectNoTemporaryFolderLeft()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+            EXPECT_NE(entry.path().filename().string().rfind("cx_ttt_", 0), 0u) << entry.path();
+    }
+
     void ExpectNoCrash(const std::string& out)
     {
         for (const char* failure : {"Unhandled Exception", "Sanitizer", "runtime error"})
@@ -399,6 +406,7 @@ TEST_F(RunnerStopTest, ARequestSentAgainAtOnceIsTheSameRequest)
         EXPECT_EQ(ReadWhole(save), "saved");
         EXPECT_EQ(Count(out, "runner: SIG"), 0u) << out;
         ExpectNoCrash(out);
+        ExpectNoTemporaryFolderLeft();
     }
 }
 
@@ -437,6 +445,7 @@ TEST_F(RunnerStopTest, AGameHeldInALibraryCallEndsAfterTheGraceNamingWhereItWasH
         EXPECT_EQ(Count(out, "runner: SIG"), 1u) << out;
         EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 0u);
         ExpectNoCrash(out);
+        ExpectNoTemporaryFolderLeft();
     }
 }
 
@@ -457,12 +466,13 @@ TEST_F(RunnerStopTest, ASecondRequestEndsAHeldGameAtOnce)
         << out;
     EXPECT_EQ(Count(out, "runner: SIG"), 1u) << out;
     ExpectNoCrash(out);
+    ExpectNoTemporaryFolderLeft();
 }
 
 // A Game End event that never returns holds the shutdown: the runner ends by itself after the
 // shutdown's bound, counted from the request, with 128 + the signal and one line naming the
 // shutdown. So too when the game ended by itself and the request comes while its Game End is held
-// in a library call.
+// in a library call. Two requests sent back to back are the first one: its signal is named.
 TEST_F(RunnerStopTest, AGameEndThatNeverReturnsEndsAfterTheShutdownsBound)
 {
     const std::string bound =
@@ -474,11 +484,14 @@ TEST_F(RunnerStopTest, AGameEndThatNeverReturnsEndsAfterTheShutdownsBound)
         bool ended;  // the game ended by itself and its Game End is held before the signal
         int sig;
         const char* signalName;
+        int then;  // a signal sent right after the first, 0 for none
     } cases[] = {
         {"a request while the game runs", "show_debug_message('working');",
-         "show_debug_message('game end'); while (true) {}", false, SIGTERM, "SIGTERM"},
+         "show_debug_message('game end'); while (true) {}", false, SIGTERM, "SIGTERM", 0},
         {"a request while the Game End of a game that ended is held", "game_end();",
-         std::string("show_debug_message('game end'); ") + kHoldCode, true, SIGINT, "SIGINT"},
+         std::string("show_debug_message('game end'); ") + kHoldCode, true, SIGINT, "SIGINT", 0},
+        {"SIGINT, then SIGTERM back to back", "show_debug_message('working');",
+         "show_debug_message('game end'); while (true) {}", false, SIGINT, "SIGINT", SIGTERM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,12 +507,15 @@ TEST_F(RunnerStopTest, AGameEndThatNeverReturnsEndsAfterTheShutdownsBound)
             ASSERT_TRUE(WaitForMessage("working")) << ReadWhole(m_dir + "/out.txt");
         }
         kill(pid, c.sig);
+        if (c.then != 0)
+            kill(pid, c.then);
         EXPECT_EQ(WaitForExit(pid), 128 + c.sig);
         const std::string out = ReadWhole(m_dir + "/out.txt");
         EXPECT_EQ(Count(out, EndLine(c.signalName, c.sig, bound, "shutdown")), 1u) << out;
         EXPECT_EQ(Count(out, "runner: SIG"), 1u) << out;
         EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 1u);
         ExpectNoCrash(out);
+        ExpectNoTemporaryFolderLeft();
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -221,6 +224,60 @@ TEST_F(LoadSaveTest, AFailedWriteKeepsTheOldFileAndLeavesNoLitter)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_areas.Save()))
         ++entries;
     EXPECT_EQ(entries, 2u);  // folder.txt and keep.txt, no temporary files
+}
+
+// The process id of a child that has ended and been reaped: a writer that is gone.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+// A write killed half-way leaves its temporary file beside its file: the next write into that
+// folder removes it once its writer is gone, and touches nothing else, not the file of a writer
+// that still runs or still holds it (one in another process-id space), nor a name that only
+// looks alike, nor a folder nobody writes into.
+TEST_F(LoadSaveTest, AWriteRemovesTheTemporaryFilesOfWritersThatAreGone)
+{
+    const std::string gone = std::to_string(EndedProcess());
+    const std::string live = std::to_string(getppid());
+    const std::string self = std::to_string(getpid());
+    const std::string save = m_areas.Save();
+    struct Leftover {
+        std::string name;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {".cx-write-" + gone + "-0", true},
+        {".cx-write-" + gone + "-41", true},
+        {"sub/.cx-write-" + gone + "-3", true},
+        {".cx-write-" + gone + "-7", false},  // held by a writer below
+        {".cx-write-" + live + "-0", false},
+        {".cx-write-" + self + "-900", false},
+        {".cx-write-" + gone, false},
+        {".cx-write-" + gone + "-1x", false},
+        {".cx-write--" + gone + "-1", false},
+        {".cx-write-0-1", false},
+        {"cx-write-" + gone + "-1", false},
+        {"other/.cx-write-" + gone + "-1", false},
+    };
+    for (const Leftover& leftover : leftovers)
+        CLoadSaveTestAreas::Put(save + "/" + leftover.name, std::string(2048, 'x'));
+    const int held = open((save + "/.cx-write-" + gone + "-7").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(LoadSave_WriteSaveFile("game.sav", "saved", 5));
+    ASSERT_TRUE(LoadSave_WriteSaveFile("sub/game.sav", "saved", 5));
+    close(held);
+    for (const Leftover& leftover : leftovers)
+        EXPECT_EQ(std::filesystem::exists(save + "/" + leftover.name), !leftover.removed) << leftover.name;
+    EXPECT_EQ(CLoadSaveTestAreas::Get(save + "/game.sav"), "saved");
+    EXPECT_EQ(CLoadSaveTestAreas::Get(save + "/sub/game.sav"), "saved");
 }
 
 TEST_F(LoadSaveTest, WholeFileReadsTakeOnlyPlainFiles)

@@ -166,6 +166,30 @@ TEST_F(SupportFilesOnDisk, DeleteFolderTreeRemovesEverythingButFollowsNoLink)
     EXPECT_TRUE(Support_FileExists((outside / "keep.txt").c_str()));
 }
 
+// The removal may run in a signal handler, on whatever stack it has: a tree deeper than its bound
+// stays (the levels within it too, as they are not empty), one at the bound goes.
+TEST_F(SupportFilesOnDisk, DeleteFolderTreeStopsAtItsDepthBound)
+{
+    const struct {
+        int levels;
+        bool removed;
+    } cases[] = {{128, true}, {129, false}, {600, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        const std::string tree = root / "deep";
+        std::string deepest = tree;
+        for (int level = 1; level < c.levels; ++level)
+            deepest += "/d";
+        std::filesystem::create_directories(deepest);
+        CScratchFolder::WriteFile(deepest + "/bottom.txt");
+
+        EXPECT_EQ(Support_DeleteFolderTree(tree.c_str()), c.removed);
+        EXPECT_EQ(std::filesystem::exists(tree), !c.removed);
+        EXPECT_EQ(std::filesystem::exists(deepest + "/bottom.txt"), !c.removed);
+        std::filesystem::remove_all(tree);
+    }
+}
+
 TEST_F(SupportFilesOnDisk, DeleteFolderTreeRefusesALinkAsTheFolder)
 {
     CScratchFolder outside;

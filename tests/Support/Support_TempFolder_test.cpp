@@ -71,23 +71,63 @@ TEST_F(SupportTempFolder, MissingBaseIsCreated)
     EXPECT_EQ(path->rfind(m_scratch / "not/yet/cx_ttt_", 0), 0u) << *path;
 }
 
+// At shutdown and at an end at once (which the program makes right after, so the path stays).
 TEST_F(SupportTempFolder, DeletionTakesTheContentsButNothingALinkPointsAt)
 {
-    CScratchFolder outside;
-    CScratchFolder::WriteFile(outside / "keep.txt");
+    const struct {
+        const char* what;
+        void (*remove)();
+        bool pathStays;
+    } cases[] = {
+        {"at shutdown", Support_DeleteTempFolder, false},
+        {"at an end at once", Support_DeleteTempFolderAtExit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScratchFolder outside;
+        CScratchFolder::WriteFile(outside / "keep.txt");
+
+        ASSERT_TRUE(Support_CreateTempFolder());
+        const std::string path = *TakeOptional(Support_GetTempFolder());
+        std::string deep = path;
+        for (int level = 0; level < 40; ++level)
+            deep += "/level";
+        std::filesystem::create_directories(deep);
+        CScratchFolder::WriteFile(deep + "/deep.txt");
+        std::filesystem::create_directories(path + "/cache/images");
+        for (int i = 0; i < 100; ++i)
+            CScratchFolder::WriteFile(path + "/cache/images/image" + std::to_string(i) + ".png");
+        CScratchFolder::WriteFile(path + "/note.txt");
+        ASSERT_EQ(symlink(outside.Path().c_str(), (path + "/cache/outside").c_str()), 0);
+
+        c.remove();
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        EXPECT_TRUE(Support_FileExists((outside / "keep.txt").c_str()));
+        EXPECT_EQ(TakeOptional(Support_GetTempFolder()).has_value(), c.pathStays);
+        c.remove();  // a second time does nothing
+        Support_DeleteTempFolder();
+    }
+}
+
+// A folder made again for the next game is removed at an end at once; once removed at shutdown,
+// nothing is.
+TEST_F(SupportTempFolder, AnEndAtOnceRemovesOnlyTheFolderThatStands)
+{
+    ASSERT_TRUE(Support_CreateTempFolder());
+    const std::string first = *TakeOptional(Support_GetTempFolder());
+    ASSERT_TRUE(Support_CreateTempFolder());
+    const std::string second = *TakeOptional(Support_GetTempFolder());
+    EXPECT_FALSE(Support_DirectoryExists(first.c_str()));
+    Support_DeleteTempFolderAtExit();
+    EXPECT_FALSE(Support_DirectoryExists(second.c_str()));
 
     ASSERT_TRUE(Support_CreateTempFolder());
-    const std::string path = *TakeOptional(Support_GetTempFolder());
-    std::filesystem::create_directories(path + "/cache/images");
-    CScratchFolder::WriteFile(path + "/cache/images/a.png");
-    CScratchFolder::WriteFile(path + "/note.txt");
-    ASSERT_EQ(symlink(outside.Path().c_str(), (path + "/cache/outside").c_str()), 0);
-
+    const std::string third = *TakeOptional(Support_GetTempFolder());
     Support_DeleteTempFolder();
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
-    EXPECT_TRUE(Support_FileExists((outside / "keep.txt").c_str()));
-    EXPECT_FALSE(TakeOptional(Support_GetTempFolder()));
-    Support_DeleteTempFolder();  // a second time does nothing
+    ASSERT_EQ(mkdir(third.c_str(), 0700), 0);  // someone else's folder by that name now
+    Support_DeleteTempFolderAtExit();
+    EXPECT_TRUE(Support_DirectoryExists(third.c_str()));
+    rmdir(third.c_str());
 }
 
 TEST_F(SupportTempFolder, FailureKeepsAPathButNeverDeletesThere)

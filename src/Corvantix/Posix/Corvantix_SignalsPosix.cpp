@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <initializer_list>
 
 #include "Corvantix/Posix/Corvantix_StopWatchdogPosix.h"
 
@@ -20,10 +19,16 @@ void OnStopSignal(int signal)
 void Corvantix_InstallStopHandlers()
 {
     Corvantix_PrepareStopWatchdog();
-    for (const int sig : {SIGTERM, SIGINT}) {
+    constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+    for (const int sig : kStopSignals) {
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
+        // Each handler holds the other signal back until it returns: two requests pending at once
+        // would otherwise be delivered one inside the other, the later one's handler first, and that
+        // one would be taken as the first request.
         sigemptyset(&action.sa_mask);
+        for (const int other : kStopSignals)
+            sigaddset(&action.sa_mask, other);
         action.sa_flags = SA_RESTART;
         sigaction(sig, &action, nullptr);
     }

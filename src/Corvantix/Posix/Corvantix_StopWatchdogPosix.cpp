@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <csignal>
 #include <initializer_list>
@@ -23,6 +24,7 @@
 #include "Code/Code_Stop.h"
 #include "Corvantix/Corvantix_Signals.h"
 #include "Support/Support_Phase.h"
+#include "Support/Support_TempFolder.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ std::atomic<const char* (*)(int)> s_line{nullptr};
 // The monotonic time of the first request in nanoseconds, 0 before it: the one handler that sets it
 // from 0 took the first request, whatever thread each came on.
 std::atomic<int64_t> s_firstTime{0};
-// The first request's signal, written before s_firstRequest is posted.
+// The first request's signal, written before s_firstRequest is posted (TakeSignal).
 std::atomic<int> s_firstSignal{0};
 sem_t s_firstRequest;
 // When the main thread last began the ordinary shutdown, written before the state says it is in it.
@@ -46,6 +48,15 @@ std::atomic<int64_t> s_shutdownStart{0};
 
 constexpr int64_t kNanosecondsPerMillisecond = 1000000;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
+
+// Names the request by `signal` unless one of a lower number is named: two requests taken together
+// come in the system's order, the lower number first, whichever thread's handler counts first.
+void TakeSignal(int signal)
+{
+    int named = s_firstSignal.load();
+    while ((named == 0 || signal < named) && !s_firstSignal.compare_exchange_weak(named, signal)) {
+    }
+}
 
 // The monotonic clock in nanoseconds (async-signal-safe).
 int64_t Now()
@@ -126,6 +137,13 @@ const char* SignalName(int signal)
     return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
 }
 
+// Ends the process at once; its temporary folder goes as it goes at the ordinary shutdown.
+[[noreturn]] void EndProcess(int code)
+{
+    Support_DeleteTempFolderAtExit();
+    _exit(code);
+}
+
 // Why the program ends at once.
 enum class StopEnd { Grace, Shutdown, SecondRequest };
 
@@ -142,7 +160,7 @@ void EndNow(int signal, StopEnd why)
     if (const auto fixed = s_line.load()) {
         line << fixed(signal);
         line.Write();
-        _exit(128 + signal);
+        EndProcess(128 + signal);
     }
     line << program_invocation_short_name << ": " << SignalName(signal) << ": ";
     if (why == StopEnd::Grace)
@@ -153,7 +171,7 @@ void EndNow(int signal, StopEnd why)
         line << "a second request to end, obeyed at once";
     line << ", held in \"" << Support_Phase() << "\"; exit code " << 128 + signal << "\n";
     line.Write();
-    _exit(128 + signal);
+    EndProcess(128 + signal);
 }
 
 void Watch()
@@ -162,7 +180,6 @@ void Watch()
         if (errno != EINTR)
             return;
     }
-    const int signal = s_firstSignal.load();
     const int64_t first = s_firstTime.load();
     const int64_t grace = s_graceMilliseconds.load() * kNanosecondsPerMillisecond;
     const int64_t bound = CORVANTIX_STOP_SHUTDOWN_SECONDS * kNanosecondsPerSecond;
@@ -175,7 +192,7 @@ void Watch()
         if (Now() < deadline)
             SleepUntil(deadline);
         else
-            EndNow(signal, state == kRunning ? StopEnd::Grace : StopEnd::Shutdown);
+            EndNow(s_firstSignal.load(), state == kRunning ? StopEnd::Grace : StopEnd::Shutdown);
     }
 }
 
@@ -193,16 +210,21 @@ void Corvantix_TakeStopRequest(int signal)
     const int64_t now = std::max<int64_t>(Now(), 1);
     int64_t first = 0;
     if (s_firstTime.compare_exchange_strong(first, now)) {
-        s_firstSignal.store(signal);
+        TakeSignal(signal);
         Code_TakeStopSignal();
         sem_post(&s_firstRequest);
         return;
     }
     // The same request sent again (to the process, then to its group), or one on another thread at
     // the same time, whose clock may read earlier than the first's: the stop record is left as it
-    // is, which the shutdown may have cleared for the game's last events.
-    if (now - first < CORVANTIX_STOP_REPEAT_MILLISECONDS * kNanosecondsPerMillisecond)
+    // is, which the shutdown may have cleared for the game's last events. Two signals pending at
+    // once are handed out in the order of their numbers, but the second may go to another thread
+    // whose handler counts first: one taken with the first is the first's rival for its name.
+    if (now - first < CORVANTIX_STOP_REPEAT_MILLISECONDS * kNanosecondsPerMillisecond) {
+        if (std::abs(now - first) < CORVANTIX_STOP_TOGETHER_MILLISECONDS * kNanosecondsPerMillisecond)
+            TakeSignal(signal);
         return;
+    }
     Code_TakeStopSignal();
     EndNow(signal, StopEnd::SecondRequest);
 }

@@ -1,7 +1,8 @@
 // The folder walk of the file search and the attribute bits of an entry, from lstat: links are
 // never followed. A folder has the folder bit; anything neither a plain file nor a folder (device,
 // pipe, socket, link) the system bit; an entry whose owner may not write it the read-only bit; a
-// name starting with "." the hidden bit. Nothing here has an archive or volume bit.
+// name starting with "." the hidden bit. Nothing here has an archive or volume bit. The temporary
+// files of whole-file writes are never listed.
 #include "Function/Function_FileSearch.h"
 
 #include <dirent.h>
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "LoadSave/LoadSaveWriteTemps.h"
 
 namespace {
 
@@ -76,7 +79,10 @@ std::vector<FoundEntry> MatchingEntries(const std::string& pattern)
     const int fd = dirfd(dir.get());
     while (const dirent* entry = readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (name == "." || name == ".." || !NameMatches(wildcard, entry->d_name))
+        // The temporary file of a write under way (or of a writer killed before its end) is no
+        // file of the game's.
+        if (name == "." || name == ".." || LoadSave_IsWriteTempName(entry->d_name) ||
+            !NameMatches(wildcard, entry->d_name))
             continue;
         struct stat info {};
         if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)

@@ -58,11 +58,12 @@ protected:
     }
 
     // Save folder: a.txt, c.txt (read-only), .hidden.txt, folder sub holding inner.txt and
-    // x[1].txt; game folder:
-    // a.txt, b.txt, B.TXT, folder z.
+    // x[1].txt, and the temporary files of writes under way (never listed) there and in sub; game
+    // folder: a.txt, b.txt, B.TXT, folder z.
     void PutBothFolders()
     {
-        for (const char* name : {"c.txt", "a.txt", ".hidden.txt", "sub/inner.txt", "sub/x[1].txt"})
+        for (const char* name : {"c.txt", "a.txt", ".hidden.txt", "sub/inner.txt", "sub/x[1].txt",
+                                 ".cx-write-77-0", "sub/.cx-write-77-1"})
             PutSave(name);
         std::filesystem::permissions(Save("c.txt"), std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
@@ -101,6 +102,8 @@ TEST_F(FileSearchTest, SaveFolderNamesComeFirstSortedEachOnce)
         {"nothing*", 0, {}},
         {".", 16, {}},
         {"sub/..", 16, {}},
+        {".cx-write-77-0", 0, {}},
+        {".cx-write*", 0, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Search(c.mask, c.attributes), c.names) << c.mask << " " << c.attributes;
