@@ -145,11 +145,38 @@ uint32_t CDS_Map::KeyHash(const ScriptValue* key)
 [[gnu::always_inline]] inline CDS_Map::Node* CDS_Map::FindNode(const KeyProbe& probe, Spot* spot, bool adding) const
 {
     *spot = adding ? m_index.SearchToAdd(probe.hash) : m_index.Search(probe.hash);
-    for (Node* node = spot->node; node != nullptr; node = m_table.NextWithKey(node->next, probe.hash)) {
-        if (SameKey(node->value, probe.key, probe.text, probe.length))
-            return node;
+    Node* node = spot->node;
+    if (node == nullptr || SameKey(node->value, probe.key, probe.text, probe.length))
+        return node;
+    return FindLater(probe, node);
+}
+
+template <typename Same> CDS_Map::Node* CDS_Map::WalkLater(Node* oldest, const Same& same) const
+{
+    int32_t passed = 0;
+    Node* found = nullptr;
+    for (Node* node = m_table.NextWithKey(oldest->next, oldest->key); node != nullptr;
+         node = m_table.NextWithKey(node->next, oldest->key)) {
+        if (same(node)) {
+            found = node;
+            break;
+        }
+        ++passed;
     }
-    return nullptr;
+    if (passed > CDS_MapSameHash::kWalkLimit) {
+        if (m_sameHash == nullptr)
+            m_sameHash = std::make_unique<CDS_MapSameHash>();
+        m_sameHash->Build(oldest);
+    }
+    return found;
+}
+
+[[gnu::noinline, gnu::cold]] CDS_Map::Node* CDS_Map::FindLater(const KeyProbe& probe, Node* oldest) const
+{
+    if (m_sameHash != nullptr && m_sameHash->Has(probe.hash))
+        return m_sameHash->FindEqual(probe.hash, probe.key);
+    return WalkLater(oldest,
+                     [&](const Node* node) { return SameKey(node->value, probe.key, probe.text, probe.length); });
 }
 
 [[gnu::always_inline]] inline CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key) const
@@ -162,11 +189,12 @@ CDS_Map::Node* CDS_Map::FindIdenticalNode(const ScriptValue* key) const
 {
     // Identical keys hash alike, so the first match in iteration order is in this one bucket.
     const auto hash = static_cast<int32_t>(KeyHash(key));
-    for (Node* node = m_index.Find(hash); node != nullptr; node = m_table.NextWithKey(node->next, hash)) {
-        if (IdenticalKeys(&node->value->key, key))
-            return node;
-    }
-    return nullptr;
+    Node* oldest = m_index.Find(hash);
+    if (oldest == nullptr || IdenticalKeys(&oldest->value->key, key))
+        return oldest;
+    if (m_sameHash != nullptr && m_sameHash->Has(hash))
+        return m_sameHash->FindIdentical(hash, key);
+    return WalkLater(oldest, [key](const Node* node) { return IdenticalKeys(&node->value->key, key); });
 }
 
 CDS_MapEntry* CDS_Map::Find(const ScriptValue* key) const
@@ -184,6 +212,8 @@ CDS_MapEntry* CDS_Map::Find(const ScriptValue* key) const
     // A key whose hash has a node already (another key of the same hash) leaves the index as it is.
     if (spot.node == nullptr)
         m_index.AddAt(spot, node);
+    else if (m_sameHash != nullptr)
+        m_sameHash->Added(node);
     if (m_table.Count() > m_table.BucketCount() && m_table.BucketCount() < m_table.WalkBucketCount())
         m_table.Rebucket(m_table.BucketCount() * 2);
 }
@@ -251,6 +281,8 @@ bool CDS_Map::Delete(const ScriptValue* key)
 
 void CDS_Map::Remove(Node* node)
 {
+    if (m_sameHash != nullptr)
+        m_sameHash->Removing(node);
     m_index.Removing(node, m_table.NextWithKey(node->next, node->key));
     m_table.Detach(node);
     m_records.Give(node);
@@ -302,6 +334,7 @@ void CDS_Map::ReleaseEntries()
             DS_ReleaseOwned(&entry->value);
     }
     m_index.Clear();
+    m_sameHash.reset();
     m_table.Forget();
     m_records.ReleaseAll();
     m_mayOwn = false;

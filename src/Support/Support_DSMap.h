@@ -15,6 +15,7 @@
 
 #include "Value/Code_Value.h"
 #include "Support/Support_DSMapRecords.h"
+#include "Support/Support_DSMapSameHash.h"
 #include "Support/Support_Hash.h"
 #include "Support/Support_HashKeyIndex.h"
 
@@ -136,6 +137,11 @@ private:
     // is most likely absent (CHashKeyIndex::SearchToAdd).
     Node* FindNode(const KeyProbe& probe, Spot* spot, bool adding = false) const;
     Node* FindNode(const ScriptValue* key) const;
+    // FindNode past the oldest node of the hash, `oldest`, which is not the key's.
+    Node* FindLater(const KeyProbe& probe, Node* oldest) const;
+    // The nodes of `oldest`'s hash after it: the first for which `same` holds, else nullptr. A
+    // walk past more than CDS_MapSameHash::kWalkLimit of them gives the hash its tree.
+    template <typename Same> Node* WalkLater(Node* oldest, const Same& same) const;
     // The node whose stored key is identical to `key` (FindNext, FindPrevious), else nullptr.
     Node* FindIdenticalNode(const ScriptValue* key) const;
     // Appends the pair at the end of its bucket; `spot` is the index's search for the probe's hash,
@@ -159,6 +165,9 @@ private:
     CHash<CDS_MapEntry> m_table;
     // The oldest node of each hash: lookups need not walk the fixed buckets' long chains.
     CHashKeyIndex<Node> m_index;
+    // The nodes of hashes that many keys share, made when a lookup first walks past many of them
+    // (a lookup is logically const); null while there are none.
+    mutable std::unique_ptr<CDS_MapSameHash> m_sameHash;
     mutable int32_t m_busy = 0;
     bool m_mayOwn = false;  // a tagged value was stored since the last Clear
 };
