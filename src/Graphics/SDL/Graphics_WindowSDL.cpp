@@ -14,7 +14,6 @@ struct WindowState {
     std::string caption;
     int32_t cursorKind = 0;
     uint32_t colour = 0xFF000000;
-    bool fullscreen = false;
     bool moved = false;
     SDL_Cursor* cursors[SDL_NUM_SYSTEM_CURSORS] = {};
 };
@@ -169,12 +168,12 @@ void GR_Window_SetFullscreen(bool on)
         d.restoreHeight = d.backBufferHeight;
     }
     d.fullscreen = on ? 1 : 0;
-    State().fullscreen = on;
 }
 
+// The device's flag: a game that starts in full screen, or a dialog that left it, is seen here too.
 bool GR_Window_GetFullscreen()
 {
-    return State().fullscreen;
+    return g_GraphicsDevice.fullscreen != 0;
 }
 
 int32_t GR_Window_GetWidth()
@@ -233,7 +232,7 @@ void GR_Window_Center()
 
 void GR_Window_SetSize(int32_t width, int32_t height)
 {
-    if (State().fullscreen || width <= 0 || height <= 0)
+    if (GR_Window_GetFullscreen() || width <= 0 || height <= 0)
         return;
     GraphicsDeviceState& d = g_GraphicsDevice;
     d.pendingWidth = width;
