@@ -163,7 +163,9 @@ void GR_Window_SetFullscreen(bool on)
 {
     GraphicsDeviceState& d = g_GraphicsDevice;
     GR_DisplayResetRequest = 1;
-    if (!d.fullscreen) {
+    // Only entering full screen from a window remembers the size to come back to: asking for the
+    // window while windowed keeps a size asked in the same frame.
+    if (on && !d.fullscreen) {
         d.restoreWidth = d.backBufferWidth;
         d.restoreHeight = d.backBufferHeight;
     }
