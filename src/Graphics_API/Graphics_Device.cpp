@@ -71,6 +71,9 @@ bool CreateDevice(SDL_Window* window, int32_t width, int32_t height, uint32_t fl
     d.keepAspect = (flags & 16) != 0 ? 1 : 0;
     const bool software = (flags & 4) != 0 || g_Options.softwareVertexProcessing != 0;
     DebugConsole.Output("Create D3D9 interface\n");
+    // The window's size is where leaving a full-screen start goes back to.
+    const int32_t windowedWidth = width;
+    const int32_t windowedHeight = height;
     if (flags & 1) {
         d.fullscreen = 1;
         width = Display_GetWidth();
@@ -99,8 +102,8 @@ bool CreateDevice(SDL_Window* window, int32_t width, int32_t height, uint32_t fl
     GLSurface* back = GLDevice_BackBuffer();
     d.backBufferWidth = back->width;
     d.backBufferHeight = back->height;
-    d.windowedWidth = back->width;
-    d.windowedHeight = back->height;
+    d.windowedWidth = d.fullscreen ? windowedWidth : back->width;
+    d.windowedHeight = d.fullscreen ? windowedHeight : back->height;
     DebugConsole.Output("Get Device Caps\n");
     d.renderTargetCount = 4;
     d.pendingWidth = -1;

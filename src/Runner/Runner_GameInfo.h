@@ -10,7 +10,7 @@ struct GameInfo {
     std::string name;         // the game's name: names the save folder
     std::string displayName;  // the name the debug overlay shows
     std::string configName;   // configuration name
-    uint32_t flags = 2;       // low byte: window flags (0x01 borderless, 0x20 cursor, 0x40 resizable)
+    uint32_t flags = 2;       // low byte: window flags (0x01 full screen, 0x20 cursor, 0x40 resizable)
     int32_t windowWidth = 800;
     int32_t windowHeight = 480;
     int32_t appSurfaceWidth = 800;  // the application surface starts at the window size
@@ -28,7 +28,8 @@ struct GameInfo {
 };
 
 // Flags word bits.
-constexpr uint32_t GAMEINFO_BORDERLESS = 0x01;
+// The game starts in full screen (its window has no border); "-inawindow" clears it at load.
+constexpr uint32_t GAMEINFO_FULLSCREEN = 0x01;
 constexpr uint32_t GAMEINFO_SHOW_CURSOR = 0x20;
 constexpr uint32_t GAMEINFO_RESIZABLE = 0x40;
 constexpr uint32_t GAMEINFO_RESTRICTED_EXTERNALS = 0x1000;

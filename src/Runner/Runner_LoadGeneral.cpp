@@ -145,6 +145,9 @@ void SetWindow(const GeneralChunk& general)
     g_GameInfo.windowWidth = general.windowWidth;
     g_GameInfo.windowHeight = general.windowHeight;
     g_GameInfo.flags = general.flags;
+    // "-inawindow" keeps the game in a window, whatever start the game asks for.
+    if (g_Options.forceWindowed)
+        g_GameInfo.flags &= ~GAMEINFO_FULLSCREEN;
 }
 
 void KeepPayload(uint8_t* payload, size_t size, const GeneralChunk& general)

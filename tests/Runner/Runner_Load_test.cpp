@@ -106,6 +106,29 @@ TEST_F(LoaderTest, RestrictedExternalsFlagSetsTheOption)
     EXPECT_EQ(g_Options.restrictedExternals, 1);
 }
 
+// "-inawindow" drops the full-screen start from the flags the window and the device read, and
+// only that bit; without it the flags stay as the file gives them.
+TEST_F(LoaderTest, InAWindowDropsOnlyTheFullScreenStart)
+{
+    const struct KeepForceWindowed {
+        uint8_t saved = g_Options.forceWindowed;
+        ~KeepForceWindowed() { g_Options.forceWindowed = saved; }
+    } keep;
+    const struct {
+        uint32_t flags;
+        uint8_t inAWindow;
+        uint32_t kept;
+    } cases[] = {{0x63, 0, 0x63}, {0x63, 1, 0x62}, {0x62, 1, 0x62}, {0x01, 1, 0x00}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.flags << " -inawindow " << int{c.inAWindow});
+        g_Options.forceWindowed = c.inAWindow;
+        GeneralDesc g;
+        g.flags = c.flags;
+        ASSERT_TRUE(Load(SmallImage(g))) << m_output;
+        EXPECT_EQ(g_GameInfo.flags, c.kept);
+    }
+}
+
 TEST_F(LoaderTest, UnknownChunkFailsTheLoadAfterTheOtherChunksAreRead)
 {
     ImageBuilder b;

@@ -189,6 +189,33 @@ TEST_F(PackgameTest, SteamAppIdIsWrittenIntoTheGeneralInformation)
     }
 }
 
+// A full-screen start, asked for by the option or by a window without border, is bit 0 of the
+// general information's flags, which the runner starts the device from; the option's own word
+// is kept too.
+TEST_F(PackgameTest, FullScreenStartIsTheFlagsFirstBit)
+{
+    const struct {
+        const char* keys;
+        uint32_t flags;
+        uint32_t optionWord;
+    } cases[] = {
+        {"", 0x22, 0},
+        {"\"options\": {\"fullscreen\": true},", 0x23, 1},
+        {"\"options\": {\"fullscreen\": false},", 0x22, 0},
+        {"\"window\": {\"borderless\": true},", 0x23, 0},
+        {"\"window\": {\"resizable\": true}, \"options\": {\"fullscreen\": true, \"show_cursor\": false},", 0x43, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        CScratchFolder game;
+        CScratchFolder::WriteFile(game / "game.json",
+                                  std::string("{") + c.keys + " \"rooms\": [{\"name\": \"r0\"}]}");
+        const CGameFile file(Pack(game.Path(), {"--source"}));
+        EXPECT_EQ(c.flags, file.U32(file.Chunk("GEN8").payload + 68));
+        EXPECT_EQ(c.optionWord, file.U32(file.Chunk("OPTN").payload));
+    }
+}
+
 TEST_F(PackgameTest, MinimalGameObjectFieldByField)
 {
     const CGameFile file(Pack(Fixture("minimal"), {"--source"}));

@@ -6,7 +6,7 @@ namespace packgame {
 
 namespace {
 
-constexpr uint32_t kFlagBorderless = 0x01;
+constexpr uint32_t kFlagFullscreen = 0x01;  // the runner starts the game in full screen, without a border
 constexpr uint32_t kFlagDefault = 0x02;  // set in the runner's default flags word
 constexpr uint32_t kFlagCursorShown = 0x20;
 constexpr uint32_t kFlagResizable = 0x40;
@@ -52,7 +52,8 @@ bool Pack_ReadGeneral(CPackContext& ctx, CPackObject& top, const SPackGameOption
         general.windowWidth = static_cast<int32_t>(width);
         general.windowHeight = static_cast<int32_t>(height);
     }
-    general.windowFlags = kFlagDefault | (borderless ? kFlagBorderless : 0) | (resizable ? kFlagResizable : 0) |
+    general.windowFlags = kFlagDefault | (borderless || options.fullscreen ? kFlagFullscreen : 0) |
+                          (resizable ? kFlagResizable : 0) |
                           (options.showCursor ? kFlagCursorShown : 0);
     return true;
 }

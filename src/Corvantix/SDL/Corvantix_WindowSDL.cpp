@@ -198,7 +198,7 @@ bool Window_Create(int width, int height)
 
     const uint32_t windowFlags = g_GameInfo.flags & 0xFF;
     uint32_t style = SDL_WINDOW_SHOWN;
-    if (windowFlags & GAMEINFO_BORDERLESS)
+    if (windowFlags & GAMEINFO_FULLSCREEN)
         style |= SDL_WINDOW_BORDERLESS;
     else if (windowFlags & GAMEINFO_RESIZABLE)
         style |= SDL_WINDOW_RESIZABLE;

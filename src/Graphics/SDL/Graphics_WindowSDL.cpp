@@ -14,7 +14,6 @@ struct WindowState {
     std::string caption;
     int32_t cursorKind = 0;
     uint32_t colour = 0xFF000000;
-    bool fullscreen = false;
     bool moved = false;
     SDL_Cursor* cursors[SDL_NUM_SYSTEM_CURSORS] = {};
 };
@@ -164,17 +163,19 @@ void GR_Window_SetFullscreen(bool on)
 {
     GraphicsDeviceState& d = g_GraphicsDevice;
     GR_DisplayResetRequest = 1;
-    if (!d.fullscreen) {
+    // Only entering full screen from a window remembers the size to come back to: asking for the
+    // window while windowed keeps a size asked in the same frame.
+    if (on && !d.fullscreen) {
         d.restoreWidth = d.backBufferWidth;
         d.restoreHeight = d.backBufferHeight;
     }
     d.fullscreen = on ? 1 : 0;
-    State().fullscreen = on;
 }
 
+// The device's flag: a game that starts in full screen, or a dialog that left it, is seen here too.
 bool GR_Window_GetFullscreen()
 {
-    return State().fullscreen;
+    return g_GraphicsDevice.fullscreen != 0;
 }
 
 int32_t GR_Window_GetWidth()
@@ -233,7 +234,7 @@ void GR_Window_Center()
 
 void GR_Window_SetSize(int32_t width, int32_t height)
 {
-    if (State().fullscreen || width <= 0 || height <= 0)
+    if (GR_Window_GetFullscreen() || width <= 0 || height <= 0)
         return;
     GraphicsDeviceState& d = g_GraphicsDevice;
     d.pendingWidth = width;

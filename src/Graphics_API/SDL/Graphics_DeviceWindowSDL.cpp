@@ -19,6 +19,8 @@ void DeviceWindow_SetWindowed(SDL_Window* window, bool resizable)
     if (window == nullptr)
         return;
     SDL_SetWindowFullscreen(window, 0);
+    // A full-screen start's window has no border; in a window it has one.
+    SDL_SetWindowBordered(window, SDL_TRUE);
     SDL_SetWindowResizable(window, resizable ? SDL_TRUE : SDL_FALSE);
 }
 

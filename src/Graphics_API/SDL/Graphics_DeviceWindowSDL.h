@@ -8,7 +8,7 @@ struct SDL_Window;
 void DeviceWindow_GetSize(SDL_Window* window, int* width, int* height);
 // Full screen at the desktop's resolution.
 void DeviceWindow_SetFullscreen(SDL_Window* window);
-// Windowed, resizable by the player or not.
+// Windowed, with a border, resizable by the player or not.
 void DeviceWindow_SetWindowed(SDL_Window* window, bool resizable);
 // Sizes the window, and centres it on its display when asked.
 void DeviceWindow_SetSize(SDL_Window* window, int width, int height, bool centre);
