@@ -1,10 +1,12 @@
 #include "Platform/Platform_Console.h"
 #include "Base/Base_Console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "Base/Base_CommandLineOptions.h"
@@ -75,55 +77,64 @@ void ConsoleEchoToDebugger(const char* line)
         Debug_AppendOutput(line);
 }
 
-// Hands the line to the debug log whole: `line` holds its first `written` bytes when they fit,
-// else it is formatted again at its full length.
-void ConsoleWriteToDebugLog(const char* line, int written, const char* format, va_list args)
+// The formatted line, whatever its length; nullopt when the format cannot be applied.
+std::optional<std::string> ConsoleFormat(const char* format, va_list args)
 {
-    if (written < 0)
-        return;
-    if (static_cast<size_t>(written) < kConsoleLineSize) {
-        DebugLog_Write(line, static_cast<size_t>(written));
-        return;
-    }
-    std::string text(static_cast<size_t>(written) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    DebugLog_Write(text.data(), static_cast<size_t>(written));
-}
-
-}  // namespace
-
-void TConsole::Output(const char* format, ...)
-{
-    if (format == nullptr)
-        return;
-
-    va_list args;
-    va_start(args, format);
     va_list again;
     va_copy(again, args);
     char line[kConsoleLineSize];
     const int written = std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-
-    // The output console is the standard output; the debug console's lines go to the debug log
-    // whole, however long.
-    if (m_logSelector == 0) {
-        if (written >= 0 && static_cast<size_t>(written) < sizeof line)
-            std::fwrite(line, 1, static_cast<size_t>(written), stdout);
-        else
-            std::vprintf(format, again);
-        std::fflush(stdout);
-    } else {
-        ConsoleWriteToDebugLog(line, written, format, again);
+    std::optional<std::string> text;
+    if (written >= 0 && static_cast<size_t>(written) < sizeof line) {
+        text.emplace(line, static_cast<size_t>(written));
+    } else if (written >= 0) {
+        text.emplace(static_cast<size_t>(written) + 1, '\0');
+        std::vsnprintf(text->data(), text->size(), format, again);
+        text->resize(static_cast<size_t>(written));
     }
     va_end(again);
+    return text;
+}
 
-    if (written < 0)
-        line[0] = '\0';
-    size_t length = std::strlen(line);
+}  // namespace
 
-    ConsoleEchoToDebugger(line);
-    ConsoleAppendToLog(m_logSelector, line, length);
+void TConsole::Write(bool asWritten, const char* format, va_list args)
+{
+    if (format == nullptr)
+        return;
+    std::optional<std::string> formatted = ConsoleFormat(format, args);
+    if (!formatted)
+        return;
+    const std::string line = asWritten ? std::move(*formatted) : Support_ShownLines(*formatted);
+
+    // The output console is the standard output; the debug console's lines go to the debug log;
+    // both whole, however long.
+    if (m_logSelector == 0) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+    } else {
+        DebugLog_Write(line.data(), line.size());
+    }
+
+    const std::string cut = line.substr(0, std::min(line.size(), kConsoleLineSize - 1));
+    ConsoleEchoToDebugger(cut.c_str());
+    ConsoleAppendToLog(m_logSelector, cut.data(), cut.size());
+}
+
+void TConsole::Output(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Write(false, format, args);
+    va_end(args);
+}
+
+void TConsole::OutputGameText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Write(true, format, args);
+    va_end(args);
 }
 
 constinit TConsole DebugConsole(1);
