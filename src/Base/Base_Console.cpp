@@ -1,13 +1,13 @@
 #include "Platform/Platform_Console.h"
 #include "Base/Base_Console.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Base/Base_CommandLineOptions.h"
 #include "Base/Base_DebugLog.h"
@@ -77,23 +77,25 @@ void ConsoleEchoToDebugger(const char* line)
         Debug_AppendOutput(line);
 }
 
-// The formatted line, whatever its length; nullopt when the format cannot be applied.
-std::optional<std::string> ConsoleFormat(const char* format, va_list args)
+// Formats the line into `buffer` when it fits, else into `longLine`; the line, or nullopt when
+// the format cannot be applied.
+std::optional<std::string_view> ConsoleFormat(char (&buffer)[kConsoleLineSize], std::string& longLine,
+                                              const char* format, va_list args)
 {
     va_list again;
     va_copy(again, args);
-    char line[kConsoleLineSize];
-    const int written = std::vsnprintf(line, sizeof line, format, args);
-    std::optional<std::string> text;
-    if (written >= 0 && static_cast<size_t>(written) < sizeof line) {
-        text.emplace(line, static_cast<size_t>(written));
+    const int written = std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::optional<std::string_view> line;
+    if (written >= 0 && static_cast<size_t>(written) < sizeof buffer) {
+        line.emplace(buffer, static_cast<size_t>(written));
     } else if (written >= 0) {
-        text.emplace(static_cast<size_t>(written) + 1, '\0');
-        std::vsnprintf(text->data(), text->size(), format, again);
-        text->resize(static_cast<size_t>(written));
+        longLine.assign(static_cast<size_t>(written) + 1, '\0');
+        std::vsnprintf(longLine.data(), longLine.size(), format, again);
+        longLine.resize(static_cast<size_t>(written));
+        line.emplace(longLine);
     }
     va_end(again);
-    return text;
+    return line;
 }
 
 }  // namespace
@@ -102,10 +104,15 @@ void TConsole::Write(bool asWritten, const char* format, va_list args)
 {
     if (format == nullptr)
         return;
-    std::optional<std::string> formatted = ConsoleFormat(format, args);
+    char buffer[kConsoleLineSize];
+    std::string longLine;
+    const std::optional<std::string_view> formatted = ConsoleFormat(buffer, longLine, format, args);
     if (!formatted)
         return;
-    const std::string line = asWritten ? std::move(*formatted) : Support_ShownLines(*formatted);
+    std::string shown;
+    if (!asWritten)
+        shown = Support_ShownLines(*formatted);
+    const std::string_view line = asWritten ? *formatted : std::string_view(shown);
 
     // The output console is the standard output; the debug console's lines go to the debug log;
     // both whole, however long.
@@ -116,7 +123,8 @@ void TConsole::Write(bool asWritten, const char* format, va_list args)
         DebugLog_Write(line.data(), line.size());
     }
 
-    const std::string cut = line.substr(0, std::min(line.size(), kConsoleLineSize - 1));
+    // The debugger and the log files take at most kConsoleLineSize - 1 bytes of it.
+    const std::string cut(line.substr(0, kConsoleLineSize - 1));
     ConsoleEchoToDebugger(cut.c_str());
     ConsoleAppendToLog(m_logSelector, cut.data(), cut.size());
 }

@@ -13,6 +13,12 @@ void PutEscape(std::string& out, const char* format, unsigned value)
     out += escaped;
 }
 
+bool IsPrintableAscii(char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7F;
+}
+
 // Whether a line may keep the character as it stands: a line feed or a tab lays a message out.
 bool KeepsLayout(char32_t codePoint, bool keepLayout)
 {
@@ -23,17 +29,18 @@ bool KeepsLayout(char32_t codePoint, bool keepLayout)
 // stopped.
 std::string EscapedPrefix(std::string_view text, size_t maxBytes, bool keepLayout, size_t& at)
 {
+    const size_t plainEnd = text.size() < maxBytes ? text.size() : maxBytes;
     std::string out;
-    out.reserve(text.size() < maxBytes ? text.size() : maxBytes);
+    out.reserve(plainEnd);
     at = 0;
     while (at < text.size()) {
-        // Printable ASCII, most of any text, stands as it is.
-        const unsigned char byte = static_cast<unsigned char>(text[at]);
-        if (byte >= 0x20 && byte < 0x7F) {
-            if (at + 1 > maxBytes)
-                break;
-            out += static_cast<char>(byte);
-            ++at;
+        // A run of printable ASCII, most of any text, stands as it is.
+        size_t plain = at;
+        while (plain < plainEnd && IsPrintableAscii(text[plain]))
+            ++plain;
+        if (plain > at) {
+            out.append(text, at, plain - at);
+            at = plain;
             continue;
         }
         const Utf8Char c = Utf8_DecodeOne(text.substr(at));
