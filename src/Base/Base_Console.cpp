@@ -5,7 +5,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "Base/Base_CommandLineOptions.h"
 #include "Base/Base_DebugLog.h"
@@ -75,55 +77,72 @@ void ConsoleEchoToDebugger(const char* line)
         Debug_AppendOutput(line);
 }
 
-// Hands the line to the debug log whole: `line` holds its first `written` bytes when they fit,
-// else it is formatted again at its full length.
-void ConsoleWriteToDebugLog(const char* line, int written, const char* format, va_list args)
+// Formats the line into `buffer` when it fits, else into `longLine`; the line, or nullopt when
+// the format cannot be applied.
+std::optional<std::string_view> ConsoleFormat(char (&buffer)[kConsoleLineSize], std::string& longLine,
+                                              const char* format, va_list args)
 {
-    if (written < 0)
-        return;
-    if (static_cast<size_t>(written) < kConsoleLineSize) {
-        DebugLog_Write(line, static_cast<size_t>(written));
-        return;
+    va_list again;
+    va_copy(again, args);
+    const int written = std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::optional<std::string_view> line;
+    if (written >= 0 && static_cast<size_t>(written) < sizeof buffer) {
+        line.emplace(buffer, static_cast<size_t>(written));
+    } else if (written >= 0) {
+        longLine.assign(static_cast<size_t>(written) + 1, '\0');
+        std::vsnprintf(longLine.data(), longLine.size(), format, again);
+        longLine.resize(static_cast<size_t>(written));
+        line.emplace(longLine);
     }
-    std::string text(static_cast<size_t>(written) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    DebugLog_Write(text.data(), static_cast<size_t>(written));
+    va_end(again);
+    return line;
 }
 
 }  // namespace
 
-void TConsole::Output(const char* format, ...)
+void TConsole::Write(bool asWritten, const char* format, va_list args)
 {
     if (format == nullptr)
         return;
+    char buffer[kConsoleLineSize];
+    std::string longLine;
+    const std::optional<std::string_view> formatted = ConsoleFormat(buffer, longLine, format, args);
+    if (!formatted)
+        return;
+    std::string shown;
+    if (!asWritten)
+        shown = Support_ShownLines(*formatted);
+    const std::string_view line = asWritten ? *formatted : std::string_view(shown);
 
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    char line[kConsoleLineSize];
-    const int written = std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-
-    // The output console is the standard output; the debug console's lines go to the debug log
-    // whole, however long.
+    // The output console is the standard output; the debug console's lines go to the debug log;
+    // both whole, however long.
     if (m_logSelector == 0) {
-        if (written >= 0 && static_cast<size_t>(written) < sizeof line)
-            std::fwrite(line, 1, static_cast<size_t>(written), stdout);
-        else
-            std::vprintf(format, again);
+        std::fwrite(line.data(), 1, line.size(), stdout);
         std::fflush(stdout);
     } else {
-        ConsoleWriteToDebugLog(line, written, format, again);
+        DebugLog_Write(line.data(), line.size());
     }
-    va_end(again);
 
-    if (written < 0)
-        line[0] = '\0';
-    size_t length = std::strlen(line);
+    // The debugger and the log files take at most kConsoleLineSize - 1 bytes of it.
+    const std::string cut(line.substr(0, kConsoleLineSize - 1));
+    ConsoleEchoToDebugger(cut.c_str());
+    ConsoleAppendToLog(m_logSelector, cut.data(), cut.size());
+}
 
-    ConsoleEchoToDebugger(line);
-    ConsoleAppendToLog(m_logSelector, line, length);
+void TConsole::Output(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Write(false, format, args);
+    va_end(args);
+}
+
+void TConsole::OutputGameText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Write(true, format, args);
+    va_end(args);
 }
 
 constinit TConsole DebugConsole(1);

@@ -58,7 +58,7 @@ void Error_Show(const char* shownText, bool fatal)
 
     Error_SetLastShown(text);
     if (!g_WatchEvaluating)
-        OutputConsole.Output("ERROR!!! :: %s\n", copy.c_str());
+        OutputConsole.OutputGameText("ERROR!!! :: %s\n", copy.c_str());
     g_shown.occurred = true;
 
     if (fatal && !g_shown.quitting) {

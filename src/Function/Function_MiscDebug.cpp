@@ -12,14 +12,14 @@ void F_ShowDebugMessage(ScriptValue*, CGameInstance*, CGameInstance*, int32_t ar
     if (!Function_ArgCountIs(argc, 1))
         return;
     if (const char* text = Function_TextOf(&args[0])) {
-        OutputConsole.Output("%s\n", text);
+        OutputConsole.OutputGameText("%s\n", text);
         return;
     }
     char* buffer = nullptr;
     char* cursor = nullptr;
     size_t capacity = 0;
     ScriptValue::AppendText(&cursor, &buffer, &capacity, &args[0]);
-    OutputConsole.Output("%s\n", buffer != nullptr ? buffer : "");
+    OutputConsole.OutputGameText("%s\n", buffer != nullptr ? buffer : "");
     MEM_FREE(buffer);
 }
 

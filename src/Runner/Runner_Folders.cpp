@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "Base/Base_CommandLineOptions.h"
 #include "Runner/Runner_GameInfo.h"
+#include "Support/Support_Utf8.h"
 
 namespace {
 
@@ -95,11 +97,18 @@ std::string Folder_SanitiseName(const std::string& name)
 {
     std::string safe;
     bool onlyDots = true;
-    for (const char c : name) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        const bool bad = c == '/' || c == '\\' || u < 0x20 || u == 0x7F;
-        safe += bad ? '_' : c;
-        onlyDots = onlyDots && c == '.';
+    for (size_t at = 0; at < name.size();) {
+        // A separator or a control character (C0, DEL or C1) becomes one '_', and so does each byte
+        // that is not UTF-8.
+        const Utf8Char c = Utf8_DecodeOne(std::string_view(name).substr(at));
+        const char32_t u = c.codePoint;
+        const bool bad = !c.valid || u == '/' || u == '\\' || u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        if (bad)
+            safe.append(c.valid ? 1 : c.length, '_');
+        else
+            safe.append(name, at, c.length);
+        onlyDots = onlyDots && u == '.';
+        at += c.length;
     }
     if (onlyDots)
         safe = std::string(name.empty() ? 1 : name.size(), '_');

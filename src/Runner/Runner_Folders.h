@@ -17,8 +17,9 @@ const char* Win32_GetGameDirectory();
 // nullptr when no home folder can be found. The folder is not created here.
 const char* Win32_GetSaveDirectory();
 
-// The game's name made safe as one folder name: separators and control bytes become "_", and a name
-// of only dots (or an empty one) becomes underscores.
+// The game's name made safe as one folder name: separators, control characters (C0, DEL and C1)
+// and bytes that are not UTF-8 become "_", and a name of only dots (or an empty one) becomes
+// underscores.
 std::string Folder_SanitiseName(const std::string& name);
 // The absolute, canonical form of `path`; when it cannot be resolved (the file is missing), the
 // path made absolute against the current folder.

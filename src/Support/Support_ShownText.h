@@ -17,3 +17,8 @@ constexpr size_t kShownTextBytes = 200;
 std::string Support_ShownText(std::string_view text, size_t maxBytes = kShownTextBytes);
 // The same for a C string; a null pointer shows as "".
 std::string Support_ShownText(const char* text, size_t maxBytes = kShownTextBytes);
+
+// `text` as an engine's console or log line shows it: escaped as Support_ShownText does, but whole
+// and with its line feeds and tabs as they stand, so a message of several lines keeps its layout.
+// A text shown once is shown again unchanged.
+std::string Support_ShownLines(std::string_view text);

@@ -60,7 +60,7 @@ void PrintValue(tagIConsole* console, const ScriptValue* value, int depth)
         PrintReal(console, value->real);
         break;
     case VALUE_STRING:
-        console->Output("\"%s\"", value->text != nullptr ? value->text : "");
+        console->OutputGameText("\"%s\"", value->text != nullptr ? value->text : "");
         break;
     case VALUE_ARRAY:
         PrintArray(console, value->array, depth);

@@ -11,6 +11,9 @@
 
 #include "Base/Base_CommandLineOptions.h"
 #include "Base/Base_DebugLog.h"
+#include "Base/Base_DebugOutput.h"
+#include "Services/Debug.h"
+#include "Services/SocketTestSupport.h"
 
 namespace {
 
@@ -119,6 +122,81 @@ TEST_F(ConsoleLogTest, LongLineIsCutInFileButWholeInTheDebugLogAndOnStandardOutp
     EXPECT_EQ(printed, longLine);
     EXPECT_EQ(ReadFile(m_logPath), longLine);
     EXPECT_EQ(ReadFile(m_debugPath), longLine.substr(0, 4095));
+}
+
+// The local debug form and the remote debugger, as a console sees them: both there, the form's
+// lines collected.
+std::vector<std::string> s_formLines;
+
+class ConsoleRouteTest : public ConsoleLogTest {
+protected:
+    void SetUp() override
+    {
+        ConsoleLogTest::SetUp();
+        s_formLines.clear();
+        Debug_TakeOutput();
+    }
+    void TearDown() override
+    {
+        Debug_TakeOutput();
+        s_formLines.clear();
+        ConsoleLogTest::TearDown();
+    }
+
+    static DebugDriver FormAndServer()
+    {
+        DebugDriver driver = *g_DebugDriver.StandIn();
+        driver.formExists = [] { return true; };
+        driver.echoToForm = [](const char* line) { s_formLines.emplace_back(line); };
+        driver.serverIsPresent = [] { return true; };
+        return driver;
+    }
+};
+
+// Every sink a console line reaches (the terminal, the debug log, the -output and -debugoutput
+// files, the debug form and the remote debugger) shows an engine line escaped, with its line
+// feeds and tabs; the game's own text reaches them all as it stands.
+TEST_F(ConsoleRouteTest, EngineLinesAreEscapedEverywhereAndTheGamesTextIsNot)
+{
+    const std::string raw = "name t\x1b[2J\x07 csi \xc2\x9b bad \xff cr\r tab\tkept\nsecond line\n";
+    const std::string escaped = "name t\\x1b[2J\\x07 csi \\u009b bad \\xff cr\\x0d tab\tkept\nsecond line\n";
+    const struct Case {
+        const char* what;
+        TConsole* console;
+        bool gameText;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"the debug console's engine line", &DebugConsole, false, raw, escaped},
+        {"the output console's engine line", &OutputConsole, false, raw, escaped},
+        {"an engine line escaped already is unchanged", &DebugConsole, false, escaped, escaped},
+        {"the game's text on the output console", &OutputConsole, true, raw, raw},
+        {"the game's text on the debug console", &DebugConsole, true, raw, raw},
+    };
+    const DebugDriver driver = FormAndServer();
+    const CInstalled<DebugDriver> installed(g_DebugDriver, &driver);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& path : {m_debugPath, m_outputPath})
+            std::remove(path.c_str());
+        DebugLog_Reset();
+        ASSERT_TRUE(DebugLog_OpenFile(m_logPath.c_str()));
+        s_formLines.clear();
+
+        testing::internal::CaptureStdout();
+        if (c.gameText)
+            c.console->OutputGameText("%s", c.text.c_str());
+        else
+            c.console->Output("%s", c.text.c_str());
+        const std::string printed = testing::internal::GetCapturedStdout();
+
+        const bool debug = c.console == &DebugConsole;
+        EXPECT_EQ(printed, debug ? "" : c.shown);
+        EXPECT_EQ(ReadFile(m_logPath), debug ? c.shown : "");
+        EXPECT_EQ(ReadFile(debug ? m_debugPath : m_outputPath), c.shown);
+        EXPECT_EQ(s_formLines, std::vector<std::string>{c.shown});
+        EXPECT_EQ(Debug_TakeOutput(), c.shown);
+    }
 }
 
 TEST(Console, StaticConsolesAnswerStatusTrue)

@@ -21,15 +21,26 @@ TEST(MessageBox, WithoutDisplayWritesToStderrAndAnswersOk)
     EXPECT_EQ(written, std::string(text) + "\n");  // no window yet: no caption
 }
 
+// The caption is the game's name: the line shows what a terminal would obey in it escaped.
 TEST(MessageBox, CaptionOfTheWindowLeadsTheText)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    GR_Window_SetCaption("My Game", true);
-    testing::internal::CaptureStderr();
-    VCL_ShowMessage("Out of lives");
-    const std::string written = testing::internal::GetCapturedStderr();
-    GR_Window_SetCaption(nullptr, true);
-    EXPECT_EQ(written, "My Game: Out of lives\n");
+    const struct {
+        const char* caption;
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"My Game", "Out of lives", "My Game: Out of lives\n"},
+        {"t\x1b[2J\x07", "Out\tof\nlives", "t\\x1b[2J\\x07: Out\tof\nlives\n"},
+    };
+    for (const auto& c : cases) {
+        GR_Window_SetCaption(c.caption, true);
+        testing::internal::CaptureStderr();
+        VCL_ShowMessage(c.text);
+        const std::string written = testing::internal::GetCapturedStderr();
+        GR_Window_SetCaption(nullptr, true);
+        EXPECT_EQ(written, c.written);
+    }
 }
 
 }  // namespace

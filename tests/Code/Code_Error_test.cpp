@@ -9,6 +9,7 @@
 #include "Code/Code_ErrorDialog.h"
 #include "Code/Code_ErrorStack.h"
 #include "Code/Code_Stop.h"
+#include "Code/Code_Variable.h"
 #include "Value/ValueTestSupport.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Option/Option_Main.h"
@@ -276,6 +277,30 @@ TEST_F(ErrorReport, VariablesAreDumpedOnTheOutputConsole)
     EXPECT_NE(out.find("(100001) = 7", dump), std::string::npos);
     EXPECT_EQ(out.find("Self Variables"), std::string::npos);
     locals.Clear();
+}
+
+// The report's message, the code's line and the variables' values are the game's own and come out
+// as the game wrote them; the names of its code units and variables are shown escaped.
+TEST_F(ErrorReport, TheGamesTextComesOutAsWrittenAndItsNamesEscaped)
+{
+    const int32_t names = Code_Variable_Count();
+    const int32_t id = Code_Variable_FindOrAdd("__err_\x1b[31m");
+    CVariableList locals;
+    CValueHolder red(ScriptValue::String("red\x1b[31m"));
+    locals.SetVar(id, -1, red.get());
+    g_fakeVM.current = Place("cvl_\x1b[31m", 2, "x = \"\x1b[31m\";");
+    g_fakeVM.locals = &locals;
+    Error_SetVMStateProvider(FakeVMRunning);
+
+    testing::internal::CaptureStdout();
+    Error_ShowAction("bad \x1b[31m value", false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("ERROR!!! :: " + kHashRule), std::string::npos) << out;
+    EXPECT_NE(out.find("bad \x1b[31m value\n at cvl_\\x1b[31m (line 2) - x = \"\x1b[31m\";\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("__err_\\x1b[31m(" + std::to_string(id) + ") = \"red\x1b[31m\"\n"), std::string::npos) << out;
+    locals.Clear();
+    Code_Variable_Truncate(names);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -235,12 +235,24 @@ TEST_F(DialogFormsTest, UnfittingScriptedButtonsAreReportedOnTheConsole)
     fake.formExists = ConsoleFormExists;
     fake.echoToForm = CollectConsoleLine;
     CInstalled<DebugDriver> installed(g_DebugDriver, &fake);
-    DialogForm form = Scripted(DialogKind::Question, DialogButton::Ok, nullptr);
-    ASSERT_TRUE(Forms().runModal(&form));
-    EXPECT_EQ(form.answer, DialogButton::Cancel);
-    ASSERT_EQ(s_consoleLines.size(), 1u);
-    EXPECT_NE(s_consoleLines[0].find("Dialog form question [Caption]"), std::string::npos) << s_consoleLines[0];
-    EXPECT_NE(s_consoleLines[0].find("answered Cancel"), std::string::npos) << s_consoleLines[0];
+    // The caption is the game's name: the form's line shows it escaped.
+    const struct {
+        const char* caption;
+        const char* shown;
+    } cases[] = {
+        {"Caption", "Dialog form question [Caption]"},
+        {"t\x1b[2J\x07", "Dialog form question [t\\x1b[2J\\x07]"},
+    };
+    for (const auto& c : cases) {
+        s_consoleLines.clear();
+        DialogForm form = Scripted(DialogKind::Question, DialogButton::Ok, nullptr);
+        form.caption = c.caption;
+        ASSERT_TRUE(Forms().runModal(&form));
+        EXPECT_EQ(form.answer, DialogButton::Cancel);
+        ASSERT_EQ(s_consoleLines.size(), 1u);
+        EXPECT_NE(s_consoleLines[0].find(c.shown), std::string::npos) << s_consoleLines[0];
+        EXPECT_NE(s_consoleLines[0].find("answered Cancel"), std::string::npos) << s_consoleLines[0];
+    }
 }
 
 TEST_F(DialogFormsTest, ChoosersPickAndCheckFilesThroughTheirPathField)

@@ -114,6 +114,35 @@ TEST_F(DialogModalTest, ScriptedAndHeadlessAnswersWithTheirConsoleLines)
     }
 }
 
+// The caption (the game's name), the dialog's text and the script's line come from the user: the
+// console line shows what a terminal would obey in them escaped, while the game gets its answer as
+// it was typed.
+TEST_F(DialogModalTest, TheLineShowsCaptionTextAndScriptLineEscaped)
+{
+    const struct {
+        const char* what;
+        const char* scriptLine;
+        const char* answer;
+        const char* console;
+    } cases[] = {
+        {"an answer", "ok q\x1b[2J\x07", "true:q\x1b[2J\x07",
+         "DIALOG input [t\\x1b[2J\\x07]: Name\\x1b]0;x\\x07 -> ok q\\x1b[2J\\x07\n"},
+        {"a line that is no answer", "after \x1b ok", "false:untouched",
+         "DIALOG input [t\\x1b[2J\\x07]: Name\\x1b]0;x\\x07 -> cancel (script line 1 \"after \\x1b ok\" is not "
+         "[after N] ok|cancel|yes|no [TEXT])\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script({c.scriptLine});
+        std::string result = "untouched";
+        bool ok = false;
+        const std::string console =
+            ConsoleOf([&] { ok = InputQuery_GetString("t\x1b[2J\x07", "Name\x1b]0;x\x07", "", result); });
+        EXPECT_EQ(std::string(ok ? "true:" : "false:") + result, c.answer);
+        EXPECT_EQ(console, c.console);
+    }
+}
+
 TEST_F(DialogModalTest, LinesAreTakenInTheOrderTheDialogsOpen)
 {
     Script({"ok first", "no", "ok", "ok second"});

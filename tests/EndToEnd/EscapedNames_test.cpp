@@ -21,22 +21,22 @@ namespace {
 const std::string kCommand = "\x1b[31m";
 const std::string kShown = "\\x1b[31m";
 
-// game.json of a game whose object `object` (JSON text) runs `code` (JSON text) in its Create
-// event, then ends the game.
-std::string CreateEventGame(const std::string& code, const std::string& object)
+// game.json of a game named `name` (JSON text) whose object `object` (JSON text) runs `code` (JSON
+// text) in its Create event, then ends the game.
+std::string CreateEventGame(const std::string& code, const std::string& object, const std::string& name)
 {
-    return R"({"name": "escapes", "objects": [{"name": ")" + object + R"(", "events": {"create": ")" + code +
+    return R"({"name": ")" + name + R"(", "objects": [{"name": ")" + object + R"(", "events": {"create": ")" + code +
            R"( game_end();"}}], "rooms": [{"name": "rm_start", "instances": [{"object": ")" + object +
            R"(", "x": 0, "y": 0}]}]})";
 }
 
 // Packs a game whose Create event runs `code` into `file` of the folder.
 void PackGame(const CScratchFolder& dir, const std::string& code, const std::string& file,
-              const std::string& object = "obj_a")
+              const std::string& object = "obj_a", const std::string& name = "escapes")
 {
     const std::string source = dir / "source";
     std::filesystem::create_directories(source);
-    CScratchFolder::WriteFile(source + "/game.json", CreateEventGame(code, object));
+    CScratchFolder::WriteFile(source + "/game.json", CreateEventGame(code, object, name));
     std::filesystem::create_directories(std::filesystem::path(dir / file).parent_path());
     const RunResult packed =
         RunCommand(ShellQuote(TestPath_Packgame()) + " " + ShellQuote(source) + " -o " + ShellQuote(dir / file));
@@ -44,11 +44,12 @@ void PackGame(const CScratchFolder& dir, const std::string& code, const std::str
     std::filesystem::remove_all(source);
 }
 
-// The runner, headless, in the folder, with the debug console's lines in dbg.log as well.
-std::string Runner(const CScratchFolder& dir, const std::string& arguments)
+// The runner, headless, in the folder, with the debug console's lines in dbg.log as well;
+// `environment` holds further variables ("NAME=value ").
+std::string Runner(const CScratchFolder& dir, const std::string& arguments, const std::string& environment = "")
 {
-    return "cd " + ShellQuote(dir.Path()) +
-           " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
+    return "cd " + ShellQuote(dir.Path()) + " && " + environment +
+           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 XDG_DATA_HOME=" +
            ShellQuote(dir / "data") + " TMPDIR=" + ShellQuote(dir.Path()) + " timeout 120 " +
            ShellQuote(TestPath_Runner()) + " -debugoutput dbg.log " + arguments;
@@ -114,6 +115,13 @@ TEST(EscapedNames, NamesAndValuesAreShownEscapedAndTheGamesOwnTextIsNot)
          [](const CScratchFolder& dir) { PackGame(dir, "show_error('boom', true);", "game.win", "obj\\u001b[31ma"); },
          [](const CScratchFolder& dir) { return Runner(dir, "-game game.win"); },
          {"for object obj" + kShown + "a:\n", " at Object.obj" + kShown + "a.Create.0 (line 1)"}},
+        {"the game's name as a dialog's caption, and the dialog script's answer",
+         [](const CScratchFolder& dir) {
+             PackGame(dir, "get_string('Name', 'x');", "game.win", "obj_a", "t\\u001b[31m");
+             CScratchFolder::WriteFile(dir / "answers.txt", "ok q" + kCommand + "\n");
+         },
+         [](const CScratchFolder& dir) { return Runner(dir, "-game game.win", "CX_DIALOG_SCRIPT=answers.txt "); },
+         {"DIALOG input [t" + kShown + "]: Name -> ok q" + kShown + "\n"}},
         {"the game's own message",
          [](const CScratchFolder& dir) {
              PackGame(dir, "show_debug_message('say ' + chr(27) + '[31mred');", "game.win");

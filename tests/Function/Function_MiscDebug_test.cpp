@@ -146,6 +146,7 @@ TEST_F(MiscDebugTest, MessagesPrintTheValuesTextAndALineEnd)
     cases.push_back({R(-1e15), "-1000000000000000\n"});
     cases.push_back({S("a"), "a\n"});
     cases.push_back({S("100%s %d"), "100%s %d\n"});  // text, never a format
+    cases.push_back({S("say \x1b[31mred\r\x07"), "say \x1b[31mred\r\x07\n"});  // the game's own, as written
     cases.push_back({S(""), "\n"});
     cases.push_back({ScriptValue::Undefined(), "undefined\n"});
     for (Case& c : cases) {

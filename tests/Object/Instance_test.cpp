@@ -15,6 +15,7 @@
 #include "Buffer/Buffer_Standard.h"
 #include "Object/WorldTestSupport.h"
 #include "Script/Script_Object.h"
+#include "Variable/VariableTestSupport.h"
 
 namespace {
 
@@ -447,18 +448,6 @@ TEST_F(InstanceTest, ACopyTakesTheValuesButKeepsItsOwnLifeFlags)
 
 TEST_F(InstanceTest, TheDumpListsTheFieldsThenTheVariables)
 {
-    struct TextConsole : tagIConsole {
-        std::string text;
-        void Output(const char* format, ...) override
-        {
-            char line[256];
-            va_list args;
-            va_start(args, format);
-            std::vsnprintf(line, sizeof line, format, args);
-            va_end(args);
-            text += line;
-        }
-    };
     CGameInstance* instance = Create(MakeObject("obj", -1), 1.5f, 2);
     const ScriptValue value = ScriptValue::Real(4);
     instance->GetVariables()->SetVar(Code_Variable_FindOrAdd("dumped"), -1, &value);

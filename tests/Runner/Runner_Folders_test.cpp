@@ -60,6 +60,9 @@ TEST_F(FoldersTest, SanitisedNamesNeverLeaveTheirFolder)
     const Case cases[] = {
         {"Game", "Game"}, {"a/b\\c", "a_b_c"},       {"..", "__"},     {".", "_"},
         {"", "_"},        {"tab\there", "tab_here"}, {"v1.0", "v1.0"}, {"J\xC3\xBCrgen", "J\xC3\xBCrgen"},
+        // A C1 control character (CSI) is a control character too, and so is its lone byte.
+        {"t\xC2\x9B" "2J", "t_2J"}, {"t\x9B" "2J", "t_2J"}, {"\xC2\x80\xC2\x9F", "__"},
+        {"nb\xC2\xA0sp", "nb\xC2\xA0sp"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Folder_SanitiseName(c.name), c.safe) << c.name;

@@ -36,4 +36,26 @@ TEST(SupportShownText, EscapesWhatATerminalWouldObeyAndCutsLongTexts)
         EXPECT_EQ(Support_ShownText(c.text, c.maxBytes), c.shown) << c.what;
 }
 
+// A console line keeps its layout (line feeds and tabs) and its whole length; everything else a
+// terminal would obey is escaped as in a shown name, and a line shown once shows again unchanged.
+TEST(SupportShownText, LinesKeepTheirLayoutAndLengthAndShowOnlyOnce)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"line feeds and tabs kept", "one\n\ttwo\n", "one\n\ttwo\n"},
+        {"carriage return, escape and bell", "a\r\x1b[2J\x07", "a\\x0d\\x1b[2J\\x07"},
+        {"a C1 control and ill-formed bytes", "x\xc2\x9b" "2J\xff", "x\\u009b2J\\xff"},
+        {"UTF-8 kept", "caf\xc3\xa9\n", "caf\xc3\xa9\n"},
+        {"never cut", std::string(5000, 'k') + "\x1b", std::string(5000, 'k') + "\\x1b"},
+        {"shown once already", "a\\x1b b\\u009b\n", "a\\x1b b\\u009b\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Support_ShownLines(c.text), c.shown) << c.what;
+        EXPECT_EQ(Support_ShownLines(c.shown), c.shown) << c.what;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// Helpers shared by the variable tests: a console that collects its text, the game option of
-// unset reads, and fresh user ids.
+// Helpers shared by the variable tests: a console that collects its text (and, apart, the game's
+// own), the game option of unset reads, and fresh user ids.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,14 +16,30 @@ class TextConsole : public tagIConsole {
 public:
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)))
     {
-        char line[1024];
         va_list args;
         va_start(args, format);
-        vsnprintf(line, sizeof(line), format, args);
+        text += Formatted(format, args);
+        va_end(args);
+    }
+    void OutputGameText(const char* format, ...) override __attribute__((format(printf, 2, 3)))
+    {
+        va_list args;
+        va_start(args, format);
+        const std::string line = Formatted(format, args);
         va_end(args);
         text += line;
+        gameText += line;
     }
-    std::string text;
+    std::string text;      // everything, in order
+    std::string gameText;  // what came as the game's own text
+
+private:
+    static std::string Formatted(const char* format, va_list args)
+    {
+        char line[1024];
+        vsnprintf(line, sizeof(line), format, args);
+        return line;
+    }
 };
 
 // Restores the game options after each test.

@@ -130,6 +130,7 @@ TEST(VariablePrint, ANameFromTheDataFileIsShownEscaped)
     TextConsole console;
     list.Print(&console);
     EXPECT_EQ(console.text, "__vt_print_\\x1b[31m(" + std::to_string(id) + ") = \"red\x1b[31m\"\n");
+    EXPECT_EQ(console.gameText, "\"red\x1b[31m\"");
     list.Clear();
     Code_Variable_Truncate(names);
 }

@@ -8,6 +8,7 @@
 #include "Base/SDL/Base_MessageBoxChildSDL.h"
 #include "Base/SDL/Base_MessageBoxDisplaySDL.h"
 #include "Support/Support_MessagePump.h"
+#include "Support/Support_ShownText.h"
 #include "Support/Support_Stop.h"
 
 namespace {
@@ -62,12 +63,13 @@ int VCL_ShowMessage(const char* text)
     if (caption == nullptr)
         caption = "";
 
-    // An OK-only box has one answer, also when it is closed another way.
+    // An OK-only box has one answer, also when it is closed another way. Without a box its line
+    // goes to the standard error, escaped as an engine line: the caption is the game's.
     if (!MessageBox_ShowOk(caption, text, KeepWaitingUnlessStopped)) {
         if (caption[0] != '\0')
-            std::fprintf(stderr, "%s: %s\n", caption, text);
+            std::fprintf(stderr, "%s: %s\n", Support_ShownLines(caption).c_str(), Support_ShownLines(text).c_str());
         else
-            std::fprintf(stderr, "%s\n", text);
+            std::fprintf(stderr, "%s\n", Support_ShownLines(text).c_str());
         std::fflush(stderr);
     }
     return kMessageBoxOk;
