@@ -14,8 +14,11 @@
 
 bool g_WatchEvaluating = false;
 bool g_WatchError = false;
+bool g_WatchHoldsErrors = false;
 
 namespace {
+
+std::string g_watchErrorMessage;
 
 struct ShownErrorState {
     std::string lastShown;
@@ -70,16 +73,28 @@ void Error_Show(const char* shownText, bool fatal)
     }
 }
 
+void Error_RaiseWatchError(const char* message)
+{
+    if (!g_WatchError)
+        g_watchErrorMessage = message != nullptr ? message : "";
+    g_WatchError = true;
+}
+
+const char* Error_WatchErrorMessage()
+{
+    return g_WatchError ? g_watchErrorMessage.c_str() : "";
+}
+
 void Error_RuntimeFatal(const char* format, ...)
 {
-    if (g_WatchEvaluating) {
-        g_WatchError = true;
-        return;
-    }
     std::va_list args;
     va_start(args, format);
     const std::string text = Error_FormatTextV(format, args);
     va_end(args);
+    if (g_WatchEvaluating) {
+        Error_RaiseWatchError(text.c_str());
+        return;
+    }
     Error_ShowAction(text.c_str(), true);
 }
 
@@ -124,4 +139,5 @@ void Error_ResetState()
     Error_SetLastText(nullptr);
     g_WatchEvaluating = false;
     g_WatchError = false;
+    g_WatchHoldsErrors = false;
 }

@@ -12,8 +12,9 @@
 #include <cstdint>
 
 // Formats the message and reports it with Error_ShowAction as fatal, which ends the game. While
-// g_WatchEvaluating is set it only raises g_WatchError. Returns in either case: the caller goes on
-// to its end without doing more, and the code that called it stops.
+// g_WatchEvaluating is set it only raises g_WatchError with the message (Error_RaiseWatchError).
+// Returns in either case: the caller goes on to its end without doing more, and the code that
+// called it stops.
 void Error_RuntimeFatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Error_RuntimeFatal of a finished message: the report the values install (Value/Value_Errors.h).
 void Error_RuntimeFatalText(const char* message);
@@ -22,6 +23,15 @@ void Error_RuntimeFatalText(const char* message);
 extern bool g_WatchEvaluating;
 // Raised by a run-time error during a watch evaluation; the debugger clears it.
 extern bool g_WatchError;
+// Set by the debugger's watch scope (Debug/Debug_WatchScope.h) while a watch runs: every error
+// report is the watch's. Error_ShowAction then only raises g_WatchError, as Error_RuntimeFatal
+// does during any watch evaluation: no dialog, console text, error_last or end of the game.
+extern bool g_WatchHoldsErrors;
+// Raises g_WatchError for an error with that message, which is kept when the flag was clear.
+void Error_RaiseWatchError(const char* message);
+// The message of the error that raised g_WatchError (the first since it was cleared); "" while
+// it is clear.
+const char* Error_WatchErrorMessage();
 
 // ---------------------------------------------------------------------------------------------
 // Compile errors

@@ -125,6 +125,10 @@ void Error_ShowAction(const char* message, bool fatal)
 {
     if (message == nullptr)
         message = "";
+    if (g_WatchHoldsErrors) {
+        Error_RaiseWatchError(message);
+        return;
+    }
     ErrorVMState vm;
     const bool running = g_vmStateProvider != nullptr && g_vmStateProvider(&vm);
 

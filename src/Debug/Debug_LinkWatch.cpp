@@ -2,6 +2,9 @@
 // with this game's ids, checked and run on the instance and locals of the code the game is stopped
 // in (a scratch instance when it is not). A watch whose references point outside its code, names
 // an unknown function or fails the bytecode check is not run: its value is "Unable to evaluate".
+// So is the value of one that raised an error as it ran. After the values the reply gives each
+// watch's reason, in order: why it could not be evaluated ("" when it was), the error's message
+// for one that failed as it ran.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +34,19 @@ constexpr char kUnableToEvaluate[] = "Unable to evaluate";
 constexpr uint32_t kWatchStringPush = 0xC0070000u;
 constexpr uint32_t kVariableIdMask = 0x1FFFFFFFu;
 
+constexpr char kOutsideTheCode[] = "a reference points outside the watch's code";
+
 struct WatchCode {
     std::vector<uint8_t> code;
     std::vector<std::string> strings;
-    bool usable = true;
+    std::string unusable;  // why it is not run; the first reason met
 };
+
+void MarkUnusable(WatchCode* watch, const std::string& reason)
+{
+    if (watch->unusable.empty())
+        watch->unusable = reason;
+}
 
 // The word after the instruction at `offset` (its operand): false when it lies outside the code.
 bool OperandInside(const WatchCode& watch, uint32_t offset)
@@ -43,9 +54,10 @@ bool OperandInside(const WatchCode& watch, uint32_t offset)
     return static_cast<uint64_t>(offset) + 8 <= watch.code.size();
 }
 
-// Names and their offsets: each name resolved, then each offset patched by `patch`.
+// Names and their offsets: each name resolved, then each offset patched by `patch`. A name that
+// does not resolve is an unknown `kind`.
 template <typename Resolve, typename Patch>
-void ApplyReferences(CDebugRequest* request, WatchCode* watch, Resolve resolve, Patch patch)
+void ApplyReferences(CDebugRequest* request, WatchCode* watch, const char* kind, Resolve resolve, Patch patch)
 {
     const uint32_t names = request->U32();
     for (uint32_t n = 0; n < names && !request->Failed(); ++n) {
@@ -57,7 +69,7 @@ void ApplyReferences(CDebugRequest* request, WatchCode* watch, Resolve resolve, 
             if (request->Failed())
                 break;
             if (id == -1 || !OperandInside(*watch, offset)) {
-                watch->usable = false;
+                MarkUnusable(watch, id == -1 ? std::string("unknown ") + kind + " " + name : kOutsideTheCode);
                 continue;
             }
             patch(watch, offset, id);
@@ -80,12 +92,12 @@ void ReadWatch(CDebugRequest* request, WatchCode* watch)
         return;
     }
     watch->code = request->Bytes(size);
-    ApplyReferences(request, watch, Code_Variable_GetId, [](WatchCode* w, uint32_t offset, int32_t id) {
+    ApplyReferences(request, watch, "variable", Code_Variable_GetId, [](WatchCode* w, uint32_t offset, int32_t id) {
         const uint32_t word = Net_ReadWord(w->code.data() + offset + 4);
         Net_WriteWord(w->code.data() + offset + 4,
                       (word & ~kVariableIdMask) | (static_cast<uint32_t>(id) & kVariableIdMask));
     });
-    ApplyReferences(request, watch, FunctionId, [](WatchCode* w, uint32_t offset, int32_t id) {
+    ApplyReferences(request, watch, "function", FunctionId, [](WatchCode* w, uint32_t offset, int32_t id) {
         Net_WriteWord(w->code.data() + offset + 4, static_cast<uint32_t>(id));
     });
     const uint32_t strings = request->U32();
@@ -97,7 +109,7 @@ void ReadWatch(CDebugRequest* request, WatchCode* watch)
         if (request->Failed())
             break;
         if (offset < 4 || !OperandInside(*watch, offset)) {
-            watch->usable = false;
+            MarkUnusable(watch, kOutsideTheCode);
             continue;
         }
         Net_WriteWord(watch->code.data() + offset - 4, kWatchStringPush);
@@ -123,8 +135,9 @@ CGameInstance* ScratchInstance()
     return scratch;
 }
 
-// Runs the code as an expression; the string "Unable to evaluate" when it raised an error.
-void RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VMContext* stopped, ScriptValue* result)
+// Runs the code as an expression; the string "Unable to evaluate" when it raised an error, whose
+// message it answers ("" when it ran to its value).
+std::string RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VMContext* stopped, ScriptValue* result)
 {
     *result = ScriptValue::Real(0);
     const CDebugWatchScope quiet;
@@ -139,10 +152,12 @@ void RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VMContext
     const bool ran = VM_Execute("watch", self, other, code, result, nullptr, nullptr);
     VM_LendLocalsToNextRun(nullptr);
     VM_SetWatchStrings(nullptr, 0);
-    if (!ran || g_WatchError) {
-        ScriptValue::Free(result);
-        *result = ScriptValue::String(kUnableToEvaluate);
-    }
+    if (ran && !g_WatchError)
+        return std::string();
+    ScriptValue::Free(result);
+    *result = ScriptValue::String(kUnableToEvaluate);
+    const std::string message = Error_WatchErrorMessage();
+    return message.empty() ? "its run was stopped" : message;
 }
 
 }  // namespace
@@ -152,6 +167,7 @@ void DebugLink_EvaluateWatches(CDebugRequest* request, IBuffer* reply)
     const uint32_t count = request->U32();
     VM_DebugWriteU32(reply, count);
     VMContext* const stopped = VM_CurrentContext();
+    std::vector<std::string> reasons;
     for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
         const uint32_t tag = request->U32();
         WatchCode watch;
@@ -159,15 +175,21 @@ void DebugLink_EvaluateWatches(CDebugRequest* request, IBuffer* reply)
         if (request->Failed())
             break;
         ScriptValue result = ScriptValue::String(kUnableToEvaluate);
-        if (watch.usable && Verified(watch)) {
+        std::string reason = watch.unusable;
+        if (reason.empty() && !Verified(watch))
+            reason = "the watch's code does not pass the bytecode check";
+        if (reason.empty()) {
             ScriptValue::Free(&result);
             VMBuffer code(watch.code.data(), static_cast<int32_t>(watch.code.size()), false);
-            RunWatch(&code, watch.strings, stopped, &result);
+            reason = RunWatch(&code, watch.strings, stopped, &result);
         }
         VM_DebugWriteU32(reply, tag);
         VM_DebugWriteValue(reply, &result);
         ScriptValue::Free(&result);
+        reasons.push_back(std::move(reason));
     }
+    for (const std::string& reason : reasons)
+        VM_DebugWriteText(reply, reason.c_str());
 }
 
 void DebugLink_RunWatchCode(VMBuffer* code, ScriptValue* result)

@@ -10,6 +10,7 @@
 #include "Code/Code_ErrorStack.h"
 #include "Code/Code_Stop.h"
 #include "Code/Code_Variable.h"
+#include "Debug/Debug_WatchScope.h"
 #include "Value/ValueTestSupport.h"
 #include "Base/Base_CommandLineOptions.h"
 #include "Option/Option_Main.h"
@@ -454,6 +455,38 @@ TEST_F(RuntimeError, DuringAWatchEvaluationOnlyTheWatchErrorIsRaised)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(g_WatchError);
     EXPECT_FALSE(Error_Occurred());
+}
+
+// While the debugger's watch runs, a report of any kind (fatal or not, a builtin's or the
+// machine's) only raises the watch error and keeps the first message: nothing is shown, printed,
+// recorded as the game's last error or ended. The scope's end gives every setting back.
+TEST_F(RuntimeError, AWatchScopeHoldsEveryReportAndKeepsTheFirstMessage)
+{
+    Error_SetLastShown("the game's");
+    {
+        const CDebugWatchScope watch;
+        EXPECT_STREQ(Error_WatchErrorMessage(), "");
+        testing::internal::CaptureStdout();
+        Error_ShowAction("illegal access of argument", true);
+        Error_ShowAction("a later one", false);
+        Error_RuntimeFatal("any %d", 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(g_WatchError);
+        EXPECT_STREQ(Error_WatchErrorMessage(), "illegal access of argument");
+        EXPECT_FALSE(Error_IsQuitting());
+        EXPECT_FALSE(Code_StopRequested());
+        EXPECT_FALSE(Error_Occurred());
+        EXPECT_STREQ(Error_GetLastShown(), "the game's");
+
+        g_WatchError = false;  // the next watch
+        Error_RuntimeFatal("the machine's %s", "own");
+        EXPECT_STREQ(Error_WatchErrorMessage(), "the machine's own");
+    }
+    EXPECT_FALSE(g_WatchHoldsErrors);
+    EXPECT_FALSE(g_WatchEvaluating);
+    EXPECT_FALSE(g_WatchError);
+    EXPECT_EQ(g_Options.showErrors, 1);
+    EXPECT_STREQ(Error_WatchErrorMessage(), "");
 }
 
 TEST_F(RuntimeError, IndexMinusOneOfANonArrayIsNoError)

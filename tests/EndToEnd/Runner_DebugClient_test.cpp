@@ -531,3 +531,64 @@ TEST_F(RunnerDebugClientTest, AnUnreadableDebugInformationFileIsNamedEscaped)
 }
 
 }  // namespace
+
+namespace {
+
+// Stopped in a script that declares a local hp (5) and a local array, called by an instance whose own hp is 100,
+// with a global hp of 7: a watch of a qualified name reads the scope it names, an unqualified one
+// the local first. Variables made by name while the game runs list by their names, and a watch that
+// fails as it runs says which error stopped it.
+TEST_F(RunnerDebugClientTest, AWatchReadsTheScopeItNamesAndSaysWhyItFailed)
+{
+    pid_t pid = -1;
+    const int port = StartWaiting(&pid, "debugscopes");
+    ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+    const RunResult session = Session(port,
+                                      "attach\n"
+                                      "break Script.scr_heal:4\n"
+                                      "run\n"
+                                      "wait\n"
+                                      "watch hp\n"
+                                      "watch bag[1]\n"
+                                      "watch global.hp\n"
+                                      "watch self.hp\n"
+                                      "watch obj_hero.hp\n"
+                                      "watch global.hp * 10 + self.hp + hp\n"
+                                      "watch variable_global_get(\"hp\")\n"
+                                      "watch global.node + \"\"\n"
+                                      "watch argument[5]\n"
+                                      "watch loc * 2\n"
+                                      "vars obj_hero\n"
+                                      "globals\n"
+                                      "detach\n",
+                                      "debugscopes");
+    const std::string out = session.output;
+    EXPECT_EQ(session.exitCode, 0) << out;
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"an unqualified name, the local first", "\nhp = 5\n"},
+        {"an element of a local array", "\nbag[1] = 6\n"},
+        {"global.", "\nglobal.hp = 7\n"},
+        {"self.", "\nself.hp = 100\n"},
+        {"an object's name", "\nobj_hero.hp = 100\n"},
+        {"three scopes in one expression", "\nglobal.hp * 10 + self.hp + hp = 175\n"},
+        {"a global by name", "\nvariable_global_get(\"hp\") = 7\n"},
+        {"an error as the watch runs",
+         "\nglobal.node + \"\" = Unable to evaluate (DoAdd :: Execution Error)\n"},
+        {"an error that would end the game",
+         "\nargument[5] = Unable to evaluate (illegal access of argument, argument is not provided to script)\n"},
+        {"an instance variable made by name, watched", "\nloc * 2 = 8\n"},
+        {"an instance variable made by name", "\nloc = 4\n"},
+        {"a global variable made by name", "\nbyname = 9\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+    EXPECT_EQ(out.find("\n? = "), std::string::npos) << out;
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 0);
+    EXPECT_FALSE(HasSanitizerReport(ReadWhole(m_dir + "/out.txt")));
+}
+
+}  // namespace

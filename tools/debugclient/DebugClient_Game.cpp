@@ -298,6 +298,13 @@ std::vector<std::string> CClientGame::Locals(const ClientCodeUnit& unit) const
     return names;
 }
 
+bool CClientGame::KnowsVariable(int32_t id) const
+{
+    if (id >= 0 && id < USER_VARIABLE_FIRST_ID)
+        return static_cast<size_t>(id) < m_builtinVariables.size();
+    return m_userVariables.count(id) != 0;
+}
+
 std::string CClientGame::VariableName(int32_t id) const
 {
     if (id >= 0 && id < USER_VARIABLE_FIRST_ID)

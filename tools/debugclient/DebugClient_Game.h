@@ -40,7 +40,12 @@ public:
     std::vector<const ClientCodeUnit*> NamedUnits() const;
     // The names a code unit's source declares with "var".
     std::vector<std::string> Locals(const ClientCodeUnit& unit) const;
+    // The variable's name; "?" when the id is not known (KnowsVariable).
     std::string VariableName(int32_t id) const;
+    bool KnowsVariable(int32_t id) const;
+    // Takes the variable names of a game structure read later, which holds those the game made by
+    // name since (variable_global_set, variable_local_set).
+    void TakeVariableNames(const CClientGame& later) { m_userVariables = later.m_userVariables; }
     std::string ObjectName(int32_t index) const;
     // The index of every object, in order.
     std::vector<int32_t> ObjectIndices() const;

@@ -124,6 +124,18 @@ bool CDebugSession::Reply(uint32_t command, CWireReader* body, std::string* erro
     return false;
 }
 
+bool CDebugSession::ReadStructure(CClientGame* game, std::string* error)
+{
+    CWireReader packet({});
+    if (!m_link.SendPlain(DEBUG_GAME_STRUCTURE) || !Reply(DEBUG_GAME_STRUCTURE, &packet, error))
+        return false;
+    if (!game->ReadStructure(&packet)) {
+        *error = "the game structure is damaged";
+        return false;
+    }
+    return true;
+}
+
 bool CDebugSession::Attach(std::string* error)
 {
     if (!m_link.Attach(m_options.host, m_options.port, m_options.timeoutS)) {
@@ -131,13 +143,8 @@ bool CDebugSession::Attach(std::string* error)
                  WithinTimeout();
         return false;
     }
-    CWireReader packet({});
-    if (!m_link.SendPlain(DEBUG_GAME_STRUCTURE) || !Reply(DEBUG_GAME_STRUCTURE, &packet, error))
+    if (!ReadStructure(&m_game, error))
         return false;
-    if (!m_game.ReadStructure(&packet)) {
-        *error = "the game structure is damaged";
-        return false;
-    }
     if (!m_options.debugInfo.empty() && !m_game.ReadDebugInfo(m_options.debugInfo, error))
         return false;
     DebugClient_DeclareGame(m_game);
@@ -306,6 +313,18 @@ bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* 
     return true;
 }
 
+bool CDebugSession::KnowNames(const ClientVariables& variables, std::string* error)
+{
+    const auto unknown = [this](const ClientVariable& variable) { return !m_game.KnowsVariable(variable.id); };
+    if (std::none_of(variables.begin(), variables.end(), unknown))
+        return true;
+    CClientGame later;
+    if (!ReadStructure(&later, error))
+        return false;
+    m_game.TakeVariableNames(later);
+    return true;
+}
+
 bool CDebugSession::HasVariable(const InstanceRecord& record, const std::string& name) const
 {
     const auto named = [&](const ClientVariable& held) { return m_game.VariableName(held.id) == name; };
@@ -330,6 +349,10 @@ bool CDebugSession::InstanceRecords(const std::vector<int32_t>& ids, std::vector
             return false;
         }
         records->push_back(std::move(record));
+    }
+    for (const InstanceRecord& record : *records) {
+        if (!KnowNames(record.variables, error))
+            return false;
     }
     return true;
 }
@@ -412,6 +435,8 @@ bool CDebugSession::Globals(std::string* error)
         return false;
     if (!stop.paused)
         return DebugClient_Answer("the game is running: pause it first");
+    if (!KnowNames(globals, error))
+        return false;
     return PrintVariables(std::move(globals), error);
 }
 

@@ -57,6 +57,8 @@ private:
         bool paused = false;
     };
 
+    // The game's structure, asked of the runner, read into `game`.
+    bool ReadStructure(CClientGame* game, std::string* error);
     bool Attach(std::string* error);
     bool Status(uint32_t profiling, CWireReader* reply, std::string* error);
     // The values that are arrays shown with their size and first elements, asked of the runner.
@@ -93,6 +95,9 @@ private:
     bool HasVariable(const InstanceRecord& record, const std::string& name) const;
     // The instances with those ids as the instances reply gives them, in order.
     bool InstanceRecords(const std::vector<int32_t>& ids, std::vector<InstanceRecord>* records, std::string* error);
+    // Variables the game made by name as it ran are not in the structure read at attach: when one
+    // of `variables` has an id without a name, the names are read from the game's structure anew.
+    bool KnowNames(const ClientVariables& variables, std::string* error);
     bool Instances(std::string* error);
     bool Vars(const std::string& which, std::string* error);
     bool Globals(std::string* error);

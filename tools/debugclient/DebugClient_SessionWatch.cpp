@@ -39,12 +39,14 @@ bool CDebugSession::Watch(const std::string& expression, std::string* error)
     reply.U32();
     uint64_t array = 0;
     std::string value = DebugClient_ReadValue(&reply, &array);
+    // After the values, why each watch could not be evaluated ("" when it was).
+    const std::string reason = reply.String();
     if (reply.Failed()) {
         *error = "the watch reply is damaged";
         return false;
     }
-    if (value == "\"Unable to evaluate\"")
-        value = "Unable to evaluate";
+    if (!reason.empty())
+        return DebugClient_Answer(shown + " = Unable to evaluate (" + Support_ShownText(reason) + ")");
     if (array != 0 && !ShowArrays({&value}, {array}, error))
         return false;
     std::string note;

@@ -36,11 +36,20 @@ void NoBuiltin(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t, Scr
     *result = ScriptValue::Real(0);
 }
 
+// A name of the code stopped in's locals, indexed or not, reads the local only when no instance is
+// written before it, as in the code itself: global.hp, self.hp and obj_hero.hp read the variable
+// of the scope they name.
 void MarkLocals(CodeNode* node, const std::vector<std::string>& locals)
 {
-    if (node->kind == NODE_PLAIN_VARIABLE && node->id >= USER_VARIABLE_FIRST_ID &&
-        std::find(locals.begin(), locals.end(), Code_Variable_GetUserName(node->id)) != locals.end())
-        node->instance = INSTANCE_LOCAL;
+    const bool variable = node->kind == NODE_PLAIN_VARIABLE || node->kind == NODE_VARIABLE;
+    if (variable && !node->children.empty() && node->children[0].IsRealConstant() &&
+        node->children[0].value.real == static_cast<double>(INSTANCE_NOT_SPECIFIED) &&
+        node->id >= USER_VARIABLE_FIRST_ID &&
+        std::find(locals.begin(), locals.end(), Code_Variable_GetUserName(node->id)) != locals.end()) {
+        node->children[0].value.real = INSTANCE_LOCAL;
+        if (node->kind == NODE_PLAIN_VARIABLE)
+            node->instance = INSTANCE_LOCAL;
+    }
     for (CodeNode& child : node->children)
         MarkLocals(&child, locals);
 }

@@ -127,6 +127,13 @@ TEST_F(DebugLinkHostileTest, WatchesOutsideTheirCodeOrWithUnknownNamesAreNotRun)
         else if (tag != 1)
             EXPECT_EQ(result, "Unable to evaluate") << tag;
     }
+    // Then why each could not be evaluated, in order ("" for the one that was): the bytes that are
+    // no code are stopped by the machine as they run.
+    const std::string outside = "a reference points outside the watch's code";
+    for (const std::string& reason :
+         {std::string(), outside, std::string("unknown function no_such_function"), outside,
+          std::string("Stack underflow... watch: an instruction at 0 takes more than the stack holds")})
+        EXPECT_EQ(reply.String(), reason);
     EXPECT_EQ(reply.Left(), 0u);
     debugger.Close();
     ExpectServed();
