@@ -1,8 +1,8 @@
-// Keys made to share one CRC-32, the ds_map key hash, as a file, a peer or an HTTP reply may hold
-// them: each added to a map and then found (text keys and real keys), and a JSON object of them
-// decoded into a map (json_decode). Beside them, texts of the same shape whose hashes differ. At
-// 20,000 and 40,000 keys: a cost linear in the keys gives a ratio near 2, one that walks the keys
-// of a hash for each key near 4.
+// Keys made to share one CRC-32, the ds_map key hash, or its low bits, as a file, a peer or an
+// HTTP reply may hold them: each added to a map and then found (text keys and real keys) or
+// deleted, and a JSON object of them decoded into a map (json_decode). Beside them, texts of the
+// same shape whose hashes differ. At 20,000 and 40,000 keys: a cost linear in the keys gives a
+// ratio near 2, one that walks the keys of a hash or of a bucket for each key near 4.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -52,7 +52,9 @@ std::vector<std::string> OrdinaryTexts(size_t count)
     return texts;
 }
 
-void AddThenFind(benchmark::State& state, const char* key, const CKeyValues& keys)
+// Each key added, then `then(map, key)` for each in the same order.
+template <typename Then>
+void AddThen(benchmark::State& state, const char* key, const CKeyValues& keys, const Then& then)
 {
     CBenchSizeRatio ratio(state, key);
     const ScriptValue value = ScriptValue::Real(1);
@@ -62,9 +64,50 @@ void AddThenFind(benchmark::State& state, const char* key, const CKeyValues& key
             for (const ScriptValue& k : keys.Get())
                 map.Add(&k, &value);
             for (const ScriptValue& k : keys.Get())
-                benchmark::DoNotOptimize(map.Find(&k));
+                then(map, k);
         });
     }
+}
+
+void AddThenFind(benchmark::State& state, const char* key, const CKeyValues& keys)
+{
+    AddThen(state, key, keys, [](CDS_Map& map, const ScriptValue& k) { benchmark::DoNotOptimize(map.Find(&k)); });
+}
+
+// Each key deleted, oldest first.
+void AddThenDelete(benchmark::State& state, const char* key, const CKeyValues& keys)
+{
+    AddThen(state, key, keys, [](CDS_Map& map, const ScriptValue& k) { benchmark::DoNotOptimize(map.Delete(&k)); });
+}
+
+// The low bits of the hashes the keys below share: a bucket of the map, and every slot of a key
+// index of up to 65536 slots were it placed by the hash's low bits.
+constexpr int kSharedLowBits = 16;
+
+void BM_DSMapSameHash_LowBits(benchmark::State& state)
+{
+    const CKeyValues keys(SameCrc_TextsSharingLowBits(static_cast<size_t>(state.range(0)), kSharedLowBits));
+    AddThenFind(state, "texts of hashes sharing low bits", keys);
+}
+
+// Two keys of each hash, the hashes sharing their low bits: the second key of a hash is found
+// past its first.
+void BM_DSMapSameHash_LowBitsPairs(benchmark::State& state)
+{
+    const CKeyValues keys(SameCrc_TextsSharingLowBits(static_cast<size_t>(state.range(0)), kSharedLowBits, 2));
+    AddThenFind(state, "pairs of hashes sharing low bits", keys);
+}
+
+void BM_DSMapSameHash_LowBitsDelete(benchmark::State& state)
+{
+    const CKeyValues keys(SameCrc_TextsSharingLowBits(static_cast<size_t>(state.range(0)), kSharedLowBits));
+    AddThenDelete(state, "deleting texts of hashes sharing low bits", keys);
+}
+
+void BM_DSMapSameHash_TextsDelete(benchmark::State& state)
+{
+    const CKeyValues keys(SameCrc_Texts(static_cast<size_t>(state.range(0))));
+    AddThenDelete(state, "deleting texts of one hash", keys);
 }
 
 void BM_DSMapSameHash_Texts(benchmark::State& state)
@@ -130,6 +173,10 @@ void OverKeyCounts(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_DSMapSameHash_Texts)->Apply(OverKeyCounts);
 BENCHMARK(BM_DSMapSameHash_Reals)->Apply(OverKeyCounts);
 BENCHMARK(BM_DSMapSameHash_OrdinaryTexts)->Apply(OverKeyCounts);
+BENCHMARK(BM_DSMapSameHash_LowBits)->Apply(OverKeyCounts);
+BENCHMARK(BM_DSMapSameHash_LowBitsPairs)->Apply(OverKeyCounts);
+BENCHMARK(BM_DSMapSameHash_LowBitsDelete)->Apply(OverKeyCounts);
+BENCHMARK(BM_DSMapSameHash_TextsDelete)->Apply(OverKeyCounts);
 BENCHMARK(BM_DSMapSameHash_JsonDecode)->Apply(OverKeyCounts);
 BENCHMARK(BM_DSMapSameHash_JsonDecodeOrdinary)->Apply(OverKeyCounts);
 

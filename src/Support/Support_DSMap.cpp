@@ -148,35 +148,13 @@ uint32_t CDS_Map::KeyHash(const ScriptValue* key)
     Node* node = spot->node;
     if (node == nullptr || SameKey(node->value, probe.key, probe.text, probe.length))
         return node;
-    return FindLater(probe, node);
+    return FindLater(probe);
 }
 
-template <typename Same> CDS_Map::Node* CDS_Map::WalkLater(Node* oldest, const Same& same) const
+[[gnu::noinline, gnu::cold]] CDS_Map::Node* CDS_Map::FindLater(const KeyProbe& probe) const
 {
-    int32_t passed = 0;
-    Node* found = nullptr;
-    for (Node* node = m_table.NextWithKey(oldest->next, oldest->key); node != nullptr;
-         node = m_table.NextWithKey(node->next, oldest->key)) {
-        if (same(node)) {
-            found = node;
-            break;
-        }
-        ++passed;
-    }
-    if (passed > CDS_MapSameHash::kWalkLimit) {
-        if (m_sameHash == nullptr)
-            m_sameHash = std::make_unique<CDS_MapSameHash>();
-        m_sameHash->Build(oldest);
-    }
-    return found;
-}
-
-[[gnu::noinline, gnu::cold]] CDS_Map::Node* CDS_Map::FindLater(const KeyProbe& probe, Node* oldest) const
-{
-    if (m_sameHash != nullptr && m_sameHash->Has(probe.hash))
-        return m_sameHash->FindEqual(probe.hash, probe.key);
-    return WalkLater(oldest,
-                     [&](const Node* node) { return SameKey(node->value, probe.key, probe.text, probe.length); });
+    // A hash with more nodes than its oldest is in m_sameHash.
+    return m_sameHash != nullptr ? m_sameHash->FindEqual(probe.hash, probe.key) : nullptr;
 }
 
 [[gnu::always_inline]] inline CDS_Map::Node* CDS_Map::FindNode(const ScriptValue* key) const
@@ -192,9 +170,7 @@ CDS_Map::Node* CDS_Map::FindIdenticalNode(const ScriptValue* key) const
     Node* oldest = m_index.Find(hash);
     if (oldest == nullptr || IdenticalKeys(&oldest->value->key, key))
         return oldest;
-    if (m_sameHash != nullptr && m_sameHash->Has(hash))
-        return m_sameHash->FindIdentical(hash, key);
-    return WalkLater(oldest, [key](const Node* node) { return IdenticalKeys(&node->value->key, key); });
+    return m_sameHash != nullptr ? m_sameHash->FindIdentical(hash, key) : nullptr;
 }
 
 CDS_MapEntry* CDS_Map::Find(const ScriptValue* key) const
@@ -212,10 +188,17 @@ CDS_MapEntry* CDS_Map::Find(const ScriptValue* key) const
     // A key whose hash has a node already (another key of the same hash) leaves the index as it is.
     if (spot.node == nullptr)
         m_index.AddAt(spot, node);
-    else if (m_sameHash != nullptr)
-        m_sameHash->Added(node);
+    else
+        AddedToHash(spot.node, node);
     if (m_table.Count() > m_table.BucketCount() && m_table.BucketCount() < m_table.WalkBucketCount())
         m_table.Rebucket(m_table.BucketCount() * 2);
+}
+
+[[gnu::noinline, gnu::cold]] void CDS_Map::AddedToHash(Node* oldest, Node* node)
+{
+    if (m_sameHash == nullptr)
+        m_sameHash = std::make_unique<CDS_MapSameHash>();
+    m_sameHash->Added(oldest, node);
 }
 
 void CDS_Map::AppendEntry(const ScriptValue* key, const ScriptValue* value)
@@ -281,9 +264,9 @@ bool CDS_Map::Delete(const ScriptValue* key)
 
 void CDS_Map::Remove(Node* node)
 {
-    if (m_sameHash != nullptr)
-        m_sameHash->Removing(node);
-    m_index.Removing(node, m_table.NextWithKey(node->next, node->key));
+    // The next oldest node of the hash, should this be its oldest: without a walk of the chain,
+    // which holds every key of the bucket.
+    m_index.Removing(node, m_sameHash != nullptr ? m_sameHash->Removing(node) : nullptr);
     m_table.Detach(node);
     m_records.Give(node);
 }

@@ -137,17 +137,16 @@ private:
     // is most likely absent (CHashKeyIndex::SearchToAdd).
     Node* FindNode(const KeyProbe& probe, Spot* spot, bool adding = false) const;
     Node* FindNode(const ScriptValue* key) const;
-    // FindNode past the oldest node of the hash, `oldest`, which is not the key's.
-    Node* FindLater(const KeyProbe& probe, Node* oldest) const;
-    // The nodes of `oldest`'s hash after it: the first for which `same` holds, else nullptr. A
-    // walk past more than CDS_MapSameHash::kWalkLimit of them gives the hash its tree.
-    template <typename Same> Node* WalkLater(Node* oldest, const Same& same) const;
+    // FindNode past the oldest node of the probe's hash, which is not the key's.
+    Node* FindLater(const KeyProbe& probe) const;
     // The node whose stored key is identical to `key` (FindNext, FindPrevious), else nullptr.
     Node* FindIdenticalNode(const ScriptValue* key) const;
     // Appends the pair at the end of its bucket; `spot` is the index's search for the probe's hash,
     // made since the index last changed. The table doubles once it holds more entries than
     // buckets.
     void Append(const KeyProbe& probe, const ScriptValue* value, const Spot& spot);
+    // `node` joins `oldest`, the oldest node of its hash, in m_sameHash.
+    void AddedToHash(Node* oldest, Node* node);
     // Releases every entry (Clear without shrinking the table).
     void ReleaseEntries();
     // Unlinks a node from the table and the index, then destroys its entry and frees its block.
@@ -165,9 +164,8 @@ private:
     CHash<CDS_MapEntry> m_table;
     // The oldest node of each hash: lookups need not walk the fixed buckets' long chains.
     CHashKeyIndex<Node> m_index;
-    // The nodes of hashes that many keys share, made when a lookup first walks past many of them
-    // (a lookup is logically const); null while there are none.
-    mutable std::unique_ptr<CDS_MapSameHash> m_sameHash;
+    // The nodes of every hash that more than one key has; null until a second key of a hash comes.
+    std::unique_ptr<CDS_MapSameHash> m_sameHash;
     mutable int32_t m_busy = 0;
     bool m_mayOwn = false;  // a tagged value was stored since the last Clear
 };

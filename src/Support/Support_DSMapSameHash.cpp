@@ -66,46 +66,45 @@ bool CDS_MapSameHash::KeyOrder::operator()(const ScriptValue* a, const ScriptVal
 
 void CDS_MapSameHash::Insert(Group& group, Node* node)
 {
-    group.members.emplace(&node->value->key, Member{node, group.nextAge++});
+    const uint64_t age = group.nextAge++;
+    group.members.emplace(&node->value->key, Member{node, age});
+    group.byAge.emplace_hint(group.byAge.end(), age, node);
 }
 
-void CDS_MapSameHash::Build(Node* oldest)
+void CDS_MapSameHash::Added(Node* oldest, Node* node)
 {
-    auto group = std::make_unique<Group>();
-    for (Node* node = oldest; node != nullptr; node = CHash<CDS_MapEntry>::NextWithKey(node->next, oldest->key))
-        Insert(*group, node);
-    m_groups[oldest->key] = std::move(group);
+    Group& group = m_groups[node->key];
+    if (group.byAge.empty())
+        Insert(group, oldest);
+    Insert(group, node);
 }
 
-void CDS_MapSameHash::Added(Node* node)
-{
-    const auto found = m_groups.find(node->key);
-    if (found != m_groups.end())
-        Insert(*found->second, node);
-}
-
-void CDS_MapSameHash::Removing(const Node* node)
+CDS_MapSameHash::Node* CDS_MapSameHash::Removing(const Node* node)
 {
     const auto found = m_groups.find(node->key);
     if (found == m_groups.end())
-        return;
-    auto& members = found->second->members;
+        return nullptr;
+    Group& group = found->second;
     // The node leaving is mostly the oldest of its equal keys, the first of their range.
-    const auto range = members.equal_range(&node->value->key);
+    const auto range = group.members.equal_range(&node->value->key);
     for (auto at = range.first; at != range.second; ++at) {
         if (at->second.node == node) {
-            members.erase(at);
+            group.byAge.erase(at->second.age);
+            group.members.erase(at);
             break;
         }
     }
-    if (members.empty())
+    if (group.byAge.empty()) {
         m_groups.erase(found);
+        return nullptr;
+    }
+    return group.byAge.begin()->second;
 }
 
 const CDS_MapSameHash::Group* CDS_MapSameHash::GroupOf(int32_t hash) const
 {
     const auto found = m_groups.find(hash);
-    return found != m_groups.end() ? found->second.get() : nullptr;
+    return found != m_groups.end() ? &found->second : nullptr;
 }
 
 CDS_MapSameHash::Node* CDS_MapSameHash::FindEqual(int32_t hash, const ScriptValue* key) const

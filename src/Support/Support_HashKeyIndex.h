@@ -10,6 +10,11 @@
 // than the search has come, and the slot array can fill to seven eighths before it doubles. Half
 // the memory of a half-full array, which for a map of many keys is most of the cost of the index.
 // A large slot array lies in page blocks (Support_ZeroedArray.h).
+//
+// The keys are CRCs, which anyone can make share any bits they like, all of them distinct: a
+// key's home slot is the high bits of its product with an odd multiplier drawn once a process
+// (Support_KeyedMultiplier), so that no list of keys made in advance piles onto one probe run. The
+// slot order is never seen: it only finds nodes.
 #pragma once
 
 #include <bit>
@@ -17,6 +22,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "Support/Support_KeyedHash.h"
 #include "Support/Support_ZeroedArray.h"
 
 template <typename Node> class CHashKeyIndex {
@@ -28,6 +34,11 @@ public:
         size_t slot;     // meaningless while the index has no slots
         uint32_t reach;  // the key's reach at the slot (Slot::reach)
     };
+
+    CHashKeyIndex() : CHashKeyIndex(Support_KeyedMultiplier()) {}
+    // An index whose homes come from `multiplier` (odd): a fixed one lets a test make keys share
+    // homes.
+    explicit CHashKeyIndex(uint64_t multiplier) : m_multiplier(multiplier | 1) {}
 
     // The oldest node with the key, or nullptr.
     Node* Find(int32_t key) const { return Search(key).node; }
@@ -129,8 +140,12 @@ private:
                 return Spot{slot.node, i, reach};
         }
     }
-    // Keys are hashes already; the multiply spreads keys that differ only in high bits.
-    size_t Home(int32_t key) const { return (static_cast<uint32_t>(key) * 2654435761u) & Mask(); }
+    // Multiply-shift: the product's high bits depend on every bit of the key and of the secret
+    // multiplier.
+    size_t Home(int32_t key) const
+    {
+        return static_cast<size_t>((m_multiplier * static_cast<uint32_t>(key)) >> m_shift);
+    }
 
     // Puts an entry whose key is absent at slot i or after, with its reach at i, moving nearer
     // entries on.
@@ -152,6 +167,7 @@ private:
         CZeroedArray<Slot> old(std::move(m_slots));
         static_assert(kFirstSlots >= kNear);
         m_slots = CZeroedArray<Slot>(old.empty() ? kFirstSlots : old.size() * 2);
+        m_shift = 64 - std::countr_zero(m_slots.size());
         for (const Slot& slot : old) {
             if (slot.reach != 0)
                 Place(Slot{slot.key, 1, slot.node}, Home(slot.key));
@@ -173,4 +189,6 @@ private:
 
     CZeroedArray<Slot> m_slots;
     size_t m_count = 0;
+    uint64_t m_multiplier;
+    int m_shift = 64;  // 64 - log2 of the slot count
 };

@@ -16,6 +16,11 @@ inline uint64_t Support_KeyedHash(std::string_view text)
     return Support_KeyedHash(text.data(), text.size());
 }
 
+// An odd 64-bit number drawn once a process from the same secret as the hash: the multiplier of
+// tables that place keys that are hashes already (CRCs) by multiply-shift, taking the product's
+// high bits, so that no list of keys made in advance can aim at one slot. Any thread.
+uint64_t Support_KeyedMultiplier();
+
 // The hasher of unordered containers keyed by such texts.
 struct SSupportTextHash {
     size_t operator()(std::string_view text) const { return static_cast<size_t>(Support_KeyedHash(text)); }

@@ -1,7 +1,8 @@
-// Map keys that all share one CRC-32 (the ds_map key hash), made as a hostile file or peer could
-// make them: the CRC is affine in the bits of a message of fixed length, so once some bits of each
-// key are fixed (a counter, making the keys distinct), the others are solved for to land on one
-// target. For the tests and benchmarks of lookups among keys of one hash.
+// Map keys that all share one CRC-32 (the ds_map key hash), or its low bits, made as a hostile
+// file or peer could make them: the CRC is affine in the bits of a message of fixed length, so
+// once some bits of each key are fixed (a counter, making the keys distinct), the others are
+// solved for to land on a target. For the tests and benchmarks of lookups among keys of one hash,
+// or of hashes that share a bucket and the low bits a table of slots might place them by.
 #pragma once
 
 #include <cstdint>
@@ -60,9 +61,10 @@ private:
     Row m_rows[32];
 };
 
-// `count` distinct printable texts of 17 bytes with one CRC32_String: "k", six digits of a counter,
-// then ten letters from '@' to 'O' solved for (four free bits each), as "k000000EOAAK@GB@@".
-inline std::vector<std::string> SameCrc_Texts(size_t count)
+// `count` distinct printable texts of 17 bytes: "k", six digits of a counter, then ten letters
+// from '@' to 'O' solved for (four free bits each), as "k000000EOAAK@GB@@". Text i's CRC32_String
+// is that of "k000000@@@@@@@@@@" with `changeOf(i)` added (xor).
+template <typename ChangeOf> std::vector<std::string> SameCrc_TextsOfChanges(size_t count, const ChangeOf& changeOf)
 {
     constexpr size_t kSuffix = 10;
     auto textOf = [](size_t number, uint64_t free) {
@@ -83,9 +85,25 @@ inline std::vector<std::string> SameCrc_Texts(size_t count)
     for (size_t i = 0; i < count; ++i) {
         // Folding the free bits in adds to the CRC of the text whose free bits are zero.
         const uint32_t base = CRC32_String(textOf(i, 0).c_str());
-        texts.push_back(textOf(i, solver.Solve(base ^ plain)));
+        texts.push_back(textOf(i, solver.Solve(base ^ plain ^ static_cast<uint32_t>(changeOf(i)))));
     }
     return texts;
+}
+
+// `count` distinct printable texts of 17 bytes with one CRC32_String (SameCrc_TextsOfChanges).
+inline std::vector<std::string> SameCrc_Texts(size_t count)
+{
+    return SameCrc_TextsOfChanges(count, [](size_t) { return 0u; });
+}
+
+// `count` distinct texts as SameCrc_Texts makes them whose CRC32_Strings share their low `lowBits`
+// bits (so they share a ds_map bucket too, from 12 bits up), `perCrc` texts in a row having one
+// CRC, and any two runs of them different ones: at most 2^(32 - lowBits) runs.
+inline std::vector<std::string> SameCrc_TextsSharingLowBits(size_t count, int lowBits, size_t perCrc = 1)
+{
+    if (perCrc == 0 || count > (size_t{1} << (32 - lowBits)) * perCrc)
+        throw std::logic_error("more runs than CRCs that share the low bits");
+    return SameCrc_TextsOfChanges(count, [=](size_t i) { return static_cast<uint32_t>((i / perCrc) << lowBits); });
 }
 
 // `count` (at most 65536) distinct reals whose 8 bytes have one CRC32_Buffer: a sign and fifteen

@@ -277,10 +277,10 @@ protected:
     }
 };
 
-// Many texts and many reals of one hash (more than a lookup walks before their hash gets a tree
-// of its own), among keys of other hashes and keys no lookup finds (NaN, the same array again and
-// again): every answer, the walk, the neighbours and the text form are as the rules say while
-// keys of the one hash come and go, the oldest of them included.
+// Many texts and many reals of one hash (found through their hash's tree), among keys of other
+// hashes and keys no lookup finds (NaN, the same array again and again): every answer, the walk,
+// the neighbours and the text form are as the rules say while keys of the one hash come and go,
+// the oldest of them included.
 TEST_F(DSMapManyOfOneHashTest, ManyKeysOfOneHashAnswerAsTheRulesSay)
 {
     std::vector<std::unique_ptr<CTestValue>> owned;
@@ -303,6 +303,27 @@ TEST_F(DSMapManyOfOneHashTest, ManyKeysOfOneHashAnswerAsTheRulesSay)
     for (int i = 0; i < 12; ++i)
         keys.push_back(owned[owned.size() - 1 - (i % 3 == 0 ? 2 : 0)]->Get());
     for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Compare(keys, 4000, seed);
+        map.Clear();
+    }
+}
+
+// Hashes that share a bucket (their low 16 bits), three keys of each, among keys of other
+// hashes: as keys come and go, the node that becomes the oldest of its hash when the oldest leaves
+// is the next of that hash in the bucket, whatever lies between them, and every answer, the walk
+// and the text form are as the rules say.
+TEST_F(DSMapManyOfOneHashTest, HashesSharingABucketAnswerAsTheRulesSay)
+{
+    std::vector<std::unique_ptr<CTestValue>> owned;
+    for (const std::string& text : SameCrc_TextsSharingLowBits(180, 16, 3))
+        owned.push_back(std::make_unique<CTestValue>(text));
+    for (int i = 0; i < 30; ++i)
+        owned.push_back(std::make_unique<CTestValue>("other " + std::to_string(i)));
+    std::vector<const ScriptValue*> keys;
+    for (const auto& value : owned)
+        keys.push_back(value->Get());
+    for (const uint32_t seed : {4u, 5u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Compare(keys, 4000, seed);
         map.Clear();

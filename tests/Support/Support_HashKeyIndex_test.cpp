@@ -3,6 +3,7 @@
 // that repeat, slots that collide in the index and removals from the middle of probe runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ using Node = Table::Node;
 class CIndexedTable {
 public:
     CIndexedTable() : m_table(4) {}
+    // With a fixed multiplier in place of the process's secret one (a test's own homes).
+    explicit CIndexedTable(uint64_t multiplier) : m_table(4), m_index(multiplier) {}
     ~CIndexedTable() { m_table.Clear(HASH_RELEASE_NONE); }
     CIndexedTable(const CIndexedTable&) = delete;
     CIndexedTable& operator=(const CIndexedTable&) = delete;
@@ -46,6 +49,8 @@ public:
         m_index.Removing(node, Table::NextWithKey(node->next, key));
         m_table.DeleteNode(node, HASH_RELEASE_NONE);
     }
+    // How far from its home the search for a present key ends (1: at its home).
+    uint32_t Reach(int32_t key) const { return m_index.Search(key).reach; }
     void ExpectAgrees(const std::vector<int32_t>& keys) const
     {
         for (int32_t key : keys)
@@ -65,7 +70,7 @@ private:
 
 TEST(SupportHashKeyIndex, NamesTheOldestNodeOfEachKeyAsTheChainsDo)
 {
-    // Keys 16 apart share the table's buckets; keys 2^k apart share index slots until it grows.
+    // Keys 16 apart share the table's buckets; keys 2^k apart would share homes by their low bits.
     std::vector<int32_t> keys;
     for (int32_t i = 0; i < 300; ++i)
         keys.push_back(i % 3 == 0 ? i * 16 : i % 3 == 1 ? i << 20 : -i);
@@ -125,16 +130,18 @@ TEST(SupportHashKeyIndex, AKeyAddedWhereItsSearchEndedIsFoundThere)
         int32_t stride;  // key i is i * stride; 0: keys at random
         int32_t keys;
         int32_t removeEvery;  // 0: none removed
+        uint64_t multiplier;  // 0: the process's; 1 puts every key's home at slot 0
     } cases[] = {
-        {"one home for every key, through each doubling", 1 << 16, 150, 0},
-        {"keys spread over the slots", 7919, 400, 0},
-        {"keys at random, with removals", 0, 600, 2},
-        {"shared homes, with removals from inside the runs", 4096, 300, 3},
-        {"negative keys, with removals", -104729, 300, 2},
+        {"one home for every key, through each doubling", 1 << 16, 150, 0, 1},
+        {"keys spread over the slots", 7919, 400, 0, 0},
+        {"keys at random, with removals", 0, 600, 2, 0},
+        {"shared homes, with removals from inside the runs", 4096, 300, 3, 1},
+        {"keys sharing low bits, with removals", 4096, 300, 3, 0},
+        {"negative keys, with removals", -104729, 300, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CIndexedTable table;
+        CIndexedTable table = c.multiplier != 0 ? CIndexedTable(c.multiplier) : CIndexedTable();
         CTestRandom random(11);
         std::vector<int32_t> keys;
         for (int32_t i = 0; i < c.keys; ++i) {
@@ -158,6 +165,35 @@ TEST(SupportHashKeyIndex, AKeyAddedWhereItsSearchEndedIsFoundThere)
             table.Add(keys[static_cast<size_t>(i)]);
             table.ExpectAgrees(keys);
         }
+    }
+}
+
+// Keys that are CRCs sharing their low 20 bits, all distinct (a CRC's linearity makes such keys
+// in an instant), must not pile onto one probe run: a search for any of them ends within a few
+// slots of its home, where a home taken from the key's low bits made each search walk the run.
+TEST(SupportHashKeyIndex, KeysSharingTheirLowBitsKeepShortProbeRuns)
+{
+    const struct {
+        const char* what;
+        int lowBits;  // the low bits the keys share
+    } cases[] = {
+        {"low 16 bits", 16},
+        {"low 20 bits", 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CIndexedTable table;
+        std::vector<int32_t> keys;
+        for (uint32_t i = 0; i < 4000; ++i)
+            keys.push_back(static_cast<int32_t>((i << c.lowBits) | (0x5A5A5u & ((1u << c.lowBits) - 1))));
+        for (int32_t key : keys)
+            table.Add(key);
+        table.ExpectAgrees(keys);
+        uint32_t longest = 0;
+        for (int32_t key : keys)
+            longest = std::max(longest, table.Reach(key));
+        // Robin Hood order keeps the longest search near the logarithm of the keys.
+        EXPECT_LE(longest, 64u);
     }
 }
 

@@ -47,3 +47,10 @@ uint64_t Support_KeyedHash(const void* data, size_t size)
     std::memcpy(&hash, out, sizeof hash);
     return hash;
 }
+
+uint64_t Support_KeyedMultiplier()
+{
+    // The keyed hash of a fixed text is as unknown as the key itself.
+    static const uint64_t multiplier = Support_KeyedHash("multiplier") | 1;
+    return multiplier;
+}
