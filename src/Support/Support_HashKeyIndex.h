@@ -11,10 +11,13 @@
 // the memory of a half-full array, which for a map of many keys is most of the cost of the index.
 // A large slot array lies in page blocks (Support_ZeroedArray.h).
 //
-// The keys are CRCs, which anyone can make share any bits they like, all of them distinct: a
-// key's home slot is the high bits of its product with an odd multiplier drawn once a process
-// (Support_KeyedMultiplier), so that no list of keys made in advance piles onto one probe run. The
-// slot order is never seen: it only finds nodes.
+// The keys are CRCs, which anyone can make share any bits they like, all of them distinct. A key's
+// home slot starts as the low bits of its product with a fixed odd number, which spreads the CRCs
+// of keys that differ in their last characters (item1, item2, ...) over distinct slots better than
+// chance. Keys made to share their low bits share that home; the first add that lands far from its
+// home turns the index keyed for good: the home is then the high bits of the product with an odd
+// multiplier drawn once a process (Support_KeyedMultiplier), which no list of keys made in advance
+// can aim at, and the index is placed again once. The slot order is never seen: it only finds nodes.
 #pragma once
 
 #include <bit>
@@ -35,10 +38,13 @@ public:
         uint32_t reach;  // the key's reach at the slot (Slot::reach)
     };
 
-    CHashKeyIndex() : CHashKeyIndex(Support_KeyedMultiplier()) {}
-    // An index whose homes come from `multiplier` (odd): a fixed one lets a test make keys share
-    // homes.
-    explicit CHashKeyIndex(uint64_t multiplier) : m_multiplier(multiplier | 1) {}
+    CHashKeyIndex() = default;
+    // An index keyed from the start, its homes from `multiplier` (odd): a fixed one lets a test
+    // make keys share homes.
+    explicit CHashKeyIndex(uint64_t multiplier) : m_multiplier(multiplier | 1), m_keyed(true) {}
+
+    // Whether homes come from the secret multiplier (a long probe run was met).
+    bool Keyed() const { return m_keyed; }
 
     // The oldest node with the key, or nullptr.
     Node* Find(int32_t key) const { return Search(key).node; }
@@ -91,6 +97,10 @@ public:
             Place(Slot{node->key, spot.reach, node}, spot.slot);
         }
         ++m_count;
+        // Far from home while the homes are unkeyed: keys that share their low bits, most likely
+        // made so.
+        if (spot.reach > kLongRun && !m_keyed)
+            Rekey();
     }
 
     // A node is about to leave its table; `next` is the next node of the same key along its chain
@@ -125,6 +135,9 @@ private:
     // Slots a search reads before it goes one by one: most keys lie within them.
     static constexpr uint32_t kNear = 4;
     static constexpr size_t kFirstSlots = 16;
+    // A reach no add meets among ordinary keys: far beyond the longest runs of random homes in a
+    // table filled to seven eighths.
+    static constexpr uint32_t kLongRun = 64;
 
     size_t Mask() const { return m_slots.size() - 1; }
 
@@ -140,11 +153,11 @@ private:
                 return Spot{slot.node, i, reach};
         }
     }
-    // Multiply-shift: the product's high bits depend on every bit of the key and of the secret
-    // multiplier.
+    // The low bits of the product while unkeyed (m_left drops the bits above them), its high bits
+    // once keyed (m_left 0): those depend on every bit of the key and of the secret multiplier.
     size_t Home(int32_t key) const
     {
-        return static_cast<size_t>((m_multiplier * static_cast<uint32_t>(key)) >> m_shift);
+        return static_cast<size_t>(((m_multiplier * static_cast<uint32_t>(key)) << m_left) >> m_shift);
     }
 
     // Puts an entry whose key is absent at slot i or after, with its reach at i, moving nearer
@@ -167,7 +180,24 @@ private:
         CZeroedArray<Slot> old(std::move(m_slots));
         static_assert(kFirstSlots >= kNear);
         m_slots = CZeroedArray<Slot>(old.empty() ? kFirstSlots : old.size() * 2);
+        PlaceAll(std::move(old));
+    }
+
+    // Turns the index keyed and places its entries again by their new homes.
+    void Rekey()
+    {
+        m_multiplier = Support_KeyedMultiplier() | 1;
+        m_keyed = true;
+        CZeroedArray<Slot> old(std::move(m_slots));
+        m_slots = CZeroedArray<Slot>(old.size());
+        PlaceAll(std::move(old));
+    }
+
+    // Fills the (empty) slot array with the entries of `old`.
+    void PlaceAll(CZeroedArray<Slot> old)
+    {
         m_shift = 64 - std::countr_zero(m_slots.size());
+        m_left = m_keyed ? 0 : m_shift;
         for (const Slot& slot : old) {
             if (slot.reach != 0)
                 Place(Slot{slot.key, 1, slot.node}, Home(slot.key));
@@ -189,6 +219,8 @@ private:
 
     CZeroedArray<Slot> m_slots;
     size_t m_count = 0;
-    uint64_t m_multiplier;
+    uint64_t m_multiplier = 2654435761u;
     int m_shift = 64;  // 64 - log2 of the slot count
+    int m_left = 64;   // m_shift while unkeyed, else 0
+    bool m_keyed = false;
 };

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "Support/Support_CRC32.h"
 #include "Support/Support_Hash.h"
 #include "Support/Support_HashKeyIndex.h"
 #include "TestRandom.h"
@@ -51,6 +53,7 @@ public:
     }
     // How far from its home the search for a present key ends (1: at its home).
     uint32_t Reach(int32_t key) const { return m_index.Search(key).reach; }
+    bool Keyed() const { return m_index.Keyed(); }
     void ExpectAgrees(const std::vector<int32_t>& keys) const
     {
         for (int32_t key : keys)
@@ -192,8 +195,42 @@ TEST(SupportHashKeyIndex, KeysSharingTheirLowBitsKeepShortProbeRuns)
         uint32_t longest = 0;
         for (int32_t key : keys)
             longest = std::max(longest, table.Reach(key));
-        // Robin Hood order keeps the longest search near the logarithm of the keys.
+        // The first long run turned the homes keyed; Robin Hood order keeps the longest search
+        // near the logarithm of the keys.
+        EXPECT_TRUE(table.Keyed());
         EXPECT_LE(longest, 64u);
+    }
+}
+
+// Keys a game makes in a row (item0, item1, ...) keep the unkeyed homes, which spread their CRCs
+// better than chance; so do keys of no pattern.
+TEST(SupportHashKeyIndex, OrdinaryKeysKeepTheUnkeyedHomes)
+{
+    const struct {
+        const char* what;
+        uint32_t (*key)(uint32_t i);
+    } cases[] = {
+        {"key0, key1, ...", [](uint32_t i) { return CRC32_String(("key" + std::to_string(i)).c_str()); }},
+        {"item_0_0, item_0_1, ...",
+         [](uint32_t i) { return CRC32_String(("item_" + std::to_string(i / 100) + "_" + std::to_string(i % 100)).c_str()); }},
+        {"reals 0, 1, ...", [](uint32_t i) { const double d = i; return CRC32_Buffer(&d, sizeof d); }},
+        {"random", [](uint32_t i) { return static_cast<uint32_t>(i * 0x9E3779B97F4A7C15ull >> 29) ^ i; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The index alone, as many keys as a large map holds: its table's chains would make the
+        // checks of CIndexedTable take the square of them.
+        std::vector<Node> nodes(200000);
+        CHashKeyIndex<Node> index;
+        uint32_t longest = 0;
+        for (uint32_t i = 0; i < nodes.size(); ++i) {
+            nodes[i].key = static_cast<int32_t>(c.key(i));
+            const auto spot = index.SearchToAdd(nodes[i].key);
+            longest = std::max(longest, spot.reach);
+            if (spot.node == nullptr)
+                index.AddAt(spot, &nodes[i]);
+        }
+        EXPECT_FALSE(index.Keyed()) << "longest reach " << longest;
     }
 }
 
