@@ -124,9 +124,13 @@ void TConsole::Write(bool asWritten, const char* format, va_list args)
     }
 
     // The debugger and the log files take at most kConsoleLineSize - 1 bytes of it.
-    const std::string cut(line.substr(0, kConsoleLineSize - 1));
-    ConsoleEchoToDebugger(cut.c_str());
-    ConsoleAppendToLog(m_logSelector, cut.data(), cut.size());
+    // Both forms of the line end with a terminator; only a longer one is copied to be cut.
+    std::string cut;
+    if (line.size() >= kConsoleLineSize)
+        cut.assign(line.substr(0, kConsoleLineSize - 1));
+    const std::string_view kept = cut.empty() ? line : std::string_view(cut);
+    ConsoleEchoToDebugger(kept.data());
+    ConsoleAppendToLog(m_logSelector, kept.data(), kept.size());
 }
 
 void TConsole::Output(const char* format, ...)

@@ -8,44 +8,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr char kWriteTempPrefix[] = ".cx-write-";
 
-// Reads the decimal digits at `text` (at least one, no sign) up to `end`; false when there are
-// none or the number passes INT_MAX.
-bool ReadNumber(const char*& text, char end, long* number)
-{
-    const char* start = text;
-    long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        value = value * 10 + (*text - '0');
-        if (value > INT_MAX)
-            return false;
-    }
-    *number = value;
-    return text != start && *text == end;
-}
-
 // The writer's process id in a temporary file's name; 0 when the name is no such name.
 pid_t WriterOf(const char* name)
 {
-    if (strncmp(name, kWriteTempPrefix, sizeof kWriteTempPrefix - 1) != 0)
+    const std::string_view text(name);
+    if (!text.starts_with(kWriteTempPrefix))
         return 0;
-    const char* at = name + sizeof kWriteTempPrefix - 1;
-    long pid = 0;
-    long serial = 0;
-    if (!ReadNumber(at, '-', &pid) || !ReadNumber(++at, '\0', &serial))
+    const char* const last = text.data() + text.size();
+    unsigned pid = 0;
+    unsigned serial = 0;
+    const auto first = std::from_chars(text.data() + sizeof kWriteTempPrefix - 1, last, pid);
+    if (first.ec != std::errc() || first.ptr == last || *first.ptr != '-' || pid > INT_MAX)
         return 0;
-    return static_cast<pid_t>(pid);
+    const auto second = std::from_chars(first.ptr + 1, last, serial);
+    return second.ec == std::errc() && second.ptr == last ? static_cast<pid_t>(pid) : 0;
 }
 
 bool WriterIsGone(pid_t pid)

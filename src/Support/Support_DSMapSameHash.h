@@ -36,13 +36,11 @@ class CDS_MapSameHash {
 public:
     using Node = SHashNode<CDS_MapEntry>;
 
-    bool Empty() const { return m_groups.empty(); }
     // `node` is now the newest of its hash, whose oldest node (another) is `oldest`.
     void Added(Node* oldest, Node* node);
     // `node` is about to leave its table: the oldest node of its hash that stays, nullptr when none
     // does.
     Node* Removing(const Node* node);
-    void Clear() { m_groups.clear(); }
 
     // Among the nodes of the key's hash (which has a tree): the oldest whose key is equal to `key`
     // by value, else nullptr.
