@@ -163,6 +163,21 @@ protected:
 
     const CResult& ResultOf(int32_t id) { return m_collector.results[id]; }
 
+    // Starts a GET of every case's path (with the case's body bound when it has one) and runs
+    // frames until all have completed; the ids in the cases' order.
+    template <class Case, size_t N> std::vector<int32_t> CompleteEach(const Case (&cases)[N])
+    {
+        std::vector<int32_t> ids;
+        for (const Case& test : cases) {
+            if constexpr (requires { test.limit; })
+                ids.push_back(Get(m_server.Url(test.path), test.limit));
+            else
+                ids.push_back(Get(m_server.Url(test.path)));
+        }
+        EXPECT_TRUE(RunUntilCompleted(static_cast<int>(N)));
+        return ids;
+    }
+
     CHttpTestServer m_server;
     CCollector m_collector;
 };
@@ -302,10 +317,7 @@ TEST_F(LoadSaveHttp, FailedResponsesCountNoBytesAndSayWhy)
         {"/cut", "InternetReadFile: "},  // 500 of the 1000 bytes announced
         {"/long-header", "InternetReadFile: a response header line is longer than 102400 bytes"},
     };
-    std::vector<int32_t> ids;
-    for (const Case& test : cases)
-        ids.push_back(Get(m_server.Url(test.path)));
-    ASSERT_TRUE(RunUntilCompleted(static_cast<int>(std::size(cases))));
+    const std::vector<int32_t> ids = CompleteEach(cases);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].path);
         const CResult& result = ResultOf(ids[i]);
@@ -331,10 +343,7 @@ TEST_F(LoadSaveHttp, BodiesPastTheirBoundFailWithNothingReceived)
         {"/endless", 1 << 20, false},
         {"/endless", HTTP_TEXT_BODY_LIMIT, false},  // the bound of a request that names none
     };
-    std::vector<int32_t> ids;
-    for (const Case& test : cases)
-        ids.push_back(Get(m_server.Url(test.path), test.limit));
-    ASSERT_TRUE(RunUntilCompleted(static_cast<int>(std::size(cases))));
+    const std::vector<int32_t> ids = CompleteEach(cases);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].path + std::string(" ") + std::to_string(cases[i].limit));
         const CResult& result = ResultOf(ids[i]);
