@@ -29,6 +29,10 @@ const char* RequestUrl(const ScriptValue* value)
     return std::strncmp(url, "http://", 7) == 0 || std::strncmp(url, "https://", 8) == 0 ? url : nullptr;
 }
 
+// The most body bytes of a download into a file or a buffer: as many as a buffer may hold. A text
+// result holds no more than a string (the request layer's own bound).
+constexpr size_t kLargeBodyLimit = static_cast<size_t>(kBufferMaxSize);
+
 // The id of the request a start routine made, -1 when it made none.
 double Started(int32_t id, bool made)
 {
@@ -79,7 +83,7 @@ FUNCTION_BUILTIN(F_HttpGetFile)
     File_CreateDirectoryFor(target.c_str());
     auto* path = new std::string(target);
     const int32_t id = LoadSave_HttpNextId();
-    const bool made = LoadSave_HttpGet(url, File_HttpFileResult, File_HttpFileCleanup, path);
+    const bool made = LoadSave_HttpGet(url, File_HttpFileResult, File_HttpFileCleanup, path, kLargeBodyLimit);
     if (!made)
         delete path;
     Function_SetReal(result, Started(id, made));
@@ -115,7 +119,7 @@ FUNCTION_BUILTIN(F_HttpRequest)
                                         static_cast<size_t>(buffer->position), File_HttpTextResult, nullptr, nullptr);
         else
             made = LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, 0, File_HttpBufferResult, nullptr,
-                                        reinterpret_cast<void*>(static_cast<intptr_t>(bufferId)));
+                                        reinterpret_cast<void*>(static_cast<intptr_t>(bufferId)), kLargeBodyLimit);
     }
     Function_SetReal(result, Started(id, made));
 }

@@ -13,6 +13,13 @@
 
 namespace {
 
+// Whether the response came whole: a failed transfer counts no bytes, a whole one counts its
+// terminating zero too.
+bool CameWhole(const HTTP_REQ_CONTEXT* request)
+{
+    return request->m_received.load() > 0 && request->m_buffer != nullptr;
+}
+
 // The bytes of the response body (the request counts a terminating zero too).
 int64_t BodyLength(const HTTP_REQ_CONTEXT* request)
 {
@@ -33,18 +40,18 @@ const char* UrlOf(const HTTP_REQ_CONTEXT* request)
 int32_t File_HttpTextResult(HTTP_REQ_CONTEXT* request, void*, int32_t* mapId)
 {
     const int64_t length = BodyLength(request);
-    const std::string body = length > 0 ? std::string(reinterpret_cast<const char*>(request->m_buffer),
-                                                      static_cast<size_t>(length))
-                                        : std::string();
     const DsMapPair pairs[] = {
         {"id", static_cast<double>(request->m_id), nullptr},
         {"url", 0, UrlOf(request)},
-        {"result", 0, body.c_str()},
+        {"result", 0, ""},
         {"http_status", static_cast<double>(request->m_httpStatus), nullptr},
         {"response_headers", static_cast<double>(request->m_responseHeaders), nullptr},
         {"status", length > 0 ? 0.0 : -1.0, nullptr},
     };
     *mapId = DS_MapCreateFromPairs(pairs, static_cast<int32_t>(std::size(pairs)));
+    // The body, which the request layer ends with a zero, becomes the result itself, uncopied.
+    if (length > 0)
+        DS_MapTakeText(*mapId, "result", reinterpret_cast<char*>(request->TakeBuffer()));
     return kFileHttpEvent;
 }
 
@@ -80,9 +87,12 @@ int32_t File_HttpBufferResult(HTTP_REQ_CONTEXT* request, void* userData, int32_t
 int32_t File_HttpFileResult(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapId)
 {
     const std::string* path = static_cast<const std::string*>(userData);
-    const int64_t length = BodyLength(request);
-    const bool written =
-        path != nullptr && LoadSave_WriteSaveFile(path->c_str(), request->m_buffer, static_cast<size_t>(length));
+    // Only a whole answer of success replaces the file, whole; a failed transfer or an HTTP error
+    // leaves the earlier file as it was.
+    const bool success = request->m_httpStatus >= 200 && request->m_httpStatus < 300;
+    const bool written = path != nullptr && CameWhole(request) && success &&
+                         LoadSave_WriteSaveFile(path->c_str(), request->m_buffer,
+                                                static_cast<size_t>(BodyLength(request)));
     const DsMapPair pairs[] = {
         {"id", static_cast<double>(request->m_id), nullptr},
         {"url", 0, UrlOf(request)},

@@ -5,9 +5,13 @@
 #include "LoadSave/Curl/LoadSave_HttpCurl.h"
 #include "LoadSave/LoadSave_HttpHeaderMap.h"
 #include "Platform/MemoryManager.h"
+#include "Value/Code_Value.h"
 
 #include <algorithm>
 #include <cstring>
+
+static_assert(HTTP_TEXT_BODY_LIMIT == VALUE_TEXT_LIMIT, "a text body holds no more than a string may");
+static_assert(HTTP_MAX_BODY_LIMIT < HTTP_MAX_RESPONSE_BYTES, "the terminating zero always fits");
 
 namespace {
 
@@ -60,8 +64,9 @@ void RemoveFromList(HTTP_REQ_CONTEXT* request)
     }
 }
 
-void StartOrPark(HTTP_REQ_CONTEXT_CURL* request, ThreadEntry routine, int32_t parkedStatus)
+void StartOrPark(HTTP_REQ_CONTEXT_CURL* request, size_t bodyLimit, ThreadEntry routine, int32_t parkedStatus)
 {
+    request->m_bodyLimit = std::min(bodyLimit, HTTP_MAX_BODY_LIMIT);
     if (!LoadSave_StartHttpThread(request, routine))
         request->m_status.store(parkedStatus, std::memory_order_release);
 }
@@ -156,6 +161,14 @@ void HTTP_REQ_CONTEXT::ClearRawHeaders()
         m_rawHeaders[0] = 0;
 }
 
+uint8_t* HTTP_REQ_CONTEXT::TakeBuffer()
+{
+    uint8_t* buffer = m_buffer;
+    m_buffer = nullptr;
+    m_bufferSize = 0;
+    return buffer;
+}
+
 HTTP_REQ_CONTEXT* LoadSave_HttpListHead()
 {
     return s_head;
@@ -201,12 +214,13 @@ bool LoadSave_StartHttpThread(HTTP_REQ_CONTEXT_CURL* request, ThreadEntry routin
     return true;
 }
 
-bool LoadSave_HttpGet(const char* url, HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData)
+bool LoadSave_HttpGet(const char* url, HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData,
+                      size_t bodyLimit)
 {
     if (!LoadSave_HttpClientInit())
         return false;
     auto* request = new HTTP_REQ_CONTEXT_CURL(url, nullptr, 0, completion, cleanup, userData);
-    StartOrPark(request, &LoadSave_HttpGetThread, HTTP_STATUS_PARKED_GET);
+    StartOrPark(request, bodyLimit, &LoadSave_HttpGetThread, HTTP_STATUS_PARKED_GET);
     return true;
 }
 
@@ -222,7 +236,7 @@ bool LoadSave_HttpPost(const char* url, const void* body, size_t bodyLength, Htt
     if (!LoadSave_HttpClientInit())
         return false;
     auto* request = new HTTP_REQ_CONTEXT_CURL(url, body, bodyLength, completion, cleanup, userData);
-    StartOrPark(request, &LoadSave_HttpPostThread, HTTP_STATUS_PARKED_POST);
+    StartOrPark(request, HTTP_TEXT_BODY_LIMIT, &LoadSave_HttpPostThread, HTTP_STATUS_PARKED_POST);
     return true;
 }
 
@@ -234,12 +248,12 @@ bool LoadSave_HttpRequest(const char* url, const char* method, const char* heade
 }
 
 bool LoadSave_HttpRequest(const char* url, const char* method, const char* headers, const void* body, size_t bodyLength,
-                          HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData)
+                          HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData, size_t bodyLimit)
 {
     if (!LoadSave_HttpClientInit())
         return false;
     auto* request = new HTTP_REQ_CONTEXT_FULL(url, method, headers, body, bodyLength, completion, cleanup, userData);
-    StartOrPark(request, &LoadSave_HttpRequestThread, HTTP_STATUS_PARKED_GET);
+    StartOrPark(request, bodyLimit, &LoadSave_HttpRequestThread, HTTP_STATUS_PARKED_GET);
     return true;
 }
 

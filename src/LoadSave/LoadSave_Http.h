@@ -33,6 +33,11 @@ constexpr int32_t HTTP_STATUS_PARKED_GET = 9;    // the same, for a GET or a gen
 
 // Most workers running at once.
 constexpr int32_t HTTP_MAX_WORKERS = 8;
+// Most body bytes a response may bring unless its request allows more: as many as a script string
+// may hold (VALUE_TEXT_LIMIT). A response past its request's bound fails with nothing received.
+constexpr size_t HTTP_TEXT_BODY_LIMIT = 64 * 1024 * 1024;
+// The most any request may allow: the receive buffer's bound less its terminating zero.
+constexpr size_t HTTP_MAX_BODY_LIMIT = 0x7FFFFFFE;
 // Initial receive buffer of an HTTP request.
 constexpr size_t HTTP_RECEIVE_BUFFER_SIZE = 0x20000;
 
@@ -53,6 +58,9 @@ struct HTTP_REQ_CONTEXT {
     bool AddRawHeaderLine(const char* line, size_t length);
     // Forgets the header lines received so far (a new response follows, e.g. after a redirect).
     void ClearRawHeaders();
+    // Hands the receive buffer (a memory-manager block, or null) to the caller, who frees it; the
+    // record keeps none. Main thread, once the request has finished.
+    uint8_t* TakeBuffer();
     // The raw header lines, CR LF separated and zero-terminated; "" when none.
     const char* RawHeaders() const { return m_rawHeaders != nullptr ? m_rawHeaders : ""; }
     size_t RawHeadersLength() const { return m_rawHeadersLength; }
@@ -69,7 +77,9 @@ struct HTTP_REQ_CONTEXT {
     int32_t m_responseHeaders = -1;            // ds_map id of the response headers, built at reaping
     uint8_t* m_buffer = nullptr;               // memory-manager block
     size_t m_bufferSize = 0;                   // bytes in m_buffer
-    std::atomic<int64_t> m_received{0};        // bytes received, the terminating zero included
+    // Bytes received, the terminating zero included, which is added only to a whole response: a
+    // finished request with none failed.
+    std::atomic<int64_t> m_received{0};
     std::atomic<int64_t> m_contentLength{-1};  // the response's Content-Length, -1 when unknown
 
 private:
@@ -94,8 +104,10 @@ int32_t LoadSave_HttpRunningCount();
 // runs, waits for a free worker (status 8 for a POST, 9 otherwise) or, when its thread cannot be
 // created, is already finished with an error, so its completion always comes. False, with nothing
 // made, when the HTTP client cannot be set up. A text body is sent up to its terminating zero; the
-// forms with a length send exactly that many bytes (zeros included).
-bool LoadSave_HttpGet(const char* url, HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData);
+// forms with a length send exactly that many bytes (zeros included). A response body longer than
+// `bodyLimit` bytes (at most HTTP_MAX_BODY_LIMIT) fails the request.
+bool LoadSave_HttpGet(const char* url, HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData,
+                      size_t bodyLimit = HTTP_TEXT_BODY_LIMIT);
 bool LoadSave_HttpPost(const char* url, const char* body, HttpCompletionFunc completion, HttpCleanupFunc cleanup,
                        void* userData);
 bool LoadSave_HttpPost(const char* url, const void* body, size_t bodyLength, HttpCompletionFunc completion,
@@ -103,7 +115,8 @@ bool LoadSave_HttpPost(const char* url, const void* body, size_t bodyLength, Htt
 bool LoadSave_HttpRequest(const char* url, const char* method, const char* headers, const char* body,
                           HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData);
 bool LoadSave_HttpRequest(const char* url, const char* method, const char* headers, const void* body, size_t bodyLength,
-                          HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData);
+                          HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData,
+                          size_t bodyLimit = HTTP_TEXT_BODY_LIMIT);
 
 // Once a frame, main thread, just before the asynchronous pass walks the list: every ended worker
 // is reaped (its error text printed as "HttpError:%s\n", its response-header map built, its record

@@ -364,6 +364,21 @@ int32_t DS_MapCreateFromPairs(const DsMapPair* pairs, int32_t count)
     return DS_MapRegister(DS_MapMakeFromPairs(pairs, count > 0 ? static_cast<size_t>(count) : 0).release());
 }
 
+bool DS_MapTakeText(int32_t mapId, const char* key, char* text)
+{
+    CDS_Map* map = Ds_MapTable().Get(mapId);
+    ScriptValue keyValue = ScriptValue::String(key);
+    CDS_MapEntry* entry = map != nullptr ? map->Find(&keyValue) : nullptr;
+    ScriptValue::Free(&keyValue);
+    if (entry == nullptr || entry->value.Kind() != VALUE_STRING) {
+        MEM_FREE(text);
+        return false;
+    }
+    MEM_FREE(entry->value.text);
+    entry->value.text = text;
+    return true;
+}
+
 int32_t DS_MapRegister(CDS_Map* map)
 {
     const int32_t id = Ds_MapTable().NewIndex();

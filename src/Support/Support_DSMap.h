@@ -182,6 +182,10 @@ std::unique_ptr<CDS_Map> DS_MapMakeFromPairs(const DsMapPair* pairs, size_t coun
 // Builds a map from the pairs (as AddKeyValue does), stores it in the ds_map table and answers its
 // id; -1 (nothing kept) when the table is full.
 int32_t DS_MapCreateFromPairs(const DsMapPair* pairs, int32_t count);
+// Makes `text`, a zero-terminated memory-manager block, the value of the key `key` that holds a
+// string in the map of that id; the map owns the block from then on, so a long text enters it
+// without a copy. False, with the block freed, when there is no such map or string entry.
+bool DS_MapTakeText(int32_t mapId, const char* key, char* text);
 // Enters a new map in the ds_map id table and answers its id; on failure the map is deleted and
 // the answer is -1.
 int32_t DS_MapRegister(CDS_Map* map);

@@ -185,6 +185,62 @@ TEST_F(FileHttpTest, FileDownloadsLandInTheSaveFolder)
     EXPECT_EQ(Complete(Real("http_get_file", {Str(Url("/hello").c_str()), Str("folder")}))["status"], "r:-1");
 }
 
+// A download that does not arrive whole, or whose answer is an HTTP error, leaves the earlier file
+// as it was and says -1; a whole one replaces it whole.
+TEST_F(FileHttpTest, FailedDownloadsKeepTheEarlierFile)
+{
+    const std::string keep = m_areas.Save() + "/keep.txt";
+    const std::string earlier(1000, 'K');
+    CLoadSaveTestAreas::Put(keep, earlier);
+    struct Case {
+        std::string url;
+        const char* httpStatus;
+    };
+    const Case cases[] = {
+        {Url("/cut"), "r:200"},                                                          // 500 of 1000 bytes
+        {"http://127.0.0.1:" + std::to_string(HttpTest_RefusedPort()) + "/", "r:200"},  // no answer at all
+        {Url("/file-redirect"), "r:302"},                                                // not followed
+        {Url("/missing"), "r:404"},                                                      // a body, but an error
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.url);
+        auto map = Complete(Real("http_get_file", {Str(test.url.c_str()), Str("keep.txt")}));
+        EXPECT_EQ(map["status"], "r:-1");
+        EXPECT_EQ(map["http_status"], test.httpStatus);
+        EXPECT_EQ(map["result"], "s:" + keep);
+        EXPECT_TRUE(CLoadSaveTestAreas::Get(keep) == earlier) << CLoadSaveTestAreas::Get(keep).value_or("").size();
+    }
+    auto map = Complete(Real("http_get_file", {Str(Url("/bytes/60").c_str()), Str("keep.txt")}));
+    EXPECT_EQ(map["status"], "r:0");
+    EXPECT_EQ(CLoadSaveTestAreas::Get(keep), CHttpTestServer::Letters(60));
+}
+
+// A transfer that fails counts no bytes, so its text map says -1; a whole body keeps every byte,
+// up to the most a string may hold.
+TEST_F(FileHttpTest, TextResultsAreWholeBodiesUpToTheStringLimit)
+{
+    constexpr size_t kLimit = 64 * 1024 * 1024;
+    struct Case {
+        std::string path;
+        const char* status;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"/bytes/60", "r:0", 60},
+        {"/cut", "r:-1", 0},
+        {"/bytes/" + std::to_string(kLimit), "r:0", kLimit},
+        {"/bytes/" + std::to_string(kLimit + 1), "r:-1", 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path);
+        auto map = Complete(Real("http_get", {Str(Url(test.path.c_str()).c_str())}));
+        EXPECT_EQ(map["status"], test.status);
+        EXPECT_EQ(map["http_status"], "r:200");
+        ASSERT_EQ(map["result"].size(), test.length + 2);
+        EXPECT_TRUE(map["result"] == "s:" + CHttpTestServer::Letters(test.length));
+    }
+}
+
 // Every name a game may give: those that lead out of the save folder are refused, the others
 // write inside it; nothing lands anywhere else, and the game folder is left as it was.
 TEST_F(FileHttpTest, HostileNamesWriteNothingOutsideTheSaveFolder)

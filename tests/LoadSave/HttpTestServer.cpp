@@ -8,6 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -99,7 +100,27 @@ std::string Reply(const char* status, const std::string& headers, const std::str
     return reply + "\r\n" + body;
 }
 
+// Sends the letters of /bytes/N a block at a time.
+void SendLetters(int socket, size_t count)
+{
+    const std::string block = CHttpTestServer::Letters(26 * 2048);  // whole alphabets: blocks follow on
+    while (count > 0) {
+        const size_t part = std::min(count, block.size());
+        if (!SendAll(socket, block.substr(0, part)))
+            return;
+        count -= part;
+    }
+}
+
 }  // namespace
+
+std::string CHttpTestServer::Letters(size_t count)
+{
+    std::string letters(count, 'a');
+    for (size_t i = 0; i < count; ++i)
+        letters[i] = static_cast<char>('a' + i % 26);
+    return letters;
+}
 
 std::string CHttpTestServer::Pattern()
 {
@@ -131,6 +152,7 @@ CHttpTestServer::CHttpTestServer()
 
 CHttpTestServer::~CHttpTestServer()
 {
+    m_ending = true;
     Release();
     if (m_acceptor.joinable()) {
         const char stop = 1;
@@ -185,6 +207,8 @@ void CHttpTestServer::AcceptLoop()
         // A client that stops sending cannot keep a connection thread forever.
         timeval limit{10, 0};
         setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        // Nor one that stops reading an endless reply.
+        setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
         m_connections.emplace_back(&CHttpTestServer::Serve, this, connection);
     }
 }
@@ -220,6 +244,23 @@ void CHttpTestServer::Serve(int socket)
         } else if (target == "/gate") {
             Hold();
             SendAll(socket, Reply("200 OK", "", "gate"));
+        } else if (target.rfind("/bytes/", 0) == 0) {
+            const size_t count = std::strtoul(target.c_str() + 7, nullptr, 10);
+            if (SendAll(socket, Reply("200 OK", "Content-Length: " + std::to_string(count) + "\r\n", "", false)))
+                SendLetters(socket, count);
+        } else if (target == "/cut") {
+            SendAll(socket, "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 1000\r\n\r\n" +
+                                Pattern().substr(0, 500));
+        } else if (target == "/endless") {
+            const std::string chunk = "10000\r\n" + Letters(0x10000) + "\r\n";
+            if (SendAll(socket, Reply("200 OK", "Transfer-Encoding: chunked\r\n", "", false))) {
+                while (!m_ending && SendAll(socket, chunk)) {
+                }
+            }
+        } else if (target == "/file-redirect") {
+            SendAll(socket, Reply("302 Found", "Location: file:///etc/hostname\r\n", ""));
+        } else if (target == "/long-header") {
+            SendAll(socket, Reply("200 OK", "X-Long: " + std::string(200000, 'h') + "\r\n", "ok"));
         } else if (target.rfind("/target", 0) == 0) {
             SendAll(socket, Reply("200 OK", "", target));
         } else {

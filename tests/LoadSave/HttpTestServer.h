@@ -13,6 +13,11 @@
 //   /slow       200 announcing 10 bytes: "first" at once, "-last" once released
 //   /gate       200 "gate", sent once released
 //   /target...  200 echoing the request target as received
+//   /bytes/N    200, N letters ('a'..'z' over and over, no zero byte) with Content-Length
+//   /cut        200 announcing 1000 bytes, then 500 pattern bytes and the connection closed
+//   /endless    200 chunked, 64 KiB chunks until the client goes away or the server ends
+//   /file-redirect  302 to a file:// address
+//   /long-header    200 "ok" after one header line of 200000 bytes
 #pragma once
 
 #include <atomic>
@@ -40,6 +45,8 @@ public:
 
     // The pattern bytes of /big and /stream.
     static std::string Pattern();
+    // The first `count` bytes of /bytes/N.
+    static std::string Letters(size_t count);
 
 private:
     void AcceptLoop();
@@ -54,6 +61,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_released = false;
+    std::atomic<bool> m_ending{false};  // endless replies stop
     int m_held = 0;
     std::vector<std::thread> m_connections;
 };

@@ -154,14 +154,29 @@ protected:
         return RunUntil([&] { return m_collector.completions >= count; });
     }
 
-    int32_t Get(const std::string& url)
+    int32_t Get(const std::string& url, size_t bodyLimit = HTTP_TEXT_BODY_LIMIT)
     {
         const int32_t id = LoadSave_HttpNextId();
-        EXPECT_TRUE(LoadSave_HttpGet(url.c_str(), &Collect, &CountCleanup, &m_collector));
+        EXPECT_TRUE(LoadSave_HttpGet(url.c_str(), &Collect, &CountCleanup, &m_collector, bodyLimit));
         return id;
     }
 
     const CResult& ResultOf(int32_t id) { return m_collector.results[id]; }
+
+    // Starts a GET of every case's path (with the case's body bound when it has one) and runs
+    // frames until all have completed; the ids in the cases' order.
+    template <class Case, size_t N> std::vector<int32_t> CompleteEach(const Case (&cases)[N])
+    {
+        std::vector<int32_t> ids;
+        for (const Case& test : cases) {
+            if constexpr (requires { test.limit; })
+                ids.push_back(Get(m_server.Url(test.path), test.limit));
+            else
+                ids.push_back(Get(m_server.Url(test.path)));
+        }
+        EXPECT_TRUE(RunUntilCompleted(static_cast<int>(N)));
+        return ids;
+    }
 
     CHttpTestServer m_server;
     CCollector m_collector;
@@ -289,6 +304,74 @@ TEST_F(LoadSaveHttp, FailedRequestsFinishWithNothingReceivedAndTheirStep)
         EXPECT_FALSE(result.hasHeaderMap);
         EXPECT_EQ(result.errorText.rfind(cases[i].step, 0), 0u) << result.errorText;
     }
+}
+
+// A response that fails after it began counts no bytes at all, and says why.
+TEST_F(LoadSaveHttp, FailedResponsesCountNoBytesAndSayWhy)
+{
+    struct Case {
+        const char* path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"/cut", "InternetReadFile: "},  // 500 of the 1000 bytes announced
+        {"/long-header", "InternetReadFile: a response header line is longer than 102400 bytes"},
+    };
+    const std::vector<int32_t> ids = CompleteEach(cases);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        const CResult& result = ResultOf(ids[i]);
+        EXPECT_EQ(result.received, 0);
+        EXPECT_EQ(result.data, "");
+        EXPECT_EQ(result.errorText.rfind(cases[i].error, 0), 0u) << result.errorText;
+    }
+}
+
+// A body may take up to its request's bound and no more: past it the request fails with nothing
+// received and says why, however long the body would go on.
+TEST_F(LoadSaveHttp, BodiesPastTheirBoundFailWithNothingReceived)
+{
+    struct Case {
+        const char* path;
+        size_t limit;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"/bytes/300000", 300000, true},
+        {"/bytes/300001", 300000, false},
+        {"/stream", 299999, false},  // no length announced: ended by closing
+        {"/endless", 1 << 20, false},
+        {"/endless", HTTP_TEXT_BODY_LIMIT, false},  // the bound of a request that names none
+    };
+    const std::vector<int32_t> ids = CompleteEach(cases);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path + std::string(" ") + std::to_string(cases[i].limit));
+        const CResult& result = ResultOf(ids[i]);
+        EXPECT_EQ(result.httpStatus, 200);
+        if (cases[i].whole) {
+            EXPECT_EQ(result.received, static_cast<int64_t>(cases[i].limit) + 1);
+            EXPECT_EQ(result.errorText, "");
+        } else {
+            EXPECT_EQ(result.received, 0);
+            EXPECT_EQ(result.errorText,
+                      "InternetReadFile: the response is larger than " + std::to_string(cases[i].limit) + " bytes\n");
+        }
+    }
+}
+
+// Shutdown stops a request in the middle of an endless body without waiting for it.
+TEST_F(LoadSaveHttp, ShutdownStopsARequestReceivingAnEndlessBody)
+{
+    const int32_t id = Get(m_server.Url("/endless"), HTTP_MAX_BODY_LIMIT);
+    HTTP_REQ_CONTEXT* request = LoadSave_HttpFind(id);
+    ASSERT_NE(request, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return request->m_received.load() > 32 * 1024 * 1024; }));
+    const auto start = std::chrono::steady_clock::now();
+    LoadSave_HttpShutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);  // a guard against a hang only
+    EXPECT_EQ(LoadSave_HttpListHead(), nullptr);
+    EXPECT_EQ(m_collector.completions, 0);
+    EXPECT_EQ(m_collector.cleanups, 1);
 }
 
 TEST_F(LoadSaveHttp, SlowReplyStaysInFlightAcrossFramesThenCompletes)

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -81,8 +82,10 @@ struct CTransfer {
     HTTP_REQ_CONTEXT_CURL* request;
     bool responseSeen = false;        // a status line arrived
     int responseCode = 0;             // of the latest status line
+    bool bodySeen = false;            // a byte of the final response's body arrived
     const char* abortStep = nullptr;  // set when a callback stopped the transfer
     const char* abortMessage = nullptr;
+    char messageText[96] = {};  // a message formed by a callback
 };
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
@@ -133,10 +136,13 @@ size_t OnData(char* data, size_t size, size_t count, void* context)
 {
     auto* transfer = static_cast<CTransfer*>(context);
     const size_t length = size * count;
+    transfer->bodySeen = true;
     transfer->request->m_status.store(HTTP_STATUS_RECEIVING, std::memory_order_release);
     if (!transfer->request->AppendReceived(data, length)) {
+        std::snprintf(transfer->messageText, sizeof transfer->messageText, "the response is larger than %zu bytes",
+                      transfer->request->m_bodyLimit);
         transfer->abortStep = kStepRead;
-        transfer->abortMessage = "response too large";
+        transfer->abortMessage = transfer->messageText;
         return CURL_WRITEFUNC_ERROR;
     }
     return length;
@@ -318,7 +324,21 @@ const char* FailedStep(CURLcode code, const CTransfer& transfer)
     return IsConnectError(code) ? kStepConnect : kStepSend;
 }
 
-int RunRequest(Thread* thread, HttpKind kind)
+// What to say of a failed transfer: the callbacks' reason, or libcurl's own; but a response header
+// line over libcurl's bound (CURL_MAX_HTTP_HEADER, 100 KiB) it reports as "Out of memory" after
+// connecting and before any body, and that is said as what it is.
+const char* FailureMessage(CURLcode code, CURL* easy, const CTransfer& transfer, const char* errorBuffer)
+{
+    if (transfer.abortMessage != nullptr)
+        return transfer.abortMessage;
+    curl_off_t connected = 0;
+    if (code == CURLE_OUT_OF_MEMORY && !transfer.bodySeen && errorBuffer[0] == 0 &&
+        curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK && connected > 0)
+        return "a response header line is longer than 102400 bytes";
+    return errorBuffer[0] != 0 ? errorBuffer : curl_easy_strerror(code);
+}
+
+int Transfer(Thread* thread, HttpKind kind)
 {
     auto* request = static_cast<HTTP_REQ_CONTEXT_CURL*>(thread->Data());
     CCurlUrl url;
@@ -364,10 +384,8 @@ int RunRequest(Thread* thread, HttpKind kind)
         return -1;
     }
     if (result != CURLE_OK) {
-        const char* message = transfer.abortMessage;
-        if (message == nullptr)
-            message = errorBuffer[0] != 0 ? errorBuffer : curl_easy_strerror(result);
-        LoadSave_SetInternetError(FailedStep(result, transfer), message, request);
+        LoadSave_SetInternetError(FailedStep(result, transfer), FailureMessage(result, easy.Get(), transfer, errorBuffer),
+                                  request);
         return -1;
     }
     if (!request->AppendTerminator()) {
@@ -375,6 +393,15 @@ int RunRequest(Thread* thread, HttpKind kind)
         return -1;
     }
     return 0;
+}
+
+// A request that fails, wherever it fails, finishes with nothing received.
+int RunRequest(Thread* thread, HttpKind kind)
+{
+    const int code = Transfer(thread, kind);
+    if (code != 0)
+        static_cast<HTTP_REQ_CONTEXT_CURL*>(thread->Data())->DropReceived();
+    return code;
 }
 
 }  // namespace

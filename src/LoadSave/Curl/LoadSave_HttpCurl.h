@@ -27,15 +27,21 @@ struct HTTP_REQ_CONTEXT_CURL : HTTP_REQ_CONTEXT {
     bool HasError() const { return m_errorText[0] != 0; }
 
     // Receive side, worker thread. Appends bytes at the received count, growing the buffer by half
-    // (or to what the bytes need); false, nothing appended, when the response would pass
-    // HTTP_MAX_RESPONSE_BYTES.
+    // (or to what the bytes need, never past the body bound and its zero); a large buffer grows
+    // where it lies or has its pages remapped, so the body is not copied on every growth. False,
+    // nothing appended, when the body would pass m_bodyLimit.
     bool AppendReceived(const void* data, size_t length);
     // Appends and counts the terminating zero.
     bool AppendTerminator();
-    // Grows the buffer for an announced Content-Length (length + 1, at most HTTP_PREALLOCATE_LIMIT).
+    // Grows the buffer for an announced Content-Length (length + 1, at most HTTP_PREALLOCATE_LIMIT
+    // and the body bound).
     void PreallocateFor(int64_t contentLength);
+    // A failed transfer keeps nothing of what came: the received count goes back to 0 and the
+    // buffer is given back.
+    void DropReceived();
 
-    void* m_multi;  // the curl multi handle, made with the record so that any thread can wake the worker
+    void* m_multi;
+    size_t m_bodyLimit = HTTP_TEXT_BODY_LIMIT;  // most body bytes; set before the worker starts  // the curl multi handle, made with the record so that any thread can wake the worker
     uint8_t* m_body = nullptr;
     size_t m_bodyLength = 0;
     char m_errorText[HTTP_ERROR_TEXT_SIZE] = {};  // "" when no error

@@ -39,21 +39,21 @@ void HTTP_REQ_CONTEXT_CURL::GrowBuffer(size_t size)
     size = std::min(size, HTTP_MAX_RESPONSE_BYTES);
     if (size <= m_bufferSize)
         return;
-    m_buffer = static_cast<uint8_t*>(MEM_REALLOC(m_buffer, size));
+    m_buffer = static_cast<uint8_t*>(MEM_GROW(m_buffer, size));
     m_bufferSize = size;
 }
 
 bool HTTP_REQ_CONTEXT_CURL::AppendReceived(const void* data, size_t length)
 {
     const auto received = static_cast<size_t>(m_received.load(std::memory_order_relaxed));
-    // Room for the terminating zero always stays.
-    if (length >= HTTP_MAX_RESPONSE_BYTES - received)
+    // Appends never pass the bound, which leaves room for the terminating zero.
+    if (length > m_bodyLimit - received)
         return false;
     if (length == 0)
         return true;
     const size_t needed = received + length;
     if (needed > m_bufferSize)
-        GrowBuffer(std::max(needed, m_bufferSize + m_bufferSize / 2));
+        GrowBuffer(std::max(needed, std::min(m_bufferSize + m_bufferSize / 2, m_bodyLimit + 1)));
     std::memcpy(m_buffer + received, data, length);
     m_received.store(static_cast<int64_t>(needed), std::memory_order_release);
     return true;
@@ -65,7 +65,7 @@ bool HTTP_REQ_CONTEXT_CURL::AppendTerminator()
     if (received >= HTTP_MAX_RESPONSE_BYTES)
         return false;
     if (received + 1 > m_bufferSize)
-        GrowBuffer(std::max(received + 1, m_bufferSize + m_bufferSize / 2));
+        GrowBuffer(received + 1);
     m_buffer[received] = 0;
     m_received.store(static_cast<int64_t>(received + 1), std::memory_order_release);
     return true;
@@ -76,7 +76,15 @@ void HTTP_REQ_CONTEXT_CURL::PreallocateFor(int64_t contentLength)
     if (contentLength < 0)
         return;
     const auto wanted = static_cast<uint64_t>(contentLength) + 1;
-    GrowBuffer(static_cast<size_t>(std::min<uint64_t>(wanted, HTTP_PREALLOCATE_LIMIT)));
+    GrowBuffer(static_cast<size_t>(std::min<uint64_t>({wanted, HTTP_PREALLOCATE_LIMIT, m_bodyLimit + 1})));
+}
+
+void HTTP_REQ_CONTEXT_CURL::DropReceived()
+{
+    m_received.store(0, std::memory_order_release);
+    MEM_FREE(m_buffer);
+    m_buffer = nullptr;
+    m_bufferSize = 0;
 }
 
 HTTP_REQ_CONTEXT_FULL::HTTP_REQ_CONTEXT_FULL(const char* url, const char* method, const char* headers, const void* body,
