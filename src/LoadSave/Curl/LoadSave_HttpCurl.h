@@ -40,8 +40,8 @@ struct HTTP_REQ_CONTEXT_CURL : HTTP_REQ_CONTEXT {
     // buffer is given back.
     void DropReceived();
 
-    void* m_multi;
-    size_t m_bodyLimit = HTTP_TEXT_BODY_LIMIT;  // most body bytes; set before the worker starts  // the curl multi handle, made with the record so that any thread can wake the worker
+    void* m_multi;  // the curl multi handle, made with the record so that any thread can wake the worker
+    size_t m_bodyLimit = HTTP_TEXT_BODY_LIMIT;  // most body bytes; set before the worker starts
     uint8_t* m_body = nullptr;
     size_t m_bodyLength = 0;
     char m_errorText[HTTP_ERROR_TEXT_SIZE] = {};  // "" when no error
