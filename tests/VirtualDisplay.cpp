@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -156,4 +157,46 @@ void VirtualDisplay::PressLeft(unsigned long window, bool down)
     XTranslateCoordinates(m_display, window, b.root, x, y, &b.x_root, &b.y_root, &child);
     XSendEvent(m_display, window, True, down ? ButtonPressMask : ButtonReleaseMask, &e);
     XFlush(m_display);
+}
+
+bool VirtualDisplay::ResizeWindow(unsigned long window, int width, int height)
+{
+    if (m_display == nullptr || window == 0)
+        return false;
+    XResizeWindow(m_display, window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    XSync(m_display, False);
+    return true;
+}
+
+bool VirtualDisplay::Geometry(unsigned long window, int* x, int* y, int* width, int* height)
+{
+    XWindowAttributes a{};
+    if (m_display == nullptr || window == 0 || XGetWindowAttributes(m_display, window, &a) == 0)
+        return false;
+    *x = a.x;
+    *y = a.y;
+    *width = a.width;
+    *height = a.height;
+    return true;
+}
+
+bool VirtualDisplay::MovePointerIn(unsigned long window, int x, int y)
+{
+    if (m_display == nullptr || window == 0)
+        return false;
+    XWarpPointer(m_display, None, window, 0, 0, 0, 0, x, y);
+    XSync(m_display, False);
+    return true;
+}
+
+long VirtualDisplay::PixelAt(unsigned long window, int x, int y)
+{
+    if (m_display == nullptr || window == 0)
+        return -1;
+    XImage* image = XGetImage(m_display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return -1;
+    const long pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixel;
 }

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 struct _XDisplay;
 
@@ -23,6 +25,11 @@ public:
 
     // ":N", for DISPLAY.
     const std::string& Name() const { return m_name; }
+    // The variables (name, value) that make an SDL program open its windows here.
+    std::vector<std::pair<std::string, std::string>> Environment() const
+    {
+        return {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", m_name}};
+    }
 
     // Puts the pointer at (x, y) of the screen.
     bool MovePointer(int x, int y);
@@ -32,6 +39,15 @@ public:
     bool PointerIn(unsigned long window, int* x, int* y);
     // The left button goes down (or up) over the window where the pointer is, with no motion.
     void PressLeft(unsigned long window, bool down);
+    // Resizes the window from this client, as a window manager does for a player dragging its
+    // border; false when the display or the window is not there.
+    bool ResizeWindow(unsigned long window, int width, int height);
+    // The window's size and place on the screen; false when it is gone.
+    bool Geometry(unsigned long window, int* x, int* y, int* width, int* height);
+    // Puts the pointer at (x, y) of the window's client area.
+    bool MovePointerIn(unsigned long window, int x, int y);
+    // The colour shown at (x, y) of the window, 0xRRGGBB; -1 when it cannot be read.
+    long PixelAt(unsigned long window, int x, int y);
 
 private:
     pid_t m_server = -1;

@@ -74,6 +74,10 @@ int32_t GR_Window_GetY();
 void GR_Window_Center();
 // Ignored in full screen; asks for a display change when the size differs.
 void GR_Window_SetSize(int32_t width, int32_t height);
+// The window system gave the window this client size (a player dragged its border): ignored in
+// full screen; otherwise, when it is not the size drawn at, the next display reset draws at it and
+// leaves the window as it is, where it is.
+void GR_Window_OnClientResized(int32_t width, int32_t height);
 void GR_Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height);
 bool GR_Window_GetFullscreen();
 // The client size the window code wants (set by GR_Window_SetSize), -1 when none.

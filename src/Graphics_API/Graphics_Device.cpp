@@ -108,6 +108,7 @@ bool CreateDevice(SDL_Window* window, int32_t width, int32_t height, uint32_t fl
     d.renderTargetCount = 4;
     d.pendingWidth = -1;
     d.pendingHeight = -1;
+    d.skipCentring = 0;
     RefreshWindowSize();
     DebugConsole.Output("Graphics initialisation end...\n");
     return true;

@@ -8,6 +8,7 @@
 #include "IO/IO_Shadow.h"
 #include "Run/Run_State.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Graphics_API/Graphics_Device.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_device = g_GraphicsDevice;
         IO_ClearShadow();
         ASSERT_TRUE(Window_Create(320, 200));
         Win32_ProcessMessages();  // drain what creating the window queued
@@ -24,6 +26,9 @@ protected:
     {
         Window_Destroy();
         g_Run = RunState{};
+        // The size messages leave a size for the next reset.
+        g_GraphicsDevice = m_device;
+        GR_DisplayResetRequest = 0;
     }
 
     static void PushKey(SDL_Keycode key, bool down, bool repeat = false)
@@ -34,6 +39,17 @@ protected:
         e.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&e);
     }
+    // The window's size message; the handler reads the size from the window.
+    static void PushSizeChanged()
+    {
+        SDL_Event size{};
+        size.type = SDL_WINDOWEVENT;
+        size.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        size.window.windowID = SDL_GetWindowID(Window_Handle());
+        SDL_PushEvent(&size);
+    }
+
+    GraphicsDeviceState m_device;
 };
 
 TEST_F(WindowTest, OpensWithTheEngineCaptionAndCloses)
@@ -170,14 +186,44 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRunAtTheNextPump)
 TEST_F(WindowTest, SizeChangeRequestsADisplayReset)
 {
     GR_DisplayResetRequest = 0;
-    SDL_Event size{};
-    size.type = SDL_WINDOWEVENT;
-    size.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    size.window.windowID = SDL_GetWindowID(Window_Handle());
-    SDL_PushEvent(&size);
+    PushSizeChanged();
     Win32_ProcessMessages();
     EXPECT_EQ(GR_DisplayResetRequest, 1);
     EXPECT_EQ(g_Window.sizeChanged, 1);
+}
+
+// The window's size message asks for a reset at its new client size, which the reset keeps
+// where the window is; a message of the size already drawn at (the window's own, when it opens
+// and after each reset's resize) asks for none, and in full screen none is taken.
+TEST_F(WindowTest, ASizeMessageKeepsANewClientSizeAtTheNextReset)
+{
+    const struct {
+        const char* what;
+        int32_t drawnWidth, drawnHeight;
+        uint8_t fullscreen;
+        uint8_t request;
+        int32_t pendingWidth, pendingHeight;
+        uint8_t skipCentring;
+    } cases[] = {
+        {"a new size", 640, 480, 0, 1, 320, 200, 1},
+        {"the size drawn at", 320, 200, 0, 0, -1, -1, 0},
+        {"full screen", 640, 480, 1, 0, -1, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_GraphicsDevice.backBufferWidth = c.drawnWidth;
+        g_GraphicsDevice.backBufferHeight = c.drawnHeight;
+        g_GraphicsDevice.fullscreen = c.fullscreen;
+        g_GraphicsDevice.pendingWidth = g_GraphicsDevice.pendingHeight = -1;
+        g_GraphicsDevice.skipCentring = 0;
+        GR_DisplayResetRequest = 0;
+        PushSizeChanged();
+        Win32_ProcessMessages();
+        EXPECT_EQ(GR_DisplayResetRequest, c.request);
+        EXPECT_EQ(g_GraphicsDevice.pendingWidth, c.pendingWidth);
+        EXPECT_EQ(g_GraphicsDevice.pendingHeight, c.pendingHeight);
+        EXPECT_EQ(g_GraphicsDevice.skipCentring, c.skipCentring);
+    }
 }
 
 }  // namespace

@@ -214,12 +214,19 @@ protected:
         EXPECT_GT(pid, 0);
         if (pid <= 0)
             return "";
+        ExpectCleanEnd(pid);
+        return ReadWhole(m_dir + "/messages.txt");
+    }
+
+    // Waits for the end of the runner and checks that it ended well (exit code 0) with no error
+    // or sanitizer report on its console.
+    void ExpectCleanEnd(pid_t pid)
+    {
         const int exitCode = WaitForExit(pid);
         const std::string out = ReadWhole(m_dir + "/out.txt");
         EXPECT_EQ(exitCode, 0) << out;
         for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
             EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
-        return ReadWhole(m_dir + "/messages.txt");
     }
 
     std::string m_dir;

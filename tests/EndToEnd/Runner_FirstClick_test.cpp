@@ -1,8 +1,7 @@
 // A player starts a game in a window (on a virtual display) and clicks a menu entry without
 // moving the mouse: the click lands where the pointer rests, and the run's recording plays the
 // same click back wherever the pointer is then.
-#include "EndToEnd/RunnerProcessSupport.h"
-#include "VirtualDisplay.h"
+#include "EndToEnd/RunnerDisplaySupport.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -12,22 +11,18 @@
 
 namespace {
 
-using RunnerFirstClickTest = RunnerRunGameTest;
+using RunnerFirstClickTest = RunnerOnDisplayTest;
 
 // The "firstclick" fixture: a 320 x 240 room with a menu entry 32 pixels square in its middle.
 // It says where the mouse is at its first step, where an entry click and any click land, and ends
 // at the first click.
 TEST_F(RunnerFirstClickTest, AClickBeforeAnyMotionLandsWhereThePointerRests)
 {
-    if (!VirtualDisplay::Available())
-        GTEST_SKIP() << "no Xvfb";
     const std::string game = PackFixture("firstclick", "firstclick.win");
     ASSERT_FALSE(game.empty());
-    VirtualDisplay display(1024, 768);
-    ASSERT_FALSE(display.Name().empty());
+    VirtualDisplay& display = *m_display;
     // The window opens centred: the pointer rests on the middle of the screen, the entry's place.
     ASSERT_TRUE(display.MovePointer(512, 384));
-    m_environment = {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", display.Name()}};
 
     const pid_t pid = Start(game, {"-output", "messages.txt", "-record", "click.rec"});
     ASSERT_GT(pid, 0);
@@ -58,11 +53,7 @@ TEST_F(RunnerFirstClickTest, AClickBeforeAnyMotionLandsWhereThePointerRests)
     }
     if (!clicked())
         kill(pid, SIGTERM);
-    const int exitCode = WaitForExit(pid);
-    const std::string out = ReadWhole(m_dir + "/out.txt");
-    EXPECT_EQ(exitCode, 0) << out;
-    for (const char* failure : {"ERROR", "Sanitizer", "runtime error"})
-        EXPECT_EQ(out.find(failure), std::string::npos) << failure << "\n" << out;
+    ExpectCleanEnd(pid);
     const std::string at = std::to_string(x) + "," + std::to_string(y) + "\n";
     const std::string expected = "ready at " + at + "entry clicked at " + at + "click at " + at;
     EXPECT_EQ(ReadWhole(messages), expected);

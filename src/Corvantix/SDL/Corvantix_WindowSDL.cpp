@@ -14,6 +14,7 @@
 #include "Option/Option_Main.h"
 #include "Runner/Runner_GameInfo.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Graphics/Graphics_Window.h"
 #include "Function/Function_MediaInterface.h"
 #include "Graphics_API/SDL/Graphics_GLContextSDL.h"
 #include "Support/Support_DialogUp.h"
@@ -49,7 +50,7 @@ void RecordClientSize()
     g_Window.sizeChanged = 1;
     g_Window.clientWidth = GR_Window_GetWidth();
     g_Window.clientHeight = GR_Window_GetHeight();
-    GR_DisplayResetRequest = 1;
+    GR_Window_OnClientResized(g_Window.clientWidth, g_Window.clientHeight);
 }
 
 bool IsFullscreen()

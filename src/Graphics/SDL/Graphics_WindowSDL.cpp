@@ -243,6 +243,21 @@ void GR_Window_SetSize(int32_t width, int32_t height)
         GR_DisplayResetRequest = 1;
 }
 
+void GR_Window_OnClientResized(int32_t width, int32_t height)
+{
+    GraphicsDeviceState& d = g_GraphicsDevice;
+    if (GR_Window_GetFullscreen() || width <= 0 || height <= 0)
+        return;
+    // The window's own size messages, from opening it and from each reset's resize, name the
+    // size already drawn at; a reset for them would only free every surface.
+    if (width == d.backBufferWidth && height == d.backBufferHeight)
+        return;
+    d.pendingWidth = width;
+    d.pendingHeight = height;
+    d.skipCentring = 1;
+    GR_DisplayResetRequest = 1;
+}
+
 void GR_Window_GetWantedSize(int32_t* width, int32_t* height)
 {
     *width = g_GraphicsDevice.pendingWidth;
