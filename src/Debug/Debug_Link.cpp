@@ -110,7 +110,8 @@ size_t ReadMessage(ZKSocket* client, const uint8_t* bytes, size_t count)
     bool replied = false;
     if (!DebugLink_HandleRequest(bytes, size, reply, &replied))
         return kNetDebugDrop;
-    if (replied && client->Send(reply->data, static_cast<size_t>(reply->position)) < 0)
+    // A reply that cannot be taken whole (a debugger that stopped reading) ends the link.
+    if (replied && client->Send(reply->data, static_cast<size_t>(reply->position)) != reply->position)
         return kNetDebugDrop;
     return size;
 }

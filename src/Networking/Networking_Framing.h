@@ -22,6 +22,9 @@ constexpr uint32_t kNetAnswerWord2 = 0x21214B4F;
 constexpr uint32_t kNetAnswerSize = 12;
 // A packet announcing more than this closes its connection.
 constexpr uint32_t kNetMaxPayload = 16u << 20;
+// What the received bytes not yet cut into messages (packets not yet whole) may come to over all
+// connections: the connection whose bytes pass it is closed.
+constexpr size_t kNetMaxUnfinished = size_t{64} << 20;
 // The greeting is sent with its zero (18 bytes), the refusal without (6 bytes).
 constexpr char kNetGreeting[] = "Corvantix-Connect";
 constexpr size_t kNetGreetingSize = sizeof kNetGreeting;

@@ -29,7 +29,8 @@ int NetOs_Accept(int handle, char (&address)[kNetAddressText]);
 // The dotted address of the connected peer.
 int NetOs_PeerAddress(int handle, char (&address)[kNetAddressText]);
 // Connects a stream handle to an address (network byte order) and port, waiting at most
-// `timeoutMs` for the connection to be made: 0 or a negative error (-ETIMEDOUT).
+// `timeoutMs` for the connection to be made, and no longer once a stop is requested
+// (Support_Stop.h): 0 or a negative error (-ETIMEDOUT; -EINTR when a stop request ended the wait).
 int NetOs_Connect(int handle, uint32_t address, uint16_t port, int timeoutMs);
 // Bytes sent (possibly fewer than given; -EAGAIN when none could go), never a broken-pipe signal.
 int NetOs_Send(int handle, const void* data, size_t count);

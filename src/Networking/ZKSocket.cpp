@@ -9,6 +9,9 @@
 namespace {
 
 int32_t g_lastSocketError = 0;
+size_t g_unfinishedBytes = 0;
+// The room of the received bytes kept when they shrink (one read's most).
+constexpr size_t kKeptRoom = ZKServer::kReadPerPoll;
 
 }  // namespace
 
@@ -28,6 +31,19 @@ void Net_PrintError(int32_t error)
         DebugConsole.Output("%s", text);
 }
 
+size_t Net_UnfinishedBytes()
+{
+    return g_unfinishedBytes;
+}
+
+void ZKSocket::CountUnfinished()
+{
+    g_unfinishedBytes = g_unfinishedBytes - m_receivedCounted + m_received.size();
+    m_receivedCounted = m_received.size();
+    if (m_received.capacity() > kKeptRoom && m_received.size() < m_received.capacity() / 4)
+        m_received.shrink_to_fit();
+}
+
 ZKSocket::ZKSocket(int32_t type) : m_type(type)
 {
     g_lastSocketError = 0;
@@ -43,6 +59,8 @@ ZKSocket::~ZKSocket()
     if (m_owner != nullptr)
         m_owner->Forget(this);
     CloseAll();
+    m_received.clear();
+    CountUnfinished();
 }
 
 void ZKSocket::AllocReceiveBuffer(size_t size)
@@ -117,14 +135,23 @@ int32_t ZKSocket::Send(const uint8_t* data, size_t count)
         const int sent = NetOs_Send(m_handle, data, count);
         return sent < 0 ? -1 : sent;
     }
-    if (!Flush() || m_queued.size() - m_queuedAt + count > kMaxQueued)
+    if (!Flush())
         return -1;
+    const size_t waiting = m_queued.size() - m_queuedAt;
+    if (waiting > 0 && waiting + count > kMaxQueued)
+        return 0;
     size_t sent = 0;
-    if (m_queuedAt == m_queued.size()) {
+    if (waiting == 0) {
         const int result = count > 0 ? NetOs_Send(m_handle, data, count) : 0;
         if (result < 0 && result != -EAGAIN)
             return -1;
         sent = result > 0 ? static_cast<size_t>(result) : 0;
+    }
+    // The bytes sent go from the front once they are as many as those waiting, so the queue
+    // holds at most twice what waits.
+    if (m_queuedAt > 0 && m_queuedAt >= waiting) {
+        m_queued.erase(m_queued.begin(), m_queued.begin() + static_cast<std::ptrdiff_t>(m_queuedAt));
+        m_queuedAt = 0;
     }
     m_queued.insert(m_queued.end(), data + sent, data + count);
     return static_cast<int32_t>(count);
@@ -143,15 +170,21 @@ bool ZKSocket::Flush()
         if (sent == -EAGAIN)
             return true;
         if (sent < 0) {
-            m_queued.clear();
-            m_queuedAt = 0;
+            EmptyQueue();
             return false;
         }
         m_queuedAt += static_cast<size_t>(sent);
     }
-    m_queued.clear();
-    m_queuedAt = 0;
+    EmptyQueue();
     return true;
+}
+
+void ZKSocket::EmptyQueue()
+{
+    m_queuedAt = 0;
+    if (m_queued.capacity() > kKeptRoom)
+        std::vector<uint8_t>().swap(m_queued);
+    m_queued.clear();
 }
 
 int32_t ZKSocket::Broadcast(int32_t port, const uint8_t* data, size_t count)
@@ -207,9 +240,10 @@ int32_t ZKSocket::Close()
     const int result = NetOs_Close(m_handle);
     m_handle = kNetNoHandle;
     m_received.clear();
+    CountUnfinished();
     m_messagesLeft = false;
-    m_queued.clear();
-    m_queuedAt = 0;
+    m_raw = false;
+    EmptyQueue();
     return result;
 }
 

@@ -18,6 +18,8 @@ int32_t Net_LastError();
 void Net_SetLastError(int32_t error);
 // Writes the console text of an error, when it has one.
 void Net_PrintError(int32_t error);
+// The received bytes not yet cut into messages, over all sockets (see kNetMaxUnfinished).
+size_t Net_UnfinishedBytes();
 
 class ZKSocket {
 public:
@@ -26,7 +28,8 @@ public:
     static constexpr int32_t kDefaultTimeout = 120;
     // The handshake of a connect, the connect itself included, takes at most this long.
     static constexpr int kHandshakeMs = 5000;
-    // Bytes a connection may have waiting to be sent; a send that would pass it fails.
+    // Bytes a connection may have waiting to be sent: a send that would pass it while bytes wait
+    // takes nothing (a send when nothing waits is always taken).
     static constexpr size_t kMaxQueued = 16u << 20;
 
     // type: 0 TCP, 1 UDP (others behave as TCP).
@@ -49,19 +52,21 @@ public:
     // The handle of a pending connection (its address in `address`), or a negative error.
     int Accept(char (&address)[kNetAddressText]);
     // Connects a new TCP handle to host and port within kHandshakeMs (or `timeoutMs`): 0 or the
-    // error.
+    // error. A connection made so is raw: what it receives is delivered as it came, never cut at
+    // packet headers.
     int32_t Connect(const char* host, int32_t port);
     int32_t Connect(const char* host, int32_t port, int timeoutMs);
     // Connect, then the greeting, the hello and the server's answer within kHandshakeMs (or
     // `timeoutMs`) in all, this runner's servers polled meanwhile: 0, -1 (refused or no runner),
-    // or the connect error.
+    // or the connect error. A stop request ends every wait at once (-EINTR).
     int32_t ConnectWithHandshake(const char* host, int32_t port);
     int32_t ConnectWithHandshake(const char* host, int32_t port, int timeoutMs);
 
-    // Hands the bytes to the connection in order, queuing what cannot go now: the count, or -1
-    // (no handle, a failed connection, or a queue that would pass kMaxQueued: nothing taken).
+    // Hands the bytes to the connection in order, queuing what cannot go now: the count; 0 when
+    // they would pass kMaxQueued behind the bytes waiting (nothing taken, the connection is
+    // fine); -1 without a handle or when the connection failed.
     int32_t Send(const uint8_t* data, size_t count);
-    // The header and the payload as one send: 12 + count, or -1.
+    // The header and the payload as one send: 12 + count, 0 or -1.
     int32_t SendPacket(const uint8_t* data, size_t count);
     // Sends what waits in the queue as far as the system takes it; false when the connection failed.
     bool Flush();
@@ -85,8 +90,9 @@ public:
     // Reads waiting datagrams (at most `limit` bytes and `most` messages in all) as messages with
     // their senders; those larger than 64 KiB are dropped.
     void ReadDatagrams(size_t limit, size_t most, std::vector<NetMessage>* out);
-    // Cuts at most `most` messages off the received bytes (see Net_SplitStream); false when a
-    // header announced too much (the bytes are dropped).
+    // Cuts at most `most` messages off the received bytes (see Net_SplitStream; a raw
+    // connection's bytes are one message, whatever they hold); false when a header announced too
+    // much or the unfinished bytes of all sockets passed kNetMaxUnfinished (the bytes are dropped).
     bool TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* debug, size_t most = SIZE_MAX);
     // True when the last cut stopped at its most with bytes left: they go before anything is read.
     bool HasMessagesLeft() const { return m_messagesLeft; }
@@ -129,6 +135,11 @@ private:
     // Reads until the received bytes hold `count`, polling this runner's servers between reads;
     // false at the deadline or when the peer left first.
     bool WaitForBytes(size_t count, Clock::time_point deadline);
+    // Brings the count of all sockets' unfinished bytes up to date with this socket's, and lets go
+    // of the room a message larger than what is left needed.
+    void CountUnfinished();
+    // Forgets the queue, letting go of a large one's room.
+    void EmptyQueue();
     int32_t Handshake(const char* host, int32_t port, Clock::time_point deadline);
     int32_t HandshakeFailed();
 
@@ -137,6 +148,7 @@ private:
     int32_t m_type = 0;
     int32_t m_state = kNew;
     bool m_debugger = false;
+    bool m_raw = false;  // connected without the handshake: its received bytes are no packets
     int32_t m_tableId = -1;
     char m_address[kNetAddressText] = {};
     int32_t m_peerPort = 0;
@@ -144,6 +156,7 @@ private:
     int32_t m_sendTimeout = kDefaultTimeout;
     std::vector<uint8_t> m_receive;   // the receive buffer of ReadAvailable and ReadDatagrams
     std::vector<uint8_t> m_received;  // bytes read and not yet cut into messages
+    size_t m_receivedCounted = 0;     // m_received's size in Net_UnfinishedBytes
     std::vector<uint8_t> m_queued;    // bytes not yet taken by the system, from m_queuedAt
     size_t m_queuedAt = 0;
     ZKServer* m_owner = nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Networking/Networking_Manager.h"
+#include "Support/Support_Stop.h"
 
 namespace {
 
@@ -51,13 +52,14 @@ int32_t ZKSocket::Connect(const char* host, int32_t port, int timeoutMs)
     }
     m_handle = handle;
     m_state = kConnected;
+    m_raw = true;
     return 0;
 }
 
 bool ZKSocket::WaitForBytes(size_t count, Clock::time_point deadline)
 {
     for (;;) {
-        if (!Flush() || ReadStream(kNetMaxPayload) == ReadResult::kGone)
+        if (Support_StopRequested() || !Flush() || ReadStream(kNetMaxPayload) == ReadResult::kGone)
             return false;
         if (m_received.size() >= count)
             return true;
@@ -74,7 +76,8 @@ int32_t ZKSocket::HandshakeFailed()
 {
     Close();
     m_state = kClosed;
-    return -1;
+    // A wait that a stop request ended answers as a connect that one ended does.
+    return Support_StopRequested() ? -EINTR : -1;
 }
 
 int32_t ZKSocket::ConnectWithHandshake(const char* host, int32_t port)
@@ -97,6 +100,8 @@ int32_t ZKSocket::Handshake(const char* host, int32_t port, Clock::time_point de
     const int32_t connected = Connect(host, port, MillisecondsLeft(deadline));
     if (connected != 0)
         return connected;
+    // A runner's connection: its bytes are packets.
+    m_raw = false;
     if (!WaitForBytes(kNetGreetingSize, deadline) || m_received.size() != kNetGreetingSize ||
         std::memcmp(m_received.data(), kNetGreeting, kNetGreetingSize) != 0)
         return HandshakeFailed();

@@ -89,9 +89,21 @@ void ZKSocket::ReadDatagrams(size_t limit, size_t most, std::vector<NetMessage>*
 bool ZKSocket::TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* debug, size_t most)
 {
     const size_t first = out->size();
-    const bool whole = Net_SplitStream(&m_received, out, debug, most);
-    if (!whole)
+    bool whole = true;
+    if (!m_raw) {
+        whole = Net_SplitStream(&m_received, out, debug, most);
+    } else if (most > 0 && !m_received.empty()) {
+        out->emplace_back();
+        out->back().bytes.swap(m_received);
+    }
+    CountUnfinished();
+    // The connection whose bytes pass the bound of all connections' unfinished bytes leaves.
+    if (Net_UnfinishedBytes() > kNetMaxUnfinished)
+        whole = false;
+    if (!whole) {
         m_received.clear();
+        CountUnfinished();
+    }
     m_messagesLeft = out->size() - first == most && !m_received.empty();
     return whole;
 }

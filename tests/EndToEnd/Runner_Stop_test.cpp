@@ -101,6 +101,20 @@ protected:
         return true;
     }
 
+    // Runs the game, sends SIGTERM 300 ms after it showed "working" (well inside the work that
+    // follows) and checks that it ended through the ordinary shutdown.
+    void ExpectStoppedWhileWorking(const std::string& game)
+    {
+        std::filesystem::remove(m_dir + "/messages.txt");
+        const pid_t pid = Start(game, {"-output", "messages.txt"});
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitForMessage("working"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(TerminateWithin(pid), 0);
+        EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 1u);
+        ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    }
+
     // Code that calls a native library routine that never comes back (the test library's ext_hold).
     static constexpr const char* kHoldCode =
         "var hold; hold = external_define('extcalc.dll', 'ext_hold', dll_cdecl, ty_real, 1, ty_string);"
@@ -239,13 +253,7 @@ TEST_F(RunnerStopTest, ASignalEndsAnArchivesExtraction)
     ASSERT_EQ(zip_close(bomb), 0);
     zip_close(source);
 
-    const pid_t pid = Start(game, {"-output", "messages.txt"});
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitForMessage("working"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(TerminateWithin(pid), 0);
-    EXPECT_EQ(Count(ReadWhole(m_dir + "/messages.txt"), "game end\n"), 1u);
-    ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+    ExpectStoppedWhileWorking(game);
     int written = 0;
     for (int i = 0; i < kEntries; ++i)
         written += std::filesystem::exists(save + "/out/zeros" + std::to_string(i)) ? 1 : 0;
@@ -320,6 +328,22 @@ TEST_F(RunnerStopTest, AFloodOfPacketsNeitherStarvesAClientNorHoldsTheSignalBack
     EXPECT_GE(echoFrame, connectedFrame) << messages;
     EXPECT_LE(echoFrame - floodedFrame, kEchoFrames) << messages;
     ExpectNoCrash(ReadWhole(m_dir + "/out.txt"));
+}
+
+// network_connect to a server that never answers the connection, or never greets after it, would
+// wait 5 s (as long as the grace): a signal during the wait ends it at once, and the runner
+// through the ordinary shutdown.
+TEST_F(RunnerStopTest, ASignalEndsTheWaitOfANetworkConnect)
+{
+    for (const bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "the connection unanswered" : "no greeting");
+        TestListener server(silent);
+        const std::string game = PackEventGame(
+            "create", "show_debug_message('working'); sock = network_create_socket(0);"
+                      " network_connect(sock, '127.0.0.1', " + std::to_string(server.Port()) + ");");
+        ASSERT_FALSE(game.empty());
+        ExpectStoppedWhileWorking(game);
+    }
 }
 
 // Three balls whose first Collision events bind 200 large circles each, all overlapping: the step

@@ -152,6 +152,14 @@ public:
         m_handle = -1;
     }
     int Handle() const { return m_handle; }
+    // Takes a handle the test accepted (its own is closed), with the same time-out.
+    void Adopt(int handle)
+    {
+        Close();
+        m_handle = handle;
+        const timeval wait{2, 0};
+        setsockopt(m_handle, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
     // What runs the engine's side while the peer waits (the step's network pass by default).
     void SetPump(std::function<void()> pump) { m_pump = std::move(pump); }
     int LocalPort() const
@@ -173,6 +181,58 @@ private:
     }
     int m_handle = -1;
     std::function<void()> m_pump = Networking_Process;
+};
+
+// A server of the test's own on a loopback port the system picks, for the engine's sockets to
+// connect to. With `silent` its backlog is filled by connections of its own, so that a connect to
+// it is never answered (the system drops the connection's first packet while the backlog is full).
+class TestListener {
+public:
+    explicit TestListener(bool silent = false)
+    {
+        m_handle = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in where{};
+        where.sin_family = AF_INET;
+        where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof where;
+        if (bind(m_handle, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || listen(m_handle, silent ? 0 : 8) != 0 ||
+            getsockname(m_handle, reinterpret_cast<sockaddr*>(&where), &length) != 0)
+            ADD_FAILURE() << "no test listener";
+        m_port = ntohs(where.sin_port);
+        for (int i = 0; silent && i < 3; ++i) {
+            m_fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+            connect(m_fillers.back(), reinterpret_cast<sockaddr*>(&where), sizeof where);
+        }
+        if (silent)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~TestListener()
+    {
+        for (int filler : m_fillers)
+            close(filler);
+        close(m_handle);
+    }
+    TestListener(const TestListener&) = delete;
+    TestListener& operator=(const TestListener&) = delete;
+
+    int Port() const { return m_port; }
+    // Puts the next connection in `peer`; false when none came within two seconds.
+    bool Accept(TestPeer* peer)
+    {
+        pollfd entry{m_handle, POLLIN, 0};
+        if (poll(&entry, 1, 2000) <= 0)
+            return false;
+        const int handle = accept(m_handle, nullptr, nullptr);
+        if (handle < 0)
+            return false;
+        peer->Adopt(handle);
+        return true;
+    }
+
+private:
+    int m_handle = -1;
+    int m_port = 0;
+    std::vector<int> m_fillers;
 };
 
 // One Networking event as its instance saw it.

@@ -82,7 +82,8 @@ void CDebugConnection::Detach()
 
 bool CDebugConnection::Send(const WireBytes& bytes)
 {
-    return m_socket != nullptr && m_socket->Send(bytes.data(), bytes.size()) >= 0 && m_socket->Flush();
+    return m_socket != nullptr &&
+           m_socket->Send(bytes.data(), bytes.size()) == static_cast<int32_t>(bytes.size()) && m_socket->Flush();
 }
 
 bool CDebugConnection::SendPlain(uint32_t command, uint32_t argument1, uint32_t argument2)

@@ -11,9 +11,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+
+#include "Support/Support_Stop.h"
 
 namespace {
 
@@ -30,6 +34,9 @@ void WriteDotted(const sockaddr_in& where, char (&address)[kNetAddressText])
 {
     NetOs_AddressText(where.sin_addr.s_addr, address);
 }
+
+// How long one look at a connection under way waits before the stop request is read again.
+constexpr int64_t kConnectSliceMs = 10;
 
 int Failed()
 {
@@ -128,15 +135,22 @@ int NetOs_Connect(int handle, uint32_t address, uint16_t port, int timeoutMs)
         return 0;
     if (errno != EINPROGRESS)
         return -errno;
+    // The wait goes in slices, so that a stop request (which a signal may make on another thread)
+    // ends it at once; an interruption goes on with the time left.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     pollfd entry{handle, POLLOUT, 0};
     int ready = 0;
-    do {
-        ready = poll(&entry, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready == 0)
-        return -ETIMEDOUT;
-    if (ready < 0)
-        return -errno;
+    while (ready <= 0) {
+        if (Support_StopRequested())
+            return -EINTR;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return -ETIMEDOUT;
+        ready = poll(&entry, 1, static_cast<int>(std::min<int64_t>(left, kConnectSliceMs)));
+        if (ready < 0 && errno != EINTR)
+            return -errno;
+    }
     int error = 0;
     socklen_t length = sizeof error;
     if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
