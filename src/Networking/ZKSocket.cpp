@@ -1,5 +1,6 @@
 #include "Networking/ZKSocket.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -9,7 +10,8 @@
 namespace {
 
 int32_t g_lastSocketError = 0;
-size_t g_unfinishedBytes = 0;
+// Atomic: the debugger's keep-alive thread reads its link while a dialog holds the main thread.
+std::atomic<size_t> g_unfinishedBytes{0};
 // The room of the received bytes kept when they shrink (one read's most).
 constexpr size_t kKeptRoom = ZKServer::kReadPerPoll;
 
@@ -33,12 +35,13 @@ void Net_PrintError(int32_t error)
 
 size_t Net_UnfinishedBytes()
 {
-    return g_unfinishedBytes;
+    return g_unfinishedBytes.load(std::memory_order_relaxed);
 }
 
 void ZKSocket::CountUnfinished()
 {
-    g_unfinishedBytes = g_unfinishedBytes - m_receivedCounted + m_received.size();
+    // Unsigned wrap-around makes the difference a shrink when the bytes went down.
+    g_unfinishedBytes.fetch_add(m_received.size() - m_receivedCounted, std::memory_order_relaxed);
     m_receivedCounted = m_received.size();
     if (m_received.capacity() > kKeptRoom && m_received.size() < m_received.capacity() / 4)
         m_received.shrink_to_fit();
