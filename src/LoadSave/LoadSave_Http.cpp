@@ -17,6 +17,7 @@ namespace {
 
 HTTP_REQ_CONTEXT* s_head = nullptr;
 int32_t s_nextId = 0;
+HttpBounds s_bounds = HTTP_BOUNDS;
 
 struct CWorkerSlot {
     Thread thread;
@@ -121,13 +122,18 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int64_t bufferSize, HttpComp
                                    HttpCleanupFunc cleanup, void* userData)
     : m_completion(completion), m_cleanup(cleanup), m_userData(userData), m_url(MEM_STRDUP(url)), m_id(s_nextId++)
 {
-    if (bufferSize > 0) {
-        m_bufferSize = static_cast<size_t>(std::min<int64_t>(bufferSize, HTTP_MAX_RESPONSE_BYTES));
-        m_buffer = static_cast<uint8_t*>(MEM_ALLOC(m_bufferSize));
-        std::memset(m_buffer, 0xFF, m_bufferSize);
-    }
+    MakeBuffer(bufferSize);
     m_next = s_head;
     s_head = this;
+}
+
+void HTTP_REQ_CONTEXT::MakeBuffer(int64_t bufferSize)
+{
+    if (bufferSize <= 0 || m_buffer != nullptr)
+        return;
+    m_bufferSize = static_cast<size_t>(std::min<int64_t>(bufferSize, HTTP_MAX_RESPONSE_BYTES));
+    m_buffer = static_cast<uint8_t*>(MEM_ALLOC(m_bufferSize));
+    std::memset(m_buffer, 0xFF, m_bufferSize);
 }
 
 HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
@@ -188,6 +194,11 @@ HTTP_REQ_CONTEXT* LoadSave_HttpFind(int32_t id)
     return nullptr;
 }
 
+void LoadSave_HttpSetBounds(const HttpBounds& bounds)
+{
+    s_bounds = bounds;
+}
+
 int32_t LoadSave_HttpRunningCount()
 {
     return Workers().count;
@@ -201,6 +212,7 @@ bool LoadSave_StartHttpThread(HTTP_REQ_CONTEXT_CURL* request, ThreadEntry routin
     CWorkerSlot* slot = std::find_if(std::begin(table.slots), std::end(table.slots),
                                      [](const CWorkerSlot& entry) { return entry.request == nullptr; });
     request->m_status.store(HTTP_STATUS_RUNNING, std::memory_order_release);
+    request->Begin(s_bounds);
     if (!slot->thread.Start(routine, request)) {
         // Finished at once, so its completion still comes.
         const char* reason = std::strerror(slot->thread.ErrorCode());
@@ -267,6 +279,7 @@ void LoadSave_HttpProcess()
         HTTP_REQ_CONTEXT_CURL* request = slot.request;
         slot.request = nullptr;
         --table.count;
+        request->EndTransfer();
         if (request->HasError())
             DebugConsole.Output("HttpError:%s\n", request->m_errorText);
         request->m_responseHeaders = Http_BuildHeaderMap(*request);

@@ -1,6 +1,6 @@
 // Asynchronous HTTP requests. Every request is a record on one global request list; HTTP requests
-// run on worker threads of their own (at most 8 at once, the rest parked until a worker frees),
-// and once a frame the main thread reaps the finished workers (LoadSave_HttpProcess) so that the
+// run on worker threads of their own (at most 8 at once, the rest parked until a worker frees,
+// holding no descriptor nor receive buffer until they start), and once a frame the main thread reaps the finished workers (LoadSave_HttpProcess) so that the
 // asynchronous pass can turn finished records into events and destroy them. Other asynchronous
 // records (dialogs, leaderboard downloads) derive from HTTP_REQ_CONTEXT and share the list and the
 // id counter.
@@ -38,12 +38,27 @@ constexpr int32_t HTTP_MAX_WORKERS = 8;
 constexpr size_t HTTP_TEXT_BODY_LIMIT = 64 * 1024 * 1024;
 // The most any request may allow: the receive buffer's bound less its terminating zero.
 constexpr size_t HTTP_MAX_BODY_LIMIT = 0x7FFFFFFE;
+
+// The bounds of every request, so that no server, however slow, holds a worker for good.
+struct HttpBounds {
+    int32_t connectSeconds;       // longest connection, name lookup and TLS handshake included
+    int32_t stallBytesPerSecond;  // a transfer moving fewer bytes a second than this...
+    int32_t stallSeconds;         // ...for this many seconds on end (a silent server too) is given up
+    int32_t totalSeconds;         // longest request, redirects included
+};
+// A trickling or silent server frees its worker after at most connectSeconds + stallSeconds, so a
+// request waiting behind eight of them starts well within a minute. Only a transfer that keeps
+// above the stall rate runs on, up to the total, which leaves room for big downloads on slow links.
+constexpr HttpBounds HTTP_BOUNDS = {15, 1024, 20, 1800};
+// Test hook: the bounds of the requests that start from now on (HTTP_BOUNDS until then).
+void LoadSave_HttpSetBounds(const HttpBounds& bounds);
+
 // Initial receive buffer of an HTTP request.
 constexpr size_t HTTP_RECEIVE_BUFFER_SIZE = 0x20000;
 
 struct HTTP_REQ_CONTEXT {
-    // Pushes the new record at the head of the request list with the next request id. A buffer of
-    // `bufferSize` bytes filled with 0xFF is taken (none for 0 or less); `url` is copied (may be null).
+    // Pushes the new record at the head of the request list with the next request id. The receive
+    // buffer is made (MakeBuffer) with `bufferSize`; `url` is copied (may be null).
     HTTP_REQ_CONTEXT(const char* url, int64_t bufferSize, HttpCompletionFunc completion, HttpCleanupFunc cleanup,
                      void* userData);
     // Takes the record off the list and frees the buffer, the URL, the raw header lines and the
@@ -81,6 +96,10 @@ struct HTTP_REQ_CONTEXT {
     // finished request with none failed.
     std::atomic<int64_t> m_received{0};
     std::atomic<int64_t> m_contentLength{-1};  // the response's Content-Length, -1 when unknown
+
+protected:
+    // Makes a receive buffer of `bufferSize` bytes filled with 0xFF (none for 0 or less).
+    void MakeBuffer(int64_t bufferSize);
 
 private:
     char* m_rawHeaders = nullptr;  // memory-manager block, zero-terminated

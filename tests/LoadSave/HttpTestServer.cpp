@@ -16,6 +16,7 @@ namespace {
 
 constexpr size_t kPatternSize = 300000;
 constexpr auto kHoldLimit = std::chrono::seconds(10);
+constexpr int kTrickleSeconds = 60;
 
 struct CRequest {
     std::string method;
@@ -112,6 +113,24 @@ void SendLetters(int socket, size_t count)
     }
 }
 
+// A TCP socket bound to an ephemeral port of 127.0.0.1, listening with `backlog` unless that is
+// negative; *address tells where. -1 when a step fails.
+int BindLoopback(int backlog, sockaddr_in* address)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    *address = sockaddr_in{};
+    address->sin_family = AF_INET;
+    address->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof *address;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(address), sizeof *address) == 0 &&
+        (backlog < 0 || listen(fd, backlog) == 0) &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(address), &size) == 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
 }  // namespace
 
 std::string CHttpTestServer::Letters(size_t count)
@@ -132,15 +151,9 @@ std::string CHttpTestServer::Pattern()
 
 CHttpTestServer::CHttpTestServer()
 {
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t size = sizeof address;
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener, 64) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
-        pipe(m_wake) != 0) {
+    const int listener = BindLoopback(64, &address);
+    if (listener < 0 || pipe(m_wake) != 0) {
         if (listener >= 0)
             close(listener);
         return;
@@ -153,14 +166,18 @@ CHttpTestServer::CHttpTestServer()
 CHttpTestServer::~CHttpTestServer()
 {
     m_ending = true;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stopping = true;
+    }
     Release();
     if (m_acceptor.joinable()) {
         const char stop = 1;
         (void)!write(m_wake[1], &stop, 1);
         m_acceptor.join();
     }
-    for (std::thread& connection : m_connections)
-        connection.join();
+    for (CConnection& connection : m_connections)
+        connection.thread.join();
     for (int fd : {m_listen, m_wake[0], m_wake[1]}) {
         if (fd >= 0)
             close(fd);
@@ -193,6 +210,33 @@ void CHttpTestServer::Hold()
     m_changed.wait_for(hold, kHoldLimit, [&] { return m_released; });
 }
 
+void CHttpTestServer::Trickle(int socket)
+{
+    if (!SendAll(socket, "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 1000\r\n\r\n"))
+        return;
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (int second = 0; second < kTrickleSeconds && !m_stopping; ++second) {
+        hold.unlock();
+        const bool sent = SendAll(socket, "ab");
+        hold.lock();
+        if (!sent)
+            return;
+        m_changed.wait_for(hold, std::chrono::seconds(1), [&] { return m_stopping; });
+    }
+}
+
+void CHttpTestServer::JoinEnded()
+{
+    for (auto connection = m_connections.begin(); connection != m_connections.end();) {
+        if (!connection->ended.load()) {
+            ++connection;
+            continue;
+        }
+        connection->thread.join();
+        connection = m_connections.erase(connection);
+    }
+}
+
 void CHttpTestServer::AcceptLoop()
 {
     for (;;) {
@@ -209,7 +253,12 @@ void CHttpTestServer::AcceptLoop()
         setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         // Nor one that stops reading an endless reply.
         setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        m_connections.emplace_back(&CHttpTestServer::Serve, this, connection);
+        JoinEnded();
+        CConnection& entry = m_connections.emplace_back();
+        entry.thread = std::thread([this, connection, &entry] {
+            Serve(connection);
+            entry.ended.store(true);
+        });
     }
 }
 
@@ -261,6 +310,8 @@ void CHttpTestServer::Serve(int socket)
             SendAll(socket, Reply("302 Found", "Location: file:///etc/hostname\r\n", ""));
         } else if (target == "/long-header") {
             SendAll(socket, Reply("200 OK", "X-Long: " + std::string(200000, 'h') + "\r\n", "ok"));
+        } else if (target == "/trickle") {
+            Trickle(socket);
         } else if (target.rfind("/target", 0) == 0) {
             SendAll(socket, Reply("200 OK", "", target));
         } else {
@@ -273,16 +324,31 @@ void CHttpTestServer::Serve(int socket)
 
 int HttpTest_RefusedPort()
 {
-    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    if (probe >= 0)
-        close(probe);
-    return port;
+    const int probe = BindLoopback(-1, &address);
+    if (probe < 0)
+        return 0;
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+CHttpUnansweredPort::CHttpUnansweredPort()
+{
+    sockaddr_in address{};
+    m_listen = BindLoopback(0, &address);
+    if (m_listen < 0)
+        return;
+    // A backlog of 0 queues one connection; with it queued and never accepted, later SYNs are dropped.
+    m_filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_filler < 0 || connect(m_filler, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return;
+    m_port = ntohs(address.sin_port);
+}
+
+CHttpUnansweredPort::~CHttpUnansweredPort()
+{
+    for (int fd : {m_filler, m_listen}) {
+        if (fd >= 0)
+            close(fd);
+    }
 }

@@ -12,6 +12,8 @@
 //   /stream     200, 300000 pattern bytes without Content-Length (ended by closing)
 //   /slow       200 announcing 10 bytes: "first" at once, "-last" once released
 //   /gate       200 "gate", sent once released
+//   /trickle    200 announcing 1000 bytes, then 2 bytes a second until the client goes or the
+//               server stops (at most 60 s)
 //   /target...  200 echoing the request target as received
 //   /bytes/N    200, N letters ('a'..'z' over and over, no zero byte) with Content-Length
 //   /cut        200 announcing 1000 bytes, then 500 pattern bytes and the connection closed
@@ -23,10 +25,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <list>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 class CHttpTestServer {
 public:
@@ -53,6 +55,15 @@ private:
     void Serve(int socket);
     // Blocks until released (at most 10 s, so a failing test cannot hang).
     void Hold();
+    // Sends 2 bytes a second until a send fails, the server stops or 60 s have passed.
+    void Trickle(int socket);
+    // Joins the connection threads that have ended, so that many requests keep few threads.
+    void JoinEnded();
+
+    struct CConnection {
+        std::thread thread;
+        std::atomic<bool> ended{false};
+    };
 
     int m_listen = -1;
     int m_wake[2] = {-1, -1};
@@ -62,9 +73,28 @@ private:
     std::condition_variable m_changed;
     bool m_released = false;
     std::atomic<bool> m_ending{false};  // endless replies stop
+    bool m_stopping = false;
     int m_held = 0;
-    std::vector<std::thread> m_connections;
+    std::list<CConnection> m_connections;  // the acceptor's own
 };
 
 // A port on 127.0.0.1 that nothing listens on (bound, then closed).
 int HttpTest_RefusedPort();
+
+// A port on 127.0.0.1 whose listener never accepts and whose queue is full, so that a connection
+// attempt goes unanswered (the system drops its SYN) until the client gives up.
+class CHttpUnansweredPort {
+public:
+    CHttpUnansweredPort();
+    ~CHttpUnansweredPort();
+    CHttpUnansweredPort(const CHttpUnansweredPort&) = delete;
+    CHttpUnansweredPort& operator=(const CHttpUnansweredPort&) = delete;
+
+    bool Ok() const { return m_port != 0; }
+    int Port() const { return m_port; }
+
+private:
+    int m_listen = -1;
+    int m_filler = -1;  // the connection that fills the queue
+    int m_port = 0;
+};

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -135,10 +136,10 @@ protected:
         }
     }
 
-    // Runs frames until `done` holds; false after 10 s.
-    bool RunUntil(const std::function<bool()>& done)
+    // Runs frames until `done` holds; false after `limit`.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = 10s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
             Frame();
             if (done())
@@ -149,9 +150,9 @@ protected:
         }
     }
 
-    bool RunUntilCompleted(int count)
+    bool RunUntilCompleted(int count, std::chrono::seconds limit = 10s)
     {
-        return RunUntil([&] { return m_collector.completions >= count; });
+        return RunUntil([&] { return m_collector.completions >= count; }, limit);
     }
 
     int32_t Get(const std::string& url, size_t bodyLimit = HTTP_TEXT_BODY_LIMIT)
@@ -451,6 +452,89 @@ TEST_F(LoadSaveHttp, ShutdownCancelsRunningAndWaitingRequests)
     EXPECT_EQ(LoadSave_HttpRunningCount(), 0);
     EXPECT_EQ(m_collector.completions, 0);
     EXPECT_EQ(m_collector.cleanups, 9);
+}
+
+// Descriptors this process holds.
+int OpenDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+TEST_F(LoadSaveHttp, WaitingRequestsHoldNoDescriptorNorBufferAndAllComplete)
+{
+    constexpr int kRequests = 1000;
+    const int before = OpenDescriptors();
+    std::vector<int32_t> ids;
+    for (int i = 0; i < kRequests; ++i)
+        ids.push_back(Get(m_server.Url("/gate")));
+    ASSERT_TRUE(m_server.WaitHeld(HTTP_MAX_WORKERS, 10s));
+
+    // Eight running transfers with their connections on both ends; nothing for the rest.
+    EXPECT_LT(OpenDescriptors() - before, 8 * HTTP_MAX_WORKERS);
+    int waiting = 0;
+    int withBuffer = 0;
+    for (HTTP_REQ_CONTEXT* request = LoadSave_HttpListHead(); request != nullptr; request = request->m_next) {
+        if (request->m_status.load() != HTTP_STATUS_PARKED_GET)
+            continue;
+        ++waiting;
+        withBuffer += request->m_buffer != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(waiting, kRequests - HTTP_MAX_WORKERS);
+    EXPECT_EQ(withBuffer, 0);
+
+    m_server.Release();
+    ASSERT_TRUE(RunUntilCompleted(kRequests, 120s)) << m_collector.completions;  // a guard against a hang
+    for (int32_t id : ids) {
+        ASSERT_EQ(ResultOf(id).data, WithZero("gate")) << id << " " << ResultOf(id).errorText;
+    }
+}
+
+// Restores the request bounds a test shortened.
+class CBoundsScope {
+public:
+    explicit CBoundsScope(const HttpBounds& bounds) { LoadSave_HttpSetBounds(bounds); }
+    ~CBoundsScope() { LoadSave_HttpSetBounds(HTTP_BOUNDS); }
+    CBoundsScope(const CBoundsScope&) = delete;
+    CBoundsScope& operator=(const CBoundsScope&) = delete;
+};
+
+TEST_F(LoadSaveHttp, EightHeldRequestsGiveWayToALaterRequest)
+{
+    CHttpUnansweredPort unanswered;
+    ASSERT_TRUE(unanswered.Ok());
+    const std::string trickle = m_server.Url("/trickle");
+    const std::string silent = "http://127.0.0.1:" + std::to_string(unanswered.Port()) + "/";
+    struct Case {
+        const char* name;
+        const std::string& url;
+        HttpBounds bounds;
+        const char* step;
+    };
+    // The trickle sends 2 bytes a second: under the stall rate in the first case, over it in the
+    // second, where only the total ends it. The third never connects.
+    const Case cases[] = {
+        {"stall", trickle, {10, 1024, 2, 600}, "InternetReadFile: "},
+        {"total", trickle, {10, 1, 600, 3}, "InternetReadFile: "},
+        {"connect", silent, {2, 1, 600, 600}, "InternetConnect: "},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CBoundsScope bounds(test.bounds);
+        m_collector = CCollector{};
+        std::vector<int32_t> held;
+        for (int i = 0; i < HTTP_MAX_WORKERS; ++i)
+            held.push_back(Get(test.url));
+        const int32_t later = Get(m_server.Url("/hello"));
+        EXPECT_EQ(LoadSave_HttpFind(later)->m_status.load(), HTTP_STATUS_PARKED_GET);
+
+        ASSERT_TRUE(RunUntilCompleted(HTTP_MAX_WORKERS + 1));
+        EXPECT_EQ(ResultOf(later).data, WithZero("Hello, world!"));
+        for (int32_t id : held)
+            EXPECT_EQ(ResultOf(id).errorText.rfind(test.step, 0), 0u) << ResultOf(id).errorText;
+    }
 }
 
 TEST(HttpHeaderLines, EveryLineWithAColonAndBlankGivesOneKeyAndValue)

@@ -22,9 +22,6 @@ constexpr const char* kStepRead = "InternetReadFile";
 
 constexpr const char* kUserAgent = "Corvantix HTTP";
 constexpr long kMaxRedirects = 10;
-constexpr long kConnectTimeoutSeconds = 60;
-// A transfer slower than 1 byte a second for this long is given up.
-constexpr long kStallSeconds = 300;
 constexpr int kWaitMilliseconds = 1000;
 
 enum class HttpKind { Get, Post, General };
@@ -238,6 +235,14 @@ bool SetMethod(CURL* easy, HttpKind kind, HTTP_REQ_CONTEXT_CURL* request, CCurlH
     return ok;
 }
 
+bool SetBounds(CURL* easy, const HttpBounds& bounds)
+{
+    return curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(bounds.connectSeconds)) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(bounds.stallBytesPerSecond)) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(bounds.stallSeconds)) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(bounds.totalSeconds)) == CURLE_OK;
+}
+
 bool SetOptions(CURL* easy, CURLU* url, CTransfer& transfer, HttpKind kind, CCurlHeaders& headers, char* errorBuffer)
 {
     bool ok = curl_easy_setopt(easy, CURLOPT_CURLU, url) == CURLE_OK &&
@@ -248,9 +253,7 @@ bool SetOptions(CURL* easy, CURLU* url, CTransfer& transfer, HttpKind kind, CCur
               curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds) == CURLE_OK &&
+              SetBounds(easy, transfer.request->m_bounds) &&
               curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnData) == CURLE_OK &&

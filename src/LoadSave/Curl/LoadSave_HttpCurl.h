@@ -17,10 +17,18 @@ constexpr size_t HTTP_PREALLOCATE_LIMIT = 0x1000000;
 // A GET or POST request.
 struct HTTP_REQ_CONTEXT_CURL : HTTP_REQ_CONTEXT {
     // The body (may be null) is copied into a block of its own and sent with exactly `bodyLength`
-    // bytes. The receive buffer starts at HTTP_RECEIVE_BUFFER_SIZE bytes.
+    // bytes. A request waiting its turn holds nothing more: see Begin.
     HTTP_REQ_CONTEXT_CURL(const char* url, const void* body, size_t bodyLength, HttpCompletionFunc completion,
                           HttpCleanupFunc cleanup, void* userData);
     ~HTTP_REQ_CONTEXT_CURL() override;
+
+    // Main thread, as the request's worker is about to start: takes the multi handle (a wake-up
+    // descriptor pair), the receive buffer of HTTP_RECEIVE_BUFFER_SIZE bytes and the bounds the
+    // transfer keeps. The worker finds m_multi null when it could not be made.
+    void Begin(const HttpBounds& bounds);
+    // Main thread, once the worker has ended: gives back the multi handle, its descriptors and any
+    // connection it kept. The received bytes stay for the completion.
+    void EndTransfer();
 
     // Cuts short the worker's wait for the network so it sees a stop request at once. Any thread.
     void Wake();
@@ -40,8 +48,9 @@ struct HTTP_REQ_CONTEXT_CURL : HTTP_REQ_CONTEXT {
     // buffer is given back.
     void DropReceived();
 
-    void* m_multi;  // the curl multi handle, made with the record so that any thread can wake the worker
+    void* m_multi = nullptr;  // the curl multi handle while the worker runs, so that any thread can wake it
     size_t m_bodyLimit = HTTP_TEXT_BODY_LIMIT;  // most body bytes; set before the worker starts
+    HttpBounds m_bounds = HTTP_BOUNDS;
     uint8_t* m_body = nullptr;
     size_t m_bodyLength = 0;
     char m_errorText[HTTP_ERROR_TEXT_SIZE] = {};  // "" when no error

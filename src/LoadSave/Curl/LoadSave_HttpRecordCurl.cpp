@@ -11,8 +11,7 @@
 
 HTTP_REQ_CONTEXT_CURL::HTTP_REQ_CONTEXT_CURL(const char* url, const void* body, size_t bodyLength,
                                              HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData)
-    : HTTP_REQ_CONTEXT(url, static_cast<int64_t>(HTTP_RECEIVE_BUFFER_SIZE), completion, cleanup, userData),
-      m_multi(curl_multi_init())
+    : HTTP_REQ_CONTEXT(url, 0, completion, cleanup, userData)
 {
     if (body != nullptr && bodyLength > 0) {
         m_body = static_cast<uint8_t*>(MEM_ALLOC(bodyLength));
@@ -23,9 +22,23 @@ HTTP_REQ_CONTEXT_CURL::HTTP_REQ_CONTEXT_CURL(const char* url, const void* body, 
 
 HTTP_REQ_CONTEXT_CURL::~HTTP_REQ_CONTEXT_CURL()
 {
+    EndTransfer();
+    MEM_FREE(m_body);
+}
+
+void HTTP_REQ_CONTEXT_CURL::Begin(const HttpBounds& bounds)
+{
+    if (m_multi == nullptr)
+        m_multi = curl_multi_init();
+    MakeBuffer(static_cast<int64_t>(HTTP_RECEIVE_BUFFER_SIZE));
+    m_bounds = bounds;
+}
+
+void HTTP_REQ_CONTEXT_CURL::EndTransfer()
+{
     if (m_multi != nullptr)
         curl_multi_cleanup(m_multi);
-    MEM_FREE(m_body);
+    m_multi = nullptr;
 }
 
 void HTTP_REQ_CONTEXT_CURL::Wake()
