@@ -1,5 +1,5 @@
 // Stopping the game's script code from outside the code that runs: an error that ends the game,
-// the system asking the runner to end (SIGTERM, SIGINT), or a run that outlasted its bound
+// the system asking the runner to end (SIGTERM, SIGINT, SIGHUP), or a run that outlasted its bound
 // (Code_RunBound.h). While the request stands, a running machine or tree-interpreter run ends at
 // its next backward jump, call or statement, a loop of compiled code or a long builtin at its next
 // read of it, and no new run starts. After an error or a signal the frame loop then ends the game
