@@ -52,3 +52,24 @@ void Code_ClearStop()
         return now;
     });
 }
+
+bool Code_RequestStopIfNone(CodeStopReason reason)
+{
+    bool set = false;
+    Update([reason, &set](SupportStopRecord now) {
+        set = now.reason == CODE_STOP_NONE;
+        if (set)
+            now.reason = reason;
+        return now;
+    });
+    return set;
+}
+
+void Code_ClearStopOf(CodeStopReason reason)
+{
+    Update([reason](SupportStopRecord now) {
+        if (now.reason == reason)
+            now.reason = CODE_STOP_NONE;
+        return now;
+    });
+}

@@ -41,6 +41,7 @@ void Corvantix_RunHelperIfCalled(int argc, char** argv)
         return;
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     const int code = helper->main(argc, argv);
     std::fflush(nullptr);
     std::_Exit(code);

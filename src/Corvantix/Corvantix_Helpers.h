@@ -18,6 +18,6 @@ std::span<const HelperProgram> Corvantix_HelperPrograms();
 const HelperProgram* Corvantix_FindHelper(int argc, char** argv);
 
 // When the command line names a helper, runs it and ends the process with its exit code, leaving
-// out the exit handlers of the program's own start; it runs with the default action of SIGTERM and
-// SIGINT, so that asked to end, it ends at once. Otherwise returns at once.
+// out the exit handlers of the program's own start; it runs with the default action of SIGTERM,
+// SIGINT and SIGHUP, so that asked to end, it ends at once. Otherwise returns at once.
 void Corvantix_RunHelperIfCalled(int argc, char** argv);

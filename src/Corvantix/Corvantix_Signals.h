@@ -1,4 +1,5 @@
-// The system's requests to end the runner (SIGTERM, SIGINT): they stop the running script code
+// The system's requests to end the runner (SIGTERM, SIGINT, and SIGHUP when the terminal closes,
+// unless the runner was started with it ignored, as nohup does): they stop the running script code
 // and end the frame loop, so the game ends through the ordinary shutdown, also inside a script
 // loop and while a dialog is up.
 //

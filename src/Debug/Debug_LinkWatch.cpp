@@ -2,9 +2,14 @@
 // with this game's ids, checked and run on the instance and locals of the code the game is stopped
 // in (a scratch instance when it is not). A watch whose references point outside its code, names
 // an unknown function or fails the bytecode check is not run: its value is "Unable to evaluate".
-// So is the value of one that raised an error as it ran. After the values the reply gives each
-// watch's reason, in order: why it could not be evaluated ("" when it was), the error's message
-// for one that failed as it ran.
+// So is the value of one that raised an error as it ran, and of one that ran longer than its bound
+// (a loop that never ends, a builtin that works for minutes): it is stopped then, as a request to
+// end the game stops code, and the game goes on. A string value that would take the reply past what
+// the link sends in one reply is not sent: "Unable to evaluate" too. After the values the reply
+// gives each watch's reason, in order: why it could not be evaluated ("" when it was), the error's
+// message for one that failed as it ran.
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +18,13 @@
 #include "Buffer/Buffer_Interface.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
+#include "Code/Code_RunBound.h"
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_Link.h"
 #include "Debug/Debug_Request.h"
 #include "Debug/Debug_WatchScope.h"
 #include "Networking/Networking_Framing.h"
+#include "Networking/ZKSocket.h"
 #include "Object/Instance_Main.h"
 #include "Script/Script_Main.h"
 #include "Services/Extension.h"
@@ -35,6 +42,10 @@ constexpr uint32_t kWatchStringPush = 0xC0070000u;
 constexpr uint32_t kVariableIdMask = 0x1FFFFFFFu;
 
 constexpr char kOutsideTheCode[] = "a reference points outside the watch's code";
+
+// The values of a reply stop this far short of what the connection sends in one reply, leaving
+// room for the reasons written after them.
+constexpr size_t kReplyValuesLimit = ZKSocket::kMaxQueued - 64 * 1024;
 
 struct WatchCode {
     std::vector<uint8_t> code;
@@ -129,6 +140,13 @@ bool Verified(const WatchCode& watch)
     return VM_VerifyCode(watch.code.data(), static_cast<int32_t>(watch.code.size()), limits, nullptr, 0);
 }
 
+// The bytes of a string value's text (0 for any other kind, which VM_DebugWriteValue writes in a
+// few bytes).
+size_t TextSize(const ScriptValue& value)
+{
+    return value.Kind() == VALUE_STRING && value.text != nullptr ? std::strlen(value.text) : 0;
+}
+
 CGameInstance* ScratchInstance()
 {
     static CGameInstance* scratch = new CGameInstance(0, 0, 0, 0, false);  // kept for the run
@@ -149,13 +167,17 @@ std::string RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VM
     CGameInstance* self = stopped != nullptr ? stopped->self : ScratchInstance();
     CGameInstance* other = stopped != nullptr ? stopped->other : ScratchInstance();
     VM_LendLocalsToNextRun(stopped != nullptr ? stopped->locals : nullptr);
+    CCodeRunBound bound{std::chrono::seconds(kDebugWatchBoundSeconds)};
     const bool ran = VM_Execute("watch", self, other, code, result, nullptr, nullptr);
+    const bool ranOut = bound.Drop();
     VM_LendLocalsToNextRun(nullptr);
     VM_SetWatchStrings(nullptr, 0);
     if (ran && !g_WatchError)
         return std::string();
     ScriptValue::Free(result);
     *result = ScriptValue::String(kUnableToEvaluate);
+    if (ranOut)
+        return "the watch ran longer than " + std::to_string(kDebugWatchBoundSeconds) + " s";
     const std::string message = Error_WatchErrorMessage();
     return message.empty() ? "its run was stopped" : message;
 }
@@ -182,6 +204,17 @@ void DebugLink_EvaluateWatches(CDebugRequest* request, IBuffer* reply)
             ScriptValue::Free(&result);
             VMBuffer code(watch.code.data(), static_cast<int32_t>(watch.code.size()), false);
             reason = RunWatch(&code, watch.strings, stopped, &result);
+        }
+        // A value the connection cannot send would drop it: the watch says why instead.
+        constexpr size_t kValueWords = 16;  // the kind, the length and the zero, with room
+        const size_t text = TextSize(result);
+        if (static_cast<size_t>(reply->position) + kValueWords + text > kReplyValuesLimit) {
+            const std::string limit = std::to_string(ZKSocket::kMaxQueued >> 20) + " MiB";
+            reason = text > 0 ? "the string is " + std::to_string(text) +
+                                    " bytes, more than the debugger's link sends in one reply (" + limit + ")"
+                              : "the values before it fill what the debugger's link sends in one reply (" + limit + ")";
+            ScriptValue::Free(&result);
+            result = ScriptValue::String(kUnableToEvaluate);
         }
         VM_DebugWriteU32(reply, tag);
         VM_DebugWriteValue(reply, &result);

@@ -74,6 +74,9 @@ int WriteWholeFile(const std::string& path, const void* bytes, size_t size)
     static std::atomic<unsigned> s_serial{0};
     const size_t cut = path.rfind('/');
     const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    // Never a file the sweep of leftover temporary files would take.
+    if (LoadSave_IsWriteTempName(path.c_str() + folder.size()))
+        return EINVAL;
     LoadSave_SweepWriteTemps(folder);
     std::string temp;
     int fd = -1;

@@ -4,7 +4,8 @@
 // (LoadSave_ReadSaveOrBundleFile, or the caller itself). Writes always go to the save folder,
 // whose sub-folders are made on demand. A name that lies outside the current folder, the game
 // folder and (for the save folder) the save folder is refused, unless the user picked exactly that
-// file in a file dialog; resolved paths never lead out of those folders otherwise.
+// file in a file dialog; resolved paths never lead out of those folders otherwise. So is, in the
+// save folder, a name of the form of the temporary files of whole-file writes (LoadSaveWriteTemps.h).
 // Blocks handed out come from the memory manager and are freed with MEM_FREE.
 #pragma once
 

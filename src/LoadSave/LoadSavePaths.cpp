@@ -7,6 +7,7 @@
 
 #include "Base/Base_Console.h"
 #include "LoadSave/LoadSave.h"
+#include "LoadSave/LoadSaveWriteTemps.h"
 #include "LoadSave/LoadSave_Host.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Files.h"
@@ -169,6 +170,13 @@ std::string LoadSave_SavePath(const char* name)
     const std::string full = FullPath(name, current, game);
     if (full.empty())
         return "";
+    // Whole-file writes go through temporary files of such names, and a later write into the
+    // folder removes those whose writer is gone: a game's own file named so would go with them.
+    if (LoadSave_IsWriteTempName(full.c_str() + full.rfind('/') + 1)) {
+        DebugConsole.Output("Error! not allowing save with filename '%s': the runner's temporary files are named so\n",
+                            Support_ShownText(full).c_str());
+        return "";
+    }
     const bool picked = g_LoadSaveHost->isPickedSavePath(full.c_str());
 
     // A path already inside the save folder stays as it is, even when the current folder holds

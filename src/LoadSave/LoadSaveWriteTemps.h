@@ -1,7 +1,9 @@
 // The temporary files of whole-file writes: a write fills ".cx-write-<process id>-<serial>" beside
 // its file and renames it over the file, holding a lock on it meanwhile. A writer that is killed
 // before its rename leaves the file behind; it is known by its process being gone and its lock
-// being free, and removed by the next write into its folder.
+// being free, and removed by the next write into its folder. A game cannot name a file of its own
+// so (LoadSave_SavePath refuses the name, and a whole-file write never writes onto one), so the
+// files of that form are the engine's.
 #pragma once
 
 #include <string>

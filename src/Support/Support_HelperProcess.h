@@ -5,7 +5,7 @@
 // socket, the helper's descriptor SUPPORT_HELPER_FD; the helper keeps the parent's standard input,
 // output and error and no other file of the parent's. The helper leads a process group of its own
 // (so a terminal's Ctrl-C reaches only the parent, which ends it) and takes the default action of
-// SIGTERM and SIGINT.
+// SIGTERM, SIGINT and SIGHUP.
 //
 // A helper ends when its parent ends, whatever the way (a SIGKILL or a crash of the parent
 // included): the system kills it when the thread that started it ends, so a helper is started,

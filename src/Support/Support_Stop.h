@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-// The one record of a stop request. The system's requests to end the program (SIGTERM, SIGINT)
+// The one record of a stop request. The system's requests to end the program (SIGTERM, SIGINT, SIGHUP)
 // are counted, and the count outlives the clearing of the request: a program asked to end starts
 // nothing new. (A request repeated within a moment of the first is not taken again; a later one
 // ends the program at once: Corvantix_Signals.h.)

@@ -1,7 +1,10 @@
 // The one record of a stop request: a signal runs its handler on whatever thread it lands, so the
 // request comes from any thread and the main thread's loops see it; the system's requests are
-// counted each once, and the count outlives the clearing of the request.
+// counted each once, and the count outlives the clearing of the request. A bound on a run's time
+// makes its request from its own thread, only when none stands, and withdraws it when dropped.
 #include "Code/Code_Stop.h"
+
+#include "Code/Code_RunBound.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,62 @@ TEST_F(CodeStop, EverySignalIsCountedOnceAndOutlivesTheClearing)
     EXPECT_FALSE(Code_StopSignalled());
     EXPECT_TRUE(Code_StopSignalTaken());
     EXPECT_EQ(g_SupportStopRequest.load().signals, before + kThreads * kEach);
+}
+
+// The main thread runs on while the bound's timer runs out: the request is seen as a running
+// loop reads it, and withdrawn when the bound is dropped; a bound dropped in time makes none; one
+// that runs out while a signal's request stands, or one that a signal's comes after, leaves the
+// signal's standing.
+TEST_F(CodeStop, ABoundThatRunsOutStopsTheRunAndWithdrawsItsRequest)
+{
+    using std::chrono::milliseconds;
+    const auto spinUntilRequested = [] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Support_StopRequested() && std::chrono::steady_clock::now() < giveUp) {
+        }
+        return Support_StopRequested();
+    };
+    {
+        SCOPED_TRACE("runs out");
+        CCodeRunBound bound(milliseconds(20));
+        EXPECT_TRUE(spinUntilRequested());
+        EXPECT_FALSE(Code_StopSignalled());
+        EXPECT_TRUE(bound.Drop());
+        EXPECT_TRUE(bound.Drop());
+        EXPECT_FALSE(Support_StopRequested());
+    }
+    {
+        SCOPED_TRACE("dropped in time");
+        CCodeRunBound bound(std::chrono::minutes(10));
+        EXPECT_FALSE(bound.Drop());
+        EXPECT_FALSE(Support_StopRequested());
+    }
+    {
+        SCOPED_TRACE("a signal's request stands");
+        Code_TakeStopSignal();
+        CCodeRunBound bound(milliseconds(1));
+        std::this_thread::sleep_for(milliseconds(100));
+        EXPECT_FALSE(bound.Drop());
+        EXPECT_TRUE(Code_StopSignalled());
+        Code_ClearStop();
+    }
+    {
+        SCOPED_TRACE("a signal comes after it ran out");
+        CCodeRunBound bound(milliseconds(20));
+        EXPECT_TRUE(spinUntilRequested());
+        Code_TakeStopSignal();
+        EXPECT_TRUE(bound.Drop());
+        EXPECT_TRUE(Code_StopSignalled());
+        Code_ClearStop();
+    }
+    {
+        SCOPED_TRACE("left to its destructor");
+        {
+            CCodeRunBound bound(milliseconds(20));
+            EXPECT_TRUE(spinUntilRequested());
+        }
+        EXPECT_FALSE(Support_StopRequested());
+    }
 }
 
 }  // namespace

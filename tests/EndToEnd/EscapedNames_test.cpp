@@ -115,6 +115,15 @@ TEST(EscapedNames, NamesAndValuesAreShownEscapedAndTheGamesOwnTextIsNot)
          [](const CScratchFolder& dir) { PackGame(dir, "show_error('boom', true);", "game.win", "obj\\u001b[31ma"); },
          [](const CScratchFolder& dir) { return Runner(dir, "-game game.win"); },
          {"for object obj" + kShown + "a:\n", " at Object.obj" + kShown + "a.Create.0 (line 1)"}},
+        // Without a display the error dialog's text goes to the standard error: the game's message
+        // comes out as written once, on the console's route for the game's text.
+        {"the game's message in a run-time error's report",
+         [](const CScratchFolder& dir) {
+             PackGame(dir, "show_error('say ' + chr(27) + '[31mred', true);", "game.win");
+         },
+         [](const CScratchFolder& dir) { return Runner(dir, "-game game.win"); },
+         {"say " + kShown + "red"},
+         "say " + kCommand + "red"},
         {"the game's name as a dialog's caption, and the dialog script's answer",
          [](const CScratchFolder& dir) {
              PackGame(dir, "get_string('Name', 'x');", "game.win", "obj_a", "t\\u001b[31m");

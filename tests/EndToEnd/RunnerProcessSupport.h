@@ -110,6 +110,8 @@ protected:
                 _exit(120);
             if (m_ownProcessGroup)
                 setpgid(0, 0);
+            // As started from a terminal, also when the tests run under nohup.
+            signal(SIGHUP, SIG_DFL);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("ALSOFT_DRIVERS", "null", 1);

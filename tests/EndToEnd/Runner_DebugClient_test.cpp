@@ -592,3 +592,61 @@ TEST_F(RunnerDebugClientTest, AWatchReadsTheScopeItNamesAndSaysWhyItFailed)
 }
 
 }  // namespace
+
+namespace {
+
+// Stopped in a step event: a watch that never ends (a script's endless loop, a builtin that would
+// work for minutes) is stopped after its bound and says so, and the game steps on and runs; a long
+// watch within the bound answers, and so does a string too long for the link, saying why.
+TEST_F(RunnerDebugClientTest, AWatchThatRunsPastItsBoundIsStoppedAndTheGameGoesOn)
+{
+    pid_t pid = -1;
+    const int port = StartWaiting(&pid, "debugwatch");
+    ASSERT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
+    const std::string step = "Object.obj_ticker.Step.0";
+    const RunResult session = Session(port,
+                                      "attach\n"
+                                      "break " + step + ":2\n"
+                                      "run\n"
+                                      "wait\n"
+                                      "watch ticks\n"
+                                      "watch scr_loop()\n"
+                                      "watch move_contact_all(0, 1000000000)\n"
+                                      "watch scr_busy(1000)\n"
+                                      "watch string_repeat(\"ab\", 9000000)\n"
+                                      "watch ticks + 1\n"
+                                      "step over\n"
+                                      "clear " + step + ":2\n"
+                                      "run\n"
+                                      "sleep 300\n"
+                                      "pause\n"
+                                      "watch obj_ticker.ticks\n"
+                                      "detach\n",
+                                      "debugwatch");
+    const std::string out = session.output;
+    EXPECT_EQ(session.exitCode, 0) << out;
+    const std::string ranLong = " = Unable to evaluate (the watch ran longer than 2 s)\n";
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"a watch before them", "\nticks = 1\n"},
+        {"a script's endless loop", "\nscr_loop()" + ranLong},
+        {"a builtin that works for minutes", "\nmove_contact_all(0, 1000000000)" + ranLong},
+        {"a long watch within the bound", "\nscr_busy(1000) = 1000\n"},
+        {"a string too long for the link",
+         "\nstring_repeat(\"ab\", 9000000) = Unable to evaluate (the string is 18000000 bytes, more than the "
+         "debugger's link sends in one reply (16 MiB))\n"},
+        {"a watch after them, the game where it stopped", "\nticks + 1 = 2\n"},
+        {"a step after them", "\nstopped " + step + ":3\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+    // The game ran on once let go.
+    EXPECT_GT(NumberAfter(out, "\nobj_ticker.ticks = "), 1) << out;
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 0);
+    EXPECT_FALSE(HasSanitizerReport(ReadWhole(m_dir + "/out.txt")));
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 // SIGTERM ends the runner through the ordinary shutdown (Room End, Game End, everything freed,
-// exit code 0) wherever it comes: inside a builtin that works through a caller's huge size or
+// exit code 0), as SIGINT and SIGHUP (a closed terminal) do, wherever it comes: inside a builtin that works through a caller's huge size or
 // distance, inside an archive's extraction, inside a flood of packets, in a physics game whose
 // Collision events bind many fixtures, and during the start sequence; the same request sent again
 // at once (to the runner, then to its process group) changes nothing. A game held inside a library
@@ -410,6 +410,8 @@ TEST_F(RunnerStopTest, ARequestSentAgainAtOnceIsTheSameRequest)
         {"SIGTERM twice", SIGTERM, SIGTERM, false},
         {"SIGTERM, then SIGINT", SIGTERM, SIGINT, false},
         {"the runner, then its process group", SIGTERM, SIGTERM, true},
+        // A closed terminal: the shell's SIGHUP to its job, then SIGTERM from whoever cleans up.
+        {"SIGHUP, then SIGTERM", SIGHUP, SIGTERM, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -451,9 +453,10 @@ TEST_F(RunnerStopTest, AGameHeldInALibraryCallEndsAfterTheGraceNamingWhereItWasH
         {"step", "step", SIGTERM, "SIGTERM", false},
         {"draw", "draw", SIGINT, "SIGINT", false},
         {"step", "step", SIGTERM, "SIGTERM", true},
+        {"step", "step", SIGHUP, "SIGHUP", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.event) + (c.sentTwice ? ", sent twice" : ""));
+        SCOPED_TRACE(std::string(c.event) + ", " + c.signalName + (c.sentTwice ? ", sent twice" : ""));
         pid_t pid = 0;
         ASSERT_TRUE(StartHeldGame(c.event, &pid)) << ReadWhole(m_dir + "/out.txt");
         const auto sent = Clock::now();

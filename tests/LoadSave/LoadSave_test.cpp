@@ -280,6 +280,48 @@ TEST_F(LoadSaveTest, AWriteRemovesTheTemporaryFilesOfWritersThatAreGone)
     EXPECT_EQ(CLoadSaveTestAreas::Get(save + "/sub/game.sav"), "saved");
 }
 
+// A game's own file named as a temporary file of a whole-file write would be taken by the sweep of
+// leftovers once its "writer" is gone: such a name is refused, by every way a game writes, and said
+// why; a name that only looks alike is the game's to use.
+TEST_F(LoadSaveTest, AGameCannotNameItsFileAsATemporaryFile)
+{
+    const std::string gone = std::to_string(EndedProcess());
+    const std::string save = m_areas.Save();
+    const struct {
+        std::string name;
+        bool refused;
+    } cases[] = {
+        {".cx-write-" + gone + "-7", true},
+        {"sub/.cx-write-" + gone + "-0", true},
+        {save + "/.cx-write-" + gone + "-3", true},
+        {".cx-write-" + gone, false},
+        {".cx-write-" + gone + "-7.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(LoadSave_SavePath(c.name.c_str()).empty(), c.refused);
+        EXPECT_EQ(LoadSave_WriteSaveFile(c.name.c_str(), "mine", 4), !c.refused);
+        LoadSaveFile* file = LoadSave_fopen(c.name.c_str(), "w");
+        EXPECT_EQ(file == nullptr, c.refused);
+        LoadSave_fclose(file);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(console.find("': the runner's temporary files are named so\n") != std::string::npos, c.refused)
+            << console;
+    }
+    // Written as it stands, the name is refused too; a later write into the folder sweeps nothing
+    // of the game's.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(_WriteFile((save + "/.cx-write-" + gone + "-9").c_str(), "mine", 4));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(LoadSave_WriteSaveFile("other.txt", "x", 1));
+    for (const auto& c : cases) {
+        const std::string path = c.name[0] == '/' ? c.name : save + "/" + c.name;
+        EXPECT_EQ(std::filesystem::exists(path), !c.refused) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(save + "/.cx-write-" + gone + "-9"));
+}
+
 TEST_F(LoadSaveTest, WholeFileReadsTakeOnlyPlainFiles)
 {
     const std::string empty = m_areas.Game() + "/empty.bin";

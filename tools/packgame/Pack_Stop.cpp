@@ -20,6 +20,7 @@ const char* Pack_StopLine(int signal)
 {
     return signal == SIGINT    ? "packgame: stopped by SIGINT; no data file was written\n"
            : signal == SIGTERM ? "packgame: stopped by SIGTERM; no data file was written\n"
+           : signal == SIGHUP  ? "packgame: stopped by SIGHUP; no data file was written\n"
                                : "packgame: stopped by a signal; no data file was written\n";
 }
 

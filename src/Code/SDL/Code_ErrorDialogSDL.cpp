@@ -8,6 +8,7 @@
 #include "Base/SDL/Base_MessageBoxDisplaySDL.h"
 #include "Code/Code_Stop.h"
 #include "Support/Support_MessagePump.h"
+#include "Support/Support_ShownText.h"
 #include "Script/Script_Host.h"
 
 namespace {
@@ -101,8 +102,10 @@ bool ErrorDialog_Run(const ErrorFormRecord& form)
             }
         }
     }
-    // No screen to ask on: the text is kept on the standard error and the game ends.
-    std::fprintf(stderr, "%s\n", text.c_str());
+    // No screen to ask on: the text is kept on the standard error and the game ends. The game's
+    // own words in it (its message, values, code lines) came out as written on the console's one
+    // route for them already; here they are shown escaped, as a message box's line is.
+    std::fprintf(stderr, "%s\n", Support_ShownLines(text).c_str());
     std::fflush(stderr);
     return true;
 }

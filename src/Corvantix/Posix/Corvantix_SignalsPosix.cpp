@@ -19,11 +19,16 @@ void OnStopSignal(int signal)
 void Corvantix_InstallStopHandlers()
 {
     Corvantix_PrepareStopWatchdog();
-    constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+    // SIGHUP: the terminal the program runs in was closed.
+    constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
     for (const int sig : kStopSignals) {
+        // A program started to outlive its terminal (nohup) finds SIGHUP ignored, and keeps it so.
+        struct sigaction before {};
+        if (sig == SIGHUP && sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
-        // Each handler holds the other signal back until it returns: two requests pending at once
+        // Each handler holds the other signals back until it returns: two requests pending at once
         // would otherwise be delivered one inside the other, the later one's handler first, and that
         // one would be taken as the first request.
         sigemptyset(&action.sa_mask);

@@ -134,7 +134,7 @@ private:
 
 const char* SignalName(int signal)
 {
-    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
+    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "a signal";
 }
 
 // Ends the process at once; its temporary folder goes as it goes at the ordinary shutdown.

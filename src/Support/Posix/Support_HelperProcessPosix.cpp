@@ -40,6 +40,7 @@ sigset_t EndingSignals()
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
@@ -96,6 +97,7 @@ void SetLimit(int resource, uint64_t bytes)
     sigemptyset(&byDefault.sa_mask);
     sigaction(SIGTERM, &byDefault, nullptr);
     sigaction(SIGINT, &byDefault, nullptr);
+    sigaction(SIGHUP, &byDefault, nullptr);
     sigaction(SIGPIPE, &byDefault, nullptr);
     const sigset_t ending = EndingSignals();
     sigprocmask(SIG_UNBLOCK, &ending, nullptr);

@@ -5,6 +5,7 @@
 
 #include "Buffer/Buffer_Standard.h"
 #include "Code/Code_Main.h"
+#include "Code/Code_Stop.h"
 #include "Debug/Debug_Driver.h"
 
 namespace {
@@ -86,6 +87,18 @@ Bytes WatchRecord(uint32_t tag, const Bytes& code, const Bytes& references)
     return Join({Words({tag}), WireString("expr"), Words({static_cast<uint32_t>(code.size())}), code, references});
 }
 
+// Sends the watch records in one request: the reply, its count of watches read and checked.
+template <size_t N> CReplyReader AskWatches(DebugPeer* debugger, const Bytes (&records)[N])
+{
+    Bytes payload = Words({static_cast<uint32_t>(N)});
+    for (const Bytes& record : records)
+        payload = Join({payload, record});
+    debugger->Send(PayloadRequest(DEBUG_WATCHES, payload));
+    CReplyReader reply = debugger->Reply(DEBUG_WATCHES);
+    EXPECT_EQ(reply.U32(), N);
+    return reply;
+}
+
 TEST_F(DebugLinkHostileTest, WatchesOutsideTheirCodeOrWithUnknownNamesAreNotRun)
 {
     DebugPeer debugger;
@@ -113,12 +126,7 @@ TEST_F(DebugLinkHostileTest, WatchesOutsideTheirCodeOrWithUnknownNamesAreNotRun)
         // Bytes that are no code.
         WatchRecord(5, Words({0xFFFFFFFF, 0xFFFFFFFF}), none),
     };
-    Bytes payload = Words({static_cast<uint32_t>(std::size(records))});
-    for (const Bytes& record : records)
-        payload = Join({payload, record});
-    debugger.Send(PayloadRequest(DEBUG_WATCHES, payload));
-    CReplyReader reply = debugger.Reply(DEBUG_WATCHES);
-    EXPECT_EQ(reply.U32(), std::size(records));
+    CReplyReader reply = AskWatches(&debugger, records);
     for (uint32_t tag = 1; tag <= std::size(records); ++tag) {
         EXPECT_EQ(reply.U32(), tag);
         const std::string result = WatchResult(&reply);
@@ -135,6 +143,51 @@ TEST_F(DebugLinkHostileTest, WatchesOutsideTheirCodeOrWithUnknownNamesAreNotRun)
           std::string("Stack underflow... watch: an instruction at 0 takes more than the stack holds")})
         EXPECT_EQ(reply.String(), reason);
     EXPECT_EQ(reply.Left(), 0u);
+    debugger.Close();
+    ExpectServed();
+}
+
+// A watch whose code branches to itself is stopped after its bound, the watch after it in the
+// request still runs, and the request to stop is withdrawn: code runs again and the link serves on.
+// A value larger than the link sends in one reply is answered with why, on the same connection.
+TEST_F(DebugLinkHostileTest, AWatchThatNeverEndsOrAnswersTooMuchIsRefusedAndTheLinkServesOn)
+{
+    DebugPeer debugger;
+    Attach(&debugger);
+    CCode setter("global.watch_probe = 7;", false);
+    ASSERT_TRUE(setter.Compile("probe"));
+    ScriptValue ignored = ScriptValue::Real(0);
+    ASSERT_TRUE(Code_Execute(m_instance, m_instance, &setter, &ignored));
+    const auto compiled = [](const char* expression) {
+        CCode code(expression, true);
+        EXPECT_TRUE(code.Compile("watch"));
+        EXPECT_NE(code.bytecode, nullptr);
+        return code.bytecode != nullptr ? Bytes(code.bytecode->data, code.bytecode->data + code.bytecode->size)
+                                        : Bytes();
+    };
+    const Bytes none = Words({0, 0, 0, 0});
+    const Bytes records[] = {
+        WatchRecord(1, Words({0xB7000000u}), none),  // b +0
+        WatchRecord(2, compiled("global.watch_probe * 3"), none),
+        // 17,066,668 bytes of base64.
+        WatchRecord(3, compiled("buffer_base64_encode(buffer_create(12800000, 0, 1), 0, 12800000)"), none),
+    };
+    CReplyReader reply = AskWatches(&debugger, records);
+    for (uint32_t tag = 1; tag <= std::size(records); ++tag) {
+        EXPECT_EQ(reply.U32(), tag);
+        EXPECT_EQ(WatchResult(&reply), tag == 2 ? std::to_string(21.0) : "Unable to evaluate") << tag;
+    }
+    for (const std::string& reason :
+         {std::string("the watch ran longer than 2 s"), std::string(),
+          std::string("the string is 17066668 bytes, more than the debugger's link sends in one reply (16 MiB)")})
+        EXPECT_EQ(reply.String(), reason);
+    EXPECT_EQ(reply.Left(), 0u);
+    EXPECT_FALSE(Code_StopRequested());
+    EXPECT_TRUE(Code_Execute(m_instance, m_instance, &setter, &ignored));
+    debugger.Send(PlainRequest(DEBUG_STATUS, 5));
+    CReplyReader status = debugger.Reply(DEBUG_STATUS);
+    status.U32();
+    EXPECT_EQ(status.U32(), 5u);
     debugger.Close();
     ExpectServed();
 }
