@@ -3,7 +3,6 @@
 // and levels that ask for none or that the device cannot do.
 #include "Function/ResourceScriptTestSupport.h"
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -12,7 +11,7 @@
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
-#include "Graphics_API/Image_Decode.h"
+#include "Graphics_API/SavedImageSupport.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Variable/BuiltinVariableSupport.h"
 
@@ -62,19 +61,14 @@ protected:
     // Pixels of a saved PNG file whose red lies strictly between 0 and 255; -1 when it cannot be read.
     int32_t BlendedInFile(const char* name) const
     {
-        std::ifstream in(m_areas.Save() + "/" + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        int32_t width = 0;
-        int32_t height = 0;
-        uint32_t* pixels = Image_Decode(bytes.data(), bytes.size(), &width, &height);
-        if (pixels == nullptr)
+        const SavedImage image = ReadSavedImage(m_areas.Save() + "/" + name);
+        if (image.words.empty())
             return -1;
         int32_t blended = 0;
-        for (int32_t i = 0; i < width * height; ++i) {
-            const uint32_t red = (pixels[i] >> 16) & 0xFF;
+        for (const uint32_t word : image.words) {
+            const uint32_t red = (word >> 16) & 0xFF;
             blended += red > 0 && red < 255 ? 1 : 0;
         }
-        MEM_FREE(pixels);
         return blended;
     }
 

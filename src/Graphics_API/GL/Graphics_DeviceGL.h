@@ -161,7 +161,8 @@ bool GLDevice_Blit(GLSurface* source, const int32_t sourceRect[4], GLSurface* de
 // changes a pixel on the way. False, having done nothing, otherwise. `texture` is the texture
 // record of `source` (nullptr: none); onto the back buffer the copy is made only when needed.
 bool GLDevice_CopyOntoTarget(GLSurface* source, GLTexture* texture, int32_t width, int32_t height);
-// Reads a rectangle as bytes blue, green, red, alpha, rows `pitch` bytes apart, top row first.
+// Reads a rectangle as bytes blue, green, red, alpha, rows `pitch` bytes apart, top row first,
+// once every copy and drawing queued before has been finished.
 bool GLDevice_ReadSurface(GLSurface* surface, int32_t x, int32_t y, int32_t width, int32_t height, void* out,
                           int32_t pitch);
 

@@ -210,6 +210,11 @@ bool GLDevice_ReadSurface(GLSurface* surface, int32_t x, int32_t y, int32_t widt
     surface = GLDevice_ResolvedImage(surface);
     while (glGetError() != GL_NO_ERROR) {
     }
+    // Every read-back comes here: all work queued before it is finished first. A driver that
+    // fills pixels on threads of its own (llvmpipe) does not always make a read wait for a copy
+    // into the image still in its queue behind earlier drawing, and the read then gave the image
+    // as it was before the copy.
+    glFinish();
     GLDevice_Attach(s.readFramebuffer, GL_COLOR_ATTACHMENT0, surface);
     glNamedFramebufferReadBuffer(s.readFramebuffer, GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.readFramebuffer);
