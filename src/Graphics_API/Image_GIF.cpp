@@ -50,6 +50,7 @@ bool ReadImage(GifFileType* gif, GifFrame* frame)
     const int h = frame->desc.Height;
     if (!Image_SizeFits(w, h))
         return false;
+    Image_CountDecode(w, h);
     frame->raster.reset(static_cast<GifByteType*>(MEM_ALLOC(static_cast<size_t>(w) * static_cast<size_t>(h))));
     static constexpr int kStarts[4] = {0, 4, 2, 1};
     static constexpr int kSteps[4] = {8, 8, 4, 2};

@@ -87,6 +87,8 @@ bool Decode(JpegDecode* state, const void* bytes, size_t length)
     // Grey and YCbCr images are converted to RGB; CMYK and YCCK stay as they are.
     if (info->num_components != 4)
         info->out_color_space = JCS_RGB;
+    jpeg_calc_output_dimensions(info);
+    Image_CountDecode(info->output_width, info->output_height);
     jpeg_start_decompress(info);
     const int components = info->output_components;
     state->pixels = Image_AllocPixels(info->output_width, info->output_height, true);

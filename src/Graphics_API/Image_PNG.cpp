@@ -145,6 +145,7 @@ bool ReadPNGPixels(PngDecoder* decoder)
         return false;
     if (setjmp(png_jmpbuf(decoder->png)))
         return Fail(decoder);
+    Image_CountDecode(decoder->width, decoder->height);
     decoder->pixels = Image_AllocPixels(decoder->width, decoder->height, false);
     decoder->rows = static_cast<png_bytepp>(MEM_ALLOC(sizeof(png_bytep) * static_cast<size_t>(decoder->height)));
     const size_t stride = static_cast<size_t>(decoder->width) * 4;

@@ -14,3 +14,10 @@ bool Image_SizeFits(int64_t width, int64_t height);
 // A new memory-manager block for width x height pixels (zeroed when `clear`); nullptr when the size
 // does not fit.
 uint32_t* Image_AllocPixels(int64_t width, int64_t height, bool clear);
+
+// The pixels the decoders have set out to decode since the program started: each image adds its
+// width x height as its decoder starts on its pixels. An image refused for its size before that
+// adds nothing, which is how the tests see that refusing it cost no decoding.
+int64_t Image_DecodedPixels();
+// Called by a decoder as it starts on the pixels of a width x height image.
+void Image_CountDecode(int64_t width, int64_t height);
