@@ -2,11 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Largest block a decoder or a bitmap makes: 256 MiB (8192 x 8192 pixels), beyond any texture the
 // device takes. A header of a few bytes could otherwise ask for gigabytes, and a failed allocation
 // ends the process.
 constexpr int64_t kImageMaxBytes = 0x10000000;
+
+// Asked by a decoder with the size an image declares, once its header is read and before any of
+// its pixels is decoded or its block is made: false refuses the image, which then decodes to
+// nothing without a line of the decoder's own (the check says why). Whoever loads an image states
+// here the largest it takes, so an image it would refuse after decoding costs no decoding at all.
+// A GIF asks for its logical screen and then for its first image (whose rows are decoded even where
+// they overhang the screen).
+using ImageSizeCheck = std::function<bool(int32_t width, int32_t height)>;
 
 // True when width x height pixels of 4 bytes can be held: both at least 1, the block within
 // kImageMaxBytes.
