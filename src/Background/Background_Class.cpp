@@ -189,24 +189,31 @@ bool CBackgroundImage::CreateFromBitmap(TBitmap* image, bool transparent, bool s
 {
     if (image == nullptr || image->GetWidth() <= 0 || image->GetHeight() <= 0)
         return false;
+    if (image->GetWidth() > kLargestSide || image->GetHeight() > kLargestSide) {
+        CreateOversized(image->GetWidth(), image->GetHeight(), transparent, smooth, preload);
+        return true;
+    }
     Clear();
     m_transparent = transparent;
     m_smooth = smooth;
     m_width = image->GetWidth();
     m_height = image->GetHeight();
-    std::unique_ptr<CBitmap32> bitmap;
-    if (m_width > kLargestSide || m_height > kLargestSide) {
-        DebugConsole.Output("Error creating background: image width or height exceeds maximum texture size of %d\n",
-                            kLargestSide);
-        m_width = std::min(m_width, kLargestSide);
-        m_height = std::min(m_height, kLargestSide);
-        bitmap.reset(CBitmap32::CreateFilled(m_width, m_height, kRedBgr));
-    } else {
-        bitmap.reset(keepAlpha ? CBitmap32::CreateFromTBitmapAlpha(image, transparent, smooth)
-                               : CBitmap32::CreateFromTBitmap(image, transparent, smooth));
-    }
-    TakeBitmap(std::move(bitmap), preload);
+    TakeBitmap(std::unique_ptr<CBitmap32>(keepAlpha ? CBitmap32::CreateFromTBitmapAlpha(image, transparent, smooth)
+                                                    : CBitmap32::CreateFromTBitmap(image, transparent, smooth)),
+               preload);
     return true;
+}
+
+void CBackgroundImage::CreateOversized(int32_t w, int32_t h, bool transparent, bool smooth, bool preload)
+{
+    Clear();
+    m_transparent = transparent;
+    m_smooth = smooth;
+    DebugConsole.Output("Error creating background: image width or height exceeds maximum texture size of %d\n",
+                        kLargestSide);
+    m_width = std::min(w, kLargestSide);
+    m_height = std::min(h, kLargestSide);
+    TakeBitmap(std::unique_ptr<CBitmap32>(CBitmap32::CreateFilled(m_width, m_height, kRedBgr)), preload);
 }
 
 void CBackgroundImage::CreateColour(int32_t w, int32_t h, uint32_t colour, bool preload)
@@ -261,9 +268,22 @@ bool CBackgroundImage::CreateFromPixels(const uint32_t* pixels, int32_t w, int32
 bool CBackgroundImage::CreateFromEncodedData(ImageFormat format, const void* bytes, size_t length, bool transparent,
                                              bool smooth, bool preload, bool keepAlpha)
 {
-    const DecodedImage image = Image_DecodeAs(format, bytes, length);
-    return image.pixels != nullptr &&
-           CreateFromPixels(image.pixels.get(), image.width, image.height, transparent, smooth, preload, keepAlpha);
+    // A side beyond the largest is seen in the header: the image is not decoded.
+    int32_t declaredWidth = 0;
+    int32_t declaredHeight = 0;
+    const DecodedImage image = Image_DecodeAs(format, bytes, length, [&](int32_t w, int32_t h) {
+        if (w <= kLargestSide && h <= kLargestSide)
+            return true;
+        declaredWidth = w;
+        declaredHeight = h;
+        return false;
+    });
+    if (image.pixels != nullptr)
+        return CreateFromPixels(image.pixels.get(), image.width, image.height, transparent, smooth, preload, keepAlpha);
+    if (declaredWidth <= 0)
+        return false;
+    CreateOversized(declaredWidth, declaredHeight, transparent, smooth, preload);
+    return true;
 }
 
 bool CBackgroundImage::CreateFromPNGData(const void* bytes, size_t length, bool transparent, bool smooth, bool preload,

@@ -77,7 +77,8 @@ public:
     bool CreateFromPixels(const uint32_t* pixels, int32_t w, int32_t h, bool transparent, bool smooth, bool preload,
                           bool keepAlpha);
     // Encoded bytes decoded as `format` (PNG, JPEG or GIF) made into the image; false (background
-    // unchanged) when they do not decode.
+    // unchanged) when they do not decode. An image whose header declares a side beyond kLargestSide
+    // becomes the red image at once, without being decoded.
     bool CreateFromEncodedData(ImageFormat format, const void* bytes, size_t length, bool transparent, bool smooth,
                                bool preload, bool keepAlpha);
     // CreateFromEncodedData as PNG.
@@ -87,6 +88,9 @@ public:
     TBitmap* ToTBitmap() const;
 
 private:
+    // An image of w x h too large to be made: the red image of the clamped size, with a line that
+    // says why.
+    void CreateOversized(int32_t w, int32_t h, bool transparent, bool smooth, bool preload);
     // Takes a new bitmap: page entry dropped, slot made.
     void TakeBitmap(std::unique_ptr<CBitmap32> bitmap, bool preload);
 

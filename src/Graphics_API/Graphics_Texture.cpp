@@ -208,11 +208,13 @@ D3DTexture* CreateTextureFromMemory(const void* data, size_t size, TextureInfo* 
 
     int32_t width = -1;
     int32_t height = -1;
-    uint32_t* pixels = Image_Decode(data, size, &width, &height);
+    // A side no texture takes is refused from the image's header, before it is decoded.
+    const int32_t largest = std::min(GLDevice_MaxTextureSize(), kLargestPackedSide);
+    uint32_t* pixels = Image_Decode(data, size, &width, &height,
+                                    [largest](int32_t w, int32_t h) { return w <= largest && h <= largest; });
     auto* texture = new D3DTexture;
     texture->format = formatCode;
-    if (pixels != nullptr && width > 0 && height > 0 && width <= GLDevice_MaxTextureSize() &&
-        height <= GLDevice_MaxTextureSize() && width <= kLargestPackedSide && height <= kLargestPackedSide) {
+    if (pixels != nullptr) {
         // Decoded images stay 32-bit whatever format was asked for.
         texture->packedSize = PackSize(width, height, 1);
         texture->format = 6;

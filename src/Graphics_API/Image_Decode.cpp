@@ -17,9 +17,9 @@ ImageFormat Image_FormatOf(const void* bytes, size_t length)
     return ImageFormat::None;
 }
 
-uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height)
+uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height, const ImageSizeCheck& check)
 {
-    DecodedImage image = Image_DecodeAs(Image_FormatOf(bytes, length), bytes, length);
+    DecodedImage image = Image_DecodeAs(Image_FormatOf(bytes, length), bytes, length, check);
     if (width != nullptr)
         *width = image.width;
     if (height != nullptr)
@@ -32,19 +32,19 @@ void ImagePixelsFree::operator()(uint32_t* pixels) const
     MEM_FREE(pixels);
 }
 
-DecodedImage Image_DecodeAs(ImageFormat format, const void* bytes, size_t length)
+DecodedImage Image_DecodeAs(ImageFormat format, const void* bytes, size_t length, const ImageSizeCheck& check)
 {
     DecodedImage image;
     uint32_t* pixels = nullptr;
     switch (format) {
     case ImageFormat::Png:
-        pixels = PNG_Decode(bytes, length, &image.width, &image.height, false);
+        pixels = PNG_Decode(bytes, length, &image.width, &image.height, false, check);
         break;
     case ImageFormat::Jpeg:
-        pixels = JPEG_Decode(bytes, length, &image.width, &image.height);
+        pixels = JPEG_Decode(bytes, length, &image.width, &image.height, check);
         break;
     case ImageFormat::Gif:
-        pixels = GIF_Decode(bytes, length, &image.width, &image.height);
+        pixels = GIF_Decode(bytes, length, &image.width, &image.height, check);
         break;
     case ImageFormat::None:
         break;

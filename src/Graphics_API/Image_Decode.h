@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "Graphics_API/Image_Pixels.h"
+
 // Decodes the image in `bytes` (the format is told by its signature) into width x height words
 // 0xAARRGGBB (bytes blue, green, red, alpha), rows top down without padding. The block comes from
 // the memory manager and belongs to the caller (MemoryManager::Free). nullptr, with width and
-// height -1, when the bytes are not an image this layer reads or are damaged.
-uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height);
+// height -1, when the bytes are not an image this layer reads, are damaged, or declare a size
+// `check` refuses (asked before any pixel is decoded, Image_Pixels.h).
+uint32_t* Image_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height,
+                       const ImageSizeCheck& check = {});
 
 // The encoded formats this layer reads.
 enum class ImageFormat { None, Jpeg, Gif, Png };
@@ -31,5 +35,7 @@ struct DecodedImage {
 ImageFormat Image_FormatOf(const void* bytes, size_t length);
 
 // Decodes `bytes` with the decoder of `format` alone (PNG_Decode, JPEG_Decode or GIF_Decode, each
-// with its own console report of bad bytes); no pixels for ImageFormat::None.
-DecodedImage Image_DecodeAs(ImageFormat format, const void* bytes, size_t length);
+// with its own console report of bad bytes); no pixels for ImageFormat::None. `check`, when set,
+// is asked with the size the image declares before any pixel is decoded: a size it refuses gives no
+// pixels.
+DecodedImage Image_DecodeAs(ImageFormat format, const void* bytes, size_t length, const ImageSizeCheck& check = {});

@@ -40,16 +40,23 @@ bool ReadExtension(GifFileType* gif, int* transparent)
     return true;
 }
 
+// A size the decoder can hold and the caller takes.
+bool SizeTaken(int w, int h, const ImageSizeCheck& check)
+{
+    return Image_SizeFits(w, h) && (!check || check(w, h));
+}
+
 // The image record: description, then the rows (in interlace order when the image is interlaced).
-bool ReadImage(GifFileType* gif, GifFrame* frame)
+bool ReadImage(GifFileType* gif, GifFrame* frame, const ImageSizeCheck& check)
 {
     if (DGifGetImageDesc(gif) == GIF_ERROR)
         return false;
     frame->desc = gif->Image;
     const int w = frame->desc.Width;
     const int h = frame->desc.Height;
-    if (!Image_SizeFits(w, h))
+    if (!SizeTaken(w, h, check))
         return false;
+    Image_CountDecode(w, h);
     frame->raster.reset(static_cast<GifByteType*>(MEM_ALLOC(static_cast<size_t>(w) * static_cast<size_t>(h))));
     static constexpr int kStarts[4] = {0, 4, 2, 1};
     static constexpr int kSteps[4] = {8, 8, 4, 2};
@@ -65,7 +72,7 @@ bool ReadImage(GifFileType* gif, GifFrame* frame)
     return true;
 }
 
-bool ReadFirstImage(GifFileType* gif, GifFrame* frame)
+bool ReadFirstImage(GifFileType* gif, GifFrame* frame, const ImageSizeCheck& check)
 {
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -77,7 +84,7 @@ bool ReadFirstImage(GifFileType* gif, GifFrame* frame)
                 return false;
             break;
         case IMAGE_DESC_RECORD_TYPE:
-            return ReadImage(gif, frame);
+            return ReadImage(gif, frame, check);
         default:  // the trailer before any image, or a record giflib does not know
             return false;
         }
@@ -133,7 +140,7 @@ int GIF_ReadMemory(GifFileType* gif, uint8_t* destination, int count)
     return static_cast<int>(taken);
 }
 
-uint32_t* GIF_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height)
+uint32_t* GIF_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height, const ImageSizeCheck& check)
 {
     uint32_t* pixels = nullptr;
     GifMemoryReader reader{static_cast<const uint8_t*>(bytes), bytes != nullptr ? length : 0, 0};
@@ -142,7 +149,7 @@ uint32_t* GIF_Decode(const void* bytes, size_t length, int32_t* width, int32_t* 
     if (gif != nullptr) {
         GifFrame frame;
         // A screen too large is refused before any image is read.
-        if (Image_SizeFits(gif->SWidth, gif->SHeight) && ReadFirstImage(gif, &frame))
+        if (SizeTaken(gif->SWidth, gif->SHeight, check) && ReadFirstImage(gif, &frame, check))
             pixels = Paint(gif, frame);
         if (pixels != nullptr) {
             if (width != nullptr)

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Graphics_API/Image_Pixels.h"
+
 struct GifFileType;
 
 // The bytes begin with "GIF87a" or "GIF89a".
@@ -16,8 +18,10 @@ bool GIF_IsSignature(const void* bytes, size_t length);
 // not hold and the transparent index of the last graphic-control extension before the image with
 // its transparency bit set give transparent pixels. nullptr, with width and height -1, for a
 // damaged or cut-short file, a file without images or without any colour map for its first image,
-// or a screen or frame too large.
-uint32_t* GIF_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height);
+// or a screen or frame too large. `check`, when set, is asked with the screen's size as the file
+// opens and with the first image's size before its rows are read (Image_Pixels.h).
+uint32_t* GIF_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height,
+                     const ImageSizeCheck& check = {});
 // giflib's input function over a GifMemoryReader in the file's user data: copies up to `count`
 // bytes from the read position and advances it; fewer bytes than asked at the end.
 int GIF_ReadMemory(GifFileType* gif, uint8_t* destination, int count);

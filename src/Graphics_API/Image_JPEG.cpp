@@ -69,7 +69,7 @@ void ConvertRow(const JSAMPLE* samples, int components, uint32_t* out, JDIMENSIO
     }
 }
 
-bool Decode(JpegDecode* state, const void* bytes, size_t length)
+bool Decode(JpegDecode* state, const void* bytes, size_t length, const ImageSizeCheck& check)
 {
     jpeg_decompress_struct* info = &state->info;
     info->err = jpeg_std_error(&state->errors.standard);
@@ -87,6 +87,14 @@ bool Decode(JpegDecode* state, const void* bytes, size_t length)
     // Grey and YCbCr images are converted to RGB; CMYK and YCCK stay as they are.
     if (info->num_components != 4)
         info->out_color_space = JCS_RGB;
+    // The size is known from the frame header; a progressive image would take its whole coefficient
+    // store as the decompression starts, so the size is judged before.
+    jpeg_calc_output_dimensions(info);
+    if (!Image_SizeFits(info->output_width, info->output_height))
+        ERREXIT(reinterpret_cast<j_common_ptr>(info), JERR_WIDTH_OVERFLOW);
+    if (check && !check(static_cast<int32_t>(info->output_width), static_cast<int32_t>(info->output_height)))
+        return false;
+    Image_CountDecode(info->output_width, info->output_height);
     jpeg_start_decompress(info);
     const int components = info->output_components;
     state->pixels = Image_AllocPixels(info->output_width, info->output_height, true);
@@ -129,10 +137,10 @@ void JPEG_SetMemorySource(jpeg_decompress_struct* info, const void* bytes, size_
     source->bytes_in_buffer = bytes != nullptr ? length : 0;
 }
 
-uint32_t* JPEG_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height)
+uint32_t* JPEG_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height, const ImageSizeCheck& check)
 {
     JpegDecode state;
-    const bool decoded = bytes != nullptr && Decode(&state, bytes, length);
+    const bool decoded = bytes != nullptr && Decode(&state, bytes, length, check);
     const int32_t w = static_cast<int32_t>(state.info.output_width);
     const int32_t h = static_cast<int32_t>(state.info.output_height);
     jpeg_destroy_decompress(&state.info);

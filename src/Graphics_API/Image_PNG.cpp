@@ -139,12 +139,18 @@ bool ReadPNG(PngDecoder* decoder)
     return true;
 }
 
-bool ReadPNGPixels(PngDecoder* decoder)
+bool ReadPNGPixels(PngDecoder* decoder, const ImageSizeCheck& check)
 {
     if (!ReadPNG(decoder))
         return false;
+    if (check && !check(decoder->width, decoder->height)) {
+        decoder->DestroyStructs();
+        decoder->failed = true;
+        return false;
+    }
     if (setjmp(png_jmpbuf(decoder->png)))
         return Fail(decoder);
+    Image_CountDecode(decoder->width, decoder->height);
     decoder->pixels = Image_AllocPixels(decoder->width, decoder->height, false);
     decoder->rows = static_cast<png_bytepp>(MEM_ALLOC(sizeof(png_bytep) * static_cast<size_t>(decoder->height)));
     const size_t stride = static_cast<size_t>(decoder->width) * 4;
@@ -171,10 +177,11 @@ bool PNG_IsSignature(const void* bytes, size_t length)
            png_sig_cmp(static_cast<png_const_bytep>(bytes), 0, kSignatureSize) == 0;
 }
 
-uint32_t* PNG_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height, bool)
+uint32_t* PNG_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height, bool,
+                     const ImageSizeCheck& check)
 {
     PngDecoder decoder(bytes, length);
-    if (!ReadPNGPixels(&decoder)) {
+    if (!ReadPNGPixels(&decoder, check)) {
         SetSize(width, height, -1, -1);
         return nullptr;
     }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Graphics_API/Image_Pixels.h"
+
 struct D3DTexture;
 
 // The 8 bytes of the PNG signature begin `bytes`.
@@ -17,8 +19,10 @@ bool PNG_IsSignature(const void* bytes, size_t length);
 // block belongs to the caller, who gives it back with PNG_FreeDecoder. nullptr, with width and
 // height -1, for bytes that are not a PNG ("Not a PNG"), a damaged or cut-short image or one too
 // large ("ReadPNG :: a PNG error occured"), both on the debug console. `scale` asks for the
-// display's texture scale divisor, which is 1 here: the image keeps its own size.
-uint32_t* PNG_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height, bool scale);
+// display's texture scale divisor, which is 1 here: the image keeps its own size. `check`, when set,
+// is asked with the header's size before any row is read (Image_Pixels.h).
+uint32_t* PNG_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height, bool scale,
+                     const ImageSizeCheck& check = {});
 // Frees a block PNG_Decode answered; nullptr is ignored.
 void PNG_FreeDecoder(uint32_t* pixels);
 // Reads only the header: the image size, or -1, -1 and false when the header cannot be read.

@@ -124,7 +124,11 @@ public:
     bool LoadFromPixels(const uint32_t* pixels, int32_t w, int32_t h, int32_t frames, bool precise, bool transparent,
                         bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
     bool LoadStrip(const IBitmapLoader& loader, bool transparent, bool smooth, int32_t frames, bool keepAlpha);
-    // Encoded bytes decoded as `format` (PNG, JPEG or GIF); false when they do not decode.
+    // Whether an image of imageWidth x imageHeight cut into `frames` (fewer than 1 count as 1) makes
+    // frames of 1 to kLargestFrame pixels a side; when not, says so on the debug console.
+    static bool StripFits(int32_t imageWidth, int32_t imageHeight, int32_t frames);
+    // Encoded bytes decoded as `format` (PNG, JPEG or GIF); false when they do not decode. An image
+    // whose header declares frames that do not fit (StripFits) is refused before it is decoded.
     bool LoadEncoded(ImageFormat format, const void* bytes, size_t length, int32_t frames, bool precise,
                      bool transparent, bool smooth, int32_t xorigin, int32_t yorigin, bool keepAlpha);
     // LoadEncoded as PNG.

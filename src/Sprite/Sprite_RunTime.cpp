@@ -129,11 +129,8 @@ bool CSprite::LoadStrip(const IBitmapLoader& loader, bool transparentOn, bool sm
     const int32_t frameWidth = image->GetWidth() / frames;
     const int32_t frameHeight = image->GetHeight();
     DebugConsole.Output("TBitmap has w=%d, h=%d\n", image->GetWidth(), image->GetHeight());
-    if (frameWidth <= 0 || frameHeight <= 0 || frameWidth > kLargestFrame || frameHeight > kLargestFrame) {
-        DebugConsole.Output("CSprite::LoadStrip :: frames of %d x %d pixels cannot be made (1 to %d)\n", frameWidth,
-                            frameHeight, kLargestFrame);
+    if (!StripFits(image->GetWidth(), image->GetHeight(), frames))
         return false;
-    }
     std::unique_ptr<CBitmap32> strip(
         keepAlpha ? CBitmap32::CreateFromTBitmapChoose(image.get(), false, false, true)
                   : CBitmap32::CreateFromTBitmapChoose(image.get(), transparentOn, smoothOn, false));
@@ -145,6 +142,16 @@ bool CSprite::LoadStrip(const IBitmapLoader& loader, bool transparentOn, bool sm
     height = frameHeight;
     frameCount = frames;
     return true;
+}
+
+bool CSprite::StripFits(int32_t imageWidth, int32_t imageHeight, int32_t frames)
+{
+    const int32_t frameWidth = imageWidth / (frames < 1 ? 1 : frames);
+    if (frameWidth > 0 && imageHeight > 0 && frameWidth <= kLargestFrame && imageHeight <= kLargestFrame)
+        return true;
+    DebugConsole.Output("CSprite::LoadStrip :: frames of %d x %d pixels cannot be made (1 to %d)\n", frameWidth,
+                        imageHeight, kLargestFrame);
+    return false;
 }
 
 void CSprite::FinishRunTimeFrames(bool preciseOn, int32_t xorigin, int32_t yorigin)
@@ -181,7 +188,9 @@ bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t w, int32_t h, int32
 bool CSprite::LoadEncoded(ImageFormat format, const void* bytes, size_t length, int32_t frames, bool preciseOn,
                           bool transparentOn, bool smoothOn, int32_t xorigin, int32_t yorigin, bool keepAlpha)
 {
-    const DecodedImage image = Image_DecodeAs(format, bytes, length);
+    // The frames the header's size makes are judged before any pixel is decoded.
+    const DecodedImage image =
+        Image_DecodeAs(format, bytes, length, [frames](int32_t w, int32_t h) { return StripFits(w, h, frames); });
     return image.pixels != nullptr && LoadFromPixels(image.pixels.get(), image.width, image.height, frames, preciseOn,
                                                      transparentOn, smoothOn, xorigin, yorigin, keepAlpha);
 }

@@ -58,18 +58,18 @@ bool ApplyAlphaBlock(const VectorBitmap& bitmap, std::vector<uint32_t>* pixels)
 bool DecodeEncoded(const CVectorSprite& sprite, const VectorBitmap& bitmap, std::vector<uint32_t>* pixels,
                    int32_t* width, int32_t* height)
 {
+    const ImageSizeCheck withinSide = [](int32_t w, int32_t h) { return w <= kLargestSide && h <= kLargestSide; };
     DecodedImage image;
     if (bitmap.format == 0) {
         const std::vector<uint8_t> joined =
             JoinJpegTables(sprite.jpegTables, sprite.jpegTablesLength, bitmap.blocks[0], bitmap.lengths[0]);
-        image = Image_DecodeAs(ImageFormat::Jpeg, joined.data(), joined.size());
+        image = Image_DecodeAs(ImageFormat::Jpeg, joined.data(), joined.size(), withinSide);
     } else {
         static const ImageFormat kFormats[] = {ImageFormat::Jpeg, ImageFormat::Jpeg, ImageFormat::Jpeg,
                                                ImageFormat::Png, ImageFormat::Gif};
-        image = Image_DecodeAs(kFormats[bitmap.format], bitmap.blocks[0], bitmap.lengths[0]);
+        image = Image_DecodeAs(kFormats[bitmap.format], bitmap.blocks[0], bitmap.lengths[0], withinSide);
     }
-    if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 || image.width > kLargestSide ||
-        image.height > kLargestSide)
+    if (image.pixels == nullptr)
         return false;
     const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
     pixels->assign(image.pixels.get(), image.pixels.get() + count);

@@ -5,6 +5,7 @@
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/TextureTestSupport.h"
+#include "Graphics_API/Image_Pixels.h"
 #include "LoadSave/LoadSaveTestAreas.h"
 #include "Runner/ChunkBytes.h"
 #include "Runner/Runner_ImageReader.h"
@@ -151,6 +152,29 @@ TEST_F(BackgroundTest, AddAndReplaceFromFiles)
     EXPECT_EQ(Background_AddEmpty(), 2);
     EXPECT_EQ(Background_Duplicate(id), -1);
     EXPECT_EQ(Background_Duplicate(1), 3);
+}
+
+// A file whose header declares a side beyond the largest becomes the red background of the clamped
+// size at once, with the same line as a decoded oversized image, and none of its pixels is decoded.
+TEST_F(BackgroundTest, ImagesDeclaringSidesTooLargeBecomeRedBeforeDecoding)
+{
+    CLoadSaveTestAreas areas;
+    for (const DeclaredImage& image : ImagesDeclaring(5000, 3)) {
+        SCOPED_TRACE(image.format);
+        ASSERT_FALSE(image.bytes.empty());
+        CLoadSaveTestAreas::Put(areas.Save() + "/" + image.name, std::string(image.bytes.begin(), image.bytes.end()));
+        const int64_t decoded = Image_DecodedPixels();
+        testing::internal::CaptureStdout();
+        const int32_t id = Background_Add(image.name.c_str(), false, false, true);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Image_DecodedPixels(), decoded) << "no pixel is decoded";
+        EXPECT_NE(out.find("exceeds maximum texture size of 4096"), std::string::npos) << out;
+        ASSERT_GE(id, 0);
+        const CBackgroundImage* bg = Background_Get(id);
+        EXPECT_EQ(bg->GetWidth(), 4096);
+        EXPECT_EQ(bg->GetHeight(), 3);
+        EXPECT_EQ(bg->GetBitmap()->GetData()[0], 0xFFFF0000u);
+    }
 }
 
 TEST_F(BackgroundTest, OversizedImagesBecomeRedAndAlphaNeedsTwoBitmaps)

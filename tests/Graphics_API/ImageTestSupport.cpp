@@ -168,6 +168,68 @@ void FixPngCrc(Bytes& png, size_t offset)
         png[at + k] = static_cast<uint8_t>(crc >> (24 - 8 * k));
 }
 
+namespace {
+
+void PutBigEndian16(Bytes& bytes, size_t at, int value)
+{
+    bytes[at] = static_cast<uint8_t>(value >> 8);
+    bytes[at + 1] = static_cast<uint8_t>(value);
+}
+
+void PutLittleEndian16(Bytes& bytes, size_t at, int value)
+{
+    bytes[at] = static_cast<uint8_t>(value);
+    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+std::vector<DeclaredImage> ImagesDeclaring(int width, int height)
+{
+    PngImage small;
+    small.width = small.height = 2;
+    small.colourType = PNG_COLOR_TYPE_RGB;
+    small.rows = {Bytes(6, 40), Bytes(6, 80)};
+    Bytes png = MakePng(small);
+    // IHDR follows the signature: length, type, then width and height (32-bit big-endian).
+    for (int k = 0; k < 4; ++k) {
+        png[16 + k] = static_cast<uint8_t>(static_cast<uint32_t>(width) >> (24 - 8 * k));
+        png[20 + k] = static_cast<uint8_t>(static_cast<uint32_t>(height) >> (24 - 8 * k));
+    }
+    FixPngCrc(png, 8);
+
+    // A baseline frame header (FF C0): length, precision, then height and width (16-bit big-endian).
+    Bytes jpeg = MakeJpeg(8, 8, 3, Bytes(8 * 8 * 3, 128));
+    size_t frame = 2;
+    while (frame + 9 <= jpeg.size() && !(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0))
+        ++frame;
+    if (frame + 9 <= jpeg.size()) {
+        PutBigEndian16(jpeg, frame + 5, height);
+        PutBigEndian16(jpeg, frame + 7, width);
+    } else {
+        jpeg.clear();
+    }
+
+    GifImage gifImage;
+    gifImage.screenWidth = gifImage.width = 2;
+    gifImage.screenHeight = gifImage.height = 2;
+    gifImage.globalMap = {0, 0, 0, 255, 255, 255};
+    gifImage.indices = {0, 1, 1, 0};
+    Bytes gif = MakeGif(gifImage);
+    // The screen's size follows the 6-byte signature; the image descriptor (2C, left, top, width,
+    // height, 16-bit little-endian) follows the screen and its two-colour map.
+    PutLittleEndian16(gif, 6, width);
+    PutLittleEndian16(gif, 8, height);
+    const size_t descriptor = 13 + 6;
+    if (gif.size() > descriptor + 9 && gif[descriptor] == 0x2C) {
+        PutLittleEndian16(gif, descriptor + 5, width);
+        PutLittleEndian16(gif, descriptor + 7, height);
+    } else {
+        gif.clear();
+    }
+    return {{"png", "declared.png", png}, {"jpeg", "declared.jpg", jpeg}, {"gif", "declared.gif", gif}};
+}
+
 std::string Hex(uint32_t word)
 {
     char text[16];

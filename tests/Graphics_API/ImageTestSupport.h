@@ -67,5 +67,18 @@ Bytes MakeGif(const GifImage& image);
 // Rewrites the CRC of the PNG chunk that starts at `offset` (its length field) after an edit.
 void FixPngCrc(Bytes& png, size_t offset);
 
+// A small image of one format whose header is made to declare width x height pixels: the pixel
+// data after it stays the small image's, far short of what the header promises, so the image can
+// only be refused or fail part way through its rows. `name` is a file name with the format's
+// extension.
+struct DeclaredImage {
+    const char* format;
+    std::string name;
+    Bytes bytes;
+};
+// The PNG, JPEG and GIF declaring width x height (for a GIF, both its screen and its image); an
+// image's bytes are empty when its header was not where it is looked for.
+std::vector<DeclaredImage> ImagesDeclaring(int width, int height);
+
 // Decoded words for comparisons in failure messages.
 std::string Hex(uint32_t word);

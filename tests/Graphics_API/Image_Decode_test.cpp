@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <utility>
 #include <vector>
 
+#include "Graphics_API/Image_Pixels.h"
 #include "Platform/MemoryManager.h"
 #include "ImageTestSupport.h"
 
@@ -58,6 +60,66 @@ TEST(ImageDecode, FormatIsToldBySignature)
             EXPECT_EQ(MemoryManager::GetSize(pixels), static_cast<size_t>(w) * h * 4);
         }
         MEM_FREE(pixels);
+    }
+}
+
+// The size check is asked with the size the header declares before a pixel is decoded: refusing
+// it decodes nothing, taking it decodes as without a check. A GIF asks for its screen and then for
+// its first image, which may overhang the screen.
+TEST(ImageDecode, SizeCheckIsAskedWithTheDeclaredSizeBeforeAnyPixel)
+{
+    using Size = std::pair<int32_t, int32_t>;
+    std::vector<Size> asked;
+    bool take = false;
+    const ImageSizeCheck check = [&](int32_t w, int32_t h) {
+        asked.emplace_back(w, h);
+        return take;
+    };
+    GifImage overhang;
+    overhang.screenWidth = overhang.screenHeight = 2;
+    overhang.globalMap = {0, 0, 0, 255, 255, 255};
+    overhang.width = overhang.height = 3;
+    overhang.indices = Bytes(9, 1);
+    PngImage png;
+    png.width = 3;
+    png.height = 2;
+    png.colourType = PNG_COLOR_TYPE_RGB;
+    png.rows = {Bytes(9, 7), Bytes(9, 9)};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::vector<Size> askedWhenTaken;  // each size asked, in order, when every one is taken
+    };
+    std::vector<Case> cases = {
+        {"png", MakePng(png), {{3, 2}}},
+        {"jpeg", MakeJpeg(5, 3, 3, Bytes(5 * 3 * 3, 90)), {{5, 3}}},
+        {"gif image overhanging its screen", MakeGif(overhang), {{2, 2}, {3, 3}}},
+    };
+    for (DeclaredImage& declared : ImagesDeclaring(8192, 8192))
+        cases.push_back({declared.format, std::move(declared.bytes), {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageFormat format = Image_FormatOf(c.bytes.data(), c.bytes.size());
+        ASSERT_NE(format, ImageFormat::None);
+        const int64_t decoded = Image_DecodedPixels();
+        asked.clear();
+        take = false;
+        const DecodedImage refused = Image_DecodeAs(format, c.bytes.data(), c.bytes.size(), check);
+        EXPECT_EQ(refused.pixels, nullptr);
+        EXPECT_EQ(refused.width, -1);
+        EXPECT_EQ(Image_DecodedPixels(), decoded) << "refused before any pixel";
+        ASSERT_EQ(asked.size(), 1u);
+        if (c.askedWhenTaken.empty()) {
+            EXPECT_EQ(asked[0], Size(8192, 8192));
+            continue;
+        }
+        EXPECT_EQ(asked[0], c.askedWhenTaken[0]);
+        asked.clear();
+        take = true;
+        const DecodedImage taken = Image_DecodeAs(format, c.bytes.data(), c.bytes.size(), check);
+        EXPECT_EQ(asked, c.askedWhenTaken);
+        ASSERT_NE(taken.pixels, nullptr);
+        EXPECT_EQ(Size(taken.width, taken.height), c.askedWhenTaken[0]) << "the image's own size (a GIF's screen)";
     }
 }
 

@@ -30,7 +30,8 @@ GifImage Full(int w, int h, Bytes indices)
 
 Decoded DecodeGif(const Bytes& gif)
 {
-    return DecodeWith(GIF_Decode, gif);
+    return DecodeWith(
+        [](const void* bytes, size_t length, int32_t* w, int32_t* h) { return GIF_Decode(bytes, length, w, h); }, gif);
 }
 
 struct GifCase {

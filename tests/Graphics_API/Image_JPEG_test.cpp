@@ -23,7 +23,9 @@ Bytes Blocks(int components, const std::vector<Bytes>& blockColours)
 
 Decoded DecodeJpeg(const Bytes& jpeg)
 {
-    return DecodeWith(JPEG_Decode, jpeg);
+    return DecodeWith(
+        [](const void* bytes, size_t length, int32_t* w, int32_t* h) { return JPEG_Decode(bytes, length, w, h); },
+        jpeg);
 }
 
 void ExpectNear(uint32_t word, uint32_t a, uint32_t r, uint32_t g, uint32_t b)

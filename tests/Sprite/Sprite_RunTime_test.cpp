@@ -5,6 +5,7 @@
 #include "Graphics/Graphics_Bitmap32.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/TextureTestSupport.h"
+#include "Graphics_API/Image_Pixels.h"
 #include "LoadSave/LoadSaveTestAreas.h"
 
 #include <functional>
@@ -111,6 +112,55 @@ TEST_F(SpriteRunTime, AddingFromFilesAndPixels)
     EXPECT_EQ(Sprite_AddFromPixels(pixels.data(), 6, 6, 7, false, false, 0, 0), -1);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(Sprite_Count(), id + 2);
+}
+
+// A file whose header declares frames larger than a sprite takes is refused from its header with
+// the frame-size line, before any of its pixels is decoded (Image_DecodedPixels does not move),
+// whatever its format. A size whose frames fit goes on to be decoded.
+TEST_F(SpriteRunTime, ImagesDeclaringFramesTooLargeAreRefusedBeforeDecoding)
+{
+    struct Case {
+        int32_t width, height, frames;
+        const char* refusal;  // nullptr: the size is taken and decoding starts
+    };
+    const Case cases[] = {
+        {8192, 8192, 1, "frames of 8192 x 8192 pixels cannot be made (1 to 4096)"},
+        {8200, 16, 2, "frames of 4100 x 16 pixels cannot be made (1 to 4096)"},
+        {16, 4097, 1, "frames of 16 x 4097 pixels cannot be made (1 to 4096)"},
+        {8200, 16, 3, nullptr},
+    };
+    CLoadSaveTestAreas areas;
+    for (const Case& c : cases) {
+        for (const DeclaredImage& image : ImagesDeclaring(c.width, c.height)) {
+            SCOPED_TRACE(std::string(image.format) + " " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                         " in " + std::to_string(c.frames));
+            ASSERT_FALSE(image.bytes.empty());
+            CLoadSaveTestAreas::Put(areas.Save() + "/" + image.name,
+                                    std::string(image.bytes.begin(), image.bytes.end()));
+            const int32_t count = Sprite_Count();
+            const int64_t decoded = Image_DecodedPixels();
+            testing::internal::CaptureStdout();
+            const int32_t id = Sprite_Add(image.name.c_str(), c.frames, true, false, false, true, 0, 0);
+            std::string out = testing::internal::GetCapturedStdout();
+            if (c.refusal == nullptr) {
+                EXPECT_EQ(Image_DecodedPixels() - decoded, int64_t{c.width} * c.height);
+                continue;
+            }
+            EXPECT_EQ(id, -1);
+            EXPECT_EQ(Sprite_Count(), count);
+            EXPECT_EQ(Image_DecodedPixels(), decoded) << "no pixel is decoded";
+            EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
+
+            // Replacing a sprite from such a file is refused the same way.
+            const std::vector<uint32_t> pixels = Opaque(4, 4);
+            const int32_t kept = Sprite_AddFromPixels(pixels.data(), 4, 4, 1, false, false, 0, 0);
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(Sprite_Replace(kept, image.name.c_str(), c.frames, true, false, false, true, 0, 0));
+            out = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(Image_DecodedPixels(), decoded);
+            EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
+        }
+    }
 }
 
 TEST_F(SpriteRunTime, DuplicatesOwnTheirFrames)

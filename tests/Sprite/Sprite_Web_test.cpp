@@ -5,6 +5,7 @@
 #include "Background/Background_Table.h"
 #include "Background/Background_Web.h"
 #include "Graphics/TextureTestSupport.h"
+#include "Graphics_API/Image_Pixels.h"
 #include "LoadSave/LoadSave_Http.h"
 #include "Platform/MemoryManager.h"
 #include "Sprite/Sprite_Table.h"
@@ -115,6 +116,32 @@ TEST_F(WebLoad, BackgroundsAreFilledFromTheBytesThatArrive)
     DS_MapDestroy(map);
     EXPECT_EQ(Background_Get(index)->GetWidth(), 6);
     EXPECT_TRUE(GR_Texture_Exists(Background_Get(index)->GetTextureSlot()));
+}
+
+// Downloaded bytes whose header declares frames too large are refused from the header: the map
+// comes as for any answer, the console says why, and none of the pixels is decoded.
+TEST_F(WebLoad, ImagesDeclaringFramesTooLargeAreRefusedBeforeDecoding)
+{
+    for (const DeclaredImage& image : ImagesDeclaring(8192, 8192)) {
+        SCOPED_TRACE(image.format);
+        ASSERT_FALSE(image.bytes.empty());
+        const int32_t index = Sprite_AddEmpty();
+        SpriteWebRequest record{index, 1, 0, 0, 0, Sprite_Get(index)->generation.Value()};
+        const int64_t decoded = Image_DecodedPixels();
+        int32_t map = -1;
+        testing::internal::CaptureStdout();
+        {
+            FinishedRequest done(image.bytes);
+            EXPECT_EQ(Sprite_HttpCallback(&done.request, &record, &map), 60);
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Image_DecodedPixels(), decoded) << "no pixel is decoded";
+        EXPECT_NE(out.find("frames of 8192 x 8192 pixels cannot be made (1 to 4096)"), std::string::npos) << out;
+        EXPECT_NE(out.find("Failed to decode data in Sprite_Add http://host/img.png\n"), std::string::npos) << out;
+        EXPECT_EQ(MapValue(map, "status"), "r:0");
+        EXPECT_EQ(Sprite_Get(index)->frameCount, 0);
+        DS_MapDestroy(map);
+    }
 }
 
 // A load whose sprite or background got other content before the answer came (the slot deleted and
