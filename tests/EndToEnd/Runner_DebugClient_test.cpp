@@ -597,7 +597,8 @@ namespace {
 
 // Stopped in a step event: a watch that never ends (a script's endless loop, a builtin that would
 // work for minutes) is stopped after its bound and says so, and the game steps on and runs; a long
-// watch within the bound answers, and so does a string too long for the link, saying why.
+// watch within the bound answers, and so does a string too long for the link, saying why (made by
+// the game beforehand, so that a slow machine's making it does not run into the bound).
 TEST_F(RunnerDebugClientTest, AWatchThatRunsPastItsBoundIsStoppedAndTheGameGoesOn)
 {
     pid_t pid = -1;
@@ -613,12 +614,12 @@ TEST_F(RunnerDebugClientTest, AWatchThatRunsPastItsBoundIsStoppedAndTheGameGoesO
                                       "watch scr_loop()\n"
                                       "watch move_contact_all(0, 1000000000)\n"
                                       "watch scr_busy(1000)\n"
-                                      "watch string_repeat(\"ab\", 9000000)\n"
+                                      "watch big\n"
                                       "watch ticks + 1\n"
                                       "step over\n"
                                       "clear " + step + ":2\n"
                                       "run\n"
-                                      "sleep 300\n"
+                                      "sleep 2000\n"
                                       "pause\n"
                                       "watch obj_ticker.ticks\n"
                                       "detach\n",
@@ -635,7 +636,7 @@ TEST_F(RunnerDebugClientTest, AWatchThatRunsPastItsBoundIsStoppedAndTheGameGoesO
         {"a builtin that works for minutes", "\nmove_contact_all(0, 1000000000)" + ranLong},
         {"a long watch within the bound", "\nscr_busy(1000) = 1000\n"},
         {"a string too long for the link",
-         "\nstring_repeat(\"ab\", 9000000) = Unable to evaluate (the string is 18000000 bytes, more than the "
+         "\nbig = Unable to evaluate (the string is 18000000 bytes, more than the "
          "debugger's link sends in one reply (16 MiB))\n"},
         {"a watch after them, the game where it stopped", "\nticks + 1 = 2\n"},
         {"a step after them", "\nstopped " + step + ":3\n"},
