@@ -2,7 +2,9 @@
 // HTTP reply may hold them: each added to a map and then found (text keys and real keys) or
 // deleted, and a JSON object of them decoded into a map (json_decode). Beside them, texts of the
 // same shape whose hashes differ. At 20,000 and 40,000 keys: a cost linear in the keys gives a
-// ratio near 2, one that walks the keys of a hash or of a bucket for each key near 4.
+// ratio near 2, one that walks the keys of a hash or of a bucket for each key near 4. And keys of
+// distinct hashes aimed at homes in a row of the key index's fixed homes (AimedHomeKeys.h), at
+// 20,000 and 80,000 keys: a ratio near 4 when linear, near 16 when each key walks a run of them.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "BenchSizeRatio.h"
 #include "Function/Function_FileJson.h"
+#include "Support/AimedHomeKeys.h"
 #include "Support/SameCrcKeys.h"
 #include "Support/Support_DSMap.h"
 #include "Value/Code_Value.h"
@@ -52,9 +55,10 @@ std::vector<std::string> OrdinaryTexts(size_t count)
     return texts;
 }
 
-// Each key added, then `then(map, key)` for each in the same order.
+// Each key added, then `then(map, key)` for each key of `over` (else of `keys`) in order.
 template <typename Then>
-void AddThen(benchmark::State& state, const char* key, const CKeyValues& keys, const Then& then)
+void AddThen(benchmark::State& state, const char* key, const CKeyValues& keys, const Then& then,
+             const CKeyValues* over = nullptr)
 {
     CBenchSizeRatio ratio(state, key);
     const ScriptValue value = ScriptValue::Real(1);
@@ -63,15 +67,26 @@ void AddThen(benchmark::State& state, const char* key, const CKeyValues& keys, c
             CDS_Map map;
             for (const ScriptValue& k : keys.Get())
                 map.Add(&k, &value);
-            for (const ScriptValue& k : keys.Get())
+            for (const ScriptValue& k : (over != nullptr ? over : &keys)->Get())
                 then(map, k);
         });
     }
 }
 
+void FindIn(CDS_Map& map, const ScriptValue& key)
+{
+    benchmark::DoNotOptimize(map.Find(&key));
+}
+
 void AddThenFind(benchmark::State& state, const char* key, const CKeyValues& keys)
 {
-    AddThen(state, key, keys, [](CDS_Map& map, const ScriptValue& k) { benchmark::DoNotOptimize(map.Find(&k)); });
+    AddThen(state, key, keys, FindIn);
+}
+
+// Each key added, then each of `absent`, keys never added, looked up.
+void AddThenFindAbsent(benchmark::State& state, const char* key, const CKeyValues& keys, const CKeyValues& absent)
+{
+    AddThen(state, key, keys, FindIn, &absent);
 }
 
 // Each key deleted, oldest first.
@@ -165,6 +180,80 @@ void BM_DSMapSameHash_JsonDecodeOrdinary(benchmark::State& state)
     Decode(state, "json of many hashes", OrdinaryTexts(static_cast<size_t>(state.range(0))));
 }
 
+// Keys aimed at homes in a row, `perHome` a home, highest home first.
+std::vector<std::string> AimedTexts(const benchmark::State& state, size_t perHome)
+{
+    return AimedHome_Texts(static_cast<size_t>(state.range(0)) / perHome, perHome);
+}
+
+void BM_DSMapAimedHomes_Pairs(benchmark::State& state)
+{
+    const CKeyValues keys(AimedTexts(state, 2));
+    AddThenFind(state, "pairs aimed at homes in a row", keys);
+}
+
+void BM_DSMapAimedHomes_Runs(benchmark::State& state)
+{
+    const CKeyValues keys(AimedTexts(state, 32));
+    AddThenFind(state, "32 keys aimed at each home in a row", keys);
+}
+
+// As many absent keys, aimed at the same homes.
+void BM_DSMapAimedHomes_RunsAbsent(benchmark::State& state)
+{
+    const size_t homes = static_cast<size_t>(state.range(0)) / 32;
+    const std::vector<std::string> both = AimedHome_Texts(homes, 64);
+    std::vector<std::string> added;
+    std::vector<std::string> absent;
+    for (size_t i = 0; i < both.size(); ++i)
+        (i % 64 < 32 ? added : absent).push_back(both[i]);
+    AddThenFindAbsent(state, "absent keys among 32 a home", CKeyValues(added), CKeyValues(absent));
+}
+
+void BM_DSMapAimedHomes_RunsDelete(benchmark::State& state)
+{
+    const CKeyValues keys(AimedTexts(state, 32));
+    AddThenDelete(state, "deleting 32 keys aimed at each home", keys);
+}
+
+// One key a home, one run of full slots as long as the keys were the homes kept; then one more
+// key aimed at its start added and deleted as many times as there are keys.
+void BM_DSMapAimedHomes_AddDeleteAtRunStart(benchmark::State& state)
+{
+    const CKeyValues keys(AimedTexts(state, 1));
+    const std::vector<uint32_t> extraKey{AimedHome_OtherKeyAtZero()};
+    const CKeyValues extra(SameCrc_TextsOfCrcs(1, [&extraKey](size_t) { return extraKey[0]; }));
+    const ScriptValue* added = &extra.Get()[0];
+    AddThen(state, "adding and deleting a key at the start of a run", keys, [added](CDS_Map& map, const ScriptValue&) {
+        const ScriptValue value = ScriptValue::Real(2);
+        map.Add(added, &value);
+        benchmark::DoNotOptimize(map.Delete(added));
+    });
+}
+
+void BM_DSMapAimedHomes_JsonDecodePairs(benchmark::State& state)
+{
+    Decode(state, "json of pairs aimed at homes in a row", AimedTexts(state, 2));
+}
+
+void BM_DSMapAimedHomes_JsonDecodeRuns(benchmark::State& state)
+{
+    Decode(state, "json of 32 keys aimed at each home", AimedTexts(state, 32));
+}
+
+void OverAimedKeyCounts(benchmark::internal::Benchmark* bench)
+{
+    bench->Arg(20000)->Arg(80000)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_DSMapAimedHomes_Pairs)->Apply(OverAimedKeyCounts);
+BENCHMARK(BM_DSMapAimedHomes_Runs)->Apply(OverAimedKeyCounts);
+BENCHMARK(BM_DSMapAimedHomes_RunsAbsent)->Apply(OverAimedKeyCounts);
+BENCHMARK(BM_DSMapAimedHomes_RunsDelete)->Apply(OverAimedKeyCounts);
+BENCHMARK(BM_DSMapAimedHomes_AddDeleteAtRunStart)->Apply(OverAimedKeyCounts);
+BENCHMARK(BM_DSMapAimedHomes_JsonDecodePairs)->Apply(OverAimedKeyCounts);
+BENCHMARK(BM_DSMapAimedHomes_JsonDecodeRuns)->Apply(OverAimedKeyCounts);
+
 void OverKeyCounts(benchmark::internal::Benchmark* bench)
 {
     bench->Arg(20000)->Arg(40000)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
@@ -179,5 +268,8 @@ BENCHMARK(BM_DSMapSameHash_LowBitsDelete)->Apply(OverKeyCounts);
 BENCHMARK(BM_DSMapSameHash_TextsDelete)->Apply(OverKeyCounts);
 BENCHMARK(BM_DSMapSameHash_JsonDecode)->Apply(OverKeyCounts);
 BENCHMARK(BM_DSMapSameHash_JsonDecodeOrdinary)->Apply(OverKeyCounts);
+// Ordinary keys at the aimed keys' larger count too.
+BENCHMARK(BM_DSMapSameHash_OrdinaryTexts)->Arg(80000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DSMapSameHash_JsonDecodeOrdinary)->Arg(80000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,15 +11,16 @@
 // the memory of a half-full array, which for a map of many keys is most of the cost of the index.
 // A large slot array lies in page blocks (Support_ZeroedArray.h).
 //
-// The keys are CRCs, which anyone can make share any bits they like, all of them distinct. A key's
-// home slot starts as the low bits of its product with a fixed odd number, which spreads the CRCs
-// of keys that differ in their last characters (item1, item2, ...) over distinct slots better than
-// chance. Keys made to share their low bits share that home; the first add that lands far from its
-// home turns the index keyed for good: the home is then the high bits of the product with an odd
-// multiplier drawn once a process (Support_KeyedMultiplier), which no list of keys made in advance
-// can aim at, and the index is placed again once. The slot order is never seen: it only finds nodes.
+// The keys are CRCs, which anyone can make share any bits they like, all of them distinct: a
+// key's home slot is the high bits of its product with an odd multiplier drawn once a process
+// (Support_KeyedMultiplier), so that no list of keys made in advance piles onto one probe run. Homes
+// from any fixed function of the key can be aimed at, however well it spreads keys made in a row:
+// keys on homes in a row, added highest home first, each land near their own home while pushing
+// the entries before them ever further from theirs, and a run of keys one a home makes every add or
+// removal at its start move the whole run. The slot order is never seen: it only finds nodes.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -38,13 +39,10 @@ public:
         uint32_t reach;  // the key's reach at the slot (Slot::reach)
     };
 
-    CHashKeyIndex() = default;
-    // An index keyed from the start, its homes from `multiplier` (odd): a fixed one lets a test
-    // make keys share homes.
-    explicit CHashKeyIndex(uint64_t multiplier) : m_multiplier(multiplier | 1), m_keyed(true) {}
-
-    // Whether homes come from the secret multiplier (a long probe run was met).
-    bool Keyed() const { return m_keyed; }
+    CHashKeyIndex() : CHashKeyIndex(Support_KeyedMultiplier()) {}
+    // An index whose homes come from `multiplier` (odd): a fixed one lets a test make keys share
+    // homes.
+    explicit CHashKeyIndex(uint64_t multiplier) : m_multiplier(multiplier | 1) {}
 
     // The oldest node with the key, or nullptr.
     Node* Find(int32_t key) const { return Search(key).node; }
@@ -97,10 +95,6 @@ public:
             Place(Slot{node->key, spot.reach, node}, spot.slot);
         }
         ++m_count;
-        // Far from home while the homes are unkeyed: keys that share their low bits, most likely
-        // made so.
-        if (spot.reach > kLongRun && !m_keyed)
-            Rekey();
     }
 
     // A node is about to leave its table; `next` is the next node of the same key along its chain
@@ -115,6 +109,28 @@ public:
             return;
         }
         Erase(spot.slot);
+    }
+
+    // For checks of the layout, a pass over every slot: the longest reach of an entry (the most
+    // slots a search reads), and the longest run of full slots (the most an add or a removal
+    // moves entries along).
+    uint32_t LongestReach() const
+    {
+        uint32_t longest = 0;
+        for (const Slot& slot : m_slots)
+            longest = std::max(longest, slot.reach);
+        return longest;
+    }
+    size_t LongestRun() const
+    {
+        size_t longest = 0;
+        size_t run = 0;
+        // Twice round, for a run that wraps round the array's end.
+        for (size_t i = 0; i < 2 * m_slots.size(); ++i) {
+            run = m_slots[i & Mask()].reach != 0 ? run + 1 : 0;
+            longest = std::max(longest, std::min(run, m_slots.size()));
+        }
+        return longest;
     }
 
     void Clear()
@@ -135,9 +151,6 @@ private:
     // Slots a search reads before it goes one by one: most keys lie within them.
     static constexpr uint32_t kNear = 4;
     static constexpr size_t kFirstSlots = 16;
-    // A reach no add meets among ordinary keys: far beyond the longest runs of random homes in a
-    // table filled to seven eighths.
-    static constexpr uint32_t kLongRun = 64;
 
     size_t Mask() const { return m_slots.size() - 1; }
 
@@ -153,11 +166,11 @@ private:
                 return Spot{slot.node, i, reach};
         }
     }
-    // The low bits of the product while unkeyed (m_left drops the bits above them), its high bits
-    // once keyed (m_left 0): those depend on every bit of the key and of the secret multiplier.
+    // Multiply-shift: the product's high bits depend on every bit of the key and of the secret
+    // multiplier.
     size_t Home(int32_t key) const
     {
-        return static_cast<size_t>(((m_multiplier * static_cast<uint32_t>(key)) << m_left) >> m_shift);
+        return static_cast<size_t>((m_multiplier * static_cast<uint32_t>(key)) >> m_shift);
     }
 
     // Puts an entry whose key is absent at slot i or after, with its reach at i, moving nearer
@@ -180,24 +193,7 @@ private:
         CZeroedArray<Slot> old(std::move(m_slots));
         static_assert(kFirstSlots >= kNear);
         m_slots = CZeroedArray<Slot>(old.empty() ? kFirstSlots : old.size() * 2);
-        PlaceAll(std::move(old));
-    }
-
-    // Turns the index keyed and places its entries again by their new homes.
-    void Rekey()
-    {
-        m_multiplier = Support_KeyedMultiplier() | 1;
-        m_keyed = true;
-        CZeroedArray<Slot> old(std::move(m_slots));
-        m_slots = CZeroedArray<Slot>(old.size());
-        PlaceAll(std::move(old));
-    }
-
-    // Fills the (empty) slot array with the entries of `old`.
-    void PlaceAll(CZeroedArray<Slot> old)
-    {
         m_shift = 64 - std::countr_zero(m_slots.size());
-        m_left = m_keyed ? 0 : m_shift;
         for (const Slot& slot : old) {
             if (slot.reach != 0)
                 Place(Slot{slot.key, 1, slot.node}, Home(slot.key));
@@ -219,8 +215,6 @@ private:
 
     CZeroedArray<Slot> m_slots;
     size_t m_count = 0;
-    uint64_t m_multiplier = 2654435761u;
+    uint64_t m_multiplier;
     int m_shift = 64;  // 64 - log2 of the slot count
-    int m_left = 64;   // m_shift while unkeyed, else 0
-    bool m_keyed = false;
 };

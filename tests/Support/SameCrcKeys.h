@@ -90,6 +90,14 @@ template <typename ChangeOf> std::vector<std::string> SameCrc_TextsOfChanges(siz
     return texts;
 }
 
+// `count` distinct texts as SameCrc_TextsOfChanges makes them, text i's CRC32_String being
+// `crcOf(i)`.
+template <typename CrcOf> std::vector<std::string> SameCrc_TextsOfCrcs(size_t count, const CrcOf& crcOf)
+{
+    const uint32_t plain = CRC32_String("k000000@@@@@@@@@@");
+    return SameCrc_TextsOfChanges(count, [&](size_t i) { return static_cast<uint32_t>(crcOf(i)) ^ plain; });
+}
+
 // `count` distinct printable texts of 17 bytes with one CRC32_String (SameCrc_TextsOfChanges).
 inline std::vector<std::string> SameCrc_Texts(size_t count)
 {

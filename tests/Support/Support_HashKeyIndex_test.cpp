@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Support/AimedHomeKeys.h"
 #include "Support/Support_CRC32.h"
 #include "Support/Support_Hash.h"
 #include "Support/Support_HashKeyIndex.h"
@@ -53,7 +54,6 @@ public:
     }
     // How far from its home the search for a present key ends (1: at its home).
     uint32_t Reach(int32_t key) const { return m_index.Search(key).reach; }
-    bool Keyed() const { return m_index.Keyed(); }
     void ExpectAgrees(const std::vector<int32_t>& keys) const
     {
         for (int32_t key : keys)
@@ -195,16 +195,14 @@ TEST(SupportHashKeyIndex, KeysSharingTheirLowBitsKeepShortProbeRuns)
         uint32_t longest = 0;
         for (int32_t key : keys)
             longest = std::max(longest, table.Reach(key));
-        // The first long run turned the homes keyed; Robin Hood order keeps the longest search
-        // near the logarithm of the keys.
-        EXPECT_TRUE(table.Keyed());
+        // Robin Hood order keeps the longest search near the logarithm of the keys.
         EXPECT_LE(longest, 64u);
     }
 }
 
-// Keys a game makes in a row (item0, item1, ...) keep the unkeyed homes, which spread their CRCs
-// better than chance; so do keys of no pattern.
-TEST(SupportHashKeyIndex, OrdinaryKeysKeepTheUnkeyedHomes)
+// Keys a game makes in a row (item0, item1, ...) and keys of no pattern, as many as a large map
+// holds: no search reads more than a few dozen slots.
+TEST(SupportHashKeyIndex, OrdinaryKeysKeepShortProbeRuns)
 {
     const struct {
         const char* what;
@@ -230,7 +228,54 @@ TEST(SupportHashKeyIndex, OrdinaryKeysKeepTheUnkeyedHomes)
             if (spot.node == nullptr)
                 index.AddAt(spot, &nodes[i]);
         }
-        EXPECT_FALSE(index.Keyed()) << "longest reach " << longest;
+        EXPECT_LE(longest, 64u);
+        EXPECT_LE(index.LongestReach(), 64u);
+    }
+}
+
+// Keys aimed at homes in a row of the fixed multiplier's homes, which anyone can work out, in
+// the orders that hurt most: several keys a home added highest home first, each add landing near
+// its home while every entry it pushes along drifts further from its own; and one key a home (one
+// run of full slots as long as the keys), which a key added and removed at its start then moves
+// along again and again. No such list may make a search read more than a few dozen slots, nor
+// leave a run of full slots that an add or a removal moves along.
+TEST(SupportHashKeyIndex, KeysAimedAtNeighbouringHomesKeepShortProbeRuns)
+{
+    const struct {
+        const char* what;
+        size_t homes;
+        size_t perHome;
+        int cycles;  // adds and removals of one more key aimed at home 0, after the keys
+    } cases[] = {
+        {"two keys a home, highest home first", 10000, 2, 0},
+        {"32 keys a home, highest home first", 625, 32, 0},
+        {"one key a home, then one more added and removed at the first", 20000, 1, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> keys = AimedHome_Keys(c.homes, c.perHome);
+        std::vector<Node> nodes(keys.size() + 1);
+        CHashKeyIndex<Node> index;
+        auto add = [&index](Node& node) {
+            const auto spot = index.SearchToAdd(node.key);
+            ASSERT_EQ(spot.node, nullptr) << "key " << node.key;
+            index.AddAt(spot, &node);
+        };
+        for (size_t i = 0; i < keys.size(); ++i) {
+            nodes[i].key = static_cast<int32_t>(keys[i]);
+            add(nodes[i]);
+        }
+        Node& extra = nodes.back();
+        extra.key = static_cast<int32_t>(AimedHome_OtherKeyAtZero());
+        for (int cycle = 0; cycle < c.cycles; ++cycle) {
+            add(extra);
+            index.Removing(&extra, nullptr);
+        }
+        for (size_t i = 0; i < keys.size(); ++i)
+            ASSERT_EQ(index.Find(nodes[i].key), &nodes[i]) << "key " << nodes[i].key;
+        EXPECT_EQ(index.Find(extra.key), nullptr);
+        EXPECT_LE(index.LongestReach(), 64u);
+        EXPECT_LE(index.LongestRun(), 400u);
     }
 }
 
