@@ -5,12 +5,10 @@
 #include "LoadSave/Curl/LoadSave_HttpCurl.h"
 #include "LoadSave/LoadSave_HttpHeaderMap.h"
 #include "Platform/MemoryManager.h"
-#include "Value/Code_Value.h"
 
 #include <algorithm>
 #include <cstring>
 
-static_assert(HTTP_TEXT_BODY_LIMIT == VALUE_TEXT_LIMIT, "a text body holds no more than a string may");
 static_assert(HTTP_MAX_BODY_LIMIT < HTTP_MAX_RESPONSE_BYTES, "the terminating zero always fits");
 
 namespace {

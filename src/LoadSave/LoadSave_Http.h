@@ -1,9 +1,9 @@
 // Asynchronous HTTP requests. Every request is a record on one global request list; HTTP requests
 // run on worker threads of their own (at most 8 at once, the rest parked until a worker frees,
-// holding no descriptor nor receive buffer until they start), and once a frame the main thread reaps the finished workers (LoadSave_HttpProcess) so that the
-// asynchronous pass can turn finished records into events and destroy them. Other asynchronous
-// records (dialogs, leaderboard downloads) derive from HTTP_REQ_CONTEXT and share the list and the
-// id counter.
+// holding no descriptor nor receive buffer until they start), and once a frame the main thread
+// reaps the finished workers (LoadSave_HttpProcess) so that the asynchronous pass can turn finished
+// records into events and destroy them. Other asynchronous records (dialogs, leaderboard downloads)
+// derive from HTTP_REQ_CONTEXT and share the list and the id counter.
 //
 // The list, the worker table and every record's non-atomic fields belong to the main thread; a
 // worker writes its own record's buffer, HTTP status and raw header lines, which the main thread
@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+
+#include "Value/Code_Value.h"
 
 struct HTTP_REQ_CONTEXT;
 
@@ -34,8 +36,8 @@ constexpr int32_t HTTP_STATUS_PARKED_GET = 9;    // the same, for a GET or a gen
 // Most workers running at once.
 constexpr int32_t HTTP_MAX_WORKERS = 8;
 // Most body bytes a response may bring unless its request allows more: as many as a script string
-// may hold (VALUE_TEXT_LIMIT). A response past its request's bound fails with nothing received.
-constexpr size_t HTTP_TEXT_BODY_LIMIT = 64 * 1024 * 1024;
+// may hold. A response past its request's bound fails with nothing received.
+constexpr size_t HTTP_TEXT_BODY_LIMIT = VALUE_TEXT_LIMIT;
 // The most any request may allow: the receive buffer's bound less its terminating zero.
 constexpr size_t HTTP_MAX_BODY_LIMIT = 0x7FFFFFFE;
 

@@ -387,8 +387,8 @@ int Transfer(Thread* thread, HttpKind kind)
         return -1;
     }
     if (result != CURLE_OK) {
-        LoadSave_SetInternetError(FailedStep(result, transfer), FailureMessage(result, easy.Get(), transfer, errorBuffer),
-                                  request);
+        LoadSave_SetInternetError(FailedStep(result, transfer),
+                                  FailureMessage(result, easy.Get(), transfer, errorBuffer), request);
         return -1;
     }
     if (!request->AppendTerminator()) {

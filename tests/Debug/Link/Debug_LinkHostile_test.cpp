@@ -24,6 +24,14 @@ protected:
         EXPECT_EQ(status.U32(), 31u);
         EXPECT_EQ(g_Run.paused, 0);
     }
+    // The global the watches read: global.watch_probe = 7.
+    void SetWatchProbe()
+    {
+        CCode setter("global.watch_probe = 7;", false);
+        ASSERT_TRUE(setter.Compile("probe"));
+        ScriptValue ignored = ScriptValue::Real(0);
+        ASSERT_TRUE(Code_Execute(m_instance, m_instance, &setter, &ignored));
+    }
 };
 
 TEST_F(DebugLinkHostileTest, BadHelloAndCutRequestsLeaveTheLinkServing)
@@ -103,10 +111,7 @@ TEST_F(DebugLinkHostileTest, WatchesOutsideTheirCodeOrWithUnknownNamesAreNotRun)
 {
     DebugPeer debugger;
     Attach(&debugger);
-    CCode setter("global.watch_probe = 7;", false);
-    ASSERT_TRUE(setter.Compile("probe"));
-    ScriptValue ignored = ScriptValue::Real(0);
-    ASSERT_TRUE(Code_Execute(m_instance, m_instance, &setter, &ignored));
+    SetWatchProbe();
     CCode sum("global.watch_probe * 3", true);
     ASSERT_TRUE(sum.Compile("watch probe"));
     Bytes code;
@@ -154,10 +159,7 @@ TEST_F(DebugLinkHostileTest, AWatchThatNeverEndsOrAnswersTooMuchIsRefusedAndTheL
 {
     DebugPeer debugger;
     Attach(&debugger);
-    CCode setter("global.watch_probe = 7;", false);
-    ASSERT_TRUE(setter.Compile("probe"));
-    ScriptValue ignored = ScriptValue::Real(0);
-    ASSERT_TRUE(Code_Execute(m_instance, m_instance, &setter, &ignored));
+    SetWatchProbe();
     const auto compiled = [](const char* expression) {
         CCode code(expression, true);
         EXPECT_TRUE(code.Compile("watch"));
@@ -183,7 +185,7 @@ TEST_F(DebugLinkHostileTest, AWatchThatNeverEndsOrAnswersTooMuchIsRefusedAndTheL
         EXPECT_EQ(reply.String(), reason);
     EXPECT_EQ(reply.Left(), 0u);
     EXPECT_FALSE(Code_StopRequested());
-    EXPECT_TRUE(Code_Execute(m_instance, m_instance, &setter, &ignored));
+    SetWatchProbe();  // code runs again
     debugger.Send(PlainRequest(DEBUG_STATUS, 5));
     CReplyReader status = debugger.Reply(DEBUG_STATUS);
     status.U32();
