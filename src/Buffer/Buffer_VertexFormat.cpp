@@ -1,15 +1,33 @@
 #include "Buffer/Buffer_VertexFormat.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 struct FormatTable {
     std::vector<std::unique_ptr<VertexFormat>> formats;
+    // The index of each format by its elements (ElementsKey).
+    std::unordered_map<std::string, int32_t> indexByElements;
     std::unique_ptr<VertexFormat> building;
+    int32_t mostFormats = kVertexFormatMostFormats;
 };
 FormatTable s_formats;
+
+// What tells a format apart: its elements' types and usages in order, a byte each (offsets and
+// bits follow from them).
+std::string ElementsKey(const VertexFormat& format)
+{
+    std::string key;
+    key.reserve(static_cast<size_t>(format.elementCount) * 2);
+    for (int32_t i = 0; i < format.elementCount; ++i) {
+        key.push_back(static_cast<char>(format.elements[i].type));
+        key.push_back(static_cast<char>(format.elements[i].usage));
+    }
+    return key;
+}
 
 }  // namespace
 
@@ -54,13 +72,26 @@ VertexFormatStatus VertexFormat_AddElement(int32_t type, int32_t usage)
     return VERTEX_FORMAT_OK;
 }
 
-VertexFormat* VertexFormat_End()
+VertexFormatStatus VertexFormat_End(VertexFormat*& format)
 {
+    format = nullptr;
     if (s_formats.building == nullptr)
-        return nullptr;
-    s_formats.building->id = static_cast<int32_t>(s_formats.formats.size()) | kVertexFormatIdBit;
-    s_formats.formats.push_back(std::move(s_formats.building));
-    return s_formats.formats.back().get();
+        return VERTEX_FORMAT_NOT_STARTED;
+    std::unique_ptr<VertexFormat> building = std::move(s_formats.building);
+    std::string key = ElementsKey(*building);
+    const auto known = s_formats.indexByElements.find(key);
+    if (known != s_formats.indexByElements.end()) {
+        format = s_formats.formats[static_cast<size_t>(known->second)].get();
+        return VERTEX_FORMAT_OK;
+    }
+    const auto index = static_cast<int32_t>(s_formats.formats.size());
+    if (index >= s_formats.mostFormats)
+        return VERTEX_FORMAT_TABLE_FULL;
+    building->id = index | kVertexFormatIdBit;
+    s_formats.indexByElements.emplace(std::move(key), index);
+    s_formats.formats.push_back(std::move(building));
+    format = s_formats.formats.back().get();
+    return VERTEX_FORMAT_OK;
 }
 
 bool VertexFormat_Building()
@@ -84,5 +115,16 @@ int32_t VertexFormat_Count()
 void VertexFormat_FreeAll()
 {
     s_formats.formats.clear();
+    s_formats.indexByElements.clear();
     s_formats.building.reset();
+}
+
+int32_t VertexFormat_MostFormats()
+{
+    return s_formats.mostFormats;
+}
+
+void VertexFormat_SetMostFormats(int32_t count)
+{
+    s_formats.mostFormats = count >= 0 && count <= kVertexFormatMostFormats ? count : kVertexFormatMostFormats;
 }

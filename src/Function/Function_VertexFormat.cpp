@@ -1,5 +1,6 @@
 // The vertex format builtins: a format is begun, given its elements in order and ended, which
-// makes its device layout and answers its id. Their errors are not fatal.
+// answers its id (the id of the format with the same elements when one was ended before) and
+// makes its device layout the first time. Their errors are not fatal.
 #include "Function/Function_Vertex.h"
 
 #include "Buffer/Buffer_VertexFormat.h"
@@ -59,12 +60,23 @@ FUNCTION_BUILTIN(F_VertexFormatEnd)
         ReportFormat("vertex_format_end", "Illegal argument count");
         return;
     }
-    VertexFormat* format = VertexFormat_End();
-    if (format == nullptr) {
+    VertexFormat* format = nullptr;
+    switch (VertexFormat_End(format)) {
+    case VERTEX_FORMAT_NOT_STARTED:
         ReportFormat("vertex_format_end", "Can't end format, you haven't started one yet.");
         return;
+    case VERTEX_FORMAT_TABLE_FULL: {
+        const std::string text = "Can't end format, the game has made " + std::to_string(VertexFormat_MostFormats()) +
+                                 " different formats, the most there can be.";
+        ReportFormat("vertex_format_end", text.c_str());
+        return;
     }
-    Graphics::CreateVertexDeclaration(format);
+    default:
+        break;
+    }
+    // A format ended before with the same elements has its device layout already.
+    if (format->declaration == 0)
+        Graphics::CreateVertexDeclaration(format);
     Function_SetReal(result, format->id);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,107 @@ TEST_F(VertexBuiltinTest, FormatsLayTheirElementsOutInOrderAndHoldAtMost32)
     // Ids that name no format.
     for (int32_t bad : {0, 1, static_cast<int32_t>(id) & ~kVertexFormatIdBit, kVertexFormatIdBit | 0x7FFF, -1})
         EXPECT_EQ(VertexFormat_Get(bad), nullptr) << bad;
+}
+
+// A format with the same elements in the same order is the same format, however its elements
+// were added; any difference in the list (a type, a usage, the order, one more) makes another.
+TEST_F(VertexBuiltinTest, FormatsWithTheSameElementsShareOneIdAndOthersDoNot)
+{
+    const int32_t before = VertexFormat_Count();
+    const double positionColour = Format({"vertex_format_add_position", "vertex_format_add_colour"});
+    EXPECT_EQ(Format({"vertex_format_add_position", "vertex_format_add_colour"}), positionColour);
+    EXPECT_EQ(Format({}, {{2, 1}, {5, 2}}), positionColour);
+    const double others[] = {
+        Format({"vertex_format_add_colour", "vertex_format_add_position"}),
+        Format({"vertex_format_add_position"}),
+        Format({"vertex_format_add_position", "vertex_format_add_colour", "vertex_format_add_colour"}),
+        Format({"vertex_format_add_position"}, {{5, 3}}),
+        Format({"vertex_format_add_position_3d", "vertex_format_add_colour"}),
+    };
+    EXPECT_EQ(TakeError(), "");
+    std::set<double> ids = {positionColour};
+    for (double id : others) {
+        EXPECT_NE(VertexFormat_Get(static_cast<int32_t>(id)), nullptr) << id;
+        EXPECT_TRUE(ids.insert(id).second) << id;
+    }
+    EXPECT_EQ(VertexFormat_Count() - before, static_cast<int32_t>(ids.size()));
+    // The shared format is the one first made, its layout and device layout unchanged.
+    const VertexFormat* format = VertexFormat_Get(static_cast<int32_t>(positionColour));
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->id, static_cast<int32_t>(positionColour));
+    EXPECT_EQ(format->vertexSize, 12);
+    EXPECT_NE(format->declaration, 0);
+}
+
+// A format made again and again, as an event that runs every step makes it, keeps one entry: the
+// table holds as many formats after 200,000 as after 2,000.
+TEST_F(VertexBuiltinTest, AFormatMadeEveryStepKeepsOneEntry)
+{
+    const int32_t before = VertexFormat_Count();
+    const auto makeFormats = [](int32_t count) {
+        int32_t id = -1;
+        for (int32_t i = 0; i < count; ++i) {
+            VertexFormat_Begin();
+            VertexFormat_AddElement(3, 1);
+            VertexFormat_AddElement(5, 2);
+            VertexFormat_AddElement(2, 4);
+            VertexFormat* format = nullptr;
+            if (VertexFormat_End(format) != VERTEX_FORMAT_OK || (id != -1 && format->id != id))
+                return -1;
+            id = format->id;
+        }
+        return id;
+    };
+    const int32_t id = makeFormats(2000);
+    ASSERT_NE(id, -1);
+    const int32_t after2000 = VertexFormat_Count();
+    EXPECT_LE(after2000, before + 1);
+    EXPECT_EQ(makeFormats(200000), id);
+    EXPECT_EQ(VertexFormat_Count(), after2000);
+}
+
+// Ids run out at the table's bound, shortened here: one more different format is refused with a
+// report and -1 and is dropped (a new one can be begun), while a format the table holds is still
+// answered. The bound cannot be set past the last id that keeps bit 24 apart from the index.
+TEST_F(VertexBuiltinTest, ADifferentFormatPastTheTableBoundIsRefusedAndKnownOnesStillAnswer)
+{
+    struct MostFormatsRestorer {
+        int32_t saved = VertexFormat_MostFormats();
+        ~MostFormatsRestorer() { VertexFormat_SetMostFormats(saved); }
+    } restorer;
+    EXPECT_EQ(restorer.saved, kVertexFormatMostFormats);
+    VertexFormat_SetMostFormats(kVertexFormatMostFormats + 1);
+    EXPECT_EQ(VertexFormat_MostFormats(), kVertexFormatMostFormats);
+    VertexFormat_SetMostFormats(-1);
+    EXPECT_EQ(VertexFormat_MostFormats(), kVertexFormatMostFormats);
+    EXPECT_EQ((kVertexFormatMostFormats - 1) & kVertexFormatIdBit, 0);
+
+    // Formats of 31 elements that no other test makes: 30 of type 4, usage 14, then one that differs.
+    const auto unusual = [](int usage) {
+        std::vector<std::pair<int, int>> customs(30, {4, 14});
+        customs.emplace_back(1, usage);
+        return Format({}, customs);
+    };
+    const int32_t before = VertexFormat_Count();
+    VertexFormat_SetMostFormats(before + 2);
+    const double first = unusual(5);
+    const double second = unusual(6);
+    EXPECT_EQ(TakeError(), "");
+    EXPECT_NE(VertexFormat_Get(static_cast<int32_t>(first)), nullptr);
+    EXPECT_NE(VertexFormat_Get(static_cast<int32_t>(second)), nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(VertexFormat_Count(), before + 2);
+
+    EXPECT_EQ(unusual(7), -1);
+    EXPECT_NE(TakeError().find("vertex_format_end(): Can't end format, the game has made " + std::to_string(before + 2) +
+                               " different formats, the most there can be."),
+              std::string::npos);
+    EXPECT_EQ(VertexFormat_Count(), before + 2);
+    EXPECT_FALSE(VertexFormat_Building());
+
+    EXPECT_EQ(unusual(6), second);
+    EXPECT_EQ(unusual(5), first);
+    EXPECT_EQ(TakeError(), "");
 }
 
 // ---------------------------------------------------------------------------------------------
