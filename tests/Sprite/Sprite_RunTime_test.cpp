@@ -116,7 +116,8 @@ TEST_F(SpriteRunTime, AddingFromFilesAndPixels)
 
 // A file whose header declares frames larger than a sprite takes is refused from its header with
 // the frame-size line, before any of its pixels is decoded (Image_DecodedPixels does not move),
-// whatever its format. A size whose frames fit goes on to be decoded.
+// whatever its format, also when the image is beyond what the decoders hold at all. A size whose
+// frames fit goes on to be decoded.
 TEST_F(SpriteRunTime, ImagesDeclaringFramesTooLargeAreRefusedBeforeDecoding)
 {
     struct Case {
@@ -125,6 +126,7 @@ TEST_F(SpriteRunTime, ImagesDeclaringFramesTooLargeAreRefusedBeforeDecoding)
     };
     const Case cases[] = {
         {8192, 8192, 1, "frames of 8192 x 8192 pixels cannot be made (1 to 4096)"},
+        {16000, 16000, 1, "frames of 16000 x 16000 pixels cannot be made (1 to 4096)"},
         {8200, 16, 2, "frames of 4100 x 16 pixels cannot be made (1 to 4096)"},
         {16, 4097, 1, "frames of 16 x 4097 pixels cannot be made (1 to 4096)"},
         {8200, 16, 3, nullptr},
