@@ -1,6 +1,8 @@
-// GIF decoding through giflib. Records are read one by one up to the first image, whose size is
-// checked before its pixels are read, so neither a large frame nor the later frames of an
-// animation cost memory; the image is then painted onto the logical screen.
+// GIF decoding through giflib. Records are read one by one up to the first image; the sizes of the
+// logical screen and of that image are judged once its descriptor is read, before its pixels are,
+// so neither a large frame nor the later frames of an animation cost memory, and a file whose
+// records do not read up to an image is refused whatever its screen says. The image is then
+// painted onto the screen.
 #include "Graphics_API/Image_GIF.h"
 
 #include "Graphics_API/Image_Pixels.h"
@@ -40,13 +42,18 @@ bool ReadExtension(GifFileType* gif, int* transparent)
     return true;
 }
 
-// A size the decoder can hold and the caller takes.
+// A size the caller takes and the decoder can hold. The caller is asked first (with any size of a
+// pixel or more a side), so its refusal, which names the size, is what any image too large for
+// either meets.
 bool SizeTaken(int w, int h, const ImageSizeCheck& check)
 {
-    return Image_SizeFits(w, h) && (!check || check(w, h));
+    if (check && w >= 1 && h >= 1 && !check(w, h))
+        return false;
+    return Image_SizeFits(w, h);
 }
 
 // The image record: description, then the rows (in interlace order when the image is interlaced).
+// The screen the image is painted onto is judged first, then the image.
 bool ReadImage(GifFileType* gif, GifFrame* frame, const ImageSizeCheck& check)
 {
     if (DGifGetImageDesc(gif) == GIF_ERROR)
@@ -54,7 +61,7 @@ bool ReadImage(GifFileType* gif, GifFrame* frame, const ImageSizeCheck& check)
     frame->desc = gif->Image;
     const int w = frame->desc.Width;
     const int h = frame->desc.Height;
-    if (!SizeTaken(w, h, check))
+    if (!SizeTaken(gif->SWidth, gif->SHeight, check) || !SizeTaken(w, h, check))
         return false;
     Image_CountDecode(w, h);
     frame->raster.reset(static_cast<GifByteType*>(MEM_ALLOC(static_cast<size_t>(w) * static_cast<size_t>(h))));
@@ -148,8 +155,7 @@ uint32_t* GIF_Decode(const void* bytes, size_t length, int32_t* width, int32_t* 
     GifFileType* gif = DGifOpen(&reader, GIF_ReadMemory, &error);
     if (gif != nullptr) {
         GifFrame frame;
-        // A screen too large is refused before any image is read.
-        if (SizeTaken(gif->SWidth, gif->SHeight, check) && ReadFirstImage(gif, &frame, check))
+        if (ReadFirstImage(gif, &frame, check))
             pixels = Paint(gif, frame);
         if (pixels != nullptr) {
             if (width != nullptr)

@@ -18,8 +18,9 @@ bool GIF_IsSignature(const void* bytes, size_t length);
 // not hold and the transparent index of the last graphic-control extension before the image with
 // its transparency bit set give transparent pixels. nullptr, with width and height -1, for a
 // damaged or cut-short file, a file without images or without any colour map for its first image,
-// or a screen or frame too large. `check`, when set, is asked with the screen's size as the file
-// opens and with the first image's size before its rows are read (Image_Pixels.h).
+// or a screen or frame too large. `check`, when set, is asked with the screen's size and then with
+// the first image's size once that image's descriptor is read, before its rows are read
+// (Image_Pixels.h).
 uint32_t* GIF_Decode(const void* bytes, size_t length, int32_t* width, int32_t* height,
                      const ImageSizeCheck& check = {});
 // giflib's input function over a GifMemoryReader in the file's user data: copies up to `count`

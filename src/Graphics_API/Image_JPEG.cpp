@@ -88,12 +88,14 @@ bool Decode(JpegDecode* state, const void* bytes, size_t length, const ImageSize
     if (info->num_components != 4)
         info->out_color_space = JCS_RGB;
     // The size is known from the frame header; a progressive image would take its whole coefficient
-    // store as the decompression starts, so the size is judged before.
+    // store as the decompression starts, so the size is judged before: by the caller's check first
+    // (sides of 1 to 65,500), so that its refusal, which names the size, is what any image too large
+    // for either meets, then by this decoder's own bound.
     jpeg_calc_output_dimensions(info);
-    if (!Image_SizeFits(info->output_width, info->output_height))
-        ERREXIT(reinterpret_cast<j_common_ptr>(info), JERR_WIDTH_OVERFLOW);
     if (check && !check(static_cast<int32_t>(info->output_width), static_cast<int32_t>(info->output_height)))
         return false;
+    if (!Image_SizeFits(info->output_width, info->output_height))
+        ERREXIT(reinterpret_cast<j_common_ptr>(info), JERR_WIDTH_OVERFLOW);
     Image_CountDecode(info->output_width, info->output_height);
     jpeg_start_decompress(info);
     const int components = info->output_components;

@@ -83,7 +83,7 @@ bool Fail(PngDecoder* decoder)
 
 // Steps up to the info update: checks the signature, reads the header and asks for the
 // transformations that give 8-bit blue, green, red, alpha rows.
-bool ReadPNG(PngDecoder* decoder)
+bool ReadPNG(PngDecoder* decoder, const ImageSizeCheck& check)
 {
     if (!PNG_IsSignature(decoder->bytes, decoder->length)) {
         DebugConsole.Output("Not a PNG\n");
@@ -129,6 +129,13 @@ bool ReadPNG(PngDecoder* decoder)
 
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    // libpng holds both sides to 1 .. 1,000,000. The caller's check comes before this decoder's own
+    // bound, so its refusal, which names the size, is what any image too large for either meets.
+    if (check && !check(static_cast<int32_t>(width), static_cast<int32_t>(height))) {
+        decoder->DestroyStructs();
+        decoder->failed = true;
+        return false;
+    }
     if (!Image_SizeFits(width, height))
         png_error(png, "image too large");
     // Every transformation above must end in 4 bytes per pixel.
@@ -141,13 +148,8 @@ bool ReadPNG(PngDecoder* decoder)
 
 bool ReadPNGPixels(PngDecoder* decoder, const ImageSizeCheck& check)
 {
-    if (!ReadPNG(decoder))
+    if (!ReadPNG(decoder, check))
         return false;
-    if (check && !check(decoder->width, decoder->height)) {
-        decoder->DestroyStructs();
-        decoder->failed = true;
-        return false;
-    }
     if (setjmp(png_jmpbuf(decoder->png)))
         return Fail(decoder);
     Image_CountDecode(decoder->width, decoder->height);
@@ -197,7 +199,7 @@ void PNG_FreeDecoder(uint32_t* pixels)
 bool PNG_GetSize(const void* bytes, size_t length, int32_t* width, int32_t* height, bool)
 {
     PngDecoder decoder(bytes, length);
-    if (!ReadPNG(&decoder)) {
+    if (!ReadPNG(&decoder, {})) {
         SetSize(width, height, -1, -1);
         return false;
     }

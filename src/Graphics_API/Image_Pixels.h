@@ -10,9 +10,11 @@
 constexpr int64_t kImageMaxBytes = 0x10000000;
 
 // Asked by a decoder with the size an image declares, once its header is read and before any of
-// its pixels is decoded or its block is made: false refuses the image, which then decodes to
-// nothing without a line of the decoder's own (the check says why). Whoever loads an image states
-// here the largest it takes, so an image it would refuse after decoding costs no decoding at all.
+// its pixels is decoded or its block is made, and before the decoder's own bound (Image_SizeFits)
+// is judged, so it hears of every image too large for either: false refuses the image, which then
+// decodes to nothing without a line of the decoder's own (the check says why). Whoever loads an
+// image states here the largest it takes, so an image it would refuse after decoding costs no
+// decoding at all.
 // A GIF asks for its logical screen and then for its first image (whose rows are decoded even where
 // they overhang the screen).
 using ImageSizeCheck = std::function<bool(int32_t width, int32_t height)>;

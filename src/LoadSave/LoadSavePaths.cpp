@@ -170,31 +170,34 @@ std::string LoadSave_SavePath(const char* name)
     const std::string full = FullPath(name, current, game);
     if (full.empty())
         return "";
-    // Whole-file writes go through temporary files of such names, and a later write into the
-    // folder removes those whose writer is gone: a game's own file named so would go with them.
-    if (LoadSave_IsWriteTempName(full.c_str() + full.rfind('/') + 1)) {
-        DebugConsole.Output("Error! not allowing save with filename '%s': the runner's temporary files are named so\n",
-                            Support_ShownText(full).c_str());
-        return "";
-    }
     const bool picked = g_LoadSaveHost->isPickedSavePath(full.c_str());
 
     // A path already inside the save folder stays as it is, even when the current folder holds
     // the save folder; the other folders map onto the save folder.
     std::string out;
+    bool redirected = true;
     if (LoadSavePath_IsWithin(full, save))
         out = full;
     else if (LoadSavePath_IsWithin(full, current))
         out = LoadSavePath_Rebase(full, current, AsArea(save));
     else if (LoadSavePath_IsWithin(full, game))
         out = LoadSavePath_Rebase(full, game, AsArea(save));
-    else if (picked)
-        return full;
-    else {
+    else if (picked) {
+        out = full;
+        redirected = false;
+    } else {
         DebugConsole.Output("Error! not allowing save with filename '%s'\n", Support_ShownText(full).c_str());
         return "";
     }
-    if (picked)
+    // Whole-file writes go through temporary files of such names, and a later write into the
+    // folder removes those whose writer is gone: a game's own file named so would go with them.
+    // The line names the path the name would have had.
+    if (LoadSave_IsWriteTempName(out.c_str() + out.rfind('/') + 1)) {
+        DebugConsole.Output("Error! not allowing save with filename '%s': the runner's temporary files are named so\n",
+                            Support_ShownText(out).c_str());
+        return "";
+    }
+    if (picked && redirected)
         DebugConsole.Output("Warning! Save location - redirected to: '%s'\n", Support_ShownText(out).c_str());
     return out;
 }

@@ -155,25 +155,32 @@ TEST_F(BackgroundTest, AddAndReplaceFromFiles)
 }
 
 // A file whose header declares a side beyond the largest becomes the red background of the clamped
-// size at once, with the same line as a decoded oversized image, and none of its pixels is decoded.
+// size at once, with the same line as a decoded oversized image, and none of its pixels is decoded;
+// so does one beyond what the decoders hold at all (65000 x 1100 is more than 256 MiB of pixels).
 TEST_F(BackgroundTest, ImagesDeclaringSidesTooLargeBecomeRedBeforeDecoding)
 {
     CLoadSaveTestAreas areas;
-    for (const DeclaredImage& image : ImagesDeclaring(5000, 3)) {
-        SCOPED_TRACE(image.format);
-        ASSERT_FALSE(image.bytes.empty());
-        CLoadSaveTestAreas::Put(areas.Save() + "/" + image.name, std::string(image.bytes.begin(), image.bytes.end()));
-        const int64_t decoded = Image_DecodedPixels();
-        testing::internal::CaptureStdout();
-        const int32_t id = Background_Add(image.name.c_str(), false, false, true);
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(Image_DecodedPixels(), decoded) << "no pixel is decoded";
-        EXPECT_NE(out.find("exceeds maximum texture size of 4096"), std::string::npos) << out;
-        ASSERT_GE(id, 0);
-        const CBackgroundImage* bg = Background_Get(id);
-        EXPECT_EQ(bg->GetWidth(), 4096);
-        EXPECT_EQ(bg->GetHeight(), 3);
-        EXPECT_EQ(bg->GetBitmap()->GetData()[0], 0xFFFF0000u);
+    struct Case {
+        int32_t width, height;
+    };
+    for (const Case& c : {Case{5000, 3}, Case{65000, 1100}}) {
+        for (const DeclaredImage& image : ImagesDeclaring(c.width, c.height)) {
+            SCOPED_TRACE(std::string(image.format) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
+            ASSERT_FALSE(image.bytes.empty());
+            CLoadSaveTestAreas::Put(areas.Save() + "/" + image.name,
+                                    std::string(image.bytes.begin(), image.bytes.end()));
+            const int64_t decoded = Image_DecodedPixels();
+            testing::internal::CaptureStdout();
+            const int32_t id = Background_Add(image.name.c_str(), false, false, true);
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(Image_DecodedPixels(), decoded) << "no pixel is decoded";
+            EXPECT_NE(out.find("exceeds maximum texture size of 4096"), std::string::npos) << out;
+            ASSERT_GE(id, 0);
+            const CBackgroundImage* bg = Background_Get(id);
+            EXPECT_EQ(bg->GetWidth(), 4096);
+            EXPECT_EQ(bg->GetHeight(), c.height);
+            EXPECT_EQ(bg->GetBitmap()->GetData()[0], 0xFFFF0000u);
+        }
     }
 }
 

@@ -282,7 +282,8 @@ TEST_F(LoadSaveTest, AWriteRemovesTheTemporaryFilesOfWritersThatAreGone)
 
 // A game's own file named as a temporary file of a whole-file write would be taken by the sweep of
 // leftovers once its "writer" is gone: such a name is refused, by every way a game writes, and said
-// why; a name that only looks alike is the game's to use.
+// why with the path it would have had in the save folder; a name that only looks alike is the
+// game's to use.
 TEST_F(LoadSaveTest, AGameCannotNameItsFileAsATemporaryFile)
 {
     const std::string gone = std::to_string(EndedProcess());
@@ -307,6 +308,12 @@ TEST_F(LoadSaveTest, AGameCannotNameItsFileAsATemporaryFile)
         LoadSave_fclose(file);
         const std::string console = testing::internal::GetCapturedStdout();
         EXPECT_EQ(console.find("': the runner's temporary files are named so\n") != std::string::npos, c.refused)
+            << console;
+        // The line names the path in the save folder that was refused, not the name as the game
+        // gave it.
+        const std::string path = c.name[0] == '/' ? c.name : save + "/" + c.name;
+        EXPECT_EQ(console.find("'" + path + "': the runner's temporary files are named so\n") != std::string::npos,
+                  c.refused)
             << console;
     }
     // Written as it stands, the name is refused too; a later write into the folder sweeps nothing

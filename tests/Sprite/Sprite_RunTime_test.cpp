@@ -1,5 +1,6 @@
 // Sprites made at run time: strips cut into frames, frame textures and own page entries, adding
-// from files and pixels, duplicating with frames of its own.
+// from files (images and the atlas pages of skeletons) and pixels, duplicating with frames of its
+// own.
 #include "Sprite/Sprite_Table.h"
 
 #include "Graphics/Graphics_Bitmap32.h"
@@ -7,6 +8,8 @@
 #include "Graphics/TextureTestSupport.h"
 #include "Graphics_API/Image_Pixels.h"
 #include "LoadSave/LoadSaveTestAreas.h"
+#include "Sprite/Skeleton/SkeletonFixture.h"
+#include "Sprite/Skeleton/Skeleton_Sprite.h"
 
 #include <functional>
 #include <memory>
@@ -116,7 +119,8 @@ TEST_F(SpriteRunTime, AddingFromFilesAndPixels)
 
 // A file whose header declares frames larger than a sprite takes is refused from its header with
 // the frame-size line, before any of its pixels is decoded (Image_DecodedPixels does not move),
-// whatever its format. A size whose frames fit goes on to be decoded.
+// whatever its format, also when the image is beyond what the decoders hold at all. A size whose
+// frames fit goes on to be decoded.
 TEST_F(SpriteRunTime, ImagesDeclaringFramesTooLargeAreRefusedBeforeDecoding)
 {
     struct Case {
@@ -125,6 +129,7 @@ TEST_F(SpriteRunTime, ImagesDeclaringFramesTooLargeAreRefusedBeforeDecoding)
     };
     const Case cases[] = {
         {8192, 8192, 1, "frames of 8192 x 8192 pixels cannot be made (1 to 4096)"},
+        {16000, 16000, 1, "frames of 16000 x 16000 pixels cannot be made (1 to 4096)"},
         {8200, 16, 2, "frames of 4100 x 16 pixels cannot be made (1 to 4096)"},
         {16, 4097, 1, "frames of 16 x 4097 pixels cannot be made (1 to 4096)"},
         {8200, 16, 3, nullptr},
@@ -161,6 +166,62 @@ TEST_F(SpriteRunTime, ImagesDeclaringFramesTooLargeAreRefusedBeforeDecoding)
             EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
         }
     }
+}
+
+// A skeleton's atlas page file is one texture, held to the largest side of any image a sprite is
+// made from: a page whose header declares more is refused from its header with a line naming its
+// size, before any of its pixels is decoded, and the skeleton loads with that page bare, as when a
+// page does not decode. A page within the bound goes on to be decoded.
+TEST_F(SpriteRunTime, SkeletonPagesDeclaringSidesTooLargeAreRefusedBeforeDecoding)
+{
+    struct Case {
+        int32_t width, height;
+        const char* refusal;  // nullptr: the size is taken and decoding starts
+    };
+    const Case cases[] = {
+        {8192, 8192, "Skeleton atlas page declared.png of 8192 x 8192 pixels cannot be made (1 to 4096)"},
+        {16000, 16000, "Skeleton atlas page declared.png of 16000 x 16000 pixels cannot be made (1 to 4096)"},
+        {4097, 16, "Skeleton atlas page declared.png of 4097 x 16 pixels cannot be made (1 to 4096)"},
+        {16, 4097, "Skeleton atlas page declared.png of 16 x 4097 pixels cannot be made (1 to 4096)"},
+        {4096, 16, nullptr},
+    };
+    CLoadSaveTestAreas areas;
+    std::string atlas = SkeletonFixtureText("arm.atlas");
+    const size_t pageLine = atlas.find("arm.png");
+    ASSERT_NE(pageLine, std::string::npos);
+    atlas.replace(pageLine, 7, "declared.png");
+    CLoadSaveTestAreas::Put(areas.Save() + "/arm.json", SkeletonFixtureText("arm.json"));
+    CLoadSaveTestAreas::Put(areas.Save() + "/arm.atlas", atlas);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const DeclaredImage png = ImagesDeclaring(c.width, c.height).front();
+        ASSERT_EQ(png.format, std::string("png"));
+        CLoadSaveTestAreas::Put(areas.Save() + "/declared.png", std::string(png.bytes.begin(), png.bytes.end()));
+        const int64_t decoded = Image_DecodedPixels();
+        testing::internal::CaptureStdout();
+        const int32_t id = Sprite_Add("arm.json", 0, false, false, false, true, 0, 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_GE(id, 0) << out;
+        const CSprite* sprite = Sprite_Get(id);
+        ASSERT_EQ(sprite->kind, CSprite::kKindSkeleton);
+        ASSERT_TRUE(sprite->skeleton->IsLoaded()) << out;
+        EXPECT_EQ(sprite->skeleton->atlas.pages.at(0).texture, -1);
+        EXPECT_NE(out.find("Default skin name: default"), std::string::npos) << out;
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(Image_DecodedPixels() - decoded, int64_t{c.width} * c.height);
+            EXPECT_EQ(out.find("cannot be made"), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_EQ(Image_DecodedPixels(), decoded) << "no pixel is decoded";
+        EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
+    }
+    // A sound page gets its texture.
+    CLoadSaveTestAreas::Put(areas.Save() + "/declared.png", SkeletonFixtureText("arm.png"));
+    testing::internal::CaptureStdout();
+    const int32_t id = Sprite_Add("arm.json", 0, false, false, false, true, 0, 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_GE(id, 0);
+    EXPECT_TRUE(GR_Texture_Exists(Sprite_Get(id)->skeleton->atlas.pages.at(0).texture));
 }
 
 TEST_F(SpriteRunTime, DuplicatesOwnTheirFrames)

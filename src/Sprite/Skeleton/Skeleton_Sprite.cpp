@@ -7,17 +7,33 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Image_PNG.h"
 #include "LoadSave/LoadSave.h"
+#include "Sprite/Sprite_Class.h"
 #include "Support/Support_ShownText.h"
 
 namespace {
 
 uint64_t s_skeletonSerial = 0;
 
-// A texture slot for an encoded PNG page; -1 when it does not decode.
-int32_t SpritePageTexture(const uint8_t* png, size_t length)
+// A page a game loads from a file is one texture, held to the largest side of any image it loads
+// as a sprite; its header's size is judged before any pixel is decoded, and a page refused there
+// is said on the console and left without a texture.
+ImageSizeCheck FilePageFits(const std::string& name)
+{
+    return [name](int32_t w, int32_t h) {
+        constexpr int32_t kLargest = CSprite::kLargestFrame;
+        if (w <= kLargest && h <= kLargest)
+            return true;
+        DebugConsole.Output("Skeleton atlas page %s of %d x %d pixels cannot be made (1 to %d)\n",
+                            Support_ShownText(name).c_str(), w, h, kLargest);
+        return false;
+    };
+}
+
+// A texture slot for an encoded PNG page; -1 when it does not decode or `check` refuses its size.
+int32_t SpritePageTexture(const uint8_t* png, size_t length, const ImageSizeCheck& check)
 {
     int32_t width = 0, height = 0;
-    uint32_t* pixels = PNG_Decode(png, length, &width, &height, false);
+    uint32_t* pixels = PNG_Decode(png, length, &width, &height, false, check);
     if (pixels == nullptr)
         return -1;
     const int32_t slot = GR_Texture_CreateFromPixels(width, height, pixels,
@@ -73,14 +89,14 @@ bool CSkeletonSprite::Load(const char* json, size_t jsonLength, const char* atla
         SkeletonAtlasPage& p = atlas.pages[i];
         if (page != nullptr) {
             if (i == 0) {
-                p.texture = SpritePageTexture(page->png, page->length);
+                p.texture = SpritePageTexture(page->png, page->length, {});
                 p.width = page->width;
                 p.height = page->height;
             }
         } else {
             const SpriteFileText file(folder + p.name);
             if (file.bytes != nullptr)
-                p.texture = SpritePageTexture(static_cast<const uint8_t*>(file.bytes), file.size);
+                p.texture = SpritePageTexture(static_cast<const uint8_t*>(file.bytes), file.size, FilePageFits(p.name));
         }
         if (i == 0)
             DebugConsole.Output("First page name: %s, size: %d, %d\n", Support_ShownText(p.name).c_str(), p.width,

@@ -34,7 +34,9 @@ public:
     CSkeletonSprite& operator=(const CSkeletonSprite&) = delete;
 
     // Reads the atlas and JSON texts; the first page's texture is made from `page` when given,
-    // every page's otherwise from the file the page names in `folder`. Writes the atlas's first
+    // every page's otherwise from the file the page names in `folder`. A page file whose PNG header
+    // declares a side beyond CSprite::kLargestFrame is refused before it is decoded, with a line,
+    // and like a page that does not decode is left without a texture. Writes the atlas's first
     // region and page, then "Default skin name: %s" or "Error: %s" to the debug console; false
     // when the texts do not read.
     bool Load(const char* json, size_t jsonLength, const char* atlasText, size_t atlasLength,
