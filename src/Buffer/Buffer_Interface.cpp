@@ -159,10 +159,23 @@ int32_t IBuffer::Seek(int32_t base, int32_t offset)
 
 bool IBuffer::Resize(int32_t newSize)
 {
+    return ResizeTo(newSize, false);
+}
+
+bool IBuffer::TryResize(int32_t newSize)
+{
+    return ResizeTo(newSize, true);
+}
+
+bool IBuffer::ResizeTo(int32_t newSize, bool fallible)
+{
     if (newSize < 1 || newSize > kBufferMaxSize)
         return false;
     const int32_t newRawSize = newSize + alignment;
-    auto* block = static_cast<uint8_t*>(MEM_ALLOC_CLEAR(static_cast<size_t>(newRawSize)));
+    auto* block = static_cast<uint8_t*>(fallible ? MEM_TRY_ALLOC_CLEAR(static_cast<size_t>(newRawSize))
+                                                 : MEM_ALLOC_CLEAR(static_cast<size_t>(newRawSize)));
+    if (block == nullptr)
+        return false;
     uint8_t* oldRaw = raw;
     uint8_t* oldData = data;
     const int32_t kept = std::min(size, newSize);

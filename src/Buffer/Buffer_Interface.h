@@ -104,6 +104,9 @@ public:
     // changed) for a size below 1 or above kBufferMaxSize, or when a stop request (Support_Stop.h)
     // came while the bytes were copied.
     virtual bool Resize(int32_t newSize);
+    // The same, but false (nothing changed) also when the system has no memory for the new block,
+    // where Resize ends the process: for a growth the caller can do without.
+    bool TryResize(int32_t newSize);
     // Copies a range of this buffer into another (or the same) buffer.
     virtual void Copy(int32_t sourceOffset, int32_t size, IBuffer* destination, int32_t destinationOffset);
     // Fills a range with elements and gaps; stride -1 aligns the elements to the alignment.
@@ -145,6 +148,8 @@ protected:
     // Grows a grow buffer to hold `need` bytes: max(need, twice the size, 1), within
     // kBufferMaxSize; false (with a message, nothing changed) when need is above that.
     bool GrowFor(int64_t need);
+    // Resize and TryResize.
+    bool ResizeTo(int32_t newSize, bool fallible);
     // Raises `used` to the end of a write, never above size.
     void RaiseUsed(int64_t end);
     // Points data at the first multiple of alignment inside raw.

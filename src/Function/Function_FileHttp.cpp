@@ -66,8 +66,8 @@ FUNCTION_BUILTIN(F_HttpPostString)
     Function_SetReal(result, Started(id, LoadSave_HttpPost(url, body, File_HttpTextResult, nullptr, nullptr)));
 }
 
-// http_get_file(url, file): the response is written to the file in the save folder, whose folder
-// is made at once.
+// http_get_file(url, file): the response is written to the file in the save folder as it arrives,
+// whose folder is made at once.
 FUNCTION_BUILTIN(F_HttpGetFile)
 {
     Function_SetReal(result, -1);
@@ -83,7 +83,8 @@ FUNCTION_BUILTIN(F_HttpGetFile)
     File_CreateDirectoryFor(target.c_str());
     auto* path = new std::string(target);
     const int32_t id = LoadSave_HttpNextId();
-    const bool made = LoadSave_HttpGet(url, File_HttpFileResult, File_HttpFileCleanup, path, kLargeBodyLimit);
+    const bool made =
+        LoadSave_HttpGetFile(url, target.c_str(), File_HttpFileResult, File_HttpFileCleanup, path, kLargeBodyLimit);
     if (!made)
         delete path;
     Function_SetReal(result, Started(id, made));

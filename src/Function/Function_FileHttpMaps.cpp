@@ -2,23 +2,17 @@
 // finished request.
 #include "Function/Function_FileHttp.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "Base/Base_Console.h"
 #include "Buffer/Buffer_Interface.h"
 #include "Buffer/Buffer_Table.h"
-#include "LoadSave/LoadSave.h"
 #include "LoadSave/LoadSave_Http.h"
 #include "Support/Support_DSMap.h"
 
 namespace {
-
-// Whether the response came whole: a failed transfer counts no bytes, a whole one counts its
-// terminating zero too.
-bool CameWhole(const HTTP_REQ_CONTEXT* request)
-{
-    return request->m_received.load() > 0 && request->m_buffer != nullptr;
-}
 
 // The bytes of the response body (the request counts a terminating zero too).
 int64_t BodyLength(const HTTP_REQ_CONTEXT* request)
@@ -28,6 +22,19 @@ int64_t BodyLength(const HTTP_REQ_CONTEXT* request)
     return request->m_buffer != nullptr && static_cast<uint64_t>(length) <= request->m_bufferSize
                ? length
                : 0;
+}
+
+// A buffer that grows makes room for the bytes at its position before they are copied, without
+// ending the game when the memory is not there: the request then fails with a console line.
+bool MadeRoom(IBuffer* buffer, int32_t bufferId, int64_t length)
+{
+    const int64_t end = static_cast<int64_t>(std::max(buffer->position, 0)) + length;
+    if (buffer->kind != BUFFER_GROW || end <= buffer->size || end > kBufferMaxSize ||
+        buffer->TryResize(static_cast<int32_t>(end)))
+        return true;
+    DebugConsole.Output("HttpError:buffer %d cannot grow to %lld bytes for the response: out of memory\n", bufferId,
+                        static_cast<long long>(end));
+    return false;
 }
 
 const char* UrlOf(const HTTP_REQ_CONTEXT* request)
@@ -59,9 +66,12 @@ int32_t File_HttpBufferResult(HTTP_REQ_CONTEXT* request, void* userData, int32_t
 {
     const int64_t length = BodyLength(request);
     double position = -1;
+    bool room = true;
     // The buffer is looked up by its id now: the game may have deleted it meanwhile.
-    if (IBuffer* buffer = Buffer_Get(static_cast<int32_t>(reinterpret_cast<intptr_t>(userData)))) {
-        if (length > 0 && length <= kBufferMaxSize) {
+    const auto bufferId = static_cast<int32_t>(reinterpret_cast<intptr_t>(userData));
+    if (IBuffer* buffer = Buffer_Get(bufferId)) {
+        room = length <= 0 || MadeRoom(buffer, bufferId, length);
+        if (length > 0 && length <= kBufferMaxSize && room) {
             const int32_t end = IBuffer_CopyMemory(buffer, request->m_buffer, static_cast<int32_t>(length), 0,
                                                    static_cast<int32_t>(length), buffer->position,
                                                    buffer->kind == BUFFER_GROW, buffer->kind == BUFFER_WRAP, false);
@@ -76,7 +86,7 @@ int32_t File_HttpBufferResult(HTTP_REQ_CONTEXT* request, void* userData, int32_t
         {"result", position, nullptr},
         {"http_status", static_cast<double>(request->m_httpStatus), nullptr},
         {"response_headers", static_cast<double>(request->m_responseHeaders), nullptr},
-        {"status", length > 0 ? 0.0 : -1.0, nullptr},
+        {"status", length > 0 && room ? 0.0 : -1.0, nullptr},
         {"contentLength", static_cast<double>(length), nullptr},
         {"sizeDownloaded", static_cast<double>(length), nullptr},
     };
@@ -87,12 +97,9 @@ int32_t File_HttpBufferResult(HTTP_REQ_CONTEXT* request, void* userData, int32_t
 int32_t File_HttpFileResult(HTTP_REQ_CONTEXT* request, void* userData, int32_t* mapId)
 {
     const std::string* path = static_cast<const std::string*>(userData);
-    // Only a whole answer of success replaces the file, whole; a failed transfer or an HTTP error
-    // leaves the earlier file as it was.
-    const bool success = request->m_httpStatus >= 200 && request->m_httpStatus < 300;
-    const bool written = path != nullptr && CameWhole(request) && success &&
-                         LoadSave_WriteSaveFile(path->c_str(), request->m_buffer,
-                                                static_cast<size_t>(BodyLength(request)));
+    // The request layer wrote the file as the body came and replaced the earlier one only with a
+    // whole answer of success.
+    const bool written = path != nullptr && request->m_fileWritten;
     const DsMapPair pairs[] = {
         {"id", static_cast<double>(request->m_id), nullptr},
         {"url", 0, UrlOf(request)},

@@ -2,11 +2,9 @@
 #include "LoadSave/LoadSave.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +12,7 @@
 
 #include "Base/Base_Console.h"
 #include "LoadSave/LoadSavePaths.h"
-#include "LoadSave/LoadSaveWriteTemps.h"
+#include "LoadSave/LoadSaveFileWriter.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_Files.h"
 #include "Support/Support_ShownText.h"
@@ -66,56 +64,13 @@ void MakeFolderFor(const std::string& path)
         Support_ForceDirectories(folder.data());
 }
 
-// Writes the bytes into a new file beside `path` (LoadSaveWriteTemps.h) and renames it over
-// `path`: a failed write leaves the old file whole, and a symbolic link standing at `path` is
-// replaced, never followed. Answers 0 or the error number.
+// Writes the bytes as the whole file `path` (LoadSaveFileWriter.h): a failed write leaves the old
+// file whole. Answers 0 or the error number.
 int WriteWholeFile(const std::string& path, const void* bytes, size_t size)
 {
-    static std::atomic<unsigned> s_serial{0};
-    const size_t cut = path.rfind('/');
-    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-    // Never a file the sweep of leftover temporary files would take.
-    if (LoadSave_IsWriteTempName(path.c_str() + folder.size()))
-        return EINVAL;
-    LoadSave_SweepWriteTemps(folder);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder + LoadSave_WriteTempName(s_serial++);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return errno;
-    }
-    if (fd < 0)
-        return EEXIST;
-    // Held until the file is closed: a sweep never takes the file of a writer it cannot see.
-    flock(fd, LOCK_EX | LOCK_NB);
-
-    struct stat old {};
-    if (lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        fchmod(fd, old.st_mode & 07777);
-
-    int error = 0;
-    const char* next = static_cast<const char*>(bytes);
-    size_t left = size;
-    while (left > 0) {
-        const ssize_t n = write(fd, next, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        next += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        unlink(temp.c_str());
-    return error;
+    CWholeFileWriter writer(path);
+    const int error = writer.Write(bytes, size);
+    return error != 0 ? error : writer.Commit();
 }
 
 }  // namespace

@@ -114,6 +114,18 @@ void StopWorkerOf(HTTP_REQ_CONTEXT* request)
     }
 }
 
+// A GET into memory, or into the file at `path` when that is not null.
+bool StartGet(const char* url, const char* path, HttpCompletionFunc completion, HttpCleanupFunc cleanup,
+              void* userData, size_t bodyLimit)
+{
+    if (!LoadSave_HttpClientInit())
+        return false;
+    auto* request = new HTTP_REQ_CONTEXT_CURL(url, nullptr, 0, completion, cleanup, userData);
+    request->m_targetPath = MEM_STRDUP(path);
+    StartOrPark(request, bodyLimit, &LoadSave_HttpGetThread, HTTP_STATUS_PARKED_GET);
+    return true;
+}
+
 }  // namespace
 
 HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int64_t bufferSize, HttpCompletionFunc completion,
@@ -227,11 +239,13 @@ bool LoadSave_StartHttpThread(HTTP_REQ_CONTEXT_CURL* request, ThreadEntry routin
 bool LoadSave_HttpGet(const char* url, HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData,
                       size_t bodyLimit)
 {
-    if (!LoadSave_HttpClientInit())
-        return false;
-    auto* request = new HTTP_REQ_CONTEXT_CURL(url, nullptr, 0, completion, cleanup, userData);
-    StartOrPark(request, bodyLimit, &LoadSave_HttpGetThread, HTTP_STATUS_PARKED_GET);
-    return true;
+    return StartGet(url, nullptr, completion, cleanup, userData, bodyLimit);
+}
+
+bool LoadSave_HttpGetFile(const char* url, const char* path, HttpCompletionFunc completion, HttpCleanupFunc cleanup,
+                          void* userData, size_t bodyLimit)
+{
+    return StartGet(url, path != nullptr ? path : "", completion, cleanup, userData, bodyLimit);
 }
 
 bool LoadSave_HttpPost(const char* url, const char* body, HttpCompletionFunc completion, HttpCleanupFunc cleanup,

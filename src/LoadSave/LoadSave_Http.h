@@ -98,6 +98,9 @@ struct HTTP_REQ_CONTEXT {
     // finished request with none failed.
     std::atomic<int64_t> m_received{0};
     std::atomic<int64_t> m_contentLength{-1};  // the response's Content-Length, -1 when unknown
+    // A download into a file (LoadSave_HttpGetFile): the whole response came with a success status
+    // and replaced the file.
+    bool m_fileWritten = false;
 
 protected:
     // Makes a receive buffer of `bufferSize` bytes filled with 0xFF (none for 0 or less).
@@ -129,6 +132,13 @@ int32_t LoadSave_HttpRunningCount();
 // `bodyLimit` bytes (at most HTTP_MAX_BODY_LIMIT) fails the request.
 bool LoadSave_HttpGet(const char* url, HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData,
                       size_t bodyLimit = HTTP_TEXT_BODY_LIMIT);
+// A GET whose body goes to the file at `path` (resolved, "/" separated) as it arrives, through a
+// temporary file beside it (LoadSaveFileWriter.h) that replaces the file, on the worker, only when
+// the whole response came with a status of 200 to 299 (m_fileWritten then); otherwise the file stays
+// as it was. The body is never held in memory: the request keeps no receive buffer. A file that
+// cannot be written fails the request with an error text naming it and the system's reason.
+bool LoadSave_HttpGetFile(const char* url, const char* path, HttpCompletionFunc completion, HttpCleanupFunc cleanup,
+                          void* userData, size_t bodyLimit);
 bool LoadSave_HttpPost(const char* url, const char* body, HttpCompletionFunc completion, HttpCleanupFunc cleanup,
                        void* userData);
 bool LoadSave_HttpPost(const char* url, const void* body, size_t bodyLength, HttpCompletionFunc completion,

@@ -29,6 +29,9 @@ static_assert(alignof(std::max_align_t) >= kHeaderSize, "payloads must stay 16-b
 std::atomic<int64_t> s_bytesInUse{0};
 std::atomic<size_t> s_bigBlockSize{kBigBlockFirstSize};
 std::atomic<bool> s_foreignFreeReported{false};
+// Blocks (payload and header) above this many bytes are taken as refused by the C runtime (a hook
+// for tests of what runs out of memory).
+std::atomic<size_t> s_refusedAbove{SIZE_MAX};
 
 // Once UseHugePages is called, the heap is backed by huge pages up to here (Platform_Heap.h): a
 // block ending past it may lie in heap grown since.
@@ -128,17 +131,30 @@ void NoteHeapBlock(const void* raw, size_t total)
         s_hugeHeapEnd.store(Platform_AdviseHeap(), std::memory_order_relaxed);
 }
 
-// Takes `total` bytes from the C runtime, zeroed when `clear`; never returns none. Zeroed blocks
-// come from calloc, which hands a large block out as untouched zero pages instead of writing it
-// whole: a 2 GB buffer costs nothing until it is used, and no single write of its size holds up
+bool Refused(size_t total)
+{
+    return total > s_refusedAbove.load(std::memory_order_relaxed);
+}
+
+// Takes `total` bytes from the C runtime, zeroed when `clear`; nullptr when it has none. Zeroed
+// blocks come from calloc, which hands a large block out as untouched zero pages instead of writing
+// it whole: a 2 GB buffer costs nothing until it is used, and no single write of its size holds up
 // a stop request.
+uint8_t* TryTakeRaw(size_t total, bool clear)
+{
+    void* raw = Refused(total) ? nullptr : clear ? std::calloc(1, total) : std::malloc(total);
+    if (raw != nullptr)
+        NoteHeapBlock(raw, total);
+    return static_cast<uint8_t*>(raw);
+}
+
+// The same, never returning none.
 uint8_t* TakeRaw(size_t total, bool clear)
 {
-    void* raw = clear ? std::calloc(1, total) : std::malloc(total);
+    uint8_t* raw = TryTakeRaw(total, clear);
     if (raw == nullptr)
         OutOfMemoryHandler();
-    NoteHeapBlock(raw, total);
-    return static_cast<uint8_t*>(raw);
+    return raw;
 }
 
 // The bytes usable from a pointer handed out to the end of its block.
@@ -173,33 +189,8 @@ BlockInfo LocateGrownBlock(const void* p, const char* function, const char* file
     return info;
 }
 
-// A new block of `size` bytes holding the old one's bytes (the rest uncleared); the old block is
-// given back. An aligned block keeps (at least) its alignment.
-uint8_t* MoveToNewBlock(void* p, const BlockInfo& info, size_t size, const char* file, int line)
-{
-    auto* grown = static_cast<uint8_t*>(info.distance == 0
-                                            ? MemoryManager::Alloc(size, file, line, false)
-                                            : MemoryManager::AllocAligned(size, AlignmentOf(p), file, line, false));
-    std::memcpy(grown, p, UsableSize(info));
-    Release(info);
-    return grown;
-}
-
-}  // namespace
-
-void* MemoryManager::Alloc(size_t size, const char* file, int line, bool clear)
-{
-    if (size == 0)
-        return nullptr;
-    if (size > kMaxBlockSize)
-        FailTooLarge(size, file, line);
-    uint8_t* start = TakeRaw(size + kHeaderSize, clear);
-    WriteHeader(start, static_cast<uint32_t>(size), kTagA, kTagB, 0);
-    s_bytesInUse.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
-    return start + kHeaderSize;
-}
-
-void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* file, int line, bool clear)
+// AllocAligned; when `fallible`, nullptr where the C runtime has no block or the size is too large.
+void* AlignedBlock(size_t size, size_t alignment, const char* file, int line, bool clear, bool fallible)
 {
     if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment > kMaxAlignment)
         FatalProgrammingError(
@@ -207,10 +198,15 @@ void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* fil
             kMaxAlignment, FileName(file), line);
     if (size == 0)
         return nullptr;
-    if (size > kMaxBlockSize - (alignment - 1))
+    if (size > kMaxBlockSize - (alignment - 1)) {
+        if (fallible)
+            return nullptr;
         FailTooLarge(size, file, line);
+    }
     const size_t padded = size + alignment - 1;
-    uint8_t* start = TakeRaw(padded + kHeaderSize, clear);
+    uint8_t* start = fallible ? TryTakeRaw(padded + kHeaderSize, clear) : TakeRaw(padded + kHeaderSize, clear);
+    if (start == nullptr)
+        return nullptr;
     WriteHeader(start, static_cast<uint32_t>(padded), kTagA, kTagB, 0);
     s_bytesInUse.fetch_add(static_cast<int64_t>(padded), std::memory_order_relaxed);
 
@@ -221,6 +217,100 @@ void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* fil
     if (aligned != payload)
         WriteWord(aligned - 4, kDistanceFlag + static_cast<uint32_t>(aligned - payload));
     return aligned;
+}
+
+// A block of `size` bytes (0 < size); nullptr when the C runtime has none or the size is too large.
+uint8_t* TryAllocBlock(size_t size, bool clear)
+{
+    uint8_t* start = size <= kMaxBlockSize ? TryTakeRaw(size + kHeaderSize, clear) : nullptr;
+    if (start == nullptr)
+        return nullptr;
+    WriteHeader(start, static_cast<uint32_t>(size), kTagA, kTagB, 0);
+    s_bytesInUse.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
+    return start + kHeaderSize;
+}
+
+// A new block of `size` bytes holding the old one's bytes (the rest uncleared); the old block is
+// given back. An aligned block keeps (at least) its alignment. When `fallible`, nullptr (the old
+// block kept) when there is no memory for it; otherwise that ends the process.
+uint8_t* MoveToNewBlock(void* p, const BlockInfo& info, size_t size, const char* file, int line, bool fallible)
+{
+    uint8_t* grown = nullptr;
+    if (fallible && info.distance == 0)
+        grown = TryAllocBlock(size, false);
+    else if (fallible)
+        grown = static_cast<uint8_t*>(AlignedBlock(size, AlignmentOf(p), file, line, false, true));
+    else
+        grown = static_cast<uint8_t*>(info.distance == 0
+                                          ? MemoryManager::Alloc(size, file, line, false)
+                                          : MemoryManager::AllocAligned(size, AlignmentOf(p), file, line, false));
+    if (grown == nullptr)
+        return nullptr;
+    std::memcpy(grown, p, UsableSize(info));
+    Release(info);
+    return grown;
+}
+
+// Grow and TryGrow: when `fallible`, nullptr with the block left as it was where memory runs out.
+void* GrowBlock(void* p, size_t size, const char* file, int line, bool fallible)
+{
+    if (p == nullptr)
+        return fallible ? MemoryManager::TryAlloc(size, file, line, false)
+                        : MemoryManager::Alloc(size, file, line, false);
+    const BlockInfo info = LocateGrownBlock(p, fallible ? "TryGrow" : "Grow", file, line);
+    const size_t oldSize = UsableSize(info);
+    if (size <= oldSize)
+        return p;
+    // A small block is best moved by hand: the C runtime's realloc rarely finds room beside it and
+    // costs more than a new block and a copy. A large one it grows in place where the heap has room
+    // after it, or remaps when it is mapped pages.
+    if (info.distance != 0 || oldSize < kRemappedBlockSize)
+        return MoveToNewBlock(p, info, size, file, line, fallible);
+    if (size > kMaxBlockSize) {
+        if (fallible)
+            return nullptr;
+        FailTooLarge(size, file, line);
+    }
+    // Where the block moves, the place it leaves must not look alive; a failed realloc leaves the
+    // block where it was, which is alive again.
+    WriteWord(info.start + 4, 0);
+    auto* start = Refused(size + kHeaderSize) ? nullptr
+                                              : static_cast<uint8_t*>(std::realloc(info.start, size + kHeaderSize));
+    if (start == nullptr) {
+        WriteWord(info.start + 4, kTagA);
+        if (fallible)
+            return nullptr;
+        OutOfMemoryHandler();
+    }
+    NoteHeapBlock(start, size + kHeaderSize);
+    WriteHeader(start, static_cast<uint32_t>(size), kTagA, kTagB, 0);
+    s_bytesInUse.fetch_add(static_cast<int64_t>(size) - static_cast<int64_t>(info.recorded),
+                           std::memory_order_relaxed);
+    return start + kHeaderSize;
+}
+
+}  // namespace
+
+void* MemoryManager::Alloc(size_t size, const char* file, int line, bool clear)
+{
+    if (size == 0)
+        return nullptr;
+    if (size > kMaxBlockSize)
+        FailTooLarge(size, file, line);
+    uint8_t* block = TryAllocBlock(size, clear);
+    if (block == nullptr)
+        OutOfMemoryHandler();
+    return block;
+}
+
+void* MemoryManager::TryAlloc(size_t size, const char*, int, bool clear)
+{
+    return size == 0 ? nullptr : TryAllocBlock(size, clear);
+}
+
+void* MemoryManager::AllocAligned(size_t size, size_t alignment, const char* file, int line, bool clear)
+{
+    return AlignedBlock(size, alignment, file, line, clear, false);
 }
 
 void MemoryManager::Free(void* p)
@@ -239,29 +329,17 @@ void MemoryManager::Free(void* p)
 
 void* MemoryManager::Grow(void* p, size_t size, const char* file, int line)
 {
-    if (p == nullptr)
-        return Alloc(size, file, line, false);
-    const BlockInfo info = LocateGrownBlock(p, "Grow", file, line);
-    const size_t oldSize = UsableSize(info);
-    if (size <= oldSize)
-        return p;
-    // A small block is best moved by hand: the C runtime's realloc rarely finds room beside it and
-    // costs more than a new block and a copy. A large one it grows in place where the heap has room
-    // after it, or remaps when it is mapped pages.
-    if (info.distance != 0 || oldSize < kRemappedBlockSize)
-        return MoveToNewBlock(p, info, size, file, line);
-    if (size > kMaxBlockSize)
-        FailTooLarge(size, file, line);
-    // Where the block moves, the place it leaves must not look alive.
-    WriteWord(info.start + 4, 0);
-    auto* start = static_cast<uint8_t*>(std::realloc(info.start, size + kHeaderSize));
-    if (start == nullptr)
-        OutOfMemoryHandler();
-    NoteHeapBlock(start, size + kHeaderSize);
-    WriteHeader(start, static_cast<uint32_t>(size), kTagA, kTagB, 0);
-    s_bytesInUse.fetch_add(static_cast<int64_t>(size) - static_cast<int64_t>(info.recorded),
-                           std::memory_order_relaxed);
-    return start + kHeaderSize;
+    return GrowBlock(p, size, file, line, false);
+}
+
+void* MemoryManager::TryGrow(void* p, size_t size, const char* file, int line)
+{
+    return GrowBlock(p, size, file, line, true);
+}
+
+void MemoryManager::SetRefusedAbove(size_t bytes)
+{
+    s_refusedAbove.store(bytes, std::memory_order_relaxed);
 }
 
 void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line)
@@ -272,7 +350,7 @@ void* MemoryManager::ReAlloc(void* p, size_t size, const char* file, int line)
     const size_t oldSize = UsableSize(info);
     if (size <= oldSize)
         return p;  // blocks never shrink
-    uint8_t* grown = MoveToNewBlock(p, info, size, file, line);
+    uint8_t* grown = MoveToNewBlock(p, info, size, file, line, false);
     std::memset(grown + oldSize, 0, size - oldSize);
     return grown;
 }

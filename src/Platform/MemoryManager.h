@@ -1,6 +1,8 @@
 // The engine's one allocator. Every block carries a 16-byte header (payload size, two tags, 0)
 // directly before the pointer handed out, so the manager can recognise its own blocks, answer
-// their size and keep an exact count of the bytes in use. Running out of memory ends the process.
+// their size and keep an exact count of the bytes in use. Running out of memory ends the process,
+// except in the Try calls, which a caller that can do without the block (a download into memory)
+// uses instead.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,14 @@ public:
     // left uncleared. The C runtime grows the block in place when it can and remaps a large one
     // rather than copying it. Never shrinks; nullptr behaves as an uncleared Alloc.
     static void* Grow(void* p, size_t size, const char* file, int line);
+    // Alloc and Grow that answer nullptr instead of ending the process when the C runtime has no
+    // block of that size (or the size is beyond a block's bound); a block TryGrow cannot grow stays
+    // as it was, holding its bytes.
+    static void* TryAlloc(size_t size, const char* file, int line, bool clear = false);
+    static void* TryGrow(void* p, size_t size, const char* file, int line);
+    // Test hook: from now on the C runtime is taken to refuse any block larger than `bytes` (header
+    // included), as one short of memory would; SIZE_MAX (the start) refuses none.
+    static void SetRefusedAbove(size_t bytes);
     // ReAlloc of *pp, storing the result back.
     static void SetLength(void** pp, size_t size, const char* file, int line);
     // Payload size recorded in the header (for an aligned pointer: the bytes from it to the block's
@@ -49,6 +59,8 @@ public:
 #define MEM_REALLOC(p, size) MemoryManager::ReAlloc((p), (size), __FILE__, __LINE__)
 #define MEM_GROW(p, size) MemoryManager::Grow((p), (size), __FILE__, __LINE__)
 #define MEM_FREE(p) MemoryManager::Free(p)
+#define MEM_TRY_ALLOC_CLEAR(size) MemoryManager::TryAlloc((size), __FILE__, __LINE__, true)
+#define MEM_TRY_GROW(p, size) MemoryManager::TryGrow((p), (size), __FILE__, __LINE__)
 
 // The deleter of a std::unique_ptr that owns a block of the manager.
 struct MemFree {

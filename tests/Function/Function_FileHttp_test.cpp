@@ -2,11 +2,14 @@
 // builds, and the calls that make no request.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "Function/Function_FileHttp.h"
 #include "LoadSave/HttpTestServer.h"
 #include "LoadSave/LoadSave_Http.h"
+#include "Platform/MemoryManagerTestSupport.h"
 #include "Support/Support_DSMapTable.h"
 #include "Support/SupportTestFolder.h"
 
@@ -42,14 +46,8 @@ protected:
     static std::map<std::string, std::string> Complete(double id)
     {
         std::map<std::string, std::string> pairs;
-        HTTP_REQ_CONTEXT* request = LoadSave_HttpFind(static_cast<int32_t>(id));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (request != nullptr && request->m_status.load() != HTTP_STATUS_FINISHED &&
-               std::chrono::steady_clock::now() < deadline) {
-            LoadSave_HttpProcess();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        if (request == nullptr || request->m_status.load() != HTTP_STATUS_FINISHED)
+        HTTP_REQ_CONTEXT* request = WaitFinished(id);
+        if (request == nullptr)
             return pairs;
         int32_t mapId = -1;
         EXPECT_EQ(request->m_completion(request, request->m_userData, &mapId), 62);
@@ -66,6 +64,30 @@ protected:
             request->m_cleanup(request);
         LoadSave_HttpUnlink(request);
         return pairs;
+    }
+
+    // Reaps as the frames would until the request has finished (null when it does not within 10 s).
+    static HTTP_REQ_CONTEXT* WaitFinished(double id)
+    {
+        HTTP_REQ_CONTEXT* request = LoadSave_HttpFind(static_cast<int32_t>(id));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (request != nullptr && request->m_status.load() != HTTP_STATUS_FINISHED &&
+               std::chrono::steady_clock::now() < deadline) {
+            LoadSave_HttpProcess();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return request != nullptr && request->m_status.load() == HTTP_STATUS_FINISHED ? request : nullptr;
+    }
+
+    // The temporary files of whole-file writes anywhere in the save folder.
+    std::vector<std::string> WriteTemps() const
+    {
+        std::vector<std::string> temps;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_areas.Save())) {
+            if (entry.path().filename().string().rfind(".cx-write-", 0) == 0)
+                temps.push_back(entry.path().string());
+        }
+        return temps;
     }
 
     std::string Url(const char* path) const { return m_server.Url(path); }
@@ -209,10 +231,131 @@ TEST_F(FileHttpTest, FailedDownloadsKeepTheEarlierFile)
         EXPECT_EQ(map["http_status"], test.httpStatus);
         EXPECT_EQ(map["result"], "s:" + keep);
         EXPECT_TRUE(CLoadSaveTestAreas::Get(keep) == earlier) << CLoadSaveTestAreas::Get(keep).value_or("").size();
+        EXPECT_EQ(WriteTemps(), std::vector<std::string>{});
     }
     auto map = Complete(Real("http_get_file", {Str(Url("/bytes/60").c_str()), Str("keep.txt")}));
     EXPECT_EQ(map["status"], "r:0");
     EXPECT_EQ(CLoadSaveTestAreas::Get(keep), CHttpTestServer::Letters(60));
+}
+
+// A download goes to a temporary file beside its file as it arrives, never held in memory whole:
+// the file stays as it was until the whole body has come, and a body of several MB is written where
+// no block of 1 MB can be had.
+TEST_F(FileHttpTest, FileDownloadsGoToDiskAsTheyArrive)
+{
+    const std::string target = m_areas.Save() + "/dl/slow.txt";
+    CLoadSaveTestAreas::Put(target, "earlier");
+    const double id = Real("http_get_file", {Str(Url("/slow").c_str()), Str("dl/slow.txt")});
+    ASSERT_TRUE(m_server.WaitHeld(1, std::chrono::seconds(10)));
+    HTTP_REQ_CONTEXT* request = LoadSave_HttpFind(static_cast<int32_t>(id));
+    ASSERT_NE(request, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (request->m_received.load() < 5 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::vector<std::string> temps = WriteTemps();
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_EQ(temps[0].rfind(m_areas.Save() + "/dl/.cx-write-" + std::to_string(getpid()) + "-", 0), 0u) << temps[0];
+    EXPECT_EQ(CLoadSaveTestAreas::Get(temps[0]), "first");
+    EXPECT_EQ(CLoadSaveTestAreas::Get(target), "earlier");
+    EXPECT_EQ(request->m_buffer, nullptr);
+    m_server.Release();
+    EXPECT_EQ(Complete(id)["status"], "r:0");
+    EXPECT_EQ(CLoadSaveTestAreas::Get(target), "first-last");
+    EXPECT_EQ(WriteTemps(), std::vector<std::string>{});
+
+    constexpr size_t kLength = 4000000;
+    const CMemoryRefusal refusal(1 << 20);
+    const auto map = Complete(Real("http_get_file", {Str(Url(("/bytes/" + std::to_string(kLength)).c_str()).c_str()),
+                                                     Str("dl/big.txt")}));
+    EXPECT_EQ(map.at("status"), "r:0");
+    EXPECT_TRUE(CLoadSaveTestAreas::Get(m_areas.Save() + "/dl/big.txt") == CHttpTestServer::Letters(kLength));
+}
+
+// A download that cannot be written says so on the console, naming the file and the system's
+// reason, and answers -1 with the response's status; one that can be written says nothing.
+TEST_F(FileHttpTest, DownloadsThatCannotBeWrittenSayWhy)
+{
+    CLoadSaveTestAreas::Put(m_areas.Save() + "/blocker", "a file where a folder should be");
+    std::filesystem::create_directories(m_areas.Save() + "/folder");
+    struct Case {
+        const char* name;
+        const char* reason;  // "" when the download is written
+    };
+    const Case cases[] = {
+        {"blocker/x.txt", "Not a directory"},
+        {"folder", "Is a directory"},
+        {"fine.txt", ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::map<std::string, std::string> map;
+        const std::string console =
+            ConsoleOf([&] { map = Complete(Real("http_get_file", {Str(Url("/hello").c_str()), Str(test.name)})); });
+        const std::string path = m_areas.Save() + "/" + test.name;
+        EXPECT_EQ(map["http_status"], "r:200");
+        EXPECT_EQ(WriteTemps(), std::vector<std::string>{});
+        if (test.reason[0] == 0) {
+            EXPECT_EQ(map["status"], "r:0");
+            EXPECT_EQ(console.find("HttpError"), std::string::npos) << console;
+            EXPECT_EQ(CLoadSaveTestAreas::Get(path), "Hello, world!");
+        } else {
+            EXPECT_EQ(map["status"], "r:-1");
+            EXPECT_NE(console.find("HttpError:WriteFile: cannot write '" + path + "': " + test.reason),
+                      std::string::npos)
+                << console;
+        }
+    }
+}
+
+// A download into a buffer whose memory cannot be had fails that request with -1 and a console
+// line, and the game goes on: whether the receive buffer cannot grow while the body comes, or the
+// game's buffer cannot grow to take it at the end. Downloads that fit are not touched.
+TEST_F(FileHttpTest, BufferDownloadsWithoutMemoryFailAlone)
+{
+    constexpr size_t kBound = 1 << 20;
+    struct Case {
+        size_t length;
+        double bufferSize;     // a grow buffer of this size at position 0
+        bool refuseAtTheEnd;   // refused only once the body has come, as the buffer takes it
+        const char* line;      // "" when the download fits
+    };
+    const Case cases[] = {
+        {2000000, 1, false, "HttpError:InternetReadFile: no memory to hold more than"},
+        {300000, 1, false, ""},
+        {300000, 1, true, "cannot grow to 300000 bytes for the response: out of memory"},
+        {300000, 400000, true, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.length) + (test.refuseAtTheEnd ? " at the end" : ""));
+        const double buffer = Real("buffer_create", {Num(test.bufferSize), Num(1), Num(1)});
+        const std::string url = Url(("/bytes/" + std::to_string(test.length)).c_str());
+        std::map<std::string, std::string> map;
+        const std::string console = ConsoleOf([&] {
+            std::optional<CMemoryRefusal> refusal;
+            if (!test.refuseAtTheEnd)
+                refusal.emplace(kBound);
+            const double id = Real("http_request", {Str(url.c_str()), Str("GET"), Num(-1), Num(buffer)});
+            ASSERT_NE(WaitFinished(id), nullptr);
+            if (test.refuseAtTheEnd)
+                refusal.emplace(100000);
+            map = Complete(id);
+        });
+        const IBuffer* target = Buffer_Get(static_cast<int32_t>(buffer));
+        ASSERT_NE(target, nullptr);
+        if (test.line[0] == 0) {
+            EXPECT_EQ(map["status"], "r:0");
+            EXPECT_EQ(target->position, static_cast<int32_t>(test.length));
+            EXPECT_EQ(console.find("HttpError"), std::string::npos) << console;
+        } else {
+            EXPECT_EQ(map["status"], "r:-1");
+            EXPECT_EQ(map["result"], "r:0");
+            EXPECT_EQ(target->position, 0);
+            EXPECT_NE(console.find(test.line), std::string::npos) << console;
+        }
+        Call("buffer_delete", {Num(buffer)});
+    }
+    // The next request runs as ever.
+    EXPECT_EQ(Complete(Real("http_get", {Str(Url("/hello").c_str())}))["result"], "s:Hello, world!");
 }
 
 // A transfer that fails counts no bytes, so its text map says -1; a whole body keeps every byte,

@@ -1,4 +1,5 @@
 #include "Platform/MemoryManager.h"
+#include "Platform/MemoryManagerTestSupport.h"
 #include "Platform/Platform_NewHandler.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,52 @@ TEST_F(MemoryManagerTest, BigBlockCarriesItsSizeAndIsNotCounted)
     std::free(block);
 }
 
+// The Try calls answer none where the system refuses the block, leaving a block they could not grow
+// as it was (its bytes, its size, still the manager's) and the count unchanged; a block the system
+// gives they take as Alloc and Grow do. Small blocks are moved by hand, large ones grown by the C
+// runtime: both ways are refused alike.
+TEST_F(MemoryManagerTest, TryCallsAnswerNoneWhereTheSystemHasNoMemory)
+{
+    constexpr size_t kBound = 1 << 20;
+    const CMemoryRefusal refusal(kBound);
+    void* fits = MemoryManager::TryAlloc(kBound - 16, __FILE__, __LINE__, true);
+    ASSERT_NE(fits, nullptr);
+    EXPECT_TRUE(AllZero(fits, kBound - 16));
+    EXPECT_EQ(MemoryManager::TryAlloc(kBound - 15, __FILE__, __LINE__), nullptr);
+    EXPECT_EQ(Used(), static_cast<int64_t>(kBound - 16));
+    MEM_FREE(fits);
+
+    for (const size_t from : {size_t{100}, size_t{300000}}) {
+        SCOPED_TRACE(from);
+        auto* p = static_cast<uint8_t*>(MEM_ALLOC(from));
+        std::memset(p, 0x3C, from);
+        EXPECT_EQ(MEM_TRY_GROW(p, kBound - 15), nullptr);
+        EXPECT_TRUE(MemoryManager::IsOurs(p));
+        EXPECT_EQ(MemoryManager::GetSize(p), from);
+        EXPECT_EQ(Used(), static_cast<int64_t>(from));
+        EXPECT_EQ(p[0], 0x3C);
+        EXPECT_EQ(p[from - 1], 0x3C);
+        auto* q = static_cast<uint8_t*>(MEM_TRY_GROW(p, kBound - 16));
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(MemoryManager::GetSize(q), kBound - 16);
+        EXPECT_EQ(q[from - 1], 0x3C);
+        EXPECT_EQ(Used(), static_cast<int64_t>(kBound - 16));
+        MEM_FREE(q);
+    }
+    EXPECT_EQ(MEM_TRY_GROW(nullptr, kBound), nullptr);
+    EXPECT_EQ(Used(), 0);
+}
+
+TEST_F(MemoryManagerTest, TryGrowPastTheSizeWordAnswersNone)
+{
+    auto* p = static_cast<uint8_t*>(MEM_ALLOC(300000));
+    EXPECT_EQ(MEM_TRY_GROW(p, size_t{0x80000000u}), nullptr);
+    EXPECT_EQ(MemoryManager::GetSize(p), 300000u);
+    EXPECT_EQ(MemoryManager::TryAlloc(size_t{0x80000000u}, __FILE__, __LINE__), nullptr);
+    MEM_FREE(p);
+    EXPECT_EQ(Used(), 0);
+}
+
 TEST(MemoryManagerDeathTest, FailuresStopTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -346,6 +393,11 @@ TEST(MemoryManagerDeathTest, FailuresStopTheProcess)
     EXPECT_DEATH(MEM_REALLOC(notOurs + 16, 64), "is not a block of the memory manager");
     EXPECT_DEATH(MEM_GROW(notOurs + 16, 64), "Grow: a pointer that is not a block of the memory manager");
     EXPECT_EXIT(MEM_GROW(MEM_ALLOC(300000), size_t{0x80000000u}), testing::ExitedWithCode(255), "Out of Memory!");
+    // A refusal of the system ends the process in the calls that are not Try calls.
+    EXPECT_EXIT((MemoryManager::SetRefusedAbove(4096), MEM_ALLOC(8192)), testing::ExitedWithCode(255),
+                "Out of Memory!");
+    EXPECT_EXIT((MemoryManager::SetRefusedAbove(400000), MEM_GROW(MEM_ALLOC(300000), 500000)),
+                testing::ExitedWithCode(255), "Out of Memory!");
 }
 
 TEST(MemoryManagerNewHandler, InstalledBeforeMain)

@@ -19,6 +19,7 @@ constexpr const char* kStepOpen = "HttpOpenRequest";
 constexpr const char* kStepConnect = "InternetConnect";
 constexpr const char* kStepSend = "HttpSendRequest";
 constexpr const char* kStepRead = "InternetReadFile";
+constexpr const char* kStepWrite = "WriteFile";
 
 constexpr const char* kUserAgent = "Corvantix HTTP";
 constexpr long kMaxRedirects = 10;
@@ -129,17 +130,22 @@ size_t OnHeader(char* data, size_t size, size_t count, void* context)
     return length;
 }
 
+// The step to blame when received bytes could not be kept.
+const char* BodyStep(HttpAppend failure)
+{
+    return failure == HttpAppend::FileError ? kStepWrite : kStepRead;
+}
+
 size_t OnData(char* data, size_t size, size_t count, void* context)
 {
     auto* transfer = static_cast<CTransfer*>(context);
     const size_t length = size * count;
     transfer->bodySeen = true;
     transfer->request->m_status.store(HTTP_STATUS_RECEIVING, std::memory_order_release);
-    if (!transfer->request->AppendReceived(data, length)) {
-        std::snprintf(transfer->messageText, sizeof transfer->messageText, "the response is larger than %zu bytes",
-                      transfer->request->m_bodyLimit);
-        transfer->abortStep = kStepRead;
-        transfer->abortMessage = transfer->messageText;
+    const HttpAppend taken = transfer->request->TakeBody(data, length, transfer->responseCode);
+    if (taken != HttpAppend::Done) {
+        transfer->abortStep = BodyStep(taken);
+        transfer->abortMessage = transfer->request->BodyFailureText(taken);
         return CURL_WRITEFUNC_ERROR;
     }
     return length;
@@ -391,8 +397,9 @@ int Transfer(Thread* thread, HttpKind kind)
                                   FailureMessage(result, easy.Get(), transfer, errorBuffer), request);
         return -1;
     }
-    if (!request->AppendTerminator()) {
-        LoadSave_SetInternetError(kStepRead, "response too large", request);
+    const HttpAppend finished = request->FinishBody(transfer.responseCode);
+    if (finished != HttpAppend::Done) {
+        LoadSave_SetInternetError(BodyStep(finished), request->BodyFailureText(finished), request);
         return -1;
     }
     return 0;
