@@ -303,8 +303,8 @@ void CHttpTestServer::Serve(int socket)
         } else if (target == "/endless") {
             const std::string chunk = "10000\r\n" + Letters(0x10000) + "\r\n";
             if (SendAll(socket, Reply("200 OK", "Transfer-Encoding: chunked\r\n", "", false))) {
-                while (!m_ending && SendAll(socket, chunk)) {
-                }
+                while (!m_ending && SendAll(socket, chunk))
+                    m_endlessSent += static_cast<int64_t>(chunk.size());
             }
         } else if (target == "/file-redirect") {
             SendAll(socket, Reply("302 Found", "Location: file:///etc/hostname\r\n", ""));

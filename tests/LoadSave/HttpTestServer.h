@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -44,6 +45,9 @@ public:
     void Release();
     // Waits (up to `timeout`) until `count` replies are held; false when they are not by then.
     bool WaitHeld(int count, std::chrono::seconds timeout);
+
+    // Bytes of /endless bodies handed to the system so far, all connections together.
+    int64_t EndlessBytesSent() const { return m_endlessSent.load(); }
 
     // The pattern bytes of /big and /stream.
     static std::string Pattern();
@@ -73,6 +77,7 @@ private:
     std::condition_variable m_changed;
     bool m_released = false;
     std::atomic<bool> m_ending{false};  // endless replies stop
+    std::atomic<int64_t> m_endlessSent{0};
     bool m_stopping = false;
     int m_held = 0;
     std::list<CConnection> m_connections;  // the acceptor's own

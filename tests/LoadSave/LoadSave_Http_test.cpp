@@ -360,15 +360,19 @@ TEST_F(LoadSaveHttp, BodiesPastTheirBoundFailWithNothingReceived)
     }
 }
 
-// Shutdown stops a request in the middle of an endless body without waiting for it.
+// Shutdown stops a request in the middle of an endless body without waiting for it: while it
+// stops, the server gets rid of little more than the connection's buffers hold, rather than the
+// rest of the body's bound (2 GiB), whatever the machine's speed.
 TEST_F(LoadSaveHttp, ShutdownStopsARequestReceivingAnEndlessBody)
 {
     const int32_t id = Get(m_server.Url("/endless"), HTTP_MAX_BODY_LIMIT);
     HTTP_REQ_CONTEXT* request = LoadSave_HttpFind(id);
     ASSERT_NE(request, nullptr);
     ASSERT_TRUE(RunUntil([&] { return request->m_received.load() > 32 * 1024 * 1024; }));
+    const int64_t sentBefore = m_server.EndlessBytesSent();
     const auto start = std::chrono::steady_clock::now();
     LoadSave_HttpShutdown();
+    EXPECT_LT(m_server.EndlessBytesSent() - sentBefore, int64_t{256} * 1024 * 1024);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);  // a guard against a hang only
     EXPECT_EQ(LoadSave_HttpListHead(), nullptr);
     EXPECT_EQ(m_collector.completions, 0);
