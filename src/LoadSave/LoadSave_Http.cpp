@@ -63,14 +63,36 @@ void RemoveFromList(HTTP_REQ_CONTEXT* request)
     }
 }
 
+// Workers running to that server; none to a request without one (an address that cannot be parsed
+// fails at once on its worker).
+int32_t RunningTo(const char* server)
+{
+    if (server == nullptr)
+        return 0;
+    int32_t running = 0;
+    for (const CWorkerSlot& slot : Workers().slots) {
+        const char* other = slot.request != nullptr ? slot.request->m_server : nullptr;
+        running += other != nullptr && std::strcmp(other, server) == 0 ? 1 : 0;
+    }
+    return running;
+}
+
+// A worker is free and the request's server has fewer than its share of the workers.
+bool MayStart(const HTTP_REQ_CONTEXT_CURL* request)
+{
+    return Workers().count < HTTP_MAX_WORKERS && RunningTo(request->m_server) < std::max(1, s_bounds.serverWorkers);
+}
+
 void StartOrPark(HTTP_REQ_CONTEXT_CURL* request, size_t bodyLimit, ThreadEntry routine, int32_t parkedStatus)
 {
     request->m_bodyLimit = std::min(bodyLimit, HTTP_MAX_BODY_LIMIT);
-    if (!LoadSave_StartHttpThread(request, routine))
+    if (!MayStart(request) || !LoadSave_StartHttpThread(request, routine))
         request->m_status.store(parkedStatus, std::memory_order_release);
 }
 
 // The oldest active parked request (the list is newest first), or null.
+// Only one that may start now counts: one to a server that has its share of the workers waits, and
+// a later one to another server goes first.
 HTTP_REQ_CONTEXT_CURL* OldestParked()
 {
     HTTP_REQ_CONTEXT_CURL* oldest = nullptr;
@@ -78,7 +100,8 @@ HTTP_REQ_CONTEXT_CURL* OldestParked()
         const int32_t status = request->m_status.load(std::memory_order_acquire);
         if (request->m_active == 0 || (status != HTTP_STATUS_PARKED_POST && status != HTTP_STATUS_PARKED_GET))
             continue;
-        if (auto* curlRequest = dynamic_cast<HTTP_REQ_CONTEXT_CURL*>(request))
+        auto* curlRequest = dynamic_cast<HTTP_REQ_CONTEXT_CURL*>(request);
+        if (curlRequest != nullptr && MayStart(curlRequest))
             oldest = curlRequest;
     }
     return oldest;
@@ -212,6 +235,11 @@ void LoadSave_HttpSetBounds(const HttpBounds& bounds)
 int32_t LoadSave_HttpRunningCount()
 {
     return Workers().count;
+}
+
+int32_t LoadSave_HttpRunningCountTo(const char* server)
+{
+    return RunningTo(server);
 }
 
 bool LoadSave_StartHttpThread(HTTP_REQ_CONTEXT_CURL* request, ThreadEntry routine)

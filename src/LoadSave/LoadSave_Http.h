@@ -1,9 +1,10 @@
 // Asynchronous HTTP requests. Every request is a record on one global request list; HTTP requests
-// run on worker threads of their own (at most 8 at once, the rest parked until a worker frees,
-// holding no descriptor nor receive buffer until they start), and once a frame the main thread
-// reaps the finished workers (LoadSave_HttpProcess) so that the asynchronous pass can turn finished
-// records into events and destroy them. Other asynchronous records (dialogs, leaderboard downloads)
-// derive from HTTP_REQ_CONTEXT and share the list and the id counter.
+// run on worker threads of their own (at most 8 at once and HttpBounds::serverWorkers to one server,
+// the rest parked until they may start, holding no descriptor nor receive buffer until then), and
+// once a frame the main thread reaps the finished workers (LoadSave_HttpProcess) so that the
+// asynchronous pass can turn finished records into events and destroy them. Other asynchronous
+// records (dialogs, leaderboard downloads) derive from HTTP_REQ_CONTEXT and share the list and the
+// id counter.
 //
 // The list, the worker table and every record's non-atomic fields belong to the main thread; a
 // worker writes its own record's buffer, HTTP status and raw header lines, which the main thread
@@ -41,18 +42,24 @@ constexpr size_t HTTP_TEXT_BODY_LIMIT = VALUE_TEXT_LIMIT;
 // The most any request may allow: the receive buffer's bound less its terminating zero.
 constexpr size_t HTTP_MAX_BODY_LIMIT = 0x7FFFFFFE;
 
-// The bounds of every request, so that no server, however slow, holds a worker for good.
+// The bounds of every request, so that no server, however slow, holds a worker for good, nor every
+// worker at once.
 struct HttpBounds {
     int32_t connectSeconds;       // longest connection, name lookup and TLS handshake included
     int32_t stallBytesPerSecond;  // a transfer moving fewer bytes a second than this...
-    int32_t stallSeconds;         // ...for this many seconds on end (a silent server too) is given up
+    int32_t stallSeconds;         // ...over the last this many seconds (silence too) is given up
     int32_t totalSeconds;         // longest request, redirects included
+    int32_t serverWorkers;        // most workers running to one server (host and port) at once
 };
-// A trickling or silent server frees its worker after at most connectSeconds + stallSeconds, so a
-// request waiting behind eight of them starts well within a minute. Only a transfer that keeps
-// above the stall rate runs on, up to the total, which leaves room for big downloads on slow links.
-constexpr HttpBounds HTTP_BOUNDS = {15, 1024, 20, 1800};
-// Test hook: the bounds of the requests that start from now on (HTTP_BOUNDS until then).
+// A trickling, bursting or silent server frees its worker after at most connectSeconds +
+// stallSeconds, so a request waiting behind eight of them starts well within a minute. The stall
+// rule judges what moved over the whole window, whatever its shape. Only a transfer that keeps above
+// the stall rate runs on, up to the total, which leaves room for big downloads on slow links; and
+// since one server holds at most serverWorkers of the eight, requests to other servers still start
+// while it crawls.
+constexpr HttpBounds HTTP_BOUNDS = {15, 1024, 20, 1800, 6};
+// Test hook: the bounds of the requests that start from now on, and each server's share of the
+// workers from now on (HTTP_BOUNDS until then).
 void LoadSave_HttpSetBounds(const HttpBounds& bounds);
 
 // Initial receive buffer of an HTTP request.
@@ -122,6 +129,8 @@ int32_t LoadSave_HttpNextId();
 HTTP_REQ_CONTEXT* LoadSave_HttpFind(int32_t id);
 // Workers running now (0..HTTP_MAX_WORKERS).
 int32_t LoadSave_HttpRunningCount();
+// Workers running now to that server ("host:port", as the records of HTTP requests hold it).
+int32_t LoadSave_HttpRunningCountTo(const char* server);
 
 // Start a GET, a POST ("Content-Type: application/x-www-form-urlencoded") or a request with any
 // method, header lines (CR LF or LF separated) and body. True when the record was made: it then
@@ -151,7 +160,8 @@ bool LoadSave_HttpRequest(const char* url, const char* method, const char* heade
 
 // Once a frame, main thread, just before the asynchronous pass walks the list: every ended worker
 // is reaped (its error text printed as "HttpError:%s\n", its response-header map built, its record
-// set to status 7) and parked requests start, oldest first, while fewer than 8 workers run.
+// set to status 7) and parked requests start, oldest first, while fewer than 8 workers run; one to a
+// server that already has its share of workers is passed over for a later one to another server.
 void LoadSave_HttpProcess();
 
 // Removes the record from the list and destroys it; a worker still running it is stopped and

@@ -16,7 +16,7 @@ namespace {
 
 constexpr size_t kPatternSize = 300000;
 constexpr auto kHoldLimit = std::chrono::seconds(10);
-constexpr int kTrickleSeconds = 60;
+constexpr auto kDripLimit = std::chrono::seconds(60);
 
 struct CRequest {
     std::string method;
@@ -210,18 +210,19 @@ void CHttpTestServer::Hold()
     m_changed.wait_for(hold, kHoldLimit, [&] { return m_released; });
 }
 
-void CHttpTestServer::Trickle(int socket)
+void CHttpTestServer::Drip(int socket, size_t length, const std::string& piece, std::chrono::milliseconds period)
 {
-    if (!SendAll(socket, "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 1000\r\n\r\n"))
+    if (!SendAll(socket, Reply("200 OK", "Content-Length: " + std::to_string(length) + "\r\n", "", false)))
         return;
+    const auto end = std::chrono::steady_clock::now() + kDripLimit;
     std::unique_lock<std::mutex> hold(m_lock);
-    for (int second = 0; second < kTrickleSeconds && !m_stopping; ++second) {
+    while (!m_stopping && std::chrono::steady_clock::now() < end) {
         hold.unlock();
-        const bool sent = SendAll(socket, "ab");
+        const bool sent = SendAll(socket, piece);
         hold.lock();
         if (!sent)
             return;
-        m_changed.wait_for(hold, std::chrono::seconds(1), [&] { return m_stopping; });
+        m_changed.wait_for(hold, period, [&] { return m_stopping; });
     }
 }
 
@@ -303,15 +304,20 @@ void CHttpTestServer::Serve(int socket)
         } else if (target == "/endless") {
             const std::string chunk = "10000\r\n" + Letters(0x10000) + "\r\n";
             if (SendAll(socket, Reply("200 OK", "Transfer-Encoding: chunked\r\n", "", false))) {
-                while (!m_ending && SendAll(socket, chunk)) {
-                }
+                while (!m_ending && SendAll(socket, chunk))
+                    m_endlessSent += static_cast<int64_t>(chunk.size());
             }
         } else if (target == "/file-redirect") {
             SendAll(socket, Reply("302 Found", "Location: file:///etc/hostname\r\n", ""));
         } else if (target == "/long-header") {
             SendAll(socket, Reply("200 OK", "X-Long: " + std::string(200000, 'h') + "\r\n", "ok"));
         } else if (target == "/trickle") {
-            Trickle(socket);
+            Drip(socket, 1000, "ab", std::chrono::seconds(1));
+        } else if (target.rfind("/burst/", 0) == 0) {
+            char* rest = nullptr;
+            const size_t bytes = std::strtoul(target.c_str() + 7, &rest, 10);
+            const long period = *rest == '/' ? std::strtol(rest + 1, nullptr, 10) : 1000;
+            Drip(socket, 100000000, Letters(bytes), std::chrono::milliseconds(period));
         } else if (target.rfind("/target", 0) == 0) {
             SendAll(socket, Reply("200 OK", "", target));
         } else {

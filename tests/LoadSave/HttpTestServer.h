@@ -14,6 +14,8 @@
 //   /gate       200 "gate", sent once released
 //   /trickle    200 announcing 1000 bytes, then 2 bytes a second until the client goes or the
 //               server stops (at most 60 s)
+//   /burst/B/P  200 announcing 100000000 bytes, then B letters at once and every P milliseconds
+//               until the client goes or the server stops (at most 60 s)
 //   /target...  200 echoing the request target as received
 //   /bytes/N    200, N letters ('a'..'z' over and over, no zero byte) with Content-Length
 //   /cut        200 announcing 1000 bytes, then 500 pattern bytes and the connection closed
@@ -24,6 +26,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -45,6 +48,9 @@ public:
     // Waits (up to `timeout`) until `count` replies are held; false when they are not by then.
     bool WaitHeld(int count, std::chrono::seconds timeout);
 
+    // Bytes of /endless bodies handed to the system so far, all connections together.
+    int64_t EndlessBytesSent() const { return m_endlessSent.load(); }
+
     // The pattern bytes of /big and /stream.
     static std::string Pattern();
     // The first `count` bytes of /bytes/N.
@@ -55,8 +61,9 @@ private:
     void Serve(int socket);
     // Blocks until released (at most 10 s, so a failing test cannot hang).
     void Hold();
-    // Sends 2 bytes a second until a send fails, the server stops or 60 s have passed.
-    void Trickle(int socket);
+    // After the headers announcing `length` bytes, sends `piece` at once and every `period` until a
+    // send fails, the server stops or 60 s have passed.
+    void Drip(int socket, size_t length, const std::string& piece, std::chrono::milliseconds period);
     // Joins the connection threads that have ended, so that many requests keep few threads.
     void JoinEnded();
 
@@ -73,6 +80,7 @@ private:
     std::condition_variable m_changed;
     bool m_released = false;
     std::atomic<bool> m_ending{false};  // endless replies stop
+    std::atomic<int64_t> m_endlessSent{0};
     bool m_stopping = false;
     int m_held = 0;
     std::list<CConnection> m_connections;  // the acceptor's own

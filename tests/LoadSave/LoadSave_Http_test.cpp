@@ -98,6 +98,31 @@ std::string WithZero(std::string text)
     return text;
 }
 
+// The request bounds in force.
+HttpBounds s_bounds = HTTP_BOUNDS;
+
+// Restores the request bounds a test changed.
+class CBoundsScope {
+public:
+    explicit CBoundsScope(const HttpBounds& bounds)
+    {
+        s_bounds = bounds;
+        LoadSave_HttpSetBounds(bounds);
+    }
+    ~CBoundsScope()
+    {
+        s_bounds = HTTP_BOUNDS;
+        LoadSave_HttpSetBounds(HTTP_BOUNDS);
+    }
+    CBoundsScope(const CBoundsScope&) = delete;
+    CBoundsScope& operator=(const CBoundsScope&) = delete;
+};
+
+// The bounds of tests that fill every worker from one server.
+constexpr HttpBounds kOneServerMayFillEveryWorker = {HTTP_BOUNDS.connectSeconds, HTTP_BOUNDS.stallBytesPerSecond,
+                                                     HTTP_BOUNDS.stallSeconds, HTTP_BOUNDS.totalSeconds,
+                                                     HTTP_MAX_WORKERS};
+
 class LoadSaveHttp : public ::testing::Test {
 protected:
     void SetUp() override
@@ -115,24 +140,21 @@ protected:
         EXPECT_EQ(LoadSave_HttpRunningCount(), 0);
     }
 
-    static int ParkedCount()
-    {
-        int parked = 0;
-        for (HTTP_REQ_CONTEXT* request = LoadSave_HttpListHead(); request != nullptr; request = request->m_next) {
-            const int32_t status = request->m_status.load();
-            parked += status == HTTP_STATUS_PARKED_GET || status == HTTP_STATUS_PARKED_POST ? 1 : 0;
-        }
-        return parked;
-    }
-
     // One frame of the engine's asynchronous pass: the workers reaped, every finished request
     // completed, cleaned up and destroyed.
     void Frame()
     {
         Run_AsyncEvents();
-        // A waiting request while a worker is free would never be started.
-        if (ParkedCount() > 0) {
-            EXPECT_EQ(LoadSave_HttpRunningCount(), HTTP_MAX_WORKERS);
+        // A waiting request while a worker is free and its server is under its share would never
+        // be started.
+        if (LoadSave_HttpRunningCount() == HTTP_MAX_WORKERS)
+            return;
+        for (HTTP_REQ_CONTEXT* request = LoadSave_HttpListHead(); request != nullptr; request = request->m_next) {
+            const int32_t status = request->m_status.load();
+            if (status != HTTP_STATUS_PARKED_GET && status != HTTP_STATUS_PARKED_POST)
+                continue;
+            const char* server = static_cast<HTTP_REQ_CONTEXT_CURL*>(request)->m_server;
+            EXPECT_GE(LoadSave_HttpRunningCountTo(server), s_bounds.serverWorkers) << request->m_url;
         }
     }
 
@@ -360,15 +382,19 @@ TEST_F(LoadSaveHttp, BodiesPastTheirBoundFailWithNothingReceived)
     }
 }
 
-// Shutdown stops a request in the middle of an endless body without waiting for it.
+// Shutdown stops a request in the middle of an endless body without waiting for it: while it
+// stops, the server gets rid of little more than the connection's buffers hold, rather than the
+// rest of the body's bound (2 GiB), whatever the machine's speed.
 TEST_F(LoadSaveHttp, ShutdownStopsARequestReceivingAnEndlessBody)
 {
     const int32_t id = Get(m_server.Url("/endless"), HTTP_MAX_BODY_LIMIT);
     HTTP_REQ_CONTEXT* request = LoadSave_HttpFind(id);
     ASSERT_NE(request, nullptr);
     ASSERT_TRUE(RunUntil([&] { return request->m_received.load() > 32 * 1024 * 1024; }));
+    const int64_t sentBefore = m_server.EndlessBytesSent();
     const auto start = std::chrono::steady_clock::now();
     LoadSave_HttpShutdown();
+    EXPECT_LT(m_server.EndlessBytesSent() - sentBefore, int64_t{256} * 1024 * 1024);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);  // a guard against a hang only
     EXPECT_EQ(LoadSave_HttpListHead(), nullptr);
     EXPECT_EQ(m_collector.completions, 0);
@@ -397,6 +423,7 @@ TEST_F(LoadSaveHttp, SlowReplyStaysInFlightAcrossFramesThenCompletes)
 
 TEST_F(LoadSaveHttp, RequestsBeyondEightWaitAndAllComplete)
 {
+    CBoundsScope bounds(kOneServerMayFillEveryWorker);
     const std::string gate = m_server.Url("/gate");
     std::vector<int32_t> ids;
     for (int i = 0; i < 9; ++i)
@@ -440,6 +467,7 @@ TEST_F(LoadSaveHttp, AThreadThatCannotStartFinishesTheRequestWithAnError)
 
 TEST_F(LoadSaveHttp, ShutdownCancelsRunningAndWaitingRequests)
 {
+    CBoundsScope bounds(kOneServerMayFillEveryWorker);
     for (int i = 0; i < 10; ++i)
         Get(m_server.Url("/gate"));
     ASSERT_TRUE(m_server.WaitHeld(HTTP_MAX_WORKERS, 10s));
@@ -465,6 +493,7 @@ int OpenDescriptors()
 
 TEST_F(LoadSaveHttp, WaitingRequestsHoldNoDescriptorNorBufferAndAllComplete)
 {
+    CBoundsScope bounds(kOneServerMayFillEveryWorker);
     constexpr int kRequests = 1000;
     const int before = OpenDescriptors();
     std::vector<int32_t> ids;
@@ -492,15 +521,6 @@ TEST_F(LoadSaveHttp, WaitingRequestsHoldNoDescriptorNorBufferAndAllComplete)
     }
 }
 
-// Restores the request bounds a test shortened.
-class CBoundsScope {
-public:
-    explicit CBoundsScope(const HttpBounds& bounds) { LoadSave_HttpSetBounds(bounds); }
-    ~CBoundsScope() { LoadSave_HttpSetBounds(HTTP_BOUNDS); }
-    CBoundsScope(const CBoundsScope&) = delete;
-    CBoundsScope& operator=(const CBoundsScope&) = delete;
-};
-
 TEST_F(LoadSaveHttp, EightHeldRequestsGiveWayToALaterRequest)
 {
     CHttpUnansweredPort unanswered;
@@ -514,11 +534,15 @@ TEST_F(LoadSaveHttp, EightHeldRequestsGiveWayToALaterRequest)
         const char* step;
     };
     // The trickle sends 2 bytes a second: under the stall rate in the first case, over it in the
-    // second, where only the total ends it. The third never connects.
+    // third, where only the total ends it. The bursts, 8192 bytes every 9 s, average under the rate
+    // though each lifts any average of 5 s over it: their 6 s windows without a burst stall. The
+    // last never connects.
+    const std::string bursts = m_server.Url("/burst/8192/9000");
     const Case cases[] = {
-        {"stall", trickle, {10, 1024, 2, 600}, "InternetReadFile: "},
-        {"total", trickle, {10, 1, 600, 3}, "InternetReadFile: "},
-        {"connect", silent, {2, 1, 600, 600}, "InternetConnect: "},
+        {"stall", trickle, {10, 1024, 2, 600, HTTP_MAX_WORKERS}, "InternetReadFile: "},
+        {"bursts", bursts, {10, 1024, 6, 600, HTTP_MAX_WORKERS}, "InternetReadFile: "},
+        {"total", trickle, {10, 1, 600, 3, HTTP_MAX_WORKERS}, "InternetReadFile: "},
+        {"connect", silent, {2, 1, 600, 600, HTTP_MAX_WORKERS}, "InternetConnect: "},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -530,11 +554,46 @@ TEST_F(LoadSaveHttp, EightHeldRequestsGiveWayToALaterRequest)
         const int32_t later = Get(m_server.Url("/hello"));
         EXPECT_EQ(LoadSave_HttpFind(later)->m_status.load(), HTTP_STATUS_PARKED_GET);
 
-        ASSERT_TRUE(RunUntilCompleted(HTTP_MAX_WORKERS + 1));
+        ASSERT_TRUE(RunUntilCompleted(HTTP_MAX_WORKERS + 1, 40s));
         EXPECT_EQ(ResultOf(later).data, WithZero("Hello, world!"));
         for (int32_t id : held)
             EXPECT_EQ(ResultOf(id).errorText.rfind(test.step, 0), 0u) << ResultOf(id).errorText;
     }
+}
+
+// One server crawling along holds at most its share of the workers: it runs that many at once and
+// its other requests wait, while requests to another server start and complete, a waiting one going
+// before the older requests to the crawling server.
+TEST_F(LoadSaveHttp, OneServerHoldsAtMostItsShareOfTheWorkers)
+{
+    CBoundsScope bounds({10, 1, 600, 600, HTTP_BOUNDS.serverWorkers});  // the trickles are never given up
+    const int32_t share = HTTP_BOUNDS.serverWorkers;
+    CHttpTestServer other;
+    ASSERT_TRUE(other.Ok());
+    std::vector<int32_t> crawling;
+    for (int i = 0; i < HTTP_MAX_WORKERS + 2; ++i)
+        crawling.push_back(Get(m_server.Url("/trickle")));
+    const char* server = static_cast<HTTP_REQ_CONTEXT_CURL*>(LoadSave_HttpFind(crawling[0]))->m_server;
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(LoadSave_HttpRunningCountTo(server), share);
+    EXPECT_EQ(LoadSave_HttpRunningCount(), share);
+
+    constexpr int kOthers = HTTP_MAX_WORKERS + 1;  // more than the free workers
+    std::vector<int32_t> others;
+    for (int i = 0; i < kOthers; ++i)
+        others.push_back(Get(other.Url("/hello")));
+    EXPECT_EQ(LoadSave_HttpRunningCount(), HTTP_MAX_WORKERS);
+    ASSERT_TRUE(RunUntilCompleted(kOthers, 20s));
+    for (int32_t id : others)
+        EXPECT_EQ(ResultOf(id).data, WithZero("Hello, world!")) << id;
+    int waiting = 0;
+    for (int32_t id : crawling) {
+        HTTP_REQ_CONTEXT* request = LoadSave_HttpFind(id);
+        ASSERT_NE(request, nullptr);
+        waiting += request->m_status.load() == HTTP_STATUS_PARKED_GET ? 1 : 0;
+    }
+    EXPECT_EQ(waiting, HTTP_MAX_WORKERS + 2 - share);
+    EXPECT_EQ(LoadSave_HttpRunningCountTo(server), share);
 }
 
 TEST(HttpHeaderLines, EveryLineWithAColonAndBlankGivesOneKeyAndValue)

@@ -1,10 +1,12 @@
 // The worker routines: one libcurl easy handle per request, driven through the record's multi handle
 // so that a stop request (shutdown) interrupts even an idle connection at once.
 #include "LoadSave/Curl/LoadSave_HttpCurl.h"
+#include "LoadSave/LoadSave_HttpStall.h"
 
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +80,7 @@ private:
 // What the curl callbacks learn during one transfer.
 struct CTransfer {
     HTTP_REQ_CONTEXT_CURL* request;
+    CHttpStallWatch stall = {};       // started once the first connection is made
     bool responseSeen = false;        // a status line arrived
     int responseCode = 0;             // of the latest status line
     bool bodySeen = false;            // a byte of the final response's body arrived
@@ -85,6 +88,12 @@ struct CTransfer {
     const char* abortMessage = nullptr;
     char messageText[96] = {};  // a message formed by a callback
 };
+
+int64_t SteadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -122,6 +131,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* context)
             request->PreallocateFor(value);
         }
     }
+    transfer->stall.Add(static_cast<int64_t>(length));
     if (!request->AddRawHeaderLine(line.data(), line.size())) {
         transfer->abortStep = kStepSend;
         transfer->abortMessage = "response headers too large";
@@ -149,6 +159,33 @@ size_t OnData(char* data, size_t size, size_t count, void* context)
         return CURL_WRITEFUNC_ERROR;
     }
     return length;
+}
+
+// The connection is made (or reused) and a request is about to go out: the stall rule judges the
+// transfer from the first such moment on, so that the connection's own bound covers what came before.
+int OnConnected(void* context, char* /*primaryIp*/, char* /*localIp*/, int /*primaryPort*/, int /*localPort*/)
+{
+    auto* transfer = static_cast<CTransfer*>(context);
+    if (!transfer->stall.Started()) {
+        const HttpBounds& bounds = transfer->request->m_bounds;
+        transfer->stall.Start(bounds.stallBytesPerSecond, bounds.stallSeconds, SteadyMilliseconds());
+    }
+    return CURL_PREREQFUNC_OK;
+}
+
+// Called at least once a second while the transfer runs, whether or not anything moves.
+int OnProgress(void* context, curl_off_t /*downloadTotal*/, curl_off_t downloaded, curl_off_t /*uploadTotal*/,
+               curl_off_t uploaded)
+{
+    auto* transfer = static_cast<CTransfer*>(context);
+    if (!transfer->stall.Stalled(downloaded + uploaded, SteadyMilliseconds()))
+        return 0;
+    const HttpBounds& bounds = transfer->request->m_bounds;
+    std::snprintf(transfer->messageText, sizeof transfer->messageText,
+                  "fewer than %d bytes a second came or went for %d seconds", bounds.stallBytesPerSecond,
+                  bounds.stallSeconds);
+    transfer->abortMessage = transfer->messageText;
+    return 1;
 }
 
 // Methods are HTTP tokens; anything else could smuggle text into the request line.
@@ -241,12 +278,18 @@ bool SetMethod(CURL* easy, HttpKind kind, HTTP_REQ_CONTEXT_CURL* request, CCurlH
     return ok;
 }
 
-bool SetBounds(CURL* easy, const HttpBounds& bounds)
+// The connection and total bounds are libcurl's; the stall rule is ours (OnProgress), since
+// libcurl's low-speed check judges a few-second average that every burst of a trickle lifts again.
+bool SetBounds(CURL* easy, CTransfer& transfer)
 {
+    const HttpBounds& bounds = transfer.request->m_bounds;
     return curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(bounds.connectSeconds)) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(bounds.stallBytesPerSecond)) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(bounds.stallSeconds)) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(bounds.totalSeconds)) == CURLE_OK;
+           curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(bounds.totalSeconds)) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnConnected) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
 }
 
 bool SetOptions(CURL* easy, CURLU* url, CTransfer& transfer, HttpKind kind, CCurlHeaders& headers, char* errorBuffer)
@@ -258,8 +301,7 @@ bool SetOptions(CURL* easy, CURLU* url, CTransfer& transfer, HttpKind kind, CCur
               curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
-              SetBounds(easy, transfer.request->m_bounds) &&
+              curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK && SetBounds(easy, transfer) &&
               curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnData) == CURLE_OK &&

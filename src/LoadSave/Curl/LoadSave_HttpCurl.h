@@ -76,6 +76,7 @@ struct HTTP_REQ_CONTEXT_CURL : HTTP_REQ_CONTEXT {
     size_t m_bodyLimit = HTTP_TEXT_BODY_LIMIT;  // most body bytes; set before the worker starts
     char* m_targetPath = nullptr;  // a download into a file: the file's resolved path; set before Begin
     HttpBounds m_bounds = HTTP_BOUNDS;
+    char* m_server = nullptr;  // "host:port" of the URL (LoadSave_HttpServerOf), null when it has none
     uint8_t* m_body = nullptr;
     size_t m_bodyLength = 0;
     char m_errorText[HTTP_ERROR_TEXT_SIZE] = {};  // "" when no error
@@ -101,6 +102,10 @@ struct HTTP_REQ_CONTEXT_FULL : HTTP_REQ_CONTEXT_CURL {
 
 // Sets up the HTTP client on first use (main thread); false when it cannot be set up.
 bool LoadSave_HttpClientInit();
+
+// The server of a URL as "host:port" in lower case, the port being the scheme's when the URL names
+// none: a memory-manager block the caller frees, or null when the URL cannot be parsed.
+char* LoadSave_HttpServerOf(const char* url);
 
 // Worker routines; the thread's data is the request. Exit code 0 for success, -1 for a failure
 // (with the request's error text set).

@@ -13,7 +13,7 @@
 
 HTTP_REQ_CONTEXT_CURL::HTTP_REQ_CONTEXT_CURL(const char* url, const void* body, size_t bodyLength,
                                              HttpCompletionFunc completion, HttpCleanupFunc cleanup, void* userData)
-    : HTTP_REQ_CONTEXT(url, 0, completion, cleanup, userData)
+    : HTTP_REQ_CONTEXT(url, 0, completion, cleanup, userData), m_server(LoadSave_HttpServerOf(url))
 {
     if (body != nullptr && bodyLength > 0) {
         m_body = static_cast<uint8_t*>(MEM_ALLOC(bodyLength));
@@ -27,6 +27,7 @@ HTTP_REQ_CONTEXT_CURL::~HTTP_REQ_CONTEXT_CURL()
     MEM_FREE(m_targetPath);
     EndTransfer();
     MEM_FREE(m_body);
+    MEM_FREE(m_server);
 }
 
 void HTTP_REQ_CONTEXT_CURL::Begin(const HttpBounds& bounds)
