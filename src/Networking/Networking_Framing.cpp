@@ -68,6 +68,13 @@ std::vector<uint8_t> Net_Frame(const uint8_t* payload, size_t count)
     return frame;
 }
 
+size_t Net_FrameSize(const uint8_t* bytes, size_t count)
+{
+    if (count < kNetPacketHeaderSize || !Begins(kPacketStart, bytes, count))
+        return 0;
+    return kNetPacketHeaderSize + size_t{Net_ReadWord(bytes + 8)};
+}
+
 bool Net_SplitStream(std::vector<uint8_t>* stream, std::vector<NetMessage>* out, const NetDebugReader* debug,
                      size_t most)
 {

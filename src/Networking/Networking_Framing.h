@@ -22,9 +22,6 @@ constexpr uint32_t kNetAnswerWord2 = 0x21214B4F;
 constexpr uint32_t kNetAnswerSize = 12;
 // A packet announcing more than this closes its connection.
 constexpr uint32_t kNetMaxPayload = 16u << 20;
-// What the received bytes not yet cut into messages (packets not yet whole) may come to over all
-// connections: the connection whose bytes pass it is closed.
-constexpr size_t kNetMaxUnfinished = size_t{64} << 20;
 // The greeting is sent with its zero (18 bytes), the refusal without (6 bytes).
 constexpr char kNetGreeting[] = "Corvantix-Connect";
 constexpr size_t kNetGreetingSize = sizeof kNetGreeting;
@@ -60,6 +57,9 @@ void Net_WriteAnswer(uint8_t* bytes);
 // The header and payload of a framed packet, in one block.
 std::vector<uint8_t> Net_Frame(const uint8_t* payload, size_t count);
 
+// The size of the frame (header and payload) whose whole header begins the bytes; 0 when they
+// begin none.
+size_t Net_FrameSize(const uint8_t* bytes, size_t count);
 // Cuts the complete messages off the front of a connection's received bytes, in order: a framed
 // packet gives its payload (an empty one gives none), bytes that start no header are one message.
 // A framed packet that has not fully arrived (or the first bytes of a header) stays at the front.

@@ -1,6 +1,7 @@
 #include "Networking/Networking_Manager.h"
 
 #include <array>
+#include <chrono>
 #include <cstring>
 
 #include "Buffer/Buffer_Interface.h"
@@ -188,7 +189,14 @@ void Networking_Process()
             continue;
         }
         // Messages left over from an earlier pass go first; the connection is read once they are out.
-        if (socket->HasMessagesLeft() || socket->ReadStream(ZKServer::kReadPerPoll) == ZKSocket::ReadResult::kData)
+        // A client whose server is gone is read here, under the same bounds; only servers announce
+        // that a client left.
+        if (socket->Stalled(std::chrono::steady_clock::now())) {
+            socket->Close();
+            continue;
+        }
+        if (socket->HasMessagesLeft() ||
+            socket->ReadStream(socket->ReadRoom(ZKServer::kReadPerPoll)) == ZKSocket::ReadResult::kData)
             socket->DispatchReceived(Network_MessagesLeft());
     }
     FreeRetired();

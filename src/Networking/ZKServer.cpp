@@ -120,7 +120,9 @@ void ZKServer::PollStream()
         if (ZKSocket* client = m_master.At(slot); client != nullptr && client != m_listener.get() && !client->Flush())
             client->Close();
     }
-    DropSilentClients();
+    DropIdleClients();
+    if (m_closed)
+        return;
     std::vector<ZKSocket*> ready;
     m_master.Readable(&ready);
     std::sort(ready.begin(), ready.end());
@@ -197,6 +199,7 @@ void ZKServer::AcceptPending()
         }
         accepted->SetTableId(id);
         accepted->SetDebugger(debugger);
+        accepted->SetSharesRoom(!debugger);
         accepted->SetOwner(this);
         accepted->SetState(ZKSocket::kAwaitingHello);
         accepted->SetAcceptedAt(std::chrono::steady_clock::now());
@@ -222,7 +225,7 @@ void ZKServer::ServeClient(ZKSocket* client, bool readable, size_t most)
     if (!client->HasMessagesLeft()) {
         if (!readable)
             return;
-        switch (client->ReadStream(kReadPerPoll)) {
+        switch (client->ReadStream(client->ReadRoom(kReadPerPoll))) {
         case ZKSocket::ReadResult::kNothing:
             return;
         case ZKSocket::ReadResult::kGone:
@@ -288,18 +291,26 @@ void ZKServer::HandleReceived(ZKSocket* client, size_t most)
         Drop(client, true);
 }
 
-void ZKServer::DropSilentClients()
+void ZKServer::DropIdleClients()
 {
     const auto now = std::chrono::steady_clock::now();
-    std::vector<ZKSocket*> silent;
+    std::vector<std::pair<ZKSocket*, bool>> idle;  // client, announced
     for (size_t slot = 0; slot < CSocketSet::kCapacity; ++slot) {
         ZKSocket* client = m_master.At(slot);
-        if (client != nullptr && client->State() == ZKSocket::kAwaitingHello &&
-            now - client->AcceptedAt() >= std::chrono::milliseconds(kHelloMs))
-            silent.push_back(client);
+        if (client == nullptr || client == m_listener.get())
+            continue;
+        if (client->State() == ZKSocket::kAwaitingHello && now - client->AcceptedAt() >= std::chrono::milliseconds(kHelloMs))
+            idle.emplace_back(client, false);
+        else if (client->State() == ZKSocket::kConnected && client->Stalled(now))
+            idle.emplace_back(client, true);
     }
-    for (ZKSocket* client : silent)
-        Drop(client, false);
+    // A disconnect event may close this server or destroy other clients.
+    for (auto [client, announced] : idle) {
+        if (m_closed)
+            return;
+        if (!Stopped(client))
+            Drop(client, announced);
+    }
 }
 
 void ZKServer::Drop(ZKSocket* client, bool report)

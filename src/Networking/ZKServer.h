@@ -76,7 +76,9 @@ private:
     // True when the hello was good and the client is now connected; false when it was dropped or
     // the hello is still incomplete (`dropped` tells).
     bool CheckHello(ZKSocket* client, bool* dropped);
-    void DropSilentClients();
+    // Drops the clients that said no hello in time (without an event) and those whose packet
+    // still coming stopped moving (with their disconnect event).
+    void DropIdleClients();
     // The client leaves: closed and out of the set; with `report`, the disconnect goes
     // out (console line, event or debugger notification).
     void Drop(ZKSocket* client, bool report);

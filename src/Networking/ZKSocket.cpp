@@ -1,6 +1,5 @@
 #include "Networking/ZKSocket.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -10,8 +9,6 @@
 namespace {
 
 int32_t g_lastSocketError = 0;
-// Atomic: the debugger's keep-alive thread reads its link while a dialog holds the main thread.
-std::atomic<size_t> g_unfinishedBytes{0};
 // The room of the received bytes kept when they shrink (one read's most).
 constexpr size_t kKeptRoom = ZKServer::kReadPerPoll;
 
@@ -33,18 +30,27 @@ void Net_PrintError(int32_t error)
         DebugConsole.Output("%s", text);
 }
 
-size_t Net_UnfinishedBytes()
+void ZKSocket::SettleReceived()
 {
-    return g_unfinishedBytes.load(std::memory_order_relaxed);
+    if (m_room > 0 && Net_FrameSize(m_received.data(), m_received.size()) != m_room)
+        ReleaseRoom();
+    if (m_sharesRoom && (m_received.empty() || m_messagesLeft))
+        Moved();
+    // A packet that has its room keeps the memory reserved for it until it is out.
+    if (m_room == 0 && m_received.capacity() > kKeptRoom && m_received.size() < m_received.capacity() / 4)
+        m_received.shrink_to_fit();
 }
 
-void ZKSocket::CountUnfinished()
+void ZKSocket::ReleaseRoom()
 {
-    // Unsigned wrap-around makes the difference a shrink when the bytes went down.
-    g_unfinishedBytes.fetch_add(m_received.size() - m_receivedCounted, std::memory_order_relaxed);
-    m_receivedCounted = m_received.size();
-    if (m_received.capacity() > kKeptRoom && m_received.size() < m_received.capacity() / 4)
-        m_received.shrink_to_fit();
+    Net_ReleaseUnfinished(m_room);
+    m_room = 0;
+}
+
+void ZKSocket::Moved()
+{
+    m_movedAt = Clock::now();
+    m_movedBytes = 0;
 }
 
 ZKSocket::ZKSocket(int32_t type) : m_type(type)
@@ -63,7 +69,7 @@ ZKSocket::~ZKSocket()
         m_owner->Forget(this);
     CloseAll();
     m_received.clear();
-    CountUnfinished();
+    SettleReceived();
 }
 
 void ZKSocket::AllocReceiveBuffer(size_t size)
@@ -243,8 +249,8 @@ int32_t ZKSocket::Close()
     const int result = NetOs_Close(m_handle);
     m_handle = kNetNoHandle;
     m_received.clear();
-    CountUnfinished();
     m_messagesLeft = false;
+    SettleReceived();
     m_raw = false;
     EmptyQueue();
     return result;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Networking/Networking_Framing.h"
+#include "Networking/Networking_PacketRoom.h"
 
 class ZKServer;
 
@@ -18,8 +19,6 @@ int32_t Net_LastError();
 void Net_SetLastError(int32_t error);
 // Writes the console text of an error, when it has one.
 void Net_PrintError(int32_t error);
-// The received bytes not yet cut into messages, over all sockets (see kNetMaxUnfinished).
-size_t Net_UnfinishedBytes();
 
 class ZKSocket {
 public:
@@ -87,12 +86,19 @@ public:
     // Appends waiting bytes to the received bytes, at most `limit`; kGone when the peer closed or
     // the connection failed before any byte came.
     ReadResult ReadStream(size_t limit);
+    // How many bytes the connection may read now, at most `most`. A socket that shares the room of
+    // packets still coming reads up to its own room, or up to the end of a larger packet once the
+    // shared bound has room for all of it; 0 while that packet waits for room.
+    size_t ReadRoom(size_t most);
+    // True when the socket shares that room and its packet still coming stopped moving (see
+    // NetPacketBounds): it must be dropped.
+    bool Stalled(std::chrono::steady_clock::time_point now) const;
     // Reads waiting datagrams (at most `limit` bytes and `most` messages in all) as messages with
     // their senders; those larger than 64 KiB are dropped.
     void ReadDatagrams(size_t limit, size_t most, std::vector<NetMessage>* out);
     // Cuts at most `most` messages off the received bytes (see Net_SplitStream; a raw
     // connection's bytes are one message, whatever they hold); false when a header announced too
-    // much or the unfinished bytes of all sockets passed kNetMaxUnfinished (the bytes are dropped).
+    // much or the debugger reader refused a message (the bytes are dropped).
     bool TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* debug, size_t most = SIZE_MAX);
     // True when the last cut stopped at its most with bytes left: they go before anything is read.
     bool HasMessagesLeft() const { return m_messagesLeft; }
@@ -129,15 +135,22 @@ public:
     bool IsBusy() const { return m_busy; }
     std::chrono::steady_clock::time_point AcceptedAt() const { return m_acceptedAt; }
     void SetAcceptedAt(std::chrono::steady_clock::time_point at) { m_acceptedAt = at; }
+    // A client of a script server: its packets still coming share one bound with the others' and
+    // are dropped with the connection when they stop moving (ReadRoom, Stalled).
+    void SetSharesRoom(bool on) { m_sharesRoom = on; }
 
 private:
     using Clock = std::chrono::steady_clock;
     // Reads until the received bytes hold `count`, polling this runner's servers between reads;
     // false at the deadline or when the peer left first.
     bool WaitForBytes(size_t count, Clock::time_point deadline);
-    // Brings the count of all sockets' unfinished bytes up to date with this socket's, and lets go
-    // of the room a message larger than what is left needed.
-    void CountUnfinished();
+    // After the received bytes were cut or dropped: lets go of the shared room of a packet that is
+    // out and of the memory a message larger than what is left needed; a socket with nothing
+    // still coming (or whose messages wait for the next pass) has not stopped.
+    void SettleReceived();
+    void ReleaseRoom();
+    // The packet still coming moved: its stall time starts again.
+    void Moved();
     // Forgets the queue, letting go of a large one's room.
     void EmptyQueue();
     int32_t Handshake(const char* host, int32_t port, Clock::time_point deadline);
@@ -156,7 +169,10 @@ private:
     int32_t m_sendTimeout = kDefaultTimeout;
     std::vector<uint8_t> m_receive;   // the receive buffer of ReadAvailable and ReadDatagrams
     std::vector<uint8_t> m_received;  // bytes read and not yet cut into messages
-    size_t m_receivedCounted = 0;     // m_received's size in Net_UnfinishedBytes
+    bool m_sharesRoom = false;
+    size_t m_room = 0;                // the frame whose room the shared bound gave, 0 for none
+    Clock::time_point m_movedAt{};    // when the packet still coming last moved
+    size_t m_movedBytes = 0;          // bytes it received since
     std::vector<uint8_t> m_queued;    // bytes not yet taken by the system, from m_queuedAt
     size_t m_queuedAt = 0;
     ZKServer* m_owner = nullptr;

@@ -2,6 +2,7 @@
 // no server reads.
 #include "Networking/ZKSocket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -42,6 +43,8 @@ ZKSocket::ReadResult ZKSocket::ReadStream(size_t limit)
 {
     if (m_handle < 0)
         return ReadResult::kGone;
+    // A packet that begins now starts its stall time now.
+    const bool fresh = m_received.empty();
     size_t total = 0;
     uint8_t chunk[16384];
     while (total < limit) {
@@ -54,7 +57,38 @@ ZKSocket::ReadResult ZKSocket::ReadStream(size_t limit)
         m_received.insert(m_received.end(), chunk, chunk + got);
         total += static_cast<size_t>(got);
     }
+    m_movedBytes += total;
+    if (m_sharesRoom && total > 0 && (fresh || m_movedBytes >= Net_PacketBounds().stallBytes))
+        Moved();
     return total > 0 ? ReadResult::kData : ReadResult::kNothing;
+}
+
+size_t ZKSocket::ReadRoom(size_t most)
+{
+    if (!m_sharesRoom)
+        return most;
+    // A header announcing more than a packet may hold closes the connection when it is cut.
+    const size_t frame = m_raw ? 0 : Net_FrameSize(m_received.data(), m_received.size());
+    if (frame > kNetOwnRoom && frame <= kNetPacketHeaderSize + kNetMaxPayload && frame != m_room) {
+        ReleaseRoom();
+        if (!Net_ClaimUnfinished(frame)) {
+            // Waiting for room is no stall of the sender's.
+            Moved();
+            return 0;
+        }
+        m_room = frame;
+        // Its bytes, and no more, are what the connection holds until it is out.
+        m_received.reserve(frame);
+    }
+    // Up to the end of the packet that has its room, and no further: its room is let go when it is out.
+    const size_t room = std::max(m_room, kNetOwnRoom);
+    return m_received.size() < room ? std::min(most, room - m_received.size()) : 0;
+}
+
+bool ZKSocket::Stalled(Clock::time_point now) const
+{
+    return m_sharesRoom && !m_received.empty() && !m_messagesLeft &&
+           now - m_movedAt >= std::chrono::milliseconds(Net_PacketBounds().stallMs);
 }
 
 void ZKSocket::ReadDatagrams(size_t limit, size_t most, std::vector<NetMessage>* out)
@@ -96,15 +130,10 @@ bool ZKSocket::TakeMessages(std::vector<NetMessage>* out, const NetDebugReader* 
         out->emplace_back();
         out->back().bytes.swap(m_received);
     }
-    CountUnfinished();
-    // The connection whose bytes pass the bound of all connections' unfinished bytes leaves.
-    if (Net_UnfinishedBytes() > kNetMaxUnfinished)
-        whole = false;
-    if (!whole) {
+    if (!whole)
         m_received.clear();
-        CountUnfinished();
-    }
     m_messagesLeft = out->size() - first == most && !m_received.empty();
+    SettleReceived();
     return whole;
 }
 

@@ -355,12 +355,7 @@ protected:
     // Runs the step's network pass until `count` events were seen or the wait ran out.
     static bool PumpUntil(size_t count, int waitMs = 2000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        while (SeenEvents().size() < count && std::chrono::steady_clock::now() < deadline) {
-            Networking_Process();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return SeenEvents().size() >= count;
+        return PumpUntil([count] { return SeenEvents().size() >= count; }, waitMs);
     }
     // A few passes, for what should raise nothing.
     static void PumpAWhile(int passes = 30)
@@ -369,6 +364,23 @@ protected:
             Networking_Process();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+    // Runs the step's network pass until `done` holds or the wait ran out.
+    static bool PumpUntil(const std::function<bool()>& done, int waitMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Networking_Process();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    static size_t EventsOfType(double type)
+    {
+        size_t count = 0;
+        for (const SeenEvent& event : SeenEvents())
+            count += event.type == type ? 1 : 0;
+        return count;
     }
     // The data events' payloads seen so far, in order.
     static std::vector<Bytes> DataSeen()

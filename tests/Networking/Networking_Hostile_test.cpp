@@ -2,7 +2,6 @@
 // the Part's event) and a well-behaved client still gets every echo afterwards.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <set>
 #include <thread>
@@ -37,14 +36,6 @@ protected:
         good.Close();
         EXPECT_TRUE(PumpUntil(before + 3));
     }
-    size_t EventsOfType(double type) const
-    {
-        size_t count = 0;
-        for (const SeenEvent& event : SeenEvents())
-            count += event.type == type ? 1 : 0;
-        return count;
-    }
-
     int32_t m_server = -1;
     int m_port = 0;
 };
@@ -93,66 +84,6 @@ TEST_F(NetworkingHostileTest, ConnectedPeersThatBreakTheStreamGiveOnlyTheDisconn
         EXPECT_EQ(EventsOfType(3), 0u) << c.what;
         ExpectWellBehavedClientServed();
     }
-}
-
-// Clients that announce packets of the largest size and send all but their last byte: what the
-// unfinished packets hold over all connections is bounded, the client whose bytes pass the bound
-// is dropped with its disconnect event, and the others' packets still come whole.
-TEST_F(NetworkingHostileTest, UnfinishedPacketsShareOneBoundAndTheClientPassingItIsDropped)
-{
-    OnNetworkEvent() = nullptr;
-    constexpr uint32_t kLargest = kNetMaxPayload;
-    const Bytes unfinished = ::Join({Words({0xDEADC0DE, 12, kLargest}), Bytes(kLargest - 1, 0x33)});
-    const size_t perClient = unfinished.size();
-    const size_t fit = kNetMaxUnfinished / perClient;
-    ASSERT_GE(fit, 1u);
-    std::vector<std::unique_ptr<TestPeer>> peers;
-    std::vector<int32_t> ids;
-    for (size_t k = 0; k <= fit; ++k) {
-        peers.push_back(std::make_unique<TestPeer>());
-        ASSERT_TRUE(peers.back()->Handshake(m_port)) << k;
-        ASSERT_TRUE(PumpUntil(k + 1));
-        ids.push_back(static_cast<int32_t>(SeenEvents().back().socket));
-    }
-    // Each sends from a thread of its own (a blocking send of 16 MiB waits for the engine's reads)
-    // while the passes run, one after the other.
-    const auto sendPumping = [&](TestPeer* peer, const std::function<bool()>& done) {
-        std::atomic<bool> sent{false};
-        std::thread sender([&] {
-            for (size_t at = 0; at < unfinished.size();) {
-                const ssize_t put = send(peer->Handle(), unfinished.data() + at, unfinished.size() - at, MSG_NOSIGNAL);
-                if (put <= 0)
-                    break;
-                at += static_cast<size_t>(put);
-            }
-            sent = true;
-        });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!(sent && done()) && std::chrono::steady_clock::now() < deadline)
-            PumpAWhile(1);
-        sender.join();
-    };
-    for (size_t k = 0; k < fit; ++k) {
-        sendPumping(peers[k].get(), [&] { return Net_UnfinishedBytes() == (k + 1) * perClient; });
-        EXPECT_EQ(Net_UnfinishedBytes(), (k + 1) * perClient) << k;
-    }
-    sendPumping(peers[fit].get(), [&] { return EventsOfType(2) > 0; });
-    ASSERT_EQ(EventsOfType(2), 1u);
-    EXPECT_EQ(SeenEvents().back().socket, ids[fit]) << "the client that passed the bound";
-    EXPECT_TRUE(peers[fit]->ClosedByEngine());
-    EXPECT_EQ(Net_UnfinishedBytes(), fit * perClient);
-    EXPECT_EQ(EventsOfType(3), 0u);
-    // A held client's last byte makes its packet whole, and the bound has room again.
-    peers[0]->Send({0x33});
-    ASSERT_TRUE(PumpUntil(SeenEvents().size() + 1));
-    EXPECT_EQ(SeenEvents().back().type, 3);
-    EXPECT_EQ(SeenEvents().back().size, kLargest);
-    EXPECT_EQ(Net_UnfinishedBytes(), (fit - 1) * perClient);
-    peers.clear();
-    PumpAWhile(20);
-    EXPECT_EQ(Net_UnfinishedBytes(), 0u);
-    OnNetworkEvent() = Echo;
-    ExpectWellBehavedClientServed();
 }
 
 TEST_F(NetworkingHostileTest, FloodOfConnectionsBeyondTheLimitIsRefused)
