@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BenchInstanceWorld.h"
 #include "Function/Function_Data_Structures_Pools.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
@@ -17,31 +18,13 @@
 
 namespace {
 
-// One object and a room state made current, emptied again at the end.
-class CInstanceWorld {
+// One object in a world of its own.
+class CInstanceWorld : public CBenchInstanceWorld {
 public:
-    CInstanceWorld()
-    {
-        Object_InitTable();
-        m_object = Object_Add();
-        Instance_SetLastId(INSTANCE_ID_FIRST - 1);
-        Instance_SetCurrentRoom(&m_room);
-    }
-    ~CInstanceWorld()
-    {
-        m_room.FreeActiveInstances();
-        Instance_SetCurrentRoom(nullptr);
-        Instance_ClearDeferred();
-        Object_FreeAll();
-    }
-    CInstanceWorld(const CInstanceWorld&) = delete;
-    CInstanceWorld& operator=(const CInstanceWorld&) = delete;
-
     int32_t Object() const { return m_object; }
 
 private:
-    CRoomInstances m_room;
-    int32_t m_object = -1;
+    int32_t m_object = Object_Add();
 };
 
 // One round: `count` instances created, all destroyed, `count` created again and looked up.

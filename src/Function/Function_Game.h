@@ -181,9 +181,6 @@ FUNCTION_BUILTIN(F_InstanceActivateRegion);
 // not marked for deletion and whose deactivated flag is clear (or set, for the second).
 std::vector<CGameInstance*> Game_ForEachActiveInstance();
 std::vector<CGameInstance*> Game_ForEachDeactivatedInstance();
-// True when an instance of exactly this object (children not counted) was activated during the
-// current pass and is live.
-bool Game_ActivationListHasObject(int32_t object);
 
 // Room and game requests, acted on at the end of the pass: room_goto(room), room_goto_previous(),
 // room_goto_next(), room_restart(), game_end(), game_restart(); and the room order queries

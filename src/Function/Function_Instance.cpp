@@ -3,6 +3,7 @@
 #include "Function/Function_Misc.h"
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
+#include "Object/Instance_Targets.h"
 #include "Run/Run_Commands.h"
 #include "Run/Run_CommandsTarget.h"
 
@@ -23,19 +24,17 @@ bool PointQueryArgs(int32_t argc, const ScriptValue* args, float* x, float* y, i
 
 }  // namespace
 
+// instance_number, instance_find and instance_exists answer for the instances that `with (target)`
+// would visit now (Object/Instance_Targets.h), in its order.
 bool Game_InstanceExists(CGameInstance* self, CGameInstance* other, int32_t target)
 {
-    if (target == TARGET_ALL)
-        return Run_InstanceNumber(TARGET_ALL) > 0;
     if (target == TARGET_OTHER)
         return Function_IsLive(other);
     if (target == TARGET_SELF)
         return Function_IsLive(self);
-    if (target < 0)
+    if (target != TARGET_ALL && target < 0)
         return false;
-    if (target >= FIRST_INSTANCE_ID)
-        return Function_IsLive(Instance_FindById(target));
-    return Run_InstanceNumber(target) > 0 || Game_ActivationListHasObject(target);
+    return Instance_FindInTarget(target, WORLD_LISTS_WITH, [](CGameInstance*) { return true; }) != nullptr;
 }
 
 // The n-th (from 0) live instance of all, an object (children included) or an instance id (only
@@ -48,7 +47,7 @@ void F_InstanceFind(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t
     CGameInstance* found = nullptr;
     if ((target == TARGET_ALL || target >= 0) && n >= 0) {
         int32_t seen = 0;
-        found = Run_FindInTarget(target, [&](CGameInstance*) { return seen++ == n; });
+        found = Instance_FindInTarget(target, WORLD_LISTS_WITH, [&](CGameInstance*) { return seen++ == n; });
     }
     Function_SetReal(result, Function_IdOrNoone(found));
 }

@@ -31,7 +31,7 @@ void Collect(bool deactivated, std::vector<CGameInstance*>* out)
 void SetDeactivated(CGameInstance* instance, bool deactivated)
 {
     instance->i_deactivated = deactivated ? 1 : 0;
-    Instance_SetActivationChanged();
+    Instance_AddActivationChange(instance);
 }
 
 void Deactivate(CGameInstance* instance)
@@ -117,19 +117,6 @@ std::vector<CGameInstance*> Game_ForEachDeactivatedInstance()
     std::vector<CGameInstance*> out;
     Collect(true, &out);
     return out;
-}
-
-bool Game_ActivationListHasObject(int32_t object)
-{
-    // Instances activated during the pass are still on the deactivated list with the flag clear.
-    CRoomInstances* room = Instance_CurrentRoom();
-    if (room == nullptr)
-        return false;
-    for (CGameInstance* at = room->deactivated.first; at != nullptr; at = at->next) {
-        if (Function_IsLive(at) && at->i_objindex == object)
-            return true;
-    }
-    return false;
 }
 
 void F_InstanceDeactivateAll(ScriptValue*, CGameInstance* self, CGameInstance*, int32_t argc, ScriptValue* args)

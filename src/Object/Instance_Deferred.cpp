@@ -40,6 +40,7 @@ public:
         return m_items;
     }
     bool Empty() const { return m_positions.empty(); }
+    bool Holds(CGameInstance* instance) const { return m_positions.count(instance) != 0; }
     // The listed instances; the list is empty afterwards.
     std::vector<CGameInstance*> Take()
     {
@@ -74,7 +75,7 @@ private:
 
 CDeferredList s_objectChanges;
 CDeferredList s_depthChanges;
-bool s_activationChanged = false;
+CDeferredList s_activationChanges;
 
 }  // namespace
 
@@ -88,9 +89,9 @@ int32_t Instance_AddDepthChange(CGameInstance* instance)
     return s_depthChanges.Add(instance);
 }
 
-void Instance_SetActivationChanged()
+void Instance_AddActivationChange(CGameInstance* instance)
 {
-    s_activationChanged = true;
+    s_activationChanges.Add(instance);
 }
 
 const std::vector<CGameInstance*>& Instance_ObjectChanges()
@@ -103,15 +104,26 @@ const std::vector<CGameInstance*>& Instance_DepthChanges()
     return s_depthChanges.Items();
 }
 
+const std::vector<CGameInstance*>& Instance_ActivationChanges()
+{
+    return s_activationChanges.Items();
+}
+
+bool Instance_IsObjectChange(CGameInstance* instance)
+{
+    return s_objectChanges.Holds(instance);
+}
+
 bool Instance_ActivationChanged()
 {
-    return s_activationChanged;
+    return !s_activationChanges.Empty();
 }
 
 void Instance_ForgetDeferred(CGameInstance* instance)
 {
     s_objectChanges.Forget(instance);
     s_depthChanges.Forget(instance);
+    s_activationChanges.Forget(instance);
 }
 
 void Instance_ApplyDeferredChanges()
@@ -136,8 +148,8 @@ void Instance_ApplyDeferredChanges()
                 InstanceList_InsertByDepth(&room->active, instance);
         }
     }
-    if (s_activationChanged) {
-        s_activationChanged = false;
+    if (!s_activationChanges.Empty()) {
+        s_activationChanges.Clear();
         if (CRoomInstances* room = Instance_CurrentRoom())
             room->ApplyActivation();
     }
@@ -147,5 +159,5 @@ void Instance_ClearDeferred()
 {
     s_objectChanges.Clear();
     s_depthChanges.Clear();
-    s_activationChanged = false;
+    s_activationChanges.Clear();
 }

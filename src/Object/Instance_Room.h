@@ -97,9 +97,15 @@ CRoomInstances* Instance_CurrentRoom();
 // Deferred lists: an instance is listed once; adding a listed one answers its position.
 int32_t Instance_AddObjectChange(CGameInstance* instance);
 int32_t Instance_AddDepthChange(CGameInstance* instance);
-void Instance_SetActivationChanged();
+// An instance whose deactivated flag changed during the pass; the room moves it between its lists
+// after the pass.
+void Instance_AddActivationChange(CGameInstance* instance);
 const std::vector<CGameInstance*>& Instance_ObjectChanges();
 const std::vector<CGameInstance*>& Instance_DepthChanges();
+const std::vector<CGameInstance*>& Instance_ActivationChanges();
+// Whether the instance waits on the object-change list (found without walking the list).
+bool Instance_IsObjectChange(CGameInstance* instance);
+// Whether some instance's deactivated flag changed during the pass.
 bool Instance_ActivationChanged();
 // Drops the instance from every deferred list (it is being deleted).
 void Instance_ForgetDeferred(CGameInstance* instance);

@@ -4,69 +4,12 @@
 #include <vector>
 
 #include "Object/Instance_Main.h"
-#include "Object/Instance_Room.h"
-#include "Object/Object_Main.h"
+#include "Object/Instance_Targets.h"
 #include "Object/Instance_World.h"
 
 namespace {
 
-constexpr int32_t kTargetAll = -3;
-
 const WorldInstanceProvider* s_instanceProvider = nullptr;
-
-bool Live(const CGameInstance* instance)
-{
-    return !instance->i_marked && !instance->i_deactivated;
-}
-
-// Visits a fixed list of instances taken before the first visit, so that a visitor may change the
-// lists it came from.
-int32_t VisitAll(const std::vector<CGameInstance*>& found, WorldInstanceVisitor visit, void* user)
-{
-    int32_t visited = 0;
-    for (CGameInstance* instance : found) {
-        ++visited;
-        if (!visit(instance, user))
-            break;
-    }
-    return visited;
-}
-
-// Whether an instance of the object-change list still sits in the lists of `target` (under its
-// previous object), so that a visit of the object's list met it already.
-bool StillListedUnder(const CGameInstance* instance, int32_t target)
-{
-    for (const CObjectType* object : instance->JoinedObjects()) {
-        if (object->index == target)
-            return true;
-    }
-    return false;
-}
-
-void CollectObject(int32_t target, uint32_t lists, std::vector<CGameInstance*>* found)
-{
-    const CObjectType* object = Object_FindByIndex(target);
-    if (object == nullptr)
-        return;
-    for (auto* node = object->AllInstances().Head(); node != nullptr; node = node->next) {
-        if (Live(node->data))
-            found->push_back(node->data);
-    }
-    if ((lists & WORLD_LISTS_CHANGED) != 0) {
-        for (CGameInstance* instance : Instance_ObjectChanges()) {
-            if (instance->i_objindex == target && Live(instance) && !StillListedUnder(instance, target))
-                found->push_back(instance);
-        }
-    }
-    CRoomInstances* room = Instance_CurrentRoom();
-    if ((lists & WORLD_LISTS_ACTIVATED) != 0 && room != nullptr) {
-        // Activated during the pass: the flag is clear, the move to the active list still to come.
-        for (CGameInstance* at = room->deactivated.first; at != nullptr; at = at->next) {
-            if (at->i_objindex == target && Live(at))
-                found->push_back(at);
-        }
-    }
-}
 
 }  // namespace
 
@@ -74,22 +17,19 @@ int32_t World_ForEachTarget(int32_t target, uint32_t lists, WorldInstanceVisitor
 {
     if (s_instanceProvider != nullptr && s_instanceProvider->forEachTarget != nullptr)
         return s_instanceProvider->forEachTarget(target, lists, visit, user);
+    // Taken before the first visit, so that a visitor may change the lists they came from.
     std::vector<CGameInstance*> found;
-    if (target == kTargetAll) {
-        if (CRoomInstances* room = Instance_CurrentRoom()) {
-            for (CGameInstance* at = room->active.first; at != nullptr; at = at->next) {
-                if (Live(at))
-                    found.push_back(at);
-            }
-        }
-    } else if (target >= INSTANCE_ID_FIRST) {
-        CGameInstance* instance = Instance_FindById(target);
-        if (instance != nullptr && Live(instance))
-            found.push_back(instance);
-    } else if (target >= 0) {
-        CollectObject(target, lists, &found);
+    Instance_FindInTarget(target, lists, [&](CGameInstance* instance) {
+        found.push_back(instance);
+        return false;
+    });
+    int32_t visited = 0;
+    for (CGameInstance* instance : found) {
+        ++visited;
+        if (!visit(instance, user))
+            break;
     }
-    return VisitAll(found, visit, user);
+    return visited;
 }
 
 CGameInstance* World_FindInstance(int32_t id)

@@ -69,6 +69,8 @@ CGameInstance* Run_CollisionLine(CGameInstance* self, float x1, float y1, float 
                                  bool precise, bool excludeSelf);
 CGameInstance* Run_InstancePosition(float x, float y, int32_t target);
 bool Run_PositionMeeting(float x, float y, int32_t target);
+// The number of instances that `with (target)` would visit now (Object/Instance_Targets.h): an
+// object's list, then the instances changed into it or activated during the pass.
 int32_t Run_InstanceNumber(int32_t target);
 CGameInstance* Run_InstanceNearest(float x, float y, int32_t target);
 CGameInstance* Run_InstanceFurthest(float x, float y, int32_t target);

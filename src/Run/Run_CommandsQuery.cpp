@@ -1,6 +1,6 @@
 // Queries of instances by point, shape, distance and placement. None of them runs an event.
-#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
@@ -48,13 +48,6 @@ CGameInstance* Extreme(float x, float y, int32_t target, bool nearest)
     return found;
 }
 
-// Whether the instance is held by the lists of `object` (its own or a descendant's).
-bool ListedUnder(const CGameInstance* instance, const CObjectType* object)
-{
-    const std::vector<CObjectType*>& joined = instance->JoinedObjects();
-    return std::find(joined.begin(), joined.end(), object) != joined.end();
-}
-
 }  // namespace
 
 CGameInstance* Run_CollisionPoint(CGameInstance* self, float x, float y, int32_t target, bool precise, bool excludeSelf)
@@ -96,22 +89,13 @@ bool Run_PositionMeeting(float x, float y, int32_t target)
 
 int32_t Run_InstanceNumber(int32_t target)
 {
+    // The instances a with block would visit now: changed into the object or activated during the
+    // pass too, each once.
     int32_t count = 0;
-    Run_FindInTarget(target, [&](CGameInstance*) {
+    Instance_FindInTarget(target, WORLD_LISTS_WITH, [&](CGameInstance*) {
         ++count;
         return false;
     });
-    if (target == TARGET_ALL || target >= INSTANCE_ID_FIRST)
-        return count;
-    const CObjectType* object = Object_FindByIndex(target);
-    if (object == nullptr)
-        return count;
-    // Instances changed into the object during this pass are still listed under their old object
-    // until the relink; one already listed under the target is not counted twice.
-    for (CGameInstance* changed : Instance_ObjectChanges()) {
-        if (changed->i_objindex == target && Run_TargetLive(changed) && !ListedUnder(changed, object))
-            ++count;
-    }
     return count;
 }
 

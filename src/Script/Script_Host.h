@@ -48,6 +48,9 @@ enum WorldTargetLists : uint32_t {
     WORLD_LISTS_OBJECT_ONLY = 0,
     WORLD_LISTS_CHANGED = 1u << 0,    // the deferred object-change list
     WORLD_LISTS_ACTIVATED = 1u << 1,  // the deferred activation list
+    // What a with block visits; instance_number, instance_find and instance_exists answer for the
+    // same instances.
+    WORLD_LISTS_WITH = WORLD_LISTS_CHANGED | WORLD_LISTS_ACTIVATED,
 };
 
 // Called for each instance of a visit; false stops the visit.

@@ -124,7 +124,7 @@ uint8_t* VM_OpPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx
         first = ctx->other;
         count = 1;
     } else if (IsInstanceTarget(target)) {
-        count = VM_CollectWithTargets(target, WORLD_LISTS_CHANGED | WORLD_LISTS_ACTIVATED, &first, &rest);
+        count = VM_CollectWithTargets(target, WORLD_LISTS_WITH, &first, &rest);
     }
 
     uint8_t* moved = VM_StackReserve(ctx, sp, VM_WITH_STATE_SIZE);

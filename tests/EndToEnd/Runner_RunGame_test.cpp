@@ -681,6 +681,17 @@ TEST_F(RunnerRunGameTest, MediaAndResourceBuiltinsAnswerFromScripts)
     EXPECT_EQ(RunForMessages(game, {}), ReadWhole(fixture + "/expected_output.txt"));
 }
 
+// In the step of an activation and of an object change, instance_number, instance_find,
+// instance_exists and with agree, and the loop of instance_find's example reaches every counted
+// instance (none is noone) in that step and the next.
+TEST_F(RunnerRunGameTest, InstanceCountsAgreeWithWithInTheStepOfAChange)
+{
+    const std::string fixture = std::string(TestPath_Fixtures()) + "/instancecounts";
+    const std::string game = PackFixture("instancecounts", "instancecounts.win");
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(RunForMessages(game, {}), ReadWhole(fixture + "/expected_output.txt"));
+}
+
 // A damaged container is refused: the game does not start and the runner ends with a failure.
 TEST_F(RunnerRunGameTest, DamagedContainerDoesNotStart)
 {

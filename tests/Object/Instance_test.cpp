@@ -298,7 +298,7 @@ TEST_F(InstanceTest, ActivationMovesInstancesBetweenTheLists)
     CGameInstance* kept = Create(object);
     CGameInstance* sleeper = Create(object);
     sleeper->i_deactivated = 1;
-    Instance_SetActivationChanged();
+    Instance_AddActivationChange(sleeper);
     EXPECT_EQ(Targets(object), (std::vector<CGameInstance*>{kept}));
     Instance_ApplyDeferredChanges();
     EXPECT_EQ(ActiveOrder(*m_room), (std::vector<CGameInstance*>{kept}));
@@ -307,7 +307,7 @@ TEST_F(InstanceTest, ActivationMovesInstancesBetweenTheLists)
     EXPECT_EQ(World_FindInstance(sleeper->i_id), sleeper);  // found, though not visited
 
     sleeper->i_deactivated = 0;
-    Instance_SetActivationChanged();
+    Instance_AddActivationChange(sleeper);
     EXPECT_EQ(Targets(object, WORLD_LISTS_ACTIVATED), (std::vector<CGameInstance*>{kept, sleeper}));
     Instance_ApplyDeferredChanges();
     EXPECT_EQ(m_room->deactivated.count, 0);

@@ -186,7 +186,7 @@ TEST_F(RunCommandsQueryTest, PlacementTestsMeetAnInstanceDeactivatedDuringThePas
     CGameInstance* self = Create(mover, 0, 0);
     CGameInstance* solid = Create(wall, 100, 0);
     solid->i_deactivated = 1;
-    Instance_SetActivationChanged();
+    Instance_AddActivationChange(solid);
     EXPECT_FALSE(Run_PlaceFree(self, 90, 0));
     EXPECT_FALSE(Run_PlaceEmpty(self, 90, 0));
     EXPECT_EQ(Run_InstancePlace(self, 90, 0, TARGET_ALL), nullptr);
