@@ -95,6 +95,8 @@ public:
     void CreateEmptyEntry();
     // Appends a placed instance (next instance id) to the entry; answers the id.
     int32_t AddInstanceEntry(float x, float y, int32_t object);
+    // Appends the ids of the entry's placed instances and of the instances of both lists.
+    void CollectInstanceIds(std::vector<int32_t>* ids) const;
     // Appends a tile (next tile id) to the entry; answers the id, -1 when the ids are used up.
     int32_t AddTileEntry(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, float x, float y,
                          int32_t depth, float xscale, float yscale, uint32_t colour);
