@@ -1,6 +1,7 @@
 // The room record: defaults, the template copy and the entry additions.
 #include <climits>
 
+#include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Object/Instance_Main.h"
 #include "Room/Room_Main.h"
@@ -43,8 +44,10 @@ void Room_SetLastTileId(int32_t id)
 
 int32_t Room_NextTileId()
 {
-    if (s_lastTileId == INT32_MAX)
+    if (s_lastTileId == INT32_MAX) {
+        Error_ShowAction("Tile ids are used up: no more tiles can be added.", false);
         return -1;
+    }
     return ++s_lastTileId;
 }
 

@@ -228,5 +228,6 @@ int32_t Room_Next(int32_t room);
 
 int32_t Room_GetLastTileId();
 void Room_SetLastTileId(int32_t id);
-// The next tile id (the last one plus 1); -1 when the ids are used up.
+// The next tile id (the last one plus 1). Tile ids end at INT32_MAX: past it the tile is refused
+// with a run-time error that is not fatal, and the answer is -1.
 int32_t Room_NextTileId();
