@@ -1,9 +1,11 @@
 // The cost of making and unmaking many things at once: instances created, destroyed (they stay in
 // the room's list until the step's purge) and created again in one event, and data-structure ids
-// taken, freed in part and taken again. Items per second should not fall as the count grows from
-// 1,000 to 100,000.
+// taken, freed in part and taken again; and instances made after the ids came round past the last
+// one, when live instances hold the first ids. Items per second should not fall as the count grows
+// from 1,000 to 100,000.
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +53,28 @@ void BM_Instance_CreateDestroyCreate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2 * count);
 }
 BENCHMARK(BM_Instance_CreateDestroyCreate)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+
+// One round: `count` instances holding the first ids, then `count` more made after the last id:
+// they pass over the held ids once in all, not once each.
+void CreatePastTheLastId(int32_t count)
+{
+    CInstanceWorld world;
+    for (int32_t i = 0; i < count; ++i)
+        Run_CreateInstance(world.Object(), 0, 0);
+    Instance_SetLastId(INT32_MAX);
+    for (int32_t i = 0; i < count; ++i)
+        benchmark::DoNotOptimize(Run_CreateInstance(world.Object(), 0, 0)->i_id);
+}
+
+void BM_Instance_CreatePastTheLastId(benchmark::State& state)
+{
+    const auto count = static_cast<int32_t>(state.range(0));
+    CreatePastTheLastId(count);
+    for (auto _ : state)
+        CreatePastTheLastId(count);
+    state.SetItemsProcessed(state.iterations() * 2 * count);
+}
+BENCHMARK(BM_Instance_CreatePastTheLastId)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
 void BM_DsList_CreateFreeCreate(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 
+#include <climits>
 #include <map>
 
 GR_ApplicationSurfaceState GR_ApplicationSurface;
@@ -26,6 +27,11 @@ void SetApplicationSize(int32_t id, int32_t width, int32_t height)
         return;
     GR_ApplicationSurface.width = width;
     GR_ApplicationSurface.height = height;
+}
+
+int32_t NextSurfaceId(int32_t id)
+{
+    return id < 0 || id == INT32_MAX ? 0 : id + 1;
 }
 
 void FreeTexture(SurfaceRecord& record)
@@ -61,9 +67,11 @@ int32_t GR_Surface_CreateTargetSlot(int32_t width, int32_t height, D3DTexture** 
 int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id)
 {
     if (id < 0) {
+        // Past INT32_MAX the ids start at 0 again; either way an id still in use is passed over.
         while (s_surfaces.count(s_nextId) != 0)
-            ++s_nextId;
-        id = s_nextId++;
+            s_nextId = NextSurfaceId(s_nextId);
+        id = s_nextId;
+        s_nextId = NextSurfaceId(id);
         s_surfaces[id].id = id;
     } else if (s_surfaces.count(id) == 0) {
         return -1;
@@ -84,6 +92,16 @@ int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id)
     record.height = height;
     SetApplicationSize(id, width, height);
     return id;
+}
+
+int32_t GR_Surface_GetNextId()
+{
+    return s_nextId;
+}
+
+void GR_Surface_SetNextId(int32_t id)
+{
+    s_nextId = id < 0 ? 0 : id;
 }
 
 SurfaceRecord* GR_Surface_Find(int32_t id)

@@ -26,6 +26,10 @@ inline constexpr const char* kSurfaceStackFullError =
 // -1 (nothing kept, *texture nullptr) when the size is not positive or the device refuses it.
 int32_t GR_Surface_CreateTargetSlot(int32_t width, int32_t height, D3DTexture** texture);
 
+// Where the search for a new surface's id starts; the ids run from 0 to INT32_MAX, then from 0
+// again, passing over those in use. The setter is for tests (a value below 0 starts at 0).
+int32_t GR_Surface_GetNextId();
+void GR_Surface_SetNextId(int32_t id);
 SurfaceRecord* GR_Surface_Find(int32_t id);
 int32_t GR_Surface_GetWidth(int32_t id);
 int32_t GR_Surface_GetHeight(int32_t id);
@@ -38,7 +42,7 @@ bool GR_Surface_Free(int32_t id, bool force);
 // Frees every surface; the application surface is gone too (display reset, shutdown).
 void GR_Surface_FreeAll();
 // Frees every surface the game made, keeping the application surface (game end and restart).
-// Ids go on growing: a freed id is not given out again.
+// Ids go on growing: a freed id is given out again only once the ids came round past INT32_MAX.
 void GR_Surface_FreeGameSurfaces();
 bool GR_Surface_SetTarget(int32_t id);
 // The surface bound at target index 0..3, -1 for the screen or an index out of range.

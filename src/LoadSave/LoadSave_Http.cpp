@@ -7,6 +7,7 @@
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 static_assert(HTTP_MAX_BODY_LIMIT < HTTP_MAX_RESPONSE_BYTES, "the terminating zero always fits");
@@ -14,7 +15,7 @@ static_assert(HTTP_MAX_BODY_LIMIT < HTTP_MAX_RESPONSE_BYTES, "the terminating ze
 namespace {
 
 HTTP_REQ_CONTEXT* s_head = nullptr;
-int32_t s_nextId = 0;
+int32_t s_nextId = 0;  // where the search for the next request's id starts
 HttpBounds s_bounds = HTTP_BOUNDS;
 
 struct CWorkerSlot {
@@ -50,6 +51,36 @@ CWorkerTable& Workers()
 {
     static CWorkerTable table;
     return table;
+}
+
+int32_t After(int32_t id)
+{
+    return id < 0 || id == INT32_MAX ? 0 : id + 1;
+}
+
+bool IdInUse(int32_t id)
+{
+    for (const HTTP_REQ_CONTEXT* request = s_head; request != nullptr; request = request->m_next) {
+        if (request->m_id == id)
+            return true;
+    }
+    return false;
+}
+
+// Past INT32_MAX the ids start at 0 again, passing over those of requests still on the list: an
+// id is never negative, and never that of a request whose event is still to come.
+int32_t FreeId()
+{
+    while (IdInUse(s_nextId))
+        s_nextId = After(s_nextId);
+    return s_nextId;
+}
+
+int32_t TakeId()
+{
+    const int32_t id = FreeId();
+    s_nextId = After(id);
+    return id;
 }
 
 void RemoveFromList(HTTP_REQ_CONTEXT* request)
@@ -153,7 +184,7 @@ bool StartGet(const char* url, const char* path, HttpCompletionFunc completion, 
 
 HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int64_t bufferSize, HttpCompletionFunc completion,
                                    HttpCleanupFunc cleanup, void* userData)
-    : m_completion(completion), m_cleanup(cleanup), m_userData(userData), m_url(MEM_STRDUP(url)), m_id(s_nextId++)
+    : m_completion(completion), m_cleanup(cleanup), m_userData(userData), m_url(MEM_STRDUP(url)), m_id(TakeId())
 {
     MakeBuffer(bufferSize);
     m_next = s_head;
@@ -215,7 +246,12 @@ HTTP_REQ_CONTEXT* LoadSave_HttpListHead()
 
 int32_t LoadSave_HttpNextId()
 {
-    return s_nextId;
+    return FreeId();
+}
+
+void LoadSave_HttpSetNextId(int32_t id)
+{
+    s_nextId = id < 0 ? 0 : id;
 }
 
 HTTP_REQ_CONTEXT* LoadSave_HttpFind(int32_t id)

@@ -123,8 +123,11 @@ constexpr size_t HTTP_MAX_HEADER_BYTES = 0x100000;
 
 // The first record of the request list (the newest); follow m_next.
 HTTP_REQ_CONTEXT* LoadSave_HttpListHead();
-// The id the next request will receive, without taking it.
+// The id the next request will receive, without taking it. Ids run from 0 to INT32_MAX, then from 0
+// again, passing over those of requests on the list.
 int32_t LoadSave_HttpNextId();
+// Where the search for the next id starts (a value below 0 starts at 0); for tests.
+void LoadSave_HttpSetNextId(int32_t id);
 // The request with that id on the list, or null.
 HTTP_REQ_CONTEXT* LoadSave_HttpFind(int32_t id);
 // Workers running now (0..HTTP_MAX_WORKERS).

@@ -1,4 +1,4 @@
-// Room instance lists, the id table and the id counter.
+// Room instance lists and the id table.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -21,7 +21,6 @@ CHash<CGameInstance>& IdTable()
     return s_ids;
 }
 
-int32_t s_lastId = INSTANCE_ID_FIRST - 1;
 CRoomInstances* s_currentRoom = nullptr;
 
 void LinkBefore(InstanceList* list, CGameInstance* instance, CGameInstance* before)
@@ -199,18 +198,10 @@ void Instance_SetId(CGameInstance* instance, int32_t id, bool rehash)
     instance->i_id = id;
 }
 
-int32_t Instance_GetLastId()
-{
-    return s_lastId;
-}
-
-void Instance_SetLastId(int32_t id)
-{
-    s_lastId = id;
-}
-
 void Instance_SetCurrentRoom(CRoomInstances* room)
 {
+    // Entering, leaving, loading or freeing rooms moves instances in and out of the id table.
+    Instance_NoteHeldIdsChanged();
     s_currentRoom = room;
 }
 
@@ -229,7 +220,7 @@ CRoomInstances::~CRoomInstances()
 
 CGameInstance* CRoomInstances::AddInstance(float x, float y, int32_t objectIndex)
 {
-    auto* instance = new CGameInstance(x, y, ++s_lastId, objectIndex, true);
+    auto* instance = new CGameInstance(x, y, Instance_TakeNextId(), objectIndex, true);
     InstanceList_InsertByDepth(&active, instance);
     InstanceHash_Insert(instance->i_id, instance);
     return instance;

@@ -53,9 +53,21 @@ CGameInstance* Instance_FindById(int32_t id);
 // Stores a new id, moving the table entry when `rehash` is set.
 void Instance_SetId(CGameInstance* instance, int32_t id, bool rehash);
 
-// The last instance id handed out; a new room instance takes the next.
+// The last instance id handed out; a new room instance takes the next free one (Instance_Ids.cpp).
 int32_t Instance_GetLastId();
+// Any value is taken (a saved game's or a data file's): one outside the ids makes the next id the
+// first.
 void Instance_SetLastId(int32_t id);
+// The id after the last one handed out that no instance holds, which becomes the last one. Ids run
+// from INSTANCE_ID_FIRST to INT32_MAX, the largest instance code the script's machine carries (it
+// takes a target as a 32-bit integer, in the bytecode of data files too); past the end they start
+// at the first again, passing over every id that is in the id table or held outside it (by a kept
+// room, a room's placed instances or a carried instance). So an id is never negative nor shared,
+// and one freed is handed out again only after every id above it.
+int32_t Instance_TakeNextId();
+// The ids held outside the id table may have changed (rooms entered, left, loaded or given placed
+// instances): they are gathered again before the next id is chosen.
+void Instance_NoteHeldIdsChanged();
 
 // The instances of one room state.
 class CRoomInstances {

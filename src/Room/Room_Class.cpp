@@ -1,6 +1,7 @@
 // The room record: defaults, the template copy and the entry additions.
 #include <climits>
 
+#include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Object/Instance_Main.h"
 #include "Room/Room_Main.h"
@@ -43,8 +44,10 @@ void Room_SetLastTileId(int32_t id)
 
 int32_t Room_NextTileId()
 {
-    if (s_lastTileId == INT32_MAX)
+    if (s_lastTileId == INT32_MAX) {
+        Error_ShowAction("Tile ids are used up: no more tiles can be added.", false);
         return -1;
+    }
     return ++s_lastTileId;
 }
 
@@ -200,13 +203,26 @@ int32_t CGameRoom::AddInstanceEntry(float x, float y, int32_t object)
     if (!m_entry)
         CreateEmptyEntry();
     RoomEntryInstance placed;
-    placed.id = Instance_GetLastId() + 1;
-    Instance_SetLastId(placed.id);
+    placed.id = Instance_TakeNextId();
+    // Held by the entry now, outside the id table until the room starts.
+    Instance_NoteHeldIdsChanged();
     placed.object = object;
     placed.x = Truncate(x);
     placed.y = Truncate(y);
     m_entry->instances.push_back(placed);
     return placed.id;
+}
+
+void CGameRoom::CollectInstanceIds(std::vector<int32_t>* ids) const
+{
+    if (m_entry) {
+        for (const RoomEntryInstance& placed : m_entry->instances)
+            ids->push_back(placed.id);
+    }
+    for (const InstanceList* list : {&instances.active, &instances.deactivated}) {
+        for (const CGameInstance* at = list->first; at != nullptr; at = at->next)
+            ids->push_back(at->i_id);
+    }
 }
 
 int32_t CGameRoom::AddTileEntry(int32_t background, int32_t left, int32_t top, int32_t tileWidth, int32_t tileHeight,

@@ -95,6 +95,8 @@ public:
     void CreateEmptyEntry();
     // Appends a placed instance (next instance id) to the entry; answers the id.
     int32_t AddInstanceEntry(float x, float y, int32_t object);
+    // Appends the ids of the entry's placed instances and of the instances of both lists.
+    void CollectInstanceIds(std::vector<int32_t>* ids) const;
     // Appends a tile (next tile id) to the entry; answers the id, -1 when the ids are used up.
     int32_t AddTileEntry(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, float x, float y,
                          int32_t depth, float xscale, float yscale, uint32_t colour);
@@ -226,5 +228,6 @@ int32_t Room_Next(int32_t room);
 
 int32_t Room_GetLastTileId();
 void Room_SetLastTileId(int32_t id);
-// The next tile id (the last one plus 1); -1 when the ids are used up.
+// The next tile id (the last one plus 1). Tile ids end at INT32_MAX: past it the tile is refused
+// with a run-time error that is not fatal, and the answer is -1.
 int32_t Room_NextTileId();

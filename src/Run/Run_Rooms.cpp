@@ -257,3 +257,17 @@ void Run_FreePersistentCopies()
 {
     s_carried.clear();
 }
+
+void Run_CollectHeldInstanceIds(std::vector<int32_t>* ids)
+{
+    for (int32_t index = 0; index < Room_Count(); ++index) {
+        if (const CGameRoom* room = Room_Get(index))
+            room->CollectInstanceIds(ids);
+    }
+    for (const std::unique_ptr<CGameRoom>& state : s_states) {
+        if (state)
+            state->CollectInstanceIds(ids);
+    }
+    for (const std::unique_ptr<CGameInstance>& copy : s_carried)
+        ids->push_back(copy->i_id);
+}

@@ -113,6 +113,9 @@ int32_t Run_RoomStateCount();
 void Run_ReplaceRoomStates(std::vector<std::unique_ptr<CGameRoom>> states, int32_t current);
 // Deletes every carried copy of persistent instances.
 void Run_FreePersistentCopies();
+// Appends the ids of every instance that a room template places or that a room state or the
+// carried copies hold, in any order, repeats included (the instance id counter passes over them).
+void Run_CollectHeldInstanceIds(std::vector<int32_t>* ids);
 
 // Applies the changes deferred by a pass (object, depth, activation).
 void Run_ApplyDeferredChanges();

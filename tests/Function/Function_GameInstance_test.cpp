@@ -3,6 +3,7 @@
 // both execution paths (create, with, destroy, count).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <regex>
 #include <string>
@@ -21,6 +22,8 @@ protected:
         Object_FindByIndex(index)->spriteIndex = 0;
         return index;
     }
+    // The tags alone: which events ran and what the queries answered, in order.
+    static std::string Tags() { return std::regex_replace(WorldLog(), std::regex("@[0-9]+:[0-9]+:[0-9]+"), ""); }
 };
 
 struct QueryCase {
@@ -180,11 +183,34 @@ TEST_P(GameInstanceTest, CompiledScriptsCreateCountVisitAndDestroy)
                          "world_log(instance_exists(obj_b)); world_log(instance_exists(self));";
     std::string error;
     ASSERT_TRUE(Run(source, self, &error)) << error;
-    // The tags alone: which events ran and what the queries answered, in order.
-    const std::string tags = std::regex_replace(WorldLog(), std::regex("@[0-9]+:[0-9]+:[0-9]+"), "");
-    EXPECT_EQ(tags, "Cb;Cb;2;Db;0;1;Db;0;1;");
+    EXPECT_EQ(Tags(), "Cb;Cb;2;Db;0;1;Db;0;1;");
     EXPECT_EQ(TakeError(), "");
     (void)b;
+}
+
+// Instances made past the last id (the counter set near it, as a saved game sets it) are found by
+// their ids as the ones before: instance_exists, a variable through the id, with, and a destroy
+// inside it.
+TEST_P(GameInstanceTest, InstancesMadePastTheLastIdAreFoundByTheirIds)
+{
+    const int32_t b = MakeShaped("obj_b", -1, {{EVENT_DESTROY, 0, "world_log('D');"}});
+    Prepare();
+    CGameInstance* self = Create(b);
+    Instance_SetLastId(INT32_MAX - 1);
+    const char* source = "var k, i; for (k = 0; k < 3; k += 1) { i[k] = instance_create(0, 0, obj_b); }"
+                         "for (k = 0; k < 3; k += 1) {"
+                         "  var t; t = i[k]; world_log(t); world_log(instance_exists(t));"
+                         "  t.v = k + 10; world_log(t.v); with (t) { world_log(v); instance_destroy(); }"
+                         "  world_log(instance_exists(t)); }";
+    std::string error;
+    ASSERT_TRUE(Run(source, self, &error)) << error;
+    // After 2147483647 the first ids free again: self holds the first of all.
+    std::string expected;
+    const int32_t ids[3] = {INT32_MAX, self->i_id + 1, self->i_id + 2};
+    for (int k = 0; k < 3; ++k)
+        expected += std::to_string(ids[k]) + ";1;" + std::to_string(k + 10) + ";" + std::to_string(k + 10) + ";D;0;";
+    EXPECT_EQ(Tags(), expected);
+    EXPECT_EQ(TakeError(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GameInstanceTest, testing::Bool());

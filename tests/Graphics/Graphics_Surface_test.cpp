@@ -9,6 +9,7 @@
 #include "Graphics_API/GraphicsDeviceFixture.h"
 #include "Platform/MemoryManager.h"
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -70,6 +71,25 @@ TEST_F(GraphicsSurface, IdsOnlyGrowAndFailedRecreationRemovesTheSurface)
     EXPECT_EQ(GR_Surface_GetWidth(a + 2), 16);
     EXPECT_EQ(GR_Surface_GetHeight(a + 2), 4);
     EXPECT_FALSE(GR_Surface_Resize(a + 1, 16, 4));
+}
+
+// Past INT32_MAX the ids start at 0 again, passing over those in use: an id is never negative and
+// never that of a live surface.
+TEST_F(GraphicsSurface, IdsPastTheLastStartAgainAtZeroPassingOverThoseInUse)
+{
+    const int32_t saved = GR_Surface_GetNextId();
+    GR_Surface_SetNextId(0);
+    ASSERT_EQ(GR_Surface_Create(8, 8, -1), 0);
+    GR_Surface_SetNextId(INT32_MAX - 1);
+    EXPECT_EQ(GR_Surface_Create(8, 8, -1), INT32_MAX - 1);
+    EXPECT_EQ(GR_Surface_Create(4, 8, -1), INT32_MAX);
+    EXPECT_EQ(GR_Surface_Create(2, 8, -1), 1);
+    EXPECT_EQ(GR_Surface_GetWidth(INT32_MAX), 4);
+    EXPECT_EQ(GR_Surface_GetWidth(1), 2);
+    EXPECT_EQ(GR_Surface_GetWidth(0), 8);
+    EXPECT_TRUE(GR_Surface_Free(INT32_MAX, false));
+    EXPECT_EQ(GR_Surface_Create(8, 8, -1), 2);
+    GR_Surface_SetNextId(saved);
 }
 
 TEST_F(GraphicsSurface, ApplicationSurfaceKeepsItsSizeAndScriptsCannotFreeIt)

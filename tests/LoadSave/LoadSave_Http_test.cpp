@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -452,6 +454,27 @@ TEST_F(LoadSaveHttp, RequestsBeyondEightWaitAndAllComplete)
     EXPECT_EQ(ResultOf(ids[0]).data, WithZero("gate"));
     EXPECT_EQ(ResultOf(ids[11]).data, WithZero("later"));
     EXPECT_EQ(HeaderOf(ResultOf(ids[11]).rawHeaders, "X-Custom"), "parked");
+}
+
+// Past INT32_MAX the request ids start at 0 again, passing over those of requests still on the
+// list: never negative, never that of a request whose event is still to come.
+TEST_F(LoadSaveHttp, IdsPastTheLastStartAgainAtZeroPassingOverThoseInUse)
+{
+    const int32_t saved = LoadSave_HttpNextId();
+    LoadSave_HttpSetNextId(0);
+    // A record on the list that the asynchronous pass passes over: id 0 stays in use.
+    auto held = std::make_unique<HTTP_REQ_CONTEXT>("http://127.0.0.1/", 0, &Collect, &CountCleanup, &m_collector);
+    held->m_active = 0;
+    ASSERT_EQ(held->m_id, 0);
+    LoadSave_HttpSetNextId(INT32_MAX - 1);
+    const std::vector<int32_t> ids = {Get(m_server.Url("/hello")), Get(m_server.Url("/hello")),
+                                      Get(m_server.Url("/hello"))};
+    EXPECT_EQ(ids, (std::vector<int32_t>{INT32_MAX - 1, INT32_MAX, 1}));
+    ASSERT_TRUE(RunUntilCompleted(3));
+    for (const int32_t id : ids)
+        EXPECT_EQ(ResultOf(id).data, WithZero("Hello, world!")) << id;
+    held.reset();
+    LoadSave_HttpSetNextId(saved);
 }
 
 TEST_F(LoadSaveHttp, AThreadThatCannotStartFinishesTheRequestWithAnError)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -107,6 +108,38 @@ TEST_F(InstanceTest, CreationTakesIdsDefaultsAndJoinsTheObjectChain)
     EXPECT_EQ(none.i_objindex, 0);
     EXPECT_EQ(none.GetObject(), nullptr);
     g_StepSerial = 0;
+}
+
+// Ids end at INT32_MAX, the largest instance code a script carries: after it they start at the
+// first again, passing over every id still held, so none is negative or shared; a freed id comes
+// back only when the ids come round to it. A counter outside the ids (a damaged saved game's)
+// starts at the first free id.
+TEST_F(InstanceTest, IdsPastTheLastStartAgainAtTheFirstFreeOne)
+{
+    const int32_t object = MakeObject("obj_a", -1);
+    Prepare();
+    CGameInstance* held[2] = {Create(object), Create(object)};
+    m_room->DeleteInstance(Create(object));
+    EXPECT_EQ(Create(object)->i_id, 100003);  // not the freed 100002
+
+    Instance_SetLastId(INT32_MAX - 2);
+    std::vector<CGameInstance*> made;
+    for (int k = 0; k < 4; ++k)
+        made.push_back(Create(object));
+    const std::vector<int32_t> expected = {INT32_MAX - 1, INT32_MAX, 100002, 100004};
+    for (size_t k = 0; k < made.size(); ++k) {
+        EXPECT_EQ(made[k]->i_id, expected[k]) << k;
+        EXPECT_EQ(Instance_FindById(expected[k]), made[k]) << k;
+        EXPECT_EQ(Targets(expected[k]), std::vector<CGameInstance*>{made[k]}) << k;
+    }
+    EXPECT_EQ(Instance_FindById(held[0]->i_id), held[0]);
+    EXPECT_EQ(Instance_FindById(held[1]->i_id), held[1]);
+
+    int32_t next = 100005;
+    for (const int32_t outside : {-7, 5, INSTANCE_ID_FIRST - 2}) {
+        Instance_SetLastId(outside);
+        EXPECT_EQ(Create(object)->i_id, next++) << outside;
+    }
 }
 
 TEST_F(InstanceTest, TheActiveListIsSortedByDepthInInsertionOrder)

@@ -211,8 +211,8 @@ TEST_F(RoomLoadTest, RoomsMadeAtRunTimeAndSharedEntries)
     const int32_t copy = Room_Duplicate(1);
     ASSERT_EQ(copy, 4);
     // The duplicate has a copy of its source's entry: an addition shows in the copy only.
-    Instance_SetLastId(500);
-    EXPECT_EQ(Room_Get(copy)->AddInstanceEntry(3.9f, -2.5f, 5), 501);
+    Instance_SetLastId(200000);
+    EXPECT_EQ(Room_Get(copy)->AddInstanceEntry(3.9f, -2.5f, 5), 200001);
     ASSERT_EQ(Room_Get(copy)->Entry()->instances.size(), 3u);
     EXPECT_EQ(Room_Get(copy)->Entry()->instances.back().x, 3);
     EXPECT_EQ(Room_Get(copy)->Entry()->instances.back().y, -2);

@@ -4,8 +4,11 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "Base/Base_CommandLineOptions.h"
+#include "Code/Code_Error.h"
 #include "Room/Room_Main.h"
 
 namespace {
@@ -75,16 +78,34 @@ TEST_F(RoomTilesTest, TheArrayGrowsGeometrically)
     EXPECT_LE(growths, 25);
 }
 
+// The last id is given without a word; past it each tile is refused with a run-time error that
+// does not end the game.
 TEST_F(RoomTilesTest, UsedUpIdsRefuseTheTile)
 {
+    const uint8_t showErrors = g_Options.showErrors;
+    g_Options.showErrors = 0;
+    Error_ResetState();
+    const auto refusal = [] {
+        const std::string shown = Error_Occurred() ? Error_GetLastShown() : "";
+        const bool told = shown.find("Tile ids are used up: no more tiles can be added.") != std::string::npos;
+        const bool ended = Error_IsQuitting();
+        Error_ResetState();
+        return told && !ended;
+    };
+    testing::internal::CaptureStdout();
     Room_SetLastTileId(INT32_MAX - 1);
     ASSERT_NE(m_room.AddTile(Tile(0, 0, 16, 16, 0)), nullptr);
     EXPECT_EQ(m_room.GetTile(0)->id, INT32_MAX);
+    EXPECT_FALSE(Error_Occurred());
     EXPECT_EQ(m_room.AddTile(Tile(0, 0, 16, 16, 0)), nullptr);
+    EXPECT_TRUE(refusal());
     EXPECT_EQ(m_room.TileCount(), 1);
     EXPECT_EQ(Room_GetLastTileId(), INT32_MAX);
     EXPECT_EQ(m_room.AddTileEntry(0, 0, 0, 16, 16, 0, 0, 0, 1, 1, 0xFFFFFFFF), -1);
+    EXPECT_TRUE(refusal());
     EXPECT_TRUE(m_room.Entry() == nullptr || m_room.Entry()->tiles.empty());
+    testing::internal::GetCapturedStdout();
+    g_Options.showErrors = showErrors;
 }
 
 // One 16 by 16 tile at (0, 0) of a depth, asked at a point from either side.

@@ -4,6 +4,8 @@
 // and damaged, truncated or foreign saved games leave the running game exactly as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -266,6 +268,42 @@ TEST_F(RunSaveTest, AKeptRoomsDeactivatedInstanceIsFoundByIdAfterALoad)
     restored->i_marked = 1;
     Run_CurrentRoom()->PurgeDeleted();
     EXPECT_EQ(Instance_FindById(id), nullptr);
+}
+
+// Ids that came round past 2147483647 start at the first free one and pass over every id held, in
+// the id table or not: room 0's placed ids (100001 to 100003, held by its template only), the kept
+// room's instance (100004, out of the table since the room was left) and room 2's (100005 and
+// 100006). A saved game holding an id at the end and the counter among the first ids loads back,
+// and the ids after the load still pass over the kept room it restored; room 0 entered again gets
+// its own ids, unshared.
+TEST_F(RunSaveTest, IdsThatCameRoundPastTheEndPassOverHeldOnesAndSaveAndLoad)
+{
+    PlayIntoRoomTwo();
+    ASSERT_EQ(Run_RoomState(1)->instances.active.first->i_id, 100004);
+    Instance_SetLastId(INT32_MAX - 1);
+    for (const int32_t id : {INT32_MAX, 100000, 100007})
+        EXPECT_EQ(Run_CurrentRoom()->AddInstance(0, 0, kThing)->i_id, id);
+    const std::string before = Snapshot();
+    const std::vector<uint8_t> saved = SaveBytes();
+
+    PlayOn();
+    ASSERT_TRUE(Queue(saved));
+    std::string output;
+    ASSERT_TRUE(Apply(&output)) << output;
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_NE(Instance_FindById(INT32_MAX), nullptr);
+    EXPECT_EQ(Instance_FindById(INT32_MAX)->i_objindex, kThing);
+    Instance_SetLastId(INT32_MAX);
+    EXPECT_EQ(Run_CurrentRoom()->AddInstance(0, 0, kThing)->i_id, 100008);
+
+    Run_ChangeRoom(0);
+    std::vector<int32_t> ids;
+    for (CGameInstance* at = Run_CurrentRoom()->instances.active.first; at != nullptr; at = at->next) {
+        ids.push_back(at->i_id);
+        EXPECT_EQ(Instance_FindById(at->i_id), at);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int32_t>{100001, 100002, 100003}));
 }
 
 TEST_F(RunSaveTest, RoomsSectionHoldsAPresentFlagPerRoomAndTheIdCounters)
