@@ -221,7 +221,7 @@ void EndScene()
 bool ShowPendingWindow()
 {
     GraphicsDeviceState& d = g_GraphicsDevice;
-    if (!d.showWindow)
+    if (!d.showWindow || d.window == nullptr)
         return false;
     DeviceWindow_Show(d.window);
     d.showWindow = 0;
@@ -308,6 +308,9 @@ void ReleaseDevice()
     EmptyRenderTargetStack();
     GLDevice_Close();
     g_GraphicsDevice.sceneDepth = 0;
+    // The window is the caller's, which destroys it after this: nothing may reach it through the
+    // device any more (an error dialog after the shutdown showed the freed window).
+    g_GraphicsDevice.window = nullptr;
 }
 
 void PostInit() {}

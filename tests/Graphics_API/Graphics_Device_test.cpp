@@ -119,6 +119,24 @@ TEST_F(GraphicsDevice, FrameCallsNeedADevice)
     GR_D3D_Start_Frame();
 }
 
+// The window is its owner's, destroyed after the shutdown: an error dialog after it (a compile
+// error, say) must not show it through the device.
+TEST_F(GraphicsDevice, AfterTheShutdownNoDialogReachesTheWindow)
+{
+    const uint8_t shown = g_GraphicsDevice.showWindow;
+    g_GraphicsDevice.showWindow = 1;  // a window not yet shown
+    GR_D3D_Finish_Frame(false);
+    GR_Shutdown();
+    EXPECT_EQ(g_GraphicsDevice.window, nullptr);
+    EXPECT_FALSE(Graphics::ShowPendingWindow());
+    Graphics::LeaveFullscreenForDialog();
+    EXPECT_EQ(g_GraphicsDevice.showWindow, 1);
+    ASSERT_TRUE(GR_D3D_Init(s_window, kSize, kSize, 0));
+    GR_D3D_Start_Frame();
+    EXPECT_EQ(g_GraphicsDevice.window, s_window);
+    g_GraphicsDevice.showWindow = shown;
+}
+
 TEST_F(GraphicsDevice, ScreenSizeIsLimitedToTheDesktopEachAxisByItself)
 {
     GR_SetScreenSize(1000000, 40);
