@@ -12,8 +12,9 @@
 // A large slot array lies in page blocks (Support_ZeroedArray.h).
 //
 // The keys are CRCs, which anyone can make share any bits they like, all of them distinct: a
-// key's home slot is the high bits of its product with an odd multiplier drawn once a process
-// (Support_KeyedMultiplier), so that no list of keys made in advance piles onto one probe run. Homes
+// key's home slot comes from its product with an odd multiplier drawn once a process
+// (Support_KeyedMultiplier), mixed (Home), so that no list of keys made in advance piles onto one
+// probe run. Homes
 // from any fixed function of the key can be aimed at, however well it spreads keys made in a row:
 // keys on homes in a row, added highest home first, each land near their own home while pushing
 // the entries before them ever further from theirs, and a run of keys one a home makes every add or
@@ -166,12 +167,18 @@ private:
                 return Spot{slot.node, i, reach};
         }
     }
-    // Multiply-shift: the product's high bits depend on every bit of the key and of the secret
-    // multiplier.
+    // The product with the secret multiplier, its high half folded into its low one, then mixed
+    // again by a fixed odd multiplier, whose high bits are the home. The fold matters for keys in
+    // a row of equal steps (k, k + d, k + 2d, ...), which a CRC's linearity makes as easily as keys
+    // sharing bits: the bare product's high bits of such keys are a lattice, and for some
+    // multipliers (about one in two hundred) the lattice piles them onto a few probe runs.
     size_t Home(int32_t key) const
     {
-        return static_cast<size_t>((m_multiplier * static_cast<uint32_t>(key)) >> m_shift);
+        uint64_t mixed = m_multiplier * static_cast<uint32_t>(key);
+        mixed ^= mixed >> 32;
+        return static_cast<size_t>((mixed * kMixer) >> m_shift);
     }
+    static constexpr uint64_t kMixer = 0x9E3779B97F4A7C15ull;
 
     // Puts an entry whose key is absent at slot i or after, with its reach at i, moving nearer
     // entries on.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <cstdint>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -198,6 +199,38 @@ TEST(SupportHashKeyIndex, KeysSharingTheirLowBitsKeepShortProbeRuns)
         // Robin Hood order keeps the longest search near the logarithm of the keys.
         EXPECT_LE(longest, 64u);
     }
+}
+
+// Keys in a row of equal steps sharing their low bits ((i << 20) | c), which a CRC's linearity
+// makes as easily: the homes of such keys must spread whatever the process's multiplier is. The
+// bare product's high bits of them form a lattice that for about one multiplier in two hundred
+// piled them onto a few runs (a search of hundreds of slots among 4000 keys), and for a multiplier
+// of 2^44 + 1 onto one home.
+TEST(SupportHashKeyIndex, KeysInARowOfEqualStepsSpreadWhateverTheMultiplier)
+{
+    std::mt19937_64 draw(12345);
+    std::vector<uint64_t> multipliers = {(uint64_t{1} << 44) | 1};
+    for (int i = 0; i < 600; ++i)
+        multipliers.push_back(draw() | 1);
+    std::vector<Node> nodes(4000);
+    uint32_t longest = 0;
+    uint64_t worst = 0;
+    for (int lowBits : {16, 20}) {
+        for (uint64_t multiplier : multipliers) {
+            CHashKeyIndex<Node> index(multiplier);
+            for (uint32_t i = 0; i < nodes.size(); ++i) {
+                nodes[i].key = static_cast<int32_t>((i << lowBits) | (0x5A5A5u & ((1u << lowBits) - 1)));
+                const auto spot = index.SearchToAdd(nodes[i].key);
+                if (spot.node == nullptr)
+                    index.AddAt(spot, &nodes[i]);
+            }
+            if (index.LongestReach() > longest) {
+                longest = index.LongestReach();
+                worst = multiplier;
+            }
+        }
+    }
+    EXPECT_LE(longest, 32u) << "multiplier " << worst;
 }
 
 // Keys a game makes in a row (item0, item1, ...) and keys of no pattern, as many as a large map
