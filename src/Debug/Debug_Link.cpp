@@ -6,9 +6,9 @@
 
 #include "Base/Base_Console.h"
 #include "Base/Base_DebugOutput.h"
-#include "Buffer/Buffer_Standard.h"
 #include "Debug/Debug_FormRows.h"
 #include "Debug/Debug_FrameRate.h"
+#include "Debug/Debug_LinkReply.h"
 #include "Debug/Debug_LinkTurn.h"
 #include "Debug/Debug_Profiler.h"
 #include "Debug/SDL/Debug_WindowSDL.h"
@@ -44,7 +44,7 @@ struct LinkState {
     std::unique_ptr<ZKSocket> ping;
     int64_t lastPing = 0;
     CFrameRateAverage frameRate;
-    Buffer_Standard reply;
+    CDebugReplyBuffer reply;
 };
 
 LinkState& Link()

@@ -23,6 +23,7 @@
 #include "Code/Code_RunBound.h"
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_Link.h"
+#include "Debug/Debug_LinkReply.h"
 #include "Debug/Debug_LinkTurn.h"
 #include "Debug/Debug_Request.h"
 #include "Debug/Debug_WatchScope.h"
@@ -48,9 +49,6 @@ constexpr char kOutsideTheCode[] = "a reference points outside the watch's code"
 // A watch that starts with this little less than the whole turn is said to have had it.
 constexpr std::chrono::milliseconds kWholeTurnSlack{100};
 
-// A reply stops this far short of what the connection sends in one reply, leaving room for bytes
-// of earlier replies still waiting to go.
-constexpr size_t kReplyValuesLimit = ZKSocket::kMaxQueued - 64 * 1024;
 
 struct WatchCode {
     std::vector<uint8_t> code;
@@ -257,7 +255,7 @@ void DebugLink_EvaluateWatches(CDebugRequest* request, IBuffer* reply)
         constexpr size_t kValueWords = 16;  // the tag, the kind, the length and the zero, with room
         const auto fits = [&](size_t text, const std::string& why) {
             return static_cast<size_t>(reply->position) + kValueWords + text + reasonBytes + ReasonSize(why) <=
-                   kReplyValuesLimit;
+                   kDebugReplyLimit;
         };
         const size_t text = TextSize(result);
         if (!fits(text, reason)) {
