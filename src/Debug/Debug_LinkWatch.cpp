@@ -262,8 +262,10 @@ void DebugLink_EvaluateWatches(CDebugRequest* request, IBuffer* reply)
             reason = TooLarge(text);
             ScriptValue::Free(&result);
             result = ScriptValue::String(kUnableToEvaluate);
-            if (!fits(TextSize(result), reason))
+            if (!fits(TextSize(result), reason)) {
+                ScriptValue::Free(&result);
                 break;
+            }
         }
         VM_DebugWriteU32(reply, tag);
         VM_DebugWriteValue(reply, &result);

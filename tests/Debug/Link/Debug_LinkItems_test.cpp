@@ -4,6 +4,8 @@
 // answered whole.
 #include "Debug/Link/DebugLinkTestSupport.h"
 
+#include <thread>
+
 #include "Code/Code_Main.h"
 #include "Support/Support_DSMap.h"
 #include "Support/Support_DSMapTable.h"
@@ -102,6 +104,40 @@ TEST_F(DebugLinkItemsTest, WindowsAfterTheTurnIsSpentAreLeftOut)
         EXPECT_EQ(reply.Left(), 0u);
     }
     delete Ds_MapRelease(id);
+}
+
+// Watches that cannot run answer with their reasons after the values: a request of so many that
+// the reasons alone would take the reply past what the link sends in one reply is answered with
+// those that fit, whole, and the link serves on.
+TEST_F(DebugLinkItemsTest, WatchesWhoseReasonsWouldPassOneReplyAreLeftOut)
+{
+    DebugPeer debugger;
+    Attach(&debugger);
+    constexpr uint32_t kAsked = 210000;  // 6.9 MB asked, 17.9 MB of answers
+    const Bytes noCode = Join({Words({7}), WireString("expr"), Words({0, 0, 0, 0, 0})});
+    Bytes payload = Words({kAsked});
+    for (uint32_t i = 0; i < kAsked; ++i)
+        payload.insert(payload.end(), noCode.begin(), noCode.end());
+    // Megabytes: sent while the link reads them.
+    std::thread sender([&debugger, request = PayloadRequest(DEBUG_WATCHES, payload)] { debugger.Send(request); });
+    CReplyReader reply = debugger.Reply(DEBUG_WATCHES, 60000);
+    sender.join();
+    const uint32_t count = reply.U32();
+    EXPECT_TRUE(count > 100000 && count < kAsked) << count;
+    for (uint32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(reply.U32(), 7u);
+        reply.U32();  // a string: "Unable to evaluate"
+        reply.String();
+    }
+    bool same = true;
+    for (uint32_t i = 0; i < count; ++i)
+        same = same && reply.String() == "the watch's code does not pass the bytecode check";
+    EXPECT_TRUE(same);
+    EXPECT_EQ(reply.Left(), 0u);
+    debugger.Send(PlainRequest(DEBUG_STATUS, 9));
+    CReplyReader status = debugger.Reply(DEBUG_STATUS);
+    status.U32();
+    EXPECT_EQ(status.U32(), 9u);
 }
 
 }  // namespace
