@@ -16,9 +16,17 @@ int CCodeRunBound::TimerMain(Thread* thread)
 {
     auto* bound = static_cast<CCodeRunBound*>(thread->Data());
     std::unique_lock<std::mutex> hold(bound->m_lock);
-    if (!bound->m_wake.wait_until(hold, bound->m_deadline, [bound] { return bound->m_dropped; }))
+    if (!bound->m_wake.wait_until(hold, bound->m_deadline, [bound] { return bound->m_dropped; })) {
+        bound->m_expired = true;
         bound->m_ranOut = Code_RequestStopIfNone(CODE_STOP_BOUND);
+    }
     return 0;
+}
+
+bool CCodeRunBound::Expired()
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return m_expired;
 }
 
 bool CCodeRunBound::Drop()

@@ -24,6 +24,9 @@ public:
     // Stops the timer and withdraws its request; true when the bound ran out (the code was asked
     // to stop). Once; a later call answers the same.
     bool Drop();
+    // Whether the bound's time ran out before it was dropped, whether or not it could make its
+    // request (it makes none while another stands).
+    bool Expired();
 
 private:
     static int TimerMain(Thread* thread);
@@ -32,6 +35,7 @@ private:
     std::condition_variable m_wake;
     std::chrono::steady_clock::time_point m_deadline;
     bool m_dropped = false;
-    bool m_ranOut = false;  // under m_lock
+    bool m_expired = false;  // under m_lock
+    bool m_ranOut = false;   // under m_lock
     Thread m_timer;
 };

@@ -5,9 +5,11 @@
 #include "Base/Base_CommandLineOptions.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
+#include "Code/Code_RunBound.h"
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_FormState.h"
 #include "Debug/Debug_FormatValue.h"
+#include "Debug/Debug_LinkTurn.h"
 #include "Debug/Debug_WatchScope.h"
 #include "Graphics/Graphics_Interface.h"
 #include "Object/Instance_Main.h"
@@ -112,14 +114,20 @@ std::vector<DebugRow> DebugForm_LocalRows(int32_t instanceId)
 void DebugForm_EvaluateWatches(std::vector<DebugWatch>* watches, CGameInstance* scratch)
 {
     const CDebugWatchScope quiet;
+    // The watches of a frame run 2 s in all: one that runs past them is stopped, those after it
+    // are not run, and the game steps on.
+    const CDebugTurn turn;
     for (DebugWatch& watch : *watches) {
         g_WatchError = false;
         Error_ClearFlag();
         CCode code(watch.expression.c_str(), true);
-        bool ok = code.Compile("watch") && !Error_FlagIsSet();
+        bool ok = !CDebugTurn::Spent() && code.Compile("watch") && !Error_FlagIsSet();
         ScriptValue result = ScriptValue::Real(0);
-        if (ok)
+        if (ok) {
+            CCodeRunBound bound{CDebugTurn::Left()};
             ok = Code_ExecuteOrErrorText(scratch, scratch, &code, &result) && !g_WatchError;
+            ok = !bound.Drop() && ok;
+        }
         watch.value = ok ? Debug_FormatValue(&result) : "Unable to evaluate";
         ScriptValue::Free(&result);
     }

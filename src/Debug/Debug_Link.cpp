@@ -6,9 +6,10 @@
 
 #include "Base/Base_Console.h"
 #include "Base/Base_DebugOutput.h"
-#include "Buffer/Buffer_Standard.h"
 #include "Debug/Debug_FormRows.h"
 #include "Debug/Debug_FrameRate.h"
+#include "Debug/Debug_LinkReply.h"
+#include "Debug/Debug_LinkTurn.h"
 #include "Debug/Debug_Profiler.h"
 #include "Debug/SDL/Debug_WindowSDL.h"
 #include "IO/IO_Shadow.h"
@@ -43,7 +44,7 @@ struct LinkState {
     std::unique_ptr<ZKSocket> ping;
     int64_t lastPing = 0;
     CFrameRateAverage frameRate;
-    Buffer_Standard reply;
+    CDebugReplyBuffer reply;
 };
 
 LinkState& Link()
@@ -147,14 +148,17 @@ void PickInstanceUnderMouse()
     DebugLink_SetPickedInstance(picked != nullptr ? picked->i_id : -1);
 }
 
-// One poll of the server with the code's own instruction words in place.
+// One poll of the server with the code's own instruction words in place: one turn of the link.
 void PollServer()
 {
     LinkState& link = Link();
     if (link.server == nullptr)
         return;
     VM_RemoveBreakpoints();
-    link.server->Poll();
+    {
+        const CDebugTurn turn;
+        link.server->Poll();
+    }
     VM_ApplyBreakpoints();
 }
 
@@ -300,6 +304,7 @@ int32_t DebugLink_PausedLoop()
         link.server->Wait(kPausedWaitMs);
         {
             std::lock_guard<std::mutex> hold(PollLock());
+            const CDebugTurn turn;
             link.server->Poll();
         }
         if (VM_GetStepMode() != VM_STEP_OFF)

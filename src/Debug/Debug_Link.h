@@ -45,9 +45,6 @@ constexpr uint32_t kDebugPlainRequestSize = 44;
 // A payload request's total size, header included.
 constexpr uint32_t kDebugMinPayloadRequest = 20;
 constexpr uint32_t kDebugMaxPayloadRequest = 16u << 20;
-// The longest a watch's code runs before it is stopped: well within the time a debugger waits for
-// the reply (debugclient's --timeout is 10 s unless given).
-constexpr int kDebugWatchBoundSeconds = 2;
 // Whether a request carries a payload after its 16-byte head, its total size in the fourth word.
 bool DebugLink_IsPayloadCommand(uint32_t command);
 
@@ -91,5 +88,6 @@ void DebugLink_WriteFunctions(IBuffer* reply);
 struct ScriptValue;
 struct VMBuffer;
 // Runs watch bytecode (already patched and checked) on the stopped code's instance and locals,
-// else a scratch instance; "Unable to evaluate" when it raised an error or ran past its bound.
+// else a scratch instance; "Unable to evaluate" when it raised an error or ran past what is left of
+// the link's turn (Debug_LinkTurn.h).
 void DebugLink_RunWatchCode(VMBuffer* code, ScriptValue* result);

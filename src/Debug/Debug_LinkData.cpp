@@ -1,11 +1,16 @@
 // The debugger's payload requests that read or change the game's data: instances, array rows,
-// data-structure windows, buffer bytes, one value, and the breakpoint list.
+// data-structure windows, buffer bytes, one value, and the breakpoint list. A reply of many items
+// ends with the items written when the link's turn is spent (Debug_LinkTurn.h) or when one more
+// would take it past what the link sends in one reply (Debug_LinkReply.h); its count says how many,
+// and the debugger asks again for the rest.
 #include <algorithm>
 #include <iterator>
 
 #include "Buffer/Buffer_Interface.h"
 #include "Buffer/Buffer_Table.h"
 #include "Debug/Debug_Link.h"
+#include "Debug/Debug_LinkReply.h"
+#include "Debug/Debug_LinkTurn.h"
 #include "Debug/Debug_Request.h"
 #include "Debug/Debug_VMState.h"
 #include "Object/Instance_World.h"
@@ -85,66 +90,85 @@ void WriteBuffer(IBuffer* reply, int32_t id, uint32_t kib)
         reply->WriteBytes(buffer->data + offset, 1, static_cast<int32_t>(count));
 }
 
+// The items of a reply: `writeItem` reads one from the request and writes it (false when the request
+// ran short); the count written before them is patched to those that fit.
+template <typename WriteItem> void WriteItems(IBuffer* reply, uint32_t count, WriteItem writeItem)
+{
+    const CDebugTurn turn;
+    const int32_t countAt = VM_DebugReserveU32(reply);
+    uint32_t written = 0;
+    for (uint32_t i = 0; i < count && !CDebugTurn::Spent(); ++i) {
+        const int32_t before = reply->position;
+        if (!writeItem())
+            break;
+        if (static_cast<size_t>(reply->position) > kDebugReplyLimit) {
+            reply->position = before;
+            break;
+        }
+        ++written;
+    }
+    VM_DebugPatchU32(reply, countAt, written);
+}
+
 }  // namespace
 
 void DebugLink_SendInstances(CDebugRequest* request, IBuffer* reply)
 {
-    const uint32_t count = request->U32();
-    VM_DebugWriteU32(reply, count);
-    for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
+    WriteItems(reply, request->U32(), [&] {
         const int32_t id = request->S32();
         if (request->Failed())
-            break;
+            return false;
         CGameInstance* instance = World_FindInstance(id);
         if (instance == nullptr) {
             VM_DebugWriteU32(reply, kNoSuchThing);
-            continue;
+            return true;
         }
         VM_DebugWriteS32(reply, id);
         VM_DebugWriteInstance(reply, instance);
-    }
+        return true;
+    });
 }
 
 void DebugLink_SendArrays(CDebugRequest* request, IBuffer* reply)
 {
-    const uint32_t count = request->U32();
-    VM_DebugWriteU32(reply, count);
-    for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
+    WriteItems(reply, request->U32(), [&] {
         const uint64_t reference = request->U64();
         const int32_t start = request->S32();
-        if (!request->Failed())
-            WriteArray(reply, reference, start);
-    }
+        if (request->Failed())
+            return false;
+        WriteArray(reply, reference, start);
+        return true;
+    });
 }
 
 void DebugLink_SendDataStructures(CDebugRequest* request, IBuffer* reply)
 {
-    const uint32_t count = request->U32();
-    VM_DebugWriteU32(reply, count);
-    for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
+    WriteItems(reply, request->U32(), [&] {
         const uint32_t kind = request->U32();
         const int32_t id = request->S32();
         const int32_t start = request->S32();
         if (request->Failed())
-            break;
+            return false;
         VM_DebugWriteU32(reply, kind);
         VM_DebugWriteS32(reply, id);
         VM_DebugWriteS32(reply, std::max(start, 0));
         if (kind < kDataStructureKinds)
             kWindowWriters[kind](reply, id, start);
-    }
+        return true;
+    });
 }
 
 void DebugLink_SendBuffers(CDebugRequest* request, IBuffer* reply)
 {
     const int32_t count = request->S32();
-    VM_DebugWriteS32(reply, count);
-    for (int32_t i = 0; i < count && !request->Failed(); ++i) {
+    WriteItems(reply, static_cast<uint32_t>(std::max(count, 0)), [&] {
         const int32_t id = request->S32();
         const uint32_t kib = request->U32();
-        if (!request->Failed())
-            WriteBuffer(reply, id, kib);
-    }
+        if (request->Failed())
+            return false;
+        WriteBuffer(reply, id, kib);
+        return true;
+    });
 }
 
 void DebugLink_SetValue(CDebugRequest* request, IBuffer* reply)

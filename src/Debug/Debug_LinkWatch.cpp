@@ -2,12 +2,14 @@
 // with this game's ids, checked and run on the instance and locals of the code the game is stopped
 // in (a scratch instance when it is not). A watch whose references point outside its code, names
 // an unknown function or fails the bytecode check is not run: its value is "Unable to evaluate".
-// So is the value of one that raised an error as it ran, and of one that ran longer than its bound
-// (a loop that never ends, a builtin that works for minutes): it is stopped then, as a request to
-// end the game stops code, and the game goes on. A string value that would take the reply past what
-// the link sends in one reply is not sent: "Unable to evaluate" too. After the values the reply
-// gives each watch's reason, in order: why it could not be evaluated ("" when it was), the error's
-// message for one that failed as it ran.
+// So is the value of one that raised an error as it ran, and of one that ran past what was left of
+// the link's turn (a loop that never ends, a builtin that works for minutes): it is stopped then,
+// as a request to end the game stops code, and the game goes on; the watches after it in the turn
+// are not run. A value that would take the reply past what the link sends in one reply is not
+// sent: "Unable to evaluate" too, and when not even that fits, the reply ends with the watches
+// answered so far (its count says how many). After the values the reply gives each watch's reason,
+// in order: why it could not be evaluated ("" when it was), the error's message for one that
+// failed as it ran.
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -21,6 +23,8 @@
 #include "Code/Code_RunBound.h"
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_Link.h"
+#include "Debug/Debug_LinkReply.h"
+#include "Debug/Debug_LinkTurn.h"
 #include "Debug/Debug_Request.h"
 #include "Debug/Debug_WatchScope.h"
 #include "Networking/Networking_Framing.h"
@@ -42,10 +46,9 @@ constexpr uint32_t kWatchStringPush = 0xC0070000u;
 constexpr uint32_t kVariableIdMask = 0x1FFFFFFFu;
 
 constexpr char kOutsideTheCode[] = "a reference points outside the watch's code";
+// A watch that starts with this little less than the whole turn is said to have had it.
+constexpr std::chrono::milliseconds kWholeTurnSlack{100};
 
-// The values of a reply stop this far short of what the connection sends in one reply, leaving
-// room for the reasons written after them.
-constexpr size_t kReplyValuesLimit = ZKSocket::kMaxQueued - 64 * 1024;
 
 struct WatchCode {
     std::vector<uint8_t> code;
@@ -153,8 +156,29 @@ CGameInstance* ScratchInstance()
     return scratch;
 }
 
-// Runs the code as an expression; the string "Unable to evaluate" when it raised an error, whose
-// message it answers ("" when it ran to its value).
+std::string TurnText()
+{
+    return std::to_string(kDebugTurnSeconds) + " s";
+}
+
+// Why a watch was stopped that ran `given` (what was left of the turn when it started).
+std::string RanLong(std::chrono::milliseconds given)
+{
+    if (given >= std::chrono::seconds(kDebugTurnSeconds) - kWholeTurnSlack)
+        return "the watch ran longer than " + TurnText();
+    return "the watch ran longer than the " + std::to_string(given.count()) + " ms left of the " + TurnText() +
+           " the watches sent together may run";
+}
+
+// Why a watch was not run: the turn was spent.
+std::string NotRun()
+{
+    return "not run: the watches before it took the " + TurnText() + " the watches sent together may run";
+}
+
+// Runs the code as an expression, for at most what is left of the turn; the string "Unable to
+// evaluate" when it raised an error or ran out of time, whose reason it answers ("" when it ran to
+// its value).
 std::string RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VMContext* stopped, ScriptValue* result)
 {
     *result = ScriptValue::Real(0);
@@ -167,7 +191,8 @@ std::string RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VM
     CGameInstance* self = stopped != nullptr ? stopped->self : ScratchInstance();
     CGameInstance* other = stopped != nullptr ? stopped->other : ScratchInstance();
     VM_LendLocalsToNextRun(stopped != nullptr ? stopped->locals : nullptr);
-    CCodeRunBound bound{std::chrono::seconds(kDebugWatchBoundSeconds)};
+    const std::chrono::milliseconds given = CDebugTurn::Left();
+    CCodeRunBound bound{given};
     const bool ran = VM_Execute("watch", self, other, code, result, nullptr, nullptr);
     const bool ranOut = bound.Drop();
     VM_LendLocalsToNextRun(nullptr);
@@ -177,19 +202,37 @@ std::string RunWatch(VMBuffer* code, const std::vector<std::string>& strings, VM
     ScriptValue::Free(result);
     *result = ScriptValue::String(kUnableToEvaluate);
     if (ranOut)
-        return "the watch ran longer than " + std::to_string(kDebugWatchBoundSeconds) + " s";
+        return RanLong(given);
     const std::string message = Error_WatchErrorMessage();
     return message.empty() ? "its run was stopped" : message;
+}
+
+// The bytes a reason takes in the reply: its length, its text and the zero.
+size_t ReasonSize(const std::string& reason)
+{
+    return 4 + reason.size() + 1;
+}
+
+// The reason of a value that does not fit in the reply.
+std::string TooLarge(size_t text)
+{
+    const std::string limit = std::to_string(ZKSocket::kMaxQueued >> 20) + " MiB";
+    return text > 0 ? "the string is " + std::to_string(text) + " bytes, more than the debugger's link sends in one reply (" +
+                          limit + ")"
+                    : "the values before it fill what the debugger's link sends in one reply (" + limit + ")";
 }
 
 }  // namespace
 
 void DebugLink_EvaluateWatches(CDebugRequest* request, IBuffer* reply)
 {
+    const CDebugTurn turn;
     const uint32_t count = request->U32();
-    VM_DebugWriteU32(reply, count);
+    const int32_t countAt = VM_DebugReserveU32(reply);
+    uint32_t answered = 0;
     VMContext* const stopped = VM_CurrentContext();
     std::vector<std::string> reasons;
+    size_t reasonBytes = 0;
     for (uint32_t i = 0; i < count && !request->Failed(); ++i) {
         const uint32_t tag = request->U32();
         WatchCode watch;
@@ -200,32 +243,44 @@ void DebugLink_EvaluateWatches(CDebugRequest* request, IBuffer* reply)
         std::string reason = watch.unusable;
         if (reason.empty() && !Verified(watch))
             reason = "the watch's code does not pass the bytecode check";
+        if (reason.empty() && CDebugTurn::Spent())
+            reason = NotRun();
         if (reason.empty()) {
             ScriptValue::Free(&result);
             VMBuffer code(watch.code.data(), static_cast<int32_t>(watch.code.size()), false);
             reason = RunWatch(&code, watch.strings, stopped, &result);
         }
-        // A value the connection cannot send would drop it: the watch says why instead.
-        constexpr size_t kValueWords = 16;  // the kind, the length and the zero, with room
+        // A value the connection cannot send would drop it: the watch says why instead, and when
+        // not even that fits, the watches answered so far are the reply.
+        constexpr size_t kValueWords = 16;  // the tag, the kind, the length and the zero, with room
+        const auto fits = [&](size_t text, const std::string& why) {
+            return static_cast<size_t>(reply->position) + kValueWords + text + reasonBytes + ReasonSize(why) <=
+                   kDebugReplyLimit;
+        };
         const size_t text = TextSize(result);
-        if (static_cast<size_t>(reply->position) + kValueWords + text > kReplyValuesLimit) {
-            const std::string limit = std::to_string(ZKSocket::kMaxQueued >> 20) + " MiB";
-            reason = text > 0 ? "the string is " + std::to_string(text) +
-                                    " bytes, more than the debugger's link sends in one reply (" + limit + ")"
-                              : "the values before it fill what the debugger's link sends in one reply (" + limit + ")";
+        if (!fits(text, reason)) {
+            reason = TooLarge(text);
             ScriptValue::Free(&result);
             result = ScriptValue::String(kUnableToEvaluate);
+            if (!fits(TextSize(result), reason)) {
+                ScriptValue::Free(&result);
+                break;
+            }
         }
         VM_DebugWriteU32(reply, tag);
         VM_DebugWriteValue(reply, &result);
         ScriptValue::Free(&result);
+        reasonBytes += ReasonSize(reason);
         reasons.push_back(std::move(reason));
+        ++answered;
     }
+    VM_DebugPatchU32(reply, countAt, answered);
     for (const std::string& reason : reasons)
         VM_DebugWriteText(reply, reason.c_str());
 }
 
 void DebugLink_RunWatchCode(VMBuffer* code, ScriptValue* result)
 {
+    const CDebugTurn turn;
     RunWatch(code, {}, VM_CurrentContext(), result);
 }

@@ -89,12 +89,13 @@ TEST_F(CodeStop, EverySignalIsCountedOnceAndOutlivesTheClearing)
 TEST_F(CodeStop, ABoundThatRunsOutStopsTheRunAndWithdrawsItsRequest)
 {
     using std::chrono::milliseconds;
-    const auto spinUntilRequested = [] {
+    const auto spinUntil = [](const auto& happened) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!Support_StopRequested() && std::chrono::steady_clock::now() < giveUp) {
+        while (!happened() && std::chrono::steady_clock::now() < giveUp) {
         }
-        return Support_StopRequested();
+        return happened();
     };
+    const auto spinUntilRequested = [&spinUntil] { return spinUntil(Support_StopRequested); };
     {
         SCOPED_TRACE("runs out");
         CCodeRunBound bound(milliseconds(20));
@@ -108,13 +109,15 @@ TEST_F(CodeStop, ABoundThatRunsOutStopsTheRunAndWithdrawsItsRequest)
         SCOPED_TRACE("dropped in time");
         CCodeRunBound bound(std::chrono::minutes(10));
         EXPECT_FALSE(bound.Drop());
+        EXPECT_FALSE(bound.Expired());
         EXPECT_FALSE(Support_StopRequested());
     }
     {
         SCOPED_TRACE("a signal's request stands");
         Code_TakeStopSignal();
         CCodeRunBound bound(milliseconds(1));
-        std::this_thread::sleep_for(milliseconds(100));
+        // The timer has come and found the signal's request.
+        EXPECT_TRUE(spinUntil([&bound] { return bound.Expired(); }));
         EXPECT_FALSE(bound.Drop());
         EXPECT_TRUE(Code_StopSignalled());
         Code_ClearStop();

@@ -344,7 +344,9 @@ TEST_F(DebugFormRoomTest, CtrlClickOpensTheInstanceUnderTheMouse)
 }
 
 // Watches show their values, "Unable to evaluate" for one that does not compile or fails while
-// running, and the error reports come back on afterwards with nothing left raised.
+// running, and the error reports come back on afterwards with nothing left raised. The watches of a
+// frame run 2 s in all: one that would work for minutes is stopped, and the one after it is not
+// run, so that the game steps on.
 TEST_F(DebugFormRoomTest, WatchesEvaluateQuietlyAndRestoreTheErrorSettings)
 {
     StartGame(false);
@@ -357,6 +359,8 @@ TEST_F(DebugFormRoomTest, WatchesEvaluateQuietlyAndRestoreTheErrorSettings)
         {"\"a\" + \"b\"", "ab"},
         {"1 +", "Unable to evaluate"},
         {"string(\"a\") - 1", "Unable to evaluate"},
+        {"move_contact_all(0, 1000000000)", "Unable to evaluate"},
+        {"4 + 5", "Unable to evaluate"},
     };
     std::vector<DebugWatch> watches;
     for (const auto& c : cases)

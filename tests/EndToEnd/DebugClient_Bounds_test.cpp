@@ -37,10 +37,11 @@ Bytes Words(std::initializer_list<uint32_t> words)
 
 // A runner that falls silent: it listens on a loopback port and to the one debugger that comes
 // sends the greeting, then, when `afterHello` is not empty and the debugger said hello, those
-// bytes; then nothing more, the connection held open until it is destroyed.
+// bytes; then nothing more, the connection held open until it is destroyed, or closed at once when
+// it `hangsUp` (as a runner that ends does).
 class SilentRunner {
 public:
-    explicit SilentRunner(Bytes afterHello)
+    explicit SilentRunner(Bytes afterHello, bool hangsUp = false) : m_hangsUp(hangsUp)
     {
         m_listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in where{};
@@ -95,13 +96,14 @@ private:
         }
         if (heard == sizeof hello)
             send(client, afterHello.data(), afterHello.size(), MSG_NOSIGNAL);
-        while (!m_stop)
+        while (!m_stop && !m_hangsUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         close(client);
     }
 
     int m_listener = -1;
     int m_port = 0;
+    const bool m_hangsUp;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -142,6 +144,27 @@ TEST(DebugClientBounds, ARunnerThatFallsSilentEndsTheSessionWithinTheTimeout)
                                                                                        << session.output;
         // Generous for a loaded machine, yet below the fixed waits the time-out must bound.
         EXPECT_LT(took, 4.0) << c.what;
+    }
+}
+
+// A runner that closes the link while a reply is owed (it ended, or it dropped the debugger) is
+// said to be gone, not to have let the time-out pass without a reply: after the hello, and after
+// the header of a reply.
+TEST(DebugClientBounds, ARunnerThatClosesTheLinkIsSaidToBeGone)
+{
+    const Bytes answer = Words({kNetAnswerWord1, kNetAnswerWord2, kNetAnswerSize});
+    Bytes header = answer;
+    const Bytes announced = Words({kNetDebugMagic, 12 + 100, DEBUG_GAME_STRUCTURE});
+    header.insert(header.end(), announced.begin(), announced.end());
+    for (const Bytes& afterHello : {answer, header}) {
+        SilentRunner runner(afterHello, true);
+        ASSERT_GT(runner.Port(), 0);
+        const RunResult session =
+            RunCommand("echo attach | " + DebugClient() + " --port " + std::to_string(runner.Port()) + " --timeout 60");
+        EXPECT_EQ(session.exitCode, 1) << session.output;
+        EXPECT_NE(session.output.find("the runner is gone: it closed the link\n"), std::string::npos)
+            << session.output;
+        EXPECT_EQ(session.output.find("no reply"), std::string::npos) << session.output;
     }
 }
 

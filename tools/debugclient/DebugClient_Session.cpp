@@ -19,6 +19,8 @@
 namespace {
 
 constexpr uint64_t kNotInCode = ~0ull;
+// Why the session ends when the runner closed the link (it ended, or dropped this debugger).
+constexpr char kGone[] = "the runner is gone: it closed the link";
 // An instance record: id, object index, then 62 four-byte fields (x and y first) and its variables.
 constexpr int kInstanceFields = 62;
 constexpr int kWaitTurnMs = 20;
@@ -116,18 +118,25 @@ std::string CDebugSession::NoReply() const
     return "no reply from the runner " + WithinTimeout();
 }
 
+bool CDebugSession::Sent(bool sent, std::string* error)
+{
+    if (!sent)
+        *error = kGone;
+    return sent;
+}
+
 bool CDebugSession::Reply(uint32_t command, CWireReader* body, std::string* error, double waitS)
 {
     if (m_link.Reply(command, waitS > 0 ? waitS : m_options.timeoutS, body))
         return true;
-    *error = NoReply();
+    *error = m_link.Closed() ? kGone : NoReply();
     return false;
 }
 
 bool CDebugSession::ReadStructure(CClientGame* game, std::string* error)
 {
     CWireReader packet({});
-    if (!m_link.SendPlain(DEBUG_GAME_STRUCTURE) || !Reply(DEBUG_GAME_STRUCTURE, &packet, error))
+    if (!Sent(m_link.SendPlain(DEBUG_GAME_STRUCTURE), error) || !Reply(DEBUG_GAME_STRUCTURE, &packet, error))
         return false;
     if (!game->ReadStructure(&packet)) {
         *error = "the game structure is damaged";
@@ -156,7 +165,7 @@ bool CDebugSession::Attach(std::string* error)
 
 bool CDebugSession::Status(uint32_t profiling, CWireReader* reply, std::string* error)
 {
-    if (!m_link.SendPlain(DEBUG_STATUS, 0, profiling) || !Reply(DEBUG_STATUS, reply, error))
+    if (!Sent(m_link.SendPlain(DEBUG_STATUS, 0, profiling), error) || !Reply(DEBUG_STATUS, reply, error))
         return false;
     reply->U32();
     reply->U32();
@@ -179,7 +188,7 @@ bool CDebugSession::ShowArrays(std::vector<std::string*> texts, const std::vecto
     for (const uint64_t array : arrays)
         payload.U64(array).U32(0);
     CWireReader reply({});
-    if (!m_link.SendPayload(DEBUG_ARRAYS, payload.Bytes()) || !Reply(DEBUG_ARRAYS, &reply, error))
+    if (!Sent(m_link.SendPayload(DEBUG_ARRAYS, payload.Bytes()), error) || !Reply(DEBUG_ARRAYS, &reply, error))
         return false;
     const uint32_t count = reply.U32();
     for (uint32_t i = 0; i < count && i < texts.size() && !reply.Failed(); ++i)
@@ -195,7 +204,7 @@ bool CDebugSession::Update(bool withInstances, Stop* stop, std::vector<std::pair
                            ClientVariables* globals, std::string* error, double waitS)
 {
     CWireReader reply({});
-    if (!m_link.SendPlain(DEBUG_UPDATE, withInstances ? 1 : 0) || !Reply(DEBUG_UPDATE, &reply, error, waitS))
+    if (!Sent(m_link.SendPlain(DEBUG_UPDATE, withInstances ? 1 : 0), error) || !Reply(DEBUG_UPDATE, &reply, error, waitS))
         return false;
     stop->paused = reply.U32() != 0;
     reply.U32();
@@ -297,10 +306,8 @@ bool CDebugSession::Breakpoint(const std::string& where, bool set, std::string* 
         return DebugClient_Answer("no code on line " + std::to_string(line) + " of " + Support_ShownText(name));
     CWireWriter payload;
     payload.U32(static_cast<uint32_t>(offsets.size())).Raw(places.Bytes());
-    if (!m_link.SendPayload(DEBUG_BREAKPOINTS, payload.Bytes())) {
-        *error = "the runner is gone";
+    if (!Sent(m_link.SendPayload(DEBUG_BREAKPOINTS, payload.Bytes()), error))
         return false;
-    }
     const std::string place = Support_ShownText(name) + ":" + std::to_string(line);
     for (const int64_t offset : offsets) {
         char hex[24];
@@ -339,7 +346,7 @@ bool CDebugSession::InstanceRecords(const std::vector<int32_t>& ids, std::vector
     for (const int32_t id : ids)
         payload.U32(static_cast<uint32_t>(id));
     CWireReader reply({});
-    if (!m_link.SendPayload(DEBUG_INSTANCES, payload.Bytes()) || !Reply(DEBUG_INSTANCES, &reply, error))
+    if (!Sent(m_link.SendPayload(DEBUG_INSTANCES, payload.Bytes()), error) || !Reply(DEBUG_INSTANCES, &reply, error))
         return false;
     const uint32_t count = reply.U32();
     for (uint32_t i = 0; i < count && i < ids.size(); ++i) {
@@ -512,10 +519,8 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
     if (!m_link.IsAttached())
         return DebugClient_Answer("not attached");
     auto plain = [&](uint32_t code, uint32_t argument, const char* said) {
-        if (!m_link.SendPlain(code, argument)) {
-            *error = "the runner is gone";
+        if (!Sent(m_link.SendPlain(code, argument), error))
             return false;
-        }
         if (said != nullptr)
             DebugClient_Say(said);
         return true;
@@ -551,7 +556,7 @@ bool CDebugSession::Run(const std::string& line, std::string* error)
         return Units();
     if (command == "status") {
         CWireReader reply({});
-        if (!m_link.SendPlain(DEBUG_STATUS, 0, m_profiling ? 1 : 0) || !Reply(DEBUG_STATUS, &reply, error))
+        if (!Sent(m_link.SendPlain(DEBUG_STATUS, 0, m_profiling ? 1 : 0), error) || !Reply(DEBUG_STATUS, &reply, error))
             return false;
         const uint32_t paused = reply.U32();
         reply.U32();

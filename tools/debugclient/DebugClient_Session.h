@@ -104,7 +104,10 @@ private:
     bool Profile(const std::string& argument, std::string* error);
     bool PrintVariables(ClientVariables variables, std::string* error);
     bool Sleep(const std::string& milliseconds);
-    // The reply to `command`, waited for `waitS` seconds (0: the --timeout).
+    // Whether a request went; why not in `error` (the runner closed the link).
+    static bool Sent(bool sent, std::string* error);
+    // The reply to `command`, waited for `waitS` seconds (0: the --timeout); why not in `error`
+    // (none in time, or the runner closed the link).
     bool Reply(uint32_t command, CWireReader* body, std::string* error, double waitS = 0);
     // "within S s (--timeout)", for the message of a wait that ran out.
     std::string WithinTimeout() const;

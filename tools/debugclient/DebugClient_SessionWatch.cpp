@@ -33,7 +33,7 @@ bool CDebugSession::Watch(const std::string& expression, std::string* error)
     CWireWriter payload;
     payload.U32(1).Raw(compiled.record.Bytes());
     CWireReader reply({});
-    if (!m_link.SendPayload(DEBUG_WATCHES, payload.Bytes()) || !Reply(DEBUG_WATCHES, &reply, error))
+    if (!Sent(m_link.SendPayload(DEBUG_WATCHES, payload.Bytes()), error) || !Reply(DEBUG_WATCHES, &reply, error))
         return false;
     reply.U32();
     reply.U32();
@@ -72,7 +72,7 @@ bool CDebugSession::AskGame(const std::vector<std::pair<uint32_t, std::string>>&
     CWireWriter payload;
     payload.U32(count).Raw(records.Bytes());
     CWireReader reply({});
-    if (!m_link.SendPayload(DEBUG_WATCHES, payload.Bytes()) || !Reply(DEBUG_WATCHES, &reply, error))
+    if (!Sent(m_link.SendPayload(DEBUG_WATCHES, payload.Bytes()), error) || !Reply(DEBUG_WATCHES, &reply, error))
         return false;
     const uint32_t answered = reply.U32();
     for (uint32_t i = 0; i < answered && !reply.Failed(); ++i) {

@@ -65,6 +65,7 @@ bool CDebugConnection::Attach(const std::string& host, int32_t port, double time
         auto socket = std::make_unique<ZKSocket>(0);
         if (socket->ConnectWithHandshake(host.c_str(), port, tryMs) == 0) {
             m_socket = std::move(socket);
+            m_closed = false;
             return true;
         }
         if (Clock::now() >= deadline)
@@ -82,8 +83,12 @@ void CDebugConnection::Detach()
 
 bool CDebugConnection::Send(const WireBytes& bytes)
 {
-    return m_socket != nullptr &&
-           m_socket->Send(bytes.data(), bytes.size()) == static_cast<int32_t>(bytes.size()) && m_socket->Flush();
+    if (m_socket == nullptr)
+        return false;
+    if (m_socket->Send(bytes.data(), bytes.size()) == static_cast<int32_t>(bytes.size()) && m_socket->Flush())
+        return true;
+    m_closed = true;
+    return false;
 }
 
 bool CDebugConnection::SendPlain(uint32_t command, uint32_t argument1, uint32_t argument2)
@@ -124,9 +129,11 @@ bool CDebugConnection::Reply(uint32_t command, double timeoutS, CWireReader* bod
                 return true;
             }
         }
-        if (Clock::now() >= deadline || !m_socket->Flush())
+        if (!m_socket->Flush() || m_socket->ReadStream(ZKSocket::kMaxQueued) == ZKSocket::ReadResult::kGone) {
+            m_closed = true;
             return false;
-        if (m_socket->ReadStream(ZKSocket::kMaxQueued) == ZKSocket::ReadResult::kGone)
+        }
+        if (Clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -65,10 +65,14 @@ public:
     bool IsAttached() const { return m_socket != nullptr; }
     bool SendPlain(uint32_t command, uint32_t argument1 = 0, uint32_t argument2 = 0);
     bool SendPayload(uint32_t command, const WireBytes& payload);
-    // The body of the next reply, which must answer `command`; false at the time-out.
+    // The body of the next reply, which must answer `command`; false at the time-out, or at once
+    // when the link closed (Closed says which).
     bool Reply(uint32_t command, double timeoutS, CWireReader* body);
+    // Whether the runner closed the link (it ended, or dropped this debugger).
+    bool Closed() const { return m_closed; }
 
 private:
     bool Send(const WireBytes& bytes);
     std::unique_ptr<ZKSocket> m_socket;
+    bool m_closed = false;
 };

@@ -87,8 +87,9 @@ private:
 class DebugPeer : public TestPeer {
 public:
     DebugPeer() { SetPump(DebugLink_Tick); }
-    // One reply: its head checked (magic, size, command), its body returned.
-    CReplyReader Reply(uint32_t command)
+    // One reply: its head checked (magic, size, command), its body returned; a body that takes
+    // long to come (megabytes) is given `waitMs`.
+    CReplyReader Reply(uint32_t command, int waitMs = 2000)
     {
         const Bytes head = Receive(12);
         EXPECT_EQ(head.size(), 12u);
@@ -99,7 +100,7 @@ public:
         const uint32_t size = words.U32();
         EXPECT_EQ(words.U32(), command);
         EXPECT_GE(size, 12u);
-        const Bytes body = Receive(size - 12);
+        const Bytes body = Receive(size - 12, waitMs);
         EXPECT_EQ(body.size(), size - 12);
         return CReplyReader(body);
     }

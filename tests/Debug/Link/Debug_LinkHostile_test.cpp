@@ -152,44 +152,106 @@ TEST_F(DebugLinkHostileTest, WatchesOutsideTheirCodeOrWithUnknownNamesAreNotRun)
     ExpectServed();
 }
 
-// A watch whose code branches to itself is stopped after its bound, the watch after it in the
-// request still runs, and the request to stop is withdrawn: code runs again and the link serves on.
-// A value larger than the link sends in one reply is answered with why, on the same connection.
+Bytes CompiledWatch(const char* expression)
+{
+    CCode code(expression, true);
+    EXPECT_TRUE(code.Compile("watch"));
+    EXPECT_NE(code.bytecode, nullptr);
+    return code.bytecode != nullptr ? Bytes(code.bytecode->data, code.bytecode->data + code.bytecode->size) : Bytes();
+}
+
+const Bytes kNoReferences = Words({0, 0, 0, 0});
+const Bytes kBranchToItself = Words({0xB7000000u});  // b +0
+
+// A watch whose code branches to itself is stopped after its bound and the request to stop is
+// withdrawn: code runs again and the link serves on. A value larger than the link sends in one
+// reply is answered with why, on the same connection.
 TEST_F(DebugLinkHostileTest, AWatchThatNeverEndsOrAnswersTooMuchIsRefusedAndTheLinkServesOn)
 {
     DebugPeer debugger;
     Attach(&debugger);
     SetWatchProbe();
-    const auto compiled = [](const char* expression) {
-        CCode code(expression, true);
-        EXPECT_TRUE(code.Compile("watch"));
-        EXPECT_NE(code.bytecode, nullptr);
-        return code.bytecode != nullptr ? Bytes(code.bytecode->data, code.bytecode->data + code.bytecode->size)
-                                        : Bytes();
-    };
-    const Bytes none = Words({0, 0, 0, 0});
+    const Bytes endless[] = {WatchRecord(1, kBranchToItself, kNoReferences)};
+    CReplyReader stopped = AskWatches(&debugger, endless);
+    EXPECT_EQ(stopped.U32(), 1u);
+    EXPECT_EQ(WatchResult(&stopped), "Unable to evaluate");
+    EXPECT_EQ(stopped.String(), "the watch ran longer than 2 s");
+    EXPECT_EQ(stopped.Left(), 0u);
+    EXPECT_FALSE(Code_StopRequested());
+    SetWatchProbe();  // code runs again
+
     const Bytes records[] = {
-        WatchRecord(1, Words({0xB7000000u}), none),  // b +0
-        WatchRecord(2, compiled("global.watch_probe * 3"), none),
+        WatchRecord(2, CompiledWatch("global.watch_probe * 3"), kNoReferences),
         // 17,066,668 bytes of base64.
-        WatchRecord(3, compiled("buffer_base64_encode(buffer_create(12800000, 0, 1), 0, 12800000)"), none),
+        WatchRecord(3, CompiledWatch("buffer_base64_encode(buffer_create(12800000, 0, 1), 0, 12800000)"),
+                    kNoReferences),
     };
     CReplyReader reply = AskWatches(&debugger, records);
-    for (uint32_t tag = 1; tag <= std::size(records); ++tag) {
+    for (uint32_t tag = 2; tag <= 3; ++tag) {
         EXPECT_EQ(reply.U32(), tag);
         EXPECT_EQ(WatchResult(&reply), tag == 2 ? std::to_string(21.0) : "Unable to evaluate") << tag;
     }
     for (const std::string& reason :
-         {std::string("the watch ran longer than 2 s"), std::string(),
+         {std::string(),
           std::string("the string is 17066668 bytes, more than the debugger's link sends in one reply (16 MiB)")})
         EXPECT_EQ(reply.String(), reason);
     EXPECT_EQ(reply.Left(), 0u);
-    EXPECT_FALSE(Code_StopRequested());
-    SetWatchProbe();  // code runs again
     debugger.Send(PlainRequest(DEBUG_STATUS, 5));
     CReplyReader status = debugger.Reply(DEBUG_STATUS);
     status.U32();
     EXPECT_EQ(status.U32(), 5u);
+    debugger.Close();
+    ExpectServed();
+}
+
+// The watches of one request share one bound: ten that never end hold the game about 2 s in all,
+// not 2 s each. The first is stopped when the time is spent; the others, and a quick one after
+// them, answer without running. Requests sent together share it too; the next request that comes
+// on its own has the whole bound again.
+TEST_F(DebugLinkHostileTest, TheWatchesOfOneRequestShareOneBound)
+{
+    DebugPeer debugger;
+    Attach(&debugger);
+    SetWatchProbe();
+    constexpr uint32_t kEndless = 10;
+    Bytes records[kEndless + 1];
+    for (uint32_t tag = 1; tag <= kEndless; ++tag)
+        records[tag - 1] = WatchRecord(tag, kBranchToItself, kNoReferences);
+    const Bytes probe = CompiledWatch("global.watch_probe * 3");
+    records[kEndless] = WatchRecord(kEndless + 1, probe, kNoReferences);
+    CReplyReader reply = AskWatches(&debugger, records);
+    for (uint32_t tag = 1; tag <= kEndless + 1; ++tag) {
+        EXPECT_EQ(reply.U32(), tag);
+        EXPECT_EQ(WatchResult(&reply), "Unable to evaluate") << tag;
+    }
+    EXPECT_EQ(reply.String(), "the watch ran longer than 2 s");
+    for (uint32_t tag = 2; tag <= kEndless + 1; ++tag)
+        EXPECT_EQ(reply.String(), "not run: the watches before it took the 2 s the watches sent together may run")
+            << tag;
+    EXPECT_EQ(reply.Left(), 0u);
+    EXPECT_FALSE(Code_StopRequested());
+
+    const Bytes one = PayloadRequest(DEBUG_WATCHES, Join({Words({1}), records[0]}));
+    const Bytes quick = PayloadRequest(DEBUG_WATCHES, Join({Words({1}), records[kEndless]}));
+    debugger.Send(Join({one, quick}));
+    for (const char* reason :
+         {"the watch ran longer than 2 s", "not run: the watches before it took the 2 s the watches sent together may run"}) {
+        CReplyReader together = debugger.Reply(DEBUG_WATCHES);
+        EXPECT_EQ(together.U32(), 1u);
+        together.U32();
+        EXPECT_EQ(WatchResult(&together), "Unable to evaluate");
+        EXPECT_EQ(together.String(), reason);
+    }
+
+    const Bytes again[] = {WatchRecord(1, probe, kNoReferences), WatchRecord(2, probe, kNoReferences)};
+    CReplyReader next = AskWatches(&debugger, again);
+    for (uint32_t tag = 1; tag <= 2; ++tag) {
+        EXPECT_EQ(next.U32(), tag);
+        EXPECT_EQ(WatchResult(&next), std::to_string(21.0));
+    }
+    EXPECT_EQ(next.String(), "");
+    EXPECT_EQ(next.String(), "");
+    EXPECT_EQ(next.Left(), 0u);
     debugger.Close();
     ExpectServed();
 }
