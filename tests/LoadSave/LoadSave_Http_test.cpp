@@ -619,6 +619,24 @@ TEST_F(LoadSaveHttp, OneServerHoldsAtMostItsShareOfTheWorkers)
     EXPECT_EQ(LoadSave_HttpRunningCountTo(server), share);
 }
 
+// The share bounds a server that holds its requests, never one that answers them: with the
+// default bounds a game's many requests to one server run its share at a time and all complete.
+TEST_F(LoadSaveHttp, ManyRequestsToOneServerRunItsShareAtATimeAndAllComplete)
+{
+    const int32_t share = HTTP_BOUNDS.serverWorkers;
+    const std::string gate = m_server.Url("/gate");
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3 * HTTP_MAX_WORKERS; ++i)
+        ids.push_back(Get(gate));
+    ASSERT_TRUE(m_server.WaitHeld(share, 10s));
+    Frame();
+    EXPECT_EQ(LoadSave_HttpRunningCount(), share);
+    m_server.Release();
+    ASSERT_TRUE(RunUntilCompleted(static_cast<int>(ids.size()), 20s));
+    for (int32_t id : ids)
+        EXPECT_EQ(ResultOf(id).data, WithZero("gate")) << id;
+}
+
 TEST(HttpHeaderLines, EveryLineWithAColonAndBlankGivesOneKeyAndValue)
 {
     std::vector<std::pair<std::string, std::string>> seen;
