@@ -1,10 +1,13 @@
 #include "Networking/Networking_PacketRoom.h"
 
+#include <chrono>
+
 namespace {
 
 // Main thread only: the debugger's keep-alive thread reads only its own link, which takes no room.
 size_t g_claimed = 0;
 NetPacketBounds g_bounds = kNetPacketBounds;
+int64_t (*g_clock)() = nullptr;
 
 }  // namespace
 
@@ -16,6 +19,19 @@ void Net_SetPacketBounds(const NetPacketBounds& bounds)
 const NetPacketBounds& Net_PacketBounds()
 {
     return g_bounds;
+}
+
+int64_t Net_NowMs()
+{
+    if (g_clock != nullptr)
+        return g_clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Net_SetClock(int64_t (*clock)())
+{
+    g_clock = clock;
 }
 
 bool Net_ClaimUnfinished(size_t bytes)

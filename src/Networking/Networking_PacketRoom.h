@@ -24,6 +24,11 @@ constexpr NetPacketBounds kNetPacketBounds = {10000, 16384};
 void Net_SetPacketBounds(const NetPacketBounds& bounds);
 const NetPacketBounds& Net_PacketBounds();
 
+// The clock the packet rules judge by, in milliseconds of a steady clock. Test hook: another clock
+// from now on (nullptr: the steady clock again), so the rules can be driven in virtual time.
+int64_t Net_NowMs();
+void Net_SetClock(int64_t (*clock)());
+
 // Takes `bytes` of the shared bound: false, nothing taken, when they do not fit.
 bool Net_ClaimUnfinished(size_t bytes);
 void Net_ReleaseUnfinished(size_t bytes);

@@ -301,7 +301,7 @@ void ZKServer::DropIdleClients()
             continue;
         if (client->State() == ZKSocket::kAwaitingHello && now - client->AcceptedAt() >= std::chrono::milliseconds(kHelloMs))
             idle.emplace_back(client, false);
-        else if (client->State() == ZKSocket::kConnected && client->Stalled(now))
+        else if (client->State() == ZKSocket::kConnected && client->Stalled(Net_NowMs()))
             idle.emplace_back(client, true);
     }
     // A disconnect event may close this server or destroy other clients.

@@ -49,7 +49,7 @@ void ZKSocket::ReleaseRoom()
 
 void ZKSocket::Moved()
 {
-    m_movedAt = Clock::now();
+    m_movedAt = Net_NowMs();
     m_movedBytes = 0;
 }
 

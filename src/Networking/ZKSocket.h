@@ -92,7 +92,7 @@ public:
     size_t ReadRoom(size_t most);
     // True when the socket shares that room and its packet still coming stopped moving (see
     // NetPacketBounds): it must be dropped.
-    bool Stalled(std::chrono::steady_clock::time_point now) const;
+    bool Stalled(int64_t nowMs) const;
     // Reads waiting datagrams (at most `limit` bytes and `most` messages in all) as messages with
     // their senders; those larger than 64 KiB are dropped.
     void ReadDatagrams(size_t limit, size_t most, std::vector<NetMessage>* out);
@@ -171,7 +171,7 @@ private:
     std::vector<uint8_t> m_received;  // bytes read and not yet cut into messages
     bool m_sharesRoom = false;
     size_t m_room = 0;                // the frame whose room the shared bound gave, 0 for none
-    Clock::time_point m_movedAt{};    // when the packet still coming last moved
+    int64_t m_movedAt = 0;            // when the packet still coming last moved (Net_NowMs)
     size_t m_movedBytes = 0;          // bytes it received since
     std::vector<uint8_t> m_queued;    // bytes not yet taken by the system, from m_queuedAt
     size_t m_queuedAt = 0;

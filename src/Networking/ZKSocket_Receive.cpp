@@ -85,10 +85,9 @@ size_t ZKSocket::ReadRoom(size_t most)
     return m_received.size() < room ? std::min(most, room - m_received.size()) : 0;
 }
 
-bool ZKSocket::Stalled(Clock::time_point now) const
+bool ZKSocket::Stalled(int64_t nowMs) const
 {
-    return m_sharesRoom && !m_received.empty() && !m_messagesLeft &&
-           now - m_movedAt >= std::chrono::milliseconds(Net_PacketBounds().stallMs);
+    return m_sharesRoom && !m_received.empty() && !m_messagesLeft && nowMs - m_movedAt >= Net_PacketBounds().stallMs;
 }
 
 void ZKSocket::ReadDatagrams(size_t limit, size_t most, std::vector<NetMessage>* out)
