@@ -6,20 +6,10 @@ namespace {
 
 // Main thread only: the debugger's keep-alive thread reads only its own link, which takes no room.
 size_t g_claimed = 0;
-NetPacketBounds g_bounds = kNetPacketBounds;
+size_t g_waiting = 0;
 int64_t (*g_clock)() = nullptr;
 
 }  // namespace
-
-void Net_SetPacketBounds(const NetPacketBounds& bounds)
-{
-    g_bounds = bounds;
-}
-
-const NetPacketBounds& Net_PacketBounds()
-{
-    return g_bounds;
-}
 
 int64_t Net_NowMs()
 {
@@ -50,4 +40,17 @@ void Net_ReleaseUnfinished(size_t bytes)
 size_t Net_UnfinishedBytes()
 {
     return g_claimed;
+}
+
+void Net_CountWaiting(bool waits)
+{
+    if (waits)
+        ++g_waiting;
+    else if (g_waiting > 0)
+        --g_waiting;
+}
+
+size_t Net_PacketsWaiting()
+{
+    return g_waiting;
 }
