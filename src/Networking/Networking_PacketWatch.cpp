@@ -24,6 +24,8 @@ void CNetPacketWatch::End()
 void CNetPacketWatch::Hold(int64_t frameEnd)
 {
     m_holding = true;
+    // A wait that began before this room is judged from the room on (the first look tells).
+    m_judged = false;
     m_frameEnd = frameEnd;
     m_heldFromMs = m_peerMs;
     m_pace.Start(0, kNetPacketRules.paceMs, m_peerMs);

@@ -149,6 +149,24 @@ protected:
         }
         return -1;
     }
+    // A new client whose packet is queued up to its half: its id. Only its events count from now
+    // on (ids are reused).
+    int32_t SendHalf(TestPeer* peer, CFeeder* sender, const Bytes& wire)
+    {
+        const int32_t id = Join(peer);
+        SeenEvents().clear();
+        sender->Add(Bytes(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(wire.size() / 2)));
+        return id;
+    }
+    // The second half of the packet (queued by the caller) goes out: it comes whole and the client
+    // stays.
+    static void ExpectItArrives(CVirtualClock* clock, int32_t id, CFeeder* sender, const Bytes& payload)
+    {
+        EXPECT_GE(PassUntil(clock, 16, 60000, [&] { return DataFrom(id) > 0 || Dropped(id); }, {sender}), 0);
+        EXPECT_FALSE(Dropped(id));
+        ASSERT_EQ(DataFrom(id), 1u);
+        EXPECT_TRUE(SeenEvents().back().data == payload);
+    }
     static size_t DataFrom(int32_t id)
     {
         size_t count = 0;
@@ -349,22 +367,16 @@ TEST_F(NetworkingPacketRoomTest, TheRunnersLongFramesAndPausesCostItsClientsNoth
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         TestPeer peer;
-        const int32_t id = Join(&peer);
-        // Ids are reused: only this case's events count.
-        SeenEvents().clear();
+        CFeeder sender(&peer);
         const Bytes payload = Pattern(test.size, 5);
         const Bytes wire = Framed(payload);
-        CFeeder sender(&peer);
-        sender.Add(Bytes(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(wire.size() / 2)));
+        const int32_t id = SendHalf(&peer, &sender, wire);
         PassUntil(&clock, 16, 160, [] { return false; }, {&sender});
         // The frame (or pause): the peer sends what the connection takes, the runner reads nothing.
         sender.Add(Bytes(wire.begin() + static_cast<std::ptrdiff_t>(wire.size() / 2), wire.end()));
         sender.Feed();
         clock.Advance(test.pauseMs);
-        EXPECT_GE(PassUntil(&clock, 16, 60000, [&] { return DataFrom(id) > 0 || Dropped(id); }, {&sender}), 0);
-        EXPECT_FALSE(Dropped(id));
-        ASSERT_EQ(DataFrom(id), 1u);
-        EXPECT_TRUE(SeenEvents().back().data == payload);
+        ExpectItArrives(&clock, id, &sender, payload);
     }
 }
 
@@ -387,13 +399,10 @@ TEST_F(NetworkingPacketRoomTest, ALinkSilentForHalfAMinuteKeepsItsPacket)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         TestPeer peer;
-        const int32_t id = Join(&peer);
-        // Ids are reused: only this case's events count.
-        SeenEvents().clear();
+        CFeeder sender(&peer);
         const Bytes payload = Pattern(test.size, 6);
         const Bytes wire = Framed(payload);
-        CFeeder sender(&peer);
-        sender.Add(Bytes(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(wire.size() / 2)));
+        const int32_t id = SendHalf(&peer, &sender, wire);
         ASSERT_GE(PassUntil(&clock, 16, 10000, [&] { return sender.Done(); }, {&sender}), 0);
         const int64_t silence = test.silenceMs >= 0 ? test.silenceMs : 120000;
         const int64_t dropped = PassUntil(&clock, 100, silence, [&] { return Dropped(id); });
@@ -405,10 +414,7 @@ TEST_F(NetworkingPacketRoomTest, ALinkSilentForHalfAMinuteKeepsItsPacket)
         }
         EXPECT_EQ(dropped, -1);
         sender.Add(Bytes(wire.begin() + static_cast<std::ptrdiff_t>(wire.size() / 2), wire.end()));
-        EXPECT_GE(PassUntil(&clock, 16, 60000, [&] { return DataFrom(id) > 0 || Dropped(id); }, {&sender}), 0);
-        EXPECT_FALSE(Dropped(id));
-        ASSERT_EQ(DataFrom(id), 1u);
-        EXPECT_TRUE(SeenEvents().back().data == payload);
+        ExpectItArrives(&clock, id, &sender, payload);
     }
 }
 
