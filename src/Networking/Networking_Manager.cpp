@@ -191,7 +191,7 @@ void Networking_Process()
         // Messages left over from an earlier pass go first; the connection is read once they are out.
         // A client whose server is gone is read here, under the same bounds; only servers announce
         // that a client left.
-        if (socket->Stalled(std::chrono::steady_clock::now())) {
+        if (socket->Overdue(Net_NowMs())) {
             socket->Close();
             continue;
         }

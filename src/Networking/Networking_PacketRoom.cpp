@@ -1,21 +1,27 @@
 #include "Networking/Networking_PacketRoom.h"
 
+#include <chrono>
+
 namespace {
 
 // Main thread only: the debugger's keep-alive thread reads only its own link, which takes no room.
 size_t g_claimed = 0;
-NetPacketBounds g_bounds = kNetPacketBounds;
+size_t g_waiting = 0;
+int64_t (*g_clock)() = nullptr;
 
 }  // namespace
 
-void Net_SetPacketBounds(const NetPacketBounds& bounds)
+int64_t Net_NowMs()
 {
-    g_bounds = bounds;
+    if (g_clock != nullptr)
+        return g_clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-const NetPacketBounds& Net_PacketBounds()
+void Net_SetClock(int64_t (*clock)())
 {
-    return g_bounds;
+    g_clock = clock;
 }
 
 bool Net_ClaimUnfinished(size_t bytes)
@@ -34,4 +40,17 @@ void Net_ReleaseUnfinished(size_t bytes)
 size_t Net_UnfinishedBytes()
 {
     return g_claimed;
+}
+
+void Net_CountWaiting(bool waits)
+{
+    if (waits)
+        ++g_waiting;
+    else if (g_waiting > 0)
+        --g_waiting;
+}
+
+size_t Net_PacketsWaiting()
+{
+    return g_waiting;
 }

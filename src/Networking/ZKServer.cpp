@@ -294,6 +294,7 @@ void ZKServer::HandleReceived(ZKSocket* client, size_t most)
 void ZKServer::DropIdleClients()
 {
     const auto now = std::chrono::steady_clock::now();
+    const int64_t nowMs = Net_NowMs();
     std::vector<std::pair<ZKSocket*, bool>> idle;  // client, announced
     for (size_t slot = 0; slot < CSocketSet::kCapacity; ++slot) {
         ZKSocket* client = m_master.At(slot);
@@ -301,7 +302,7 @@ void ZKServer::DropIdleClients()
             continue;
         if (client->State() == ZKSocket::kAwaitingHello && now - client->AcceptedAt() >= std::chrono::milliseconds(kHelloMs))
             idle.emplace_back(client, false);
-        else if (client->State() == ZKSocket::kConnected && client->Stalled(now))
+        else if (client->State() == ZKSocket::kConnected && client->Overdue(nowMs))
             idle.emplace_back(client, true);
     }
     // A disconnect event may close this server or destroy other clients.

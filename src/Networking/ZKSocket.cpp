@@ -34,8 +34,12 @@ void ZKSocket::SettleReceived()
 {
     if (m_room > 0 && Net_FrameSize(m_received.data(), m_received.size()) != m_room)
         ReleaseRoom();
-    if (m_sharesRoom && (m_received.empty() || m_messagesLeft))
-        Moved();
+    if (m_received.empty()) {
+        SetWaiting(false);
+        m_watch.End();
+    } else if (m_messagesLeft) {
+        m_watch.SetReady(false);
+    }
     // A packet that has its room keeps the memory reserved for it until it is out.
     if (m_room == 0 && m_received.capacity() > kKeptRoom && m_received.size() < m_received.capacity() / 4)
         m_received.shrink_to_fit();
@@ -45,12 +49,14 @@ void ZKSocket::ReleaseRoom()
 {
     Net_ReleaseUnfinished(m_room);
     m_room = 0;
+    m_watch.Release();
 }
 
-void ZKSocket::Moved()
+void ZKSocket::SetWaiting(bool waiting)
 {
-    m_movedAt = Clock::now();
-    m_movedBytes = 0;
+    if (waiting != m_waiting)
+        Net_CountWaiting(waiting);
+    m_waiting = waiting;
 }
 
 ZKSocket::ZKSocket(int32_t type) : m_type(type)

@@ -10,6 +10,7 @@
 
 #include "Networking/Networking_Framing.h"
 #include "Networking/Networking_PacketRoom.h"
+#include "Networking/Networking_PacketWatch.h"
 
 class ZKServer;
 
@@ -90,9 +91,10 @@ public:
     // packets still coming reads up to its own room, or up to the end of a larger packet once the
     // shared bound has room for all of it; 0 while that packet waits for room.
     size_t ReadRoom(size_t most);
-    // True when the socket shares that room and its packet still coming stopped moving (see
-    // NetPacketBounds): it must be dropped.
-    bool Stalled(std::chrono::steady_clock::time_point now) const;
+    // The runner looks at the socket before reading it (see CNetPacketWatch): true when it shares
+    // that room and its packet still coming stopped moving, or holds room it must give up to the
+    // packets that wait: it must be dropped.
+    bool Overdue(int64_t nowMs);
     // Reads waiting datagrams (at most `limit` bytes and `most` messages in all) as messages with
     // their senders; those larger than 64 KiB are dropped.
     void ReadDatagrams(size_t limit, size_t most, std::vector<NetMessage>* out);
@@ -136,7 +138,7 @@ public:
     std::chrono::steady_clock::time_point AcceptedAt() const { return m_acceptedAt; }
     void SetAcceptedAt(std::chrono::steady_clock::time_point at) { m_acceptedAt = at; }
     // A client of a script server: its packets still coming share one bound with the others' and
-    // are dropped with the connection when they stop moving (ReadRoom, Stalled).
+    // are dropped with the connection when they stop moving (ReadRoom, Overdue).
     void SetSharesRoom(bool on) { m_sharesRoom = on; }
 
 private:
@@ -146,11 +148,10 @@ private:
     bool WaitForBytes(size_t count, Clock::time_point deadline);
     // After the received bytes were cut or dropped: lets go of the shared room of a packet that is
     // out and of the memory a message larger than what is left needed; a socket with nothing
-    // still coming (or whose messages wait for the next pass) has not stopped.
+    // still coming has nothing to judge, one whose messages wait for the next pass is held back.
     void SettleReceived();
     void ReleaseRoom();
-    // The packet still coming moved: its stall time starts again.
-    void Moved();
+    void SetWaiting(bool waiting);
     // Forgets the queue, letting go of a large one's room.
     void EmptyQueue();
     int32_t Handshake(const char* host, int32_t port, Clock::time_point deadline);
@@ -171,8 +172,9 @@ private:
     std::vector<uint8_t> m_received;  // bytes read and not yet cut into messages
     bool m_sharesRoom = false;
     size_t m_room = 0;                // the frame whose room the shared bound gave, 0 for none
-    Clock::time_point m_movedAt{};    // when the packet still coming last moved
-    size_t m_movedBytes = 0;          // bytes it received since
+    bool m_waiting = false;           // its packet waits for room
+    CNetPacketWatch m_watch;          // judges its packet still coming
+    int64_t m_readTotal = 0;          // bytes ever read
     std::vector<uint8_t> m_queued;    // bytes not yet taken by the system, from m_queuedAt
     size_t m_queuedAt = 0;
     ZKServer* m_owner = nullptr;

@@ -43,23 +43,28 @@ ZKSocket::ReadResult ZKSocket::ReadStream(size_t limit)
 {
     if (m_handle < 0)
         return ReadResult::kGone;
-    // A packet that begins now starts its stall time now.
+    // A packet that begins now is judged from now on.
     const bool fresh = m_received.empty();
+    bool drained = false;
     size_t total = 0;
     uint8_t chunk[16384];
     while (total < limit) {
         const size_t want = limit - total < sizeof chunk ? limit - total : sizeof chunk;
         const int got = NetOs_Recv(m_handle, chunk, want);
-        if (got == -EAGAIN)
+        if (got == -EAGAIN) {
+            drained = true;
             break;
+        }
         if (got <= 0)
             return total == 0 ? ReadResult::kGone : ReadResult::kData;
         m_received.insert(m_received.end(), chunk, chunk + got);
         total += static_cast<size_t>(got);
     }
-    m_movedBytes += total;
-    if (m_sharesRoom && total > 0 && (fresh || m_movedBytes >= Net_PacketBounds().stallBytes))
-        Moved();
+    m_readTotal += static_cast<int64_t>(total);
+    if (m_sharesRoom && fresh && total > 0)
+        m_watch.Begin(Net_NowMs(), m_readTotal - static_cast<int64_t>(total));
+    // Time until the next look is the peer's only when the runner took all it had.
+    m_watch.SetReady(drained);
     return total > 0 ? ReadResult::kData : ReadResult::kNothing;
 }
 
@@ -72,11 +77,14 @@ size_t ZKSocket::ReadRoom(size_t most)
     if (frame > kNetOwnRoom && frame <= kNetPacketHeaderSize + kNetMaxPayload && frame != m_room) {
         ReleaseRoom();
         if (!Net_ClaimUnfinished(frame)) {
-            // Waiting for room is no stall of the sender's.
-            Moved();
+            // Waiting for room is no stall of the sender's: the runner holds it back.
+            SetWaiting(true);
+            m_watch.SetReady(false);
             return 0;
         }
+        SetWaiting(false);
         m_room = frame;
+        m_watch.Hold(m_readTotal - static_cast<int64_t>(m_received.size()) + static_cast<int64_t>(frame));
         // Its bytes, and no more, are what the connection holds until it is out.
         m_received.reserve(frame);
     }
@@ -85,10 +93,16 @@ size_t ZKSocket::ReadRoom(size_t most)
     return m_received.size() < room ? std::min(most, room - m_received.size()) : 0;
 }
 
-bool ZKSocket::Stalled(Clock::time_point now) const
+bool ZKSocket::Overdue(int64_t nowMs)
 {
-    return m_sharesRoom && !m_received.empty() && !m_messagesLeft &&
-           now - m_movedAt >= std::chrono::milliseconds(Net_PacketBounds().stallMs);
+    if (!m_sharesRoom || m_received.empty() || !m_watch.Coming())
+        return false;
+    // Bytes that wait in the connection have moved; the runner just has not read them yet.
+    const int pending = m_handle >= 0 ? NetOs_Pending(m_handle) : 0;
+    const int64_t waiting = pending > 0 ? pending : 0;
+    m_watch.Look(nowMs, m_readTotal + waiting, Net_PacketsWaiting() > (m_waiting ? 1u : 0u));
+    m_watch.SetReady(waiting == 0 && !m_waiting && !m_messagesLeft);
+    return m_watch.Stalled() || m_watch.Yields();
 }
 
 void ZKSocket::ReadDatagrams(size_t limit, size_t most, std::vector<NetMessage>* out)

@@ -1,7 +1,9 @@
 // Packets still coming: the party that holds their bytes pays. Large packets share one bound and
 // wait for room instead of being cut, a connection that keeps moving is never dropped for what
-// others hold, a client's packet that stops moving is dropped with its connection, and the game's
-// own connections wait for their server however long it takes.
+// others hold, a client's packet that stops moving is dropped with its connection, holders that
+// will not finish soon give their room up while others wait, the runner's own pauses cost no one,
+// and the game's own connections wait for their server however long it takes. The rules' time is
+// virtual: only the tests move it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,13 +15,41 @@
 
 namespace {
 
-// The stall bounds for the scope of a test.
-class CPacketBoundsScope {
+// The packet rules' clock for the scope of a test: virtual time that only the test moves.
+class CVirtualClock {
 public:
-    explicit CPacketBoundsScope(const NetPacketBounds& bounds) { Net_SetPacketBounds(bounds); }
-    ~CPacketBoundsScope() { Net_SetPacketBounds(kNetPacketBounds); }
-    CPacketBoundsScope(const CPacketBoundsScope&) = delete;
-    CPacketBoundsScope& operator=(const CPacketBoundsScope&) = delete;
+    CVirtualClock() { Net_SetClock(&Now); }
+    ~CVirtualClock() { Net_SetClock(nullptr); }
+    CVirtualClock(const CVirtualClock&) = delete;
+    CVirtualClock& operator=(const CVirtualClock&) = delete;
+    void Advance(int64_t ms) { s_now += ms; }
+    static int64_t Now() { return s_now; }
+
+private:
+    static inline int64_t s_now = 1'000'000'000;
+};
+
+// A client whose queued bytes go out as its connection takes them, never holding the test up.
+class CFeeder {
+public:
+    explicit CFeeder(TestPeer* peer) : m_peer(peer) {}
+    void Add(const Bytes& bytes) { m_queue.insert(m_queue.end(), bytes.begin(), bytes.end()); }
+    void Feed()
+    {
+        while (m_at < m_queue.size()) {
+            const ssize_t put =
+                send(m_peer->Handle(), m_queue.data() + m_at, m_queue.size() - m_at, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (put <= 0)
+                return;
+            m_at += static_cast<size_t>(put);
+        }
+    }
+    bool Done() const { return m_at == m_queue.size(); }
+
+private:
+    TestPeer* m_peer;
+    Bytes m_queue;
+    size_t m_at = 0;
 };
 
 // Sends the bytes on a test peer's handle from a thread of its own: a blocking send of megabytes
@@ -75,8 +105,16 @@ protected:
     {
         const size_t before = SeenEvents().size();
         EXPECT_TRUE(peer->Handshake(m_port));
-        EXPECT_TRUE(PumpUntil(before + 1));
-        return SeenEvents().size() > before ? static_cast<int32_t>(SeenEvents().back().socket) : -1;
+        // Another client's disconnect may come first: the id is the connect event's.
+        const auto connected = [before] {
+            for (size_t k = before; k < SeenEvents().size(); ++k) {
+                if (SeenEvents()[k].type == 1)
+                    return static_cast<int32_t>(SeenEvents()[k].socket);
+            }
+            return -1;
+        };
+        EXPECT_TRUE(PumpUntil([&] { return connected() >= 0; }, 2000));
+        return connected();
     }
     // The ids of the sockets the events of a type name.
     static std::multiset<double> IdsOfType(double type, bool socketKey)
@@ -87,6 +125,62 @@ protected:
                 ids.insert(socketKey ? event.socket : event.id);
         }
         return ids;
+    }
+
+    // Feeds the clients, runs one pass of the step, then lets `ms` of virtual time pass.
+    static void Pass(CVirtualClock* clock, int64_t ms, const std::vector<CFeeder*>& feeders = {})
+    {
+        for (CFeeder* feeder : feeders)
+            feeder->Feed();
+        Networking_Process();
+        clock->Advance(ms);
+    }
+    // Passes of `stepMs` (`each` first, with the virtual time so far) until `done` holds or
+    // `mostMs` of virtual time passed: the time it took, or -1.
+    static int64_t PassUntil(CVirtualClock* clock, int64_t stepMs, int64_t mostMs, const std::function<bool()>& done,
+                             const std::vector<CFeeder*>& feeders = {}, const std::function<void(int64_t)>& each = {})
+    {
+        for (int64_t ms = 0; ms <= mostMs; ms += stepMs) {
+            if (each)
+                each(ms);
+            Pass(clock, stepMs, feeders);
+            if (done())
+                return ms;
+        }
+        return -1;
+    }
+    // A new client whose packet is queued up to its half: its id. Only its events count from now
+    // on (ids are reused).
+    int32_t SendHalf(TestPeer* peer, CFeeder* sender, const Bytes& wire)
+    {
+        const int32_t id = Join(peer);
+        SeenEvents().clear();
+        sender->Add(Bytes(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(wire.size() / 2)));
+        return id;
+    }
+    // The second half of the packet (queued by the caller) goes out: it comes whole and the client
+    // stays.
+    static void ExpectItArrives(CVirtualClock* clock, int32_t id, CFeeder* sender, const Bytes& payload)
+    {
+        EXPECT_GE(PassUntil(clock, 16, 60000, [&] { return DataFrom(id) > 0 || Dropped(id); }, {sender}), 0);
+        EXPECT_FALSE(Dropped(id));
+        ASSERT_EQ(DataFrom(id), 1u);
+        EXPECT_TRUE(SeenEvents().back().data == payload);
+    }
+    static size_t DataFrom(int32_t id)
+    {
+        size_t count = 0;
+        for (const SeenEvent& event : SeenEvents())
+            count += event.type == 3 && event.id == id ? 1 : 0;
+        return count;
+    }
+    static bool Dropped(int32_t id)
+    {
+        for (const SeenEvent& event : SeenEvents()) {
+            if (event.type == 2 && event.socket == id)
+                return true;
+        }
+        return false;
     }
 
     int32_t m_server = -1;
@@ -100,7 +194,8 @@ protected:
 // time, each is dropped with its disconnect event, and the room is free again.
 TEST_F(NetworkingPacketRoomTest, HoldersOfUnfinishedPacketsNeitherCutNorStarveThoseThatMove)
 {
-    CPacketBoundsScope patient({600000, 1});
+    // The clock stands still until the holders do.
+    CVirtualClock clock;
     const Bytes held = ::Join({Words({0xDEADC0DE, 12, kNetMaxPayload}), Bytes(kNetMaxPayload - (64u << 10), 0x33)});
     const size_t frame = kNetPacketHeaderSize + kNetMaxPayload;
     const size_t fit = kNetMaxUnfinished / frame;
@@ -140,17 +235,17 @@ TEST_F(NetworkingPacketRoomTest, HoldersOfUnfinishedPacketsNeitherCutNorStarveTh
     ASSERT_TRUE(PumpUntil([] { return EventsOfType(3) >= 2; }, 60000));
     EXPECT_EQ(IdsOfType(3, false), (std::multiset<double>{static_cast<double>(sock), static_cast<double>(goodId)}));
     for (const SeenEvent& event : SeenEvents()) {
-        if (event.type == 3)
+        if (event.type == 3) {
             EXPECT_TRUE(event.data == (event.id == sock ? fromLobby : fromGood)) << "socket " << event.id;
+        }
     }
     EXPECT_EQ(EventsOfType(2), 0u);
     EXPECT_NE(Network_SocketOf(sock)->Handle(), kNetNoHandle) << "the game's connection stays";
     EXPECT_LE(Net_UnfinishedBytes(), kNetMaxUnfinished);
 
-    // The holders stand still: each is dropped once the stall time passes, the one that waited for
-    // room after it has had its room and stopped.
-    Net_SetPacketBounds({200, 1});
-    ASSERT_TRUE(PumpUntil([] { return EventsOfType(2) >= 4; }, 60000));
+    // The holders stand still: those with room give it up to the one that waits, which then stands
+    // still too; each is dropped with its disconnect event.
+    ASSERT_GE(PassUntil(&clock, 100, 200000, [] { return EventsOfType(2) >= 4; }), 0);
     const std::multiset<double> dropped = IdsOfType(2, true);
     EXPECT_EQ(std::set<double>(dropped.begin(), dropped.end()), holderIds);
     EXPECT_EQ(EventsOfType(2), 4u);
@@ -166,6 +261,8 @@ TEST_F(NetworkingPacketRoomTest, HoldersOfUnfinishedPacketsNeitherCutNorStarveTh
 TEST_F(NetworkingPacketRoomTest, PacketsThatKeepMovingAllComeWholeWhateverTheyHoldTogether)
 {
     constexpr int kClients = 6;
+    // However long the machine takes, no time passes for the rules: only the room is tried here.
+    CVirtualClock clock;
     const Bytes payload = Pattern(15u << 20, 3);
     const Bytes wire = Framed(payload);
     ASSERT_GT(kClients * wire.size(), kNetMaxUnfinished);
@@ -182,19 +279,20 @@ TEST_F(NetworkingPacketRoomTest, PacketsThatKeepMovingAllComeWholeWhateverTheyHo
     EXPECT_EQ(EventsOfType(2), 0u);
     EXPECT_EQ(IdsOfType(3, false), ids);
     for (const SeenEvent& event : SeenEvents()) {
-        if (event.type == 3)
+        if (event.type == 3) {
             EXPECT_TRUE(event.data == payload) << "socket " << event.id;
+        }
     }
     EXPECT_EQ(Net_UnfinishedBytes(), 0u);
 }
 
-// A client's packet that stops moving is dropped after the stall time with its disconnect event;
-// one that trickles on above the stall's bytes is not, and comes whole; the game's own connection
-// keeps a packet its server stops sending through any stall time and takes it whole at last.
+// A client's packet that stops moving is dropped once its peer has been silent for a minute, with
+// its disconnect event; one that trickles 1 KiB every 5 s is not, and comes whole; the game's own
+// connection keeps a packet its server stops sending through any silence and takes it whole at last.
+// All in virtual time: nothing here races the machine's clock.
 TEST_F(NetworkingPacketRoomTest, OnlyAClientsPacketThatStopsMovingIsDropped)
 {
-    constexpr int kStallMs = 1500;
-    CPacketBoundsScope quick({kStallMs, 512});
+    CVirtualClock clock;
     // The lobby answers the game's connect from a thread (the connect waits), with plain calls.
     TestListener lobbyServer;
     TestPeer lobby;
@@ -220,20 +318,20 @@ TEST_F(NetworkingPacketRoomTest, OnlyAClientsPacketThatStopsMovingIsDropped)
     stops.Send(Bytes(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(start)));
     lobby.Send(Bytes(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(start)));
     size_t trickled = 0;
-    const auto began = std::chrono::steady_clock::now();
-    // The trickling client sends 1 KiB a pass until the stopped one is gone and twice the stall
-    // time has passed.
-    while (EventsOfType(2) == 0 || std::chrono::steady_clock::now() - began < std::chrono::milliseconds(2 * kStallMs)) {
-        ASSERT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60));
+    const auto trickle = [&](int64_t ms) {
+        if (ms % 5000 != 0)
+            return;
         const size_t step = std::min<size_t>(1024, wire.size() - 1 - trickled);
         trickles.Send(Bytes(wire.begin() + static_cast<std::ptrdiff_t>(trickled),
                             wire.begin() + static_cast<std::ptrdiff_t>(trickled + step)));
         trickled += step;
-        PumpAWhile(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    };
+    const int64_t droppedAt = PassUntil(&clock, 100, 120000, [&] { return EventsOfType(2) > 0; }, {}, trickle);
+    EXPECT_GE(droppedAt, 60000);
+    EXPECT_LE(droppedAt, 65000);
+    // Twice that, and nothing else is dropped.
+    PassUntil(&clock, 100, 120000, [] { return false; }, {}, trickle);
     EXPECT_EQ(IdsOfType(2, true), std::multiset<double>{static_cast<double>(stopsId)});
-    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(kStallMs));
     EXPECT_TRUE(stops.ClosedByEngine());
     EXPECT_EQ(EventsOfType(3), 0u);
     trickles.Send(Bytes(wire.begin() + static_cast<std::ptrdiff_t>(trickled), wire.end()));
@@ -242,11 +340,157 @@ TEST_F(NetworkingPacketRoomTest, OnlyAClientsPacketThatStopsMovingIsDropped)
     EXPECT_EQ(IdsOfType(3, false),
               (std::multiset<double>{static_cast<double>(tricklesId), static_cast<double>(sock)}));
     for (const SeenEvent& event : SeenEvents()) {
-        if (event.type == 3)
+        if (event.type == 3) {
             EXPECT_TRUE(event.data == payload) << "socket " << event.id;
+        }
     }
     EXPECT_EQ(EventsOfType(2), 1u);
     Real("network_destroy", {R(sock)});
+}
+
+// A frame of the game's own that lasts long, or a debugger pause, while clients keep sending: the
+// time the runner did not read is not the clients', and the bytes that waited in the connection
+// meanwhile had come. Every packet arrives and no client is dropped.
+TEST_F(NetworkingPacketRoomTest, TheRunnersLongFramesAndPausesCostItsClientsNothing)
+{
+    struct Case {
+        const char* name;
+        size_t size;
+        int64_t pauseMs;
+    };
+    const Case cases[] = {
+        {"600,000 bytes whose second half came during a 12 s frame", 600000, 12000},
+        {"4 MiB uploaded through a 20 s pause", 4u << 20, 20000},
+        {"4 MiB uploaded through a 12 s frame", 4u << 20, 12000},
+    };
+    CVirtualClock clock;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TestPeer peer;
+        CFeeder sender(&peer);
+        const Bytes payload = Pattern(test.size, 5);
+        const Bytes wire = Framed(payload);
+        const int32_t id = SendHalf(&peer, &sender, wire);
+        PassUntil(&clock, 16, 160, [] { return false; }, {&sender});
+        // The frame (or pause): the peer sends what the connection takes, the runner reads nothing.
+        sender.Add(Bytes(wire.begin() + static_cast<std::ptrdiff_t>(wire.size() / 2), wire.end()));
+        sender.Feed();
+        clock.Advance(test.pauseMs);
+        ExpectItArrives(&clock, id, &sender, payload);
+    }
+}
+
+// A link that falls silent half-way through a packet and resumes after 30 s (or 59 s) keeps its
+// packet, large or small; one silent for good is dropped after a minute of silence.
+TEST_F(NetworkingPacketRoomTest, ALinkSilentForHalfAMinuteKeepsItsPacket)
+{
+    struct Case {
+        const char* name;
+        size_t size;
+        int64_t silenceMs;  // -1: for good
+    };
+    const Case cases[] = {
+        {"4 MiB, 30 s", 4u << 20, 30000},
+        {"200 KB, 30 s", 200000, 30000},
+        {"200 KB, 59 s", 200000, 59000},
+        {"200 KB, for good", 200000, -1},
+    };
+    CVirtualClock clock;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TestPeer peer;
+        CFeeder sender(&peer);
+        const Bytes payload = Pattern(test.size, 6);
+        const Bytes wire = Framed(payload);
+        const int32_t id = SendHalf(&peer, &sender, wire);
+        ASSERT_GE(PassUntil(&clock, 16, 10000, [&] { return sender.Done(); }, {&sender}), 0);
+        const int64_t silence = test.silenceMs >= 0 ? test.silenceMs : 120000;
+        const int64_t dropped = PassUntil(&clock, 100, silence, [&] { return Dropped(id); });
+        if (test.silenceMs < 0) {
+            EXPECT_GE(dropped, 60000);
+            EXPECT_LE(dropped, 65000);
+            EXPECT_TRUE(peer.ClosedByEngine());
+            continue;
+        }
+        EXPECT_EQ(dropped, -1);
+        sender.Add(Bytes(wire.begin() + static_cast<std::ptrdiff_t>(wire.size() / 2), wire.end()));
+        ExpectItArrives(&clock, id, &sender, payload);
+    }
+}
+
+// Five clients announce 16 MiB less 12 bytes, send 1.2 MB at once, then 20 KiB every 8 s: four take
+// all the room. A client's 4 MiB packet, sent as fast as its connection takes it, waits, and the
+// tricklers pay: within the minute the holders that will not finish soon give their room up,
+// dropped with their disconnect events, and the honest packet comes whole.
+TEST_F(NetworkingPacketRoomTest, WhileAPacketWaitsForRoomTricklingHoldersGiveItUp)
+{
+    CVirtualClock clock;
+    constexpr int kTricklers = 5;
+    const Bytes announced = Words({0xDEADC0DE, 12, kNetMaxPayload - 12});
+    std::vector<std::unique_ptr<TestPeer>> peers;
+    std::vector<std::unique_ptr<CFeeder>> tricklers;
+    std::vector<CFeeder*> feeders;
+    std::set<double> tricklerIds;
+    for (int k = 0; k < kTricklers; ++k) {
+        peers.push_back(std::make_unique<TestPeer>());
+        tricklerIds.insert(Join(peers.back().get()));
+        tricklers.push_back(std::make_unique<CFeeder>(peers.back().get()));
+        tricklers.back()->Add(::Join({announced, Bytes(1200000, 0x44)}));
+        feeders.push_back(tricklers.back().get());
+    }
+    const auto trickle = [&](int64_t ms) {
+        if (ms > 0 && ms % 8000 == 0) {
+            for (auto& trickler : tricklers)
+                trickler->Add(Bytes(20u << 10, 0x44));
+        }
+    };
+    // They take their room.
+    ASSERT_GE(PassUntil(&clock, 100, 10000, [] { return Net_UnfinishedBytes() == kNetMaxUnfinished; }, feeders), 0);
+    TestPeer good;
+    const int32_t goodId = Join(&good);
+    const Bytes payload = Pattern(4u << 20, 7);
+    CFeeder honest(&good);
+    honest.Add(Framed(payload));
+    feeders.push_back(&honest);
+    const int64_t took = PassUntil(&clock, 100, 120000, [&] { return DataFrom(goodId) > 0; }, feeders, trickle);
+    EXPECT_GE(took, 0);
+    EXPECT_LE(took, 75000);
+    EXPECT_FALSE(Dropped(goodId));
+    ASSERT_EQ(DataFrom(goodId), 1u);
+    for (const SeenEvent& event : SeenEvents()) {
+        if (event.type == 3) {
+            EXPECT_TRUE(event.data == payload);
+        }
+        if (event.type == 2) {
+            EXPECT_TRUE(tricklerIds.count(event.socket) == 1) << event.socket;
+        }
+    }
+    EXPECT_GE(EventsOfType(2), 1u);
+}
+
+// With no packet waiting for room, a slow honest peer keeps its room however long its packet takes:
+// 15 MiB at 20 KB/s arrive after about 13 minutes.
+TEST_F(NetworkingPacketRoomTest, WithNoOneWaitingASlowPeerFinishes)
+{
+    CVirtualClock clock;
+    TestPeer slow;
+    const int32_t id = Join(&slow);
+    const Bytes payload = Pattern(15u << 20, 8);
+    const Bytes wire = Framed(payload);
+    CFeeder sender(&slow);
+    size_t queued = 0;
+    const auto send20KBps = [&](int64_t) {
+        const size_t step = std::min<size_t>(5000, wire.size() - queued);
+        sender.Add(Bytes(wire.begin() + static_cast<std::ptrdiff_t>(queued),
+                         wire.begin() + static_cast<std::ptrdiff_t>(queued + step)));
+        queued += step;
+    };
+    const int64_t took =
+        PassUntil(&clock, 250, 1000000, [&] { return DataFrom(id) > 0 || Dropped(id); }, {&sender}, send20KBps);
+    EXPECT_GE(took, 780000);
+    EXPECT_FALSE(Dropped(id));
+    ASSERT_EQ(DataFrom(id), 1u);
+    EXPECT_TRUE(SeenEvents().back().data == payload);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The worker routines: one libcurl easy handle per request, driven through the record's multi handle
 // so that a stop request (shutdown) interrupts even an idle connection at once.
 #include "LoadSave/Curl/LoadSave_HttpCurl.h"
-#include "LoadSave/LoadSave_HttpStall.h"
+#include "Support/Support_StallWatch.h"
 
 #include <curl/curl.h>
 #include <strings.h>
@@ -80,7 +80,7 @@ private:
 // What the curl callbacks learn during one transfer.
 struct CTransfer {
     HTTP_REQ_CONTEXT_CURL* request;
-    CHttpStallWatch stall = {};       // started once the first connection is made
+    CStallWatch stall = {};       // started once the first connection is made
     bool responseSeen = false;        // a status line arrived
     int responseCode = 0;             // of the latest status line
     bool bodySeen = false;            // a byte of the final response's body arrived
@@ -168,7 +168,8 @@ int OnConnected(void* context, char* /*primaryIp*/, char* /*localIp*/, int /*pri
     auto* transfer = static_cast<CTransfer*>(context);
     if (!transfer->stall.Started()) {
         const HttpBounds& bounds = transfer->request->m_bounds;
-        transfer->stall.Start(bounds.stallBytesPerSecond, bounds.stallSeconds, SteadyMilliseconds());
+        transfer->stall.Start(int64_t{bounds.stallBytesPerSecond} * bounds.stallSeconds,
+                              int64_t{bounds.stallSeconds} * 1000, SteadyMilliseconds());
     }
     return CURL_PREREQFUNC_OK;
 }

@@ -1,4 +1,4 @@
-#include "LoadSave/LoadSave_HttpStall.h"
+#include "Support/Support_StallWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@ Shape Bursts(int64_t bytes, int64_t periodMs)
 // stalled, or kNever.
 int64_t FirstStall(const Shape& shape, int64_t stepMs, int64_t lengthMs = 1800 * 1000)
 {
-    CHttpStallWatch watch;
+    CStallWatch watch;
     constexpr int64_t kStart = 5'000'000;  // any steady-clock reading
-    watch.Start(kRate, kSeconds, kStart);
+    watch.Start(kRate * kSeconds, kWindowMs, kStart);
     for (int64_t ms = stepMs; ms <= lengthMs; ms += stepMs) {
         if (watch.Stalled(shape(ms), kStart + ms))
             return ms;
@@ -40,7 +40,7 @@ int64_t FirstStall(const Shape& shape, int64_t stepMs, int64_t lengthMs = 1800 *
     return kNever;
 }
 
-TEST(HttpStallWatch, JudgesWhatMovedOverTheWholeWindowWhateverItsShape)
+TEST(StallWatch, JudgesWhatMovedOverTheWholeWindowWhateverItsShape)
 {
     struct Case {
         const char* name;
@@ -75,26 +75,46 @@ TEST(HttpStallWatch, JudgesWhatMovedOverTheWholeWindowWhateverItsShape)
     }
 }
 
-TEST(HttpStallWatch, CountsThatStartOverAndBytesAddedAreAllMoved)
+TEST(StallWatch, CountsThatStartOverAndBytesAddedAreAllMoved)
 {
     // Each new response (a redirect) reports from 0 again: 2048 B/s in pieces of 7 s keeps going,
     // and so does a response whose header lines alone keep above the rate.
-    CHttpStallWatch watch;
-    watch.Start(kRate, kSeconds, 0);
+    CStallWatch watch;
+    watch.Start(kRate * kSeconds, kWindowMs, 0);
     for (int64_t ms = 250; ms <= 600 * 1000; ms += 250)
         ASSERT_FALSE(watch.Stalled(2048 * (ms % 7000) / 1000, ms)) << ms;
-    CHttpStallWatch headers;
-    headers.Start(kRate, kSeconds, 0);
+    CStallWatch headers;
+    headers.Start(kRate * kSeconds, kWindowMs, 0);
     for (int64_t ms = 250; ms <= 600 * 1000; ms += 250) {
         headers.Add(kRate / 4);
         ASSERT_FALSE(headers.Stalled(0, ms)) << ms;
     }
     // A watch that never started, or has no rate, judges nothing.
-    CHttpStallWatch idle;
+    CStallWatch idle;
     EXPECT_FALSE(idle.Stalled(0, 600 * 1000));
-    CHttpStallWatch noRate;
-    noRate.Start(0, kSeconds, 0);
+    CStallWatch noRate;
+    noRate.Start(0, kWindowMs, 0);
     EXPECT_FALSE(noRate.Stalled(0, 600 * 1000));
+}
+
+TEST(StallWatch, PaceIsWhatMovedOverTheWholeWindow)
+{
+    // A watch with no least bytes only measures: no pace before a whole window, then the bytes a
+    // second over it, whatever came before the window.
+    CStallWatch pace;
+    pace.Start(0, 10000, 0);
+    EXPECT_EQ(pace.Pace(), -1);
+    pace.Record(5000000, 100);  // a burst at the start
+    for (int64_t ms = 250; ms < 10000; ms += 250) {
+        pace.Record(5000000 + ms * 2, ms);
+        ASSERT_EQ(pace.Pace(), -1) << ms;
+        ASSERT_FALSE(pace.Stalled()) << ms;
+    }
+    for (int64_t ms = 10000; ms <= 60000; ms += 250)
+        pace.Record(5000000 + ms * 2, ms);
+    EXPECT_GE(pace.Pace(), 2000);
+    EXPECT_LE(pace.Pace(), 2010);
+    EXPECT_FALSE(pace.Stalled());
 }
 
 }  // namespace
