@@ -1,5 +1,6 @@
 #include "Debug/Debug_FormRows.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "Base/Base_CommandLineOptions.h"
@@ -115,18 +116,33 @@ void DebugForm_EvaluateWatches(std::vector<DebugWatch>* watches, CGameInstance* 
 {
     const CDebugWatchScope quiet;
     // The watches of a frame run 2 s in all: one that runs past them is stopped, those after it
-    // are not run, and the game steps on.
+    // are not run, and the game steps on. The one stopped stays stopped: run again each frame, a
+    // watch that never ends would hold every frame for the whole turn.
     const CDebugTurn turn;
     for (DebugWatch& watch : *watches) {
+        if (watch.ranOut)
+            continue;
+        if (CDebugTurn::Spent()) {
+            watch.value = "Unable to evaluate (not run: the watches before it took the " + Debug_TurnBudgetText() +
+                          " the watches of a frame may run)";
+            continue;
+        }
         g_WatchError = false;
         Error_ClearFlag();
         CCode code(watch.expression.c_str(), true);
-        bool ok = !CDebugTurn::Spent() && code.Compile("watch") && !Error_FlagIsSet();
+        bool ok = code.Compile("watch") && !Error_FlagIsSet();
         ScriptValue result = ScriptValue::Real(0);
         if (ok) {
-            CCodeRunBound bound{CDebugTurn::Left()};
+            const std::chrono::milliseconds given = CDebugTurn::Left();
+            CCodeRunBound bound{given};
             ok = Code_ExecuteOrErrorText(scratch, scratch, &code, &result) && !g_WatchError;
-            ok = !bound.Drop() && ok;
+            watch.ranOut = bound.Drop();
+            if (watch.ranOut) {
+                ScriptValue::Free(&result);
+                watch.value =
+                    "Unable to evaluate (" + Debug_RanLongText(given, "of a frame") + "; change it to run it again)";
+                continue;
+            }
         }
         watch.value = ok ? Debug_FormatValue(&result) : "Unable to evaluate";
         ScriptValue::Free(&result);

@@ -45,6 +45,9 @@ struct DebugInfoWindow {
 struct DebugWatch {
     std::string expression;
     std::string value;
+    // It ran past what was left of its frame's turn and was stopped: it is not run again (its value
+    // says so) until its expression is set again, which makes a new record.
+    bool ranOut = false;
 };
 
 class CDebugFormState {

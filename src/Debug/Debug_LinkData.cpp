@@ -1,8 +1,9 @@
 // The debugger's payload requests that read or change the game's data: instances, array rows,
 // data-structure windows, buffer bytes, one value, and the breakpoint list. A reply of many items
 // ends with the items written when the link's turn is spent (Debug_LinkTurn.h) or when one more
-// would take it past what the link sends in one reply (Debug_LinkReply.h); its count says how many,
-// and the debugger asks again for the rest.
+// would take it past what the link sends in one reply (Debug_LinkReply.h); its count says how many.
+// The items after them are not sent: a debugger that wants them asks for them in a request of its
+// own (debugclient does not ask again).
 #include <algorithm>
 #include <iterator>
 

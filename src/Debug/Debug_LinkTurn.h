@@ -8,9 +8,22 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 // The budget of one turn.
 constexpr int kDebugTurnSeconds = 2;
+
+// The budget of the turns opened from now on: kDebugTurnSeconds unless set otherwise.
+std::chrono::milliseconds Debug_TurnBudget();
+// Sets the budget of the turns opened from now on (a test that needs work to finish within its
+// turn whatever the machine's load, or a turn that ends soon); answers the budget before.
+std::chrono::milliseconds Debug_SetTurnBudget(std::chrono::milliseconds budget);
+// The budget as a text: "2 s", or "N ms" for one of no whole seconds.
+std::string Debug_TurnBudgetText();
+// Why a watch was stopped that was given `given` (what was left of the turn when it started):
+// "the watch ran longer than 2 s" when it had about the whole turn, else "the watch ran longer than
+// the N ms left of the 2 s the watches `whose` may run".
+std::string Debug_RanLongText(std::chrono::milliseconds given, const char* whose);
 
 class CDebugTurn {
 public:

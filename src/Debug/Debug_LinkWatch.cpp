@@ -46,8 +46,6 @@ constexpr uint32_t kWatchStringPush = 0xC0070000u;
 constexpr uint32_t kVariableIdMask = 0x1FFFFFFFu;
 
 constexpr char kOutsideTheCode[] = "a reference points outside the watch's code";
-// A watch that starts with this little less than the whole turn is said to have had it.
-constexpr std::chrono::milliseconds kWholeTurnSlack{100};
 
 
 struct WatchCode {
@@ -158,16 +156,13 @@ CGameInstance* ScratchInstance()
 
 std::string TurnText()
 {
-    return std::to_string(kDebugTurnSeconds) + " s";
+    return Debug_TurnBudgetText();
 }
 
 // Why a watch was stopped that ran `given` (what was left of the turn when it started).
 std::string RanLong(std::chrono::milliseconds given)
 {
-    if (given >= std::chrono::seconds(kDebugTurnSeconds) - kWholeTurnSlack)
-        return "the watch ran longer than " + TurnText();
-    return "the watch ran longer than the " + std::to_string(given.count()) + " ms left of the " + TurnText() +
-           " the watches sent together may run";
+    return Debug_RanLongText(given, "sent together");
 }
 
 // Why a watch was not run: the turn was spent.

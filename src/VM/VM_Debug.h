@@ -23,7 +23,12 @@ void VM_RequestBreak();
 // Forgets a stop requested and not reached yet.
 void VM_ClearBreakRequest();
 // Starts stepping in a mode (VM_STEP_OFF ends it). The step starts at the running code's source
-// text, line and call depth (none when no code runs).
+// text, line, run nesting level and call depth (none when no code runs). It stops before the first
+// instruction of another line: step into in any code; step over in code no deeper than the start
+// (the same call, or one it returns to); step out only in other code no deeper than the start (the
+// caller). Code that a builtin runs on the way (an event it raises) is deeper than the code that
+// called the builtin, so step over and step out run it through, stopping there only at a
+// breakpoint.
 void VM_SetStepMode(int32_t mode);
 int32_t VM_GetStepMode();
 

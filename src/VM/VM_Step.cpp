@@ -16,7 +16,8 @@ struct StepState {
     int32_t mode = VM_STEP_OFF;
     const char* text = nullptr;  // source text at the step's start
     int32_t line = -1;
-    int32_t depth = 0;
+    int32_t level = 0;  // nesting level of the machine run the step started in
+    int32_t depth = 0;  // call depth in that run
 };
 
 StepState s_step;
@@ -25,6 +26,16 @@ VMStopHandler s_stopHandler = nullptr;
 void UpdateActive()
 {
     g_VMDebugActive = s_step.breakNow || s_step.mode != VM_STEP_OFF;
+}
+
+// Whether the code running in `ctx` is no deeper than where the step started. An event that a
+// builtin raises runs as a machine run nested in the caller's, its call depth starting again at 0:
+// the nesting level counts first, the call depth only within the same level.
+bool NotDeeperThanStart(const VMContext* ctx)
+{
+    if (ctx->stackLevel != s_step.level)
+        return ctx->stackLevel < s_step.level;
+    return ctx->callDepth <= s_step.depth;
 }
 
 void DebuggerPause(VMContext*)
@@ -63,6 +74,9 @@ void VM_SetStepMode(int32_t mode)
     // The instruction the run goes on with: the one a stop waits before, or the one after the
     // builtin that asked.
     s_step.line = ctx != nullptr ? VM_SourceLineAt(ctx, ctx->pc) : -1;
+    // Without running code the step starts outside every run: the next code the frame runs is at
+    // level 0.
+    s_step.level = ctx != nullptr ? ctx->stackLevel : 0;
     s_step.depth = ctx != nullptr ? ctx->callDepth : 0;
     UpdateActive();
 }
@@ -84,7 +98,7 @@ void VM_DebugCheck(VMContext* ctx)
         const int32_t line = VM_SourceLineAt(ctx, ctx->pc);
         const bool moved = ctx->unit->sourceText != s_step.text || line != s_step.line;
         if (moved) {
-            const bool notDeeper = ctx->callDepth <= s_step.depth;
+            const bool notDeeper = NotDeeperThanStart(ctx);
             switch (s_step.mode) {
             case VM_STEP_INTO:
                 s_step.breakNow = true;

@@ -2,6 +2,7 @@
 // by an id or an object name in a running game, and its settings read from and written back to
 // "Debug.ini".
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cmath>
 #include <set>
@@ -11,6 +12,7 @@
 #include "Base/Base_CommandLineOptions.h"
 #include "Base/IniFile.h"
 #include "Code/Code_Error.h"
+#include "Code/Code_Stop.h"
 #include "Debug/Debug_FormLabels.h"
 #include "Debug/Debug_FormRows.h"
 #include "Debug/Debug_FormState.h"
@@ -359,8 +361,8 @@ TEST_F(DebugFormRoomTest, WatchesEvaluateQuietlyAndRestoreTheErrorSettings)
         {"\"a\" + \"b\"", "ab"},
         {"1 +", "Unable to evaluate"},
         {"string(\"a\") - 1", "Unable to evaluate"},
-        {"move_contact_all(0, 1000000000)", "Unable to evaluate"},
-        {"4 + 5", "Unable to evaluate"},
+        {"move_contact_all(0, 1000000000)", "Unable to evaluate (the watch ran longer than "},
+        {"4 + 5", "Unable to evaluate (not run: the watches before it took the 2 s the watches of a frame may run)"},
     };
     std::vector<DebugWatch> watches;
     for (const auto& c : cases)
@@ -368,13 +370,42 @@ TEST_F(DebugFormRoomTest, WatchesEvaluateQuietlyAndRestoreTheErrorSettings)
     const uint8_t shown = g_Options.showErrors;
     g_Options.showErrors = 1;
     DebugForm_EvaluateWatches(&watches, &scratch);
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(watches[i].value, cases[i].value) << cases[i].expression;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        // The stopped watch had what the quick ones before it left of the turn: about 2 s.
+        const bool stopped = i + 2 == std::size(cases);
+        EXPECT_EQ(stopped ? watches[i].value.substr(0, std::strlen(cases[i].value)) : watches[i].value, cases[i].value)
+            << cases[i].expression;
+    }
     EXPECT_EQ(g_Options.showErrors, 1);
     EXPECT_FALSE(g_WatchEvaluating);
     EXPECT_FALSE(g_WatchError);
     EXPECT_FALSE(Error_FlagIsSet());
     g_Options.showErrors = shown;
+}
+
+// A watch stopped for running past its frame's turn (one that never ends) is not run again by
+// itself: run again, it would take the whole turn every frame, holding the game and leaving the
+// watches after it unrun. The next frames run those with the whole turn, and the stopped one says
+// why it shows no value.
+TEST_F(DebugFormRoomTest, AWatchThatRanOutIsNotRunAgainByItself)
+{
+    StartGame(false);
+    CGameInstance scratch(0, 0, 0, 0, false);
+    std::vector<DebugWatch> watches = {DebugWatch{"move_contact_all(0, 1000000000)", ""}, DebugWatch{"4 + 5", ""}};
+    DebugForm_EvaluateWatches(&watches, &scratch);
+    // "2 s", or on a machine slow to compile it, the milliseconds left of them.
+    const std::string stopped = watches[0].value;
+    EXPECT_THAT(stopped, testing::StartsWith("Unable to evaluate (the watch ran longer than "));
+    EXPECT_THAT(stopped, testing::EndsWith("; change it to run it again)"));
+    EXPECT_TRUE(watches[0].ranOut);
+    EXPECT_EQ(watches[1].value,
+              "Unable to evaluate (not run: the watches before it took the 2 s the watches of a frame may run)");
+    for (int frame = 2; frame <= 4; ++frame) {
+        DebugForm_EvaluateWatches(&watches, &scratch);
+        EXPECT_EQ(watches[0].value, stopped) << frame;
+        EXPECT_EQ(watches[1].value, "9") << frame;
+    }
+    EXPECT_FALSE(Code_StopRequested());
 }
 
 uint32_t WordAt(const Buffer_Standard& packet, int32_t at)

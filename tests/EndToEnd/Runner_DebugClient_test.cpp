@@ -3,15 +3,18 @@
 // variable, locals, an expression and a script call, steps over and into, lists its instance,
 // profiles, and runs to its end once the debugger leaves. The code units go by the names the runner gives the units
 // it compiles from source, listed by "units"; what the game cannot answer leaves the session on.
-// A step onto a breakpoint stops once; a watch outside code says where it read; without the
-// debug-information file a line says what it needs.
+// A step onto a breakpoint stops once; step over and out run through the events builtins raise; a
+// watch outside code says where it read; without the debug-information file a line says what it
+// needs.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "EndToEnd/EndToEnd_Run.h"
@@ -29,6 +32,9 @@ protected:
         if (game.empty())
             return 0;
         std::ofstream(m_dir + "/options.ini") << "[DEFAULT]\nDebugPort=0\n";
+        // A game started before in this test left its output, which the new one empties only once
+        // it runs: its waiting line and port must not be taken for the new game's.
+        std::remove((m_dir + "/out.txt").c_str());
         *pid = Start(game);
         int status = 0;
         if (!WaitForLine(*pid, "...Waiting for debugger to connect...\n", &status, "out.txt"))
@@ -46,14 +52,16 @@ protected:
         return RunCommand("'" + std::string(TestPath_DebugClient()) + "' --port " + std::to_string(port) + info +
                           " --timeout " + timeout + " < '" + m_dir + "/commands.txt'");
     }
-    // A session that ends well with the counter game, which runs on after it (it would end by
-    // itself only after minutes) until it is asked to close; what the session printed.
-    std::string CounterSession(const std::string& commands, bool debugInfo = true)
+    // A session that ends well with the counter game (or another fixture that runs until it is
+    // asked to close), which runs on after it (it would end by itself only after minutes) until it
+    // is asked to close; what the session printed.
+    std::string CounterSession(const std::string& commands, bool debugInfo = true,
+                               const char* fixture = "debugcounter")
     {
         pid_t pid = -1;
-        const int port = StartWaiting(&pid, "debugcounter");
+        const int port = StartWaiting(&pid, fixture);
         EXPECT_GT(port, 0) << ReadWhole(m_dir + "/out.txt");
-        const RunResult session = port > 0 ? Session(port, commands, "debugcounter", debugInfo) : RunResult();
+        const RunResult session = port > 0 ? Session(port, commands, fixture, debugInfo) : RunResult();
         EXPECT_EQ(session.exitCode, 0) << session.output;
         if (pid > 0) {
             kill(pid, SIGTERM);
@@ -319,6 +327,55 @@ TEST_F(RunnerDebugClientTest, AStepThatReachesABreakpointStopsOnceThere)
                               "counter = 3\n"
                               "detached\n";
     EXPECT_NE(out.find(stops), std::string::npos) << out;
+}
+
+// Step over and step out run the events a builtin raises on the way (instance_create's Create,
+// instance_destroy's Destroy, event_user's user event, instance_change's Destroy and Create) as
+// they run a script's call, and stop in the code stepped from or in its caller; step into enters
+// such an event, step out of it stops in the code that raised it, and a breakpoint in one stops a
+// step over there.
+TEST_F(RunnerDebugClientTest, StepOverAndOutRunTheEventsABuiltinRaisesAndStayInTheCode)
+{
+    const std::string spawn = "Script.scr_spawn";
+    const std::string change = "Script.scr_change";
+    const std::string destroy = "Object.obj_b.Destroy.0";
+    const std::string caller = "Object.obj_a.Step.0";
+    // From the breakpoint's stop at line 2 eight steps over: lines 3 to 9, then the caller's line.
+    std::string overs;
+    std::string overStops = "stopped " + spawn + ":2\n";
+    for (int line = 3; line <= 9; ++line) {
+        overs += "step over\n";
+        overStops += "stopped " + spawn + ":" + std::to_string(line) + "\n";
+    }
+    const struct {
+        const char* what;
+        std::string commands;
+        std::string stops;
+    } cases[] = {
+        {"step over through a script's lines, then into its caller",
+         "break " + spawn + ":2\nrun\nwait\nclear " + spawn + ":2\n" + overs + "step over\n",
+         overStops + "stopped " + caller + ":1\n"},
+        {"step out over instance_change's Destroy and Create",
+         "break " + change + ":2\nrun\nwait\nclear " + change + ":2\nstep out\n",
+         "stopped " + change + ":2\nstopped " + caller + ":2\n"},
+        {"step into the Create event, and out of it into the line that raised it",
+         "break " + spawn + ":3\nrun\nwait\nclear " + spawn + ":3\nstep into\nstep out\n",
+         "stopped " + spawn + ":3\nstopped Object.obj_b.Create.0:1\nstopped " + spawn + ":3\n"},
+        {"a breakpoint in a raised event stops a step over there",
+         "break " + spawn + ":5\nrun\nwait\nclear " + spawn + ":5\nbreak " + destroy + ":1\nstep over\nclear " +
+             destroy + ":1\nstep over\nstep over\n",
+         "stopped " + spawn + ":5\nstopped " + destroy + ":1\nstopped " + spawn + ":5\nstopped " + spawn + ":6\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = CounterSession("attach\n" + c.commands + "detach\n", true, "debugnested");
+        std::string stops;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("stopped ", 0) == 0)
+                stops += line + "\n";
+        }
+        EXPECT_EQ(stops, c.stops) << c.what << "\n" << out;
+    }
 }
 
 // A watch while the game is paused between frames reads the instance's variables in a scratch

@@ -186,7 +186,8 @@ void DrawPrompt(DebugFormRecord* form)
             state.watches.push_back(DebugWatch{form->promptText, ""});
         } else if (form->prompt == DEBUG_PROMPT_CHANGE) {
             if (form->selectedWatch >= 0 && form->selectedWatch < static_cast<int32_t>(state.watches.size()))
-                state.watches[static_cast<size_t>(form->selectedWatch)].expression = form->promptText;
+                // A watch set again is run again, though it ran out before.
+                state.watches[static_cast<size_t>(form->selectedWatch)] = DebugWatch{form->promptText, ""};
         } else {
             state.OpenLocals(form->promptText.c_str());
         }

@@ -7,6 +7,7 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Stop.h"
 #include "Debug/Debug_Driver.h"
+#include "Debug/Debug_LinkTurn.h"
 
 namespace {
 
@@ -163,9 +164,22 @@ Bytes CompiledWatch(const char* expression)
 const Bytes kNoReferences = Words({0, 0, 0, 0});
 const Bytes kBranchToItself = Words({0xB7000000u});  // b +0
 
+// The turn's budget for a test's requests, the game's own again afterwards.
+class CTurnBudgetScope {
+public:
+    explicit CTurnBudgetScope(std::chrono::milliseconds budget) : m_before(Debug_SetTurnBudget(budget)) {}
+    ~CTurnBudgetScope() { Debug_SetTurnBudget(m_before); }
+    CTurnBudgetScope(const CTurnBudgetScope&) = delete;
+    CTurnBudgetScope& operator=(const CTurnBudgetScope&) = delete;
+
+private:
+    std::chrono::milliseconds m_before;
+};
+
 // A watch whose code branches to itself is stopped after its bound and the request to stop is
 // withdrawn: code runs again and the link serves on. A value larger than the link sends in one
-// reply is answered with why, on the same connection.
+// reply is answered with why, on the same connection (made under a turn long enough for any
+// machine's load, so that it is the reply's bound that refuses it, never the clock).
 TEST_F(DebugLinkHostileTest, AWatchThatNeverEndsOrAnswersTooMuchIsRefusedAndTheLinkServesOn)
 {
     DebugPeer debugger;
@@ -180,6 +194,7 @@ TEST_F(DebugLinkHostileTest, AWatchThatNeverEndsOrAnswersTooMuchIsRefusedAndTheL
     EXPECT_FALSE(Code_StopRequested());
     SetWatchProbe();  // code runs again
 
+    const CTurnBudgetScope longTurn(std::chrono::minutes(10));
     const Bytes records[] = {
         WatchRecord(2, CompiledWatch("global.watch_probe * 3"), kNoReferences),
         // 17,066,668 bytes of base64.
