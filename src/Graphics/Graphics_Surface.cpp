@@ -4,8 +4,8 @@
 
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
+#include "Support/Support_WrappingIds.h"
 
-#include <climits>
 #include <map>
 
 GR_ApplicationSurfaceState GR_ApplicationSurface;
@@ -15,6 +15,8 @@ namespace {
 // Ordered by id; records are owned here.
 std::map<int32_t, SurfaceRecord> s_surfaces;
 int32_t s_nextId = 0;
+// Past INT32_MAX the ids start at 0 again; either way an id still in use is passed over.
+constexpr WrappingIdRange kSurfaceIds{0, INT32_MAX};
 
 bool IsApplicationSurface(int32_t id)
 {
@@ -27,11 +29,6 @@ void SetApplicationSize(int32_t id, int32_t width, int32_t height)
         return;
     GR_ApplicationSurface.width = width;
     GR_ApplicationSurface.height = height;
-}
-
-int32_t NextSurfaceId(int32_t id)
-{
-    return id < 0 || id == INT32_MAX ? 0 : id + 1;
 }
 
 void FreeTexture(SurfaceRecord& record)
@@ -67,11 +64,10 @@ int32_t GR_Surface_CreateTargetSlot(int32_t width, int32_t height, D3DTexture** 
 int32_t GR_Surface_Create(int32_t width, int32_t height, int32_t id)
 {
     if (id < 0) {
-        // Past INT32_MAX the ids start at 0 again; either way an id still in use is passed over.
-        while (s_surfaces.count(s_nextId) != 0)
-            s_nextId = NextSurfaceId(s_nextId);
-        id = s_nextId;
-        s_nextId = NextSurfaceId(id);
+        id = kSurfaceIds.FirstFree(s_nextId, [](int32_t held) { return s_surfaces.count(held) != 0; });
+        if (id < 0)
+            return -1;
+        s_nextId = kSurfaceIds.After(id);
         s_surfaces[id].id = id;
     } else if (s_surfaces.count(id) == 0) {
         return -1;

@@ -17,16 +17,29 @@ std::string Normalised(const std::string& semantic)
     return semantic;
 }
 
-// Vertex inputs: the table's locations, then free ones from 16 up for the rest.
+// Vertex inputs: the table's locations (FedVertexInputs has refused any other input).
 std::vector<int32_t> VertexInputLocations(const std::vector<std::string>& inputs)
 {
     std::vector<int32_t> locations;
-    int32_t next = 16;
-    for (const std::string& input : inputs) {
-        const int32_t location = Graphics_VertexInputLocation(input);
-        locations.push_back(location >= 0 ? location : next++);
-    }
+    for (const std::string& input : inputs)
+        locations.push_back(Graphics_VertexInputLocation(input));
     return locations;
+}
+
+// Every vertex input has a location a vertex format's element can feed: the table fills the 16
+// attributes every device has, so an input past them (PSIZE, FOG, a second NORMAL) would take one
+// the driver refuses as the program links, where its message names no stage.
+bool FedVertexInputs(const std::vector<std::string>& inputs, std::string& errors)
+{
+    for (const std::string& input : inputs) {
+        if (Graphics_VertexInputLocation(input) < 0) {
+            errors = "vertex: no vertex format can feed the input " + Normalised(input) +
+                     "; a vertex stage may read POSITION0, NORMAL0, COLOR0, COLOR1, TEXCOORD0 to TEXCOORD7, "
+                     "BLENDWEIGHT0, BLENDINDICES0, TANGENT0 and BINORMAL0";
+            return false;
+        }
+    }
+    return true;
 }
 
 // Values between the stages: each semantic one location, the fragment's inputs first.
@@ -153,6 +166,8 @@ ShaderTranslation Graphics_TranslateShader(const char* vertex, const char* fragm
             return result;
     }
     result.errorStage = kShaderVertex;
+    if (!FedVertexInputs(inputs[kShaderVertex], result.errors))
+        return result;
     const std::vector<std::string> unwritten = UnwrittenInputs(inputs[kShaderFragment], outputs[kShaderVertex]);
     if (!unwritten.empty() &&
         (!Graphics_SpirvDeclareUnwrittenOutputs(words[kShaderVertex], words[kShaderFragment], unwritten, result.errors) ||

@@ -81,7 +81,8 @@ bool Graphics_PrepareShaderTranslation();
 int32_t Graphics_SemanticIndex(const std::string& semantic);
 
 // The attribute location a vertex input of this semantic reads: POSITION0, NORMAL0, COLOR0 and
-// TEXCOORD0 are the engine's layouts' locations 0 to 3; -1 for a semantic with no fixed location.
+// TEXCOORD0 are the engine's layouts' locations 0 to 3; -1 for a semantic with none, which a
+// vertex stage may not read (the translation fails, naming the vertex stage and the input).
 int32_t Graphics_VertexInputLocation(const std::string& semantic);
 
 // The two steps, each in the folder of the library it calls. The SPIR-V step fills `words` and

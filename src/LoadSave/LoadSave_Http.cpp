@@ -5,6 +5,7 @@
 #include "LoadSave/Curl/LoadSave_HttpCurl.h"
 #include "LoadSave/LoadSave_HttpHeaderMap.h"
 #include "Platform/MemoryManager.h"
+#include "Support/Support_WrappingIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -53,10 +54,9 @@ CWorkerTable& Workers()
     return table;
 }
 
-int32_t After(int32_t id)
-{
-    return id < 0 || id == INT32_MAX ? 0 : id + 1;
-}
+// Past INT32_MAX the ids start at 0 again, passing over those of requests still on the list: an
+// id is never negative, and never that of a request whose event is still to come.
+constexpr WrappingIdRange kRequestIds{0, INT32_MAX};
 
 bool IdInUse(int32_t id)
 {
@@ -67,19 +67,17 @@ bool IdInUse(int32_t id)
     return false;
 }
 
-// Past INT32_MAX the ids start at 0 again, passing over those of requests still on the list: an
-// id is never negative, and never that of a request whose event is still to come.
+// A request holds memory, so the list never holds every id and one is always free.
 int32_t FreeId()
 {
-    while (IdInUse(s_nextId))
-        s_nextId = After(s_nextId);
+    s_nextId = kRequestIds.FirstFree(s_nextId, IdInUse);
     return s_nextId;
 }
 
 int32_t TakeId()
 {
     const int32_t id = FreeId();
-    s_nextId = After(id);
+    s_nextId = kRequestIds.After(id);
     return id;
 }
 

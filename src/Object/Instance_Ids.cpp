@@ -6,6 +6,7 @@
 #include "Object/Instance_Main.h"
 #include "Object/Instance_Room.h"
 #include "Run/Run_State.h"
+#include "Support/Support_WrappingIds.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ int32_t s_lastId = INSTANCE_ID_FIRST - 1;
 std::vector<int32_t> s_held;
 bool s_heldStale = true;
 
-int32_t After(int32_t id)
-{
-    return id < INSTANCE_ID_FIRST || id == INT32_MAX ? INSTANCE_ID_FIRST : id + 1;
-}
+constexpr WrappingIdRange kInstanceIds{INSTANCE_ID_FIRST, INT32_MAX};
 
 bool HeldOutsideTable(int32_t id)
 {
@@ -57,9 +55,9 @@ void Instance_NoteHeldIdsChanged()
 int32_t Instance_TakeNextId()
 {
     // Every instance lives in memory, far fewer than the ids: a free one is always found.
-    int32_t id = After(s_lastId);
-    while (Instance_FindById(id) != nullptr || HeldOutsideTable(id))
-        id = After(id);
+    const int32_t id = kInstanceIds.FirstFree(kInstanceIds.After(s_lastId), [](int32_t held) {
+        return Instance_FindById(held) != nullptr || HeldOutsideTable(held);
+    });
     s_lastId = id;
     return id;
 }

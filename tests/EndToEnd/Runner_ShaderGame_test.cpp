@@ -493,6 +493,10 @@ TEST_F(RunnerShaderGameTest, TextsWhoseGlslTheDriverRefusesAreWarnedOfWhenPacked
          "vertex: the translation is GLSL that OpenGL refuses ('in' : cannot be bool)"},
         {{"a double4 fragment output", "double4 main(float4 c : COLOR0) : COLOR0 { return c; }", true},
          "fragment: the translation is GLSL that OpenGL refuses ('out' : cannot contain a double, int64, or uint64)"},
+        // The driver refused the link, and the runner named the fragment stage.
+        {{"a FOG vertex input", "float4 main(float4 p : POSITION, float f : FOG) : POSITION { return p * f; }", false},
+         "vertex: no vertex format can feed the input FOG0; a vertex stage may read POSITION0, NORMAL0, COLOR0, "
+         "COLOR1, TEXCOORD0 to TEXCOORD7, BLENDWEIGHT0, BLENDINDICES0, TANGENT0 and BINORMAL0"},
         // Refused by the runner alone, for a uniform block past the device's.
         {{"5,000 float4 globals of which the code reads two",
           ShaderFloat4Globals(5000) + "float4 main(float4 c : COLOR0) : COLOR0 { return c * g1 + g2; }", true},

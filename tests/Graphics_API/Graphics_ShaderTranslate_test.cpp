@@ -262,6 +262,13 @@ TEST(GraphicsShaderTranslate, FailuresNameTheirStageAndNeverEndTheProcess)
         {"no entry point", "float4 other(float4 p : POSITION) : POSITION { return p; }", colour, kShaderVertex,
          "Entry point"},
         {"bytes that are no text", "\x01\x02\xff\xfe", colour, kShaderVertex, "ERROR"},
+        // Inputs past the device's 16 attributes, which the driver refused at the link as a fragment error.
+        {"a PSIZE vertex input", "float4 main(float4 p : POSITION, float s : PSIZE) : POSITION { return p * s; }",
+         colour, kShaderVertex, "vertex: no vertex format can feed the input PSIZE0;"},
+        {"a FOG vertex input", "float4 main(float4 p : POSITION, float f : FOG) : POSITION { return p * f; }", colour,
+         kShaderVertex, "vertex: no vertex format can feed the input FOG0;"},
+        {"a second normal", "float4 main(float4 p : POSITION, float3 n : NORMAL1) : POSITION { return p * n.x; }",
+         colour, kShaderVertex, "the input NORMAL1;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -799,6 +799,10 @@ TEST(PackgameErrors, AShaderThatDoesNotTranslateIsPackedWithAWarning)
          ShaderFloat4Globals(5000) + "float4 main() : COLOR0 { return g1 + g2; }",
          "warning: game.json: shaders[0].fragment: shader 'shd_x' does not compile here: fragment: the globals take "
          "80,000 bytes, the unread ones too, more than the 65,536 bytes of a uniform block"},
+        // Read nothing at the runner's load, where the driver refused the link as a fragment error.
+        {"a PSIZE vertex input", "float4 main(float4 p : POSITION, float s : PSIZE) : POSITION { return p * s; }",
+         colour, "warning: game.json: shaders[0].vertex: shader 'shd_x' does not compile here: vertex: no vertex "
+         "format can feed the input PSIZE0;"},
         {"5,000 nested parentheses", vertex,
          "float4 main() : COLOR0 { return " + std::string(5000, '(') + "1" + std::string(5000, ')') + "; }", nullptr},
         {"ordinary macros", vertex, shader_macro_cases::Fragment("#define SQUARE(x) ((x) * (x))\n", "SQUARE(c)"), nullptr},
