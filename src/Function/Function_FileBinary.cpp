@@ -1,5 +1,6 @@
 // The binary-file builtins: bytes read and written through slots 1..31. Mode 0 reads the file
-// whole into memory; modes 1 and 2 write through a C stream, always in the save folder.
+// whole into memory; modes 1 and 2 write through a C stream, always in the save folder: mode 1
+// (and a rewrite) into a file that replaces the old one at the close, mode 2 in the file itself.
 #include <cstdio>
 #include <string>
 
@@ -27,7 +28,8 @@ bool OpenBinarySlot(BinaryFileSlot& slot, const char* name, int32_t mode)
     if (slot.path.empty())
         return false;
     if (mode == FILE_BIN_WRITE) {
-        slot.stream.reset(fopen(slot.path.c_str(), "wb"));
+        // The file stays as it was until the close puts the new one in its place.
+        File_OpenReplacing(slot.path, "wb", &slot.stream, &slot.replacement);
         slot.mode = FILE_BIN_WRITE;
     } else {
         slot.stream.reset(fopen(slot.path.c_str(), "r+b"));
@@ -86,8 +88,9 @@ void F_FileBinOpen(ScriptValue* result, CGameInstance*, CGameInstance*, int32_t 
     Function_SetReal(result, id);
 }
 
-// Empties the file and keeps it open for writing at position 0. It is always the save folder's
+// Starts the file anew, empty, open for writing at position 0. It is always the save folder's
 // file of the name, whichever folder the slot read from; one that cannot be made frees the slot.
+// What a mode 1 slot wrote before is dropped, and the file on disk stays as it was until the close.
 void F_FileBinRewrite(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc, ScriptValue* args)
 {
     if (!Function_ArgCountIs(argc, 1))
@@ -95,11 +98,12 @@ void F_FileBinRewrite(ScriptValue*, CGameInstance*, CGameInstance*, int32_t argc
     BinaryFileSlot* slot = OpenBinaryArg(args, "Trying to rewrite unopened file.");
     if (slot == nullptr)
         return;
+    slot->replacement.reset();
     File_CloseStream(slot->stream, slot->path);
     slot->memory.reset();
     slot->path = File_WritePath(slot->name.c_str(), false);
     if (!slot->path.empty())
-        slot->stream.reset(fopen(slot->path.c_str(), "wb+"));
+        File_OpenReplacing(slot->path, "wb", &slot->stream, &slot->replacement);
     if (slot->stream == nullptr) {
         DebugConsole.Output("Error opening binary file %s\n", Support_ShownText(slot->name).c_str());
         slot->Close();

@@ -29,12 +29,17 @@ const char* ReopenSingle(int32_t argc, const ScriptValue* args)
     return Function_TextOf(&args[0]);
 }
 
-void OpenSingle(const std::string& path, const char* mode, int32_t state)
+// With `replacing` the file is made anew and replaces the old one only when it is closed;
+// otherwise the stream works on the file itself (reading, appending).
+void OpenSingle(const std::string& path, const char* mode, int32_t state, bool replacing = false)
 {
     if (path.empty())
         return;
     TextFileSlot& file = SingleFile();
-    file.stream.reset(fopen(path.c_str(), mode));
+    if (replacing)
+        File_OpenReplacing(path, mode, &file.stream, &file.replacement);
+    else
+        file.stream.reset(fopen(path.c_str(), mode));
     if (file.stream == nullptr)
         return;
     file.name = path;
@@ -44,7 +49,7 @@ void OpenSingle(const std::string& path, const char* mode, int32_t state)
 void OpenSingleForWriting(int32_t argc, const ScriptValue* args, bool append)
 {
     if (const char* name = ReopenSingle(argc, args))
-        OpenSingle(File_WritePath(name, append), append ? "a+" : "w+", FILE_TEXT_WRITING);
+        OpenSingle(File_WritePath(name, append), append ? "a+" : "w", FILE_TEXT_WRITING, !append);
 }
 
 // The stream open in `state`, else nullptr after `error`.

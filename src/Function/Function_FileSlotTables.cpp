@@ -29,10 +29,31 @@ template <typename Slot, typename IsFree> int32_t FirstFreeSlot(std::array<Slot,
 
 }  // namespace
 
-void File_CloseStream(CFileStream& stream, const std::string& path)
+void File_CloseStream(CFileStream& stream, const std::string& path, CFileReplacement* replacement)
 {
-    if (stream != nullptr && fclose(stream.release()) != 0)
+    bool failed = false;
+    if (stream != nullptr) {
+        FILE* closing = stream.release();
+        failed = ferror(closing) != 0;
+        failed = fclose(closing) != 0 || failed;
+    }
+    if (replacement != nullptr && *replacement != nullptr) {
+        // A failed write leaves the file as it was: the temporary file goes with the writer.
+        failed = failed || (*replacement)->Commit() != 0;
+        replacement->reset();
+    }
+    if (failed)
         DebugConsole.Output("Error writing file %s\n", Support_ShownText(path).c_str());
+}
+
+bool File_OpenReplacing(const std::string& path, const char* mode, CFileStream* stream, CFileReplacement* replacement)
+{
+    auto writer = std::make_unique<CWholeFileWriter>(path);
+    stream->reset(writer->OpenStream(mode));
+    if (*stream == nullptr)
+        return false;
+    *replacement = std::move(writer);
+    return true;
 }
 
 void File_TurnStream(FILE* stream, FileDirection* last, FileDirection next)
@@ -44,7 +65,7 @@ void File_TurnStream(FILE* stream, FileDirection* last, FileDirection next)
 
 void BinaryFileSlot::Close()
 {
-    File_CloseStream(stream, path);
+    File_CloseStream(stream, path, &replacement);
     memory.reset();
     path.clear();
     name.clear();
@@ -55,7 +76,7 @@ void BinaryFileSlot::Close()
 
 void TextFileSlot::Close()
 {
-    File_CloseStream(stream, name);
+    File_CloseStream(stream, name, &replacement);
     reader.reset();
     name.clear();
     state = FILE_TEXT_FREE;

@@ -3,7 +3,10 @@
 // 1..31 hold a file or text read into memory (state 1) or a C stream written to (state 2); text
 // slot 0 is the single file of file_open_read and its companions, a C stream either way. Every
 // name a script gives goes through the file layer's resolvers: writes land in the save folder,
-// reads look there first and in the game folder second.
+// reads look there first and in the game folder second. A file made anew (binary mode 1 and
+// file_bin_rewrite, text writes that are no appends) is written whole or not at all: its stream
+// writes a temporary file that replaces it at the close, so a runner killed before the close
+// leaves the file as it was.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "LoadSave/LoadSaveFile.h"
+#include "LoadSave/LoadSaveFileWriter.h"
 
 // Slots of each table; ids 1..FILE_SLOT_COUNT - 1 are handed out.
 constexpr int32_t FILE_SLOT_COUNT = 32;
@@ -38,8 +42,16 @@ using CFileMemory = std::unique_ptr<LoadSaveFile, FileMemoryCloser>;
 // and a write.
 enum class FileDirection { None, Read, Write };
 
-// Closes a stream; a failed close (bytes that did not reach the disk) goes to the debug console.
-void File_CloseStream(CFileStream& stream, const std::string& path);
+using CFileReplacement = std::unique_ptr<CWholeFileWriter>;
+
+// Closes a stream; a failed write or close (bytes that did not reach the disk) goes to the debug
+// console. With a replacement, the stream wrote its temporary file, which then takes the place of
+// `path` unless something failed (the file then stays as it was); the replacement is gone after.
+void File_CloseStream(CFileStream& stream, const std::string& path, CFileReplacement* replacement = nullptr);
+// Opens a stream (C mode `mode`, one that writes only) that makes the file at `path` anew, whole or
+// not at all: it writes a temporary file beside it, which `replacement` puts in its place when the
+// stream is closed by File_CloseStream. False, with neither set, when it cannot be made.
+bool File_OpenReplacing(const std::string& path, const char* mode, CFileStream* stream, CFileReplacement* replacement);
 // Makes the C library stream's next read or write legal after the other kind.
 void File_TurnStream(FILE* stream, FileDirection* last, FileDirection next);
 
@@ -49,6 +61,7 @@ struct BinaryFileSlot {
     int32_t mode = FILE_BIN_READ;
     CFileMemory memory;  // mode 0
     CFileStream stream;  // modes 1 and 2
+    CFileReplacement replacement;  // mode 1: what replaces the file at the close
     FileDirection last = FileDirection::None;
     bool inUse = false;
 
@@ -59,6 +72,7 @@ struct TextFileSlot {
     std::string name;    // the resolved path, or the text of a slot opened from a string
     CFileMemory reader;  // state 1 of slots 1..31
     CFileStream stream;  // state 2, and both states of slot 0
+    CFileReplacement replacement;  // state 2 but for appends: what replaces the file at the close
     int32_t state = FILE_TEXT_FREE;
 
     void Close();

@@ -1,5 +1,6 @@
 // Opening and closing the text files of slots 1..31: read whole into memory from a file or a
-// string, or written through a C stream in the save folder.
+// string, or written through a C stream in the save folder (a new file into one that replaces the
+// old at the close).
 #include <cstdio>
 #include <string>
 
@@ -35,8 +36,8 @@ TextFileSlot* TextOpenSlot(ScriptValue* result, int32_t argc, const ScriptValue*
     return slot;
 }
 
-// Opens the slot for writing in the save folder; appending keeps the file (copied from the game
-// folder when only that holds it).
+// Opens the slot for writing in the save folder. Appending writes to the file itself (copied from
+// the game folder when only that holds it); a new file replaces the old one only at the close.
 void OpenTextForWriting(ScriptValue* result, int32_t argc, const ScriptValue* args, bool append)
 {
     int32_t id = -1;
@@ -49,7 +50,10 @@ void OpenTextForWriting(ScriptValue* result, int32_t argc, const ScriptValue* ar
         return;
     if (!append)
         DebugConsole.Output("Output file is %s\n", Support_ShownText(path).c_str());
-    slot->stream.reset(fopen(path.c_str(), append ? "a+" : "w"));
+    if (append)
+        slot->stream.reset(fopen(path.c_str(), "a+"));
+    else
+        File_OpenReplacing(path, "w", &slot->stream, &slot->replacement);
     if (slot->stream == nullptr)
         return;
     slot->name = path;

@@ -11,6 +11,7 @@
 #include "Graphics_API/Graphics_Device.h"
 #include "Platform/MemoryManager.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Room/Room_Screenshot.h"
 
 namespace {
 
@@ -37,14 +38,15 @@ void SaveSurfaceRect(int32_t id, const char* name, int32_t x, int32_t y, int32_t
     MemoryManager::Free(pixels);
 }
 
-// Writes the clipped rectangle of the drawn screen as a PNG file; nothing when nothing is left.
+// Writes the clipped rectangle of the drawn screen as a PNG file, opaque as the window shows it;
+// nothing when nothing is left.
 void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     int32_t fullWidth = 0, fullHeight = 0;
     ResourceImage_ScreenSize(&fullWidth, &fullHeight);
     if (!ResourceImage_Clip(fullWidth, fullHeight, &x, &y, &w, &h))
         return;
-    uint32_t* pixels = Graphics::GrabScreenRect(fullWidth, fullHeight, x, y, &w, &h);
+    uint32_t* pixels = Room_GrabScreenshot(fullWidth, fullHeight, x, y, &w, &h);
     if (pixels == nullptr)
         return;
     ResourceImage_SavePixels(pixels, w, h, name);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <utility>
 
@@ -34,6 +35,12 @@ int CWholeFileWriter::Open()
     // Never a file the sweep of leftover temporary files would take.
     if (LoadSave_IsWriteTempName(m_path.c_str() + folder.size()))
         return m_error = EINVAL;
+    // What the rename at the commit would refuse is refused before anything is written.
+    if (m_path.size() - folder.size() > NAME_MAX || m_path.size() >= PATH_MAX)
+        return m_error = ENAMETOOLONG;
+    struct stat target {};
+    if (lstat(m_path.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
+        return m_error = EISDIR;
     LoadSave_SweepWriteTemps(folder);
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
         m_temp = folder + LoadSave_WriteTempName(s_serial++);
@@ -73,6 +80,19 @@ int CWholeFileWriter::Write(const void* bytes, size_t size)
         size -= static_cast<size_t>(n);
     }
     return 0;
+}
+
+FILE* CWholeFileWriter::OpenStream(const char* mode)
+{
+    if (Open() != 0)
+        return nullptr;
+    const int fd = fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr;
+    FILE* stream = fdopen(fd, mode);
+    if (stream == nullptr)
+        close(fd);
+    return stream;
 }
 
 int CWholeFileWriter::Commit()

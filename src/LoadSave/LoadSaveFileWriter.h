@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 class CWholeFileWriter {
@@ -17,7 +18,8 @@ public:
     CWholeFileWriter& operator=(const CWholeFileWriter&) = delete;
 
     // Makes the temporary file (the first time; later calls answer as the first did). 0 or the
-    // error number; EINVAL for a target named as a temporary file is.
+    // error number; EINVAL for a target named as a temporary file is, EISDIR for a folder,
+    // ENAMETOOLONG for a name the system would refuse.
     int Open();
     // Appends the bytes, opening first when needed. 0 or the error number; after an error the
     // write stays failed.
@@ -27,6 +29,11 @@ public:
     int Commit();
 
     const std::string& Path() const { return m_path; }
+    // A C stream (`mode` one that only writes: "w", "wb") onto the temporary file, opening it
+    // first when needed, for a caller that writes in its own way (seeks among them); nullptr when
+    // the file or the stream cannot be made. The stream has a descriptor of its own: the caller
+    // closes it, and sees that it closed without an error, before the Commit.
+    FILE* OpenStream(const char* mode);
 
 private:
     void Abandon();

@@ -31,6 +31,7 @@ namespace {
 
 int32_t s_currentView = 0;
 bool s_drawingGui = false;
+bool s_drawingBeforeSurface = false;
 
 // Graphics::Clear's flags: depth and stencil without the colour.
 constexpr uint32_t kClearDepthStencil = 6;
@@ -173,6 +174,11 @@ bool Room_IsDrawingGui()
     return s_drawingGui;
 }
 
+bool Room_IsDrawingBeforeSurfaceShown()
+{
+    return s_drawingBeforeSurface;
+}
+
 void Room_Draw()
 {
     ProfilerScope profile(6, 11);
@@ -221,7 +227,9 @@ void Room_Draw()
     const bool clearUnder = clearOwed && surfaceShown && !Object_AnyHasEvent(EVENT_DRAW, DRAW_POST);
     if (clearOwed && !clearUnder)
         GR_DrawClear(GR_Window_GetColour());
+    s_drawingBeforeSurface = surfaceShown;
     Room_PerformDrawEvent(WindowRect(width, height), EVENT_DRAW, DRAW_POST);
+    s_drawingBeforeSurface = false;
     Room_SetPortScale(savedX, savedY);
 
     if (surfaceShown) {

@@ -48,6 +48,9 @@ int32_t Room_GetCurrentView();
 void Room_SetCurrentView(int32_t view);
 // Whether the GUI events are running.
 bool Room_IsDrawingGui();
+// Whether the Post-Draw events are running in a frame whose application surface is drawn into the
+// window after them: the frame is not on the screen yet, and the surface will cover it.
+bool Room_IsDrawingBeforeSurfaceShown();
 
 // Draws the current room for this frame (nothing without a current room).
 void Room_Draw();

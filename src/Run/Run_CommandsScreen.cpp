@@ -1,8 +1,10 @@
-// screen_save: the back buffer at the window size, written as a PNG file in the save folder.
+// The screenshot steps' save: the screen at the window size, opaque as the window shows it, written
+// as a PNG file in the save folder.
 #include "Code/Code_Error.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_Commands.h"
 #include "Graphics/Graphics_Interface.h"
+#include "Room/Room_Screenshot.h"
 #include "Support/Support_ColourWords.h"
 
 void Run_SaveScreenshot(const char* fileName)
@@ -15,7 +17,7 @@ void Run_SaveScreenshot(const char* fileName)
     const int32_t fullHeight = GR_Window_GetHeight();
     int32_t width = fullWidth;
     int32_t height = fullHeight;
-    uint32_t* pixels = Graphics::GrabScreenRect(fullWidth, fullHeight, 0, 0, &width, &height);
+    uint32_t* pixels = Room_GrabScreenshot(fullWidth, fullHeight, 0, 0, &width, &height);
     if (pixels == nullptr)
         return;
     SwapRedBlue(pixels, width, height);

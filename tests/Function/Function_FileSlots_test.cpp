@@ -172,6 +172,68 @@ TEST_F(FileSlotTest, WriteModesWorkOnTheSaveFolderOnly)
     }
 }
 
+// The temporary files of whole-file writes in a folder.
+std::vector<std::string> WriteTemps(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".cx-write-", 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A file made anew (binary mode 1, a rewrite, a text file or the single file opened for writing)
+// is written whole or not at all: while it is open the earlier file stays byte for byte, what is
+// written goes into the runner's temporary file beside it, and the close (or the shutdown's close
+// of everything open) puts the new file in its place. A leftover temporary file of a runner that
+// is gone is removed by the open; one given up (rewritten) is dropped.
+TEST_F(FileSlotTest, AFileMadeAnewReplacesTheEarlierOneOnlyAtTheClose)
+{
+    const std::string leftover = InSave(".cx-write-" + std::to_string(CLoadSaveTestAreas::EndedProcess()) + "-3");
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, std::vector<ScriptValue>>> open;  // then written "new"
+        std::vector<std::pair<const char*, std::vector<ScriptValue>>> close;
+    } cases[] = {
+        {"binary", {{"file_bin_open", {S("save.dat"), R(1)}}}, {{"file_bin_close", {R(1)}}}},
+        {"rewritten", {{"file_bin_open", {S("save.dat"), R(2)}}, {"file_bin_rewrite", {R(1)}}},
+         {{"file_bin_close", {R(1)}}}},
+        {"written twice", {{"file_bin_open", {S("save.dat"), R(1)}}, {"file_bin_write_byte", {R(1), R('x')}},
+                           {"file_bin_rewrite", {R(1)}}},
+         {{"file_bin_close", {R(1)}}}},
+        {"text", {{"file_text_open_write", {S("save.dat")}}}, {{"file_text_close", {R(1)}}}},
+        {"single", {{"file_open_write", {S("save.dat")}}}, {{"file_close", {}}}},
+        {"shut down", {{"file_text_open_write", {S("save.dat")}}}, {}},
+    };
+    CLoadSaveTestAreas::Put(leftover, "killed download");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoadSaveTestAreas::Put(InSave("save.dat"), "earlier save");
+        CallAll(c.open);
+        EXPECT_FALSE(std::filesystem::exists(leftover));
+        const bool text = std::string(c.open[0].first).find("text") != std::string::npos;
+        const bool single = std::string(c.open[0].first) == "file_open_write";
+        for (const char letter : std::string("new")) {
+            if (text)
+                CallAll({{"file_text_write_string", {R(1), S(std::string(1, letter).c_str())}}});
+            else if (single)
+                CallAll({{"file_write_string", {S(std::string(1, letter).c_str())}}});
+            else
+                CallAll({{"file_bin_write_byte", {R(1), R(letter)}}});
+        }
+        EXPECT_EQ(Bytes(InSave("save.dat")), "earlier save");
+        EXPECT_EQ(WriteTemps(m_areas->Save()).size(), 1u);
+        if (c.close.empty())
+            File_CloseAll();
+        else
+            CallAll(c.close);
+        EXPECT_EQ(Bytes(InSave("save.dat")), "new");
+        EXPECT_TRUE(WriteTemps(m_areas->Save()).empty());
+    }
+}
+
 // "a b", a line end, "c": read the same way with CR LF and LF, from a file and from a string.
 TEST_F(FileSlotTest, TextLinesReadAlikeFromFilesAndStrings)
 {
@@ -297,6 +359,7 @@ TEST_F(FileSlotTest, SingleFileReadsLinesAndNumbers)
 // nothing.
 TEST_F(FileSlotTest, SlotsNotOpenAreRefusedWithTheirErrors)
 {
+    CLoadSaveTestAreas::Put(InSave("w.txt"), "");
     const double reading = Real("file_text_open_from_string", {S("x")});
     const double writing = Real("file_text_open_write", {S("w.txt")});
     const double binRead = Real("file_bin_open", {S("w.txt"), R(0)});

@@ -4,6 +4,7 @@
 // file path, the game's name and the current folder afterwards.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -53,6 +54,18 @@ public:
     // Without a trailing separator.
     const std::string& Game() const { return m_gamePath; }
     std::string Save() const { return m_dataHome.Path() + "/" + g_GameInfo.name; }
+
+    // The process id of a child that has ended and been reaped: the writer of a leftover temporary
+    // file that is gone.
+    static pid_t EndedProcess()
+    {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return child;
+    }
 
     // Writes a file, making its folders.
     static void Put(const std::string& path, const std::string& bytes)

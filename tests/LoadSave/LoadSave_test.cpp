@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -226,24 +225,13 @@ TEST_F(LoadSaveTest, AFailedWriteKeepsTheOldFileAndLeavesNoLitter)
     EXPECT_EQ(entries, 2u);  // folder.txt and keep.txt, no temporary files
 }
 
-// The process id of a child that has ended and been reaped: a writer that is gone.
-pid_t EndedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
-
 // A write killed half-way leaves its temporary file beside its file: the next write into that
 // folder removes it once its writer is gone, and touches nothing else, not the file of a writer
 // that still runs or still holds it (one in another process-id space), nor a name that only
 // looks alike, nor a folder nobody writes into.
 TEST_F(LoadSaveTest, AWriteRemovesTheTemporaryFilesOfWritersThatAreGone)
 {
-    const std::string gone = std::to_string(EndedProcess());
+    const std::string gone = std::to_string(CLoadSaveTestAreas::EndedProcess());
     const std::string live = std::to_string(getppid());
     const std::string self = std::to_string(getpid());
     const std::string save = m_areas.Save();
@@ -286,7 +274,7 @@ TEST_F(LoadSaveTest, AWriteRemovesTheTemporaryFilesOfWritersThatAreGone)
 // game's to use.
 TEST_F(LoadSaveTest, AGameCannotNameItsFileAsATemporaryFile)
 {
-    const std::string gone = std::to_string(EndedProcess());
+    const std::string gone = std::to_string(CLoadSaveTestAreas::EndedProcess());
     const std::string save = m_areas.Save();
     const struct {
         std::string name;
