@@ -29,7 +29,7 @@ public:
         Deactivate(woken);
         Instance_ApplyDeferredChanges();
         // Active again in the pass being measured: still on the deactivated list.
-        woken->i_deactivated = 0;
+        woken->SetDeactivated(0);
         Instance_AddActivationChange(woken);
     }
 
@@ -38,7 +38,7 @@ public:
 private:
     static void Deactivate(CGameInstance* instance)
     {
-        instance->i_deactivated = 1;
+        instance->SetDeactivated(1);
         Instance_AddActivationChange(instance);
     }
 

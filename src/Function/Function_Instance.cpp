@@ -25,7 +25,8 @@ bool PointQueryArgs(int32_t argc, const ScriptValue* args, float* x, float* y, i
 }  // namespace
 
 // instance_number, instance_find and instance_exists answer for the instances that `with (target)`
-// would visit now (Object/Instance_Targets.h), in its order.
+// would visit now (Object/Instance_Targets.h), in its order; the count and the test for one read
+// the counts kept of them.
 bool Game_InstanceExists(CGameInstance* self, CGameInstance* other, int32_t target)
 {
     if (target == TARGET_OTHER)
@@ -34,7 +35,7 @@ bool Game_InstanceExists(CGameInstance* self, CGameInstance* other, int32_t targ
         return Function_IsLive(self);
     if (target != TARGET_ALL && target < 0)
         return false;
-    return Instance_FindInTarget(target, WORLD_LISTS_WITH, [](CGameInstance*) { return true; }) != nullptr;
+    return Instance_TargetCount(target) > 0;
 }
 
 // The n-th (from 0) live instance of all, an object (children included) or an instance id (only

@@ -28,22 +28,22 @@ void Collect(bool deactivated, std::vector<CGameInstance*>* out)
     }
 }
 
-void SetDeactivated(CGameInstance* instance, bool deactivated)
+void ChangeActivation(CGameInstance* instance, bool deactivated)
 {
-    instance->i_deactivated = deactivated ? 1 : 0;
+    instance->SetDeactivated(deactivated ? 1 : 0);
     Instance_AddActivationChange(instance);
 }
 
 void Deactivate(CGameInstance* instance)
 {
     if (Function_IsLive(instance))
-        SetDeactivated(instance, true);
+        ChangeActivation(instance, true);
 }
 
 void Activate(CGameInstance* instance)
 {
     if (instance != nullptr && !instance->i_marked && instance->i_deactivated)
-        SetDeactivated(instance, false);
+        ChangeActivation(instance, false);
 }
 
 bool OfObject(const CGameInstance* instance, int32_t object)

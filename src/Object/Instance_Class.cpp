@@ -22,6 +22,22 @@ int32_t FrameCount(int32_t sprite)
     return data != nullptr ? data->frameCount : 0;
 }
 
+// Appends the object and its ancestors that are neither in `out` nor in `joined`, each once even
+// if the chain was made to loop at run time.
+void AddChain(CObjectType* object, const std::vector<CObjectType*>& joined, std::vector<CObjectType*>* out)
+{
+    std::vector<CObjectType*> seen;
+    for (CObjectType* at = object; at != nullptr;) {
+        if (std::find(seen.begin(), seen.end(), at) != seen.end())
+            break;
+        seen.push_back(at);
+        if (std::find(joined.begin(), joined.end(), at) == joined.end() &&
+            std::find(out->begin(), out->end(), at) == out->end())
+            out->push_back(at);
+        at = at->parentIndex >= 0 ? Object_FindByIndex(at->parentIndex) : nullptr;
+    }
+}
+
 }  // namespace
 
 CGameInstance::CGameInstance(float x, float y, int32_t id, int32_t objectIndex, bool join)
@@ -72,6 +88,53 @@ void CGameInstance::ForgetObject(const CObjectType* object)
         m_object = nullptr;
     if (m_previousObject == object)
         m_previousObject = nullptr;
+    std::erase(m_pending, object);  // the object's count goes with it
+}
+
+void CGameInstance::SetLiveFlag(CInstanceLiveFlag* flag, uint8_t value)
+{
+    const bool wasLive = IsLive();
+    flag->Set(value);
+    if (IsLive() != wasLive)
+        AddToLiveCounts(wasLive ? -1 : 1);
+}
+
+void CGameInstance::AddToLiveCounts(int32_t delta)
+{
+    for (CObjectType* object : m_joined)
+        object->m_liveCount += delta;
+    for (CObjectType* object : m_pending)
+        object->m_liveCount += delta;
+    if (roomList != nullptr)
+        roomList->liveCount += delta;
+}
+
+void CGameInstance::UpdatePendingObjects()
+{
+    // Most calls come while no change or activation waits: nothing to take then.
+    if (m_pending.empty() && !Instance_AnyDeferredMembership())
+        return;
+    std::vector<CObjectType*> counted;
+    const bool changed = Instance_IsObjectChange(this);
+    // Changed: the new object and its ancestors at once; the old ones hold it in their lists.
+    if (changed)
+        AddChain(m_object, m_joined, &counted);
+    // Activated while out of every object list (deactivated in an earlier pass): its object and
+    // ancestors, and when it changed object in the pass, those of the object it changed from.
+    if (m_joined.empty() && Instance_IsActivationChange(this)) {
+        AddChain(m_object, m_joined, &counted);
+        if (changed)
+            AddChain(m_previousObject, m_joined, &counted);
+    }
+    if (counted == m_pending)
+        return;
+    if (IsLive()) {
+        for (CObjectType* object : m_pending)
+            --object->m_liveCount;
+        for (CObjectType* object : counted)
+            ++object->m_liveCount;
+    }
+    m_pending.swap(counted);
 }
 
 void CGameInstance::TakeObjectValues()
@@ -107,6 +170,7 @@ void CGameInstance::ChangeObject(int32_t objectIndex, PhysicsWorldHandle* world)
         m_previousObject = m_listedIn != nullptr ? m_listedIn : m_object;
     i_objindex = objectIndex;
     m_object = Object_FindByIndex(objectIndex);
+    UpdatePendingObjects();
     if (m_object == nullptr)
         return;
     TakeObjectValues();
@@ -132,18 +196,15 @@ void CGameInstance::RecreatePhysicsBody(PhysicsWorldHandle* world)
 void CGameInstance::RelinkChangedObject()
 {
     m_previousObject = nullptr;
-    if (i_deactivated) {
-        LeaveObjectLists();  // a deactivated instance joins its lists when it is activated again
-        return;
-    }
-    if (m_object != nullptr)
-        m_object->AddInstance(this);
-    else
+    // A deactivated instance joins its lists when it is activated again; one activated in the pass
+    // joins them now, and the room moves it to its active list with the activations.
+    if (i_deactivated || m_object == nullptr)
         LeaveObjectLists();
+    else
+        m_object->AddInstance(this);
+    UpdatePendingObjects();
     CRoomInstances* room = Instance_CurrentRoom();
-    if (room == nullptr)
-        return;
-    if (InstanceList_Remove(&room->active, this))
+    if (room != nullptr && !i_deactivated && InstanceList_Remove(&room->active, this))
         InstanceList_InsertByDepth(&room->active, this);
 }
 

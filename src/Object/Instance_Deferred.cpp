@@ -73,14 +73,24 @@ private:
     bool m_holes = false;
 };
 
-CDeferredList s_objectChanges;
-CDeferredList s_depthChanges;
-CDeferredList s_activationChanges;
+// Never destroyed: an object freed at exit still looks at the lists for instances that count for it.
+CDeferredList& s_objectChanges = *new CDeferredList();
+CDeferredList& s_depthChanges = *new CDeferredList();
+CDeferredList& s_activationChanges = *new CDeferredList();
+
+// Instances that left the object-change or the activation list count for what their lists say.
+void UpdatePending(const std::vector<CGameInstance*>& instances)
+{
+    for (CGameInstance* instance : instances)
+        instance->UpdatePendingObjects();
+}
 
 }  // namespace
 
 int32_t Instance_AddObjectChange(CGameInstance* instance)
 {
+    // The caller (CGameInstance::ChangeObject) takes the instance's pending objects once its new
+    // object is bound.
     return s_objectChanges.Add(instance);
 }
 
@@ -92,6 +102,7 @@ int32_t Instance_AddDepthChange(CGameInstance* instance)
 void Instance_AddActivationChange(CGameInstance* instance)
 {
     s_activationChanges.Add(instance);
+    instance->UpdatePendingObjects();
 }
 
 const std::vector<CGameInstance*>& Instance_ObjectChanges()
@@ -114,6 +125,16 @@ bool Instance_IsObjectChange(CGameInstance* instance)
     return s_objectChanges.Holds(instance);
 }
 
+bool Instance_IsActivationChange(CGameInstance* instance)
+{
+    return s_activationChanges.Holds(instance);
+}
+
+bool Instance_AnyDeferredMembership()
+{
+    return !s_objectChanges.Empty() || !s_activationChanges.Empty();
+}
+
 bool Instance_ActivationChanged()
 {
     return !s_activationChanges.Empty();
@@ -124,6 +145,7 @@ void Instance_ForgetDeferred(CGameInstance* instance)
     s_objectChanges.Forget(instance);
     s_depthChanges.Forget(instance);
     s_activationChanges.Forget(instance);
+    instance->UpdatePendingObjects();
 }
 
 void Instance_ApplyDeferredChanges()
@@ -149,15 +171,18 @@ void Instance_ApplyDeferredChanges()
         }
     }
     if (!s_activationChanges.Empty()) {
-        s_activationChanges.Clear();
+        const std::vector<CGameInstance*> changed = s_activationChanges.Take();
         if (CRoomInstances* room = Instance_CurrentRoom())
             room->ApplyActivation();
+        UpdatePending(changed);
     }
 }
 
 void Instance_ClearDeferred()
 {
-    s_objectChanges.Clear();
+    const std::vector<CGameInstance*> changed = s_objectChanges.Take();
+    const std::vector<CGameInstance*> activated = s_activationChanges.Take();
     s_depthChanges.Clear();
-    s_activationChanges.Clear();
+    UpdatePending(changed);
+    UpdatePending(activated);
 }

@@ -30,6 +30,31 @@ private:
     uint8_t m_value;
 };
 
+class CGameInstance;
+
+// The marked and deactivated flags, which decide whether an instance is live: written only by the
+// instance (CGameInstance::SetMarked, SetDeactivated), which keeps the counts of live instances
+// exact as they change. Reads and moves the epoch on as CInstanceFlag does.
+class CInstanceLiveFlag {
+public:
+    constexpr CInstanceLiveFlag(uint8_t value) : m_value(value) {}
+    CInstanceLiveFlag(const CInstanceLiveFlag&) = delete;
+    CInstanceLiveFlag& operator=(const CInstanceLiveFlag&) = delete;
+    operator uint8_t() const { return m_value; }
+
+private:
+    friend class CGameInstance;
+    void Set(uint8_t value)
+    {
+        if (value != m_value) {
+            m_value = value;
+            ++g_InstanceFlagsEpoch;
+        }
+    }
+
+    uint8_t m_value;
+};
+
 // What a look over a list found nothing in: the list's version and the flags' epoch it looked at.
 struct CInstanceLookMemo {
     uint64_t listVersion = UINT64_MAX;

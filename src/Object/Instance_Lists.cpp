@@ -35,7 +35,9 @@ void LinkBefore(InstanceList* list, CGameInstance* instance, CGameInstance* befo
         before->prev = instance;
     else
         list->last = instance;
+    instance->roomList = list;
     ++list->count;
+    list->liveCount += instance->IsLive() ? 1 : 0;
     ++list->version;
 }
 
@@ -115,8 +117,7 @@ void InstanceList_Append(InstanceList* list, CGameInstance* instance)
 bool InstanceList_Remove(InstanceList* list, CGameInstance* instance)
 {
     // An instance of another list (or of none) is left alone: unlinking it here would corrupt both.
-    const bool linked = instance->prev != nullptr ? instance->prev->next == instance : list->first == instance;
-    if (!linked || (instance->next == nullptr && list->last != instance))
+    if (instance->roomList != list)
         return false;
     if (list->indexed)
         ForgetInIndex(list, instance);
@@ -130,7 +131,9 @@ bool InstanceList_Remove(InstanceList* list, CGameInstance* instance)
         list->last = instance->prev;
     instance->next = nullptr;
     instance->prev = nullptr;
+    instance->roomList = nullptr;
     --list->count;
+    list->liveCount -= instance->IsLive() ? 1 : 0;
     ++list->version;
     return true;
 }
@@ -229,7 +232,9 @@ CGameInstance* CRoomInstances::AddInstance(float x, float y, int32_t objectIndex
 void CRoomInstances::DeleteInstance(CGameInstance* instance)
 {
     InstanceHash_Remove(instance);
-    InstanceList_Remove(instance->i_deactivated ? &deactivated : &active, instance);
+    // The list that holds it: one deactivated or activated in the pass has not moved yet.
+    if (instance->roomList == &active || instance->roomList == &deactivated)
+        InstanceList_Remove(instance->roomList, instance);
     delete instance;
 }
 

@@ -18,6 +18,7 @@
 
 class CCode;
 class CObjectType;
+struct InstanceList;
 class IBuffer;
 struct tagIConsole;
 class CVariableList;
@@ -161,6 +162,29 @@ public:
     int32_t SlotCount() const { return m_slots.Count(); }
     // The objects whose lists hold the instance (its object first, then its ancestors).
     const std::vector<CObjectType*>& JoinedObjects() const { return m_joined; }
+    // The objects the instance counts for in the pass though their lists do not hold it yet: those
+    // of its new object and its ancestors after an object change, and, after an activation, those
+    // of its object (and of the object it changed from) and their ancestors, until the changes are
+    // applied after the pass (Instance_Room.h). None is among JoinedObjects.
+    const std::vector<CObjectType*>& PendingObjects() const { return m_pending; }
+    bool CountsPendingFor(const CObjectType* object) const
+    {
+        for (const CObjectType* at : m_pending) {
+            if (at == object)
+                return true;
+        }
+        return false;
+    }
+    // Takes PendingObjects again from the instance's object, its lists and the deferred lists that
+    // hold it; called whenever one of them changes.
+    void UpdatePendingObjects();
+
+    // Neither marked for deletion nor deactivated.
+    bool IsLive() const { return i_marked == 0 && i_deactivated == 0; }
+    // The only writers of the two flags: every object the instance counts for, and its room list,
+    // count it as live or not at once.
+    void SetMarked(uint8_t value) { SetLiveFlag(&i_marked, value); }
+    void SetDeactivated(uint8_t value) { SetLiveFlag(&i_deactivated, value); }
 
     // What the passes of every step read comes first (a record starts a cache line), so that a pass
     // over a crowd of instances loads few lines an instance: the first line holds all that the
@@ -168,8 +192,8 @@ public:
     // the object, the position and the image); the motion pass's speeds open the second.
     uint8_t bboxDirty = 1;
     CInstanceFlag i_visible = 1;
-    CInstanceFlag i_marked = 0;
-    CInstanceFlag i_deactivated = 0;
+    CInstanceLiveFlag i_marked = 0;
+    CInstanceLiveFlag i_deactivated = 0;
     uint8_t i_timelinerunning = 0;
     uint8_t i_solid = 0;
     uint8_t i_persistent = 0;
@@ -205,6 +229,7 @@ public:
     int32_t i_bbox[4] = {};  // left, top, right, bottom
     CGameInstance* next = nullptr;  // the room list holding the instance
     CGameInstance* prev = nullptr;
+    InstanceList* roomList = nullptr;  // that list, nullptr while none holds it
     PhysicsObjectPtr physicsObject;  // the body, when the instance has one
     SkeletonInstancePtr skeleton;  // made by GetSkeleton
     float i_imagescalex = 1;
@@ -232,6 +257,9 @@ private:
     // Mask, depth, flags and sprite from the bound object.
     void TakeObjectValues();
     void LeaveObjectLists();
+    void SetLiveFlag(CInstanceLiveFlag* flag, uint8_t value);
+    // Adds `delta` to the live count of every object the instance counts for and of its room list.
+    void AddToLiveCounts(int32_t delta);
 
     CObjectType* m_object = nullptr;
     CObjectType* m_previousObject = nullptr;  // whose lists hold the instance until the relink
@@ -240,6 +268,7 @@ private:
     CSlotArray m_slots;
     std::vector<CObjectType*> m_joined;
     std::vector<SLinkedListNode<CGameInstance>*> m_joinedNodes;  // its node in each joined list
+    std::vector<CObjectType*> m_pending;  // PendingObjects
 };
 
 // Script_ObjectOf reads the script object at the start of the record: one base, no virtual table.

@@ -17,6 +17,10 @@ struct InstanceList {
     CGameInstance* first = nullptr;
     CGameInstance* last = nullptr;
     int32_t count = 0;
+    // The live instances of the list (neither marked nor deactivated), kept as instances are
+    // linked, unlinked, marked, deactivated and activated. On the deactivated list these are the
+    // instances activated during the pass.
+    int32_t liveCount = 0;
     // While the list is in sort-depth order without NaN: the first instance of each sort depth,
     // so an insert by depth finds its place without walking the list. A list out of that order
     // (appended to, or holding a NaN depth) is walked instead until it is empty again.
@@ -32,7 +36,7 @@ struct InstanceList {
 // the sort depth becomes the instance's depth.
 void InstanceList_InsertByDepth(InstanceList* list, CGameInstance* instance);
 void InstanceList_Append(InstanceList* list, CGameInstance* instance);
-// Unlinks the instance; false (and nothing changed) when it is not linked into this list.
+// Unlinks the instance; false (and nothing changed) when it is linked into another list or none.
 bool InstanceList_Remove(InstanceList* list, CGameInstance* instance);
 // The list's instances in list order as an array, taken again only after the list changed: the
 // passes of a step over an unchanged crowd read one array instead of chasing the links. The array
@@ -117,6 +121,10 @@ const std::vector<CGameInstance*>& Instance_DepthChanges();
 const std::vector<CGameInstance*>& Instance_ActivationChanges();
 // Whether the instance waits on the object-change list (found without walking the list).
 bool Instance_IsObjectChange(CGameInstance* instance);
+// Whether the instance's deactivated flag changed during the pass (found without walking the list).
+bool Instance_IsActivationChange(CGameInstance* instance);
+// Whether the object-change list or the activation list holds any instance.
+bool Instance_AnyDeferredMembership();
 // Whether some instance's deactivated flag changed during the pass.
 bool Instance_ActivationChanged();
 // Drops the instance from every deferred list (it is being deleted).

@@ -73,7 +73,7 @@ bool CGameInstance::Restore(IBuffer* buffer, bool join)
 {
     RecordReader r{{buffer}};
     i_id = r.Int();
-    i_deactivated = r.Byte();
+    SetDeactivated(r.Byte());
     const int32_t objectIndex = r.Int();
     SetObject(objectIndex, join && !i_deactivated);
     i_spriteindex = r.Int();
@@ -93,7 +93,7 @@ bool CGameInstance::Restore(IBuffer* buffer, bool join)
     i_persistent = r.Byte();
     for (int32_t& alarm : i_timer)
         alarm = r.Int();
-    i_marked = r.Byte();
+    SetMarked(r.Byte());
     i_pathindex = r.Int();
     for (float* field : {&i_pathposition, &i_pathpositionprevious, &i_pathspeed, &i_pathscale, &i_pathorientation})
         *field = r.Float();
@@ -167,8 +167,8 @@ void CGameInstance::CopyFrom(const CGameInstance& source, bool join)
     } else if (m_variables != nullptr) {
         m_variables->Clear();
     }
-    i_marked = source.i_marked;
-    i_deactivated = source.i_deactivated;
+    SetMarked(source.i_marked);
+    SetDeactivated(source.i_deactivated);
     i_pathindex = source.i_pathindex;
     i_pathposition = source.i_pathposition;
     i_pathpositionprevious = source.i_pathpositionprevious;

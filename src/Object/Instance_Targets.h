@@ -1,7 +1,7 @@
 // The instances that a target names at this moment, in the order a with block visits them. with
-// blocks, instance_number, instance_find and instance_exists all walk them here, so that they
-// cannot disagree in the step of an object change or an activation; the shape and distance queries
-// walk the object's own list alone. Inline, so that a count or a collision test over a long list
+// blocks and instance_find walk them here, and instance_number and instance_exists answer from the
+// counts that follow the same instances, so that they cannot disagree in the step of an object
+// change or an activation; the shape and distance queries walk the object's own list alone. Inline, so that a count or a collision test over a long list
 // costs no call per instance. The walk follows the lists as they stand: the visitor must not run
 // events or change the lists (a with block takes the instances first, World_ForEachTarget).
 #pragma once
@@ -17,27 +17,21 @@
 // A live instance: neither marked for destruction nor deactivated.
 inline bool Instance_IsLive(const CGameInstance* instance)
 {
-    return instance != nullptr && !instance->i_marked && !instance->i_deactivated;
-}
-
-// Whether the instance sits in the lists of the object with that index (its own or an ancestor's).
-inline bool Instance_ListedUnder(const CGameInstance* instance, int32_t objectIndex)
-{
-    for (const CObjectType* object : instance->JoinedObjects()) {
-        if (object->index == objectIndex)
-            return true;
-    }
-    return false;
+    return instance != nullptr && instance->IsLive();
 }
 
 // Visits the live instances of the target until the visitor answers true; answers the instance it
-// stopped at (nullptr when none). -3 (all): the room's active list. An instance id: that instance.
-// An object index: the object's list with its descendants' instances; then, as `lists` selects,
-// the instances of exactly that object that changed into it during the pass (still listed under
-// their old object until the relink, so counted there too) and those activated during the pass
-// (still on the room's deactivated list, outside every object list), each once.
+// stopped at (nullptr when none). -3 (all): the room's active list, then, as `lists` selects, the
+// instances activated during the pass (still on the room's deactivated list). An instance id: that
+// instance. An object index: the object's list with its descendants' instances; then, as `lists`
+// selects, the instances that changed object during the pass and those activated during it that
+// count for the object before its lists hold them (CGameInstance::PendingObjects: a changed
+// instance for its new object and that object's ancestors, its old ones still listing it; an
+// activated one for its object and ancestors, and for those it changed from), each once.
 template <typename Visit> CGameInstance* Instance_FindInTarget(int32_t target, uint32_t lists, Visit&& visit)
 {
+    const bool changes = (lists & WORLD_LISTS_CHANGED) != 0;
+    const bool activations = (lists & WORLD_LISTS_ACTIVATED) != 0;
     if (target == -3) {
         CRoomInstances* room = Instance_CurrentRoom();
         if (room == nullptr)
@@ -45,6 +39,12 @@ template <typename Visit> CGameInstance* Instance_FindInTarget(int32_t target, u
         for (CGameInstance* at = room->active.first; at != nullptr; at = at->next) {
             if (Instance_IsLive(at) && visit(at))
                 return at;
+        }
+        if (activations && room->deactivated.liveCount > 0) {
+            for (CGameInstance* instance : Instance_ActivationChanges()) {
+                if (instance->roomList == &room->deactivated && Instance_IsLive(instance) && visit(instance))
+                    return instance;
+            }
         }
         return nullptr;
     }
@@ -59,22 +59,33 @@ template <typename Visit> CGameInstance* Instance_FindInTarget(int32_t target, u
         if (Instance_IsLive(node->data) && visit(node->data))
             return node->data;
     }
-    const bool changes = (lists & WORLD_LISTS_CHANGED) != 0;
     if (changes) {
         for (CGameInstance* instance : Instance_ObjectChanges()) {
-            if (instance->i_objindex == target && Instance_IsLive(instance) &&
-                !Instance_ListedUnder(instance, target) && visit(instance))
+            if (Instance_IsLive(instance) && instance->CountsPendingFor(object) && visit(instance))
                 return instance;
         }
     }
-    if ((lists & WORLD_LISTS_ACTIVATED) != 0) {
+    if (activations) {
         for (CGameInstance* instance : Instance_ActivationChanges()) {
-            // Deactivated during an earlier pass and active again now: it has left the object
-            // lists. One that changed object too was met above.
-            if (instance->i_objindex == target && Instance_IsLive(instance) && instance->JoinedObjects().empty() &&
+            // One that changed object too was met above.
+            if (Instance_IsLive(instance) && instance->CountsPendingFor(object) &&
                 !(changes && Instance_IsObjectChange(instance)) && visit(instance))
                 return instance;
         }
     }
     return nullptr;
+}
+
+// How many instances Instance_FindInTarget(target, WORLD_LISTS_WITH, ...) visits, from the counts
+// kept as instances change: the same cost whatever the number of instances.
+inline int32_t Instance_TargetCount(int32_t target)
+{
+    if (target == -3) {
+        const CRoomInstances* room = Instance_CurrentRoom();
+        return room != nullptr ? room->active.liveCount + room->deactivated.liveCount : 0;
+    }
+    if (target >= INSTANCE_ID_FIRST)
+        return Instance_IsLive(Instance_FindById(target)) ? 1 : 0;
+    const CObjectType* object = target >= 0 ? Object_FindByIndex(target) : nullptr;
+    return object != nullptr ? object->LiveCount() : 0;
 }

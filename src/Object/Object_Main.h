@@ -89,6 +89,11 @@ public:
     // the list copies it first.
     const std::vector<CGameInstance*>& OwnInstanceArray() const;
     const SLinkedList<CGameInstance>& AllInstances() const { return m_all; }
+    // The live instances that count for this object at this moment: the live ones of AllInstances
+    // and those that count for it in the pass before its lists hold them
+    // (CGameInstance::PendingObjects). Kept as instances are made, freed, marked, deactivated,
+    // activated and changed, so that a count costs the same however many instances there are.
+    int32_t LiveCount() const { return m_liveCount; }
     // The boxes of AllInstances in list order, once neither the list nor a listed instance's box
     // has changed since the previous call; nullptr until then, and the caller walks the list. So
     // the walls a crowd tests against are scanned as one array, while a list that keeps changing
@@ -130,6 +135,7 @@ private:
     char* m_name = nullptr;
     SLinkedList<CGameInstance> m_own;
     SLinkedList<CGameInstance> m_all;
+    int32_t m_liveCount = 0;
     uint64_t m_geometryEpoch = 1;
     uint64_t m_ownVersion = 0;  // moves on with every change of m_own
     mutable uint64_t m_ownArrayVersion = UINT64_MAX;

@@ -3,6 +3,7 @@
 
 #include "Object/Event_Main.h"
 #include "Object/Instance_Main.h"
+#include "Object/Instance_Room.h"
 #include "Object/Object_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Object/Instance_World.h"
@@ -142,15 +143,19 @@ void CObjectType::AddInstance(CGameInstance* instance)
     instance->m_ownNode = m_own.Add(instance);
     instance->m_listedIn = this;
     ++m_ownVersion;
+    const int32_t live = instance->IsLive() ? 1 : 0;
     // This object and its ancestors, each once even if the chain was made to loop at run time.
     for (CObjectType* at = this; at != nullptr;) {
         if (std::find(instance->m_joined.begin(), instance->m_joined.end(), at) != instance->m_joined.end())
             break;
         instance->m_joinedNodes.push_back(at->m_all.Add(instance));
         instance->m_joined.push_back(at);
+        at->m_liveCount += live;
         at->NoteGeometryChanged();
         at = at->parentIndex >= 0 ? Object_FindByIndex(at->parentIndex) : nullptr;
     }
+    // Listed now: it no longer counts here through a change or activation of the pass.
+    instance->UpdatePendingObjects();
 }
 
 void CGameInstance::NoteBoxChanged()
@@ -169,12 +174,16 @@ void CObjectType::RemoveInstance(CGameInstance* instance)
     instance->m_listedIn = nullptr;
     instance->m_ownNode = nullptr;
     // Every list the instance joined, even when a parent changed since.
+    const int32_t live = instance->IsLive() ? 1 : 0;
     for (size_t i = 0; i < instance->m_joined.size(); ++i) {
         instance->m_joined[i]->m_all.RemoveNode(instance->m_joinedNodes[i], HASH_RELEASE_NONE);
+        instance->m_joined[i]->m_liveCount -= live;
         instance->m_joined[i]->NoteGeometryChanged();
     }
     instance->m_joined.clear();
     instance->m_joinedNodes.clear();
+    // An instance activated or changed in the pass may count for its objects without their lists.
+    instance->UpdatePendingObjects();
 }
 
 void CObjectType::ClearInstanceLists()
@@ -196,6 +205,12 @@ void CObjectType::ClearInstanceLists()
     m_own.Clear(HASH_RELEASE_NONE);
     ++m_ownVersion;
     m_all.Clear(HASH_RELEASE_NONE);
+    // Nor does an instance of the pass's deferred lists count here any longer.
+    for (const std::vector<CGameInstance*>* deferred : {&Instance_ObjectChanges(), &Instance_ActivationChanges()}) {
+        for (CGameInstance* instance : *deferred)
+            std::erase(instance->m_pending, this);
+    }
+    m_liveCount = 0;
     NoteGeometryChanged();
 }
 

@@ -81,7 +81,7 @@ void Run_DestroyInstance(CGameInstance* instance)
         return;
     instance->destroyed = 1;
     Event_Perform(instance, instance, EVENT_DESTROY, 0);
-    instance->i_marked = 1;
+    instance->SetMarked(1);
 }
 
 void Run_ChangeInstance(CGameInstance* instance, int32_t object, bool performEvents)

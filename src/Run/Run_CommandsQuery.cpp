@@ -90,13 +90,8 @@ bool Run_PositionMeeting(float x, float y, int32_t target)
 int32_t Run_InstanceNumber(int32_t target)
 {
     // The instances a with block would visit now: changed into the object or activated during the
-    // pass too, each once.
-    int32_t count = 0;
-    Instance_FindInTarget(target, WORLD_LISTS_WITH, [&](CGameInstance*) {
-        ++count;
-        return false;
-    });
-    return count;
+    // pass too, each once; counted as they change, not walked.
+    return Instance_TargetCount(target);
 }
 
 CGameInstance* Run_InstanceNearest(float x, float y, int32_t target)

@@ -201,7 +201,7 @@ void Run_RoomEnd(bool ending)
         auto copy = std::make_unique<CGameInstance>(at->i_x, at->i_y, at->i_id, at->i_objindex, false);
         copy->CopyFrom(*at, false);
         s_carried.push_back(std::move(copy));
-        at->i_marked = 1;
+        at->SetMarked(1);
     }
     PurgeRooms();
 

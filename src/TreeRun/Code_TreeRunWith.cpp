@@ -55,7 +55,7 @@ int32_t RunOnce(CodeRunContext* ctx, CGameInstance* instance, const CodeNode& bo
 int32_t RunEach(CodeRunContext* ctx, int32_t target, const CodeNode& body, ScriptValue* result)
 {
     std::vector<CGameInstance*> instances;
-    g_ScriptInstances->forEachTarget(target, WORLD_LISTS_OBJECT_ONLY, Collect, &instances);
+    g_ScriptInstances->forEachTarget(target, WORLD_LISTS_WITH, Collect, &instances);
     CWithScope scope(ctx);
     for (CGameInstance* instance : instances) {
         scope.Enter(instance);

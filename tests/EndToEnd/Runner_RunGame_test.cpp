@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -688,6 +689,32 @@ TEST_F(RunnerRunGameTest, InstanceCountsAgreeWithWithInTheStepOfAChange)
 {
     const std::string fixture = std::string(TestPath_Fixtures()) + "/instancecounts";
     const std::string game = PackFixture("instancecounts", "instancecounts.win");
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(RunForMessages(game, {}), ReadWhole(fixture + "/expected_output.txt"));
+}
+
+// A pause menu over enemies that share a parent, resumed by instance_activate_all,
+// instance_activate_object of the parent and instance_activate_region, then a rock changed into an
+// enemy: in each of those steps the parent, the child and all count, visit and find every instance,
+// on the machine and on the tree interpreter alike.
+TEST_F(RunnerRunGameTest, ParentsAndAllCountActivatedAndChangedInstancesAtOnce)
+{
+    const std::string fixture = std::string(TestPath_Fixtures()) + "/parentcounts";
+    const std::string game = PackFixture("parentcounts", "parentcounts.win", " --source");
+    ASSERT_FALSE(game.empty());
+    const std::string expected = ReadWhole(fixture + "/expected_output.txt");
+    EXPECT_EQ(RunForMessages(game, {}), expected);
+    std::remove((m_dir + "/messages.txt").c_str());  // the output file is appended to
+    EXPECT_EQ(RunForMessages(game, {"-oldexec"}), expected) << "-oldexec";
+}
+
+// Instances changed in the step that activated them again, seven and then 200 of them churned by
+// region deactivation and activation for 600 steps: instance_count equals what with (all) visits
+// after every step, and the run ends well.
+TEST_F(RunnerRunGameTest, InstanceCountStaysExactThroughActivationsAndChanges)
+{
+    const std::string fixture = std::string(TestPath_Fixtures()) + "/activationchurn";
+    const std::string game = PackFixture("activationchurn", "activationchurn.win");
     ASSERT_FALSE(game.empty());
     EXPECT_EQ(RunForMessages(game, {}), ReadWhole(fixture + "/expected_output.txt"));
 }

@@ -42,7 +42,7 @@ TEST_P(GameInstanceTest, QueriesFindLiveInstancesOfTheirTarget)
     Prepare();
     CGameInstance* ins[3] = {Create(parent, 0, 0), Create(child, 100, 0), Create(lone, 300, 0)};
     CGameInstance* gone = Create(lone, 50, 50);
-    gone->i_marked = 1;
+    gone->SetMarked(1);
     const double idA = ins[0]->i_id;
 
     std::vector<QueryCase> cases;
@@ -93,7 +93,7 @@ TEST_P(GameInstanceTest, QueriesFindLiveInstancesOfTheirTarget)
     }
     // -0.6 rounds to -1: self, which is live.
     EXPECT_EQ(Answer(ins[0], "instance_number", {R(-0.6)}), 1);
-    ins[0]->i_deactivated = 1;
+    ins[0]->SetDeactivated(1);
     EXPECT_EQ(Answer(ins[0], "instance_exists", {R(-1)}), 0);
     EXPECT_EQ(Answer(ins[0], "instance_number", {R(-1)}), 0);
     EXPECT_EQ(Answer(ins[0], "instance_exists", {R(idA)}), 0);

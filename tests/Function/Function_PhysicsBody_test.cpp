@@ -16,8 +16,8 @@ TEST_F(PhysicsBodyBuiltinTest, BindingReachesTheInstancesATargetNamesAndAnswersT
     CGameInstance* second = Place(m_other, 200, 10);
     CGameInstance* marked = Place(m_other, 300, 10);
     CGameInstance* deactivated = Place(m_other, 400, 10);
-    marked->i_marked = 1;
-    deactivated->i_deactivated = 1;
+    marked->SetMarked(1);
+    deactivated->SetDeactivated(1);
     const int32_t lonely = MakeObject("lonely", -1);
     const double circle = CircleTemplate(4, 1);
     const struct {
@@ -236,7 +236,7 @@ TEST_F(PhysicsBodyBuiltinTest, TheOverlapTestPlacesTheCallerAndLooksAtTheTarget)
         EXPECT_EQ(Reported(self, "physics_test_overlap", {c.x, 100, 30, c.target}, &result), "");
         EXPECT_EQ(result, c.result);
     }
-    near->i_marked = 1;
+    near->SetMarked(1);
     EXPECT_EQ(Call(self, "physics_test_overlap", {120, 100, 0, static_cast<double>(m_other)}), 0);
     EXPECT_FLOAT_EQ(self->i_x, 100);  // the test moves nothing
     // A body whose fixtures are all removed meets nothing, itself included.

@@ -129,7 +129,7 @@ TEST_P(EventPerformTest, PerformAllGoesByDepthAndPassesOverTheDestroyedAndDeacti
         const ScriptValue tag = ScriptValue::Real(tags[i]);
         made[i]->GetVariables()->SetVar(Code_Variable_FindOrAdd("depth_tag"), -1, &tag);
     }
-    made[3]->i_deactivated = 1;
+    made[3]->SetDeactivated(1);
     Event_PerformAll(EVENT_OTHER, 4);
     // Tag 1 (lowest depth) destroys tag 3 before its turn; tag 4 is deactivated.
     EXPECT_EQ(WorldLog(), "1@0:7:4;2@0:7:4;");

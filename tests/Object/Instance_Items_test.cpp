@@ -90,17 +90,17 @@ TEST_F(InstanceItemsTest, OwnArraysFollowEveryJoinAndLeave)
          }},
         {"deactivated",
          [&] {
-             made[0]->i_deactivated = 1;
+             made[0]->SetDeactivated(1);
              m_room->ApplyActivation();
          }},
         {"activated again",
          [&] {
-             made[0]->i_deactivated = 0;
+             made[0]->SetDeactivated(0);
              m_room->ApplyActivation();
          }},
         {"purged",
          [&] {
-             made[3]->i_marked = 1;
+             made[3]->SetMarked(1);
              m_room->PurgeDeleted();
          }},
         {"created after", [&] { Create(b); }},
@@ -126,7 +126,7 @@ TEST_F(InstanceItemsTest, APurgeAfterAnEmptyOneStillFreesTheMarked)
     const int32_t goneId = gone->i_id;
     m_room->PurgeDeleted();
     EXPECT_EQ(m_room->active.count, 2);
-    gone->i_marked = 1;
+    gone->SetMarked(1);
     m_room->PurgeDeleted();
     EXPECT_EQ(Instance_FindById(goneId), nullptr);
     EXPECT_EQ(InstanceList_Items(&m_room->active), (std::vector<CGameInstance*>{keep}));

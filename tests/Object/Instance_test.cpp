@@ -308,7 +308,7 @@ TEST_F(InstanceTest, DeferredChangesKeepTheirOrderAroundForgottenInstances)
         instance = Create(a);
     for (int32_t i = 0; i < 3; ++i)
         made[i]->ChangeObject(b);
-    made[1]->i_marked = 1;
+    made[1]->SetMarked(1);
     m_room->PurgeDeleted();
     made[3]->ChangeObject(b);
     made[0]->ChangeObject(b);
@@ -330,7 +330,7 @@ TEST_F(InstanceTest, ActivationMovesInstancesBetweenTheLists)
     const int32_t object = MakeObject("obj", -1);
     CGameInstance* kept = Create(object);
     CGameInstance* sleeper = Create(object);
-    sleeper->i_deactivated = 1;
+    sleeper->SetDeactivated(1);
     Instance_AddActivationChange(sleeper);
     EXPECT_EQ(Targets(object), (std::vector<CGameInstance*>{kept}));
     Instance_ApplyDeferredChanges();
@@ -339,7 +339,7 @@ TEST_F(InstanceTest, ActivationMovesInstancesBetweenTheLists)
     EXPECT_EQ(ListOf(Object_FindByIndex(object)->AllInstances()), (std::vector<CGameInstance*>{kept}));
     EXPECT_EQ(World_FindInstance(sleeper->i_id), sleeper);  // found, though not visited
 
-    sleeper->i_deactivated = 0;
+    sleeper->SetDeactivated(0);
     Instance_AddActivationChange(sleeper);
     EXPECT_EQ(Targets(object, WORLD_LISTS_ACTIVATED), (std::vector<CGameInstance*>{kept, sleeper}));
     Instance_ApplyDeferredChanges();
@@ -359,7 +359,7 @@ TEST_F(InstanceTest, ThePurgeFreesMarkedInstancesAndDropsThemFromTheDeferredList
     const int32_t goneId = gone->i_id;
     gone->SetDepth(4);
     gone->ChangeObject(b);
-    gone->i_marked = 1;
+    gone->SetMarked(1);
     EXPECT_EQ(World_FindInstance(goneId), nullptr);
     EXPECT_EQ(Targets(a, WORLD_LISTS_CHANGED), (std::vector<CGameInstance*>{keep}));
     m_room->PurgeDeleted();
@@ -417,7 +417,7 @@ TEST_F(InstanceTest, TheSavedRecordRestoresEveryField)
 
     for (const bool deactivated : {false, true}) {
         SCOPED_TRACE(deactivated ? "deactivated" : "active");
-        saved->i_deactivated = deactivated ? 1 : 0;
+        saved->SetDeactivated(deactivated ? 1 : 0);
         Buffer_Standard buffer;
         saved->Save(&buffer);
         const int32_t size = buffer.position;

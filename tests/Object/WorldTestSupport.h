@@ -90,7 +90,7 @@ inline void WorldTestBuiltins()
                  return;
              self->destroyed = 1;
              Event_Perform(self, self, EVENT_DESTROY, 0);
-             self->i_marked = 1;
+             self->SetMarked(1);
          },
          0},
         // Tries to free marked instances while the event runs (the room must refuse).

@@ -587,7 +587,7 @@ TEST_F(RoomDraw, SpritesDrawnDeepestFirstWithoutTheHiddenOnes)
     for (size_t i = std::size(squares); i-- > 0;) {  // made shallowest first: the list sorts them
         CGameInstance* instance = room.AddInstance(squares[i].x, 16, objects[i]);
         instance->i_visible = squares[i].visible ? 1 : 0;
-        instance->i_deactivated = squares[i].deactivated ? 1 : 0;
+        instance->SetDeactivated(squares[i].deactivated ? 1 : 0);
     }
     Room_Draw();
     EXPECT_EQ(Rgb(17, 18), kScreenGreen);
@@ -619,14 +619,14 @@ TEST_F(RoomDraw, AnInstanceThatBecomesDrawableIsDrawnAfterAFrameWithNone)
         {"made visible", [&] { square->i_visible = 0; }, [&] { square->i_visible = 1; }},
         {"activated",
          [&] {
-             square->i_deactivated = 1;
+             square->SetDeactivated(1);
              room.instances.ApplyActivation();
          },
          [&] {
-             square->i_deactivated = 0;
+             square->SetDeactivated(0);
              room.instances.ApplyActivation();
          }},
-        {"no longer marked", [&] { square->i_marked = 1; }, [&] { square->i_marked = 0; }},
+        {"no longer marked", [&] { square->SetMarked(1); }, [&] { square->SetMarked(0); }},
         {"another created",
          [&] { square->i_visible = 0; },
          [&] { room.AddInstance(16, 16, object); }},

@@ -22,7 +22,7 @@ CGameInstance* AddTo(InstanceList* list, float x, int32_t id, float depth, doubl
 {
     auto* instance = new CGameInstance(x, 2 * x, id, 7, false);
     instance->i_depth = depth;
-    instance->i_deactivated = deactivated ? 1 : 0;
+    instance->SetDeactivated(deactivated ? 1 : 0);
     const ScriptValue value = ScriptValue::Real(hp);
     instance->GetVariables()->SetVar(Code_Variable_FindOrAdd("room_save_hp"), -1, &value);
     if (deactivated)

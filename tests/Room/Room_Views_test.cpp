@@ -83,7 +83,7 @@ TEST_F(RoomViewsTest, FollowKeepsBordersCentresAndStaysInTheRoom)
 TEST_F(RoomViewsTest, FollowedInstanceByObjectOrId)
 {
     CGameInstance* gone = Create(m_child, 900, 700);
-    gone->i_marked = 1;
+    gone->SetMarked(1);
     CGameInstance* child = Create(m_child, 600, 300);
     struct Case {
         const char* what;

@@ -116,8 +116,8 @@ TEST_F(RunCollisionPassTest, ASolidInstanceMovesTheMoverBackAroundItsEvent)
         EXPECT_FLOAT_EQ(m->i_y, c.y);
         EXPECT_FLOAT_EQ(o->i_x, 20);
         // Out of the next case's pass.
-        m->i_marked = 1;
-        o->i_marked = 1;
+        m->SetMarked(1);
+        o->SetMarked(1);
     }
 }
 

@@ -47,7 +47,7 @@ TEST_F(RunCommandsQueryTest, ShapeQueriesFindTheFirstMatchOfTheTarget)
     for (const Case& c : cases)
         EXPECT_EQ(c.query(), c.expected) << c.name;
     EXPECT_TRUE(Run_PositionMeeting(5, 5, box));
-    second->i_deactivated = 1;
+    second->SetDeactivated(1);
     EXPECT_FALSE(Run_PositionMeeting(45, 5, box));
     EXPECT_EQ(Run_InstanceNumber(box), 1);
     EXPECT_EQ(Run_InstanceNumber(second->i_id), 0);
@@ -65,18 +65,18 @@ TEST_F(RunCommandsQueryTest, NearestAndFurthestFindInstancesAtAnyDistanceAndIgno
     EXPECT_EQ(Run_InstanceFurthest(0, 0, object), far);
     EXPECT_EQ(Run_InstanceNearest(20000, 0, TARGET_ALL), far);
     EXPECT_EQ(Run_InstanceNearest(0, 0, a->i_id), nullptr);
-    far->i_marked = 1;
+    far->SetMarked(1);
     EXPECT_EQ(Run_InstanceFurthest(0, 0, object), b);
     // The only live instance is far away: it is the nearest, however far.
-    a->i_marked = 1;
-    b->i_marked = 1;
-    far->i_marked = 0;
+    a->SetMarked(1);
+    b->SetMarked(1);
+    far->SetMarked(0);
     EXPECT_EQ(Run_InstanceNearest(0, 0, object), far);
     CGameInstance* further = Create(object, -50000, 0);
-    far->i_marked = 1;
+    far->SetMarked(1);
     EXPECT_EQ(Run_InstanceNearest(0, 0, object), further);
     EXPECT_EQ(Run_InstanceNearest(1e9f, 1e9f, object), further);
-    further->i_marked = 1;
+    further->SetMarked(1);
     EXPECT_EQ(Run_InstanceNearest(0, 0, object), nullptr);  // no live instance
 }
 
@@ -160,10 +160,10 @@ TEST_F(RunCommandsQueryTest, InstancePlaceSeesEveryChangeOfAListThatHadSettled)
         {"moved back", [&] { near->SetPosition(100, 0); }, 90, [&] { return near; }},
         {"scaled down", [&] { near->SetXScale(0.25f); }, 104, [] { return nullptr; }},
         {"scaled up", [&] { near->SetXScale(2); }, 125, [&] { return near; }},
-        {"deactivated", [&] { near->i_deactivated = 1; }, 125, [] { return nullptr; }},
+        {"deactivated", [&] { near->SetDeactivated(1); }, 125, [] { return nullptr; }},
         {"a child's instance added", [&] { added = Create(pillar, 200, 0); }, 190, [&] { return added; }},
         {"the child's instance destroyed", [&] { Run_DestroyInstance(added); }, 190, [] { return nullptr; }},
-        {"its mask changed", [&] { near->i_deactivated = 0; near->SetMaskIndex(-1); near->SetSpriteIndex(-1); },
+        {"its mask changed", [&] { near->SetDeactivated(0); near->SetMaskIndex(-1); near->SetSpriteIndex(-1); },
          100, [] { return nullptr; }},
     };
     for (const Step& step : steps) {
@@ -185,7 +185,7 @@ TEST_F(RunCommandsQueryTest, PlacementTestsMeetAnInstanceDeactivatedDuringThePas
     Prepare();
     CGameInstance* self = Create(mover, 0, 0);
     CGameInstance* solid = Create(wall, 100, 0);
-    solid->i_deactivated = 1;
+    solid->SetDeactivated(1);
     Instance_AddActivationChange(solid);
     EXPECT_FALSE(Run_PlaceFree(self, 90, 0));
     EXPECT_FALSE(Run_PlaceEmpty(self, 90, 0));
@@ -195,10 +195,10 @@ TEST_F(RunCommandsQueryTest, PlacementTestsMeetAnInstanceDeactivatedDuringThePas
     EXPECT_FLOAT_EQ(self->i_x, 84);
 
     // A marked instance never meets, whether or not it is deactivated too.
-    solid->i_marked = 1;
+    solid->SetMarked(1);
     EXPECT_TRUE(Run_PlaceFree(self, 90, 0));
     EXPECT_TRUE(Run_PlaceEmpty(self, 90, 0));
-    solid->i_marked = 0;
+    solid->SetMarked(0);
 
     Instance_ApplyDeferredChanges();
     ASSERT_EQ(m_room->deactivated.first, solid);
@@ -285,7 +285,7 @@ TEST_F(RunCommandsQueryTest, BouncesReverseTheBlockedComponents)
     Run_Bounce(self, true, false);
     EXPECT_NEAR(self->i_direction, 180, 0.01);
     // Open space: no change.
-    block->i_marked = 1;
+    block->SetMarked(1);
     self->SetDirection(30);
     Run_Bounce(self, true, false);
     EXPECT_NEAR(self->i_direction, 30, 0.01);

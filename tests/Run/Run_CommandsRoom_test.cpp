@@ -210,7 +210,7 @@ TEST_F(RunCommandsRoomTest, TheMotionPassMovesBySpeedAndLeavesAStillInstance)
             EXPECT_FLOAT_EQ(instance->i_x, c.expectedX) << c.hspeed << "," << c.friction;
         EXPECT_FLOAT_EQ(instance->i_y, c.expectedY) << c.vspeed << "," << c.gravity;
         EXPECT_EQ(instance->bboxDirty != 0, c.boxDirtied) << c.hspeed << "," << c.x;
-        instance->i_marked = 1;
+        instance->SetMarked(1);
         room->PurgeDeleted();
     }
 }
@@ -253,7 +253,7 @@ TEST_F(RunCommandsRoomTest, ARoomWithPhysicsStepsItsWorldInsteadOfMovingInstance
     mover->StartPath(path, 1, 1, 0, false, 0);
     room->speed = 0;
     EXPECT_TRUE(Run_MotionStep());
-    mover->i_marked = 1;  // a destroyed follower no longer counts
+    mover->SetMarked(1);  // a destroyed follower no longer counts
     room->speed = -5;
     EXPECT_TRUE(Run_MotionStep());
     const std::vector<std::pair<int32_t, bool>> expected = {{30, false}, {0, true}, {-5, false}};

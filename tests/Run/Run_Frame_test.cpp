@@ -138,7 +138,7 @@ TEST_P(RunFrameTest, MarkedInstancesAreSkippedAndFreedAfterTheStep)
     StartGame(GetParam());
     CGameInstance* first = InstancesOf(kObjA).front();
     const int32_t id = first->i_id;
-    first->i_marked = 1;
+    first->SetMarked(1);
     RunLog().clear();
     Frame();
     EXPECT_EQ(RunLog(), "Ba;Sa;Cb;Sp;Sb;Ea;");

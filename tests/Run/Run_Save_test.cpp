@@ -164,7 +164,7 @@ protected:
                 ScriptValue::Free(&text);
                 SetVariable(at->GetVariables(), "list", ScriptValue::Real(9), 2);
             } else {
-                at->i_deactivated = 1;
+                at->SetDeactivated(1);
             }
         }
         room->ApplyActivation();
@@ -244,7 +244,7 @@ TEST_F(RunSaveTest, AKeptRoomsDeactivatedInstanceIsFoundByIdAfterALoad)
     CGameInstance* kept = Run_CurrentRoom()->instances.active.first;
     ASSERT_NE(kept, nullptr);
     const int32_t id = kept->i_id;
-    kept->i_deactivated = 1;
+    kept->SetDeactivated(1);
     Run_CurrentRoom()->ApplyActivation();
     Run_ChangeRoom(2);
     ASSERT_TRUE(Queue(SaveBytes()));
@@ -265,7 +265,7 @@ TEST_F(RunSaveTest, AKeptRoomsDeactivatedInstanceIsFoundByIdAfterALoad)
     EXPECT_EQ(Object_FindByIndex(kThing)->OwnInstances().Count(), 1);
     EXPECT_EQ(Instance_FindById(id), restored);
 
-    restored->i_marked = 1;
+    restored->SetMarked(1);
     Run_CurrentRoom()->PurgeDeleted();
     EXPECT_EQ(Instance_FindById(id), nullptr);
 }

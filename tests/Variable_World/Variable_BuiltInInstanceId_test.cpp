@@ -39,7 +39,7 @@ TEST_F(BuiltinInstanceIdTest, ReadsFollowEveryChangeOfTheList)
     EXPECT_EQ(Ids(), (std::vector<double>{double(second->i_id), double(third->i_id), double(first->i_id),
                                           kNoInstance}));
 
-    second->i_marked = 1;
+    second->SetMarked(1);
     m_room->PurgeDeleted();
     EXPECT_EQ(Ids(), (std::vector<double>{double(third->i_id), double(first->i_id), kNoInstance}));
     EXPECT_EQ(BuiltinReal(nullptr, "instance_id", -1), kNoInstance);
