@@ -39,6 +39,9 @@ bool GR_3D_SetMode(bool on)
         return true;
     Graphics::Flush();
     GR_3DMode = mode;
+    // Outside 3-D mode every 2-D vertex lies at z 0: a depth set in 3-D mode does not outlive it.
+    if (!on)
+        GR_3D_SetDepth(0.0f);
     GR_3D_SetPerspective(on);
     GR_HiddenSurface = mode;
     GR_SetHidden(on);

@@ -85,6 +85,9 @@ TEST_F(FunctionD3D, ScriptsReadTheStackMatricesAndFrustum)
         EXPECT_EQ(TakeError(), "") << c.source;
     }
     EXPECT_EQ(GR_3D_GetDepth(), 16000.0f);
+    // Leaving 3-D mode puts later 2-D drawing back at z 0.
+    EXPECT_DOUBLE_EQ(Number("d3d_end(); r = 0;", "r"), 0);
+    EXPECT_EQ(GR_3D_GetDepth(), 0.0f);
 }
 
 TEST_F(FunctionD3D, BadMatrixArgumentsEndTheRunAndBadLightsAreReported)
