@@ -547,6 +547,26 @@ TEST_F(RunnerDebugClientTest, AnswersShowTypedAndSentTextEscapedAndCutShort)
         EXPECT_EQ(out.find(control), std::string::npos) << static_cast<int>(control) << "\n" << out;
 }
 
+// A reply the runner ends early (here at the link's 16 MiB: two arrays of 9 MB strings) shows the
+// arrays that came and says the others were not sent; the session goes on.
+TEST_F(RunnerDebugClientTest, ACutArraysReplyShowsWhatCameAndTheSessionGoesOn)
+{
+    const std::string out = CounterSession("attach\n"
+                                           "run\n"
+                                           "sleep 300\n"
+                                           "pause\n"
+                                           "vars obj_box\n"
+                                           "detach\n",
+                                           true, "debugbigarrays");
+    // Which of the two came first is the runner's order of the instance's variables.
+    const bool firstCame = out.find("\nfirst = array[1] { \"xxxx") != std::string::npos;
+    const bool secondCame = out.find("\nsecond = array[1] { \"yyyy") != std::string::npos;
+    EXPECT_NE(firstCame, secondCame) << out;
+    const std::string notSent = " = (not sent: the runner's reply ended before this array)\n";
+    EXPECT_NE(out.find(std::string(firstCame ? "\nsecond" : "\nfirst") + notSent), std::string::npos) << out;
+    EXPECT_NE(out.find("detached\n"), std::string::npos) << out;
+}
+
 // A wait that runs out while the game runs on ends the session saying that the game did not stop
 // in code within the time-out, not that the runner, which answers all along, failed to reply. The
 // time-out bounds the attach too, which a sanitizer build's runner on a busy machine may take more

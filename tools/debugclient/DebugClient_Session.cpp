@@ -193,10 +193,14 @@ bool CDebugSession::ShowArrays(std::vector<std::string*> texts, const std::vecto
     const uint32_t count = reply.U32();
     for (uint32_t i = 0; i < count && i < texts.size() && !reply.Failed(); ++i)
         *texts[i] = DebugClient_ReadArray(&reply);
-    if (reply.Failed() || count != texts.size()) {
+    if (reply.Failed() || count > texts.size()) {
         *error = "the arrays reply is damaged";
         return false;
     }
+    // A reply the runner ended early (its turn spent, or its size at the link's bound) holds the
+    // first arrays asked for; the others are shown as not sent rather than losing the session.
+    for (size_t i = count; i < texts.size(); ++i)
+        *texts[i] = "(not sent: the runner's reply ended before this array)";
     return true;
 }
 
