@@ -42,7 +42,7 @@ CGameInstance* TargetOf(const VariableAccess& access)
     if (access.instance >= VM_INSTANCE_ID_BASE)
         instance = g_ScriptInstances->findInstance(access.instance);
     else if (access.instance == VM_INSTANCE_ALL || access.instance >= 0)
-        g_ScriptInstances->forEachTarget(access.instance, WORLD_LISTS_CHANGED | WORLD_LISTS_ACTIVATED, TakeFirst, &instance);
+        g_ScriptInstances->forEachTarget(access.instance, WORLD_LISTS_WITH, TakeFirst, &instance);
     return instance;
 }
 
@@ -74,7 +74,7 @@ bool WriteOne(CGameInstance* instance, void* user)
     return true;
 }
 
-// Every live instance of the object (and those that changed to it during the pass), or the
+// Every live instance that a with block over the target visits now, or the
 // instance of the id. The last write's result; true when nothing was written.
 bool WriteOnTarget(const VariableAccess& access, const ScriptValue* value)
 {
@@ -83,7 +83,7 @@ bool WriteOnTarget(const VariableAccess& access, const ScriptValue* value)
         return instance == nullptr || Variable_SetValue(instance, access.id, access.index, value);
     }
     TargetWrite write{&access, value, true};
-    g_ScriptInstances->forEachTarget(access.instance, WORLD_LISTS_CHANGED, WriteOne, &write);
+    g_ScriptInstances->forEachTarget(access.instance, WORLD_LISTS_WITH, WriteOne, &write);
     return write.result;
 }
 

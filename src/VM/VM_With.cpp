@@ -180,7 +180,7 @@ int32_t WithIterator_Begin(WithIterator* it, CGameInstance** self, CGameInstance
     if (!IsInstanceTarget(target))
         return -1;
     CGameInstance* first = nullptr;
-    const int32_t count = VM_CollectWithTargets(target, WORLD_LISTS_CHANGED, &first, &it->list);
+    const int32_t count = VM_CollectWithTargets(target, WORLD_LISTS_WITH, &first, &it->list);
     if (count == 0)
         return 0;
     it->count = count - 1;

@@ -38,7 +38,7 @@ CGameInstance* Variable_FirstOnTarget(int32_t target)
     if (target >= kFirstInstanceId)
         instance = g_ScriptInstances->findInstance(target);
     else if (target == kTargetAll || target >= 0)
-        g_ScriptInstances->forEachTarget(target, WORLD_LISTS_CHANGED | WORLD_LISTS_ACTIVATED, TakeFirst, &instance);
+        g_ScriptInstances->forEachTarget(target, WORLD_LISTS_WITH, TakeFirst, &instance);
     return instance;
 }
 
@@ -51,7 +51,7 @@ bool Variable_WriteOnTarget(int32_t target, VariableInstanceWriter writer, int32
     if (target != kTargetAll && target < 0)
         return false;
     TargetWrite write{writer, key, index, value, true};
-    g_ScriptInstances->forEachTarget(target, WORLD_LISTS_CHANGED, WriteOne, &write);
+    g_ScriptInstances->forEachTarget(target, WORLD_LISTS_WITH, WriteOne, &write);
     return write.result;
 }
 

@@ -199,6 +199,13 @@ TEST_P(GameInstanceTargetsTest, CountsAndFindsAgreeWithWithInTheStepOfAChange)
             // The loop of instance_find's example runs over every counted instance.
             RunOk(std::string("var i, e; for (i = 0; i < instance_number(") + target.name + "); i += 1) { e = " +
                   "instance_find(" + target.name + ", i); e.hp -= 1; }");
+            // A write through an object reaches what with visits.
+            if (target.index < 0)
+                continue;
+            RunOk(std::string(target.name) + ".hp = 500; written = 0; with (" + target.name +
+                  ") if (hp == 500) other.written += 1;");
+            EXPECT_EQ(WorldReal(m_self, "written"), static_cast<double>(target.visits));
+            RunOk(std::string(target.name) + ".hp = 10;");
         }
         // After the pass every answer is the settled one.
         Instance_ApplyDeferredChanges();

@@ -261,7 +261,7 @@ TEST_F(VMWithTest, TheIteratorOfCompiledCodeVisitsInTheSameOrder)
     for (int k = 0; k < 3; ++k)
         added.push_back(m_world->Add(object).id);
     FakeInstance& changed = m_world->AddChanged(object);
-    m_world->AddActivated(object);  // not visited by the iterator
+    FakeInstance& activated = m_world->AddActivated(object);  // visited as a with block visits it
     const int32_t two = object + 1;
     const int32_t a = m_world->Add(two).id;
     const int32_t b = m_world->Add(two).id;
@@ -270,7 +270,7 @@ TEST_F(VMWithTest, TheIteratorOfCompiledCodeVisitsInTheSameOrder)
         int32_t count;
         std::vector<int32_t> ids;
     } cases[] = {
-        {object, 4, {changed.id, added[2], added[1], added[0]}},
+        {object, 5, {activated.id, changed.id, added[2], added[1], added[0]}},
         {two, 2, {a, b}},
         {added[1], 1, {added[1]}},
         {-1, 1, {m_self->id}},
